@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCullContributors.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Flare.h"
@@ -24,7 +25,6 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
-#include "Runtime/Terrain/TerrainHeightService.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -170,11 +170,12 @@ void Camera::Cull(CullResults& results)
         results.replacementTag = m_ReplacementTag;
         results.hasReplacementTag = !m_ReplacementTag.empty();
     }
-    // Terrains add this camera's patches to its intermediate renderers before the scene is culled.
-    if (TerrainManagerOperations* terrains = GetTerrainManagerOperations())
+    // Modules above the cameras (the terrains' patches) add this camera's renderers to its intermediate
+    // renderers before the scene is culled.
+    if (HasCameraCullContributors())
     {
         GetRenderManager().SetCurrentCameraID(GetInstanceID());
-        terrains->CullTerrainsForCamera(GetCullingMask());
+        ContributeBeforeSceneCull(*this, GetCullingMask());
     }
     CullCameraScene(*this, results);
     results.isValid = true;

@@ -39,9 +39,10 @@ struct CullResults
     // points at its entry (reserved before the first is added, so the pointers hold for the render).
     std::vector<int32_t> shadowedLights;
     SceneCullingParameters sceneCullingParameters;
-    // The terrains' tree mesh renderers of this cull (the terrain culling input points at them).
-    std::vector<SceneNode> terrainNodes;
-    std::vector<AABB> terrainBounds;
+    // The render nodes the registered cull contributors added to this cull, the terrains' tree mesh renderers
+    // (the contributed culling input points at them).
+    std::vector<SceneNode> contributedNodes;
+    std::vector<AABB> contributedBounds;
     GrowableArray<uint8_t> lodMasks;
     GrowableArray<float> lodFades;
     // The camera's values for shadow maps; valid when hasShadowCullData is set.

@@ -45,7 +45,7 @@ enum CullingInputKind
     kDynamicRenderers,
     kSceneIntermediateRenderers,
     kCameraIntermediateRenderers,
-    kTerrainRenderers,
+    kContributedRenderers, // the render nodes the cameras' cull contributors add (the terrains' tree meshes)
     kCullingInputCount
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCullContributors.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ViewportUtils.h"
@@ -18,7 +19,6 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/ShaderTags.h"
-#include "Runtime/Terrain/TerrainHeightService.h"
 
 namespace
 {
@@ -87,13 +87,13 @@ void PrepareSceneCullingParameters(Camera& camera, CullResults& results)
     SceneCullingParameters& parameters = results.sceneCullingParameters;
     GetRendererScene().FillCullingInputs(parameters.inputs);
     parameters.inputs[kCameraIntermediateRenderers] = camera.GetIntermediateRenderers().GetCullingInput();
-    // The terrains' tree mesh renderers of this frame, culled with the scene.
-    results.terrainNodes.clear();
-    results.terrainBounds.clear();
-    if (TerrainManagerOperations* terrains = GetTerrainManagerOperations())
-        terrains->AppendTreeRenderNodes(results.terrainBounds, results.terrainNodes);
-    parameters.inputs[kTerrainRenderers] =
-        CullingInput{results.terrainBounds.data(), results.terrainNodes.data(), uint64_t(results.terrainNodes.size())};
+    // The registered contributors' render nodes of this frame (the terrains' tree mesh renderers), culled
+    // with the scene.
+    results.contributedNodes.clear();
+    results.contributedBounds.clear();
+    AppendContributedRenderNodes(results.contributedBounds, results.contributedNodes);
+    parameters.inputs[kContributedRenderers] = CullingInput{
+        results.contributedBounds.data(), results.contributedNodes.data(), uint64_t(results.contributedNodes.size())};
     for (int i = 0; i < kCullingInputCount; ++i)
     {
         results.outputIndices[i].resize_uninitialized(parameters.inputs[i].count);

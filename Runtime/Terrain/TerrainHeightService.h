@@ -1,18 +1,14 @@
-// The terrain manager's operations that other modules call, on the engine's ITerrainManager slot
-// (Runtime/Interfaces): the navmesh's height query, the camera's cull and its trees. The terrain module implements
-// them (Runtime/Terrain/TerrainManager.h); while it is not registered the slot stays empty and callers get
-// no terrain.
+// The terrain manager's operation that a lower module calls, on the engine's ITerrainManager slot
+// (Runtime/Interfaces): the navmesh's height query. The terrain module implements it
+// (Runtime/Terrain/TerrainManager.h); while it is not registered the slot stays empty and callers get no
+// terrain. The cameras' cull reaches the terrains through the cull contributors the manager registers
+// (Runtime/Camera/CameraCullContributors.h), so the cameras and the render loops know no terrain.
 #pragma once
-
-#include <cstdint>
-#include <vector>
 
 #include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Math/Vector3.h"
 
-class AABB;
 class Object;
-struct SceneNode;
 
 class TerrainManagerOperations : public ITerrainManager
 {
@@ -21,13 +17,6 @@ public:
     // false when the point lies outside the terrain.
     virtual bool TerrainHeightAt(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPosition,
                                  float& height) = 0;
-    // For the camera being rendered (the render manager's current camera), before its scene is culled:
-    // chooses the patches of every terrain on a layer of the mask and adds them to the camera's
-    // intermediate renderers.
-    virtual void CullTerrainsForCamera(uint32_t cullingMask) = 0;
-    // For the same camera, while its scene is culled: the tree mesh renderers the terrains draw this frame,
-    // each node with its world box at the same index, culled with the scene's renderers.
-    virtual void AppendTreeRenderNodes(std::vector<AABB>& bounds, std::vector<SceneNode>& nodes) = 0;
 };
 
 // The registered terrain manager's operations, or null when no terrain module is registered.

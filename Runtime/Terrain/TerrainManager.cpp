@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCullContributors.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -35,18 +36,37 @@ TerrainPatchRenderer* PatchRendererOf(NativeTerrain* terrain)
 
 TerrainManager* GetTerrainManager() { return gManager; }
 
+namespace
+{
+// The installed manager's part of every camera's cull: its patches before the scene cull, its trees in it.
+const CameraCullContributor kTerrainCull = {
+    [](Camera&, uint32_t cullingMask)
+    {
+        if (gManager != nullptr)
+            gManager->CullTerrainsForCamera(cullingMask);
+    },
+    [](std::vector<AABB>& bounds, std::vector<SceneNode>& nodes)
+    {
+        if (gManager != nullptr)
+            gManager->AppendTreeRenderNodes(bounds, nodes);
+    },
+};
+} // namespace
+
 void InstallTerrainManager()
 {
     if (gManager != nullptr)
         return;
     gManager = new TerrainManager();
     SetITerrainManager(gManager);
+    RegisterCameraCullContributor(&kTerrainCull);
 }
 
 void UninstallTerrainManager()
 {
     if (gManager == nullptr)
         return;
+    UnregisterCameraCullContributor(&kTerrainCull);
     SetITerrainManager(nullptr);
     delete gManager;
     gManager = nullptr;

@@ -9,8 +9,10 @@
 
 #include "Runtime/Terrain/TerrainHeightService.h"
 
+class AABB;
 class Heightmap;
 class NativeTerrain;
+struct SceneNode;
 
 class TerrainManager : public TerrainManagerOperations
 {
@@ -21,8 +23,13 @@ public:
     Vector3f GetTerrainSize(const Heightmap& heightmap) const;
     bool TerrainHeightAt(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPosition,
                          float& height) override;
-    void CullTerrainsForCamera(uint32_t cullingMask) override;
-    void AppendTreeRenderNodes(std::vector<AABB>& bounds, std::vector<SceneNode>& nodes) override;
+    // For the camera being rendered (the render manager's current camera), before its scene is culled:
+    // chooses the patches of every terrain on a layer of the mask and adds them to the camera's
+    // intermediate renderers.
+    void CullTerrainsForCamera(uint32_t cullingMask);
+    // For the same camera, while its scene is culled: the tree mesh renderers the terrains draw this frame,
+    // each node with its world box at the same index, culled with the scene's renderers.
+    void AppendTreeRenderNodes(std::vector<AABB>& bounds, std::vector<SceneNode>& nodes);
     void SetLightmapIndexForAll(int index);
     void AddTerrain(NativeTerrain* terrain);
     void RemoveTerrain(NativeTerrain* terrain);

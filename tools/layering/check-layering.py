@@ -219,6 +219,17 @@ class Checker:
                 result.add(dependency)
         return result
 
+    def service_dependencies(self, name):
+        """The header-only interface targets `name` reaches through its dependencies and theirs."""
+        result, pending = set(), list(link_names(self.targets[name].links, self.aliases, True))
+        while pending:
+            dependency = pending.pop()
+            if dependency in result or not self.is_interface(dependency):
+                continue
+            result.add(dependency)
+            pending.extend(link_names(self.targets[dependency].usage_links, self.aliases, False))
+        return result
+
     def check_stack(self):
         entries = {}
         for name in sorted(self.targets):
@@ -235,6 +246,15 @@ class Checker:
             # Nothing links an executable, so its dependencies cannot make a cycle: it is held to the
             # `never:` lines only (and its includes to what it links).
             executable = self.targets[name].kind == "EXECUTABLE"
+            folder = self.relative(self.targets[name].source_dir)
+            # A service's header-only target has no level, but sits in its provider's folder: a `never:` line
+            # forbids it as it forbids the provider.
+            for service in sorted(self.service_dependencies(name)):
+                service_folder = self.relative(self.targets[service].source_dir)
+                for upper, lower in self.forbidden:
+                    if self.under(folder, upper) and self.under(service_folder, lower):
+                        self.errors.append(
+                            f"{name} ({folder}) depends on {service} ({service_folder}): {upper} never uses {lower}")
             for dependency in sorted(self.placed_dependencies(name)):
                 other = entries.get(dependency)
                 if other is None:
@@ -280,6 +300,14 @@ class Checker:
             if included is None or not self.inside(included, self.root) and not self.in_build(included):
                 continue
             if self.in_build(included) and included not in self.listed:
+                continue
+            # A `never:` line holds for includes too, a service's header-only target included.
+            folder, included_folder = self.relative(os.path.dirname(path)), self.relative(os.path.dirname(included))
+            crossed = [(upper, lower) for upper, lower in self.forbidden
+                       if self.under(folder, upper) and self.under(included_folder, lower)]
+            for upper, lower in crossed:
+                self.errors.append(f"{self.relative(path)}:{number}: includes {match.group(1)}: {upper} never uses {lower}")
+            if crossed:
                 continue
             included_owners, _ = self.owners(included)
             if not included_owners:

@@ -2,6 +2,10 @@
 // the nested class of each iterator method.
 #include "tools/zentu-gen/Lowering.h"
 
+#include <map>
+
+#include "tools/zentu-gen/TypeNames.h"
+
 namespace zentu::gen
 {
 namespace
@@ -17,6 +21,43 @@ std::string SelfName(const TypeDecl& t)
     while (top->declaring)
         top = top->declaring;
     return top->ns.empty() ? "global::" + name : top->ns + "." + name;
+}
+
+// A parameter's type as the language writes it, shortened the way method C++ names spell their parameters:
+// a primitive by its short name ("int" and "System.Int32" both Int32), any other name with its dots as '_',
+// generic arguments after it, then Ptr, Array or Array<rank> per suffix, Ref for ref and out.
+std::string WrittenShortName(const TypeRef& type, bool byRef)
+{
+    std::string name;
+    if (const Primitive* p = PrimitiveByKeyword(type.name))
+        name = p->shortName;
+    else if (const Primitive* q = PrimitiveByFullName(type.name))
+        name = q->shortName;
+    else
+    {
+        name = type.name.rfind("global::", 0) == 0 ? type.name.substr(8) : type.name;
+        for (char& c : name)
+            if (c == '.')
+                c = '_';
+    }
+    for (const TypeRef& a : type.args)
+        name += "_" + WrittenShortName(a, false);
+    for (int s : type.suffixes)
+        name += s == 0 ? "Ptr" : s == 1 ? "Array" : "Array" + std::to_string(s);
+    return name + (byRef ? "Ref" : "");
+}
+
+// The nested class of an iterator method is named after the method, so declaring, removing or reordering
+// one iterator renames no other: "<Walk>c__Iterator". An overload with parameters adds them as written,
+// "<Walk>c__Iterator_Int32_String"; the one without keeps the plain name.
+std::string IteratorClassName(const MethodDecl& m, bool overloaded)
+{
+    std::string name = "<" + m.name + ">c__Iterator";
+    if (!overloaded)
+        return name;
+    for (const ParamDecl& p : m.params)
+        name += "_" + WrittenShortName(p.type, p.byRef);
+    return name;
 }
 
 } // namespace
@@ -131,7 +172,10 @@ void LowerImpliedMembers(TypeDecl& t)
             t.methods.push_back(m);
         }
     }
-    int iteratorCount = 0;
+    std::map<std::string, int> iteratorsNamed;
+    for (const MethodDecl& m : t.methods)
+        if (m.modifiers & ModIterator)
+            ++iteratorsNamed[m.name];
     size_t methodCount = t.methods.size();
     for (size_t i = 0; i < methodCount; ++i)
     {
@@ -155,7 +199,7 @@ void LowerImpliedMembers(TypeDecl& t)
         it->pos = m.pos;
         it->kind = TypeKind::Class;
         it->modifiers = ModPrivate | ModSealed;
-        it->name = "<" + m.name + ">c__Iterator" + std::to_string(iteratorCount++);
+        it->name = IteratorClassName(m, iteratorsNamed[m.name] > 1);
         it->declaring = &t;
         m.iteratorClass = it->name;
         for (const char* iface : {"System.Collections.IEnumerator", "System.IDisposable"})

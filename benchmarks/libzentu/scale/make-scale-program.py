@@ -134,7 +134,7 @@ def group_files(g, first, count):
         body.append("    return list;")
         body.append("}")
         if iterator:
-            it = "%s_U3CWalk%dU3Ec_Iterator0" % (t, i)
+            it = "%s_U3CWalk%dU3Ec_Iterator" % (t, i)
             body.append("bool %s_MoveNext(%s_t* self, const ZentuMethod*)" % (it, it))
             body.append("{")
             body.append("    if (self->m_State < 0 || self->m_State >= self->steps)")

@@ -103,7 +103,7 @@ int32_t StageRating(int32_t potionsUsed, float elapsed, float target)
 
 
 // States: 0 the fall (everything stopped, slow motion, the camera down), 1 after 3 scaled seconds the panel.
-bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_MoveNext(Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     const bool challenge = Call_Game_GameState_get_FlagA();
@@ -160,7 +160,7 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_MoveNext(Game_Battl
 }
 
 // States: 0 the 3 s wait, 1 the panel in, 100 + n the tick showing n (9 down to 0), 2 the fade out, 3 the end.
-bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator5_MoveNext(Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator5_t* it,
+bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_t* it,
                                                                                const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
@@ -201,7 +201,7 @@ bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator5_MoveNext(Ga
 }
 
 // States: 0 the purchase, 1 after the fade the clock, 2 two seconds later the hits back on.
-bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator6_MoveNext(Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator6_t* it,
+bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_t* it,
                                                                           const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
@@ -259,7 +259,7 @@ bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator6_MoveNext(Game_Ba
     }
 }
 
-bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator7_MoveNext(Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator7_t* it,
+bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_t* it,
                                                                           const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
@@ -282,7 +282,7 @@ bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator7_MoveNext(Game_Ba
     }
 }
 
-bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator8_MoveNext(Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator8_t* it,
+bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_t* it,
                                                                             const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
@@ -307,7 +307,7 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator8_MoveNext(Game_
 // battle is marked ended. The exit starts while the battle is not yet marked, so it first runs the pre-exit
 // sequence, which saves the experience the lost battle earned (with its level-up growth); marked first, the
 // exit would skip it and the experience would be lost.
-bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_MoveNext(Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_t* it,
+bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_t* it,
                                                                           const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;

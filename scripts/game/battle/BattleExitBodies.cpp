@@ -106,7 +106,7 @@ ManagedObject* Game_BattleScreenController_GoToNextStage(Game_BattleScreenContro
 void Game_BattleResultSequences_ctor(Game_BattleResultSequences_t*, const ZentuMethod*) {}
 
 // States: 0 the click and full speed (and the pre-exit sequence awaited), 1 the menu's load, 2 the end.
-bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator0_MoveNext(Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
     switch (it->m_State)
@@ -129,7 +129,7 @@ bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator0_MoveNext(Game_Battle
 
 // States: 0 the choice (a challenge run ends here), 1 and 3 the load after the pre-exit sequence (3 with the
 // energy paid, whose notice follows), 2 the end.
-bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator1_MoveNext(Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
     int32_t state = it->m_State;
@@ -180,7 +180,7 @@ bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator1_MoveNext(Game_Battle
 }
 
 // States: 0 full speed and the click (and the pre-exit sequence awaited), 1 the next stage and its load, 2 the end.
-bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator2_MoveNext(Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator2_t* it,
+bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_t* it,
                                                                         const ZentuMethod*)
 {
     Screen* self = it->screen;

@@ -120,7 +120,7 @@ static void SetPlayerCollider(Screen* self, bool enabled)
 using namespace battle_screen;
 
 // Boxes A and B give way to C (never tappable) and D (tappable after a second, with the potion count).
-bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator10_MoveNext(Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator10_t* it,
+bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_t* it,
                                                                            const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -155,17 +155,17 @@ bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator10_MoveNext(Game_
     }
 }
 
-bool Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator11_MoveNext(Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator11_t* it,
+bool Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator_t* it,
                                                                            const ZentuMethod*)
 {
     return RunGuideStep(it, kStep3);
 }
-bool Game_BattleScreenController_U3CShowGuideStep4U3Ec_Iterator12_MoveNext(Game_BattleScreenController_U3CShowGuideStep4U3Ec_Iterator12_t* it,
+bool Game_BattleScreenController_U3CShowGuideStep4U3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowGuideStep4U3Ec_Iterator_t* it,
                                                                            const ZentuMethod*)
 {
     return RunGuideStep(it, kStep4);
 }
-bool Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator13_MoveNext(Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator13_t* it,
+bool Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator_t* it,
                                                                            const ZentuMethod*)
 {
     return RunGuideStep(it, kStep5);
@@ -173,7 +173,7 @@ bool Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator13_MoveNext(Game_
 
 // The guide away, the controls on and the clock going; half a second later the tutorial is recorded as done
 // and the battle goes on.
-bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator14_MoveNext(Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator14_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -200,7 +200,7 @@ bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator14_MoveNext(Game_Batt
 
 // The dialogue plays at the player's frontier only: line 1 in, the next button after it, then polls until
 // the last line has been paged past.
-bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator15_MoveNext(Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator15_t* it,
+bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_t* it,
                                                                               const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -251,7 +251,7 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator15_MoveNext(Ga
 }
 
 // One line on, or the dialogue finished after the last line (the panel closes at the next poll).
-bool Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator16_MoveNext(Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator16_t* it,
+bool Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_t* it,
                                                                                  const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -276,7 +276,7 @@ bool Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator16_MoveNext
     }
 }
 
-bool Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator17_MoveNext(Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator17_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -291,7 +291,7 @@ bool Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator17_MoveNext(Game_Ba
 
 // The camera held and glided to the focus (the battle camera 3 units short of it at height 1, the second
 // view to it), 3 s there, then the camera's follow back and the battle handed back in two beats.
-bool Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator18_MoveNext(Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator18_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)

@@ -452,7 +452,7 @@ void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, cons
         Call_VornaEngine_Time_set_timeScale_Single(0.0f);
 }
 
-bool Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator2_MoveNext(Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator2_t* it,
+bool Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_t* it,
                                                                             const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -514,7 +514,7 @@ void Game_BattleScreenController_OpenStageHintLink(Game_BattleScreenController_t
 }
 
 // Two scene objects slide to x 0 two seconds in; the sequence reads nothing of the screen.
-bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator3_MoveNext(Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator3_t* it,
+bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_t* it,
                                                                                 const ZentuMethod*)
 {
     switch (it->m_State)
@@ -530,7 +530,7 @@ bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator3_MoveNext(G
     }
 }
 
-bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator1_MoveNext(Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator1_t* it,
+bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_t* it,
                                                                             const ZentuMethod*)
 {
     switch (it->m_State)
@@ -545,7 +545,7 @@ bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator1_MoveNext(Game_
 }
 
 // The opening (states in the order of its steps; 20 finishes every path that hands control over).
-bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_t* it,
+bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_t* it,
                                                                                 const ZentuMethod*)
 {
     Screen* self = it->m_This;

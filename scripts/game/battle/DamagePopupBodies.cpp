@@ -181,26 +181,26 @@ void Game_DamagePopupSpawner_Start(Spawner* self, const ZentuMethod*)
     self->sparkSlots = self->stageDirector->sharedSlotsB;
 }
 
-bool Game_DamagePopupSpawner_U3CPopupAtTransformU3Ec_Iterator0_MoveNext(Game_DamagePopupSpawner_U3CPopupAtTransformU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CPopupAtTransformU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CPopupAtTransformU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         PopupStep(it->m_This, it->args, PopupForm::AtTransform);
     return zentu::gen::Finish(it);
 }
-bool Game_DamagePopupSpawner_U3CPopupAtPointU3Ec_Iterator1_MoveNext(Game_DamagePopupSpawner_U3CPopupAtPointU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CPopupAtPointU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CPopupAtPointU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         PopupStep(it->m_This, it->args, PopupForm::AtPoint);
     return zentu::gen::Finish(it);
 }
-bool Game_DamagePopupSpawner_U3CPlainPopupAtTransformU3Ec_Iterator2_MoveNext(Game_DamagePopupSpawner_U3CPlainPopupAtTransformU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CPlainPopupAtTransformU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CPlainPopupAtTransformU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         PopupStep(it->m_This, it->args, PopupForm::Plain);
     return zentu::gen::Finish(it);
 }
 
-bool Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator3_MoveNext(Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
@@ -210,7 +210,7 @@ bool Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator3_MoveNext(Game_DamageP
     return zentu::gen::Finish(it);
 }
 
-bool Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator4_MoveNext(Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
@@ -220,7 +220,7 @@ bool Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator4_MoveNext(Game_Dam
 }
 
 // States: 0 waits 0.06 s; 1 unparents the spark and waits 0.3 s; 2 returns it.
-bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator6_MoveNext(Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator6_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Spawner* self = it->m_This;
     GameObject* spark = self->sparkSlots != nullptr && it->slot < static_cast<int32_t>(self->sparkSlots->length) ? At<GameObject*>(self->sparkSlots, it->slot) : nullptr;
@@ -244,7 +244,7 @@ bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator6_MoveNext(Game_DamageP
     }
 }
 
-bool Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator7_MoveNext(Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator7_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         return zentu::gen::Yield(it, 1, Wait(1.0f));
@@ -254,7 +254,7 @@ bool Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator7_MoveNext(Game_DamagePo
 }
 
 // Depth 10, 9, ... 1, each held 0.1 s; the state is the depth set last.
-bool Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator5_MoveNext(Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     const int32_t state = it->m_State;
     if (state < 0 || state == 1)

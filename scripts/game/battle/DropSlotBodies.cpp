@@ -283,7 +283,7 @@ bool Game_BattleScreenController_IsEquipmentId_Int32(Game_BattleScreenController
 }
 
 // States: 0 the half-second wait, 1 the slots prepared, 2 + d drop d revealed, 1000 the end.
-bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator19_MoveNext(Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator19_t* it,
+bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_t* it,
                                                                             const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
@@ -355,7 +355,7 @@ GameObject* NextSoldMark(Game_BattleScreenController_t* self)
 // way a second confirmation does nothing. A saved row that cannot be read stops the sale there: it is
 // logged and shown, the slots sold before it are paid, and the loading indicator is taken down.
 // States: 0 the sale, 100 a mark hidden, 1 the end.
-bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator20_MoveNext(Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator20_t* it,
+bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_t* it,
                                                                             const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
@@ -425,7 +425,7 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator20_MoveNext(Game
 }
 
 // States: 0 the panel out and the reward choices started, 1 after 0.5 s the closing child hidden.
-bool Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator21_MoveNext(Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator21_t* it,
+bool Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_t* it,
                                                                            const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;

@@ -162,7 +162,7 @@ void Game_BattleScreenController_GrantBonusGem(Game_BattleScreenController_t* se
 }
 
 // States: 0 the claim and the reward panel's fade, 1 the exit panel in, 2 the end.
-bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator3_MoveNext(Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
     switch (it->m_State)
@@ -195,7 +195,7 @@ bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator3_MoveNext(Game_Battl
 }
 
 // States: 0 the buttons off and the exit panel's fade, 1 the menu's load.
-bool Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator4_MoveNext(Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator4_t* it,
+bool Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_t* it,
                                                                            const ZentuMethod*)
 {
     Screen* self = it->screen;

@@ -241,8 +241,8 @@ void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_Arr
 // step stops there, logged and shown) costs nothing; while an upgrade is under way a second tap does
 // nothing, and an item no longer selected (sold) is not paid for.
 // States: 0 the upgrade, 1 after 0.3 s the busy indicator down, 2 the end.
-bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator22_MoveNext(
-    Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator22_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     switch (it->m_State)
@@ -302,8 +302,8 @@ bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator22_MoveNext(
 }
 
 // States: 0 the toast shown with the skill's three texts, 1 the end.
-bool Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator23_MoveNext(
-    Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator23_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     if (it->m_State != 0)

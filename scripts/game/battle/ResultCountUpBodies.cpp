@@ -53,7 +53,7 @@ ManagedString* GroupedNumber(int64_t value)
 using namespace result_count_up;
 
 // States: 0 the span taken apart, 1 the seconds' count, 2 the minutes' count.
-bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator27_MoveNext(Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator27_t* it,
+bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_t* it,
                                                                               const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -92,7 +92,7 @@ bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator27_MoveNext(Gam
 }
 
 // States: 0 the gold saved and the step chosen, 1 a step of the count, 2 the end.
-bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator28_MoveNext(Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator28_t* it,
+bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_t* it,
                                                                                const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -126,7 +126,7 @@ bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator28_MoveNext(Ga
 }
 
 // States: 0 the total taken apart, 1 the last two digits by one, 2 the hundreds, 3 a frame after the total.
-bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator29_MoveNext(Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator29_t* it,
+bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_t* it,
                                                                                      const ZentuMethod*)
 {
     Screen* self = it->m_This;

@@ -86,7 +86,7 @@ ManagedObject* Game_BattleScreenController_UpgradePendingItem(Game_BattleScreenC
 }
 
 // States: 0 the level check and the equip (a refusal ends here), 1 the end.
-bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator5_MoveNext(Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator5_t* it,
+bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_t* it,
                                                                             const ZentuMethod*)
 {
     Screen* self = it->screen;
@@ -126,7 +126,7 @@ bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator5_MoveNext(Game
 
 // States: 0 the upgrade saved (the step, then the material's stack), 1 after 0.6 s the panel and the notice,
 // 2 the end.
-bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator6_MoveNext(Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator6_t* it,
+bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_t* it,
                                                                              const ZentuMethod*)
 {
     Screen* self = it->screen;

@@ -127,7 +127,7 @@ using namespace result_experience;
 
 // States: 0 the set-up and the stars, 1 the count prepared, 2 a tick, 3 after a tick's wait, 4 the start of
 // the next step after 0.2 s, 5 the level-up panel after the effect's 1.5 s, 6 the end.
-bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_MoveNext(Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_t* it,
+bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_t* it,
                                                                                   const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -240,7 +240,7 @@ int32_t StatOf(System_Collections_Generic_List_1_Int32_t* list, int32_t i)
 // States: 0 the labels and the busy message, 1 a roll (0.6 s apart; a level whose growth was saved with the
 // experience is paced without a roll), 2 the next stat that grew, 3 its reveal
 // after 0.3 s, 4 the end.
-bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNext(Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_t* it,
+bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_t* it,
                                                                                    const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -293,7 +293,7 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNex
         PlayRewardSound(0.0f);
         self->growthReveal = i + 1;
         it->m_State = 2;
-        return Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNext(it, nullptr);
+        return Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(it, nullptr);
     }
     default:
         return zentu::gen::Finish(it);
@@ -301,7 +301,7 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNex
 }
 
 // States: 0 the panel closed and the next step started (awaited), 1 a frame later, 2 the end.
-bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator26_MoveNext(Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator26_t* it,
+bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_t* it,
                                                                                const ZentuMethod*)
 {
     Screen* self = it->m_This;

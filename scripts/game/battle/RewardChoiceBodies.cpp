@@ -93,7 +93,7 @@ T* BoxPart(GameObject* box, const char* path, int32_t type)
 using namespace reward_choice;
 
 // States: 0 the experience saved with the growth of every level it gained, 1 a level's 0.3 s, 2 the end.
-bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator30_MoveNext(Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator30_t* it,
+bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_t* it,
                                                                                    const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -130,7 +130,7 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator30_MoveNex
 }
 
 // States: 0 the preferences flushed, 1 after 0.5 s the boxes filled and the panel faded in, 2 the end.
-bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator31_MoveNext(Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator31_t* it,
+bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_t* it,
                                                                                const ZentuMethod*)
 {
     Screen* self = it->m_This;

@@ -83,7 +83,7 @@ void Game_SlashSequenceEffect_SetColor_VornaEngine_Color(Game_SlashSequenceEffec
 void Game_WeaponStrikeEffect_SetColor_VornaEngine_Color(Game_WeaponStrikeEffect_t* self, VornaEngine_Color_t colour_, const ZentuMethod*) { self->tintColor = colour_; }
 
 // Steps 0-6 drop one icon each (0.3 s apart, its impact when it lands); step 7 removes the effect.
-bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_WeaponRainEffect_t* self = it->m_This;
     const int32_t state = it->m_State;
@@ -160,7 +160,7 @@ void Game_SlashSequenceEffect_Awake(Game_SlashSequenceEffect_t* self, const Zent
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(PropTransform(self), V3{PropCameraX(), 0.0f, 0.0f});
 }
 
-bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_SlashSequenceEffect_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_MoveNext(Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_SlashSequenceEffect_t* self = it->m_This;
     const int32_t state = it->m_State;
@@ -179,7 +179,7 @@ bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_SlashSequence
     return zentu::gen::Finish(it);
 }
 
-bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_WeaponStrikeEffect_t* self = it->m_This;
     if (it->m_State != 0)

@@ -392,7 +392,7 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         SetShown(self->gate, false);
 }
 
-bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     const Mode mode = BattleMode();
@@ -496,7 +496,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
     }
 }
 
-bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -567,7 +567,7 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector
     }
 }
 
-bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator2_MoveNext(Game_StageDirector_U3CSpawnWaveU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -646,7 +646,7 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator2_MoveNext(Game_StageDirector_U
     }
 }
 
-bool Game_StageDirector_U3CHideGateU3Ec_Iterator3_MoveNext(Game_StageDirector_U3CHideGateU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CHideGateU3Ec_Iterator_MoveNext(Game_StageDirector_U3CHideGateU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -661,7 +661,7 @@ bool Game_StageDirector_U3CHideGateU3Ec_Iterator3_MoveNext(Game_StageDirector_U3
     }
 }
 
-bool Game_StageDirector_U3CBossWarningU3Ec_Iterator4_MoveNext(Game_StageDirector_U3CBossWarningU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_U3CBossWarningU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -693,7 +693,7 @@ bool Game_StageDirector_U3CBossWarningU3Ec_Iterator4_MoveNext(Game_StageDirector
 
 // States: 0 counts the kill; 1 waits the delay; 2 (after the delay) deactivates; 3 also starts the boss
 // phase; 4 and 5 wait for the next wave's preparation.
-bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator5_MoveNext(Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     auto* report = zentu::gen::CastTo<System_Collections_ArrayList_t>(it->report, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList));
@@ -786,7 +786,7 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator5_MoveNext(Game_StageDirect
     }
 }
 
-bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator6_MoveNext(Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator6_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -895,7 +895,7 @@ void Game_StageDirector_RecordStageProgress(const ZentuMethod*)
     }
 }
 
-bool Game_StageDirector_U3CStageClearedU3Ec_Iterator7_MoveNext(Game_StageDirector_U3CStageClearedU3Ec_Iterator7_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CStageClearedU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -960,7 +960,7 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator7_MoveNext(Game_StageDirecto
     }
 }
 
-bool Game_StageDirector_U3CEventClearedU3Ec_Iterator8_MoveNext(Game_StageDirector_U3CEventClearedU3Ec_Iterator8_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CEventClearedU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -988,7 +988,7 @@ bool Game_StageDirector_U3CEventClearedU3Ec_Iterator8_MoveNext(Game_StageDirecto
     }
 }
 
-bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator9_MoveNext(Game_StageDirector_U3CSpawnRoundU3Ec_Iterator9_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     auto ids = [&]() {
@@ -1039,7 +1039,7 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator9_MoveNext(Game_StageDirector_
     }
 }
 
-bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator10_MoveNext(Game_StageDirector_U3CRoundClearedU3Ec_Iterator10_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CRoundClearedU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -1105,7 +1105,7 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator10_MoveNext(Game_StageDirect
     }
 }
 
-bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_MoveNext(Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     auto line = [&](int32_t i) {
@@ -1201,7 +1201,7 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_MoveNext(Game_StageDire
 }
 
 // The event spawner sizes the array it fills for the row's enemy count first.
-bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator12_MoveNext(Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator12_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)

@@ -162,7 +162,7 @@ bool BoutEndStep(Iterator* it, bool heroWon)
 } // namespace
 
 // States: 0 the pan (timed mode only), 1 the camera released and the enemies let act, 2 the end.
-bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator32_MoveNext(Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator32_t* it,
+bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_t* it,
                                                                                 const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -185,18 +185,18 @@ bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator32_MoveNext(G
     }
 }
 
-bool Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator33_MoveNext(Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator33_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return BoutEndStep(it, true);
 }
-bool Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator34_MoveNext(Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator34_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return BoutEndStep(it, false);
 }
 
 // States: 0 the panel and the portraits in, the counters at their values' last digits; 1 after 1 s the first
 // labels; 2 each step of 10 after 0.04 s; 3 the end.
-bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator35_MoveNext(Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator35_t* it,
+bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_t* it,
                                                                               const ZentuMethod*)
 {
     Screen* self = it->m_This;
@@ -261,7 +261,7 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator35_MoveNext(Gam
 
 // States: 0 the matchup's count-up waited for (the time scale back to 1 at once: the bout's slow motion is
 // over); 1 the result held; 2 the next bout of the series or the menu scene loaded; 3 the end.
-bool Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator36_MoveNext(Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator36_t* it,
+bool Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_t* it,
                                                                             const ZentuMethod*)
 {
     Screen* self = it->m_This;

@@ -205,7 +205,7 @@ void Game_EnemyBase_UpdateBlocked(Enemy* self, const ZentuMethod*)
 
 // ---- the coroutines ----
 
-bool Game_EnemyBase_U3CHitFlashU3Ec_Iterator0_MoveNext(Game_EnemyBase_U3CHitFlashU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyBase_U3CHitFlashU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CHitFlashU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -220,14 +220,14 @@ bool Game_EnemyBase_U3CHitFlashU3Ec_Iterator0_MoveNext(Game_EnemyBase_U3CHitFlas
     }
 }
 
-bool Game_EnemyBase_U3CStunU3Ec_Iterator1_MoveNext(Game_EnemyBase_U3CStunU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyBase_U3CStunU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CStunU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         it->m_This->isAttacking = false;
     return EnemyStunMoveNext(it, false);
 }
 
-bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator2_MoveNext(Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Enemy* self = it->m_This;
     switch (it->m_State)
@@ -264,7 +264,7 @@ bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator2_MoveNext(Game_EnemyBase_U3CDe
 }
 
 // Four blinks (states 0 to 7: off on even states, on on odd ones), then the removal.
-bool Game_EnemyBase_U3CBlinkAndRemoveU3Ec_Iterator3_MoveNext(Game_EnemyBase_U3CBlinkAndRemoveU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Enemy* self = it->m_This;
     const int32_t state = it->m_State;
@@ -278,7 +278,7 @@ bool Game_EnemyBase_U3CBlinkAndRemoveU3Ec_Iterator3_MoveNext(Game_EnemyBase_U3CB
     return zentu::gen::Finish(it);
 }
 
-bool Game_EnemyBase_U3CDropRewardU3Ec_Iterator4_MoveNext(Game_EnemyBase_U3CDropRewardU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyBase_U3CDropRewardU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDropRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Enemy* self = it->m_This;
     if (it->m_State != 0)

@@ -384,15 +384,15 @@ void Game_EnemyType8_Update(Game_EnemyType8_t* self, const ZentuMethod*)
 
 void Game_EnemyType8_PlayAnim_String(Game_EnemyType8_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 
-bool Game_EnemyType8_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType8_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType8_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType8_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType8_U3CWaitAroundU3Ec_Iterator1_MoveNext(Game_EnemyType8_U3CWaitAroundU3Ec_Iterator1_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType8_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType8_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 
 // The standing blow: the second parameter for 1.3 s.
-bool Game_EnemyType8_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType8_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType8_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
     {
@@ -405,7 +405,7 @@ bool Game_EnemyType8_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType8_U3CAt
 
 // The dash: 9 units past the side the hero stands on, within the stage's bounds, 0.5 s after the start,
 // over 0.8 s; the coroutine returns to idle 0.5 s after the dash began.
-bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType8_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_EnemyType8_t* self = it->m_This;
     switch (it->m_State)
@@ -424,7 +424,7 @@ bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType8_U3CAt
     }
 }
 
-bool Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -459,25 +459,25 @@ void Game_EnemyType9_Update(Game_EnemyType9_t* self, const ZentuMethod*)
 
 void Game_EnemyType9_PlayAnim_String(Game_EnemyType9_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType9); }
 
-bool Game_EnemyType9_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType9_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType9_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType9_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
-bool Game_EnemyType9_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType9_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType9_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType9_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.0f);
 }
-bool Game_EnemyType9_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType9_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType9_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType9_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.8f);
 }
-bool Game_EnemyType9_U3CNearAttackU3Ec_Iterator3_MoveNext(Game_EnemyType9_U3CNearAttackU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType9_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType9_U3CNearAttackU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaOneWaitAttack(it, it->m_This->attackTagA, roles::kThirdAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.4f);
 }
 
-bool Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType9);
 }

@@ -80,13 +80,13 @@ void Game_EnemyType10_Update(Game_EnemyType10_t* self, const ZentuMethod*)
 void Game_EnemyType10_PlayAnim_String(Game_EnemyType10_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 void Game_EnemyType10_FaceHero(Game_EnemyType10_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType10_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType10_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType10_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType10_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // 0.66 s in, two moves of 3 toward the hero of 0.165 s each, 0.3 s apart; 0.5 s after the second, the tail.
-bool Game_EnemyType10_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType10_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType10_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType10_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) {
@@ -105,7 +105,7 @@ bool Game_EnemyType10_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType10_U3C
 }
 
 // 0.5 s in, onto the hero's x (of the frame the attack began in) in 0.5 s; 0.9 s later, the tail.
-bool Game_EnemyType10_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType10_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType10_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType10_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) {
@@ -118,7 +118,7 @@ bool Game_EnemyType10_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType10_U3C
     return FaStepAttack(it, kSteps);
 }
 
-bool Game_EnemyType10_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType10_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType10_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType10_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -145,19 +145,19 @@ void Game_EnemyType11_Update(Game_EnemyType11_t* self, const ZentuMethod*)
 void Game_EnemyType11_PlayAnim_String(Game_EnemyType11_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 void Game_EnemyType11_FaceHero(Game_EnemyType11_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType11_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType11_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType11_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType11_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // The standing blow: no sound, 1.8 s.
-bool Game_EnemyType11_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType11_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType11_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType11_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, nullptr, 0.0f, 1.8f);
 }
 
 // The dash onto the hero from the first frame, the sound 0.9 s in; 1.8 s.
-bool Game_EnemyType11_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType11_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType11_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType11_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) {
@@ -170,7 +170,7 @@ bool Game_EnemyType11_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType11_U3C
     return FaStepAttack(it, kSteps);
 }
 
-bool Game_EnemyType11_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType11_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType11_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType11_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -204,15 +204,15 @@ void Game_EnemyType12_PlayAnim_String(Game_EnemyType12_t* self, ManagedString* n
 void Game_EnemyType12_FaceHero(Game_EnemyType12_t* self, const ZentuMethod*) { FaFaceHero(self); }
 void Game_EnemyType12_PickNearAttack(Game_EnemyType12_t* self, const ZentuMethod*) { FaStart(self, Type12NearPick()); }
 
-bool Game_EnemyType12_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType12_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType12_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType12_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType12_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType12_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType12_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType12_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
 // One of two blows, drawn 1 to 9: 3 or less the second parameter for 1.7 s and the table's recovery; else the
 // first parameter for 2.0 s and a fixed 1.0 s. Either faces the hero as it idles.
-bool Game_EnemyType12_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType12_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType12_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     constexpr int32_t kOtherBlowTail = 4;
     if (it->m_State == 0)
@@ -238,7 +238,7 @@ bool Game_EnemyType12_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType12_U3C
 // A dash of 4 toward the hero inside the stage in 0.35 s, 0.15 s in; above half health 1.0 s later the tail.
 // Otherwise 0.8 s later idle facing the hero for 0.2 s, then the same dash again (to the same place: the
 // attack keeps the positions of its first frame) and 1.0 s before the tail.
-bool Game_EnemyType12_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType12_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     constexpr int32_t kTail = 5;
     Game_EnemyType12_t* self = it->m_This;
@@ -269,7 +269,7 @@ bool Game_EnemyType12_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType12_U3C
     }
 }
 
-bool Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -297,14 +297,14 @@ void Game_EnemyType13_PlayAnim_String(Game_EnemyType13_t* self, ManagedString* n
 void Game_EnemyType13_FaceHero(Game_EnemyType13_t* self, const ZentuMethod*) { FaFaceHero(self); }
 void Game_EnemyType13_PickNearAttack(Game_EnemyType13_t* self, const ZentuMethod*) { FaStart(self, Type13NearPick()); }
 
-bool Game_EnemyType13_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType13_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType13_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType13_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType13_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType13_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType13_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType13_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
 // The blow: 0.5 s, the hero faced, 1.3 s; the tail faces the hero as it idles.
-bool Game_EnemyType13_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType13_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType13_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType13_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) {
@@ -319,7 +319,7 @@ bool Game_EnemyType13_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType13_U3C
 }
 
 // The charge: 0.5 s crouched, then 10 toward the hero in 0.35 s and 1.1 s; the tail faces the hero as it idles.
-bool Game_EnemyType13_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType13_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType13_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType13_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) { FaAttackBegin(self, nullptr, roles::kSecondAttackParameter); }, 0.5f},
@@ -333,7 +333,7 @@ bool Game_EnemyType13_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType13_U3C
     return FaStepAttack(it, kSteps, FaTail{true, -1.0f, false});
 }
 
-bool Game_EnemyType13_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType13_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType13_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType13_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -357,13 +357,13 @@ void Game_EnemyType14_Update(Game_EnemyType14_t* self, const ZentuMethod*)
 void Game_EnemyType14_PlayAnim_String(Game_EnemyType14_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType14); }
 void Game_EnemyType14_FaceHero(Game_EnemyType14_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType14_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType14_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType14_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType14_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // The lunge: 1.33 s in, 3 the way the enemy faces in 0.5 s, then 1.16 s; the attack sound 1.35 s and 2.0 s in.
-bool Game_EnemyType14_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType14_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType14_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType14_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) {
@@ -378,12 +378,12 @@ bool Game_EnemyType14_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType14_U3C
 }
 
 // The standing blow: 1.6 s, the sound 1.0 s in.
-bool Game_EnemyType14_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType14_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType14_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType14_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaOneWaitAttack(it, it->m_This->attackTagA, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 1.0f, 1.6f);
 }
 
-bool Game_EnemyType14_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType14_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType14_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType14_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType14);
 }

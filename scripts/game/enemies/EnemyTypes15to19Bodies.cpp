@@ -66,25 +66,25 @@ void Game_EnemyType15_Update(Game_EnemyType15_t* self, const ZentuMethod*)
 void Game_EnemyType15_PlayAnim_String(Game_EnemyType15_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType15); }
 void Game_EnemyType15_FaceHero(Game_EnemyType15_t* self, const ZentuMethod*) { FaFaceHeroUnlessStunned(self); }
 
-bool Game_EnemyType15_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType15_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType15_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType15_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType15_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType15_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType15_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType15_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
 // Both attacks are silent.
-bool Game_EnemyType15_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType15_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType15_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType15_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {{[](Enemy* self) { FaAttackBegin(self, nullptr, roles::kFirstAttackParameter); }, 2.66f}};
     return FaStepAttack(it, kSteps, kFaceAfterUnlessStunned);
 }
-bool Game_EnemyType15_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType15_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType15_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType15_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {{[](Enemy* self) { FaAttackBegin(self, nullptr, roles::kSecondAttackParameter); }, 1.5f}};
     return FaStepAttack(it, kSteps, kFaceAfterUnlessStunned);
 }
 
-bool Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType15);
 }
@@ -115,13 +115,13 @@ void Game_EnemyType16_Update(Game_EnemyType16_t* self, const ZentuMethod*)
 
 void Game_EnemyType16_PlayAnim_String(Game_EnemyType16_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType16); }
 
-bool Game_EnemyType16_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType16_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType16_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType16_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // The attack sound, 1.8 s, the sound again and the hero faced, 0.5 s.
-bool Game_EnemyType16_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType16_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType16_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType16_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) {
@@ -138,7 +138,7 @@ bool Game_EnemyType16_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType16_U3C
     return FaStepAttack(it, kSteps);
 }
 // The attack sound, 0.7 s, the hero faced, 0.8 s.
-bool Game_EnemyType16_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType16_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType16_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType16_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) {
@@ -151,7 +151,7 @@ bool Game_EnemyType16_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType16_U3C
     return FaStepAttack(it, kSteps);
 }
 
-bool Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType16);
 }
@@ -177,23 +177,23 @@ void Game_EnemyType17_Update(Game_EnemyType17_t* self, const ZentuMethod*)
 
 void Game_EnemyType17_PlayAnim_String(Game_EnemyType17_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType17); }
 
-bool Game_EnemyType17_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType17_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType17_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType17_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
-bool Game_EnemyType17_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType17_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType17_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType17_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.85f}};
     return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.15f);
 }
-bool Game_EnemyType17_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType17_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType17_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType17_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
     return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.7f);
 }
 
-bool Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType17);
 }
@@ -223,13 +223,13 @@ void Game_EnemyType18_Update(Game_EnemyType18_t* self, const ZentuMethod*)
 
 void Game_EnemyType18_PlayAnim_String(Game_EnemyType18_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType18); }
 
-bool Game_EnemyType18_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType18_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType18_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType18_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // The attack tag; the attack sound, 0.7 s, the follow-up sound and the hero faced, 0.9 s.
-bool Game_EnemyType18_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType18_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType18_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType18_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) {
@@ -246,7 +246,7 @@ bool Game_EnemyType18_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType18_U3C
     return FaStepAttack(it, kSteps);
 }
 // The row's tag A unless it is the no-tag value (then body part 0 keeps the tag it has); the attack sound, 1.35 s.
-bool Game_EnemyType18_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType18_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType18_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType18_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_EnemyType18_t* self = it->m_This;
     ManagedString* tag = nullptr;
@@ -260,7 +260,7 @@ bool Game_EnemyType18_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType18_U3C
     return FaTimedAttack(it, tag, roles::kEnemyType18SecondParameter, kSounds, 1.35f);
 }
 
-bool Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType18);
 }
@@ -287,29 +287,29 @@ void Game_EnemyType19_Update(Game_EnemyType19_t* self, const ZentuMethod*)
 void Game_EnemyType19_PlayAnim_String(Game_EnemyType19_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType19); }
 void Game_EnemyType19_FaceHero(Game_EnemyType19_t* self, const ZentuMethod*) { FaFaceHeroUnlessStunned(self); }
 
-bool Game_EnemyType19_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType19_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType19_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType19_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType19_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType19_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType19_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType19_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType19_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType19_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType19_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType19_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.66f}, {roles::kEnemySecondAttackSound, 1.66f}};
     return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 2.3f, kFaceAfterUnlessStunned);
 }
-bool Game_EnemyType19_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType19_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType19_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType19_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.5f}, {roles::kEnemyAttackSound, 1.0f}};
     return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.55f, kFaceAfterUnlessStunned);
 }
-bool Game_EnemyType19_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType19_U3CNearAttackU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType19_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType19_U3CNearAttackU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
     return FaTimedAttack(it, nullptr, roles::kThirdAttackParameter, kSounds, 1.5f, kFaceAfterUnlessStunned);
 }
 
-bool Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator5_MoveNext(Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType19);
 }

@@ -34,13 +34,13 @@ void Game_EnemyType1_Update(Game_EnemyType1_t* self, const ZentuMethod*)
 void Game_EnemyType1_PlayAnim_String(Game_EnemyType1_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType1); }
 void Game_EnemyType1_FaceHero(Game_EnemyType1_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType1_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType1_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType1_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType1_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // Two swings: the sound, 1.0 s, the hero faced again, the sound, 1.1 s.
-bool Game_EnemyType1_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType1_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType1_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType1_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -58,12 +58,12 @@ bool Game_EnemyType1_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType1_U3CAt
 }
 
 // One blow whose sound comes 1.0 s in; 1.8 s.
-bool Game_EnemyType1_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType1_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType1_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType1_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 1.0f, 1.8f);
 }
 
-bool Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType1);
 }
@@ -97,13 +97,13 @@ void Game_EnemyType3_Update(Game_EnemyType3_t* self, const ZentuMethod*)
 void Game_EnemyType3_PlayAnim_String(Game_EnemyType3_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 void Game_EnemyType3_FaceHero(Game_EnemyType3_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType3_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType3_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType3_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType3_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // The leap: 0.5 s in, the hero faced and a move to the hero's x (as it stood when the attack began) in 0.6 s; 1.6 s.
-bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType3_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_EnemyType3_t* self = it->m_This;
     switch (it->m_State)
@@ -120,7 +120,7 @@ bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType3_U3CAt
 }
 
 // The slide: 6 units toward the hero in 1.5 s from the start; 1.5 s, the hero faced, 1.0 s.
-bool Game_EnemyType3_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType3_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType3_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_EnemyType3_t* self = it->m_This;
     switch (it->m_State)
@@ -137,7 +137,7 @@ bool Game_EnemyType3_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType3_U3CAt
     }
 }
 
-bool Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -185,14 +185,14 @@ void Game_EnemyType4_FaceHeroAndAim(Game_EnemyType4_t* self, const ZentuMethod*)
     aim(self->aimPartB, left ? 0.0f : 110.0f);
 }
 
-bool Game_EnemyType4_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType4_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType4_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType4_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // While the hero's action lock is on the first attack hands over to the second at once; else attack tag A,
 // the sound, 2.3 s.
-bool Game_EnemyType4_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType4_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType4_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType4_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_EnemyType4_t* self = it->m_This;
     if (it->m_State == 0)
@@ -207,17 +207,17 @@ bool Game_EnemyType4_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType4_U3CAt
     return FaOneWaitAttack(it, it->m_State == 0 ? self->attackTagA : nullptr, roles::kFirstAttackParameter, roles::kEnemyAttackSound, 0.0f, 2.3f);
 }
 
-bool Game_EnemyType4_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType4_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType4_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType4_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaOneWaitAttack(it, it->m_This->attackTagB, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 0.0f, 2.8f);
 }
 
-bool Game_EnemyType4_U3CNearAttackU3Ec_Iterator3_MoveNext(Game_EnemyType4_U3CNearAttackU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType4_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType4_U3CNearAttackU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kThirdAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.6f);
 }
 
-bool Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kThreeAttacks);
 }

@@ -100,13 +100,13 @@ void Game_EnemyType20_PlayAnim_String(Game_EnemyType20_t* self, ManagedString* n
     FaPlayAnim(self, name, kTwoAttacks);
 }
 
-bool Game_EnemyType20_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType20_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType20_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType20_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // The silent blow: the attack tag on body part 0, the first parameter, 1.3 s.
-bool Game_EnemyType20_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType20_U3CAttackStep1U3Ec_Iterator1_t* it,
+bool Game_EnemyType20_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType20_U3CAttackStep1U3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter,
@@ -115,7 +115,7 @@ bool Game_EnemyType20_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType20_U3C
 
 // The dash: body part 0 takes the record's tag A on a roll above 500, else its tag B (a no-tag value leaves
 // the tag as it is); the second parameter, the hero faced, a move to the hero's x over 0.8 s; 1.3 s.
-bool Game_EnemyType20_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType20_U3CAttackStep2U3Ec_Iterator2_t* it,
+bool Game_EnemyType20_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType20_U3CAttackStep2U3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     Game_EnemyType20_t* self = it->m_This;
@@ -131,7 +131,7 @@ bool Game_EnemyType20_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType20_U3C
     return FaAttackTail(it, 1, false);
 }
 
-bool Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator3_t* it,
+bool Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator_t* it,
                                                                const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
@@ -167,30 +167,30 @@ void Game_EnemyType21_PlayAnim_String(Game_EnemyType21_t* self, ManagedString* n
     FaPlayAnim(self, name, kThreeAttacks);
 }
 
-bool Game_EnemyType21_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType21_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType21_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType21_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // The three blows, each with the attack sound: the second parameter for 1.3 s, the third for 1.7 s, the
 // first for 1.6 s.
-bool Game_EnemyType21_U3CAttackStep2U3Ec_Iterator1_MoveNext(Game_EnemyType21_U3CAttackStep2U3Ec_Iterator1_t* it,
+bool Game_EnemyType21_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType21_U3CAttackStep2U3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.3f);
 }
-bool Game_EnemyType21_U3CNearAttackU3Ec_Iterator2_MoveNext(Game_EnemyType21_U3CNearAttackU3Ec_Iterator2_t* it,
+bool Game_EnemyType21_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType21_U3CNearAttackU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kThirdAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.7f);
 }
-bool Game_EnemyType21_U3CAttackStep1U3Ec_Iterator3_MoveNext(Game_EnemyType21_U3CAttackStep1U3Ec_Iterator3_t* it,
+bool Game_EnemyType21_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType21_U3CAttackStep1U3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kFirstAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.6f);
 }
 
-bool Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator4_t* it,
+bool Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator_t* it,
                                                                const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kThreeAttacks);
@@ -236,7 +236,7 @@ void Game_EnemyType22_PlayAnim_String(Game_EnemyType22_t* self, ManagedString* n
 }
 
 // The chase flag coroutine, which no band starts.
-bool Game_EnemyType22_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType22_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType22_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
@@ -247,7 +247,7 @@ bool Game_EnemyType22_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType22_U3CChaseU
 
 // Attack 1: the charge after a 2.5 s wind-up (3 in 9), else the strike: the first parameter, the strike
 // sound, 1.7 s.
-bool Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator1_MoveNext(Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator1_t* it,
+bool Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator_t* it,
                                                                const ZentuMethod*)
 {
     if (it->m_State == 0)
@@ -264,7 +264,7 @@ bool Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator1_MoveNext(Game_EnemyType22_
 }
 
 // Attack 2: 2.0 s wound up, then straight to the hero's x over 1.5 s.
-bool Game_EnemyType22_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType22_U3CAttackStep2U3Ec_Iterator2_t* it,
+bool Game_EnemyType22_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType22_U3CAttackStep2U3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     if (it->m_State == 0)
@@ -277,7 +277,7 @@ bool Game_EnemyType22_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType22_U3C
 
 // Attack 3: the guard (6 in 9): the guard parameter, 1.15 s, the guard sound, 1.35 s, idle, a fixed 2.0 s
 // rest; else the charge after a 2.0 s wind-up.
-bool Game_EnemyType22_U3CKindAttackU3Ec_Iterator3_MoveNext(Game_EnemyType22_U3CKindAttackU3Ec_Iterator3_t* it,
+bool Game_EnemyType22_U3CKindAttackU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CKindAttackU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
     Game_EnemyType22_t* self = it->m_This;
@@ -304,7 +304,7 @@ bool Game_EnemyType22_U3CKindAttackU3Ec_Iterator3_MoveNext(Game_EnemyType22_U3CK
     }
 }
 
-bool Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator4_t* it,
+bool Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator_t* it,
                                                                const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType22);
@@ -341,28 +341,28 @@ void Game_EnemyType23_PlayAnim_String(Game_EnemyType23_t* self, ManagedString* n
     FaPlayAnim(self, name, kTwoAttacks);
 }
 
-bool Game_EnemyType23_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType23_U3CWaitAroundU3Ec_Iterator0_t* it,
+bool Game_EnemyType23_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType23_U3CWaitAroundU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
     return FaWaitMoveNext(it);
 }
-bool Game_EnemyType23_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType23_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType23_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType23_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType23_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType23_U3CAttackStep1U3Ec_Iterator2_t* it,
+bool Game_EnemyType23_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType23_U3CAttackStep1U3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     return Types23And24Strike(it, nullptr, roles::kFirstAttackParameter);
 }
-bool Game_EnemyType23_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType23_U3CAttackStep2U3Ec_Iterator3_t* it,
+bool Game_EnemyType23_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType23_U3CAttackStep2U3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     return Types23And24Strike(it, nullptr, roles::kSecondAttackParameter);
 }
 
-bool Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator4_t* it,
+bool Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator_t* it,
                                                                const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
@@ -396,23 +396,23 @@ void Game_EnemyType24_PlayAnim_String(Game_EnemyType24_t* self, ManagedString* n
     FaPlayAnim(self, name, kThreeAttacks);
 }
 
-bool Game_EnemyType24_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType24_U3CWaitAroundU3Ec_Iterator0_t* it,
+bool Game_EnemyType24_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType24_U3CWaitAroundU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
     return FaWaitMoveNext(it);
 }
-bool Game_EnemyType24_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType24_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType24_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType24_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
 // Every body part tagged: the attack tag with the first parameter, the second attack tag with the second.
-bool Game_EnemyType24_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType24_U3CAttackStep1U3Ec_Iterator2_t* it,
+bool Game_EnemyType24_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType24_U3CAttackStep1U3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     return Types23And24Strike(it, Text(roles::kAttackTag), roles::kFirstAttackParameter);
 }
-bool Game_EnemyType24_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType24_U3CAttackStep2U3Ec_Iterator3_t* it,
+bool Game_EnemyType24_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType24_U3CAttackStep2U3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     return Types23And24Strike(it, Text(roles::kSecondAttackTag), roles::kSecondAttackParameter);
@@ -420,7 +420,7 @@ bool Game_EnemyType24_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType24_U3C
 
 // The near attack: unless the record's tag A is the no-tag value, each part in turn takes tag A, or the attack
 // tag while the hero's action lock is on at that moment; the third parameter.
-bool Game_EnemyType24_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType24_U3CNearAttackU3Ec_Iterator4_t* it,
+bool Game_EnemyType24_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType24_U3CNearAttackU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
     Game_EnemyType24_t* self = it->m_This;
@@ -439,7 +439,7 @@ bool Game_EnemyType24_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType24_U3CN
     return Types23And24Strike(it, nullptr, roles::kThirdAttackParameter);
 }
 
-bool Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator5_MoveNext(Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator5_t* it,
+bool Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator_t* it,
                                                                const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kThreeAttacks);

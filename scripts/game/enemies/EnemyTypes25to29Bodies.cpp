@@ -58,24 +58,24 @@ void Game_EnemyType25_Update(Game_EnemyType25_t* self, const ZentuMethod*)
 
 void Game_EnemyType25_PlayAnim_String(Game_EnemyType25_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 
-bool Game_EnemyType25_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType25_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType25_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType25_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType25_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType25_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType25_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType25_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType25_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType25_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType25_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType25_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}, {roles::kEnemyAttackSound, 1.8f}};
     return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 2.0f);
 }
-bool Game_EnemyType25_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType25_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType25_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType25_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.5f}, {roles::kEnemySecondAttackSound, 2.0f}};
     return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.3f);
 }
 
-bool Game_EnemyType25_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType25_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType25_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType25_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -106,14 +106,14 @@ void Game_EnemyType26_Update(Game_EnemyType26_t* self, const ZentuMethod*)
 void Game_EnemyType26_PlayAnim_String(Game_EnemyType26_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 void Game_EnemyType26_FaceHero(Game_EnemyType26_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType26_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType26_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType26_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType26_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // The side effect: the attack sound; 0.5 s; the follow-up sound, the hero faced and the effect on the hero's
 // side shown; 1.0 s; the effect off with the idle and the recovery.
-bool Game_EnemyType26_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType26_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType26_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType26_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_EnemyType26_t* self = it->m_This;
     switch (it->m_State)
@@ -138,7 +138,7 @@ bool Game_EnemyType26_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType26_U3C
 
 // The dash: the attack sound and the offset of 5 toward the hero fixed; 0.5 s; the move by it in 0.25 s with
 // the dash sound; 1.0 s.
-bool Game_EnemyType26_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType26_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType26_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType26_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) {
@@ -156,7 +156,7 @@ bool Game_EnemyType26_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType26_U3C
     return FaStepAttack(it, kSteps);
 }
 
-bool Game_EnemyType26_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType26_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType26_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType26_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -182,29 +182,29 @@ void Game_EnemyType27_Update(Game_EnemyType27_t* self, const ZentuMethod*)
 
 void Game_EnemyType27_PlayAnim_String(Game_EnemyType27_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType27); }
 
-bool Game_EnemyType27_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType27_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType27_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType27_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType27_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType27_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType27_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType27_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType27_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType27_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType27_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType27_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.7f}, {roles::kEnemySecondAttackSound, 0.8f}};
     return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 2.35f);
 }
-bool Game_EnemyType27_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType27_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType27_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType27_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.5f}, {roles::kEnemyAttackSound, 0.85f}};
     return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 1.2f);
 }
-bool Game_EnemyType27_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType27_U3CNearAttackU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType27_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType27_U3CNearAttackU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.5f}, {roles::kEnemySecondAttackSound, 0.6f}};
     return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kThirdAttackParameter, kSounds, 1.6f);
 }
 
-bool Game_EnemyType27_U3COnTriggerEnterU3Ec_Iterator5_MoveNext(Game_EnemyType27_U3COnTriggerEnterU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_EnemyType27_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType27_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType27);
 }
@@ -238,14 +238,14 @@ void Game_EnemyType28_PlayAnim_String(Game_EnemyType28_t* self, ManagedString* n
 void Game_EnemyType28_FaceHero(Game_EnemyType28_t* self, const ZentuMethod*) { FaFaceHero(self); }
 void Game_EnemyType28_PickNearAttack(Game_EnemyType28_t* self, const ZentuMethod*) { FaStart(self, Type28NearChoice()); }
 
-bool Game_EnemyType28_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType28_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType28_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType28_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType28_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType28_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType28_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType28_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
 // Its own sound at 1.3 s and 2.4 s; 2.8 s; the hero faced with the idle, before the recovery.
-bool Game_EnemyType28_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType28_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType28_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType28_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyType28AttackSound, 1.3f}, {roles::kEnemyType28AttackSound, 2.4f}};
     return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 2.8f, kFaceAtIdle);
@@ -253,7 +253,7 @@ bool Game_EnemyType28_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType28_U3C
 
 // The charge: the target 10 past the enemy toward the hero, inside the stage's bounds, fixed at the start;
 // 0.33 s; the move there in 0.8 s; 1.1 s; the hero faced with the idle, before the recovery.
-bool Game_EnemyType28_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType28_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType28_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType28_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) {
@@ -267,7 +267,7 @@ bool Game_EnemyType28_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType28_U3C
     return FaStepAttack(it, kSteps, kFaceAtIdle);
 }
 
-bool Game_EnemyType28_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType28_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType28_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType28_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -295,26 +295,26 @@ void Game_EnemyType29_PlayAnim_String(Game_EnemyType29_t* self, ManagedString* n
 void Game_EnemyType29_FaceHero(Game_EnemyType29_t* self, const ZentuMethod*) { FaFaceHero(self); }
 void Game_EnemyType29_PickAttack(Game_EnemyType29_t* self, const ZentuMethod*) { FaStart(self, Type29Choice()); }
 
-bool Game_EnemyType29_U3CChaseU3Ec_Iterator0_MoveNext(Game_EnemyType29_U3CChaseU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_EnemyType29_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType29_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
 // Silent: the row's tag A for 2.5 s.
-bool Game_EnemyType29_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_EnemyType29_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType29_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType29_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {{[](Enemy* self) { FaAttackBegin(self, self->attackTagA, roles::kFirstAttackParameter); }, 2.5f}};
     return FaStepAttack(it, kSteps);
 }
 // Silent: the attack tag; 0.7 s; the hero faced; 1.0 s.
-bool Game_EnemyType29_U3CAttackStep2U3Ec_Iterator2_MoveNext(Game_EnemyType29_U3CAttackStep2U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType29_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType29_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {{[](Enemy* self) { FaAttackBegin(self, Text(roles::kAttackTag), roles::kSecondAttackParameter); }, 0.7f},
                                         {FaFaceHero, 1.0f}};
     return FaStepAttack(it, kSteps);
 }
 
-bool Game_EnemyType29_U3COnTriggerEnterU3Ec_Iterator3_MoveNext(Game_EnemyType29_U3COnTriggerEnterU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType29_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType29_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType29);
 }

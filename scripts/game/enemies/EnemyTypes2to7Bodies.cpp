@@ -44,33 +44,33 @@ void Game_EnemyType2_Update(Game_EnemyType2_t* self, const ZentuMethod*)
 
 void Game_EnemyType2_PlayAnim_String(Game_EnemyType2_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType2); }
 
-bool Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType2_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType2_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType2_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType2_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType2_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType2_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType2_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType2_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType2_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType2_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType2_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.8f}, {roles::kEnemySecondAttackSound, 1.0f}};
     return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.85f);
 }
 
-bool Game_EnemyType2_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType2_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType2_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType2_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.5f}};
     return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.8f);
 }
 
 // The near attack name only waits one frame: it sets no flag and plays nothing.
-bool Game_EnemyType2_U3CNearAttackU3Ec_Iterator4_MoveNext(Game_EnemyType2_U3CNearAttackU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType2_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType2_U3CNearAttackU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         return zentu::gen::Yield(it, 1, nullptr);
     return zentu::gen::Finish(it);
 }
 
-bool Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator5_MoveNext(Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType2);
 }
@@ -121,14 +121,14 @@ void Game_EnemyType5_PlayAnim_String(Game_EnemyType5_t* self, ManagedString* nam
 
 void Game_EnemyType5_FaceHero(Game_EnemyType5_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType5_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType5_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType5_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType5_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType5_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType5_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType5_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
 // The blow; the run that finds four blows since the last leap hands over to the leap.
-bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType5_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_EnemyType5_t* self = it->m_This;
     if (it->m_State == 0)
@@ -147,7 +147,7 @@ bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType5_U3CAt
 // The leap: 2 s crouched; up to 20 past the camera's x on the side away from the hero (2.5 s), 3 s; down 2 past
 // the hero's x of the start, pulled 8 back inside a stage bound it stood beyond (3 s), 3.8 s; the landing.
 // heroX and selfX keep the values of the attack's start, so the direction is the same in every step.
-bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType5_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_EnemyType5_t* self = it->m_This;
     const float dir = self->heroX < self->selfX ? 1.0f : -1.0f;
@@ -189,7 +189,7 @@ bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType5_U3CAt
     }
 }
 
-bool Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType5);
 }
@@ -220,25 +220,25 @@ void Game_EnemyType6_Update(Game_EnemyType6_t* self, const ZentuMethod*)
 
 void Game_EnemyType6_PlayAnim_String(Game_EnemyType6_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 
-bool Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType6_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType6_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType6_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType6_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType6_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType6_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType6_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType6_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType6_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType6_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType6_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.6f}, {roles::kEnemySecondAttackSound, 0.66f}};
     return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.28f);
 }
 
-bool Game_EnemyType6_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType6_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType6_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType6_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}, {roles::kEnemySecondAttackSound, 1.3f}};
     return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.33f);
 }
 
-bool Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -312,25 +312,25 @@ void Game_EnemyType7_Update(Game_EnemyType7_t* self, const ZentuMethod*)
 void Game_EnemyType7_PlayAnim_String(Game_EnemyType7_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType7); }
 void Game_EnemyType7_FaceHero(Game_EnemyType7_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_MoveNext(Game_EnemyType7_U3CWaitAroundU3Ec_Iterator0_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
-bool Game_EnemyType7_U3CChaseU3Ec_Iterator1_MoveNext(Game_EnemyType7_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_EnemyType7_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType7_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType7_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType7_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType7_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType7_U3CAttackStep1U3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_EnemyType7_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType7_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyFollowUpSound, 1.0f}, {roles::kEnemyAttackSound, 0.5f}, {roles::kEnemySecondAttackSound, 1.3f}};
     return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.8f, kFaceAfterTail);
 }
 
-bool Game_EnemyType7_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType7_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_EnemyType7_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType7_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
     return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.6f, kFaceAfterTail);
 }
 
-bool Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator4_MoveNext(Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType7);
 }

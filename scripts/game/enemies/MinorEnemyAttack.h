@@ -357,7 +357,7 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
     }
 // The head of a type's attack coroutine written as steps of its own.
 #define MINOR_OWN_STEPS(n) \
-    bool Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_MoveNext(Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator0_t* it, const zentu::vm::ZentuMethod*)
+    bool Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator_MoveNext(Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator_t* it, const zentu::vm::ZentuMethod*)
 #define MINOR_ATTACK(n, shapeValue) \
     MINOR_OWN_STEPS(n) \
     { \

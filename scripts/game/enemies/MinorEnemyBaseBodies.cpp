@@ -239,7 +239,7 @@ void Game_MinorEnemyBase_PlayAnim_String(Minor* self, ManagedString* name, const
 // ---- the hits ----
 
 // Steps: 0 the intake and the reaction; 1 after a reaction's wait; 2 the frame after, then the end.
-bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator0_MoveNext(Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Minor* self = it->m_This;
     switch (it->m_State)
@@ -385,7 +385,7 @@ void Game_MinorEnemyBase_StopExtraAttacks(Minor*, const ZentuMethod*) {}
 
 // ---- the coroutines ----
 
-bool Game_MinorEnemyBase_U3CChaseU3Ec_Iterator1_MoveNext(Game_MinorEnemyBase_U3CChaseU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CChaseU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Minor* self = it->m_This;
     if (it->m_State != 0 || self->isAttacking)
@@ -397,7 +397,7 @@ bool Game_MinorEnemyBase_U3CChaseU3Ec_Iterator1_MoveNext(Game_MinorEnemyBase_U3C
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-bool Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator2_MoveNext(Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Minor* self = it->m_This;
     switch (it->m_State)
@@ -415,7 +415,7 @@ bool Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator2_MoveNext(Game_MinorEnemyBase
     }
 }
 
-bool Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator3_MoveNext(Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Minor* self = it->m_This;
     switch (it->m_State)
@@ -433,7 +433,7 @@ bool Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator3_MoveNext(Game_MinorEnemyBase_
     }
 }
 
-bool Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator4_MoveNext(Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Minor* self = it->m_This;
     switch (it->m_State)
@@ -458,12 +458,12 @@ bool Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator4_MoveNext(Game_MinorEnemyBase
     }
 }
 
-bool Game_MinorEnemyBase_U3CStunU3Ec_Iterator5_MoveNext(Game_MinorEnemyBase_U3CStunU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CStunU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CStunU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return EnemyStunMoveNext(it, true);
 }
 
-bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator6_MoveNext(Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator6_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Minor* self = it->m_This;
     if (it->m_State != 0)
@@ -496,7 +496,7 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator6_MoveNext(Game_MinorEnemy
 }
 
 // Six blinks after 1.8 s (states 1 to 12: off on odd states, on on even ones); the body ends visible.
-bool Game_MinorEnemyBase_U3CBlinkAndRemoveU3Ec_Iterator7_MoveNext(Game_MinorEnemyBase_U3CBlinkAndRemoveU3Ec_Iterator7_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Minor* self = it->m_This;
     const int32_t state = it->m_State;

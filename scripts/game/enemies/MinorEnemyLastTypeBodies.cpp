@@ -227,7 +227,7 @@ MINOR_OWN_STEPS(30)
     }
 }
 // The shot at scale (0.72, 0.72, 1), tilted 22.2 degrees up toward the hero, to 11 from the enemy toward it.
-bool Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator1_MoveNext(Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator_MoveNext(Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_MinorEnemyType30_t* self = it->m_This;
     MinorTweenedShot(self, self->projectilePrefab, enemy_support::V3{0.72f, 0.72f, 1.0f}, [self](VornaEngine_GameObject_t* shot, VornaEngine_Transform_t* at) {
@@ -261,7 +261,7 @@ void Game_MinorEnemyType33_LungeForwardSlow(Game_MinorEnemyType33_t* self, const
 MINOR_STOP_UNLOCKS(34)
 MINOR_ATTACK(34, (MinorAttackShape{.attackTime = 1.1f, .facingLock = true, .closeLimit = 3.0f, .closeFade = 0.1f, .closeTime = 0.65f}))
 // The shot at scale 2.23, to 1 beyond the hero.
-bool Game_MinorEnemyType34_U3CThrowProjectileU3Ec_Iterator1_MoveNext(Game_MinorEnemyType34_U3CThrowProjectileU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType34_U3CThrowProjectileU3Ec_Iterator_MoveNext(Game_MinorEnemyType34_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_MinorEnemyType34_t* self = it->m_This;
     MinorTweenedShot(self, self->projectilePrefab, enemy_support::V3{2.23f, 2.23f, 2.23f}, [self](VornaEngine_GameObject_t* shot, VornaEngine_Transform_t*) {

@@ -49,7 +49,7 @@ MINOR_ATTACK(6, (MinorAttackShape{.attackTime = 1.5f,
                                   .followUpWait = 0.8f,
                                   .followUpRest = 6.0f}))
 // Steps: 0 the notice and the list; n >= 1 the (n - 1)th entry, then 0.1 s.
-bool Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator1_MoveNext(Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator_MoveNext(Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     using namespace game;
     Game_MinorEnemyType6_t* self = it->m_This;
@@ -69,7 +69,7 @@ bool Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator1_MoveNext(Game_MinorEnemyType6
     return zentu::gen::Yield(it, it->m_State + 1, Wait(0.1f));
 }
 // Steps: 0 the notice shown (green, the label opaque); 1 the fade over 0.3 s; 2 hidden, one frame; 3 the end.
-bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator2_MoveNext(Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     using namespace game;
     using enemy_support::EnemyComponentOf;
@@ -172,7 +172,7 @@ MINOR_ATTACK(15, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, 
 MINOR_STOP_UNLOCKS(16)
 MINOR_ATTACK(16, (MinorAttackShape{.attackTime = 0.96f, .facingLock = true, .closeLimit = 3.0f, .closeFade = 0.1f, .closeTime = 0.8f}))
 // The throw of its projectile at scale 1.48, done in the coroutine's first step.
-bool Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator1_MoveNext(Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator_MoveNext(Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     MinorThrowAtTemplate(it->m_This, it->m_This->projectilePrefab, 1.48f);
     return zentu::gen::Finish(it);
@@ -201,7 +201,7 @@ void Game_MinorEnemyType25_DashBesideHero(Game_MinorEnemyType25_t* self, const Z
     enemy_support::EnemyTweenX(Call_VornaEngine_Component_get_gameObject(self), false, heroLeft ? self->heroX + 3.0f : self->heroX - 3.0f, roles::kFirstEase, 0.36f);
 }
 // The throw of its projectile at scale 0.047, done in the coroutine's first step.
-bool Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator1_MoveNext(Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator_MoveNext(Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     MinorThrowAtTemplate(it->m_This, it->m_This->projectilePrefab, 0.047f);
     return zentu::gen::Finish(it);

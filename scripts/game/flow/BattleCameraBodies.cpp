@@ -213,7 +213,7 @@ void Game_BattleCameraRig_ExtendRightLimit_Single(Game_BattleCameraRig_t* self, 
     self->limitPending = true;
 }
 
-bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator0_MoveNext(Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator0_t* self,
+bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_MoveNext(Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_t* self,
                                                                   const ZentuMethod*)
 {
     Game_BattleCameraRig_t* rig = self->m_This;
@@ -237,7 +237,7 @@ bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator0_MoveNext(Game_BattleCam
     }
 }
 
-bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator1_MoveNext(Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator1_t* self,
+bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_MoveNext(Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_t* self,
                                                                     const ZentuMethod*)
 {
     Game_BattleCameraRig_t* rig = self->m_This;
@@ -260,7 +260,7 @@ bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator1_MoveNext(Game_BattleC
     }
 }
 
-bool Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator2_MoveNext(Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator2_t* self,
+bool Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_MoveNext(Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_t* self,
                                                                     const ZentuMethod*)
 {
     switch (self->m_State)
@@ -276,7 +276,7 @@ bool Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator2_MoveNext(Game_BattleC
     }
 }
 
-bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_MoveNext(Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator3_t* self,
+bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_MoveNext(Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_t* self,
                                                                        const ZentuMethod*)
 {
     Game_BattleCameraRig_t* rig = self->m_This;

@@ -270,7 +270,7 @@ void Game_SceneFlowController_PayCost_Int32_Int32(Game_SceneFlowController_t* se
 }
 
 // The stack table's count of the item goes down by the amount; every other row and column stays as saved.
-bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator1_MoveNext(Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator1_t* self,
+bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_MoveNext(Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_t* self,
                                                                          const ZentuMethod*)
 {
     switch (self->m_State)

@@ -92,7 +92,7 @@ void Game_ItemDropPickup_Start(Pickup* self, const ZentuMethod*)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kShowRoutine));
 }
 
-bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator0_MoveNext(Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator0_t* self, const ZentuMethod*)
+bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Pickup* pickup = self->m_This;
     switch (self->m_State)
@@ -138,7 +138,7 @@ void Game_ItemDropPickup_OnTriggerEnter_VornaEngine_Collider(Pickup* self, Vorna
     PlayEffect(kPickupSound);
 }
 
-bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator1_MoveNext(Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator1_t* self,
+bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_t* self,
                                                                 const ZentuMethod*)
 {
     Pickup* pickup = self->m_This;

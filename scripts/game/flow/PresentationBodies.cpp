@@ -115,7 +115,7 @@ void Game_SpriteAlphaPulse_Update(Game_SpriteAlphaPulse_t* self, const ZentuMeth
 // ---- StartupSceneLoader ----
 
 void Game_StartupSceneLoader_ctor(Game_StartupSceneLoader_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-bool Game_StartupSceneLoader_U3CStartU3Ec_Iterator0_MoveNext(Game_StartupSceneLoader_U3CStartU3Ec_Iterator0_t* self, const ZentuMethod*)
+bool Game_StartupSceneLoader_U3CStartU3Ec_Iterator_MoveNext(Game_StartupSceneLoader_U3CStartU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     switch (self->m_State)
     {

@@ -174,7 +174,7 @@ void Game_SceneFlowController_ShowToast_String(Game_SceneFlowController_t* self,
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kToastRoutine), reinterpret_cast<ManagedObject*>(text_));
 }
 
-bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator0_MoveNext(Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator0_t* self,
+bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_MoveNext(Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_t* self,
                                                                     const ZentuMethod*)
 {
     Game_SceneFlowController_t* flow = self->m_This;

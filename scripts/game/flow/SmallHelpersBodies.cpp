@@ -15,7 +15,7 @@ ManagedObject* Game_FlaggedObjectList_FlaggedObjects(Game_FlaggedObjectList_t* s
 }
 
 // m_State is the index of the next entry to look at (the array's length is the walked array's own).
-bool Game_FlaggedObjectList_U3CWalkU3Ec_Iterator0_MoveNext(Game_FlaggedObjectList_U3CWalkU3Ec_Iterator0_t* self, const ZentuMethod*)
+bool Game_FlaggedObjectList_U3CWalkU3Ec_Iterator_MoveNext(Game_FlaggedObjectList_U3CWalkU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     if (self->m_State < 0 || self->walked == nullptr)
         return zentu::gen::Finish(self);

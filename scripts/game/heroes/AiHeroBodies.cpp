@@ -316,7 +316,7 @@ void Game_HeroTypeD_OnAnimationEvent_Int32(Ai* self, int32_t eventNumber_, const
 // ---- the action coroutines ----
 
 // The dash: to the bound ahead, 7 units at most; one running strike cancelled; the facing kept.
-bool Game_HeroTypeD_U3CDashU3Ec_Iterator0_MoveNext(Game_HeroTypeD_U3CDashU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CDashU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CDashU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -378,7 +378,7 @@ enum : int32_t
 };
 } // namespace
 
-bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -482,7 +482,7 @@ bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeD_U3CAtta
 }
 
 // The follow-up strike: no guard, the hitbox keeps its name.
-bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator2_MoveNext(Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -510,7 +510,7 @@ bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator2_MoveNext(Game_HeroTypeD_U3CF
     }
 }
 
-bool Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -537,7 +537,7 @@ bool Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_HeroTypeD_U3CAtta
     }
 }
 
-bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator4_MoveNext(Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -562,7 +562,7 @@ bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator4_MoveNext(Game_HeroTypeD_U3CAtta
 }
 
 // The jump: 4.5 up and 6.5 along the input (straight up without input), the strikes cancelled.
-bool Game_HeroTypeD_U3CJumpU3Ec_Iterator5_MoveNext(Game_HeroTypeD_U3CJumpU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CJumpU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CJumpU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -595,7 +595,7 @@ bool Game_HeroTypeD_U3CJumpU3Ec_Iterator5_MoveNext(Game_HeroTypeD_U3CJumpU3Ec_It
     }
 }
 
-bool Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator6_MoveNext(Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator6_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -637,7 +637,7 @@ float AiEffectSeconds(int32_t kind)
 
 // One effect shown on the body: the effect object of the kind and the facing (kind 5 a new copy), parented
 // to the body; its own run hides it again, so overlapping effects each hide their own.
-bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator7_MoveNext(Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator7_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
     if (it->m_State != 0)
@@ -663,7 +663,7 @@ bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator7_MoveNext(Game_HeroTypeD_U3CSh
     return zentu::gen::Finish(it);
 }
 
-bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator8_MoveNext(Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     switch (it->m_State)
     {

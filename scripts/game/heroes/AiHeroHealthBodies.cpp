@@ -141,7 +141,7 @@ void Game_HeroHealthB_Start(RivalHealth* self, const ZentuMethod*)
 }
 
 // One run per trigger-stay message: the intake, then (on most paths) one frame before it ends.
-bool Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator0_MoveNext(Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0 && RunRivalIntake(it->m_This, it->other) == Intake::YieldThenDone)
         return zentu::gen::Yield(it, 1, nullptr);
@@ -152,7 +152,7 @@ bool Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator0_MoveNext(Game_HeroHealthB_U
 
 // States: 0 the hit; 10 the defeat's wait; 20-21 the strike's waits; 30-31 the dash's knock-down; 1 the
 // release.
-bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator1_MoveNext(Game_HeroHealthB_U3CTakeHitU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     RivalHealth* self = it->m_This;
     switch (it->m_State)
@@ -207,7 +207,7 @@ bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator1_MoveNext(Game_HeroHealthB_U3CTake
 
 // The damage number: a popup from the shared pool above the body for 1 s, its critical marker shown for a
 // critical hit. No free slot shows none.
-bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator2_MoveNext(Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     RivalHealth* self = it->m_This;
     if (it->m_State != 0)
@@ -223,19 +223,19 @@ bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator2_MoveNext(Game_HeroHealthB
     return zentu::gen::Finish(it);
 }
 
-bool Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator5_MoveNext(Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunReturnPopup(it);
 }
 
-bool Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator3_MoveNext(Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunRestoreOutline(it);
 }
 
 // Status A: the figure green for 0.3 s, the outline black again for the seconds, then the tint half clear
 // and the flag cleared. Nothing in the game starts it yet.
-bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator4_MoveNext(Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     RivalHealth* self = it->m_This;
     switch (it->m_State)

@@ -38,7 +38,7 @@ Game_StageDirector_t* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self-
 // ---- HeroAutoPilot ----
 
 // States: 0 the look-up and the idle wait, 1 armed, then one frame; 2 the end.
-bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator0_MoveNext(Game_HeroAutoPilot_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_HeroAutoPilot_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Pilot* self = it->m_This;
     switch (it->m_State)

@@ -125,59 +125,59 @@ void Game_AttackEffectSpawnerB_TakeOpponentSkills(RivalSpawner* self, const Zent
         *ids[slot - 1] = Call_Game_GameState_GetVersusSkillId_Int32(slot);
 }
 
-bool Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator0_MoveNext(
-    Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait)
                     { return PostSkillGuardStep<RivalSkills>(self, state, wait); });
 }
 
-bool Game_AttackEffectSpawnerB_U3CInvincibilityBuffU3Ec_Iterator1_MoveNext(
-    Game_AttackEffectSpawnerB_U3CInvincibilityBuffU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CInvincibilityBuffU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawnerB_U3CInvincibilityBuffU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait)
                     { return InvincibilityBuffStep<RivalSkills>(self, state, it->effect, wait); });
 }
 
-bool Game_AttackEffectSpawnerB_U3CTripleDashU3Ec_Iterator2_MoveNext(
-    Game_AttackEffectSpawnerB_U3CTripleDashU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CTripleDashU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawnerB_U3CTripleDashU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait)
                     { return TripleDashStep<RivalSkills>(self, state, it->dashDistance, it->toBound, wait); });
 }
 
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeItemCloneU3Ec_Iterator3_MoveNext(
-    Game_AttackEffectSpawnerB_U3CJumpStrikeItemCloneU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeItemCloneU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeItemCloneU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::ItemRain);
 }
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeColourEffectU3Ec_Iterator4_MoveNext(
-    Game_AttackEffectSpawnerB_U3CJumpStrikeColourEffectU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeColourEffectU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeColourEffectU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::ColourEffect);
 }
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectAU3Ec_Iterator5_MoveNext(
-    Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectAU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectAU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectAU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::GroundA);
 }
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectBU3Ec_Iterator6_MoveNext(
-    Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectBU3Ec_Iterator6_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectBU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectBU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::GroundB);
 }
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectCU3Ec_Iterator7_MoveNext(
-    Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectCU3Ec_Iterator7_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectCU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeGroundEffectCU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::GroundC);
 }
-bool Game_AttackEffectSpawnerB_U3CJumpStrikeBodyEffectU3Ec_Iterator8_MoveNext(
-    Game_AttackEffectSpawnerB_U3CJumpStrikeBodyEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CJumpStrikeBodyEffectU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawnerB_U3CJumpStrikeBodyEffectU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunRivalJumpStrike(it, JumpStrikeKind::Body);
 }
-bool Game_AttackEffectSpawnerB_U3CLongJumpStrikeItemEffectU3Ec_Iterator9_MoveNext(
-    Game_AttackEffectSpawnerB_U3CLongJumpStrikeItemEffectU3Ec_Iterator9_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawnerB_U3CLongJumpStrikeItemEffectU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawnerB_U3CLongJumpStrikeItemEffectU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return SkillRun(it,
                     [&](RivalSpawner* self, int32_t& state, ManagedObject*& wait) {

@@ -177,14 +177,14 @@ template bool InvincibilityBuffStep<PlayerSkills>(PlayerSkills::Spawner*, int32_
 template bool InvincibilityBuffStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, GameObject*&, ManagedObject*&);
 } // namespace skill_spawner
 
-bool Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator4_MoveNext(Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
         return TripleDashStep<PlayerSkills>(self, state, it->dashDistance, it->toBound, wait);
     });
 }
 
-bool Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator12_MoveNext(Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator12_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
         Hero* hero = SkillHero(self);
@@ -222,12 +222,12 @@ bool Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator12_MoveNext(Game_Att
     });
 }
 
-bool Game_AttackEffectSpawner_U3CInvincibilityBuffU3Ec_Iterator2_MoveNext(Game_AttackEffectSpawner_U3CInvincibilityBuffU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CInvincibilityBuffU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CInvincibilityBuffU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) { return InvincibilityBuffStep<PlayerSkills>(self, state, it->effect, wait); });
 }
 
-bool Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator3_MoveNext(Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
         Hero* hero = SkillHero(self);
@@ -260,7 +260,7 @@ bool Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator3_MoveNext(Game_AttackEff
     });
 }
 
-bool Game_AttackEffectSpawner_U3CDoubleDamageBuffU3Ec_Iterator13_MoveNext(Game_AttackEffectSpawner_U3CDoubleDamageBuffU3Ec_Iterator13_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CDoubleDamageBuffU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CDoubleDamageBuffU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
         Hero* hero = SkillHero(self);

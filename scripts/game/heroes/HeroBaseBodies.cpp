@@ -752,20 +752,20 @@ void Game_HeroBase_Speak_String_Single(Hero* self, ManagedString* text_, float s
         return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it);                                                                 \
     }
 
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackInputU3Ec_Iterator0)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep1U3Ec_Iterator1)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CFollowUpAttackU3Ec_Iterator2)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep2U3Ec_Iterator3)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep3U3Ec_Iterator4)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CJumpU3Ec_Iterator5)
-HERO_EMPTY_COROUTINE(Game_HeroBase_U3CDashU3Ec_Iterator6)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackInputU3Ec_Iterator)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep1U3Ec_Iterator)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CFollowUpAttackU3Ec_Iterator)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep2U3Ec_Iterator)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep3U3Ec_Iterator)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CJumpU3Ec_Iterator)
+HERO_EMPTY_COROUTINE(Game_HeroBase_U3CDashU3Ec_Iterator)
 
-bool Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator7_MoveNext(Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator7_t* it, const ZentuMethod*)
+bool Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunStep(it, [it](Hero* self, int32_t& state, ManagedObject*& wait) { return SpeechBubbleStep(self, it->seconds, state, wait); });
 }
 
-bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_MoveNext(Game_HeroBase_U3CShowHitEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
+bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroBase_U3CShowHitEffectU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunStep(it, [it](Hero* self, int32_t& state, ManagedObject*& wait) { return HitEffectStep(self, it->kind, state, wait); });
 }

@@ -301,7 +301,7 @@ V3 Game_HeroCompanion_AimDirection(Companion* self, const ZentuMethod*)
 
 // Steps 1 to 5 of a shot at once: the launch side, the first empty slot (none: nothing is launched), a copy
 // of the fourth pool at the muzzle under the companion shot's name, its flight fields; the trail follows.
-bool Game_HeroCompanion_U3CShootU3Ec_Iterator0_MoveNext(Game_HeroCompanion_U3CShootU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_HeroCompanion_U3CShootU3Ec_Iterator_MoveNext(Game_HeroCompanion_U3CShootU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
@@ -331,7 +331,7 @@ bool Game_HeroCompanion_U3CShootU3Ec_Iterator0_MoveNext(Game_HeroCompanion_U3CSh
     return zentu::gen::Finish(it);
 }
 
-bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator1_MoveNext(Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator_MoveNext(Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         return zentu::gen::Yield(it, 1, Wait(kTrailDelay));

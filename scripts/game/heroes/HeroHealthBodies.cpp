@@ -291,7 +291,7 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
 }
 
 // One run per trigger-stay message: the intake, then (on most paths) one frame before it ends.
-bool Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator0_MoveNext(Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0 && RunIntake(it->m_This, it->other) == Intake::YieldThenDone)
         return zentu::gen::Yield(it, 1, nullptr);
@@ -301,7 +301,7 @@ bool Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator0_MoveNext(Game_HeroHealth_U3C
 // ---- The hit coroutines
 
 // States: 0 the hit; 1 after 0.26 s of an evasion; 10-12 the defeat's waits; 20-22 the normal hit's waits.
-bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator3_MoveNext(Game_HeroHealth_U3CTakeHitU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeHitU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Health* self = it->m_This;
     switch (it->m_State)
@@ -342,7 +342,7 @@ bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator3_MoveNext(Game_HeroHealth_U3CTakeHi
 }
 
 // States: 0 the hit; 10 the defeat's wait; 20-22 the strike's waits; 30-31 the dash's waits; 1 the release.
-bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator4_MoveNext(Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator4_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Health* self = it->m_This;
     switch (it->m_State)
@@ -386,7 +386,7 @@ bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator4_MoveNext(Game_HeroHealth_U3C
 }
 
 // States: 0 the hit; 10 the defeat's wait; 20-21 the waits before the release.
-bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator5_MoveNext(Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Health* self = it->m_This;
     switch (it->m_State)
@@ -424,7 +424,7 @@ bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator5_MoveNext(Game_HeroHealth_U3C
 }
 
 // The hero's damage number: the hurt sound, then a popup from the shared pool above the body for 1 s.
-bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator6_MoveNext(Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator6_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Health* self = it->m_This;
     if (it->m_State != 0)
@@ -448,17 +448,17 @@ bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator6_MoveNext(Game_HeroHealth_U
     return zentu::gen::Finish(it);
 }
 
-bool Game_HeroHealth_U3CReturnPopupU3Ec_Iterator12_MoveNext(Game_HeroHealth_U3CReturnPopupU3Ec_Iterator12_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CReturnPopupU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CReturnPopupU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunReturnPopup(it);
 }
 
-bool Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator7_MoveNext(Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator7_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunRestoreOutline(it);
 }
 
-bool Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator8_MoveNext(Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator8_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
     {
@@ -470,7 +470,7 @@ bool Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator8_MoveNext(Game_HeroHealth_U3
     return zentu::gen::Finish(it);
 }
 
-bool Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator1_MoveNext(Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_HeroBase_t* hero = zentu::gen::NotNull(it->m_This->hero);
     switch (it->m_State)

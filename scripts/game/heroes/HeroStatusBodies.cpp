@@ -168,7 +168,7 @@ void Game_HeroHealth_Update(Health* self, const ZentuMethod*)
     }
 }
 
-bool Game_HeroHealth_U3CShowStatusAU3Ec_Iterator9_MoveNext(Game_HeroHealth_U3CShowStatusAU3Ec_Iterator9_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusAU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     int32_t state = it->m_State;
     ManagedObject* wait = nullptr;
@@ -177,7 +177,7 @@ bool Game_HeroHealth_U3CShowStatusAU3Ec_Iterator9_MoveNext(Game_HeroHealth_U3CSh
     return zentu::gen::Yield(it, state, wait);
 }
 
-bool Game_HeroHealth_U3CShowStatusBU3Ec_Iterator10_MoveNext(Game_HeroHealth_U3CShowStatusBU3Ec_Iterator10_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowStatusBU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusBU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     int32_t state = it->m_State;
     ManagedObject* wait = nullptr;
@@ -189,7 +189,7 @@ bool Game_HeroHealth_U3CShowStatusBU3Ec_Iterator10_MoveNext(Game_HeroHealth_U3CS
 void Game_HeroHealth_EndStatusA(Health* self, const ZentuMethod*) { EndStatus(self, roles::kStatusAEffectChild, self->statusBActive); }
 void Game_HeroHealth_EndStatusB(Health* self, const ZentuMethod*) { EndStatus(self, roles::kStatusBEffectChild, self->statusAActive); }
 
-bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator11_MoveNext(Game_HeroHealth_U3CShowFreezeU3Ec_Iterator11_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Health* self = it->m_This;
     if (it->m_State != 0)
@@ -228,7 +228,7 @@ void Game_HeroHealth_EndFreeze(Health* self, const ZentuMethod*)
 }
 
 // States: 0 shows the panel; 1 after its 2 s; 2 after the fade.
-bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator2_MoveNext(Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Health* self = it->m_This;
     GameObject* panel = HeroNeededChild(self->uiRoot, roles::kStatusPanelChild);

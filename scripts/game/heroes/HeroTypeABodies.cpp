@@ -64,21 +64,21 @@ void Game_HeroTypeA_SayFor_String_Single(Standalone* self, ManagedString* text_,
 // effects, each the hero's one code on this class.
 #define HERO_TYPE_A_STEP(Iterator, Step)                                                                                                                       \
     bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*) { return RunStep(it, Step<Standalone>); }
-HERO_TYPE_A_STEP(Game_HeroTypeA_U3CAttackInputU3Ec_Iterator0, ComboInputStep)
-HERO_TYPE_A_STEP(Game_HeroTypeA_U3CAttackStep1U3Ec_Iterator1, FirstStrikeStep)
-HERO_TYPE_A_STEP(Game_HeroTypeA_U3CFollowUpAttackU3Ec_Iterator2, FollowUpStrikeStep)
-HERO_TYPE_A_STEP(Game_HeroTypeA_U3CAttackStep2U3Ec_Iterator3, SecondStrikeStep)
-HERO_TYPE_A_STEP(Game_HeroTypeA_U3CAttackStep3U3Ec_Iterator4, ThirdStrikeStep)
-HERO_TYPE_A_STEP(Game_HeroTypeA_U3CJumpU3Ec_Iterator5, JumpStep)
-HERO_TYPE_A_STEP(Game_HeroTypeA_U3CDashU3Ec_Iterator6, DashStep)
+HERO_TYPE_A_STEP(Game_HeroTypeA_U3CAttackInputU3Ec_Iterator, ComboInputStep)
+HERO_TYPE_A_STEP(Game_HeroTypeA_U3CAttackStep1U3Ec_Iterator, FirstStrikeStep)
+HERO_TYPE_A_STEP(Game_HeroTypeA_U3CFollowUpAttackU3Ec_Iterator, FollowUpStrikeStep)
+HERO_TYPE_A_STEP(Game_HeroTypeA_U3CAttackStep2U3Ec_Iterator, SecondStrikeStep)
+HERO_TYPE_A_STEP(Game_HeroTypeA_U3CAttackStep3U3Ec_Iterator, ThirdStrikeStep)
+HERO_TYPE_A_STEP(Game_HeroTypeA_U3CJumpU3Ec_Iterator, JumpStep)
+HERO_TYPE_A_STEP(Game_HeroTypeA_U3CDashU3Ec_Iterator, DashStep)
 #undef HERO_TYPE_A_STEP
 
-bool Game_HeroTypeA_U3CShowHitEffectU3Ec_Iterator7_MoveNext(Game_HeroTypeA_U3CShowHitEffectU3Ec_Iterator7_t* it, const ZentuMethod*)
+bool Game_HeroTypeA_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeA_U3CShowHitEffectU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunStep(it, [it](Standalone* self, int32_t& state, ManagedObject*& wait) { return HitEffectStep(self, it->kind, state, wait); });
 }
 
-bool Game_HeroTypeA_U3CShowSpeechBubbleU3Ec_Iterator8_MoveNext(Game_HeroTypeA_U3CShowSpeechBubbleU3Ec_Iterator8_t* it, const ZentuMethod*)
+bool Game_HeroTypeA_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroTypeA_U3CShowSpeechBubbleU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunStep(it, [it](Standalone* self, int32_t& state, ManagedObject*& wait) { return SpeechBubbleStep(self, it->seconds, state, wait); });
 }

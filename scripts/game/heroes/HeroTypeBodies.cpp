@@ -419,7 +419,7 @@ void Game_HeroTypeB_Update(TypeB* self, const ZentuMethod*)
     FrameUpdate<Hero>(self);
 }
 
-bool Game_HeroTypeB_U3CAttackInputU3Ec_Iterator0_MoveNext(Game_HeroTypeB_U3CAttackInputU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_HeroTypeB_U3CAttackInputU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CAttackInputU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     TypeB* shooter = it->m_This;
     const float charge = it->charge;
@@ -434,7 +434,7 @@ bool Game_HeroTypeB_U3CAttackInputU3Ec_Iterator0_MoveNext(Game_HeroTypeB_U3CAtta
 }
 
 // The pooled shot: one shot in the first empty slot, taken back after its 0.22 s flight; then the wait.
-bool Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     TypeB* self = it->m_This;
     switch (it->m_State)
@@ -459,15 +459,15 @@ bool Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeB_U3CAtta
 
 #define HERO_EMPTY(Iterator)                                                                                                                                   \
     bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*) { return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it); }
-HERO_EMPTY(Game_HeroTypeB_U3CFollowUpAttackU3Ec_Iterator2)
-HERO_EMPTY(Game_HeroTypeB_U3CAttackStep2U3Ec_Iterator3)
-HERO_EMPTY(Game_HeroTypeB_U3CAttackStep3U3Ec_Iterator4)
+HERO_EMPTY(Game_HeroTypeB_U3CFollowUpAttackU3Ec_Iterator)
+HERO_EMPTY(Game_HeroTypeB_U3CAttackStep2U3Ec_Iterator)
+HERO_EMPTY(Game_HeroTypeB_U3CAttackStep3U3Ec_Iterator)
 
-bool Game_HeroTypeB_U3CJumpU3Ec_Iterator5_MoveNext(Game_HeroTypeB_U3CJumpU3Ec_Iterator5_t* it, const ZentuMethod*) { return RunStep(it, JumpStep<Hero>); }
-bool Game_HeroTypeB_U3CDashU3Ec_Iterator6_MoveNext(Game_HeroTypeB_U3CDashU3Ec_Iterator6_t* it, const ZentuMethod*) { return RunStep(it, DashStep<Hero>); }
+bool Game_HeroTypeB_U3CJumpU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CJumpU3Ec_Iterator_t* it, const ZentuMethod*) { return RunStep(it, JumpStep<Hero>); }
+bool Game_HeroTypeB_U3CDashU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CDashU3Ec_Iterator_t* it, const ZentuMethod*) { return RunStep(it, DashStep<Hero>); }
 
 // The charged shot: a copy of the prefab with its own hit name, flying 14 units from the body for 0.2 s.
-bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator7_MoveNext(Game_HeroTypeB_U3CChargedShotU3Ec_Iterator7_t* it, const ZentuMethod*)
+bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     TypeB* self = it->m_This;
     switch (it->m_State)
@@ -512,7 +512,7 @@ GameObject* Game_HeroTypeB_FireShot(TypeB* self, const ZentuMethod*)
 }
 
 // A shot held at an anchor for 0.06 s, then let go and taken back 0.3 s later.
-bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator8_MoveNext(Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator8_t* it, const ZentuMethod*)
+bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     TypeB* self = it->m_This;
     switch (it->m_State)
@@ -556,11 +556,11 @@ void Game_HeroTypeC_Update(TypeC* self, const ZentuMethod*) { FrameUpdate<Hero>(
 
 #define HERO_TYPE_C_STEP(Iterator, Step)                                                                                                                       \
     bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*) { return RunStep(it, Step<Hero>); }
-HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackInputU3Ec_Iterator0, ComboInputStep)
-HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackStep1U3Ec_Iterator1, FirstStrikeStep)
-HERO_TYPE_C_STEP(Game_HeroTypeC_U3CFollowUpAttackU3Ec_Iterator2, FollowUpStrikeStep)
-HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackStep2U3Ec_Iterator3, SecondStrikeStep)
-HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackStep3U3Ec_Iterator4, ThirdStrikeStep)
-HERO_TYPE_C_STEP(Game_HeroTypeC_U3CJumpU3Ec_Iterator5, JumpStep)
-HERO_TYPE_C_STEP(Game_HeroTypeC_U3CDashU3Ec_Iterator6, DashStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackInputU3Ec_Iterator, ComboInputStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackStep1U3Ec_Iterator, FirstStrikeStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CFollowUpAttackU3Ec_Iterator, FollowUpStrikeStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackStep2U3Ec_Iterator, SecondStrikeStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackStep3U3Ec_Iterator, ThirdStrikeStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CJumpU3Ec_Iterator, JumpStep)
+HERO_TYPE_C_STEP(Game_HeroTypeC_U3CDashU3Ec_Iterator, DashStep)
 #undef HERO_TYPE_C_STEP

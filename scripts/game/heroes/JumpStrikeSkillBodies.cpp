@@ -240,15 +240,15 @@ bool RunJumpStrike(Iterator* it, JumpStrikeKind kind)
 }
 } // namespace
 
-bool Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator5_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator5_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::ItemRain); }
-bool Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator6_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator6_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::ColourEffect); }
-bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator7_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator7_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundA); }
-bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator8_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator8_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundB); }
-bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator9_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator9_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundC); }
-bool Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator10_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator10_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::Body); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::ItemRain); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::ColourEffect); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundA); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundB); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundC); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::Body); }
 
 // The long jump: a slower take-off, a longer reach, and the weapon's prop standing at the player on landing.
-bool Game_AttackEffectSpawner_U3CLongJumpWeaponStrikeU3Ec_Iterator11_MoveNext(Game_AttackEffectSpawner_U3CLongJumpWeaponStrikeU3Ec_Iterator11_t* it,
+bool Game_AttackEffectSpawner_U3CLongJumpWeaponStrikeU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CLongJumpWeaponStrikeU3Ec_Iterator_t* it,
                                                                               const ZentuMethod*)
 {
     return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {

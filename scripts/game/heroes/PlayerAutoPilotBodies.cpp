@@ -80,7 +80,7 @@ void AddInReach(Pilot* self, zentu::vm::ManagedArray* found)
 } // namespace
 
 // States: 0 the look-ups; 1 the 5 s of timed mode over, both modes on; 2 the end.
-bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator0_MoveNext(Game_PlayerAutoPilot_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Pilot* self = it->m_This;
     switch (it->m_State)

@@ -231,7 +231,7 @@ template bool PostSkillGuardStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, M
 void Game_AttackEffectSpawner_CancelHeroActions(Spawner* self, const ZentuMethod*) { CancelStrikes<PlayerSkills>(self); }
 
 // Never stopped: the close-up comes 0.7 s after the skill started, even when the skill is over by then.
-bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator0_MoveNext(Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator0_t* it,
+bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_t* it,
                                                                           const ZentuMethod*)
 {
     switch (it->m_State)
@@ -247,7 +247,7 @@ bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator0_MoveNext(Game_A
 }
 
 // 0.6 s of invincibility after a skill; the invincibility buff's timed phase keeps it on.
-bool Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator1_MoveNext(Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) { return PostSkillGuardStep<PlayerSkills>(self, state, wait); });
 }

@@ -103,7 +103,7 @@ void Game_FlyByGroup_Start(Game_FlyByGroup_t* self, const ZentuMethod*)
 }
 
 // States: 0 sets out; 1 + i has just shown child i; 11 has waited the pause.
-bool Game_FlyByGroup_U3CFlyU3Ec_Iterator0_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_FlyByGroup_U3CFlyU3Ec_Iterator_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_FlyByGroup_t* self = it->m_This;
     const int32_t state = it->m_State;
@@ -281,7 +281,7 @@ void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
     }
 }
 
-bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator0_MoveNext(Game_BouncingDrop_U3CSecondHopU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BouncingDrop_t* self = it->m_This;
     if (it->m_State != 0)
@@ -296,7 +296,7 @@ bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator0_MoveNext(Game_BouncingDrop_U3C
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator1_MoveNext(Game_BouncingDrop_U3CFlyOffU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BouncingDrop_t* self = it->m_This;
     switch (it->m_State)

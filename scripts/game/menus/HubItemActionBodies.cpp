@@ -44,7 +44,7 @@ using namespace hub_item_actions;
 
 // States: 0 the switch stored; after the wait 1 (unlocked) or 3 (locked) the busy indicator off and that
 // notice; 2 the end. The state number carries the choice across the wait.
-bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator12_MoveNext(Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator12_t* it,
+bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_t* it,
                                                                          const ZentuMethod*)
 {
     Controller* self = it->m_This;
@@ -91,7 +91,7 @@ bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator12_MoveNext(Game_M
 
 // States: 0 the limit hand-over, the gold check, or the level paid for and raised; 1 after the wait the
 // busy indicator off; 2 the end.
-bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator13_MoveNext(Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator13_t* it,
+bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_t* it,
                                                                               const ZentuMethod*)
 {
     Controller* self = it->m_This;
@@ -139,7 +139,7 @@ bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator13_MoveNext(G
 
 // States: 0 the level check and the equip with the slide started (a refusal ends here); 1 after the wait
 // the markers, the busy indicator off and the side panel closed; 2 the end.
-bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator14_MoveNext(Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator14_t* it,
+bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_t* it,
                                                                           const ZentuMethod*)
 {
     Controller* self = it->m_This;
@@ -187,7 +187,7 @@ bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator14_MoveNext(Game_
 }
 
 // States: 0 the tooltip placed, shown and filled (a skill below 1 ends at once); 1 the end.
-bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator15_MoveNext(Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator15_t* it,
+bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_t* it,
                                                                            const ZentuMethod*)
 {
     Controller* self = it->m_This;

@@ -156,7 +156,7 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
 }
 
 
-bool Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator4_MoveNext(Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator4_t* it,
+bool Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_t* it,
                                                                           const ZentuMethod*)
 {
     Controller* self = it->m_This;

@@ -77,7 +77,7 @@ ManagedString* CurrentOptions(Controller* self)
 }
 
 // From column `from` on, the next rolled option's wait (its state), or the closing wait once none is left.
-bool RevealFrom(Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator18_t* it, int32_t from)
+bool RevealFrom(Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_t* it, int32_t from)
 {
     Controller* self = it->m_This;
     for (int32_t index = from; index < RolledCount(self); ++index)
@@ -89,7 +89,7 @@ bool RevealFrom(Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator18_t
 } // namespace hub_item_reroll
 using namespace hub_item_reroll;
 
-bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator18_MoveNext(Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator18_t* it,
+bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_t* it,
                                                                              const ZentuMethod*)
 {
     Controller* self = it->m_This;

@@ -268,7 +268,7 @@ void Game_MenuScreenControllerB_OnInfoPopupClose(Controller* self, const ZentuMe
 }
 
 // States: 0 the confirmation filled and shown; 1 the end.
-bool Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator16_MoveNext(Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator16_t* it,
+bool Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator_t* it,
                                                                               const ZentuMethod*)
 {
     Controller* self = it->m_This;
@@ -290,8 +290,8 @@ bool Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator16_MoveNext(G
 
 // States: 0 the gems checked and taken, the level moved (short of gems ends here, the confirmation still
 // open); 1 after 0.2 s the list and the slots refreshed; 2 after 0.1 s the detail and the notices; 3 the end.
-bool Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator17_MoveNext(
-    Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator17_t* it, const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     switch (it->m_State)

@@ -256,8 +256,8 @@ void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuM
                       self, level, stats[0], stats[1], stats[2], stats[3], stats[4], stats[5], stats[6], stats[7])));
 }
 
-bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator5_MoveNext(
-    Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator5_t* it, const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     int32_t* shown[8] = {&it->s0, &it->s1, &it->s2, &it->s3, &it->s4, &it->s5, &it->s6, &it->s7};
@@ -335,7 +335,7 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator5_MoveNext(
     return zentu::gen::Finish(it);
 }
 
-bool Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator6_MoveNext(Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator6_t* it,
+bool Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_t* it,
                                                                          const ZentuMethod*)
 {
     Controller* self = it->m_This;
@@ -353,7 +353,7 @@ bool Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator6_MoveNext(Game_M
     }
 }
 
-bool Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator7_MoveNext(Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator7_t* it,
+bool Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_t* it,
                                                                          const ZentuMethod*)
 {
     Controller* self = it->m_This;

@@ -49,7 +49,7 @@ void Game_BattleLoadingScreen_Awake(Game_BattleLoadingScreen_t* self, const Zent
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tipLabel), Localized(Concat({Text(kBattleTipPrefix), Decimal(tip)})));
 }
 
-bool Game_BattleLoadingScreen_U3CStartU3Ec_Iterator0_MoveNext(Game_BattleLoadingScreen_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_MoveNext(Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -71,7 +71,7 @@ void Game_IntroLogoScreen_Awake(Game_IntroLogoScreen_t* self, const ZentuMethod*
     self->logo = Call_VornaEngine_GameObject_Find_String(Text(kIntroLogoName));
 }
 
-bool Game_IntroLogoScreen_U3CStartU3Ec_Iterator0_MoveNext(Game_IntroLogoScreen_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_IntroLogoScreen_U3CStartU3Ec_Iterator_MoveNext(Game_IntroLogoScreen_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_IntroLogoScreen_t* self = it->m_This;
     switch (it->m_State)

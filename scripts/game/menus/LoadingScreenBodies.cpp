@@ -69,7 +69,7 @@ void Game_LoadingScreen_ShowTip_Int32(Screen* self, int32_t number_, const Zentu
                                                 Concat({Text(kTipPicturePrefix), Decimal(number_)}));
 }
 
-bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator0_MoveNext(Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -100,14 +100,14 @@ bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator0_MoveNext(Game_LoadingScreen
     }
 }
 
-bool Game_LoadingScreen_U3CWaitShortU3Ec_Iterator1_MoveNext(Game_LoadingScreen_U3CWaitShortU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_LoadingScreen_U3CWaitShortU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CWaitShortU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         return zentu::gen::Yield(it, 1, Wait(0.2f));
     return zentu::gen::Finish(it);
 }
 
-bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator2_MoveNext(Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -134,7 +134,7 @@ bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator2_MoveNext(Game_LoadingScreen_U
     }
 }
 
-bool Game_LoadingScreen_U3CNextTipU3Ec_Iterator3_MoveNext(Game_LoadingScreen_U3CNextTipU3Ec_Iterator3_t* it, const ZentuMethod*)
+bool Game_LoadingScreen_U3CNextTipU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CNextTipU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)

@@ -31,7 +31,7 @@ void HubShowTopBar(Hub* self, float seconds)
 
 using namespace menu_entrance;
 
-bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator0_MoveNext(Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator0_t* it,
+bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_t* it,
                                                                         const ZentuMethod*)
 {
     Hub* self = it->m_This;
@@ -54,7 +54,7 @@ bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator0_MoveNext(Game_Men
     }
 }
 
-bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator1_MoveNext(Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator1_t* it,
+bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_t* it,
                                                                          const ZentuMethod*)
 {
     Hub* self = it->m_This;
@@ -81,7 +81,7 @@ bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator1_MoveNext(Game_Me
     }
 }
 
-bool Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator2_MoveNext(Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator2_t* it,
+bool Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_t* it,
                                                                         const ZentuMethod*)
 {
     Hub* self = it->m_This;
@@ -105,7 +105,7 @@ void Game_MenuScreenControllerB_ShowStoryText_String(Hub* self, ManagedString* t
                                                         TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
 }
 
-bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator3_MoveNext(Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator3_t* it,
+bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_t* it,
                                                                        const ZentuMethod*)
 {
     Hub* self = it->m_This;

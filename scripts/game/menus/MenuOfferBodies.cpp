@@ -329,7 +329,7 @@ void Game_MenuScreenControllerB_TakeOfferE(Hub* self, const ZentuMethod*)
 
 // The daily offer: three items of the tier's set, 0.2 s apart; its window run out; the list again; the
 // loading indicator off; the shop tidied.
-bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator8_MoveNext(Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator8_t* it,
+bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_t* it,
                                                                          const ZentuMethod*)
 {
     Hub* self = it->m_This;
@@ -370,7 +370,7 @@ bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator8_MoveNext(Game_M
     }
 }
 
-bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator9_MoveNext(Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator9_t* it,
+bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_t* it,
                                                                          const ZentuMethod*)
 {
     Hub* self = it->m_This;
@@ -422,7 +422,7 @@ bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator9_MoveNext(Game_M
     }
 }
 
-bool Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator10_MoveNext(Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator10_t* it,
+bool Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_t* it,
                                                                           const ZentuMethod*)
 {
     Hub* self = it->m_This;
@@ -457,7 +457,7 @@ constexpr int32_t kOfferGrantBase = 10;
 constexpr int32_t kOfferGrantDone = 9;
 } // namespace menu_offer
 
-bool Game_MenuScreenControllerB_U3CGrantItemsU3Ec_Iterator11_MoveNext(Game_MenuScreenControllerB_U3CGrantItemsU3Ec_Iterator11_t* it,
+bool Game_MenuScreenControllerB_U3CGrantItemsU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CGrantItemsU3Ec_Iterator_t* it,
                                                                     const ZentuMethod*)
 {
     Hub* self = it->m_This;

@@ -333,7 +333,7 @@ void Game_MenuPopupController_FillStaticTexts(MenuPopup* self, const ZentuMethod
 // The reveal's parts are looked up by path at each step (the iterator keeps no locals).
 namespace
 {
-bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_t* it)
+bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator_t* it)
 {
     MenuPopup* self = it->m_This;
     switch (it->m_State)
@@ -457,7 +457,7 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
 }
 } // namespace
 
-bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_MoveNext(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator0_t* it,
+bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator_t* it,
                                                                          const ZentuMethod*)
 {
     // A step that throws ends the reveal and releases the draws' guard with it (see the twelve-item draw).

@@ -80,7 +80,7 @@ void Game_MenuTutorial_StartTutorial(Tutorial* self, const ZentuMethod*)
     Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self), true);
 }
 
-bool Game_MenuTutorial_U3CStartU3Ec_Iterator0_MoveNext(Game_MenuTutorial_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_MenuTutorial_U3CStartU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Tutorial* self = it->m_This;
     switch (it->m_State)
@@ -126,7 +126,7 @@ bool Game_MenuTutorial_U3CStartU3Ec_Iterator0_MoveNext(Game_MenuTutorial_U3CStar
     }
 }
 
-bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator1_MoveNext(Game_MenuTutorial_U3CNextPageU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNextPageU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Tutorial* self = it->m_This;
     switch (it->m_State)

@@ -137,7 +137,7 @@ void ShopDrawReveal(ShopPopup* self, int32_t r)
 }
 
 // Refused before anything is owned or paid: the grid closed again and the reason told.
-bool ShopDrawRefuse(ShopPopup* self, Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_t* it, const char* key)
+bool ShopDrawRefuse(ShopPopup* self, Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_t* it, const char* key)
 {
     SetShown(self->multiDrawPanel, false);
     self->drawRunning = false;
@@ -151,7 +151,7 @@ using namespace shop_draw;
 
 namespace
 {
-bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_t* it)
+bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_t* it)
 {
     ShopPopup* self = it->m_This;
     const int32_t state = it->m_State;
@@ -217,7 +217,7 @@ bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1
 }
 } // namespace
 
-bool Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_MoveNext(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator1_t* it,
+bool Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_t* it,
                                                                            const ZentuMethod*)
 {
     // A step that throws ends the draw: the guard is released with it, or every later draw would be refused

@@ -184,7 +184,7 @@ void Game_MenuPopupController_EndMarkMode(ShopPopup* self, const ZentuMethod*)
 
 // The sale's states: 0 the start; 1 + i slot i reached (after the wait of a sold slot before it); 13 the
 // payment of the running total (`saleTotal`) and the refresh; 14 the end.
-bool Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator6_MoveNext(Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator6_t* it,
+bool Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator_t* it,
                                                                            const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
@@ -232,7 +232,7 @@ bool Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator6_MoveNext(Game_
     return zentu::gen::Finish(it);
 }
 
-bool Game_MenuPopupController_U3CShowSkillHintU3Ec_Iterator7_MoveNext(Game_MenuPopupController_U3CShowSkillHintU3Ec_Iterator7_t* it, const ZentuMethod*)
+bool Game_MenuPopupController_U3CShowSkillHintU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CShowSkillHintU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
     if (it->m_State != 0)

@@ -54,7 +54,7 @@ void Game_MenuPopupController_ShowItemDetails_Int32_Int32(ShopPopup* self, int32
         SetShown(equippedMarker, false);
 }
 
-bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator2_MoveNext(Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator2_t* it,
+bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_t* it,
                                                                                const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
@@ -104,7 +104,7 @@ bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator2_MoveNext(G
     }
 }
 
-bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator3_MoveNext(Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator3_t* it,
+bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_t* it,
                                                                           const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;

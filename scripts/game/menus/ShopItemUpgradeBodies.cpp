@@ -66,7 +66,7 @@ using namespace shop_item_upgrade;
 
 // States: 0 the cap hand-over, the gold check, or the level raised and paid for; 1 after the wait the
 // indicator off; 2 the refresh; 3 the end.
-bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_t* it,
+bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_t* it,
                                                                             const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
@@ -84,7 +84,7 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(Game
                 CallVirtual_System_Collections_ArrayList_Add_Object(list, BoxInt(value));
             Call_Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(self, list);
             it->m_State = 2;
-            return Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(it, nullptr);
+            return Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(it, nullptr);
         }
         if (Call_Game_GameState_get_Gold() < self->detailValue)
         {
@@ -103,7 +103,7 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(Game
         ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
         self->levelUpRunning = false;
         it->m_State = 2;
-        return Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator4_MoveNext(it, nullptr);
+        return Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(it, nullptr);
     case 2:
         if (game::flow::InScene(kShopHubScene))
         {
@@ -146,7 +146,7 @@ void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(S
 // States: 0 the raise and the material taken (nothing pending or too little held: the panel closes and
 // nothing changes); 1000 + the material after the wait: the refresh, the notice and the indicator off;
 // 1 the end.
-bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator5_MoveNext(Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator5_t* it,
+bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_t* it,
                                                                              const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;

@@ -33,7 +33,7 @@ using namespace stage_item_sequences;
 
 // States: 0 the flag switched and stored; after the wait 1 (switched off) or 3 (switched on) the indicator
 // off and that notice; 2 the end. The state number carries the run's choice across the wait.
-bool Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator0_MoveNext(Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator0_t* it,
+bool Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_t* it,
                                                                                    const ZentuMethod*)
 {
     Controller* self = it->m_This;
@@ -74,7 +74,7 @@ bool Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator0_MoveNext
 }
 
 // States: 0 the hint shown (an id below 1 ends at once), 1 the end.
-bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator1_MoveNext(Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_MoveNext(Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     if (it->m_State != 0)
@@ -94,7 +94,7 @@ bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator1_MoveNext(Game_Men
 
 // States: 0 the cap hand-over, the gold check, or the level raised and paid for; 1 after the wait the
 // indicator off; 2 the end.
-bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator2_MoveNext(Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator2_t* it,
+bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_t* it,
                                                                                 const ZentuMethod*)
 {
     Controller* self = it->m_This;
@@ -134,7 +134,7 @@ bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator2_MoveNext(Ga
 }
 
 // States: 0 the level check and the equip (a refusal ends here), 1 the end.
-bool Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator3_MoveNext(Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator3_t* it,
+bool Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator_t* it,
                                                                               const ZentuMethod*)
 {
     Controller* self = it->m_This;

@@ -119,7 +119,7 @@ void Game_StoryDialogScreen_DressCharacter(StoryScreen* self, const ZentuMethod*
     Call_Game_GameState_DressWithEquippedItems_VornaEngine_GameObject(self->character);
 }
 
-bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_MoveNext(Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_t* it,
+bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_MoveNext(Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_t* it,
                                                                      const ZentuMethod*)
 {
     StoryScreen* self = it->m_This;
@@ -155,8 +155,8 @@ void Game_StoryDialogScreen_ShowLine_String(StoryScreen* self, ManagedString* te
                                                         TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
 }
 
-bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator1_MoveNext(
-    Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator_MoveNext(
+    Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     StoryScreen* self = it->m_This;
     if (it->m_State != 0)
@@ -170,7 +170,7 @@ bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator1_MoveNext(
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_MoveNext(Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_t* it,
+bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_MoveNext(Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_t* it,
                                                                     const ZentuMethod*)
 {
     StoryScreen* self = it->m_This;
@@ -220,7 +220,7 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_MoveNext(Game_StoryD
     }
 }
 
-bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator3_MoveNext(Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator3_t* it,
+bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator_MoveNext(Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator_t* it,
                                                                 const ZentuMethod*)
 {
     StoryScreen* self = it->m_This;

@@ -161,7 +161,7 @@ void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
 
 // States: 0 the language decision, 1 after the notice, 2 after the start-up request's wait, 3 the last
 // frame.
-bool Game_TitleScreen_U3CStartU3Ec_Iterator0_MoveNext(Game_TitleScreen_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
+bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Title* self = it->m_This;
     switch (it->m_State)
@@ -218,7 +218,7 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator0_MoveNext(Game_TitleScreen_U3CStartU
     }
 }
 
-bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator1_MoveNext(Game_TitleScreen_U3CHideNoticeU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Title* self = it->m_This;
     switch (it->m_State)
@@ -234,7 +234,7 @@ bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator1_MoveNext(Game_TitleScreen_U3CH
     }
 }
 
-bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator2_MoveNext(Game_TitleScreen_U3CShowTitleU3Ec_Iterator2_t* it, const ZentuMethod*)
+bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CShowTitleU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Title* self = it->m_This;
     switch (it->m_State)

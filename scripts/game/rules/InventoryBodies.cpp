@@ -253,7 +253,7 @@ bool Game_GameState_CanAddItems_Int32Array(Game_GameState_t* self, zentu::vm::Ma
 }
 
 // Two steps: a wait of 0.6 seconds of game time, then the notice.
-bool Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator0_MoveNext(Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator0_t* self,
+bool Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator_MoveNext(Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator_t* self,
                                                                const ZentuMethod*)
 {
     switch (self->m_State)

@@ -251,8 +251,8 @@ void Game_NotificationScheduler_EnableRemoteNotifications(Game_NotificationSched
 }
 
 // Three steps: schedule (the Android handler's leaving branch), wait 0.5 s, quit.
-bool Game_NotificationScheduler_U3CQuitAfterSchedulingU3Ec_Iterator0_MoveNext(
-    Game_NotificationScheduler_U3CQuitAfterSchedulingU3Ec_Iterator0_t* self, const ZentuMethod*)
+bool Game_NotificationScheduler_U3CQuitAfterSchedulingU3Ec_Iterator_MoveNext(
+    Game_NotificationScheduler_U3CQuitAfterSchedulingU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     switch (self->m_State)
     {

@@ -140,7 +140,7 @@ void Game_AppPromoPanel_Start(Game_AppPromoPanel_t* self, const ZentuMethod*)
 }
 
 // State k: check link k and pause, until every link was asked.
-bool Game_AppPromoPanel_U3CCheckLinksU3Ec_Iterator0_MoveNext(Game_AppPromoPanel_U3CCheckLinksU3Ec_Iterator0_t* self,
+bool Game_AppPromoPanel_U3CCheckLinksU3Ec_Iterator_MoveNext(Game_AppPromoPanel_U3CCheckLinksU3Ec_Iterator_t* self,
                                                             const ZentuMethod*)
 {
     const int32_t index = self->m_State;

@@ -238,7 +238,7 @@ void Game_AudioSourcePro_PlayDelayed_Single(Pro* self, float seconds_, const Zen
         self, Call_Game_AudioSourcePro_PlayDelayedRoutine_String_Single(self, name, seconds_));
 }
 
-bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator0_MoveNext(Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator0_t* self,
+bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_MoveNext(Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_t* self,
                                                                     const ZentuMethod*)
 {
     switch (self->m_State)

@@ -470,7 +470,7 @@ bool Game_SoundManager_IsLoopStillWanted_VornaEngine_GameObject_Boolean_Single(T
 
 // The routine keeps its clock in its own argument fields: at its start `duration` becomes the end time and
 // `untilInactive` becomes "not timed".
-bool Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator0_MoveNext(Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator0_t* self,
+bool Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_MoveNext(Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_t* self,
                                                                     const ZentuMethod*)
 {
     switch (self->m_State)

@@ -49,7 +49,7 @@ ManagedString* Game_GameState_get_TimedHeroWinLine(const ZentuMethod*) { return 
 void Game_GameState_set_TimedHeroWinLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_TimedHeroWinLine = value_; }
 
 // The bout is recorded before the coroutine's first yield, so a screen torn down in the same frame keeps it.
-bool Game_GameState_U3CRecordBoutU3Ec_Iterator1_MoveNext(Game_GameState_U3CRecordBoutU3Ec_Iterator1_t* it, const ZentuMethod*)
+bool Game_GameState_U3CRecordBoutU3Ec_Iterator_MoveNext(Game_GameState_U3CRecordBoutU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
     {

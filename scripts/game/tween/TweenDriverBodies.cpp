@@ -112,7 +112,7 @@ void Game_TweenDriver_SelectEaseFunction(Driver* self, const ZentuMethod*)
         self->hasEaseFunction = true;
 }
 
-bool Game_TweenDriver_U3CStartU3Ec_Iterator0_MoveNext(Game_TweenDriver_U3CStartU3Ec_Iterator0_t* self,
+bool Game_TweenDriver_U3CStartU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CStartU3Ec_Iterator_t* self,
                                                       const ZentuMethod*)
 {
     Driver* driver = self->m_This;
@@ -137,7 +137,7 @@ bool Game_TweenDriver_U3CStartU3Ec_Iterator0_MoveNext(Game_TweenDriver_U3CStartU
     }
 }
 
-bool Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator1_MoveNext(Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator1_t* self,
+bool Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator_t* self,
                                                              const ZentuMethod*)
 {
     Driver* driver = self->m_This;
@@ -158,8 +158,8 @@ bool Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator1_MoveNext(Game_TweenDriver_U3
     }
 }
 
-bool Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator2_MoveNext(
-    Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator2_t* self, const ZentuMethod*)
+bool Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_MoveNext(
+    Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Driver* driver = self->m_This;
     switch (self->m_State)

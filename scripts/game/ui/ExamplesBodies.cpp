@@ -299,7 +299,7 @@ void Game_DownloadTexture_ctor(Game_DownloadTexture_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->url = tween::NewText("");
 }
-bool Game_DownloadTexture_U3CStartU3Ec_Iterator0_MoveNext(Game_DownloadTexture_U3CStartU3Ec_Iterator0_t* self, const ZentuMethod*)
+bool Game_DownloadTexture_U3CStartU3Ec_Iterator_MoveNext(Game_DownloadTexture_U3CStartU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Game_DownloadTexture_t* owner = self->m_This;
     switch (self->m_State)

@@ -337,7 +337,7 @@ void Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme
                 Obj(Call_Game_UICamera_ApplySelection(c)));
     }
 }
-bool Game_UICamera_U3CApplySelectionU3Ec_Iterator0_MoveNext(Game_UICamera_U3CApplySelectionU3Ec_Iterator0_t* self, const ZentuMethod*)
+bool Game_UICamera_U3CApplySelectionU3Ec_Iterator_MoveNext(Game_UICamera_U3CApplySelectionU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     if (self->m_State == 0)
         return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WaitForEndOfFrame()));

@@ -123,7 +123,7 @@ void Game_ListProgress_ctor(Game_ListProgress_t*, const ZentuMethod*) {}
 
 // --- The refresh gate ---
 
-bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator18_MoveNext(Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator18_t* self,
+bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_t* self,
                                                                          const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -155,7 +155,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RequestTopList(Controller* s
     return AsObject(Call_Game_OnlineMenuController_RunTopList_Game_PendingRequest(self, New_Game_PendingRequest_Int32(20)));
 }
 
-bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator19_MoveNext(Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator19_t* self,
+bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_t* self,
                                                                     const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -201,7 +201,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_ShowTopList_String(Controlle
     return AsObject(Call_Game_OnlineMenuController_RunShowTopList_Game_ListProgress(self, progress));
 }
 
-bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator20_MoveNext(Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator20_t* self,
+bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_t* self,
                                                                         const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -268,7 +268,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RequestGallery(Controller* s
     return AsObject(Call_Game_OnlineMenuController_RunGallery_Game_PendingRequest(self, New_Game_PendingRequest_Int32(21)));
 }
 
-bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator21_MoveNext(Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator21_t* self,
+bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_t* self,
                                                                     const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -316,7 +316,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_ShowGallery_String(Controlle
     return AsObject(Call_Game_OnlineMenuController_RunShowGallery_Game_ListProgress(self, progress));
 }
 
-bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_MoveNext(Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_t* self,
+bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_t* self,
                                                                         const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -408,7 +408,7 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_MoveNext(Game_On
 
 // --- The entry post ---
 
-bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_MoveNext(Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_t* self,
+bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_t* self,
                                                                    const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -478,7 +478,7 @@ VornaEngine_WWW_t* Game_OnlineMenuController_PostEntryForm_String_System_Collect
     return request;
 }
 
-bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator24_MoveNext(Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator24_t* self,
+bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_t* self,
                                                                        const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -518,7 +518,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RedeemRewardCode_String(Cont
         Call_Game_OnlineMenuController_RunRewardCode_Game_PendingRequest_String(self, New_Game_PendingRequest_Int32(22), code_));
 }
 
-bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator25_MoveNext(Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator25_t* self,
+bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_t* self,
                                                                        const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -588,8 +588,8 @@ bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator25_MoveNext(Game_Onl
 // the request awaiting its reply: for that code and this player, with the service's signature over the
 // record and the request's nonce, and a serial not applied before. A replayed, foreign or forged reply
 // grants nothing.
-bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator26_MoveNext(
-    Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator26_t* self, const ZentuMethod*)
+bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     if (self->m_State != 0)

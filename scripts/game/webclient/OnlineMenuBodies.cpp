@@ -427,7 +427,7 @@ ManagedString* Game_OnlineMenuController_ServiceUrl_String(Controller*, ManagedS
 
 // --- The signed GET: precondition, signature, URL, then one check per frame against the time-out ---
 
-bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator0_MoveNext(Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator0_t* self,
+bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_t* self,
                                                                     const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -494,8 +494,8 @@ bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator0_MoveNext(Game_Onlin
 // --- The unsigned GET (the settings) and the invite reward's signed one: checked once a frame against the
 // bound of the reply, no time-out ---
 
-bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator1_MoveNext(
-    Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator1_t* self, const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game_PendingRequest_t* pending = self->pending;

@@ -47,7 +47,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RequestNotice(Controller* se
     return AsObject(Call_Game_OnlineMenuController_RunNotice_Game_PendingRequest(self, New_Game_PendingRequest_Int32(10)));
 }
 
-bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator14_MoveNext(Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator14_t* self,
+bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_t* self,
                                                                    const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -151,7 +151,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RequestOwnRecord(Controller*
     return AsObject(Call_Game_OnlineMenuController_RunOwnRecord_Game_PendingRequest(self, New_Game_PendingRequest_Int32(11)));
 }
 
-bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator15_MoveNext(Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator15_t* self,
+bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_t* self,
                                                                       const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -204,7 +204,7 @@ bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator15_MoveNext(Game_Onli
     }
 }
 
-bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator16_MoveNext(Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator16_t* self,
+bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_t* self,
                                                                         const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -250,8 +250,8 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator16_MoveNext(Game_On
 
 // --- The share preview ---
 
-bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator17_MoveNext(
-    Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator17_t* self, const ZentuMethod*)
+bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     switch (self->m_State)

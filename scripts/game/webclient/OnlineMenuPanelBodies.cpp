@@ -171,7 +171,7 @@ VornaEngine_Rect_t Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(int32
     return VornaEngine_Rect_t{x, (H - static_cast<float>(h)) * 0.5f, static_cast<float>(w), static_cast<float>(h)};
 }
 
-bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator13_MoveNext(Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator13_t* self,
+bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_t* self,
                                                                       const ZentuMethod*)
 {
     Controller* owner = self->m_This;

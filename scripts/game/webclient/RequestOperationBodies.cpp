@@ -68,7 +68,7 @@ void Game_OnlineMenuController_StartRefreshSequence(Controller* self, const Zent
     RequestOperationStartNamed(self, kRefreshSequenceRoutine);
 }
 
-bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_MoveNext(Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_t* self,
+bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_t* self,
                                                                        const ZentuMethod*)
 {
     switch (self->m_State)
@@ -87,13 +87,13 @@ bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_MoveNext(Game_On
     }
 }
 
-bool Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator3_MoveNext(Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator3_t* self,
+bool Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator_t* self,
                                                                         const ZentuMethod*)
 {
     return RunGate(self, &NoConnectionText, kRegistrationRoutine);
 }
 
-bool Game_OnlineMenuController_U3CEntryListGateU3Ec_Iterator4_MoveNext(Game_OnlineMenuController_U3CEntryListGateU3Ec_Iterator4_t* self,
+bool Game_OnlineMenuController_U3CEntryListGateU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CEntryListGateU3Ec_Iterator_t* self,
                                                                      const ZentuMethod*)
 {
     return RunGate(self, &ListNoConnectionText, kEntryListRoutine);
@@ -163,7 +163,7 @@ void Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(Controller* self,
         self, Call_Game_OnlineMenuController_SendClaim_Game_ServerListEntry(self, entry_));
 }
 
-bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator5_MoveNext(Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator5_t* self,
+bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_t* self,
                                                                  const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -204,7 +204,7 @@ bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator5_MoveNext(Game_OnlineMe
     }
 }
 
-bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator6_MoveNext(Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator6_t* self,
+bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_t* self,
                                                                       const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -251,7 +251,7 @@ bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator6_MoveNext(Game_Onl
     }
 }
 
-bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator7_MoveNext(Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator7_t* self,
+bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_t* self,
                                                                    const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -339,7 +339,7 @@ void Game_OnlineMenuController_ParseServerConfig_String(Controller* self, Manage
 
 // --- Coupons and the device report ---
 
-bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator8_MoveNext(Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator8_t* self,
+bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_t* self,
                                                                     const ZentuMethod*)
 {
     Controller* owner = self->m_This;
@@ -378,7 +378,7 @@ bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator8_MoveNext(Game_Onlin
     }
 }
 
-bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator9_MoveNext(Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator9_t* self,
+bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_t* self,
                                                                        const ZentuMethod*)
 {
     switch (self->m_State)
@@ -439,7 +439,7 @@ void Game_OnlineMenuController_ReportDeviceText(Controller* self, const ZentuMet
         self, Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kDevicePath)), fields);
 }
 
-bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator10_MoveNext(Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator10_t* self,
+bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_t* self,
                                                                       const ZentuMethod*)
 {
     switch (self->m_State)
@@ -461,7 +461,7 @@ bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator10_MoveNext(Game_Onl
 
 // --- Sequences ---
 
-bool Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator11_MoveNext(Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator11_t* self,
+bool Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator_t* self,
                                                                       const ZentuMethod*)
 {
     static constexpr const char* kSteps[3] = {kServerConfigRoutine, kSecondRoutine, kThirdRoutine};
@@ -480,8 +480,8 @@ bool Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator11_MoveNext(Game_Onl
     return zentu::gen::Finish(self);
 }
 
-bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator12_MoveNext(
-    Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator12_t* self, const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     switch (self->m_State)

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Runtime/CameraServices/CameraServicesProvider.h"
+#include "Runtime/Camera/CameraCullContributors.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/SceneObjectCache.h"
 #include "Runtime/Culling/RendererScene.h"
 #include "Runtime/Mesh/MeshIntermediateRenderer.h"
@@ -106,6 +108,80 @@ TEST_F(CameraSceneTest, ACameraThatCannotRenderDropsItsIntermediateRenderers)
     camera->Render(results, 2);
     EXPECT_EQ(camera->GetIntermediateRenderers().GetRendererCount(), 0u);
     EXPECT_EQ(GetLiveIntermediateRendererCount(), liveBefore);
+}
+
+// What a module above the cameras registers for their cull. Before the scene cull: one renderer in view,
+// into the list of the camera then current, with that camera's culling mask. In the cull: the nodes of a
+// list of its own, one in view and one behind the camera.
+struct ContributorRecord
+{
+    int beforeCalls = 0;
+    int appendCalls = 0;
+    uint32_t mask = 0;
+    bool wasCurrent = false;
+    IntermediateRenderers* nodes = nullptr;
+    const BaseRenderer* added = nullptr;
+};
+ContributorRecord gContributed;
+
+const CameraCullContributor kContributor = {
+    [](Camera& camera, uint32_t cullingMask)
+    {
+        ++gContributed.beforeCalls;
+        gContributed.mask = cullingMask;
+        gContributed.wasCurrent = GetRenderManager().GetCurrentCameraID() == camera.GetInstanceID();
+        Matrix4x4f at;
+        at.SetTranslate(Vector3f(0, 1, 0));
+        gContributed.added = AddMeshIntermediateRenderer(at, nullptr, PPtr<Material>(), 0, true, true, 0,
+                                                         &camera.GetIntermediateRenderers());
+    },
+    [](std::vector<AABB>& bounds, std::vector<SceneNode>& nodes)
+    {
+        ++gContributed.appendCalls;
+        const IntermediateRenderers& own = *gContributed.nodes;
+        bounds.insert(bounds.end(), own.GetBoundingBoxes(), own.GetBoundingBoxes() + own.GetRendererCount());
+        nodes.insert(nodes.end(), own.GetSceneNodes(), own.GetSceneNodes() + own.GetRendererCount());
+    },
+};
+
+TEST_F(CameraSceneTest, RegisteredCullContributorsAddToEveryCamerasCull)
+{
+    gContributed = ContributorRecord{};
+    IntermediateRenderers own;
+    gContributed.nodes = &own;
+    MeshIntermediateRenderer* inView =
+        AddMeshIntermediateRenderer(At(Vector3f(2, 0, 0)), nullptr, PPtr<Material>(), 0, true, true, 0, &own);
+    AddMeshIntermediateRenderer(At(Vector3f(0, 0, -50)), nullptr, PPtr<Material>(), 0, true, true, 0, &own);
+    Camera* camera = MakeCamera(Vector3f(0, 0, -10));
+    camera->SetCullingMask(0x00FFu);
+
+    CullResults without;
+    camera->Cull(without);
+    EXPECT_TRUE(Seen(without).empty());
+    EXPECT_EQ(gContributed.beforeCalls + gContributed.appendCalls, 0);
+
+    RegisterCameraCullContributor(&kContributor);
+    RegisterCameraCullContributor(&kContributor); // kept once
+    EXPECT_TRUE(HasCameraCullContributors());
+    CullResults with;
+    camera->Cull(with);
+    UnregisterCameraCullContributor(&kContributor);
+    EXPECT_FALSE(HasCameraCullContributors());
+    ASSERT_TRUE(with.isValid);
+    EXPECT_EQ(gContributed.beforeCalls, 1);
+    EXPECT_EQ(gContributed.appendCalls, 1);
+    EXPECT_EQ(gContributed.mask, 0x00FFu);
+    EXPECT_TRUE(gContributed.wasCurrent);
+    std::vector<const BaseRenderer*> expected = {gContributed.added, inView};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Seen(with), expected);
+    camera->Render(with, 2);
+
+    CullResults after;
+    camera->Cull(after);
+    EXPECT_TRUE(Seen(after).empty());
+    EXPECT_EQ(gContributed.beforeCalls, 1);
+    own.Clear(0);
 }
 
 // Entries used within the age survive an eviction; the others' objects are destroyed.

@@ -53,8 +53,6 @@ public:
         height = position.y + level;
         return true;
     }
-    void CullTerrainsForCamera(uint32_t) override {}
-    void AppendTreeRenderNodes(std::vector<AABB>&, std::vector<SceneNode>&) override {}
     float level = 0.0f;
     int calls = 0;
 };

@@ -63,7 +63,7 @@ TEST_F(MetadataCache, ValueTypesEnumsAndNestedTypes)
     ManagedClass* colour = ZentuTypeFromIndex(kType_Fixture_Colour);
     EXPECT_TRUE(colour->bits & kClassEnum);
     EXPECT_STREQ(colour->elementClass->name, "Int16");
-    ManagedClass* iterator = ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator0);
+    ManagedClass* iterator = ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator);
     EXPECT_EQ(iterator->declaringType, ZentuTypeFromIndex(kType_Fixture_Animal));
     EXPECT_STREQ(iterator->namespaze, "");
     ManagedClass* feeder = ZentuTypeFromIndex(kType_Fixture_IFeeder);
@@ -249,7 +249,7 @@ TEST_F(MetadataCache, VTableAndInterfaceOffsetsFollowTheDeclarations)
     EXPECT_EQ(pair->offset, kInterfaceOffset_Fixture_Dog_Fixture_IFeeder);
     // The interface slot of an overridden method holds the override.
     EXPECT_EQ(ZentuMetadataGetVTableMethodToken(dog->vtableStart + pair->offset), kToken_Fixture_Dog_Feed_Int32);
-    const ZentuTypeDefinition* it = ZentuMetadataGetTypeDefinition(kTypeDef_Fixture_Animal_U3CWalkU3Ec_Iterator0);
+    const ZentuTypeDefinition* it = ZentuMetadataGetTypeDefinition(kTypeDef_Fixture_Animal_U3CWalkU3Ec_Iterator);
     EXPECT_EQ(it->interfaceOffsetsCount, 2);
 }
 
@@ -276,20 +276,20 @@ TEST_F(MetadataCache, GeneratedIteratorAndInternalCallBodies)
 {
     ManagedObject* dog = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog));
     auto* animal = reinterpret_cast<Fixture_Animal_t*>(dog);
-    auto* it = reinterpret_cast<Fixture_Animal_U3CWalkU3Ec_Iterator0_t*>(Fixture_Animal_Walk_Int32(animal, 2, nullptr));
+    auto* it = reinterpret_cast<Fixture_Animal_U3CWalkU3Ec_Iterator_t*>(Fixture_Animal_Walk_Int32(animal, 2, nullptr));
     ASSERT_NE(it, nullptr);
     EXPECT_EQ(it->steps, 2);
     EXPECT_EQ(it->m_This, animal);
     for (int32_t step : {1, 2})
     {
-        EXPECT_TRUE(Fixture_Animal_U3CWalkU3Ec_Iterator0_MoveNext(it, nullptr));
-        ManagedObject* current = Fixture_Animal_U3CWalkU3Ec_Iterator0_get_Current(it, nullptr);
+        EXPECT_TRUE(Fixture_Animal_U3CWalkU3Ec_Iterator_MoveNext(it, nullptr));
+        ManagedObject* current = Fixture_Animal_U3CWalkU3Ec_Iterator_get_Current(it, nullptr);
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(current)), step);
     }
-    EXPECT_FALSE(Fixture_Animal_U3CWalkU3Ec_Iterator0_MoveNext(it, nullptr));
-    EXPECT_EQ(Fixture_Animal_U3CWalkU3Ec_Iterator0_get_Current(it, nullptr), nullptr);
-    Fixture_Animal_U3CWalkU3Ec_Iterator0_Dispose(it, nullptr);
+    EXPECT_FALSE(Fixture_Animal_U3CWalkU3Ec_Iterator_MoveNext(it, nullptr));
+    EXPECT_EQ(Fixture_Animal_U3CWalkU3Ec_Iterator_get_Current(it, nullptr), nullptr);
+    Fixture_Animal_U3CWalkU3Ec_Iterator_Dispose(it, nullptr);
     EXPECT_EQ(it->m_State, -1);
 
     // The fixture's native module registered it with the tables; Unbound.Missing has no native.

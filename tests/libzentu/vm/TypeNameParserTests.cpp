@@ -176,7 +176,7 @@ TEST_F(TypeNameRoundTrip, WrittenNamesParseBackToTheSameType)
     const ZentuType* types[] = {
         ZentuTypeFromIndex(kType_Fixture_Dog)->byvalType,
         ZentuTypeFromIndex(kType_Fixture_Point)->byvalType,
-        ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator0)->byvalType,
+        ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator)->byvalType,
         ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_Int32),
         ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_String),
         ZentuClassGetArrayClass(int32, 1)->byvalType,
@@ -332,8 +332,8 @@ TEST_F(TypeNameRoundTrip, EachFormatTableAndItsRoundTrips)
          true},
         {ZentuClassGetArrayClass(ZentuClassGetArrayClass(int32, 2), 1)->byvalType, kTypeNameFormatReflection,
          "System.Int32[,][]", true},
-        {ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator0)->byvalType, kTypeNameFormatIL,
-         "Fixture.Animal.<Walk>c__Iterator0", false},
+        {ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator)->byvalType, kTypeNameFormatIL,
+         "Fixture.Animal.<Walk>c__Iterator", false},
     };
     for (const Case& c : cases)
     {

@@ -167,46 +167,53 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i)
             Frame();
     }
+    // The hero's damage of the plain hits and the skills', and the enemy's hit points, in the damage rules.
+    static constexpr int64_t kHeroDamage = 7;
+    static constexpr int64_t kSkillDamage = 100;
+    static constexpr int64_t kEnemyHitPoints = 1000;
+    // The popup styles of the damage numbers: the plain style of a dealt hit, none for a hit that deals nothing.
+    static constexpr int32_t kPlainNumberStyle = 20;
+    static constexpr int32_t kNoNumberStyle = 0;
     // One hit of the damage rules both families share: the hitter, the hero's damage, guard, strong guard
     // and boost, the heavy-hit multiplier, the skill mode and level, and what the hit deals and shows.
     struct DamageCase
     {
         const char* name;
-        int64_t damage;
-        bool guard, strongGuard, boost;
-        float heavy;
-        int mode, level;
-        int64_t dealt;
-        const char* text;
-        int32_t style;
+        int64_t damage = kHeroDamage;
+        bool guard = false, strongGuard = false, boost = false;
+        float heavy = 0.0f;
+        int mode = 0, level = 0;
+        int64_t dealt = 0;
+        const char* text = "";
+        int32_t style = kPlainNumberStyle;
     };
-    // Every damage rule on a hero damage of 7 (100 for the skills), worked out by hand, run through the
-    // family's hit intake `takeHit` (true when it took the hit) on an enemy of 1000 hit points.
+    // Every damage rule on the hero's damage (the skills' for the skills), worked out by hand, run through the
+    // family's hit intake `takeHit` (true when it took the hit) on an enemy of kEnemyHitPoints.
     template <typename Enemy, typename TakeHit>
     void ExpectDamageRules(Enemy* enemy, TakeHit takeHit)
     {
         static const DamageCase cases[] = {
-            {"HeroStrike", 7, false, false, false, 0, 0, 0, 7, "-7", 20},
-            {"HeroAirFollowUp", 7, false, false, false, 0, 0, 0, 14, "*14", 20},
-            {"HeroStandingStrike", 7, false, false, false, 0, 0, 0, 17, "*17", 20},
-            {"HeroDash", 7, false, false, false, 0, 0, 0, 0, "", 0},
+            {.name = "HeroStrike", .dealt = 7, .text = "-7"},
+            {.name = "HeroAirFollowUp", .dealt = 14, .text = "*14"},
+            {.name = "HeroStandingStrike", .dealt = 17, .text = "*17"},
+            {.name = "HeroDash", .dealt = 0, .text = "", .style = kNoNumberStyle},
             // The guard rewrites the stun hit's empty number with its prefix and 0.
-            {"HeroDash", 7, true, false, false, 0, 0, 0, 0, "~0", 0},
-            {"Hit", 7, false, false, false, 3.0f, 0, 0, 21, "#21", 20},
-            {"HeroStrike", 7, true, false, false, 0, 0, 0, 4, "~4", 20},
-            {"HeroStrike", 7, true, true, false, 0, 0, 0, 3, "~3", 20},
-            {"HeroStrike", 7, true, true, true, 0, 0, 0, 6, "^6", 20},
-            {"HeroAirFollowUp", 7, false, false, true, 0, 0, 0, 28, "^28", 20},
-            {"ChargedShot", 7, false, false, false, 0, 0, 0, 10, "-10", 20},
-            {"CompanionShot", 7, false, false, false, 0, 0, 0, 7, "-7", 20},
-            {"HeroSkillRain", 100, false, false, false, 0, 0, 0, 2, "$2", 20},
-            {"HeroSkillRain", 100, false, false, false, 0, 1, 0, 8, "$8", 20},
+            {.name = "HeroDash", .guard = true, .dealt = 0, .text = "~0", .style = kNoNumberStyle},
+            {.name = "Hit", .heavy = 3.0f, .dealt = 21, .text = "#21"},
+            {.name = "HeroStrike", .guard = true, .dealt = 4, .text = "~4"},
+            {.name = "HeroStrike", .guard = true, .strongGuard = true, .dealt = 3, .text = "~3"},
+            {.name = "HeroStrike", .guard = true, .strongGuard = true, .boost = true, .dealt = 6, .text = "^6"},
+            {.name = "HeroAirFollowUp", .boost = true, .dealt = 28, .text = "^28"},
+            {.name = "ChargedShot", .dealt = 10, .text = "-10"},
+            {.name = "CompanionShot", .dealt = 7, .text = "-7"},
+            {.name = "HeroSkillRain", .damage = kSkillDamage, .dealt = 2, .text = "$2"},
+            {.name = "HeroSkillRain", .damage = kSkillDamage, .mode = 1, .dealt = 8, .text = "$8"},
             // 10 x 0.01 + 0.02 is just below 0.12 in single precision: 11.
-            {"HeroSkillRain", 100, false, false, false, 0, 0, 10, 11, "$11", 20},
-            {"HeroSkillSlash", 100, false, false, false, 0, 1, 0, 120, "$120", 20},
-            {"HeroSkillSlash", 100, false, false, false, 0, 0, 0, 30, "$30", 20},
-            {"HeroSkillSlash", 100, false, false, false, 0, 2, 0, 100, "$100", 20},
-            {"HeroSkill", 100, false, false, false, 0, 0, 0, 100, "$100", 20},
+            {.name = "HeroSkillRain", .damage = kSkillDamage, .level = 10, .dealt = 11, .text = "$11"},
+            {.name = "HeroSkillSlash", .damage = kSkillDamage, .mode = 1, .dealt = 120, .text = "$120"},
+            {.name = "HeroSkillSlash", .damage = kSkillDamage, .dealt = 30, .text = "$30"},
+            {.name = "HeroSkillSlash", .damage = kSkillDamage, .mode = 2, .dealt = 100, .text = "$100"},
+            {.name = "HeroSkill", .damage = kSkillDamage, .dealt = 100, .text = "$100"},
         };
         Game_HeroBase_t* hero = m_Screen->hero;
         ASSERT_NE(hero->guardState, nullptr);
@@ -214,7 +221,7 @@ protected:
         {
             SCOPED_TRACE(std::string(c.name) + " guard " + std::to_string(c.guard) + " strong " + std::to_string(c.strongGuard) + " boost " +
                          std::to_string(c.boost) + " mode " + std::to_string(c.mode) + " level " + std::to_string(c.level));
-            enemy->hp = 1000;
+            enemy->hp = kEnemyHitPoints;
             enemy->baseDamage = c.damage;
             enemy->damageTextStyle = 0;
             hero->guardState->guardOn = c.guard;
@@ -225,7 +232,7 @@ protected:
             Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("battle.SkillLevel"), c.level);
             ASSERT_TRUE(takeHit(enemy, game_test::S(c.name)));
             EXPECT_EQ(enemy->pendingDamage, c.dealt);
-            EXPECT_EQ(enemy->hp, 1000 - c.dealt);
+            EXPECT_EQ(enemy->hp, kEnemyHitPoints - c.dealt);
             EXPECT_EQ(game_test::Utf8(enemy->damageText), c.text);
             EXPECT_EQ(enemy->damageTextStyle, c.style);
         }

@@ -8,6 +8,9 @@ namespace result_count_up_tests
 
 class ResultCountUpTest : public ResultTest
 {
+protected:
+    // The gold saved before the battle's is added.
+    static constexpr int32_t kGoldBefore = 5000;
 };
 
 TEST_F(ResultCountUpTest, TheClearTimeCountsItsSecondsThenItsMinutes)
@@ -53,10 +56,10 @@ TEST_F(ResultCountUpTest, TheGoldIsSavedFirstAndCountedByTheStepOfItsAmount)
     for (const auto& c : cases)
     {
         ResultBattle();
-        Call_Game_GameState_set_Gold_Int32(5000);
+        Call_Game_GameState_set_Gold_Int32(kGoldBefore);
         m_Screen->goldEarned = c.earned;
         Start("CountUpGoldReward");
-        EXPECT_EQ(Call_Game_GameState_get_Gold(), 5000 + c.earned) << "saved before the count";
+        EXPECT_EQ(Call_Game_GameState_get_Gold(), kGoldBefore + c.earned) << "saved before the count";
         std::vector<std::string> texts{LabelText(*m_Gold)};
         for (const std::string& t : TextsOver(*m_Gold, 1.0f))
             if (t != texts.back())
@@ -66,7 +69,7 @@ TEST_F(ResultCountUpTest, TheGoldIsSavedFirstAndCountedByTheStepOfItsAmount)
         // A second count has nothing left to add.
         Start("CountUpGoldReward");
         Frame();
-        EXPECT_EQ(Call_Game_GameState_get_Gold(), 5000 + c.earned);
+        EXPECT_EQ(Call_Game_GameState_get_Gold(), kGoldBefore + c.earned);
         EXPECT_EQ(LabelText(*m_Gold), "GOLD 0");
         DestroyEverything();
     }

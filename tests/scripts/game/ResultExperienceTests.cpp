@@ -13,11 +13,17 @@ using game_test::Utf8;
 class ResultExperienceTest : public ResultTest
 {
 protected:
+    // The battle of the first tests: from 50 points (level 1, half of its 100) 400 are earned, which passes
+    // two levels (1 at 100, 2 at 300) to 450, half into level 3.
+    static constexpr int64_t kStartExperience = 50;
+    static constexpr float kEarnedExperience = 400.0f;
+    static constexpr int64_t kExperienceAfter = 450;
+    static constexpr int32_t kLevelsPassed = 2;
     // The level and percent texts, one sample a frame while the bar runs.
     std::vector<std::string> PercentsOver(float seconds, std::vector<std::string>* levels)
     {
         std::vector<std::string> seen;
-        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+        for (int i = 0; i < static_cast<int>(seconds / kFrameSeconds + 0.5f); ++i)
         {
             Frame();
             const std::string percent = LabelText(*m_Percent);
@@ -36,11 +42,11 @@ protected:
 TEST_F(ResultExperienceTest, TheBarFillsInTwentyTicksAndCountsEachLevelItPasses)
 {
     ResultBattle();
-    m_Screen->experienceAtStart = 50;
-    Earned(400.0f);
+    m_Screen->experienceAtStart = kStartExperience;
+    Earned(kEarnedExperience);
     const std::vector<int32_t> before = SavedStats();
-    StartWith("PlayExperienceResult", 2);
-    EXPECT_EQ(Call_Game_GameState_get_Experience(), 450) << "saved before the bar moves";
+    StartWith("PlayExperienceResult", kTwoStarGrade);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), kExperienceAfter) << "saved before the bar moves";
     EXPECT_TRUE(m_Stars[0]->IsActive());
     EXPECT_TRUE(m_Stars[1]->IsActive());
     EXPECT_FALSE(m_Stars[2]->IsActive());
@@ -58,7 +64,7 @@ TEST_F(ResultExperienceTest, TheBarFillsInTwentyTicksAndCountsEachLevelItPasses)
                                                   "50.0%"}));
     EXPECT_EQ(levels, (std::vector<std::string>{"Lv. 1", "Lv. 2", "Lv. 3"}));
     EXPECT_FLOAT_EQ(BarFill(*m_Bar), 0.5f);
-    EXPECT_EQ(m_Screen->levelUps, 2);
+    EXPECT_EQ(m_Screen->levelUps, kLevelsPassed);
 
     // The level-up: the effect, 1.5 s later the panel with the growth rolled twice (saved with the
     // experience) shown from the stats before it.
@@ -69,21 +75,21 @@ TEST_F(ResultExperienceTest, TheBarFillsInTwentyTicksAndCountsEachLevelItPasses)
     EXPECT_EQ(Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(m_Screen->levelUpEffect)),
               Call_VornaEngine_GameObject_get_transform(Wrap<VornaEngine_GameObject_t>(m_Result)));
     EXPECT_EQ(LabelText(*m_StatName[0]), "Power");
-    EXPECT_EQ(LabelText(*m_StatName[7]), "Fortune");
-    for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(LabelText(*m_StatName[kStatCount - 1]), "Fortune");
+    for (int i = 0; i < kStatCount; ++i)
         EXPECT_EQ(LabelText(*m_StatBefore[i]), std::to_string(before[i])) << i;
     RunFor(5.0f);
     const std::vector<int32_t> after = SavedStats();
     int grown = 0;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kStatCount; ++i)
     {
         EXPECT_GE(after[i] - before[i], 0) << i;
-        EXPECT_LE(after[i] - before[i], 2) << "two rolls grow a stat twice at most";
+        EXPECT_LE(after[i] - before[i], kLevelsPassed) << "two rolls grow a stat twice at most";
         grown += after[i] - before[i];
         EXPECT_EQ(LabelText(*m_StatAfter[i]), std::to_string(after[i])) << i;
         EXPECT_EQ(LabelText(*m_StatBefore[i]), std::to_string(before[i])) << i;
     }
-    EXPECT_GE(grown, 2) << "every roll grows at least one stat";
+    EXPECT_GE(grown, kLevelsPassed) << "every roll grows at least one stat";
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowBusy:True", "ShowBusy:False"}));
 
     // The close hides the panel and goes on with the next step.
@@ -102,8 +108,8 @@ TEST_F(ResultExperienceTest, TheBarFillsInTwentyTicksAndCountsEachLevelItPasses)
 TEST_F(ResultExperienceTest, AKillAtAnyTickLeavesASaveWhoseLevelAndStatsAgree)
 {
     ResultBattle();
-    m_Screen->experienceAtStart = 50;
-    Earned(400.0f);
+    m_Screen->experienceAtStart = kStartExperience;
+    Earned(kEarnedExperience);
     const auto sum = [](const std::vector<int32_t>& stats)
     {
         int total = 0;
@@ -115,7 +121,7 @@ TEST_F(ResultExperienceTest, AKillAtAnyTickLeavesASaveWhoseLevelAndStatsAgree)
     std::vector<int> levelsSeen;
     std::vector<std::vector<int32_t>> saves;
     LogCapture quiet; // the next step is another screen's part
-    StartWith("PlayExperienceResult", 2);
+    StartWith("PlayExperienceResult", kTwoStarGrade);
     // The sequence: 1.5 s of stars, 1 s of ticks, 1.5 s of the effect, 1.2 s of rolls, at most 2.4 s of
     // reveals; every frame of it, and a little more.
     for (int frame = 0; frame <= 500; ++frame)
@@ -126,7 +132,7 @@ TEST_F(ResultExperienceTest, AKillAtAnyTickLeavesASaveWhoseLevelAndStatsAgree)
             zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), saved);
         const int grown = sum(SavedStats()) - start;
         ASSERT_GE(grown, level - 1) << "frame " << frame << ": level " << level << " without its growth";
-        ASSERT_LE(grown, 8 * (level - 1)) << "frame " << frame << ": growth beyond level " << level;
+        ASSERT_LE(grown, kStatCount * (level - 1)) << "frame " << frame << ": growth beyond level " << level;
         if (levelsSeen.empty() || levelsSeen.back() != level)
             levelsSeen.push_back(level);
         saves.push_back(SavedStats());
@@ -135,9 +141,9 @@ TEST_F(ResultExperienceTest, AKillAtAnyTickLeavesASaveWhoseLevelAndStatsAgree)
     for (size_t frame = 0; frame < saves.size(); ++frame)
         ASSERT_EQ(saves[frame], saves.back()) << "frame " << frame;
     EXPECT_EQ(levelsSeen, (std::vector<int>{3})) << "the experience is saved as the sequence starts";
-    EXPECT_EQ(m_Screen->levelUps, 2);
+    EXPECT_EQ(m_Screen->levelUps, kLevelsPassed);
     EXPECT_TRUE(m_LevelUp->IsActive());
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kStatCount; ++i)
         EXPECT_EQ(LabelText(*m_StatAfter[i]), std::to_string(SavedStats()[i])) << i;
 }
 
@@ -145,11 +151,12 @@ TEST_F(ResultExperienceTest, AKillAtAnyTickLeavesASaveWhoseLevelAndStatsAgree)
 TEST_F(ResultExperienceTest, NothingEarnedLeavesTheBarAndTheStats)
 {
     ResultBattle();
-    m_Screen->experienceAtStart = 250; // level 2, 150 of 200
+    constexpr int64_t kLevelTwoAtThreeQuarters = 250; // level 2, 150 of 200
+    m_Screen->experienceAtStart = kLevelTwoAtThreeQuarters;
     const std::vector<int32_t> before = SavedStats();
     {
         LogCapture quiet;
-        StartWith("PlayExperienceResult", 4);
+        StartWith("PlayExperienceResult", kUnstarredGrade);
         EXPECT_EQ(LabelText(*m_Level), "Lv. 2");
         EXPECT_EQ(LabelText(*m_Percent), "75.0%");
         for (GameObject* star : m_Stars)
@@ -157,7 +164,7 @@ TEST_F(ResultExperienceTest, NothingEarnedLeavesTheBarAndTheStats)
         RunFor(2.0f);
     }
     EXPECT_EQ(LabelText(*m_Percent), "75.0%");
-    EXPECT_EQ(Call_Game_GameState_get_Experience(), 250);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), kLevelTwoAtThreeQuarters);
     EXPECT_FALSE(m_LevelUp->IsActive());
     EXPECT_EQ(SavedStats(), before);
     EXPECT_TRUE(Messages().empty());
@@ -192,7 +199,7 @@ TEST_F(ResultExperienceTest, SmallGainsTickByOneAndARemainderGetsALastTick)
         std::vector<std::string> percents;
         {
             LogCapture quiet;
-            StartWith("PlayExperienceResult", 0);
+            StartWith("PlayExperienceResult", kNoStarGrade);
             percents.push_back(LabelText(*m_Percent));
             for (const std::string& p : PercentsOver(3.0f, &levels))
                 if (p != percents.back())
@@ -235,7 +242,7 @@ TEST_F(ResultExperienceTest, TheBarStopsAtTheHighestLevelAndGrowsNothingPastIt)
         const std::vector<int32_t> before = SavedStats();
         {
             LogCapture quiet;
-            StartWith("PlayExperienceResult", 0);
+            StartWith("PlayExperienceResult", kNoStarGrade);
             RunFor(3.0f);
         }
         EXPECT_EQ(LabelText(*m_Level), c.level) << c.maxLevel;
@@ -249,14 +256,14 @@ TEST_F(ResultExperienceTest, TheBarStopsAtTheHighestLevelAndGrowsNothingPastIt)
         EXPECT_EQ(m_LevelUp->IsActive(), c.levelUps > 0) << c.maxLevel;
         const std::vector<int32_t> after = SavedStats();
         int grown = 0;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kStatCount; ++i)
             grown += after[i] - before[i];
         if (c.levelUps == 0)
             EXPECT_EQ(grown, 0) << "no growth at the highest level";
         else
         {
             EXPECT_GE(grown, c.levelUps) << c.maxLevel;
-            EXPECT_LE(grown, 8 * c.levelUps) << c.maxLevel;
+            EXPECT_LE(grown, kStatCount * c.levelUps) << c.maxLevel;
         }
         DestroyEverything();
         Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();

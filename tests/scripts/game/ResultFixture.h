@@ -19,6 +19,16 @@
 class ResultTest : public HeroBattleTest
 {
 protected:
+    // The fixture's frame; the character's stats (each level's growth adds 1 to each of them at most).
+    static constexpr float kFrameSeconds = 0.02f;
+    static constexpr int kStatCount = 8;
+    // The small level table's top level, and the shipped one's, put back after the test.
+    static constexpr int32_t kTopLevel = 6;
+    static constexpr int32_t kShippedTopLevel = 139;
+    // The star grades the experience result takes: 1 to 3 stars; any other grade shows none.
+    static constexpr int32_t kNoStarGrade = 0;
+    static constexpr int32_t kTwoStarGrade = 2;
+    static constexpr int32_t kUnstarredGrade = 4;
     void SetUp() override
     {
         HeroBattleTest::SetUp();
@@ -27,12 +37,12 @@ protected:
         Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
         PutText("tables/levels", "level,threshold,value2,value3\n1,100,100,0\n2,300,200,0\n3,600,300,0\n4,1000,400,0\n5,1500,500,0\n6,2100,600,0\n");
         Call_Game_LevelTable_Load(Call_Game_LevelTable_get_Instance());
-        Statics_Game_GameState()->MaxLevel = 6; // the table's top
+        Statics_Game_GameState()->MaxLevel = kTopLevel;
         Statics_Game_BattleExpGain()->s_Total = 0.0f;
     }
     void TearDown() override
     {
-        Statics_Game_GameState()->MaxLevel = 139;
+        Statics_Game_GameState()->MaxLevel = kShippedTopLevel;
         Statics_Game_BattleExpGain()->s_Total = 0.0f;
         PutShippedTable("levels");
         Call_Game_LevelTable_Load(Call_Game_LevelTable_get_Instance());
@@ -55,7 +65,7 @@ protected:
         m_RewardGroup = &Part(*m_Result, "RewardGroup", nullptr, false);
         m_PickHint = &Part(*m_RewardGroup, "PickHint");
         m_LevelUp = &Part(*m_Result, "LevelUp", "Panel", false);
-        for (int n = 1; n <= 8; ++n)
+        for (int n = 1; n <= kStatCount; ++n)
         {
             m_StatName[n - 1] = &Part(*m_LevelUp, ("Name" + std::to_string(n)).c_str(), "UILabel");
             m_StatBefore[n - 1] = &Part(*m_LevelUp, ("Before" + std::to_string(n)).c_str(), "UILabel");
@@ -108,7 +118,7 @@ protected:
     std::vector<std::string> TextsOver(GameObject& label, float seconds)
     {
         std::vector<std::string> seen;
-        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+        for (int i = 0; i < static_cast<int>(seconds / kFrameSeconds + 0.5f); ++i)
         {
             Frame();
             const std::string text = LabelText(label);
@@ -125,12 +135,12 @@ protected:
             messages.push_back(game_test::Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
         return messages;
     }
-    // The eight stats of the character as saved.
+    // The stats of the character as saved.
     static std::vector<int32_t> SavedStats()
     {
         System_Collections_Generic_List_1_Int32_t* list = Call_Game_DataHelper_LoadModeTable();
         std::vector<int32_t> stats;
-        for (int32_t i = 0; i < 8; ++i)
+        for (int32_t i = 0; i < kStatCount; ++i)
             stats.push_back(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(list, i));
         return stats;
     }
@@ -147,9 +157,9 @@ protected:
     GameObject* m_RewardGroup = nullptr;
     GameObject* m_PickHint = nullptr;
     GameObject* m_LevelUp = nullptr;
-    GameObject* m_StatName[8] = {};
-    GameObject* m_StatBefore[8] = {};
-    GameObject* m_StatAfter[8] = {};
+    GameObject* m_StatName[kStatCount] = {};
+    GameObject* m_StatBefore[kStatCount] = {};
+    GameObject* m_StatAfter[kStatCount] = {};
     GameObject* m_Picks = nullptr;
     GameObject* m_PickTitle = nullptr;
     GameObject* m_PickSubtitle = nullptr;

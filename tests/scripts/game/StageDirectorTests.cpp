@@ -152,33 +152,55 @@ TEST_F(StageDirectorTest, ABossIdIsAboveOneThousand)
         EXPECT_EQ(Call_Game_StageDirector_IsBossId_Int32(c.id), c.boss) << c.id;
 }
 
-// Saved stage states before and after a won stage's progress (the last stage of a tier is 200).
+// Saved stage states before and after a won stage's progress. Each tier plays the stage table's stages from
+// its first, 101, to its last, 200; past the last the newest open stage is the next tier's first.
 TEST_F(StageDirectorTest, AWonStageUnlocksTheNextStageTierOrAllStages)
 {
+    constexpr int32_t kTierFirstStage = 101;
+    constexpr int32_t kTierLastStage = 200;
+    // The saved story state: the stage played, its tier, the newest open stage, the highest tier open and
+    // the every-stage flag.
+    struct StageState
+    {
+        int32_t current, tier, unlocked, limit, allStages = 0;
+    };
     const struct
     {
         const char* what;
-        int32_t current, tier, unlocked, limit, allStages;
-        int32_t unlockedAfter, currentAfter, tierAfter, limitAfter, allStagesAfter;
+        StageState before, after;
     } cases[] = {
-        {"the newest stage at the tier limit", 120, 1, 120, 1, 0, 121, 120, 1, 1, 0},
-        {"the newest stage of a lower tier", 120, 1, 120, 2, 0, 120, 120, 1, 2, 0},
-        {"a stage that is not the newest", 120, 2, 150, 2, 0, 150, 120, 2, 2, 0},
-        {"the last stage of tier 2", 200, 2, 200, 2, 0, 101, 200, 3, 3, 0},
-        {"the last stage of tier 4", 200, 4, 200, 4, 0, 101, 200, 5, 5, 0},
-        {"the last stage of tier 5", 200, 5, 200, 5, 0, 200, 200, 5, 5, 1},
-        {"every stage open already", 120, 3, 150, 5, 1, 200, 120, 3, 5, 1},
+        {"the newest stage at the tier limit",
+         {.current = 120, .tier = 1, .unlocked = 120, .limit = 1},
+         {.current = 120, .tier = 1, .unlocked = 121, .limit = 1}},
+        {"the newest stage of a lower tier",
+         {.current = 120, .tier = 1, .unlocked = 120, .limit = 2},
+         {.current = 120, .tier = 1, .unlocked = 120, .limit = 2}},
+        {"a stage that is not the newest",
+         {.current = 120, .tier = 2, .unlocked = 150, .limit = 2},
+         {.current = 120, .tier = 2, .unlocked = 150, .limit = 2}},
+        {"the last stage of tier 2",
+         {.current = kTierLastStage, .tier = 2, .unlocked = kTierLastStage, .limit = 2},
+         {.current = kTierLastStage, .tier = 3, .unlocked = kTierFirstStage, .limit = 3}},
+        {"the last stage of tier 4",
+         {.current = kTierLastStage, .tier = 4, .unlocked = kTierLastStage, .limit = 4},
+         {.current = kTierLastStage, .tier = 5, .unlocked = kTierFirstStage, .limit = 5}},
+        {"the last stage of tier 5",
+         {.current = kTierLastStage, .tier = 5, .unlocked = kTierLastStage, .limit = 5},
+         {.current = kTierLastStage, .tier = 5, .unlocked = kTierLastStage, .limit = 5, .allStages = 1}},
+        {"every stage open already",
+         {.current = 120, .tier = 3, .unlocked = 150, .limit = 5, .allStages = 1},
+         {.current = 120, .tier = 3, .unlocked = kTierLastStage, .limit = 5, .allStages = 1}},
     };
     for (const auto& c : cases)
     {
-        Story(c.current, c.tier, c.unlocked, c.limit);
-        Call_Game_GameState_set_AllStagesFlag_Int32(c.allStages);
+        Story(c.before.current, c.before.tier, c.before.unlocked, c.before.limit);
+        Call_Game_GameState_set_AllStagesFlag_Int32(c.before.allStages);
         Call_Game_StageDirector_RecordStageProgress();
-        EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), c.unlockedAfter) << c.what;
-        EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), c.currentAfter) << c.what;
-        EXPECT_EQ(Call_Game_GameState_get_StageTier(), c.tierAfter) << c.what;
-        EXPECT_EQ(Call_Game_GameState_get_TierLimit(), c.limitAfter) << c.what;
-        EXPECT_EQ(Call_Game_GameState_get_AllStagesFlag(), c.allStagesAfter) << c.what;
+        EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), c.after.unlocked) << c.what;
+        EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), c.after.current) << c.what;
+        EXPECT_EQ(Call_Game_GameState_get_StageTier(), c.after.tier) << c.what;
+        EXPECT_EQ(Call_Game_GameState_get_TierLimit(), c.after.limit) << c.what;
+        EXPECT_EQ(Call_Game_GameState_get_AllStagesFlag(), c.after.allStages) << c.what;
     }
 }
 

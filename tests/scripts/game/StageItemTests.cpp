@@ -170,6 +170,8 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
     EXPECT_EQ(screen->listEntryCount, 3);
     ASSERT_EQ(GridChildren(), 3);
     EXPECT_TRUE(m_PrefabCollider->GetEnabled());
+    // The entries' tint: the list's grey, opaque.
+    constexpr float kEntryTintGrey = 0.65f;
     struct Expected
     {
         int serial, item, level, raises;
@@ -177,9 +179,39 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
         bool flag, equipped;
     };
     const Expected cases[] = {
-        {1, 101, 0, 0, "On", "Short Sword", "", "icon_sword_1", "attr_3", false, true},
-        {2, 103, 7, 2, "Off", "Rune Blade", "+7", "icon_sword_3", "attr_5", true, false},
-        {5, 102, 3, 0, "Off", "Long Sword", "+3", "icon_sword_2", "attr_4", false, false},
+        {.serial = 1,
+         .item = 101,
+         .level = 0,
+         .raises = 0,
+         .state = "On",
+         .name = "Short Sword",
+         .levelText = "",
+         .icon = "icon_sword_1",
+         .material = "attr_3",
+         .flag = false,
+         .equipped = true},
+        {.serial = 2,
+         .item = 103,
+         .level = 7,
+         .raises = 2,
+         .state = "Off",
+         .name = "Rune Blade",
+         .levelText = "+7",
+         .icon = "icon_sword_3",
+         .material = "attr_5",
+         .flag = true,
+         .equipped = false},
+        {.serial = 5,
+         .item = 102,
+         .level = 3,
+         .raises = 0,
+         .state = "Off",
+         .name = "Long Sword",
+         .levelText = "+3",
+         .icon = "icon_sword_2",
+         .material = "attr_4",
+         .flag = false,
+         .equipped = false},
     };
     for (const Expected& c : cases)
     {
@@ -202,9 +234,9 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
         EXPECT_EQ(SpriteName(Find(*entry, "Icon")), c.icon);
         EXPECT_EQ(SpriteName(Find(*entry, "MaterialIcon")), c.material);
         const VornaEngine_Color_t tint = ColourOf(Find(*entry, "Tint"), zentu::gen::kType_Game_AtlasSprite);
-        EXPECT_FLOAT_EQ(tint.r, 0.65f);
-        EXPECT_FLOAT_EQ(tint.g, 0.65f);
-        EXPECT_FLOAT_EQ(tint.b, 0.65f);
+        EXPECT_FLOAT_EQ(tint.r, kEntryTintGrey);
+        EXPECT_FLOAT_EQ(tint.g, kEntryTintGrey);
+        EXPECT_FLOAT_EQ(tint.b, kEntryTintGrey);
         EXPECT_FLOAT_EQ(tint.a, 1.0f);
         EXPECT_EQ(Find(*entry, "FlagMarker").IsSelfActive(), c.flag);
         EXPECT_EQ(Find(*entry, "EquippedMarker").IsSelfActive(), c.equipped);

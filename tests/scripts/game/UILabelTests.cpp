@@ -97,25 +97,85 @@ TEST_F(UILabelTest, Setters)
 TEST_F(UILabelTest, OverflowModes)
 {
     FontRef font = NewTestFont();
+    // The label's overflow methods (UILabel.Overflow).
+    constexpr int32_t kShrinkContent = 0, kClipContent = 1, kAutoSize = 2, kAutoHeight = 3;
     struct Case
     {
         const char* text;
-        int32_t width, height, overflow, lineLimit;
+        int32_t width, height, overflow, lineLimit = 0;
         const char* wrapped;
-        float measuredX, measuredY, shrink;
+        float measuredX, measuredY, shrink = 1.0f;
         int32_t finalWidth, finalHeight;
     };
     const Case cases[] = {
         // Clip: wrapped into the box at full size.
-        {"aaa aaa", 35, 100, 1, 0, "aaa\naaa", 30, 32, 1.0f, 35, 100},
-        {"aaa aaa", 35, 16, 1, 0, "aaa ", 35, 16, 1.0f, 35, 16}, // the space kept at the cut counts
+        {.text = "aaa aaa",
+         .width = 35,
+         .height = 100,
+         .overflow = kClipContent,
+         .wrapped = "aaa\naaa",
+         .measuredX = 30,
+         .measuredY = 32,
+         .finalWidth = 35,
+         .finalHeight = 100},
+        // The space kept at the cut counts.
+        {.text = "aaa aaa",
+         .width = 35,
+         .height = 16,
+         .overflow = kClipContent,
+         .wrapped = "aaa ",
+         .measuredX = 35,
+         .measuredY = 16,
+         .finalWidth = 35,
+         .finalHeight = 16},
         // Shrink: 16 and 12 ... do not fit one 16-pixel line 35 wide; at 8 (scale 0.5) 'aaa aaa' is 32.5 wide.
-        {"aaa aaa", 35, 16, 0, 0, "aaa aaa", 32.5f, 8, 0.5f, 35, 16},
-        {"aaa aaa", 35, 100, 0, 0, "aaa\naaa", 30, 32, 1.0f, 35, 100},
+        {.text = "aaa aaa",
+         .width = 35,
+         .height = 16,
+         .overflow = kShrinkContent,
+         .wrapped = "aaa aaa",
+         .measuredX = 32.5f,
+         .measuredY = 8,
+         .shrink = 0.5f,
+         .finalWidth = 35,
+         .finalHeight = 16},
+        {.text = "aaa aaa",
+         .width = 35,
+         .height = 100,
+         .overflow = kShrinkContent,
+         .wrapped = "aaa\naaa",
+         .measuredX = 30,
+         .measuredY = 32,
+         .finalWidth = 35,
+         .finalHeight = 100},
         // Auto size: the printed size, made even; auto height keeps the width.
-        {"aaa a", 10, 10, 2, 0, "aaa a", 45, 16, 1.0f, 46, 16},
-        {"aaa aaa", 35, 10, 3, 0, "aaa\naaa", 30, 32, 1.0f, 35, 32},
-        {"a", 100, 100, 2, 0, "a", 10, 16, 1.0f, 10, 16},
+        {.text = "aaa a",
+         .width = 10,
+         .height = 10,
+         .overflow = kAutoSize,
+         .wrapped = "aaa a",
+         .measuredX = 45,
+         .measuredY = 16,
+         .finalWidth = 46,
+         .finalHeight = 16},
+        {.text = "aaa aaa",
+         .width = 35,
+         .height = 10,
+         .overflow = kAutoHeight,
+         .wrapped = "aaa\naaa",
+         .measuredX = 30,
+         .measuredY = 32,
+         .finalWidth = 35,
+         .finalHeight = 32},
+        {.text = "a",
+         .width = 100,
+         .height = 100,
+         .overflow = kAutoSize,
+         .wrapped = "a",
+         .measuredX = 10,
+         .measuredY = 16,
+         .finalWidth = 10,
+         .finalHeight = 16},
     };
     for (const Case& c : cases)
     {

@@ -144,6 +144,21 @@ class LayeringChecks(unittest.TestCase):
         self.assertEqual(self.run_checker(files, targets),
                          ["Low (low) depends on Mid (mid), which the module stack puts above it"])
 
+    def test_never_lines_hold_for_includes_and_service_targets(self):
+        # A service header in low/private, through its own header-only target: usable from mid, but app never
+        # uses low/private, neither by including the header nor by linking its target.
+        files = {"low/private/Hook.h": "#pragma once\n",
+                 "mid/Mid.cpp": '#include "mid/Mid.h"\n#include "low/private/Hook.h"\n'}
+        targets = base_targets()
+        targets["Hook"] = ("low/private", "INTERFACE_LIBRARY", ["Hook.h"], [], [])
+        targets["Mid"] = ("mid", "STATIC_LIBRARY", ["Mid.cpp"], ["Low", "Hook"], ["Low"])
+        self.assertEqual(self.run_checker(files, targets), [])
+        files["app/App.cpp"] = '#include "mid/Mid.h"\n#include "low/private/Hook.h"\n'
+        targets["App"] = ("app", "EXECUTABLE", ["App.cpp"], ["Mid", "Hook"], [])
+        self.assertEqual(sorted(self.run_checker(files, targets)),
+                         ["App (app) depends on Hook (low/private): app never uses low/private",
+                          "app/App.cpp:2: includes low/private/Hook.h: app never uses low/private"])
+
     def test_executables_keep_to_never_lines_and_their_includes_only(self):
         targets = base_targets()
         # An executable in low/ may link App above it, but not reach a header it does not link.

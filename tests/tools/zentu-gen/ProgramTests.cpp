@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include "tools/zentu-gen/Generator.h"
@@ -204,4 +206,103 @@ TEST(Program, SharedPartsCheckFindsEveryDifferingPart)
     EXPECT_EQ(PartsDifferingFromShared(withGame.files, "mscorlib", dir.string()),
               std::vector<std::string>{"mscorlib.corlib.gen.h"});
     std::filesystem::remove_all(dir);
+}
+
+namespace
+{
+
+// The game's hand-written bodies in a generated program's body list, one "<C++ name> <managed method>" a line.
+std::set<std::string> BodyLines(const GeneratorOutput& out)
+{
+    std::set<std::string> lines;
+    for (const GeneratedFile& f : out.files)
+        if (f.name == "Bodies.gen.txt")
+        {
+            std::istringstream text(f.text);
+            for (std::string line; std::getline(text, line);)
+                if (line.rfind("Game_", 0) == 0)
+                    lines.insert(line);
+        }
+    return lines;
+}
+
+std::string IteratorGame(const std::string& firstMembers)
+{
+    return "assembly Game;\n"
+           "namespace Game {\n"
+           "    public class Hero {\n" +
+           firstMembers +
+           "        public iterator System.Collections.IEnumerator Walk();\n"
+           "        public iterator System.Collections.IEnumerator Attack(float delay, Hero target);\n"
+           "        public iterator System.Collections.IEnumerator Attack();\n"
+           "        public iterator System.Collections.IEnumerator Attack(int[] combo);\n"
+           "        public void Update();\n"
+           "        public class Pet { public iterator System.Collections.IEnumerator Walk(); }\n"
+           "    }\n"
+           "}\n";
+}
+
+} // namespace
+
+// An iterator's class is named after its method (an overload with parameters adds them as written), so an
+// iterator declared at the top of a class, or an overload added later, changes no other body's symbol.
+TEST(Program, AnIteratorDeclaredFirstRenamesNoOtherBody)
+{
+    GeneratorOutput before, after;
+    std::string error;
+    ASSERT_TRUE(Generate({{"corlib.decl", kProgram}, {"game.decl", IteratorGame("")}}, "mscorlib,Game", before, error))
+        << error;
+    ASSERT_TRUE(Generate({{"corlib.decl", kProgram},
+                          {"game.decl", IteratorGame("        public iterator System.Collections.IEnumerator Dash();\n"
+                                                     "        public iterator System.Collections.IEnumerator "
+                                                     "Walk(int steps);\n")}},
+                         "mscorlib,Game", after, error))
+        << error;
+    const std::set<std::string> old = BodyLines(before), grown = BodyLines(after);
+    const std::set<std::string> expected = {
+        "Game_Hero_U3CWalkU3Ec_Iterator_MoveNext Game.Hero/<Walk>c__Iterator::MoveNext",
+        "Game_Hero_U3CAttackU3Ec_Iterator_Single_Hero_MoveNext Game.Hero/<Attack>c__Iterator_Single_Hero::MoveNext",
+        "Game_Hero_U3CAttackU3Ec_Iterator_MoveNext Game.Hero/<Attack>c__Iterator::MoveNext",
+        "Game_Hero_U3CAttackU3Ec_Iterator_Int32Array_MoveNext Game.Hero/<Attack>c__Iterator_Int32Array::MoveNext",
+        "Game_Hero_Pet_U3CWalkU3Ec_Iterator_MoveNext Game.Hero/Pet/<Walk>c__Iterator::MoveNext",
+        "Game_Hero_Update Game.Hero::Update",
+    };
+    EXPECT_EQ(old, expected);
+    // Every body of before keeps its symbol; the two new iterators add theirs.
+    std::set<std::string> added;
+    for (const std::string& line : grown)
+        if (!old.count(line))
+            added.insert(line);
+    for (const std::string& line : old)
+        EXPECT_EQ(grown.count(line), 1u) << line;
+    EXPECT_EQ(added, (std::set<std::string>{
+                         "Game_Hero_U3CDashU3Ec_Iterator_MoveNext Game.Hero/<Dash>c__Iterator::MoveNext",
+                         "Game_Hero_U3CWalkU3Ec_Iterator_Int32_MoveNext Game.Hero/<Walk>c__Iterator_Int32::MoveNext",
+                     }));
+    // The prototypes the bodies are written against keep their types too.
+    for (const GeneratorOutput* out : {&before, &after})
+    {
+        const std::string game = FileText(*out, "Game.gen.h");
+        EXPECT_NE(game.find("bool Game_Hero_U3CWalkU3Ec_Iterator_MoveNext(Game_Hero_U3CWalkU3Ec_Iterator_t* self"),
+                  std::string::npos);
+        EXPECT_NE(game.find("kType_Game_Hero_U3CAttackU3Ec_Iterator_Single_Hero ="), std::string::npos);
+    }
+}
+
+// Two overloads whose parameters spell one name are refused with the file and line, as two methods of one
+// signature are.
+TEST(Program, IteratorOverloadsOfOneSpellingAreRefused)
+{
+    const std::string game = "assembly Game;\n"
+                             "namespace Game {\n"
+                             "    public class Hero {\n"
+                             "        public iterator System.Collections.IEnumerator Walk(int steps);\n"
+                             "        public iterator System.Collections.IEnumerator Walk(System.Int32 steps);\n"
+                             "    }\n"
+                             "}\n";
+    GeneratorOutput out;
+    std::string error;
+    EXPECT_FALSE(Generate({{"corlib.decl", kProgram}, {"game.decl", game}}, "mscorlib,Game", out, error));
+    EXPECT_EQ(error.rfind("game.decl:5: error: ", 0), 0u) << error;
+    EXPECT_NE(error.find("Walk"), std::string::npos) << error;
 }
