@@ -1,5 +1,8 @@
 // Mesh compression: positions, texture coordinates, normals, tangents, colours, bone weights and indices
 // packed into bit vectors at one of three precision levels, and unpacked again when read.
+//
+// Rules kept: decompressed vertices use the float formats whatever the stream compression says (no conversion from
+// Float to the compact formats).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
