@@ -1,3 +1,6 @@
+// Rules kept: one search at a time on one query object: a search the budget did not finish keeps the queue's head,
+// so the next update goes on with it (advancing the head would hand the first request the second's path).
+
 #include "Runtime/Navigation/PathRequestQueue.h"
 
 #include <algorithm>

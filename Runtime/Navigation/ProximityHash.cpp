@@ -1,3 +1,5 @@
+// Rules kept: cells are at least 0.01 wide; cells beyond the 16-bit range are clamped to the edge cell.
+
 #include "Runtime/Navigation/ProximityHash.h"
 
 #include <algorithm>
