@@ -19,7 +19,8 @@
 // - A client without a worker must be threaded and have a queue holding a reply block (16384 + 4 bytes) within half
 //   of it; its reply is polled at most `kReplyTimeoutSeconds` (10 s), else "GfxDeviceClient: a reply through the
 //   command queue did not come"; destroying it sends quit to the queue's reader.
-// - `BeginFrameStats` clears the writer's wait time and `EndFrameStats` takes it out of the render time.
+// - `BeginFrameStats` clears the writer's wait time and `EndFrameStats` takes it out of the render time. A sprite
+//   batch whose sprite holds fewer vertices than asked for is refused.
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 //
 // Rules kept: the command bodies read their payloads bounded by the stream (the damage reports of
 // GfxDeviceWorker.cpp); a vertex-stream update larger than the mapped stream is refused ("Failed to map vertex
-// stream!") and its bytes skipped; a sprite batch whose sprite holds fewer vertices than asked for is refused.
+// stream!") and its bytes skipped.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
