@@ -1,3 +1,5 @@
+// The audio manager: the kit's start-up, groups, settings, shutdown and reload, sound creation, the module.
+//
 // Rules kept: start-up uses the no-sound output when there is no driver or audio is disabled, the stereo speaker
 // mode as fall-back, the kit's memory under the labels "FMODStream", "FMODSample", "FMODExtraDSP" and "FMOD", and
 // the group tree "FX_IgnoreVol" > "FX_UseVol", "NoFX_IgnoreVol" > "NoFX_UseVol"; every step goes through

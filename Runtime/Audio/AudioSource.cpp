@@ -1,3 +1,5 @@
+// The audio source: its main channel and one-shots, routing, roll-off, the 3D update, starts on the mixer clock.
+//
 // Rules kept: routing puts the dry group under the wet group (the game object's filter units) or, with effects
 // bypassed, under the output group; the reverb send is -10000 mB when reverb zones are bypassed. `Play` resumes a
 // paused channel where it stopped, else starts fresh through the start queue; a resumed source's user pause is

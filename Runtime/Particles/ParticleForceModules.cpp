@@ -1,3 +1,5 @@
+// The velocity, speed-limit, force and external-forces modules of the particle system.
+//
 // Speed limit, force over lifetime and wind-zone push.
 //
 // Rules kept: the force module's world-space bounds box is turned by the rotation of the emitter's inverse matrix

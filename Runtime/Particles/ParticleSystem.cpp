@@ -1,3 +1,5 @@
+// The particle system component: its frame update, jobs, emission, simulation step and stored form.
+//
 // Rules kept: each frame `PrepareAllForUpdate` prepares every listed system on the main thread and queues one job
 // per system (group A for systems with a ray-cast budget, awaited at once; group B for the rest, awaited by
 // `SyncJobs`, which every script call, the renderer and `CompleteAllUpdates` call first); a job touches only its own
