@@ -4,11 +4,9 @@
 // Rules kept: the worker releases after every command it ran from the ring (a reader that releases rarely would hold
 // the writer); every payload read is bounded by the stream: a list ending inside a command, an end-of-list outside a
 // list, a name without its zero or an unknown id is reported ("Gfx command stream is damaged or short (command: %d,
-// last command: %d)" or "Gfx command not handled: %d (Last command: %d)") and the list abandoned. A vertex-stream
-// update larger than the mapped stream is refused ("Failed to map vertex stream!"); a chunk whose stride does not
-// match its mask is skipped; one released with more than it acquired is cut. Quit gives the API context up so the
-// destroying thread can free the device's objects. `VBO_RecreateBuffers` recreates its buffer only (it used to run
-// on into the next case). `WriteReplyInPlace` follows a full block with one more, empty when nothing is left.
+// last command: %d)" or "Gfx command not handled: %d (Last command: %d)") and the list abandoned (the command bodies'
+// own refusals are GfxDeviceWorkerCommands.cpp's). Quit gives the API context up so the destroying thread can free
+// the device's objects. `WriteReplyInPlace` follows a full block with one more, empty when nothing is left.
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 
 #include <algorithm>
