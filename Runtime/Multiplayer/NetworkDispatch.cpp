@@ -9,9 +9,9 @@
 // - The client init (129) is taken only by a peer joining a server, only from that server, once and whole (batch
 //   count bounded by the bits left and by 64, batch size not 0); the player id taken is the new player's (the fourth
 //   field), not the server's.
-// - A server closes a connection that has not sent its join request (131) within 10 s (`SetJoinTimeout`,
-//   `CloseOverdueJoins`); 131 registers a peer once, only on a server, only from a connected peer, only with its
-//   version present.
+// - A server closes a connection that has not sent its join request (131) within 10 s (`SetJoinTimeout`;
+//   `CloseOverdueJoins` in NetworkManager.cpp); 131 registers a peer once, only on a server, only from a connected
+//   peer, only with its version present.
 // - A player owns at most 64 view-ID batches (`kMaxBatchesPerPlayer`); a batch answer counts only from the server,
 //   once per batch, within the encodable range.
 // - A session ends only on the kit's own notice or loss of the connection (a client: of the server it joined).

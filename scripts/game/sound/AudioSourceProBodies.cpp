@@ -5,6 +5,7 @@
 // Rules kept: the wrapper mirrors its source's `rolloffMode` and `velocityUpdateMode` and hands the analysis reads
 // to it; the attach by reflection guards delegate creation (a callback field whose type has an `Invoke` but is no
 // delegate logs the failed attach and stays unbound; one with no `Invoke` is refused before).
+// `SoundTools.GetCallbackMembers` keeps its hidden-field filter in a static predicate made on first use.
 #include "scripts/game/sound/SoundSupport.h"
 
 using namespace game;

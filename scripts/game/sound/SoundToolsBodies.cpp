@@ -1,7 +1,5 @@
 // Game.SoundTools' shorthands: plays on a caller's source by clip name, by group or with a given clip,
 // looping plays, the stop, plain and positional sound, and random spreads of a value.
-//
-// Rules kept: `GetCallbackMembers` keeps its hidden-field filter in a static predicate made on first use.
 #include "scripts/game/sound/SoundSupport.h"
 
 using namespace game;
