@@ -1,5 +1,12 @@
 // Decoding whole files into float PCM: libsndfile (WAV, AIFF, FLAC, Ogg Vorbis), libmpg123 (MP3), libxmp
 // (tracker modules), raw PCM and user-filled sounds.
+//
+// Rules kept: decoding is whole at creation (streams too): WAV, AIFF, FLAC, Ogg Vorbis through libsndfile's virtual
+// I/O; MP3 through libmpg123; else a tracker module through libxmp up to its first loop. A sound read through file
+// callbacks stops at the end or when data is not ready (nothing at all is `FMOD_ERR_NOTREADY`), at most 512 MB;
+// decoded length is bounded (half an hour at 48 kHz); a RIFF/RIFX file is walked chunk by chunk first, and a chunk
+// declaring more bytes than the file holds is `FMOD_ERR_FORMAT` before libsndfile sees it (its open can loop forever
+// on such a LIST chunk). Not done: true streaming.
 #include <mpg123.h>
 #include <sndfile.h>
 #include <xmp.h>

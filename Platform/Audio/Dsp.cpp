@@ -1,4 +1,12 @@
 // DSP units: the built-in filters, script-style read callbacks, and the FFT.
+//
+// Rules kept: low-pass (3) and high-pass (5) are second-order cookbook filters (resonance as Q); echo (6) out = dry
+// x + wet line, line = x + decay line; distortion (8) y = (1 + k) x / (1 + k |x|), k = 2 level / (1 - level); chorus
+// (12) three taps at delay (1 + depth sin(2 pi rate t + k pi / 2)); SFX reverb (17) dry + one early tap + four
+// parallel combs (1687, 1601, 2053, 2251 frames x (0.6 + 0.4 density / 100), feedback for 60 dB over the decay time)
+// and two all-passes (556, 441). Levels are millibels (-10000 and below silence); other types pass the signal
+// through; parameters clamp, NaN and unknown indices fail. `getSpectrum(n)` windows the last 2n samples through a
+// radix-2 FFT, scaled so a sine on a bin centre reads its amplitude.
 #include <algorithm>
 #include <cmath>
 #include <complex>

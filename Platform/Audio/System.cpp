@@ -1,4 +1,27 @@
 // The system, its channels, groups, sounds and reverbs, and the mixer.
+//
+// Rules kept:
+// - Output is 48000 Hz float with the speaker mode's channel count; the mix itself is stereo (mono outputs carry the
+//   pair's mean, wider ones the pair on their front speakers). Type 2 is the null output, mixed only by
+//   `mixNullOutput` (tests are deterministic); type 0 opens the default SDL2 device when the host runs its SDL back
+//   end, else falls back to null; other types are refused (`FMOD_ERR_UNSUPPORTED`).
+// - Mixing walks the group tree per block (at most the DSP buffer length, 1024 frames): a group sums its children
+//   and channels, runs its units, then scales by its volume; the 64-bit mixer clock advances per block, and
+//   `setDelay` types 1 and 2 start and end a channel on an exact frame.
+// - A `Channel*` is one cell of a (4096 generations x n) array: a slot's generation moves on when its channel ends,
+//   so an old handle answers `FMOD_ERR_INVALID_HANDLE`; `playSound(-1, ...)` takes a free slot, else the lowest
+//   priority.
+// - Resampling is linear at frequency x doppler / 48000; pan is a balance law (left = min(1, 1 - pan), right =
+//   min(1, 1 + pan)). 3D: inverse roll-off min / (min + scale (d - min)) (log too), linear from min to max, or the
+//   callback; the pan is the direction along the listener's right, narrowed by spread and blended by pan level;
+//   cones linear between half the inside and outside angles; doppler (c - vl) / (c - vs), c = 340 x distance factor,
+//   vs kept below 0.99 c.
+// - 3D reverbs: each channel sends, after the groups' volumes, at its Room level to a bus; the listener hears the
+//   reverb that reaches it most (weight 1 within its minimum distance, 0 at its maximum) through an SFX reverb.
+// - Memory: sample data (4), stream buffers (2) and DSP lines (8) go through the `Memory_Initialize` callbacks, each
+//   block freed by the callback it was made with; the reallocation callback is not called.
+// - Lifetime: the system's state is held by the `System` and every object made for the caller, the last to go frees
+//   it; an object released after its system answers as on a closed system.
 #include <SDL.h>
 
 #include <algorithm>

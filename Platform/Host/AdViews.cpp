@@ -1,4 +1,9 @@
 // The host's ad views and its ad network switch.
+//
+// Rules kept: standard banners are as wide as their container, at most 1024, and 50 points high (66 from 768 wide);
+// medium rectangles 300 x 250; `Tap` asks the delegate and starts the action, `FinishAction` ends it; a loaded
+// interstitial presented from a controller covers its view (the controller's disappear callbacks) until `Close`;
+// without a network every request fails with "The ad service is not available on this host.".
 #include "Platform/Host/AdViews.h"
 
 #include <algorithm>

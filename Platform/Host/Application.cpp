@@ -1,4 +1,10 @@
 // The application object and the process entry into the back ends.
+//
+// Rules kept: the life-cycle `Send...` calls post their notifications after the delegate callback; status bar, idle
+// timer, remote-notification registration and opened URLs are recorded (never launched); the idle-timer switch is
+// kept process-wide while there is no application. Every name this layer declares outside a class begins with
+// `Host`, but the platform calls the engine makes by its own names (`GetMonotonicSeconds`, `GetProcessorCount`,
+// `QueryHardwareCpuCount`).
 #include "Platform/Host/Application.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // The application's folders and bundle on the Linux host.
+//
+// Rules kept: the home folder is `VORNA_HOME`, else `$XDG_DATA_HOME` joined with the bundle id; the bundle's values
+// come from its Info.txt.
 #include "Platform/Host/Folders.h"
 
 #include <cerrno>

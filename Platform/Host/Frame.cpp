@@ -1,4 +1,7 @@
 // Frame store and PNG writer of the host back ends.
+//
+// Rules kept: one reused frame buffer, sized without clearing (`HostFrameForPresent`, `HostCommitPresentedFrame`); a
+// back end that takes no pixels presents without a read-back (`HostPresentFrameWithoutPixels`).
 #include "Platform/Host/Frame.h"
 
 #include <cstdio>

@@ -1,4 +1,25 @@
 // The headless back end: runs a scripted list of life-cycle events, ticks and touches.
+//
+// The screen is 1136 x 640 points at scale 2 unless `VORNA_HEADLESS_SCREEN=WxH@S`. `VORNA_HEADLESS_SCRIPT`'s words
+// (`HostParseScript`): launch active resign background foreground memory terminate kill ticks:N until:N:PATH wait:S
+// touch:PHASE:ID:X:Y[:TAPS] rotate:N screen:WxH[@S] openurl:URL accel:X:Y:Z pad:connect[:basic] pad:I:pause
+// pad:I:CONTROL:VALUE type:TEXT (with %XX escapes) keyboard:return|backspace|done|cancel clock:+S clock:adjust:+S
+// clock:adjust:-S; without a script: launch, active, `VORNA_HEADLESS_FRAMES` ticks (default 120), terminate. The run
+// loop is drained after every event and tick. Rules kept:
+// - `kill` ends the process with SIGKILL, nothing saved; `until:N:PATH` ticks until PATH exists, at most N ticks.
+// - `clock:+S` moves the wall clock and the uptime (the device slept), not the monotonic clock; `clock:adjust:±S`
+//   moves the wall clock and the boot time (the user set the clock); both move only the virtual wall clock.
+// - `VORNA_HEADLESS_CLOCK=virtual` steps the monotonic clock 1/60 s a tick and the wall clock from
+//   `VORNA_HEADLESS_DATE` (default 2026-01-01T10:00:00Z, another form stops the start with "Bad headless clock:
+//   ..."); the device has been up 1000 s at the start; managed `DateTime.Now` and the random seeds follow it, so a
+//   scripted session draws the same numbers every run. While a network transfer is out (`HostOutsideWorkBegin`),
+//   each virtual tick waits up to 50 ms for it (`HostSetOutsideWorkPoller`), so an answer is heard at the same tick
+//   in every run however loaded the machine.
+// - Only a run with `VORNA_HEADLESS_PNG` reads frames' pixels back. `VORNA_HEADLESS_DRAW_EVERY=N` (1 to 60) draws
+//   one frame in N and every frame of the script's last six ticks (`HostFrameDrawWanted`); the frames between still
+//   run the whole update in batch mode, and the frame `VORNA_SCREENSHOT` names is drawn.
+// - `VORNA_HEADLESS_REPORT` prints tick and frame counts, "host: first frame presented" at the first present and
+//   "host: opened URL <address>" for each address opened (recorded, never launched).
 #include <algorithm>
 #include <cctype>
 #include <csignal>

@@ -1,4 +1,7 @@
 // Main run loop and main queue of the host.
+//
+// Rules kept: `PerformAfterDelay` with 0 s runs on the next turn; any thread may post to `DispatchAsync`; a turn
+// reads the clock only when delayed work waits.
 #include "Platform/Host/RunLoop.h"
 
 #include <algorithm>

@@ -1,5 +1,14 @@
 // The SDL back end: a real window whose focus, minimise and quit events drive the life cycle,
 // mouse and touch as touches, and a 60 Hz screen refresh.
+//
+// Rules kept: `VORNA_SDL_WINDOW=WxH` (default 960x540, scale 1); a window larger than the first display's usable
+// area opens smaller with its shape kept; a value of another form stops the start naming the form expected. Focus
+// gained/lost are become-active/resign, minimise/restore background/foreground, quit or close terminate; the left
+// button and fingers are touches; SDL text input runs while a text input is the first responder (Return, Backspace,
+// Escape as cancel); game controllers map sticks, pad, shoulders, triggers past half travel, A B X Y and Start as
+// pause; `VORNA_SDL_FRAMES=N` quits after N refreshes. Frames go through SDL's software renderer: the framebuffer
+// acceleration hint is off because an accelerated window framebuffer makes a GLX context current and breaks the EGL
+// rendering context.
 #include <SDL2/SDL.h>
 
 #include <algorithm>

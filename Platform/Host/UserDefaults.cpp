@@ -1,4 +1,10 @@
 // User defaults file store. One entry per line: type letter, tab, escaped key, tab, escaped value(s).
+//
+// Rules kept: damaged lines are skipped and counted; a line ending in CR LF reads as one ending in LF; a write goes
+// to a temporary file, flushed and renamed over the old one, and one that fails (a full disk) keeps the old file and
+// logs the path and the reason; the standard store also writes itself about 2 s of the monotonic clock after a
+// change, so a killed process keeps what was set before; a stored double read as an integer saturates to the int64
+// range (NaN gives 0).
 #include "Platform/Host/UserDefaults.h"
 
 #include <atomic>

@@ -1,4 +1,8 @@
 // Screens, views and windows of the host.
+//
+// Rules kept: a subview of the root view that captures touches takes every touch of its window while shown; a
+// window's new root controller turns the interface when it must; external screens connect and disconnect with their
+// notifications; a web view records the request or HTML it was given and never fetches.
 #include "Platform/Host/View.h"
 
 #include <algorithm>

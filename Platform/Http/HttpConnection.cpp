@@ -1,5 +1,18 @@
 // Transfers over one curl multi handle. curl's own callbacks only record what arrived; the delegate calls
 // are made afterwards from HostHttpPoll, outside curl, so a delegate may cancel or destroy any connection.
+//
+// Rules kept:
+// - curl's callbacks only record what arrived; `HostHttpPoll` makes the delegate calls afterwards, outside curl, so
+//   a delegate may cancel or destroy any connection from a call; while a transfer is active the poll runs on the
+//   main run loop every 4 ms.
+// - TLS peer and host verification are always on (a request may add extra trusted roots, never turn it off);
+//   redirects are followed up to `maxRedirects` (16) and only to HTTP and HTTPS; a user and password are answered
+//   once, only after the server asks, and sent to no other host after a redirect; header names and values with line
+//   breaks and methods other than GET and POST are refused; a body beyond `maxBodyBytes` (2^31 - 1) fails the
+//   transfer; nothing here logs a URL.
+// - No byte for `idleTimeoutSeconds` (60) ends the transfer with "The request timed out." on the steady clock;
+//   errors are the platform's descriptions ("The network connection was lost.", "The server's reply could not be
+//   read.", "The response is too large." ...).
 #include "Platform/Http/HttpConnection.h"
 
 #include <curl/curl.h>

@@ -1,6 +1,17 @@
 // Actors and their shapes over Bullet: one rigid body per actor carrying a compound of its solid shapes
 // (placed relative to the centre of mass) or its one solid shape when that sits on the centre of mass,
 // trigger shapes as response-free objects of their own.
+//
+// Rules kept: an actor whose one solid shape sits on the centre of mass gives the body that shape itself (a compound
+// of one child cost Bullet a child tree per pair); a static actor is a massless body; trigger shapes are
+// response-free objects following their actor. Damping scales velocity by `1 - damping x step`, never reversing it;
+// angular velocity is clamped to the body's or the SDK's maximum; kinematic bodies reach their targets over one step
+// and are never pushed. Descriptors are refused as the kit refuses them (non-finite or negative sizes, a group above
+// 31, material 0xFFFF, a plane on a dynamic actor); setters ignore what the check would refuse (one NaN would spread
+// to its island); mass from shapes too large for a float volume keeps the mass the body had. Height fields are
+// `btHeightfieldTerrainShape` on static actors, sample (0, 0) at the origin; a contact on a triangle's edge is
+// dropped where the field beyond it is not lower than that triangle's plane, so a ball on a flat field does not roll
+// away. Per-shape groups inside one actor filter the actor pair as a whole.
 #include <algorithm>
 #include <cmath>
 

@@ -3,6 +3,13 @@
 // density, rest lengths kept from the cooked mesh (Bullet would take the current lengths again whenever a
 // link is added), pins that follow attached shapes, planes, tearing with its parent indices, attachment
 // tearing, the limits of a constrained cloth, sleeping, and the receive buffers.
+//
+// Rules kept: each cloth is a soft body of its own (not in a soft-rigid world, so the rigid world keeps its speed),
+// stepped after the rigid step; masses are density x a third of each face's area, rest lengths the cooked mesh's;
+// the link order is reversed every step, so a symmetric sheet hangs symmetrically; static, kinematic and one-way
+// bodies collide through stand-ins of friction 1; triangle meshes and height fields are not met; self-collision is
+// kept, not simulated. Tearing splits the most stretched link's particle first and never passes the receive buffers'
+// size (nor 65535). A cloth below its sleep speed for its wake counter sleeps.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,11 @@
 // Character controllers: capsule sweeps through the scene's Bullet world, the slide, step and slope rules,
 // and the hit reports of a move.
+//
+// Rules kept: a move sweeps the capsule (grown by its skin) in three passes: up (the upward part plus, moving
+// sideways, the step offset), sideways (sliding for up to four sweeps, a surface steeper than the slope limit acting
+// as a wall), down (the downward part plus what the step raised); a landing on too steep a surface, or on something
+// higher than the step, that leaves the capsule higher than it began is undone and made again without the step. The
+// capsule rests its skin width above the ground. Each shape met is reported once per move.
 #include <algorithm>
 #include <cmath>
 #include <tuple>

@@ -1,6 +1,10 @@
 // Cooking triangle and convex meshes into a stream, and the SDK's meshes made from such streams. The cooked
 // form is this layer's own: a tag, the counts, the points and the triangles' 32-bit indices. Both the
 // cooker and the reader check every count and index, so a damaged stream gives an error, not a mesh.
+//
+// Rules kept: a cooked stream cut short reads as zeros (the stream interface has no end test); counts are bounded,
+// so it gives a mesh of zeros at worst, never an out-of-bounds read. Convex shapes are hulls of the cooked points
+// with no margin; triangle meshes are Bullet's static BVH meshes and add no mass.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

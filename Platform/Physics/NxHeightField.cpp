@@ -1,4 +1,7 @@
 // Height fields: the samples copied from their description, held by the SDK until released.
+//
+// Not acted on: one material per field (the first sample's), the samples' tessellation flags and the hole material
+// are kept; no holes are cut.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,13 @@
 // The kit's joints over Bullet: descriptor checks, the Bullet constraint of each kind, the layer's own
 // distance range and springs, the free-spin motor rule, and breaking past the force and torque limits.
+//
+// Rules kept: the six-degree joint is `btGeneric6DofSpring2Constraint` (Euler x, y, z: twist, swing 1, swing 2;
+// swing limits per axis, not a cone); the revolute joint is Bullet's hinge (limits beyond half a turn stop at it);
+// the layer's own: the revolute spring, the free-spin rule (a motor is off for a step while the joint already turns
+// faster the same way), the distance joint's range and spring. Frames are refreshed before every step. After the
+// step a joint whose force or torque exceeds `maxForce`/`maxTorque` stops and is reported (the largest float never
+// breaks); a joint whose actor is released stops (`NX_JS_BROKEN`) and stays valid until released. Limit restitution
+// and hardness are checked, not simulated.
 #include <algorithm>
 #include <cmath>
 

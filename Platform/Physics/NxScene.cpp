@@ -1,5 +1,25 @@
 // The SDK and its scenes over Bullet: parameters, materials and their combination, the shape-group table,
 // one step per simulate/fetchResults, and the trigger and contact reports gathered after the step.
+//
+// Rules kept:
+// - `simulate(dt)` queues one step; `fetchResults` runs exactly it (`stepSimulation(dt, 0, dt)`: no sub-stepping, no
+//   interpolation) and calls the callbacks on the calling thread; `simulate(0)` runs collision detection only, so
+//   reports continue while time stands still. Before Bullet's step: kinematic targets, damping, the angular clamp
+//   and trigger objects moved to their actors; the tick callback only adds smooth forces, after gravity. The
+//   solver's iterations (the largest of the actors', at least 10) are found again only when they or the actors
+//   change.
+// - The 32x32 group table filters in the broad phase and again on every pair after something it reads changed (a
+//   change acts at once and a filtered pair loses its contacts); a step that refused none skips the next ones' pass.
+// - Contacts: actor pairs closer than the skin width (0.025) are compared with the last step (start, touch, end,
+//   masked by the groups' pair flags), ordered by actor creation so reports are deterministic; the normal points
+//   from the second actor to the first; forces are impulses divided by the step; what reports is decided for the
+//   whole step before the first callback. A scene at rest keeps its pairs without walking them.
+// - Triggers: (trigger shape, other shape) pairs give enter, stay, leave as the shape's flags ask; trigger against
+//   trigger and static against static are never tested; pairs with no awake body report nothing.
+// - Materials: friction and restitution are combined by the materials' combine modes (the larger mode wins when they
+//   differ), not Bullet's product; static friction below 0.01 m/s tangential speed, dynamic above; restitution only
+//   above the bounce threshold; index 0 is the default material and cannot be released.
+// - Sleeping uses Bullet's islands with the SDK's sleep velocities and a wake counter of 0.4 s.
 #include <algorithm>
 #include <cmath>
 

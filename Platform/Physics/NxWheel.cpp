@@ -1,5 +1,11 @@
 // Wheel shapes: the layer's own suspension (a ray down from the suspension's top, a spring and damper along
 // the wheel's up axis) and tire forces from the slip curves, applied in the internal tick callback.
+//
+// Rules kept: wheels have no solid geometry; compression = travel - (hit distance - radius), clamped; the suspension
+// pushes with spring x (compression - target x travel) + damper x rate, never pulling, the damper's part capped at
+// what stops the speed within the step (a stiff damper stepped explicitly would throw the body); the lateral force
+// is capped so it never reverses the slide within the step; along the wheel only motor torque / radius and the
+// brake. The inverse wheel mass is checked and kept, not simulated.
 #include <algorithm>
 #include <cmath>
 

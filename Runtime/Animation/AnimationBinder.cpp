@@ -1,6 +1,11 @@
 // Legacy curve binding: the identifier map over every curve of the states' clips, the bound-curve array with
 // its touched transforms, the states' curve arrays, the target kinds (transform, field, active flag,
 // material property) and the write of one value into a target.
+//
+// Rules kept: blend shape curves ("blendShape." + channel) bind to that channel of the renderer's mesh (kind 7),
+// else the generic way; a material index prefix that is not "[" digits "]." (or above 65535) binds nothing;
+// identifiers are hashed afresh on each rebind (which happens only when states, clips or targets change); the
+// animated mark is a set local to the rebind; a script component's curve matches by the script's instance id.
 #include "Runtime/Animation/AnimationBinder.h"
 
 #include <cstdlib>

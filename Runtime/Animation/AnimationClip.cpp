@@ -1,5 +1,8 @@
 // Motion and AnimationClip: users, time range, length, event selection, consistency, release of the
 // muscle data and class registration. The transfers are in AnimationClipTransfer.cpp.
+//
+// Rules kept: `FireEvents` hands each event to `FireAnimationEvent`, which calls the `AnimationEventCall` slot the
+// scripting bridge installs; without the bridge nothing fires.
 #include "Runtime/Animation/AnimationClip.h"
 
 #include <limits>

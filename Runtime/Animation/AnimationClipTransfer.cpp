@@ -1,6 +1,14 @@
 // AnimationClip's four transfers and the stored form of every record inside it. Reads are checked:
 // every count and size is compared with the bytes left before anything is sized from it, and a clip
 // whose stored form is damaged is refused as a whole with one load error.
+//
+// Rules kept: every count and length read is checked before anything is sized from it (negative counts, counts whose
+// records cannot fit in the bytes left, static vectors over their capacity 134, 4, 20, 52, damage in the muscle
+// clip, a compressed curve whose vectors disagree or whose bit size passes 32, a stream ending inside the clip); a
+// refused clip logs "The animation clip '<name>' could not be loaded: <reason>." and keeps nothing it read. The
+// muscle block reserved from `m_MuscleClipSize` stays within what the bytes left can describe. No array is taken
+// from a resource image: nothing marks one, so key blocks and bindings are always read into storage the clip owns.
+// The muscle clip goes through the runtime's `BlobTransfer` in the clip's `ChainedAllocator` (blocks of 4096 bytes).
 #include "Runtime/Animation/AnimationClip.h"
 
 #include <algorithm>

@@ -1,5 +1,10 @@
 // The legacy animation state: fades, stopping, speed and wrap mode, the time step with its wrapping and the
 // event cursor that fires the events the time passes over.
+//
+// Rules kept: `WrapTime` returns a NaN time unchanged in every mode; a range of no length gives the range start, and
+// the time step holds the state there and fires no event; the event cursor reads the event list afresh after every
+// call and stops when a handler destroyed the clip; after a bounce in mirror mode the second firing maps event times
+// from the end at which the state bounced.
 #include "Runtime/Animation/AnimationState.h"
 
 #include <algorithm>

@@ -1,4 +1,9 @@
 // Conversion between a rotation curve and its compressed record, and the record's consistency check.
+//
+// Rules kept: the integer vector's bit size is the exact width of the largest value (single precision was one bit
+// short above 2^24); float vectors take bit sizes 0 to 32 (0 stores nothing, every value decodes as the start); key
+// times beyond 2^32 hundredths saturate; a decoded rotation whose small components square to more than 1 gets 0 for
+// its largest component instead of NaN; decoding stays within the keys every vector holds.
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 
 #include <algorithm>

@@ -1,4 +1,26 @@
 // The Animator component: its binding set, class set-up, visibility, update steps and script operations.
+//
+// Rules kept:
+// - Binding: the avatar's constant (or an empty one), run-time records from the animator's own allocator, the clip
+//   set bound below the binding root; output values start as the defaults, so a write before any evaluation changes
+//   nothing; a failed allocation leaves the animator uninitialized; the controller memory is published last.
+// - Updates (`UpdateAnimators`): time step speed x step (unscaled in update mode 2), evaluation as one job per
+//   animator (inline without a scheduler), clip events between each clip's previous and current time, then the write
+//   pass (jobs), transform changes, bound fields, the recorder frame.
+// - Script operations: a parameter a curve drives, a missing one or another type is refused with its code (logged as
+//   a warning with the name); a "no time given" play of the current state does nothing; a stored bool slot outside
+//   the parameter values is refused as a type mismatch.
+// - `m_AvatarX`'s scale is the transform's lossy world scale (read off the rotation-and-scale diagonal it zeroed a
+//   turned object's scale, and root motion moved nothing along that axis).
+// - Culling mode 1 watches the renderers below; one coming into view brings the animator up to date at once. A
+//   destroyed bound target loses its records.
+// - Optimized hierarchies: without `m_HasTransformHierarchy` the write job builds the skeleton pose from the values
+//   and the main thread places the first-level children. Root motion sends "OnAnimatorMove" to a script that handles
+//   it, else to a physics body, else places the transform.
+// - Human avatars: per layer the IK pass sends "OnAnimatorIK" and solves and writes again; the script operations
+//   that set IK goals and look-at during it are not built yet.
+// - `MatchTarget` is refused on a generic avatar, for a part outside 0-5, and while layer 0 is in a transition
+//   ("Target matching needs ..."); another state on layer 0 finishes the match in one evaluation.
 #include "Runtime/Animator/Animator.h"
 
 #include <algorithm>

@@ -1,5 +1,10 @@
 // The controller assets: the user and dependency lists, the constant's transfers and load checks, the
 // animation set built after a load, and the class registrations.
+//
+// Rules kept: a damaged constant logs "The animator controller '<name>' could not be loaded: <reason>." and keeps no
+// constant, strings or clips; a damaged table of strings logs and stays empty; the reserved block stays within what
+// the bytes left can describe. The constants' field renames and the muscle clip curve names are set up by the
+// animator class's start-up.
 #include "Runtime/Animator/AnimatorController.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // The animator lists, the player loop hooks and the two update passes.
+//
+// Rules kept: removing an animator from a list checks that the listed entry is that animator; the player's start-up
+// installs the four hooks (without the manager they do nothing).
 #include "Runtime/Animator/AnimatorManager.h"
 
 #include <algorithm>

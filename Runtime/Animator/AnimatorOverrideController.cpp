@@ -1,5 +1,9 @@
 // The override controller: its replacement pairs applied to the base's clips, clip set bindings built on
 // demand and dropped on change, and its registration.
+//
+// Rules kept: a base that does not resolve leaves the replacement pairs in place (they used to be emptied until the
+// next load); releasing the clip set bindings tells the override's own users; a chain of overrides that loops back
+// resolves to no base (at most 32 levels followed).
 #include "Runtime/Animator/AnimatorOverrideController.h"
 
 #include "Runtime/Animator/ClipSetBindings.h"

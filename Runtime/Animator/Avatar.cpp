@@ -1,4 +1,11 @@
 // Avatar: its blob transfers, load checks, consistency repair, user notifications and registration.
+//
+// Rules kept: a read reserves at most what the bytes left can describe, reads the constant through the blob rules
+// and then checks every index and count (`CheckAvatarConstant`); a damaged or unallocatable blob is not kept in part
+// ("The avatar '<name>' could not be loaded: <reason>.", no constant, size 0, strings empty); a damaged table of
+// strings logs and stays empty, a negative entry count refused. `m_HumanSkeletonIndexArray` may have any count on
+// load (`CheckConsistency` rebuilds it) but its entries are checked; the handles' parent index is carried, never
+// used as an index, so it is not checked.
 #include "Runtime/Animator/Avatar.h"
 
 #include <algorithm>

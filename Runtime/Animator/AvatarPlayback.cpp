@@ -1,4 +1,8 @@
 // The recorder's frame ring and its snapshots.
+//
+// Rules kept: the first playback step turns the animator's memory into one relocatable block (`CopyAvatarMemory`)
+// and copies each frame over it, or into a new block when a frame does not fit; a frame of another shape (taken
+// before the bindings were rebuilt) is refused and changes nothing.
 #include "Runtime/Animator/AvatarPlayback.h"
 
 #include <cstring>

@@ -1,4 +1,8 @@
 // Merging the bindings of a controller's clips into one numbering of values and the animation set.
+//
+// Rules kept: a clip whose curves do not match its bindings (more bound curves than it has, damaged streams, muscle
+// indices outside its curves, more curves than 16-bit indices reach) is left out with "The animation clip '<name>'
+// cannot be bound: <reason>.".
 #include "Runtime/Animator/ClipSetBindings.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // Bone matrices from the animator's skeleton poses for skinned meshes of an optimized hierarchy.
+//
+// Rules kept: `CalculateSkinMatrices` gives a bone index past the skeleton the identity and answers false instead of
+// reading past the pose; the optimized binding-root search is skipped for an avatar whose node name ids do not cover
+// its skeleton.
 #include "Runtime/Animator/KinetraAnimation.h"
 
 #include "Runtime/Animator/Animator.h"

@@ -1,4 +1,7 @@
 // Field tables of native classes and the resolution of generic float and object-reference bindings.
+//
+// Rules kept: script reference fields are bound by the managed field of that name at the top level; field tables are
+// kept per script class.
 #include "Runtime/Animator/PropertyBinding.h"
 
 #include <algorithm>

@@ -1,4 +1,11 @@
 // AssetBundle: registration, transfer, loading from a web archive, compatibility, look-up and unloading.
+//
+// Rules kept: a contained file named like a player file ("mainData", "level<n>", "sharedassets<n>.assets",
+// "resources.assets") or a built-in resource file is refused before anything is registered ("The asset bundle '%s'
+// can't be loaded because its file '%s' has the name of a player or built-in file"), names matched with ASCII case
+// folded, never joined into paths; when a contained file cannot be opened, those opened before it are closed again;
+// a preload range reaching outside the table is cut to it; the type filter of `LoadAsset`/`CollectAssets` is a
+// ClassID.
 #include "Runtime/AssetBundles/AssetBundle.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"

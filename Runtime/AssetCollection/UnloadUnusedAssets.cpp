@@ -1,5 +1,8 @@
 // The unused-asset collector: roots chosen per entry, iterative marking with fast paths for the common
 // classes and the reference-visiting transfer for the rest, then one locked deletion of the unreached.
+//
+// Rules kept: mesh renderers, mesh filters and box and mesh colliders take the generic reference visit (no fast
+// paths of their own); the result is the same for any class whose transfer visits those references.
 #include "Runtime/AssetCollection/UnloadUnusedAssets.h"
 
 #include <sparsehash/dense_hash_map>

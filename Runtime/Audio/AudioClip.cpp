@@ -1,3 +1,10 @@
+// The audio clip asset: its stored form, its sound in the kit, stream instances and downloads.
+//
+// Rules kept: with `m_Stream` 2 in a file with a streamed resource image the clip stores size and offset instead of
+// bytes; bytes are dropped once decoded into the kit; one stream instance per simultaneous playback, an ended
+// instance taken over (its source told); `InitFromWWW` refuses with its three messages; the file callbacks read the
+// received bytes under the download's lock.
+
 #include "Runtime/Audio/AudioClip.h"
 
 #include <algorithm>

@@ -2,6 +2,11 @@
 // user data, in bypass while the script component is not heard (the kit skips a bypassed unit, so a
 // disabled script is never called); each block the kit mixes through it goes to the client, and a block
 // the script could not process passes through unchanged.
+//
+// Rules kept: the unit's bypass follows the script component (switched by the bridge when it joins or leaves its
+// managers), so the kit never calls a disabled script and nothing reads the enabled switch on the mixer thread; a
+// unit made again after a release starts heard when its script is; releasing a unit first stops a source playing it
+// as its main channel, so no block reaches a released unit; a block the script could not process passes through.
 #include "Runtime/Audio/AudioCustomFilter.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// The audio filter components (reverb, chorus, distortion, echo, high-pass, low-pass) and their kit units.
+//
+// Rules kept: each filter's unit is made on demand with bypass from its switch; `CheckConsistency` clamps the fields
+// (the echo delay compared as signed); reverb presets 0 to 26 (`ReverbPresets`) are applied before parameters 0 to
+// 13 are pushed, the room roll-off never sent; preset rows other than off and Generic are the project's own values.
+
 #include "Runtime/Audio/AudioFilter.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// The audio listener: listener 0's position, velocity and orientation, and the filters on its game object.
+//
+// Rules kept: velocity is the last position's change times the step's inverse delta time (in the fixed step under a
+// rigid body); the game object's audio filters go at the head of the "FX_IgnoreVol" chain, again on
+// "OnDidAddComponent" and on reload.
+
 #include "Runtime/Audio/AudioListener.h"
 
 #include <cmath>

@@ -1,3 +1,13 @@
+// The audio manager: the kit's start-up, groups, settings, shutdown and reload, sound creation, the module.
+//
+// Rules kept: start-up uses the no-sound output when there is no driver or audio is disabled, the stereo speaker
+// mode as fall-back, the kit's memory under the labels "FMODStream", "FMODSample", "FMODExtraDSP" and "FMOD", and
+// the group tree "FX_IgnoreVol" > "FX_UseVol", "NoFX_IgnoreVol" > "NoFX_UseVol"; every step goes through
+// `CheckResult`, which keeps the kit's error text and code under a lock and logs the step's message with the text;
+// the listener volume acts on the two "UseVol" groups only. Shutdown releases sources, filter units, reverbs, groups
+// and sounds; reload loads clips again (from their bytes, or from disk). Sound creation passes file names as UTF-16,
+// suggests MPEG streams as type 24 and retries once as MPEG after an unsupported format.
+
 #include "Runtime/Audio/AudioManager.h"
 
 #include <cctype>

@@ -1,6 +1,10 @@
 // The registries through which the audio manager drives listeners, sources and reverb zones: intrusive
 // doubly linked lists whose nodes the members embed (linking never allocates), and the interfaces the
 // members implement for the manager's frame update, pause, start queue, shutdown and reload. Main thread only.
+//
+// Rules kept: new members go at the front, visits run from the oldest; the start queue takes a positive value as a
+// time on the mixer clock plus the paused time, a negative one as a delay from now; pause moves playing sources to
+// the paused registry, resume shifts their scheduled starts and ends by the paused span.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,8 @@
+// The reverb zone: a kit 3D reverb from a preset row or the zone's own fields.
+//
+// Rules kept: presets 0 to 26 are copied into the fields (the room roll-off becomes 0); any other value sends the
+// zone's own record (flags 0x33f); the reverb is made when enabled, moved with the game object every frame.
+
 #include "Runtime/Audio/AudioReverbZone.h"
 
 #include <algorithm>

@@ -1,3 +1,13 @@
+// The audio source: its main channel and one-shots, routing, roll-off, the 3D update, starts on the mixer clock.
+//
+// Rules kept: routing puts the dry group under the wet group (the game object's filter units) or, with effects
+// bypassed, under the output group; the reverb send is -10000 mB when reverb zones are bypassed. `Play` resumes a
+// paused channel where it stopped, else starts fresh through the start queue; a resumed source's user pause is
+// cleared. Without a clip, the game object's first script filter unit is played as the main channel, else "Only
+// custom filters can be played."; scheduled times are 64-bit mixer-clock values shifted by the paused span. A
+// negative or NaN time is 0, one past the 32-bit range its largest count. Under a rigid body the velocity is the
+// displacement over the step (the physics slot has no velocity query yet).
+
 #include "Runtime/Audio/AudioSource.h"
 
 #include <algorithm>

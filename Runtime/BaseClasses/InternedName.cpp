@@ -1,5 +1,8 @@
 // InternedName heap copies (UInt32 header: count in bits 0-15, label in bits 16-31, then the text)
 // and the shared constant-text table.
+//
+// Rules kept: counts share 16 bits with the label, so a copy already shared 65,535 times makes a fresh heap copy
+// instead of carrying into the label.
 #include "Runtime/BaseClasses/InternedName.h"
 
 #include <atomic>

@@ -1,4 +1,9 @@
 // Object: flag word, instance ids and the id map, event callbacks, the factory and destruction.
+//
+// Rules kept: every id-map lookup (`FindObjectByInstanceID`, `PPtrBase::Dereference`) takes the object-creation
+// lock, since the loading thread may rehash the buckets under a reader; each thread keeps what its lookups found
+// (256 slots by id) stamped with the map's change count, answering without the lock while it stands (misses are not
+// kept). Creation mode 2 without an instance id also stores the ClassID in the flag word.
 #include "Runtime/BaseClasses/Object.h"
 
 #include <sparsehash/dense_hash_map>

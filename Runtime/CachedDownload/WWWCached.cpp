@@ -1,3 +1,7 @@
+// Rules kept: the bundle made from an archive kept in memory is made once and remembered (a second request would
+// meet the archive's files already registered and fail). The script API's constructor and dispose calls are not
+// written yet.
+
 #include "Runtime/CachedDownload/WWWCached.h"
 
 #include "Runtime/AssetBundles/AssetBundle.h"

@@ -1,4 +1,12 @@
 // The camera component: life cycle, matrices, pixel rectangles, targets and point conversions.
+//
+// Rules kept: class start-up registers "OnTransformChanged" (dirties the view-dependent matrices) and the rename "is
+// ortho graphic" -> "orthographic". An enabled camera on an active object is on the off-screen list when its target
+// texture resolves, else on-screen, after every camera of the same or lower depth (equal depths keep registration
+// order); `SetDepth` re-registers only a camera registered already. `CheckConsistency` repairs a NaN near or far
+// plane as one too small. `SetTargetBuffers` refuses a colour buffer count outside 1 to 4. A camera without a
+// Transform uses the origin. A colour buffer whose size is not known yet counts as unset, so screen cameras take the
+// window rectangle; a camera whose target display is not 0 switches itself off (no secondary displays here).
 #include "Runtime/Camera/Camera.h"
 
 #include <algorithm>

@@ -1,6 +1,15 @@
 // A camera's own part of its cull and render: validity and recursion checks, the script messages, the
 // target and viewport set-up, the shader globals of the camera, clearing and the HDR decision. The scene
 // culling and the render loop are reached through the camera services.
+//
+// Rules kept: a pass clears its inside-rendering mark and applies queued camera changes however it ends; a camera
+// that cannot render still empties its intermediate renderers. The camera's own intermediate renderers are its
+// fourth culling input, destroyed after each render. Depth textures come from the temporary pool, cleared and
+// published; what they show comes from the replacement render the render loops install (without one they hold their
+// clear values). Only a camera with image filters renders into the filters' temporaries; after the opaque filters it
+// draws the transparent objects into the second target with the first target's depth bound. The shaders get the time
+// values (`vorna_DeltaTime` repeats the frame delta: no smoothed delta), `_ZBufferParams`, `vorna_ColorSpaceGrey`,
+// `_CameraToWorld`, `_WorldToCamera`; not yet `_Reflection`.
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,7 @@
 // A camera's image filter chain and the full-screen blit.
+//
+// Rules kept: a chain gives back every temporary it took, including the first spare of a chain of three or more; the
+// GL back ends' render textures are stored bottom-up like the screen, so temporaries carry no vertical flip mark.
 #include "Runtime/Camera/ImageFilters.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // The light component: life cycle, consistency, derived values, and the state it gives a draw.
+//
+// Rules kept: `CheckConsistency` repairs a NaN range, spot angle, cookie size and shadow values as values out of
+// range. The scissor of an additive light is not flipped for the device (the GL back ends keep the bottom-left
+// origin).
 #include "Runtime/Camera/Light.h"
 
 #include <algorithm>

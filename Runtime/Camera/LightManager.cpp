@@ -1,5 +1,8 @@
 // The light manager's list, light culling for a camera and for each object, and the light blocks of the
 // forward and vertex-lit loops.
+//
+// Rules kept: light culling takes the occlusion step (lights the occlusion data hides drop out) and the shadow range
+// test as optional callbacks.
 #include "Runtime/Camera/LightManager.h"
 
 #include <algorithm>

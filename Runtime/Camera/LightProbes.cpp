@@ -1,4 +1,8 @@
 // Light probe interpolation: the walk through the tetrahedral mesh and the weights of one cell.
+//
+// Rules kept: a cell naming a probe, hull ray or neighbour outside the arrays reads nothing past them (the probe
+// counts as the origin and adds no light; a walk stepping off the mesh ends with zero lighting); a degenerate hull
+// triangle gives zero weights instead of dividing by zero.
 #include "Runtime/Camera/LightProbes.h"
 
 #include <cmath>

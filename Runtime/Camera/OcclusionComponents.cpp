@@ -1,5 +1,8 @@
 // The scene settings' occlusion data and the occlusion area and portal components, and the hooks through which
 // the renderer scene reads them.
+//
+// Rules kept: the scene settings' clean-up leaves the renderer scene alive, since renderers removed after the level
+// manager went would otherwise reach a scene made again.
 #include "Runtime/Camera/OcclusionComponents.h"
 
 #include "Platform/Occlusion/OcclusionKit.h"

@@ -1,4 +1,8 @@
 // The temporary render texture pool.
+//
+// Rules kept: a camera-sized request whose divisor leaves no pixel is refused rather than making an empty texture; a
+// reused texture's sampling settings reach the device only when there is one; a reused texture asked for with mips
+// has its chain rebuilt from level 0 (`RenderTexture::RegenerateMips`); reuse does not compare the mip flag.
 #include "Runtime/Camera/RenderBufferManager.h"
 
 #include <string>

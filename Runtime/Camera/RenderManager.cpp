@@ -1,5 +1,8 @@
 // The render manager's camera lists, their pending changes, the two passes over them, the renderables and
 // the "OnRenderObject" callbacks.
+//
+// Rules kept: `GetRenderManager` makes the manager on first use, so the shell can hand it the window rectangle
+// before classes start; until then the rectangle is 128 x 128. Camera ids that no longer resolve are skipped.
 #include "Runtime/Camera/RenderManager.h"
 
 #include <algorithm>

@@ -1,4 +1,9 @@
 // The render settings, the lightmap keywords with the per-object lightmap set-up, and the quality options.
+//
+// Rules kept: the render settings repair a NaN fog density or halo strength to 0; class start-up registers the
+// rename "m_Ambient" -> "m_AmbientLight" and the four lightmap keywords; waking settings refresh every light's halo
+// and flare through `SetRenderSettingsLightRefresh`. The built-in attenuation, halo falloff and black textures are
+// handed in by `SetRenderSettingsBuiltinTextures`, which nothing calls yet.
 #include "Runtime/Camera/RenderSettings.h"
 
 #include <cmath>

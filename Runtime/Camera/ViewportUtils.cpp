@@ -1,5 +1,8 @@
 // Rounding of pixel rectangles, device viewports, pixel-space and full-screen projections, projection planes
 // and the device matrix guards.
+//
+// Rules kept: `RoundRectToInt` clamps NaN and out-of-range values to the Int32 range; `FlipViewportForDevice` works
+// in 64 bits and clamps likewise, taking the screen height from the window rectangle.
 #include "Runtime/Camera/ViewportUtils.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 // The id free list over a growable array under the "DynamicArray" label.
+//
+// Rules kept: `IdFreeList::Free` refuses (with an error) ids never handed out (0 or past the array).
 #include "Runtime/Core/IdFreeList.h"
 
 #include "Runtime/Log/Log.h"

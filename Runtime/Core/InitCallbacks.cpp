@@ -1,4 +1,6 @@
 // The start-up and shut-down callback list and the engine's one instance of it.
+//
+// Rules kept: `RegisterInitAndCleanupCallbacks` refuses (with an error) a registration past the 40 entries.
 #include "Runtime/Core/InitCallbacks.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 // Byte-wise text comparisons, number parsing, concatenation and hexadecimal conversion.
+//
+// Rules kept: `ToLowerASCII` is the one ASCII folding of path and asset names.
 #include "Runtime/Core/StringUtils.h"
 
 #include <cstdlib>

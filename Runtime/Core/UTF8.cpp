@@ -1,4 +1,10 @@
 // UTF-8 <-> UTF-16 conversion following the Unicode reference converter's tables and rules.
+//
+// Rules kept: `ConvertUTF8ToUTF16` tests the target before every unit and checks every trailing byte to lie in
+// 0x80-0xBF (also after the leads 0xED and 0xF4). The two conversions agree on lone surrogates: strict
+// `ConvertUTF16ToUTF8` refuses a high surrogate that is the last unit (result 3); lenient `ConvertUTF8ToUTF16` reads
+// the well-formed shapes of encoded surrogates (ED A0-BF ..) and of values above U+10FFFF (F4 90-BF .., F5-F7) as
+// U+FFFD, so the three-byte forms the lenient UTF-16 conversion writes for lone surrogates come back.
 #include "Runtime/Core/UTF8.h"
 
 namespace

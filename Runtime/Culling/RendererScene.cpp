@@ -1,4 +1,11 @@
 // The renderer scene's node arrays, deferred removals, dirty bounds and visibility bookkeeping.
+//
+// Rules kept: `NotifyInvisible` holds additions and removals like `NotifyVisible`, so a script that disables
+// renderers from "OnBecameInvisible" never makes the sweep read a removed entry (the deferred removals run right
+// after it); a node whose deferred removal an immediate removal moves keeps it under the new handle; a handle
+// removed twice while held is removed once; a data object whose user index lies past the renderer list gets a
+// placeholder, so the static block always matches the data's object count; gate bits past the kit's gate count are
+// refused ("Invalid portal index"); the kit's visible indices are checked against the static block before use.
 #include "Runtime/Culling/RendererScene.h"
 
 #include <algorithm>

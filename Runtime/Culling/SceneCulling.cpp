@@ -1,4 +1,7 @@
 // The plane and node tests of camera culling and the visible-node records.
+//
+// Rules kept: a node's LOD group index past the camera's mask array counts as mask 0 (culled) instead of reading
+// past the array.
 #include "Runtime/Culling/SceneCulling.h"
 
 #include <cmath>

@@ -1,3 +1,12 @@
+// Rules kept: every name from a URL or a file is checked with `IsPlainCacheName` before it is joined (no empty part,
+// ".", "..", backslash or leading '/'; names that would replace "__info" or "__lock" refused), a refused name
+// failing the stream with "Couldn't write to cache file!"; the "__lock" file is held with `File::Lock` while the
+// download writes, so eviction and the start-up clean-up see it; info files go to "__info.tmp" and are renamed over
+// "__info"; a stream whose Temp folder or lock cannot be made is not created (the web archive stream goes on in
+// memory); a write pass over overlapping entries that completes no file fails instead of repeating; replacing or
+// aborting a cached copy also drops its index entry. Files are not marked as excluded from backup (the host has no
+// such flag).
+
 #include "Runtime/DownloadCache/DiskCacheFileStreams.h"
 
 #include "Runtime/Core/PathNames.h"

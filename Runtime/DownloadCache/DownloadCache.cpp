@@ -1,3 +1,6 @@
+// Rules kept: times are 64-bit seconds (written as decimal); an entry from the clock's future is kept and stays
+// evictable; an entry info file listing a name `IsPlainCacheName` refuses is unreadable.
+
 #include "Runtime/DownloadCache/DownloadCache.h"
 
 #include "Platform/Host/Folders.h"

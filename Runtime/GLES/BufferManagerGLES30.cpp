@@ -1,4 +1,8 @@
 // Pooled GL buffers of the OpenGL ES 3.0 device and their reuse and purge rules.
+//
+// Rules kept: a pooled buffer never drawn counts as drawn when made, so a fresh buffer also waits two frames before
+// another user maps it unsynchronised; the purge weight is size / 6000 exactly (300 000 bytes go after 9 idle
+// frames); buffers lost with a context are forgotten without GL deletes, never returned to the pool with dead names.
 #include "Runtime/GLES/BufferManagerGLES30.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // What an OpenGL ES 2.0 or 3.0 device can do, read from the driver into the capabilities record.
+//
+// Rules kept: the full-colour-mask rule for multisampling (`forceFullColorMaskOnMSAA`) has no such device here and
+// stays off; the program binary flag needs the binary entry points besides the extension and at least one binary
+// format; a render test the driver refuses leaves a GL error, which is cleared so no later check sees it.
 #include "Runtime/GLES/CapsGLES.h"
 #include "Runtime/GLES/GlslProgramGLES.h"
 

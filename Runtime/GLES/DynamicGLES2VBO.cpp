@@ -1,4 +1,7 @@
 // Chunks of per-frame geometry on OpenGL ES 2.0, and the device stream buffers built on them.
+//
+// Rules kept: a chunk released with more vertices or indices than it reserved is cut to the reservation; a quad
+// chunk to the quads of the shared quad index buffer.
 #include "Runtime/GLES/DynamicGLES2VBO.h"
 
 #include <algorithm>

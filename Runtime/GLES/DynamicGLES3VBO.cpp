@@ -1,4 +1,7 @@
 // Chunks of per-frame geometry on OpenGL ES 3.0 over the buffer pool.
+//
+// Rules kept: a chunk released with more vertices or indices than it reserved is cut to the reservation; a quad
+// chunk to the 16384 quads 16-bit indices can address.
 #include "Runtime/GLES/DynamicGLES3VBO.h"
 
 #include <GLES3/gl3.h>

@@ -1,4 +1,7 @@
 // The fixed-function key, the GLSL texts generated from it and the linked program of a generated pair.
+//
+// Rules kept: block name ids of the generated programs are a 14-bit hash of the block name (the block key keeps the
+// size in its high half); programs declare their blocks to the device (`SetConstantBufferInfo`) when linked.
 #include "Runtime/GLES/FixedFunctionGLES.h"
 
 #include <GLES3/gl3.h>

@@ -1,4 +1,6 @@
 // The driver's identity and limits into the capabilities record.
+//
+// Rules kept: the video memory estimate keeps its default of 16 MB when the system memory is unknown.
 #include "Runtime/GLES/GLDriverDetection.h"
 
 #include <GLES3/gl3.h>

@@ -1,4 +1,9 @@
 // Upload, mapping and drawing of the OpenGL ES 2.0 vertex buffer.
+//
+// Rules kept: the buffer remembers its GL storage, so one that grew past the client-memory limit specifies storage
+// instead of sub-loading into none; unmapping unmaps the GL buffer only when the stream was mapped there; quads and
+// index ranges beyond the buffer's indices are refused ("Index range is outside the vertex buffer's indices");
+// without a 2.0 dynamic buffer on the real device quads convert in a temporary block.
 #include "Runtime/GLES/GLES2VBO.h"
 
 #include <GLES2/gl2ext.h>

@@ -1,4 +1,7 @@
 // Upload, mapping and drawing of the OpenGL ES 3.0 vertex buffer over the buffer pool.
+//
+// Rules kept: index ranges beyond the buffer's indices are refused ("Index range is outside the vertex buffer's
+// indices"), never read past the caller's array.
 #include "Runtime/GLES/GLES3VBO.h"
 
 #include <GLES3/gl3.h>

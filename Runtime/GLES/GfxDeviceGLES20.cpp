@@ -1,5 +1,20 @@
 // The OpenGL ES 2.0 device: state caching, render state objects, matrices, fixed-function state and
 // generated programs, textures, immediate mode, frames and render targets.
+//
+// Rules kept:
+// - `RegenerateSurfaceMips` rebuilds a colour surface's mips from level 0 (`GenerateSurfaceMipsGLES`, pending
+//   targets applied first, unit 0's binding put back); a back buffer, a multisampled surface or one without mips is
+//   left.
+// - `PresentFrame` applies the targets (so a frame-start clear reaches the back buffer) and leaves the present to
+//   the player's callback; `BeginFrame` takes the framebuffer bound at that moment as the back buffer's. The
+//   frame-start clear restores colour, depth and stencil masks, clear values and scissor afterwards, so the caches
+//   stay true.
+// - `ReadbackImage` clips the rectangle to the destination image, so nothing is written outside it.
+// - Texture uploads bind on unit 0 directly; the device then forgets its unit 0 record, so its next SetTexture
+//   binds.
+// - A draw's property overrides are applied to the bound program and emptied; entries reaching past their values are
+//   skipped. Separate front and back stencil state is always used (core 2.0).
+// - Draw times are not measured: the frame statistics have no field for them.
 #include "Runtime/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/TextureCombinerStages.h"
 

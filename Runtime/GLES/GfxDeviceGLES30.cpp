@@ -1,6 +1,12 @@
 // The OpenGL ES 3.0 device: what differs from the 2.0 device (textures, viewport and scissor, immediate mode
 // over pooled buffers, render surfaces over cached framebuffers, read-back by blitting, frames, GPU
 // skinning).
+//
+// Rules kept: the 3.0 device derives from the 2.0 device; every operation left as on 2.0 is the 2.0 code itself, the
+// differences are overrides, the hooks and the `m_GLES30` flag. Without shell surfaces it takes the framebuffer
+// bound at each frame's start as the back buffer's. Destroying a 2D render texture forgets its GL name in the
+// texture units. Screenshot and grab read the back buffer when the current framebuffer is the back buffer's record;
+// a grab while a framebuffer without colour attachment is bound does nothing.
 #include "Runtime/GLES/GfxDeviceGLES30.h"
 
 #include <GLES3/gl3.h>

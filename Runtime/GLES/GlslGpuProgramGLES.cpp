@@ -1,4 +1,16 @@
 // GLSL GPU programs of the OpenGL ES devices: creation, the uniform scan, cached uniform writes and apply.
+//
+// Rules kept:
+// - Fog variants are built on request (`GetFogVariant`, patched by `ApplyShaderFog`); draws use variant 0 until the
+//   device's fog mode's variant is built.
+// - Uniform blocks (3.0): block i of a fresh parameter set is its constant buffer i at binding point i, members at
+//   their byte offsets (arrays at their stride); integers and booleans are written as 32-bit integers, a 3 x 3
+//   matrix as three columns of four floats; the 2.0 device has no uniform-buffer set and skips them.
+// - The older lighting uniforms ("_glesLightSource[i].diffuse" ...) are scanned under the engine property names
+//   (`LookupBuiltinUniformName`).
+// - 3 x 3 matrix uniforms are registered with four columns and uploaded as the upper-left 3 x 3; matrix values are
+//   read only as far as their float count.
+// - Creation messages name the shader "GLSL": the loader's current-shader name is not kept anywhere.
 #include "Runtime/GLES/GlslGpuProgramGLES.h"
 
 #include <GLES3/gl3.h>

@@ -1,3 +1,10 @@
+// GLSL programs of the OpenGL ES devices: sections, compile and link, attribute binding, the binary cache.
+//
+// Rules kept: binary cache files are named only from a hash of both prepared texts and the fog mode; a file shorter
+// than its format plus one byte, larger than 64 MB (`kMaxCacheFileSize`), unreadable, or holding a binary the driver
+// does not link is ignored (its GL errors cleared) and rewritten. Error texts name the shader the caller passes
+// ("GLSL" for program texts, "fixed function" for generated ones).
+
 #include "Runtime/GLES/GlslProgramGLES.h"
 
 #include <GLES3/gl3.h>

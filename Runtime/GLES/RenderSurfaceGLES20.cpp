@@ -1,3 +1,10 @@
+// The OpenGL ES 2.0 render surfaces: storage, framebuffers per set-up, target switches, discards, read-back.
+//
+// Rules kept: a depth surface made on a texture id makes that texture's GL name itself (a name made later was
+// attached without storage); a multisampled renderbuffer gets single-sample storage, so a resolve only warns
+// ("RenderTexture: Resolving NULL buffers.", "RenderTexture: Resolving non-color surfaces."); the framebuffer made
+// for the shell's surfaces belongs to this module and replaces only one the module made, never one the shell bound.
+
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 
 #include <GLES2/gl2.h>

@@ -1,4 +1,8 @@
 // OpenGL ES 3.0 render surfaces and framebuffers.
+//
+// Rules kept: "resolve on store" needs `hasMultisampledRenderToTexture` and both entry points, else a multisampled
+// colour surface is a multisampled renderbuffer resolved by blitting; destroying a shell surface never deletes the
+// shell's texture; framebuffer names adopted from the shell are never deleted by the caches.
 #include "Runtime/GLES/RenderSurfaceGLES30.h"
 
 #include <GLES3/gl3.h>

@@ -1,3 +1,10 @@
+// Texture uploads of both OpenGL ES versions: format choice, 2D, sub-rectangle, cube and 3D uploads.
+//
+// Rules kept: uploads never read past the caller's data (a level ending beyond `dataSize` stops the upload, the
+// levels before it stay); a sub-rectangle whose data is smaller than its texels is refused ("Texture data is smaller
+// than the rectangle it updates"); on 2.0 a supported compressed rectangle goes through glCompressedTexSubImage2D
+// and an unsupported one is decoded first; CPU-decoded levels are written in rows of the level's own width.
+
 #include "Runtime/GLES/TextureUploadGLES.h"
 
 #include <GLES3/gl3.h>

@@ -1,5 +1,11 @@
 // Transform-feedback skinning on OpenGL ES 3.0: source records, bone upload methods, the generated
 // programs and their cache, and the passes run together at the frame's last skinning call.
+//
+// Rules kept: a skinning info deleted while its pass is queued leaves the queue; a pass whose destination is not a
+// 3.0 vertex buffer with room for every fed-back vertex is skipped; source records take the influences after the
+// vertex's whole 4-byte units. Programs are process-wide until the device is destroyed; a reload (context loss)
+// forgets them and every record's GL objects without GL deletes, and each record's CPU copy is uploaded again at its
+// next pass.
 #include "Runtime/GLES/TransformFeedbackSkinningGLES30.h"
 
 #include <GLES3/gl3.h>

@@ -1,4 +1,6 @@
 // Uniform buffers of the OpenGL ES 3.0 device.
+//
+// Rules kept: `SetData` refuses a write that would end past its buffer; values are compared before they are copied.
 #include "Runtime/GLES/UniformBufferSetGLES.h"
 
 #include <GLES3/gl3.h>

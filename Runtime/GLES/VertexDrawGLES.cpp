@@ -1,4 +1,7 @@
 // Attribute arrays and the draw calls of the OpenGL ES buffers.
+//
+// Rules kept: texture-generation attributes set the cache bit of the location they enable (3 + unit), so the cache
+// matches the enabled arrays; an attribute whose channel the buffer lacks stays disabled on 3.0 as on 2.0.
 #include "Runtime/GLES/VertexDrawGLES.h"
 
 #include <GLES2/gl2ext.h>

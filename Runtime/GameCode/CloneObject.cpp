@@ -1,5 +1,10 @@
 // Cloning: collect the objects to copy and create their clones, copy each through a binary write and read
 // over reused memory blocks, remap references through the table, then awake the clones in one batch.
+//
+// Rules kept: a component that cannot be resolved or created while collecting is left out of the clone's list; a
+// child Transform without a GameObject is left out of the cloned hierarchy; a script component's transfer carries
+// its script asset only, so for one bound to its class alone the scripting bridge gives the clones the class before
+// they wake (`CopyScriptClassesToClones`, Runtime/Mono/Bridge/ObjectBindings.cpp).
 #include "Runtime/GameCode/CloneObject.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // Component: owner link, names through the GameObject, sending to the owner's components.
+//
+// Rules kept: a component's owner resolves only to a GameObject: one of another class is refused ("The game object
+// of component %s can't be loaded", a text of this system's own; the component is then not attached); a component
+// whose owner does not list it is cut loose ("The game object of component %s does not list it").
 #include "Runtime/GameObjects/Component.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"

@@ -1,6 +1,10 @@
 // GameObject::CheckConsistency, Component::CheckConsistency, GameObject::EnsureUniqueTransform and
 // MoveTransformLinks: restore a component list that holds existing, owned components and one transform
 // as its first entry.
+//
+// Rules kept: a transform entry whose object cannot be resolved is skipped by `EnsureUniqueTransform`; a dropped
+// entry's component that names this game object loses that link (`GameObject::ListsComponent` compares by pointer or
+// id without loading).
 #include "Runtime/GameObjects/ComponentListRepair.h"
 
 #include <algorithm>

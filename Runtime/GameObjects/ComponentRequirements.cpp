@@ -1,5 +1,8 @@
 // The component requirement table: declared by class name, translated through the class registry and
 // widened over the class tree on the first query.
+//
+// Rules kept: a query before the start-up callback creates the containers instead of reading through null; the table
+// is filled on the first query, once every class is registered.
 #include "Runtime/GameObjects/ComponentRequirements.h"
 
 #include <algorithm>

@@ -1,5 +1,10 @@
 // Immediate destruction of components, GameObject hierarchies and other objects, with the refusals that
 // keep the object model whole, and deletion lists that free many objects under one lock.
+//
+// Rules kept: destroying a hierarchy marks and collects each game object once (`MarkForDestruction` skips one
+// already destroying, `CollectForDeletion` keeps its set), so a damaged file's looping hierarchy cannot recurse
+// without end; a game object kept alive by `DestroyGameObjectHierarchy` (being activated) also has its parent link
+// cleared.
 #include <algorithm>
 #include <unordered_set>
 #include <vector>

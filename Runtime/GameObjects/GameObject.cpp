@@ -1,5 +1,14 @@
 // GameObject: component list and lookups, activation over the hierarchy, active lists, layer, tag and
 // hide-flag changes, wanted notifications and native message sending.
+//
+// Rules kept: entries resolve with the class they must have (`ComponentEntry::Resolve`), an object of another class
+// to null: at load such an entry is dropped ("Component %s could not be loaded when loading game object. Cleaning
+// up!"). Entries are resolved by index on a copy (`ResolveComponentAt`), the pointer stored back only while the
+// entry still names that id (loading a component may repair this very list). Read from a file, an entry whose
+// component names another owner is dropped ("Component %s belongs to another game object; removed from this one."),
+// an owner-less component adopted; a second Transform is removed ("Game object has more than one Transform; removed
+// the extra one."), judged by the object's class; an entry naming a component listed before is dropped ("Component
+// %s is listed twice by its game object; removed the second entry."), so no component is destroyed twice.
 #include "Runtime/GameObjects/GameObject.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"

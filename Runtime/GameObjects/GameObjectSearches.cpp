@@ -1,5 +1,8 @@
 // Searches over GameObjects and their components, object descriptions and the broadcast of a native
 // message to every active GameObject.
+//
+// Rules kept: `FindMainCameraComponent` reads a camera's enabled flag through the behaviours' table
+// (Runtime/GameCode/BehaviourServices.h); without it every camera counts as enabled.
 #include "Runtime/GameObjects/GameObjectSearches.h"
 
 #include <set>

@@ -1,4 +1,7 @@
 // Resolution of tagged object references.
+//
+// Rules kept: the instance id is kept shifted above the tag bit, so odd ids survive; a failed lookup leaves the id
+// in place (not a null pointer), so the repair can still report it; `Resolve(classID)` resolves only to that class.
 #include "Runtime/GameObjects/TaggedObjectPtr.h"
 
 #include "Runtime/BaseClasses/Object.h"

@@ -1,5 +1,8 @@
 // Base behaviour of the graphics device interface: shared state, the default operations, the
 // process-wide registry and the texture map.
+//
+// Rules kept: `RecreateAllBuffers` and `ApplyTextureBinding` do nothing of their device part while no device is
+// registered; `CreateGpuProgram` of an unregistered device answers for its own renderer.
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 

@@ -1,6 +1,11 @@
 // Static and dynamic batching (many small meshes or sprites drawn as one call) and CPU skinning jobs,
 // implemented once in the device base. The batch state is process-wide: one batch of each kind is open
 // at a time, on the thread that owns the device.
+//
+// Rules kept: a static-batch mesh whose indices lie outside its index data, or that would overflow the shared
+// 49,152- index buffer, is refused with an error; a dynamic-batch mesh or sprite that would pass the chunk sized at
+// begin, or whose indices lie outside its data, is refused, and without a mapped chunk nothing is written; a dynamic
+// quad batch counts its rewritten triangle indices as triangles in the statistics.
 #include <algorithm>
 #include <cstring>
 #include <deque>

@@ -1,4 +1,7 @@
 // Parameter sets of GPU programs: adding parameters, the sorted name index, and laying values out.
+//
+// Rules kept: `AddVectorParam`/`AddMatrixParam` take an optional array size (uniform arrays); the value buffer
+// reserves 4 + 4 x max(floats, 16) bytes for them.
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 // The GUI's device drawing: its materials, the clip mask and its matrix, the repaint's pixel projection,
 // bordered textures as immediate quads and laid-out texts through the text mesh cache.
+//
+// Rules kept: the repaint's projection is built directly as pixel projection x GUI matrix x the translation by the
+// area's corner and scroll offset, the same mapping G(p + t + scroll) as the factored form.
 #include "Runtime/IMGUI/GUIDrawing.h"
 
 #include <algorithm>

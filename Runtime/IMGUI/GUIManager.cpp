@@ -1,4 +1,6 @@
 // The GUI manager and the frame's event processing.
+//
+// Rules kept: layout nodes live in a vector rather than a fixed-block pool.
 #include "Runtime/IMGUI/GUIManager.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // GUI windows: shows, focus and order, and the window passes around the scripts.
+//
+// Rules kept: a window's function sees the colours and enabled flag the window was shown with: they are put back
+// after the owner's start, which would otherwise reset them to white and enabled.
 #include "Runtime/IMGUI/GUIWindows.h"
 
 #include <algorithm>

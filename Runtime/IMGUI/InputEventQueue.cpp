@@ -1,4 +1,6 @@
 // The GUI's input event queue.
+//
+// Rules kept: `InputEventQueue::RemoveAt` refuses positions outside the queue instead of erasing past its end.
 #include "Runtime/IMGUI/InputEventQueue.h"
 
 void InputEventQueue::Add(const GUIEvent& event)

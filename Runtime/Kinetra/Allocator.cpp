@@ -1,4 +1,7 @@
 // The runtime allocators: labelled forwarding, in-place carving and chained blocks.
+//
+// Rules kept: the chained allocator asks for blocks with the "may fail quietly" option (a null result is its only
+// failure signal); sizes that would overflow are refused.
 #include "Runtime/Kinetra/Allocator.h"
 
 #include <algorithm>

@@ -1,4 +1,10 @@
 // The animation set's records, the clip memories and the evaluation of a clip's curves.
+//
+// Rules kept: the key stream's reader stops at the stream's end and skips keys of curves the clip lacks; `CheckClip`
+// refuses streams without the closing frame or with damaged counts, dense samples not filling their frames and dense
+// curves without frames; a clip memory copies only the constant curves the clip has; dense positions are clamped
+// before conversion to a frame index (infinite and NaN times read inside the clip); an integer curve naming no table
+// entry gives 0; value deltas past the clip's delta array are not read.
 #include "Runtime/Kinetra/AnimationSet.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 // Transfer routines of the skeleton and avatar blob structures and of the table of strings, instantiated
 // for the binary read, binary write and type-tree transfers.
+//
+// Rules kept: a skeleton whose node and id arrays differ in count fails the read; after a read `CheckAvatarConstant`
+// checks every stored index and count.
 #include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/BlobTransfer.h"
 #include "Runtime/Kinetra/ValueArray.h"

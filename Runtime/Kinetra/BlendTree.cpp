@@ -1,4 +1,9 @@
 // Blend tree evaluation and the weight rules of its inner nodes.
+//
+// Rules kept: two neighbouring 1D children on one threshold give the later one the weight there (no 0/0); simple
+// directional children on one line through the origin leave the input to the centre share; freeform cartesian
+// weights summing to 0 are spread evenly; an inner node whose parameter is missing or whose type is unknown gives
+// its children weight 0.
 #include "Runtime/Kinetra/BlendTree.h"
 
 #include <cmath>

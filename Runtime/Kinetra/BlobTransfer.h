@@ -3,6 +3,15 @@
 // A blob structure has `template <class B> void Transfer(B& blob)` made of these calls in field order and a
 // static TypeName(). Reads are checked: counts that are negative or reach past the stream, static vectors
 // over capacity and failed allocations stop the read and mark it failed; the owner then discards the blob.
+//
+// Blobs: a tree of plain structures in one allocator, joined by `OffsetPtr`s holding the distance from the field to
+// the pointee; blob structures are never copied. Pointees get default structures when null, so a null never reaches
+// the stream; arrays are read into new allocations; a type tree is described from default temporaries. Alignments: 4
+// for 4-byte values, nodes and hands, 8 for `Skeleton` and value records, 16 for anything holding `float4`/`xform`.
+// Reads are checked (the stream is not trusted): a count negative as signed 32 bits or larger than the bytes left, a
+// static vector over its capacity, a stream ending inside the blob, or a failed allocation stop the read and mark it
+// failed; a failed array is left empty (count 0, null). An array from the resource image takes its elements from the
+// image (4-byte types); an array of structures cannot come from an image and fails the read.
 #pragma once
 
 #include <cstdint>

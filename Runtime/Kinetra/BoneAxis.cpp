@@ -1,4 +1,6 @@
 // Bone axis values of skeleton nodes with axes.
+//
+// Rules kept: an axis index outside the skeleton's axes counts as no axes.
 #include "Runtime/Kinetra/BoneAxis.h"
 
 #include <cmath>

@@ -1,5 +1,8 @@
 // The muscle clip constant's default values and its blob transfer routines, instantiated for the binary
 // read, binary write and type-tree transfers.
+//
+// The clip muscle constant is the clip asset's record, defined here (the clip asset, Runtime/Animation, sits above
+// this library and keeps its old header name as a forward).
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 
 #include "Runtime/Kinetra/BlobTransfer.h"

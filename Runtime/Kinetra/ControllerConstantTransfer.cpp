@@ -1,5 +1,10 @@
 // Transfer routines of the controller constant's records and of the parameter defaults, instantiated for
 // the binary read, binary write and type-tree transfers, and the check of a loaded constant.
+//
+// Rules kept: a state holding motion-index and leaf arrays of two lengths is refused (the state keeps one count);
+// `CheckControllerConstant` checks every stored index the runtime indexes with (state machines, motion sets, default
+// and destination states, blend tree indices, children after their parents, blend data sizes, neighbours); bool
+// arrays need one byte an element left in the stream.
 #include <algorithm>
 
 #include "Runtime/Kinetra/BlobTransfer.h"

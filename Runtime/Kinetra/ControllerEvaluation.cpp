@@ -1,4 +1,9 @@
 // State machine, layer sampling and layer blending evaluation.
+//
+// Rules kept: layer 0 in an interrupted transition copies the snapshot into the output, where the blend reads slot
+// 0; a later layer whose states sample no leaf blends no motion and no human pose (its records still hold the
+// previous layer's, which an additive layer would add twice); state machine memories hold their weights through an
+// offset pointer, so the whole memory copies into one relocatable block.
 #include "Runtime/Kinetra/ControllerEvaluation.h"
 
 #include <algorithm>

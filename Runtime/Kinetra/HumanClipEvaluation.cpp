@@ -1,4 +1,7 @@
 // Human clip evaluation.
+//
+// Rules kept: a target time whole loops ahead carries the target at most 64 loops; a clip's start pose reads 0 for a
+// curve past the clip's value deltas.
 #include "Runtime/Kinetra/HumanClipEvaluation.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // Humanoid look-at, limb goals and twist distribution.
+//
+// Rules kept: after the neck is aimed, the globals from the spine to the head are worked out again, so the head aims
+// from where the neck put it; feet IK with a time step of 0 holds the stabilized foot where it was.
 #include "Runtime/Kinetra/HumanIK.h"
 
 #include <algorithm>

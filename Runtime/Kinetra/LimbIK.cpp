@@ -1,4 +1,7 @@
 // The limb solver.
+//
+// Rules kept: a limb with a zero-length bone gets no bend (the cosine taken as 1); a straight limb has no bend axis
+// and bends nothing.
 #include "Runtime/Kinetra/LimbIK.h"
 
 #include <algorithm>

@@ -1,5 +1,9 @@
 // The animation runtime's value types, float4 and xform, with the lane-wise operations of value-array
 // blending and the two transform blends. Everything works on four lanes at once and is inlined.
+//
+// Rules kept: a quaternion whose squared length is zero, denormal, infinite or NaN normalises to the identity (this
+// covers `xformWeight` at weight 0 and all-zero weighted sums); the Newton step is r + r(1 - d r^2)/2, which rounds
+// to exactly 1 for unit lengths, so identity poses stay identities.
 #pragma once
 
 #include <cfloat>

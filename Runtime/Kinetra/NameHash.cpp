@@ -1,4 +1,6 @@
 // CRC-32 name and path hashes.
+//
+// Rules kept: `Crc32Table` is a compile-time constant: no start-up fill, no ready flag.
 #include "Runtime/Kinetra/NameHash.h"
 
 #include <array>

@@ -1,4 +1,7 @@
 // Skeleton pose operations: creation, copies, id lookups and maps, local/global conversions.
+//
+// Rules kept: `Relative` clamps the reciprocal of a zero scale to the largest float, and its products too, so a zero
+// scale gives large finite locals, never an infinity a later product with zero turns into NaN.
 #include "Runtime/Kinetra/Skeleton.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // State machine records and the per-frame advance: transition tests, state times, transition progress.
+//
+// Rules kept: only a transition started in the frame adds its overshoot to the progress; a state without motions has
+// duration 0 at any speed (speed 0 with motions: infinite duration, a standing time, no start offset); consumed
+// triggers are flagged only when the caller gave the flag array.
 #include "Runtime/Kinetra/StateMachine.h"
 
 #include <cmath>

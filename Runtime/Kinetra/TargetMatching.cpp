@@ -1,4 +1,6 @@
 // Target matching of a humanoid's frame displacement.
+//
+// Rules kept: a zero avatar or human scale divides as 0 instead of giving an infinity.
 #include "Runtime/Kinetra/TargetMatching.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // Engine start-up and shut-down sequences.
+//
+// Rules kept: `CleanupAllObjects` clears slot 0 of the manager table with the player settings, so nothing reads a
+// deleted manager afterwards.
 #include "Runtime/LevelLoading/EngineStartup.h"
 
 #include <vector>

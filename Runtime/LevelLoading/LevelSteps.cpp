@@ -1,4 +1,9 @@
 // Level integration steps and the destruction of the old level.
+//
+// Rules kept: `MergeLoadedLightmapSettings` merges an added level's lightmap settings into the scene's through the
+// camera services (`PrepareLightmapMerge`, `AppendLoadedLightmaps`), sends "ShiftLightmapIndex" to the added
+// "Terrain" behaviours, then destroys the loaded object (it used to destroy it without merging, and the added level
+// lost its lightmaps).
 #include "Runtime/LevelLoading/LevelSteps.h"
 
 #include <chrono>

@@ -1,4 +1,7 @@
 // Level loading's way to the player's level lookup and switch, and LoadLevelAsync.
+//
+// Rules kept: without a player installed no level resolves, and a single load that still arrives is integrated
+// beside the current level, so its objects are not lost.
 #include "Runtime/LevelLoading/PlayerLevelSwitch.h"
 
 #include "Runtime/Core/WordFormatting.h"

@@ -1,4 +1,7 @@
 // PreloadLevelOperation: the loading-thread half and the main-thread integration of a level.
+//
+// Rules kept: progress is published at the end of each loading step (the preload assets, the shared-assets file, the
+// level) rather than per object.
 #include "Runtime/LevelLoading/PreloadLevelOperation.h"
 
 #include "Runtime/BaseClasses/Object.h"

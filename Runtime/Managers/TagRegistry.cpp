@@ -1,4 +1,7 @@
 // The tag and layer maps: first registration of a name or number wins, duplicates are logged.
+//
+// Rules kept: `LayerToName` treats a negative index as out of bounds; a tag list read from a file is checked against
+// the bytes left (each string at least four) before the array is sized, a larger count reading as no tags.
 #include "Runtime/Managers/TagRegistry.h"
 
 #include <map>

@@ -1,5 +1,12 @@
 // Material: the saved properties and their stored form, the property sheet built from the shader's
 // defaults, the setters and getters, state hashes and applying a pass of the shader.
+//
+// Rules kept: with no shader at all (neither the material's nor an error shader) there is no sheet: setters add
+// their values to the saved properties and getters read them there, so materials made in code before any shader
+// exists keep what code sets; once a shader exists, setters update saved entries only and names the shader lacks
+// live in the sheet until it is rebuilt. A pass or subshader index outside the shader gives no pass;
+// `SetColorIndexed` and `SetTextureScaleOffsetComponent` ignore components outside 0-3. The pass-cache records are
+// kept and released, but nothing fills them yet.
 #include "Runtime/Shaders/Material.h"
 
 #include <algorithm>

@@ -1,5 +1,12 @@
 // The allocator router and the labelled allocation entry points. The router and its first allocators
 // are carved from a static arena, so allocation works before any constructor of the program has run.
+//
+// Rules kept: the router exists from the first allocation (in a static start-up arena), every label going to
+// "ALLOC_FALLBACK" until `InitializeThreadDefault` makes the standard allocators and the main thread's 512 KB stack
+// allocator; shut-down returns to the fallback, later frees going through the owner search. The out-of-memory report
+// has a per-thread guard against a nested failure and prints its fixed lines from a stack buffer when its storage
+// cannot be had. A reallocation of a block no allocator owns answers null (with the report). The throwing global
+// `operator new` forms return null after the report, so exhaustion ends the process in practice.
 #include "Runtime/Memory/AllocatorRouter.h"
 
 #include <sys/syscall.h>

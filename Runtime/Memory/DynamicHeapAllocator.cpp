@@ -1,5 +1,8 @@
 // DynamicHeapAllocator: requests below a quarter of the pool size go to TLSF pools (the most recently
 // successful one first); larger ones, or ones no pool can hold, become large allocations.
+//
+// Rules kept: requests of a quarter of the pool size or more always become large allocations; raw-size and room
+// computations are made in 64 bits.
 #include "Runtime/Memory/DynamicHeapAllocator.h"
 
 #include <cstring>

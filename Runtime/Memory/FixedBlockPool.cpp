@@ -1,4 +1,7 @@
 // FixedBlockPool and the registry of pools destroyed at shut-down.
+//
+// Rules kept: the handed-out byte count is 64-bit; a pool belongs to one thread or its user; the pool registry is
+// destroyed at shut-down.
 #include "Runtime/Memory/FixedBlockPool.h"
 
 #include <cstdio>

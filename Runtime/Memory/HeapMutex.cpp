@@ -1,4 +1,7 @@
 // HeapMutex's contended path: the three-state futex lock (free, locked, locked with waiters).
+//
+// Rules kept: one compare-exchange and one exchange per uncontended hold, futex sleeps when contended, and nothing
+// atomic while the process has a single thread (`std::recursive_mutex` cost several times that per allocation).
 #include "Runtime/Memory/HeapMutex.h"
 
 #include <linux/futex.h>

@@ -2,6 +2,10 @@
 // The phone's C library answers 0 from malloc_size for a pointer it did not give out, which made
 // Contains a safe query; glibc has no such query (malloc_usable_size on a foreign pointer reads
 // garbage), so each block carries a 16-byte prefix: the raw start and a tag derived from the block address.
+//
+// Rules kept: glibc has no `malloc_size` answering 0 for foreign pointers, so blocks carry a 16-byte prefix (raw
+// start, address-derived tag) for `Contains`; alignments are multiples of 16 but not always powers of two (33
+// becomes 48), so blocks are placed inside a `malloc` block rather than with `posix_memalign`.
 #include "Runtime/Memory/IphoneNewLabelAllocator.h"
 
 #include <cstdlib>

@@ -1,4 +1,6 @@
 // LowLevelAllocator: malloc/realloc/free with the requested size kept in a 16-byte prefix.
+//
+// Rules kept: `Calloc` is malloc and a clear (glibc's calloc bypasses its per-thread cache).
 #include "Runtime/Memory/LowLevelAllocator.h"
 
 #include <cstdlib>

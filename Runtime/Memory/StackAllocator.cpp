@@ -1,6 +1,9 @@
 // StackAllocator: each block is preceded by 16 bytes (rounded up to its alignment) holding the previous
 // top block and a UInt32 of size * 2 plus a freed bit; out-of-order frees are deferred until the blocks
 // above them go.
+//
+// Rules kept: sizes the header word cannot hold go to the overflow allocator ("TempOverflow") instead of wrapping;
+// "TempAlloc" blocks must be freed and reallocated on the thread that made them.
 #include "Runtime/Memory/StackAllocator.h"
 
 #include <cstring>

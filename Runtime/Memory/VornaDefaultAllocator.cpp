@@ -1,5 +1,17 @@
 // VornaDefaultAllocator: C library blocks with an aligned header, recorded in a radix bitmap at
 // 16-byte granularity (root by address bits 25-31, then 18-24, then 13-17, leaves of 8 KiB).
+//
+// Rules kept:
+// - The ownership table is a sorted array of regions grown on demand (five 4 GiB regions missed Linux's mmap'ed
+//   chunks and arenas, and a reallocation under another label lost the old size); every block given out is recorded.
+// - Reallocation takes the old block out of the bitmap before the C library may hand its address to another thread,
+//   and puts it back if the reallocation fails. Sizes the 32-bit header word (size x 2) cannot hold fail.
+// - Raw blocks come in size classes (16-byte steps to 1 KiB, then eight steps per power of two to 128 KiB); up to 8
+//   freed blocks a class, 256 KiB in all, wait for the next request of their class (neither used nor reserved in the
+//   counters; `Contains` false for them), so blocks that come and go mostly skip glibc.
+// - The latest region and the leaves of 256 recent 8 KiB ranges are remembered; a leaf whose count reaches 0 stays
+//   in the tree, cleared, for the next block of its range; more than 64 empty leaves and more empty than live ones
+//   are swept at once, up to 64 tables kept for new leaves. A leaf is counted as 17 words (136 bytes).
 #include "Runtime/Memory/VornaDefaultAllocator.h"
 
 #include <cstring>

@@ -1,5 +1,8 @@
 // Applying a mesh's blend shapes to a copy of its skinned stream: the channels' weights resolved to frames,
 // each frame's sparse deltas added at its weight.
+//
+// Rules kept: deltas naming no vertex of the record, shapes outside the deltas and channels whose frames lie outside
+// the shapes or full weights are skipped; a weight past a channel's last full weight applies the last frame fully.
 #include <algorithm>
 #include <cstring>
 

@@ -1,4 +1,8 @@
 // Mesh draws with the current pass and the renderers' property overrides.
+//
+// Rules kept: `BaseRenderer::ApplyCustomProperties` sets the overrides on the material as overrides, which remember
+// the values they replaced; the render loop takes them back after the pass set-up, so a shared material is never
+// left holding them.
 #include "Runtime/Mesh/DrawingHelpers.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // LODGroup registration with the manager, claiming its renderers, and the per-camera level selection.
+//
+// Rules kept: the LOD group manager is made by the class's set-up and destroyed at its clean-up, so the quality
+// settings find it whenever the class list ran.
 #include "Runtime/Mesh/LODGroup.h"
 
 #include <algorithm>

@@ -1,5 +1,13 @@
 // Mesh: construction and clean-up, editing, queries, the users told of changes, the shared kit collision
 // meshes and the checks after a read.
+//
+// Rules kept: damaged stored meshes are refused and loaded empty ("The mesh '<name>' is damaged (<why>); it is
+// loaded empty.", `WasDamagedWhenRead`): data cut short, an odd index byte count, an index naming no vertex, submesh
+// ranges outside the index buffer or out of order, bone weights not one per vertex, blend shapes outside the
+// vertices, vertex data disagreeing with the recomputed layout, packed vectors whose bytes or lengths disagree (the
+// packed vectors' own bounds are MeshCompression.cpp's). Setting bind poses empties the per-bone boxes. `ComputeVertexNormals` skips triangles naming an index at or above the vertex
+// count. Strips of fewer than two indices and line strips without indices count no primitives; a trailing incomplete
+// quad gives none.
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshSkinning.h"
 

@@ -1,5 +1,10 @@
 // Mesh combining: the checks over every instance, then the vertex channels written straight into the
 // target's vertex block through each channel's stride, then the indices.
+//
+// Rules kept: a result of more than 65535 vertices is refused ("Cannot combine into mesh %s: the result would have
+// %u vertices, more than 65535."), the target unchanged; the combined mesh has the float vertex formats (a
+// compressed target is made uncompressed); when the first instance has no mesh, the first usable skinned source
+// names the root bone.
 #include "Runtime/Mesh/MeshCombiner.h"
 
 #include <algorithm>

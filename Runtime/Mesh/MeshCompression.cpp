@@ -1,5 +1,10 @@
 // Mesh compression: positions, texture coordinates, normals, tangents, colours, bone weights and indices
 // packed into bit vectors at one of three precision levels, and unpacked again when read.
+//
+// Rules kept: decompressed vertices use the float formats whatever the stream compression says (no conversion from
+// Float to the compact formats). A packed vector of bit size 0 stores no bytes, so its count is bounded by what it
+// describes: at most four weights and bone indices a vertex, 65536 bind poses, no more triangle indices than the
+// submeshes read (a 116-byte mesh asked for 2-17 GB).
 #include <algorithm>
 #include <cmath>
 #include <cstring>

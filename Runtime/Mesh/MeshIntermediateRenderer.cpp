@@ -1,4 +1,8 @@
 // Mesh intermediate renderers: their pools, creation, drawing and destruction.
+//
+// Rules kept: `AddMeshIntermediateRenderer` takes the camera's intermediate list, not the camera (which sits above
+// this module); null means the renderer scene's list. The pools are made on first use and
+// `CleanupIntermediateRendererPools` frees them only when no renderer from them is alive.
 #include "Runtime/Mesh/MeshIntermediateRenderer.h"
 
 #include <new>

@@ -1,4 +1,7 @@
 // MeshRenderer: following the mesh, the scaled copy, bounds, the single draw and the batched draws.
+//
+// Rules kept: the scaled copy is held by instance id, so a clean-up that destroys every object first leaves nothing
+// to free twice; a renderer whose mesh is destroyed marks its bounds (the next refresh reports the empty box).
 #include <algorithm>
 #include <bitset>
 #include <cmath>

@@ -1,5 +1,12 @@
 // CPU skinning: the record's buffers, the strided scalar kernels, the choice between them and the
 // vectorised kernels of the math library, the vertex normals of a triangle list and the per-bone boxes.
+//
+// Rules kept: bone indices are checked against the record's matrices before a record runs ("Skinning record has a
+// bone index outside its bone matrices", nothing written); per-bone boxes skip bones at or above the bind-pose
+// count; a stream whose channel offsets do not fit its stride skins nothing; only packed float streams (12, 24 or 40
+// bytes, channels in order) reach the vectorised kernels; only normals and tangents in stream 0 are skinned there. A
+// two-bone influence whose weights are both 0 becomes (1, 0). A record reaches the device's job queue in its job
+// record (`CpuSkinningJob`), whose temporary memory is the record's block.
 #include "Runtime/Mesh/MeshSkinning.h"
 
 #include <cmath>

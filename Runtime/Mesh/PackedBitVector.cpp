@@ -1,4 +1,7 @@
 // Encoding and decoding of the three packed bit vectors.
+//
+// Rules kept: a packed float vector over no values, or whose range is 0 or not finite, keeps its bit size when asked
+// to adjust it.
 #include "Runtime/Mesh/PackedBitVector.h"
 
 #include <algorithm>

@@ -1,5 +1,11 @@
 // Renderer: scene membership through the renderers-to-update list, the lazily refreshed transform record,
 // visibility messages, materials and subsets, overrides, sorting; registration.
+//
+// Rules kept: a renderer destroyed without being deactivated removes its node from the scene (emptying it when the
+// removal must wait), so the scene never points at a destroyed renderer; callbacks and messages of a renderer
+// removed during a render come after the camera rendered. The scene tells a renderer its new handle through a
+// callback installed at class set-up. The identity transform for static-batch renderers whose root is gone is made
+// on first need, so scenes without static batches have no extra game object.
 #include "Runtime/Mesh/Renderer.h"
 
 #include <algorithm>

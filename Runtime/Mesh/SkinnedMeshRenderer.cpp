@@ -1,5 +1,9 @@
 // SkinnedMeshRenderer: following the mesh, the visible skin list, bounds from the bones or the stored box,
 // blend-shape weights, drawing from the skin buffer and baking.
+//
+// Rules kept: a mesh with bind poses but no bone weights is prepared with no bones, so its job blends or copies the
+// vertices; an `m_Quality` other than 1, 2 or 4 skins nothing. The local box of a blend-shape-only renderer under a
+// scaled root is `m_AABB` itself. Baking into the renderer's own source mesh does nothing.
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 
 #include <algorithm>

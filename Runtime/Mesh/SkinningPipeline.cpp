@@ -1,6 +1,10 @@
 // The skinning pipeline of skinned mesh renderers: bone matrices, the skin buffer, record preparation, the
 // choice between the device's CPU jobs and GPU skinning, the per-frame step over the visible skin list and
 // the immediate skinning of a renderer drawn before the step saw it.
+//
+// Rules kept: a renderer without `m_Bones` takes its matrices from the animator's skeleton: `BindToAnimator` maps
+// the mesh's bone name hashes to skeleton nodes and watches the animator, which drops the map when it releases its
+// bindings or is destroyed; the renderer withdraws its watch when destroyed.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,12 @@
 // The Metal device: frames and passes, targets, state at draw time, fixed-function programs, read-backs
 // and the shell's frame functions.
+//
+// Rules kept: a render pass opens on the first draw or clear (a clear before any draw becomes the pass's load
+// action; later clears draw a quad) and ends on a target change, at present or for a read-back; read-backs flip the
+// y origin. A draw whose generated program failed to compile (stored as null) or whose pipeline could not be made is
+// skipped: nothing reaches the encoder. Fixed-function programs stay chosen until the shaders, textures or combiners
+// are set again or the state is invalidated; their constant values are written when chosen; their maps live in the
+// device (emptied with it), since the programs hold the device and tests make several devices.
 #include "Runtime/Metal/GfxDeviceMetal.h"
 
 #include <algorithm>

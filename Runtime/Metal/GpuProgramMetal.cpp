@@ -1,4 +1,7 @@
 // Metal GPU programs: compilation, fog variants and constant writes into the per-draw block.
+//
+// Rules kept: a property override whose values lie outside the draw's value buffer is skipped; a compile error is
+// logged with the source line by line and the program stays null (its draws are skipped).
 #include "Runtime/Metal/GpuProgramMetal.h"
 
 #include <algorithm>

@@ -1,4 +1,11 @@
 // Mesh, chunk, scratch and constant buffers of the Metal back end.
+//
+// Rules kept, each refusal with a console message and nothing drawn: more than 64000 indices in `DrawWithIndices`,
+// more than 10666 quads in a quad `DrawIndexRange`, more than 16380 quads in a quad chunk or immediate batch, an
+// index range outside the mesh's index buffer. A chunk released with more vertices or indices than it acquired is
+// dropped (it wrote past its reservation); vertex data outside the caller's block is not read (the stream's buffer
+// is created empty). A ring entry is written again only when the frame that last used it is at or before the
+// completed frame the shell reported; otherwise a new buffer replaces it.
 #include "Runtime/Metal/MetalBuffers.h"
 
 #include <algorithm>

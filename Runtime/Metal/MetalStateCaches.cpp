@@ -1,4 +1,9 @@
 // Pipeline, depth-stencil and sampler states made on a miss, and the engine's state descriptions.
+//
+// Rules kept: the pipeline cache holds at most 4096 states (`SetPipelineLimit`); a new state past the bound drops
+// the oldest, a draw holding a dropped state keeps it alive, and the key is made again when met again. A failed
+// pipeline is logged once and cached as null. Depth-stencil faces are exchanged under a flipped projection before
+// iOS 8.1 (`SetMetalSystemIsIOS81OrLater`).
 #include "Runtime/Metal/MetalStateCaches.h"
 
 #include <algorithm>

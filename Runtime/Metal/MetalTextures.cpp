@@ -1,4 +1,11 @@
 // The texture registry, texture uploads with format conversion, and the render surfaces of the Metal back end.
+//
+// Rules kept: an upload whose data is shorter than its levels uploads the levels that fit and logs "Metal: texture
+// data is shorter than its levels; the rest is not uploaded"; a sub-rectangle upload with short data uploads
+// nothing; a level larger than the existing texture of its id is not written (the device would refuse the region).
+// The placeholder texture is cleared to zero when made. A colour render format without a Metal format (1, 3, 10)
+// makes a surface without texture and logs it; depth format 0 makes no depth texture; three samples become two. A
+// depth surface made with the shadow flag (0x08) gets a less-equal comparison sampler.
 #include "Runtime/Metal/MetalTextures.h"
 
 #include <algorithm>

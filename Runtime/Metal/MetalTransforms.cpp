@@ -1,5 +1,9 @@
 // Matrices, fixed-function state, fog records, texture units, immediate mode and the per-draw built-in
 // constants of the Metal device.
+//
+// Rules kept: the immediate-mode current vertex starts zeroed (texture coordinates never given are 0); immediate
+// vertices are bound at the offset they were just written to; batches split at 2044 vertices on a primitive
+// boundary; texture-combiner stages beyond the eighth are ignored; lights beyond 8 are ignored.
 #include "Runtime/Metal/MetalTransforms.h"
 
 #include <algorithm>

@@ -1,5 +1,10 @@
 // The master-server client: host registration and its updates over the network manager's peer, host-list
 // queries over the interface's own query peer, and the handler of every message the master server sends.
+//
+// Rules kept: replies whose counts or lengths pass their bytes, or whose texts lack their terminator, are refused
+// whole (the host list left empty); a row id past the 31-bit range is refused; passwords are never logged. No master
+// server is built in: `kDefaultHostName` never resolves until `SetMasterServerAddress` names one. An update is sent
+// at the interval only when a cell changed.
 #include "Runtime/Multiplayer/MasterServerInterface.h"
 #include "Runtime/Multiplayer/ReceiveBudget.h"
 

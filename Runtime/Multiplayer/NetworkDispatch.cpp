@@ -1,6 +1,24 @@
 // Packet dispatch and the connection handshake: the kit's connection messages, the client init request and
 // answer (buffered calls replayed to the new player), the remove-RPCs command, and the view-ID batch calls. Every field read from a packet is checked against the bits present,
 // and the sender is checked against what the message may come from, before anything changes.
+//
+// Rules kept against what arrives:
+// - A frame takes at most 512 packets in all and 512 data datagrams of one peer (`NetworkUpdate`, ReceiveBudget.h);
+//   a refusal repeated by one peer ("Unhandled message %d from %s") is logged once a second per peer and kind
+//   (`ShouldLogRefusal`), with the count left out.
+// - The client init (129) is taken only by a peer joining a server, only from that server, once and whole (batch
+//   count bounded by the bits left and by 64, batch size not 0); the player id taken is the new player's (the fourth
+//   field), not the server's.
+// - A server closes a connection that has not sent its join request (131) within 10 s (`SetJoinTimeout`;
+//   `CloseOverdueJoins` in NetworkManager.cpp); 131 registers a peer once, only on a server, only from a connected
+//   peer, only with its version present.
+// - A player owns at most 64 view-ID batches (`kMaxBatchesPerPlayer`); a batch answer counts only from the server,
+//   once per batch, within the encodable range.
+// - A session ends only on the kit's own notice or loss of the connection (a client: of the server it joined).
+// - A remove-RPCs command (130) removes only the sender's own calls.
+// - Proxy messages (135, 136) are taken only when a proxy is set and only from it; a relayed message speaks only for
+//   a client the proxy registered (135: the inner id at byte 7, or 16 behind a time marker; 131 through it admits a
+//   proxied player by `AdmitPlayer`). A server with an incoming password refuses relayed joins.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
 #include "Platform/Peer/NatPunchthroughClient.h"

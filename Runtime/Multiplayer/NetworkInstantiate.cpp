@@ -2,6 +2,10 @@
 // GUID, component index, position, rotation, the view IDs of the prefab's network views in hierarchy order)
 // and "__RPCNetworkDestroy" (a view ID). A server checks that the sender owns every view it names, relays
 // both to the other players and buffers instantiations for players joining later.
+//
+// Rules kept: a server takes instantiations only with IDs of the sender's own batches, at most 256 views, a count
+// the message holds and a finite pose; destroys only from the view's owner; a client takes both only from its
+// server. Scripts hear of a clone through `SetNetworkInstantiateCallback`.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
 #include "Platform/Peer/RakPeerInterface.h"

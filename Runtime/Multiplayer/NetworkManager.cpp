@@ -1,4 +1,10 @@
 // The network manager: life cycle, queries, logging and the per-frame receive loop (NetworkManager.h).
+//
+// NAT punch-through: a server's `UseNatFacilitator` keeps a connection to the facilitator; a client's
+// `ConnectThroughNAT` asks it for the server's GUID and on 74 connects to the address the punch answered from;
+// inside addresses are pinged at once and the first pong wins; none within 6 s gives "Unable to connect internally
+// to NAT target(s), no response." and `OnFailedToConnect` -5. A quit also destroys the connection tester. Limits:
+// the kit carries no encryption or authentication; there is no connection limit per address.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
 #include "Platform/Peer/NatPunchthroughClient.h"

@@ -3,6 +3,16 @@
 // buffer of remembered calls replayed to players joining later and its removal, and the arrival handler,
 // which hands the call to the installed invoker (the scripting side). Everything read from the wire is
 // checked against the bits present and the sender before it changes anything.
+//
+// Rules kept:
+// - A call for one player (kind 3) is forwarded only by a server and only from a connected player; a client takes
+//   calls only from its server; a call cut short is refused whole; names are matched exactly (at most 255 bytes).
+// - A name marked by `SetServerChecked` runs on the server only when a client calls it, in any mode (never relayed,
+//   forwarded or buffered), so a script can check a claim before anyone hears of it.
+// - The buffer keeps at most 16,384 calls and 16 MiB; a player's share is the smaller of 1,024 calls and 2 MiB
+//   (`kMaxBufferedRPCsPerPlayer`, `kMaxBufferedRPCBytesPerPlayer`) and an even part of the whole; players who left
+//   share one part (oldest dropped, with an error), so departed players never fill it.
+// - Without an installed `RPCInvoker` a call reaches no script and says so.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
 #include "Platform/Peer/RakPeerInterface.h"

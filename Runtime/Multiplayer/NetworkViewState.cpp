@@ -2,6 +2,12 @@
 // the view ID, the observed component's values through the state packer), its sending to the players that
 // should get it, and its arrival. Observed rigid bodies (through the physics module's slot), transforms and
 // legacy animations (through the animation module's network provider) are synchronised here.
+//
+// Rules kept: a server applies state only from the view's owner; a state holding values that are not finite is
+// dropped whole; a view without an ID sends no state and state naming the unassigned ID is refused (it would land on
+// any other view still without one); a view ID outside the encoding is reported and its state not sent. A legacy
+// animation's state count is not on the wire (at most 4,096 states); a script is packed only through the installed
+// `SetScriptStateSerializer`, else the view reports it cannot be synchronised.
 #include "Runtime/Multiplayer/NetworkView.h"
 
 #include "Platform/Peer/RakPeerInterface.h"

@@ -1,4 +1,9 @@
 // The ping record and its measurement over an ICMP socket.
+//
+// Rules kept: a ping that cannot be measured (no address, no ICMP socket, no answer) still ends done, with time -1
+// and its reason (`GetError`); a quit asks the ping thread to stop ("Ping: stopped, the network is shutting down")
+// within a tenth of a second and joins it. A raw ICMP socket is used where the system allows one, else a datagram
+// ICMP socket.
 #include "Runtime/Multiplayer/Ping.h"
 
 #include "Platform/Peer/PeerTypes.h"

@@ -1,4 +1,7 @@
 // Carved tile mesh: loading a tile, clipping by hulls, merging fragments, compaction and neighbours.
+//
+// Rules kept: a carved tile mesh that would need more than 65535 vertices stops clipping and reports no cut, so the
+// tile stays as restored.
 #include "Runtime/Navigation/CarvedTileMesh.h"
 
 #include <cmath>

@@ -1,4 +1,7 @@
 // Height hook of the navmesh query over detail triangles and terrains.
+//
+// Rules kept: `heightOnTriangle` refuses a degenerate triangle instead of dividing by zero; the off-mesh height of a
+// point on both coincident ends is their height.
 #include "Runtime/Navigation/HeightMeshQuery.h"
 
 #include <cmath>

@@ -2,6 +2,11 @@
 // then the simulation in phases. Each phase finishes for every agent before the next starts, and a phase
 // writes only its own agents, so the result is the same whether it runs as one slice or as sixteen on
 // the job scheduler.
+//
+// Rules kept: avoidance and integration, and steering and separation, are separate phases (not one job per slice
+// each), since each reads what the other writes and results depended on the slice split; an agent's measured
+// velocity is kept beside the steered one (integration moves by the previous steered velocity, which the measurement
+// would reset to zero on the first frame); an off-mesh traversal that completes leaves the agent at the link's end.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

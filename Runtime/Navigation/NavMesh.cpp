@@ -1,4 +1,7 @@
 // NavMesh asset: transfer, runtime build and release.
+//
+// Rules kept: the heightmaps are always read element by element, never mapped onto the resource image without a
+// copy.
 #include "Runtime/Navigation/NavMesh.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"

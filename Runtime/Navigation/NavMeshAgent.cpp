@@ -1,3 +1,8 @@
+// The navmesh agent component: its crowd agent, destination, path and the values scripts set.
+//
+// Rules kept: a destination that is not a finite point is refused (`SetDestination` false; from scripts with an
+// error naming it). Not built: fitting sizes to a renderer's bounds (`ResetFromContext` takes the default sizes).
+
 #include "Runtime/Navigation/NavMeshAgent.h"
 
 #include <cmath>

@@ -1,3 +1,7 @@
+// The navmesh obstacle component: its crowd obstacle and carving box.
+//
+// Not built: fitting sizes to a renderer's bounds; a carving box is always (`m_Radius`, `m_Height`, `m_Radius`).
+
 #include "Runtime/Navigation/NavMeshObstacle.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// The crowd's path request queue: requests served by one sliced search within a budget per update.
+//
+// Rules kept: one search at a time on one query object: a search the budget did not finish keeps the queue's head,
+// so the next update goes on with it (advancing the head would hand the first request the second's path).
+
 #include "Runtime/Navigation/PathRequestQueue.h"
 
 #include <algorithm>

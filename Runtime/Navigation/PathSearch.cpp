@@ -1,4 +1,11 @@
 // The sliced A* path search over polygons and runtime off-mesh links, and its two finalisers.
+//
+// Speed without changing the paths (PathSearchTests.cpp checks them against a plain search from the rules): each
+// neighbour's reference is resolved once; a polygon reached again within one `stepSlicedSearch` call skips the
+// filter and look-ups; a node whose stored total is not above the cost so far plus its heuristic is skipped without
+// measuring the step; the heuristic (0.999 x the distance from the goal to the polygon's closest point) is computed
+// once per polygon and call, with no triangle test on a flat polygon. The heuristic is looser than the peer
+// library's (more polygons reached); a tighter one would change which equal-cost path is found.
 #include <cmath>
 
 #include "Runtime/Navigation/NavMeshGeometry.h"

@@ -1,3 +1,7 @@
+// The crowd's proximity grid: items hashed into cells for neighbour queries.
+//
+// Rules kept: cells are at least 0.01 wide; cells beyond the 16-bit range are clamped to the edge cell.
+
 #include "Runtime/Navigation/ProximityHash.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // The straight path: corner points pulled through the portals of a polygon corridor (a funnel), each
 // with its flags and the reference of the polygon entered there.
+//
+// Rules kept: a straight path stops after (path count + 1)^2 steps, so badly linked tiles cannot hang it.
 #include "Runtime/Navigation/NavMeshGeometry.h"
 #include "Runtime/Navigation/dtNavMeshQuery.h"
 

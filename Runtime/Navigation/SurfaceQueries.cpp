@@ -1,5 +1,9 @@
 // Local walks over the mesh: sliding along the surface, ray casts, line walks with area costs, the
 // polygons around a point and the wall segments of a polygon. Baked links only; small pool or none.
+//
+// Rules kept: `walkCost` counts no length past the end point; walks that follow links are bounded (a ray cast and a
+// walk cost stop with 0x80000008 after as many polygons as the store can address), so a tile whose polygons link
+// where they do not meet cannot hang them.
 #include <cmath>
 #include <cstring>
 

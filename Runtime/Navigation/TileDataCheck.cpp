@@ -1,5 +1,11 @@
 // Checks a navmesh tile before the store reads it in place: the header's counts against the bytes, then
 // every index the arrays hold, so that no later read can leave the block.
+//
+// Rules kept: before a tile is linked or read in place, every count in its header is checked against its size (the
+// size must be exactly what its counts give) and every index its arrays hold (polygon vertices and neighbours,
+// portal sides, detail sub-meshes and triangles, bounding-volume leaves, off-mesh polygons), bounds finite and
+// ordered, vertices finite; a damaged tile is refused with "Navmesh tile data is damaged: <reason>." and status
+// 0x80000008, the store unchanged.
 #include <cmath>
 #include <cstring>
 

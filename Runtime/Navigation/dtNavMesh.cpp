@@ -1,4 +1,9 @@
 // The tile store: slots, the grid hash, references, tile install and removal and the links they build.
+//
+// Rules kept: a tile set's header and each entry's size are read through the `BoundedReader`; a tile count larger
+// than the remaining bytes can hold (8 bytes an entry at least) is refused before any slot is allocated, an entry
+// running past the set is refused ("Navmesh tile set is damaged: ..."); installing a tile checks it first
+// (TileDataCheck.cpp).
 #include "Runtime/Navigation/dtNavMesh.h"
 
 #include <cmath>

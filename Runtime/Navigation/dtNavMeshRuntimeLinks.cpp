@@ -1,5 +1,8 @@
 // Off-mesh links added and removed at run time, kept in per-tile pools outside the tile data, and the
 // store's operations on baked off-mesh links (activation, cost override, user value).
+//
+// Rules kept: a runtime link whose polygon index would not fit the reference's polygon bits is refused (0);
+// `runtimeLinkOf` also checks the start tile's salt, so a reference kept across a tile removal is stale.
 #include <cmath>
 #include <cstring>
 

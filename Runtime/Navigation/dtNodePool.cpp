@@ -1,4 +1,6 @@
 // Search node pool and open list.
+//
+// Rules kept: a parent chain is written no longer than the pool's node count.
 #include "Runtime/Navigation/dtNodePool.h"
 
 #include <cstring>

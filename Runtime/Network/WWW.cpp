@@ -1,4 +1,12 @@
 // The download object and its implementation over the shell's HTTP connection bridge.
+//
+// Rules kept: `iPhoneWWW::Cancel` ends the download at once (done, error "cancelled", a web-archive stream told the
+// data are final), so a coroutine waiting for it never waits forever; later calls from the bridge are ignored. The
+// base answers the operations every download kind implements, so a download that only hands over bytes overrides the
+// ten consumers read; the partial-data lock is real (audio reads on the kit's thread while the bridge appends). The
+// web-archive stream is allocated on the ordinary heap (it deletes itself on its last release). `CallWhenDone`
+// without an object schedules for instance id 0, which the delayed-call manager drops as a destroyed object's record
+// (its clean-up still runs); script callers always name their component.
 #include "Runtime/Network/WWW.h"
 
 #include <chrono>

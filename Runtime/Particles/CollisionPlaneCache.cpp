@@ -1,4 +1,9 @@
 // Collision plane cache over sparsehash's dense hash map, allocated under the "STL" label.
+//
+// Rules kept: keys are MurmurHash64A of the cell XOR the direction index, the upper 32 bits picking the bucket; cell
+// coordinates convert to Int32 saturating (NaN gives 0); the empty-bucket key is reserved, so the one
+// position/direction hashing to it is refused (`Store` and `Find` answer false); no deleted key is set, since
+// entries are never erased.
 #include "Runtime/Particles/CollisionPlaneCache.h"
 
 #include <climits>

@@ -1,3 +1,8 @@
+// Colour values of particle modules: constant, gradient or random between two, and the byte blends.
+//
+// Rules kept: colours blend per byte with arithmetic shifts, k0 + ((k1 - k0) f >> 8), the same bits as blending two
+// channels per 32-bit word.
+
 #include "Runtime/Particles/MinMaxGradient.h"
 
 ColorRGBA32 BlendColorRGBA32(const ColorRGBA32& a, const ColorRGBA32& b, int k)

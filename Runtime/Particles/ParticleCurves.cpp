@@ -1,3 +1,8 @@
+// Curve values of particle modules: MinMaxCurve and its fast cubic forms, integrals and root solving.
+//
+// Rules kept: an empty inverse-lerp range maps every value to 0; the cubic solver takes the other cube root where
+// the first is 0 (q = 0, r > 0), so a root comes out instead of a NaN.
+
 #include "Runtime/Particles/ParticleCurves.h"
 
 #include <algorithm>

@@ -1,4 +1,10 @@
+// The velocity, speed-limit, force and external-forces modules of the particle system.
+//
 // Speed limit, force over lifetime and wind-zone push.
+//
+// Rules kept: the force module's world-space bounds box is turned by the rotation of the emitter's inverse matrix
+// (the earlier code cleared the translation with `SetTranslate`, which reset the whole matrix, and never turned the
+// box).
 #include "Runtime/Particles/ParticleForceModules.h"
 
 #include <algorithm>

@@ -1,6 +1,11 @@
 // The geometry half of the particle renderer: the on-screen size limit, the per-draw constants, the quad
 // writers of the four quad modes (written in view space, drawn with identity view and world matrices), and
 // mesh particles (written in simulation space, drawn with the system's model matrix).
+//
+// Rules kept: a mesh-particle batch that the next particle would take past 65536 vertices ends before it. Billboards
+// have a writer of their own (`WriteBillboards`): the sines and cosines of 64 particles first, then with SSE2 four
+// particles a register, 16 stores a particle; its vertices are bit for bit the scalar writer's, which remains for
+// builds without SSE2.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

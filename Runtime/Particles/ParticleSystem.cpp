@@ -1,3 +1,12 @@
+// The particle system component: its frame update, jobs, emission, simulation step and stored form.
+//
+// Rules kept: each frame `PrepareAllForUpdate` prepares every listed system on the main thread and queues one job
+// per system (group A for systems with a ray-cast budget, awaited at once; group B for the rest, awaited by
+// `SyncJobs`, which every script call, the renderer and `CompleteAllUpdates` call first); a job touches only its own
+// system; without a scheduler a system updates on the calling thread; `SyncJobs` finishes the systems of a frame of
+// at least 1e-4 s; a system leaves the list when destroyed, after its job is done. A stored burst count above 4 uses
+// the four slots. Gravity comes from the physics slot (zero without physics).
+
 #include "Runtime/Particles/ParticleSystem.h"
 
 #include <algorithm>

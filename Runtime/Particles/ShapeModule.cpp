@@ -1,4 +1,8 @@
 // ShapeModule: shape draws, the common placement, mesh tables and procedural bounds.
+//
+// Rules kept: the cone volume shapes' bounds reach depth L along the axis, not L cos(angle) (particles near the axis
+// travel the full length); triangles whose indices name no vertex are left out of the tables; `Edge` placement picks
+// the edge with its fourth draw modulo 3 (0 first-third, 1 second-third, 2 first-second), so every edge emits.
 #include "Runtime/Particles/ShapeModule.h"
 
 #include <algorithm>

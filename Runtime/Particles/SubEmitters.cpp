@@ -1,5 +1,8 @@
 // Sub-emitters: the SubModule's references and birth trigger, and the parent's snapshots, triggers, event
 // queue and the emission of an event into its target.
+//
+// Rules kept: a reference naming an object that is not a particle system counts as none; an event that would emit
+// nothing because the target is full does not wake the target.
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -1,4 +1,6 @@
 // The path-name table of the persistent manager.
+//
+// Rules kept: `PathIDToPathName` of an index the table never handed out answers an empty name.
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 
 #include "Runtime/Core/StringUtils.h"

@@ -1,5 +1,9 @@
 // The persistent manager's streams, ids, main-thread loads, reference conversions and the content
 // builder's write session. Threaded loads and integration are in PersistentManagerThreaded.cpp.
+//
+// Rules kept: `LoadStreamFromMemory` and `LoadExternalStream` on an open slot destroy the old stream once the new
+// one opened (a failed open leaves the old one); the set of memory- or cache-loaded paths folds ASCII case as the
+// path table does (a bundle stream "Level1" counted as not memory-loaded under "level1", and was unloaded).
 #include "Runtime/Persistence/PersistentManager.h"
 
 #include <algorithm>

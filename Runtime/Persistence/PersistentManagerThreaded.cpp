@@ -1,5 +1,10 @@
 // The persistent manager's loads on the loading thread and the main thread's integration of what they
 // read: pending nodes, the activation map, the batch set and the allow-integration flag.
+//
+// Rules kept: a threaded load never adds a second node for an id that already has one (a pending node answers with
+// its object); a node taken by `IntegrateAllThreadedObjects` before its read finished is not written after free (the
+// read goes into a local and an orphaned object is destroyed); `AllowIntegrationAndWait` waits on the progress
+// event, at most 0.1 s.
 #include <algorithm>
 
 #include "Runtime/BaseClasses/Object.h"

@@ -1,5 +1,9 @@
 // The character controller: its kit capsule, the move with its hit messages, root motion with gravity, and
 // its transfer.
+//
+// Rules kept: "OnControllerColliderHit" needs the converter the script bridge installs
+// (`SetControllerHitConverter`); until then a move sends no hit messages. A component that outlives the controller
+// manager only forgets its pointer. `ResetFromContext` uses the fallback size.
 #include "Runtime/Physics/CharacterController.h"
 
 #include <algorithm>

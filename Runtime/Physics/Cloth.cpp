@@ -1,5 +1,8 @@
 // The cloth base and the interactive cloth: parameters, the mesh's buffers, cooking, creation in the kit,
 // the fixed step, tearing's bookkeeping and pausing.
+//
+// Rules kept: a mesh whose vertex count does not fit 16-bit indices, or whose values the kit refuses, gets no cloth
+// and logs nothing beyond the kit's descriptor error.
 #include "Runtime/Physics/Cloth.h"
 
 #include <algorithm>

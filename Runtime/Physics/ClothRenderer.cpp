@@ -1,5 +1,7 @@
 // The cloth renderer: consuming simulation results, the upload into its vertex buffer, bounds and the
 // pause while invisible.
+//
+// Rules kept: the renderer never draws more indices than it last uploaded.
 #include "Runtime/Physics/ClothRenderer.h"
 
 #include <algorithm>

@@ -1,4 +1,9 @@
 // The collider base: which actor carries the shape, and keeping the shape in step with the component.
+//
+// Rules kept: numbers that are not finite never reach the kit: the setters log "Invalid parameter because it was
+// infinity or nan." and keep the previous values (`FiniteParameter`); a non-finite size read from a file makes the
+// kit refuse the shape with the illegal-parameters error. `ResetFromContext` uses the Reset values (no renderer
+// bounds here).
 #include "Runtime/Physics/Collider.h"
 
 #include <cmath>

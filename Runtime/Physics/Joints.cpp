@@ -1,5 +1,10 @@
 // The joint base (frames from anchors and axes, actors, break limits, the kit joint's life) and the fixed,
 // hinge and spring joints' descriptors and transfers.
+//
+// Rules kept: non-finite anchors and axes are refused with the infinity-or-nan message; a connected body that is the
+// own body is dropped (the world instead); a NaN break limit counts as +infinity, one at or below 0 breaks at once;
+// a break clears the component's kit joint in the report callback; a joint whose body's actor went away stops and is
+// made again at its next `Joint::Create`. `Joint::Reset` puts the anchor at the origin (no renderer bounds here).
 #include "Runtime/Physics/Joints.h"
 
 #include <algorithm>

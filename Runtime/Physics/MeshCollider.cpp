@@ -1,5 +1,7 @@
 // MeshCollider: building its shape from a mesh's shared or private kit mesh, rebuilding on scale, mesh
 // and setting changes, and letting go when the mesh is deleted.
+//
+// Rules kept: the destructor releases its shape and a private kit mesh (the shape's release alone would leave it).
 #include "Runtime/Physics/MeshCollider.h"
 
 #include "Platform/Physics/NxPhysics.h"

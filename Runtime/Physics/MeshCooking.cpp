@@ -1,4 +1,9 @@
 // Collision data from meshes, cooking and the memory stream.
+//
+// Rules kept: cooking refuses a mesh whose indices name no vertex ("Failed to extract collision data: index N is
+// outside the M vertices."), whose index count is not a multiple of 3, or with more vertices than 16-bit indices
+// name; the kit checks counts, points and indices again, so a damaged cooked stream gives an error and no mesh.
+// `MemoryStream` zero-fills the bytes it grows by, so a read past what was written gives zeros.
 #include "Runtime/Physics/MeshCooking.h"
 
 #include <cstring>

@@ -1,4 +1,13 @@
 // The physics manager, the module-wide kit state and the kit callbacks that fill the report queues.
+//
+// Rules kept: `InitializePhysics` (the class start-up) makes the SDK and two scenes and adds the scene reset to the
+// scene-unloaded list; the player loop's five physics hooks are installed by the player's start-up (this module may
+// not include the loop) and do nothing until slot 9 holds the manager. Reports are sent after the step as native
+// messages with immediate destruction forbidden while delivered. During write-back and interpolation the colliders'
+// and bodies' "OnTransformChanged" handlers are switched off, so simulated poses do not feed back. A layer matrix
+// stored with fewer than 32 entries reads its missing rows as all ones. After `CleanupPhysics` a remaining body or
+// collider forgets its actor or shape instead of releasing it again. The controller manager is made with the SDK and
+// released before it. Non-finite gravity logs "Invalid parameter because it was infinity or nan." and is kept.
 #include "Runtime/Physics/PhysicsManager.h"
 
 #include <algorithm>

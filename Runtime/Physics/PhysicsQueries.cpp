@@ -1,4 +1,7 @@
 // Ray casts through the main scene, the ray-cast service and the physics module object.
+//
+// Rules kept: `RaycastAll` returns a list of its own per call (a process-wide list emptied by every call lost an
+// earlier result when a query ran before it was read); the ray-cast service's lock is a `std::mutex`.
 #include "Runtime/Physics/PhysicsQueries.h"
 
 #include <cmath>

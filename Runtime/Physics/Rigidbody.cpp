@@ -1,4 +1,7 @@
 // The rigid body: its kit actor, the fields pushed into it, Transform changes, scripted moves and forces.
+//
+// Rules kept: non-finite forces, torques, positions, rotations, moves, velocities, mass and drags are refused
+// (`FiniteParameter`) and the previous values kept.
 #include "Runtime/Physics/Rigidbody.h"
 
 #include <cfloat>

@@ -1,5 +1,7 @@
 // The wheel collider: its kit wheel-shape descriptor, the setters that follow the live shape, its pose and
 // sizes from the Transform, and its transfer.
+//
+// Rules kept: `ResetFromContext` uses the fallback values; motor, brake and steering have no setter (they stay 0).
 #include "Runtime/Physics/WheelCollider.h"
 
 #include <cmath>

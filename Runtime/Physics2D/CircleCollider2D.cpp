@@ -1,4 +1,7 @@
 // The circle collider's defaults, clamps and its one circle fixture.
+//
+// Rules kept: the radius is 0.5 from construction; a NaN radius is clamped to the low bound; a non-finite centre
+// never reaches Box2D.
 #include "Runtime/Physics2D/CircleCollider2D.h"
 
 #include <algorithm>

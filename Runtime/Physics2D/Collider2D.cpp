@@ -1,5 +1,9 @@
 // The 2D collider base: where its fixtures go, how its Transform is baked into their shapes, and when
 // they are made again.
+//
+// Rules kept: a material reference naming an object of another class counts as no material; shape points farther
+// than 1e6 from their body's origin and non-finite points never reach Box2D; reset from context takes the reset
+// values (no renderer bounds or sprite outline here).
 #include "Runtime/Physics2D/Collider2D.h"
 
 #include <cmath>

@@ -1,4 +1,9 @@
 // Contact records per collider pair and their delivery as script messages after each step.
+//
+// Rules kept: the listener skips what no class can receive (`MessageHandler::HasAnyMessageCallback`, once a step):
+// no contact geometry in `PreSolve` without a collision handler, no record copied without any of the six messages; a
+// step listened to again after unheard ones first takes the geometry of every touching contact, so its messages
+// carry the same geometry. The contact filter lets fixtures without an engine collider pass the collider checks.
 #include "Runtime/Physics2D/CollisionListener2D.h"
 
 #include <initializer_list>

@@ -1,4 +1,6 @@
 // The edge collider: its points welded and handed to the kit as an open chain of two-sided segments.
+//
+// Rules kept: an outline of n points is n - 1 two-sided segment fixtures, not one chain fixture.
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 
 #include <cmath>

@@ -1,4 +1,9 @@
 // The five 2D joint kinds: defaults, clamps and the Box2D definition each fills.
+//
+// Rules kept (Box2D 2.4): the rope is a distance joint with minimum 0 and no spring; a spring of frequency above 0
+// is a distance joint from 0 with no upper limit and the stiffness and damping of `b2LinearStiffness`
+// (Platform/Physics2D); frequency 0 is a rigid rod; a joint on a game object without a `Rigidbody2D` makes no Box2D
+// joint.
 #include "Runtime/Physics2D/JointKinds2D.h"
 
 #include <algorithm>

@@ -1,4 +1,10 @@
 // The module-wide 2D world, its ground body and contact filter, the fixed step and the level reset.
+//
+// Rules kept: each fixed step saves interpolating bodies' previous poses, steps the world, then with collider
+// notifications off writes every active awake body back to its Transform from depth list 0 to 63 (a NaN or infinite
+// pose reset to the origin at rest), and reports contacts with immediate destruction forbidden; `InterpolateBodies`
+// blends (1) or extrapolates (2), moving only Transforms. The write-back's turn about z takes sin and cos of the
+// twist from q.z and q.w over their length, so each body costs one sine/cosine pair and no arc tangent.
 #include "Runtime/Physics2D/Physics2DManager.h"
 
 #include <algorithm>

@@ -1,4 +1,11 @@
 // The 2D physics settings: defaults, clamps, the layer matrix, and gravity and tuning handed to the world.
+//
+// Rules kept: class start-up renames "m_DeleteStopsCallbacks" -> "m_ChangeStopsCallbacks", adds
+// `ResetWorld2DAfterLevelLoad` to the scene-unloaded list and makes the world with gravity (0, -9.81); NaN values
+// are clamped to the low bound (a plain min/max lets them through); a matrix shorter than 32 entries is filled with
+// 0xFFFFFFFF and the layer query answers "collide" for a missing entry; a non-finite gravity is replaced by the
+// default on load. Box2D 2.4 compiles eleven of the thirteen tuning values in: they are stored and clamped, not
+// used.
 #include "Runtime/Physics2D/Physics2DSettings.h"
 
 #include <algorithm>

@@ -1,4 +1,12 @@
 // The 2D rigid body: its Box2D body, the mass rule, Transform changes and scripted moves.
+//
+// Rules kept: the mass rule is computed in double from each shape's own area, centroid and inertia
+// (`ShapeMassAtUnitDensity`), so a small shape far from the origin keeps its inertia; the value handed over stays a
+// few units in the last place above Box2D's single-precision shift (`KitInertiaAboutOrigin`); fixtures on a rigid
+// body's kit body get kit density 0, so Box2D's own mass reset never meets a non-positive inertia. A body made at a
+// non-finite pose starts at the origin; non-finite poses, velocities, forces and rotation moves are ignored. A body
+// deleted without deactivation still releases its body, fixtures and joints. The root-motion handler is not here
+// (its record lives with the 3D rigid body).
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 #include <algorithm>

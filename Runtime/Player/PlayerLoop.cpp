@@ -1,4 +1,9 @@
 // The player loop: one engine frame in its fixed order, with module hooks and phase timings.
+//
+// Rules kept: with no graphics device the loop skips the device steps; a frame's phases are timed in nanoseconds of
+// the steady clock; an empty delayed-call pass is not timed, nor the skinning pass while no skinned renderer is
+// visible (`AnySkinnedMeshRendererVisible`); the input step combines joystick rows only after a joystick value
+// changed. The step observer (`SetPlayerLoopStepObserver`) lets tests check the order of steps.
 #include "Runtime/Player/PlayerLoop.h"
 
 #include <chrono>

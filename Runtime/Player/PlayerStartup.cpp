@@ -1,4 +1,11 @@
 // Player start-up in two steps, the first and later levels, pause, focus, quit and clean-up.
+//
+// Rules kept: kept objects are marked with hide flag 4 (the mark `DestroyWorld` passes over); a bundle scene
+// ("BuildPlayer-" name) counts only when a stream of that name was opened from memory or the download cache. At exit
+// `PlayerMainThreadCleanup` prints "player: %u frames run, mean frame time %.3f ms", with `VORNA_PLAYER_FRAME_NS`
+// also "player: mean frame time %.0f ns", and with `VORNA_PLAYER_TIMED_FROM=N` the frames from the N-th summed apart
+// ("player: <n> frames from frame N, mean frame time <ns> ns, main thread CPU <ns> ns, process CPU <ns> ns"; the CPU
+// clocks are read only while it is set), so timing runs that walk to a scene first time that scene alone.
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/PlayerStartup.h"

@@ -1,4 +1,7 @@
 // The native script-message queue and its once-per-frame delivery.
+//
+// Rules kept: `SendMessage` delivers only the messages queued before the pass, so a message a called method posts
+// waits for the next pass and a method posting to itself cannot keep a pass running with the lock held.
 #include "Runtime/Player/ScriptMessageQueue.h"
 
 #include <atomic>

@@ -1,6 +1,22 @@
 // The forward loop over one object list: each object's subshader (the forward one, else the vertex-lit one
 // as a fallback), the passes it accepts, the sort of those passes, and the walk that draws them with the
 // render manager's renderables between render queues.
+//
+// Rules kept:
+// - Shadows: the opaque list collects the receivers of the main directional light and of each shadowed additive
+//   light, renders their maps before the camera is cleared, sets the receiver values and keywords ("SHADOWS_SCREEN"
+//   base pass, "SHADOWS_DEPTH" spot, "SHADOWS_CUBE" point) around the receiving passes, and gives the maps back at
+//   its end. No back end collects directional shadows into screen space here, so directional lights use one cascade.
+// - Draw state: a pass whose state (renderer kind, transform type, inverse scale, LOD fade, material, shader, pass,
+//   light block, lightmap and its scale-and-offset, custom properties hash) equals the previous one is not set up
+//   again and joins the batch queue; an object drawing more than one pass flushes it first (unless statically
+//   batched); a change of state or render queue flushes it too.
+// - A renderer's overrides are set on the material for the pass's set-up (so they reach its render states) and taken
+//   back right after it (`Material::RestorePropertyOverrides`), so a shared material keeps its own values.
+// - Lighting of "Diffuse": ForwardBase gives albedo x (2 x main light x N.L + SH) plus up to four vertex lights;
+//   ForwardAdd adds albedo x 2 x light x N.L x attenuation, the curve 1 / (1 + 25 x) over the squared distance in
+//   range units fading to none from 0.64 to 1, evaluated by the pass from `_LightMatrix0` (no attenuation texture);
+//   a spot light's cone is its cookie's alpha (its own, else the scene's spot cookie, else "Soft.psd").
 #include <algorithm>
 #include <cmath>
 

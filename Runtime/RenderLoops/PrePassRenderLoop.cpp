@@ -3,6 +3,14 @@
 // then adds its light into a light buffer (a screen quad, or a light volume mesh tested against the depth
 // buffer), and a final pass draws the objects again with that light, their lightmaps, probes and ambient.
 // Objects without a deferred subshader go back to the dispatch for the forward loop.
+//
+// Rules kept: each light with a shadow entry is shadowed: a directional light's map is collected into a camera-sized
+// texture ("Hidden/Internal-PrePassCollectShadows": red the shadow, green and blue the view depth for the blur),
+// blurred where the device can (`BlurScreenShadowMap`), read by "SHADOWS_SCREEN"; spot lights read their map, point
+// lights their cube map; all fade toward the shadow range with "_LightShadowData".zw. Every light sets its cookie,
+// none included, so a previous light's texture never stays bound. Records without a deferred subshader go back to
+// the forward loop. Not here: the attenuation lookup "_LightTextureB0" (the shader evaluates the curve); the
+// lighting material's mip bias of -8 is recorded but not applied by the GLES devices.
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,9 @@
+// What the render loops share: the object record, sort keys, renderables between queues, light lists.
+//
+// Rules kept: pass entries are sorted by keys made once per entry (`SortPassEntries`: five words and the record,
+// each mapped to an unsigned value that sorts as it does), so the sort reads no record, shader or material; light
+// lists take the layer the cull copied into `VisibleNode::layer`.
+
 #include "Runtime/RenderLoops/RenderLoopShared.h"
 
 #include <algorithm>

@@ -1,6 +1,10 @@
 // The shadow casters of one light for one camera: the scene culled against the volume from the view toward
 // the light, filtered per light type, one part per material slot with a shadow-caster pass, the cascades
 // each caster touches, and the sorted, batched drawing of one cascade's casters.
+//
+// Rules kept: with occlusion data in use, a directional light's casters come from the occlusion kit's caster query
+// (those whose shadow can fall on visible objects) followed by the node tests; other lights, and cameras outside the
+// data, take the light's planes.
 #include <algorithm>
 #include <cmath>
 

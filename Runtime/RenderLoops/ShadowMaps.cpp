@@ -1,6 +1,13 @@
 // Shadow maps: the camera's shadow cull values, the fitting of a light's shadow views around what the camera
 // sees, the map itself (a temporary render texture the casters' shadow-caster passes draw into), the shadow
 // keywords and the receivers' fade and split values.
+//
+// Rules kept: the cull fills the shadow cull values only when the quality level has shadows, a shadow distance above
+// 0 and the device can draw them (`IsShadowsSupported`). The 2.0 device samples a Depth map and compares in the
+// shader; the 3.0 device uses the ShadowMap format with hardware comparison ("SHADOWS_NATIVE"). A point light's cube
+// faces hold the distance in range units packed into four channels; the additive pass compares 0.97 times its own
+// distance with it. Known limit: a single-cascade map is drawn one texel inside its border while the shadow matrix
+// spans the whole map, so receivers at the map's edge read up to a texel off.
 #include "Runtime/RenderLoops/ShadowMaps.h"
 
 #include <cmath>

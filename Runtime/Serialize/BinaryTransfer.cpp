@@ -1,4 +1,7 @@
 // Out-of-line parts of the binary read and write transfers.
+//
+// Rules kept: counts from the file (objects, externals, array elements, string lengths, typeless sizes) are checked
+// against the bytes left before anything is reserved; one that cannot fit is a range failure (logged, read as 0).
 #include "Runtime/Serialize/BinaryTransfer.h"
 
 #include "Runtime/Serialize/ReferenceResolution.h"

@@ -1,4 +1,8 @@
 // Block cache readers: the file reader with its least-recently-used blocks and the memory-block reader.
+//
+// Rules kept: `FileCacherRead` blocks at or past the end of the file, memory blocks past the last and memory blocks
+// never made (a download that ended early) are empty ranges, which the cursors report out of bounds; `DirectRead`
+// gives zeros for bytes no block holds.
 #include "Runtime/Serialize/CacheReader.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // Resource images beside a serialized file.
+//
+// Rules kept: a resource-image array whose amount and offset reach outside the image is refused with the "couldn't
+// be loaded" message instead of being copied; an image whose whole-file read failed is zero-filled.
 #include "Runtime/Serialize/ResourceImage.h"
 
 #include <cstring>

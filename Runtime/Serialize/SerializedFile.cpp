@@ -1,4 +1,10 @@
 // Opening a serialized asset file and reading its objects.
+//
+// Rules kept: header and metadata arithmetic is 64-bit, the header read only when start offset + 20 fits the reader;
+// a metadata block announced past the end of the file fails with the corruption message; object records whose local
+// ids are not strictly ascending fail the opening (lookups halve the table); a file with a nonzero type-tree flag is
+// read on after the warning, but its fields must then use up the metadata block exactly, else it is refused with the
+// corruption message.
 #include "Runtime/Serialize/SerializedFile.h"
 
 #include <algorithm>

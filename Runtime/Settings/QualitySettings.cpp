@@ -1,4 +1,8 @@
 // QualitySettings: the default levels, the consistency rules, the stored preference and applying a level.
+//
+// Rules kept: the quality preference is read as a decimal text (anything else counts as not stored);
+// `AwakeAfterLoad` of a list without levels runs `CheckConsistency` first, so there is a level to apply; array
+// counts read from a file are checked against the bytes left (one that cannot fit reads as no elements).
 #include "Runtime/Settings/QualitySettings.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 // The interned-name map of shader properties and the sequential counter of names with no built-in value.
+//
+// Rules kept: the interned-name map has a lock, so a render thread creating GPU programs may intern names too.
 #include "Runtime/Shaders/FastPropertyName.h"
 
 #include <cstring>

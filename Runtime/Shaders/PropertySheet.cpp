@@ -1,4 +1,9 @@
 // Property sheets, texture environments, the global sheet and the device's table of property services.
+//
+// Rules kept: a texture environment that is destroyed, copied or given a raw id leaves (or joins) its texture's user
+// list itself; a removal whose index does not hold that environment is refused. `FindMatrix` is asked for exactly
+// the floats of a uniform (9 for a 3x3); found nowhere, the identity is written. The sheet sees textures only by raw
+// id (`SetSheetTexture` in Runtime/Textures assigns texture objects).
 #include "Runtime/Shaders/PropertySheet.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 // Runtime shaders, subshaders and passes: selection by level of detail and render path, tags and queues,
 // light modes, pass validation, vertex channels and applying passes.
+//
+// Rules kept: grab passes validate when the device can render to textures and grab; drawing one calls the installed
+// grab-pass handler (`SetGrabPassHandler`; the player installs none) and binds nothing without one.
 #include "Runtime/Shaders/RuntimeShader.h"
 
 #include <algorithm>

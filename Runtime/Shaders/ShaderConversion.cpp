@@ -1,4 +1,9 @@
 // The parse driver and the conversion of parsed shaders; subshader validation and analysis.
+//
+// Rules kept: a fallback's subshaders are copied from a snapshot of its list (a lookup answering with the shader
+// being built copies each once); a UsePass shader part of 256 characters or more is a separation error; the current
+// shader name is set from the parsed shader once the parse ends; the sub-program's constant-buffer bind index is not
+// kept (the ES programs bind blocks by scan order); alpha-to-mask travels in the blend description's reserved word.
 #include "Runtime/Shaders/ShaderConversion.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // Programs, variant matching and the conversion of parsed programs and sub-programs.
+//
+// Rules kept: the keyword mask with all 64 bits set is the match cache's empty key, so it is scored on every request
+// instead of stored; variants the device refused whose mask also has an accepted variant are destroyed.
 #include "Runtime/Shaders/ShaderProgram.h"
 
 #include <bit>

@@ -1,4 +1,7 @@
 // Pass render state: conversion from the parsed state, device state objects per key, support and apply.
+//
+// Rules kept: queue offsets and depth biases beyond the Int32 range saturate; NaN render-state values give the
+// lowest code.
 #include "Runtime/Shaders/ShaderState.h"
 
 #include <algorithm>

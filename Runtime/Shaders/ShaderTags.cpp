@@ -1,4 +1,7 @@
 // Shader tag interning: an ordered map under an ASCII case-insensitive comparison.
+//
+// Rules kept: the ids of the fixed tag names ("LIGHTMODE", "QUEUE" ...) are interned again after the tag table was
+// emptied, so a clean-up does not leave them pointing at other texts.
 #include "Runtime/Shaders/ShaderTags.h"
 
 #include <map>

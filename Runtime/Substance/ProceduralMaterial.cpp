@@ -1,5 +1,9 @@
 // ProceduralMaterial: its stored form, reference resolution, awakes, clones, the handle record and the
 // texture reload.
+//
+// Rules kept: a material whose `m_Textures` names a texture that does not resolve keeps only the resolved ones (and
+// is invalid), so no code walks a null entry; a clone's shared linked data that could not be saved in the package
+// becomes the clone's own copy, and the clone stops counting as sharing.
 #include "Runtime/Substance/ProceduralMaterial.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // ProceduralTexture: its stored form, and the uploads of placeholder, stored and generated pixels.
+//
+// Rules kept: the kit computes 8-bit RGBA only, so outputs whose upload format is compressed (32, 33) are uploaded
+// as RGBA32 and the upload record says so; stored data (`m_BakedData`) whose parameters claim more bytes than it
+// holds falls back to the placeholder instead of letting the device read past it.
 #include "Runtime/Substance/ProceduralTexture.h"
 
 #include <algorithm>

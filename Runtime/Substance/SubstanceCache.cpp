@@ -2,6 +2,10 @@
 // download cache named after their hash, one "<package output id>.cache" file per output (the 16-byte kit
 // texture record, the Int32 byte count n, the pixels). Worker thread. Files are outside input: a record is
 // taken only when its size, format and mips are possible for this device and n is exactly their byte count.
+//
+// Rules kept: cache files are outside input: a file larger than a full chain at the device's texture limit is not
+// read, and a record is taken only when its size is within the limit, its mips are possible for its size and its
+// byte count is exactly that chain's and the file's rest. Cache files are not marked as excluded from backup.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

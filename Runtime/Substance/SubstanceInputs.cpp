@@ -1,5 +1,8 @@
 // Procedural inputs: values accepted into a material's inputs, the "$time" step, the pushes of inputs and
 // outputs to the kit handle, one computation on the worker, and the image inputs.
+//
+// Rules kept: image inputs are filled for the kit's RGBA formats (0 and 16); other formats log "Failed to push
+// Substance texture input : unsupported format".
 #include <algorithm>
 #include <cmath>
 #include <cstring>

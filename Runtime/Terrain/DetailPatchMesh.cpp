@@ -1,6 +1,10 @@
 // Detail patch meshes: how many objects each cell gets (its count times the density, dithered by an 8 x 8
 // ordered pattern), where they stand (a generator reseeded from the cell's index, so a cell always makes the
 // same objects), their size, colour and turn, and the vertex channels of each render mode.
+//
+// Rules kept: a prototype mesh whose triangles name a vertex past its vertices is refused like one without
+// triangles; filling a patch never places more than the count reserved. The detail shaders drop texels below 0.375
+// ("_Cutoff").
 #include <algorithm>
 #include <cmath>
 

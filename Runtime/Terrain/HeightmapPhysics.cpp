@@ -1,4 +1,7 @@
 // The heightmap's physics height field and the terrain colliders standing on it.
+//
+// Rules kept: a heightmap whose data goes first takes the shapes of the colliders on it, and a rebuild after load
+// releases them before the samples change, so no kit shape reads a released or reloaded height field.
 #include <algorithm>
 #include <vector>
 

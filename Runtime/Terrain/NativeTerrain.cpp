@@ -1,4 +1,9 @@
 // Native terrain: settings, users, renderer sets per camera, change flags and their application.
+//
+// Rules kept: objects the terrain makes for itself (base map, pass and base-map materials) are held by instance id
+// and made again when destroyed; detail renderers reset when the density or heights change; dirty patches drop on
+// "OnTerrainChanged" 16; flags 1 or 2 rebuild the tree drawers at the next cull, an added tree is taken
+// incrementally, removed trees rebuild.
 #include "Runtime/Terrain/NativeTerrain.h"
 
 #include <algorithm>

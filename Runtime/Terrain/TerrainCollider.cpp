@@ -1,3 +1,8 @@
+// The terrain collider: the kit height field of its terrain data and the trees' capsules.
+//
+// Rules kept: `AssignTerrainData` on a collider not on an active game object only stores the data (it is the native
+// half of a script setter not declared yet).
+
 #include "Runtime/Terrain/TerrainCollider.h"
 
 #include <algorithm>

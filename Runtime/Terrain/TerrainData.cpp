@@ -1,5 +1,11 @@
 // TerrainData: stored form, the load-time check of counts and sizes, post-load steps, users and their
 // change messages, the class callbacks that own the terrain manager and the patch strips.
+//
+// Rules kept: stored data is checked when it loads (a heightmap not square with 16 x 2^levels + 1 samples a side,
+// heights not width x height, wrong patch arrays, levels above 8, a scale not finite and positive, more than 128
+// splats or 32 alpha maps, resolutions outside 16..2048, detail arrays not fitting their counts or naming missing
+// prototypes): it is refused with "Terrain data "<name>" is damaged and is not used: <what>." and emptied. An
+// alpha-map list shorter than one map per four splats grows to it.
 #include "Runtime/Terrain/TerrainData.h"
 
 #include <algorithm>

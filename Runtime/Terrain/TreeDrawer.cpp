@@ -1,5 +1,10 @@
 // The tree drawer: distances and culling per frame, billboards from the imposter atlas, the tree mesh
 // renderers with their wind, fade and squash, and the published lights.
+//
+// Rules kept: objects the trees make for themselves (material copies, imposter textures and camera, billboard
+// meshes) are deleted by instance id, never twice; a data about to be destroyed ("OnTerrainChanged" 256) flushes the
+// renderer sets, and a cull finding changes for a data that no longer resolves flushes instead of rebuilding (the
+// renderers point into the data's tree store).
 #include "Runtime/Terrain/TreeDrawer.h"
 
 #include <algorithm>

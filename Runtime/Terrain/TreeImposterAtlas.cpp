@@ -1,4 +1,7 @@
 // Tree imposters: the atlas layout, its two render textures, the hidden camera and the redraw rules.
+//
+// Rules kept: a picture shows the prototype's billboard materials (the "BillboardShader" copies with an identity
+// bend); the tree shaders treat an unset bend matrix as the identity.
 #include "Runtime/Terrain/TreeImposterAtlas.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // The tree store: prototype records from prefabs, and the checks, additions, removals and re-seating of
 // tree instances with their change notices.
+//
+// Rules kept: the tree check reports each bad prototype index once, in ascending order, after the walk.
 #include "Runtime/Terrain/TreeStore.h"
 
 #include <algorithm>

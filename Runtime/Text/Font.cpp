@@ -1,5 +1,9 @@
 // The font asset: construction, loading, the character lookup shared by static and dynamic fonts, and the
 // class registration.
+//
+// Rules kept: spacing and padding are clamped to 0 to 1024 when the font awakes (`kMaxCharacterSpacing`); a stored
+// font size no Int32 holds (NaN included) reads as 0; fallback fonts and the font texture are checked to be a `Font`
+// and a `Texture2D` before use; the built-in "Arial.ttf" is a dynamic font over Liberation Sans.
 #include "Runtime/Text/Font.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // The dynamic glyph cache of a font: glyphs rendered on request, packed into square blocks of the font
 // texture by a corner-candidate search, and the texture cleared, refilled and grown when it is full.
+//
+// Rules kept: a glyph image is written into the texture only when it lies inside it.
 #include <algorithm>
 #include <vector>
 

@@ -1,5 +1,11 @@
 // FreeType under the engine's allocator: faces from font data and from the installed font files, the face
 // search for a character, and the rasterisation of one glyph.
+//
+// Rules kept: faces opened from font data keep their own copy of the bytes; a face cache remembers which start of
+// the library its faces belong to (faces of a shut-down library are neither used nor closed again); glyphs render
+// only at pixel sizes 1 to 2048 (`kMaxGlyphPixelSize`) and bitmaps up to 4096 texels a side; a collection file is
+// read for at most 4096 faces; bottom-up bitmaps are converted like other modes; a failing `FT_Set_Char_Size` gives
+// no glyph.
 #include "Runtime/Text/FontFreeType.h"
 
 #include <ft2build.h>

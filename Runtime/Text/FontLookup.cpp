@@ -1,4 +1,9 @@
 // Font folders, the font files found under them, and the fallback family names.
+//
+// Rules kept: the font folder is the curated one the build makes (DejaVu, Liberation, WenQuanYi Micro Hei), never
+// the machine's other fonts; fallback family names "Liberation Sans", "DejaVu Sans", "WenQuanYi Micro Hei" (both
+// lists replaceable: `SetPlatformFontFolders`, `SetPlatformFallbackFontNames`); a folder reached twice by the walk
+// is walked once, so a link loop cannot make it endless.
 #include "Runtime/Text/FontLookup.h"
 
 #include <sys/stat.h>

@@ -1,5 +1,10 @@
 // The legacy GUI elements: their registry, screen rectangles, drawing, the GUI layer's draw and hit test,
 // and the immediate drawing of a bordered texture.
+//
+// Rules kept: `GUILayer::HitTest` applies the registry's pending changes itself, so an element enabled before the
+// frame's first draw is hit too; owned materials are deleted only while still alive; the GUI texture's UV scale is
+// the texture's own (no padding factor); `GUIText.material` copies the default material when neither "Font.mat" nor
+// its own is there.
 #include "Runtime/Text/GUIElements.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // Parsing, validation and application of rich-text tags.
+//
+// Rules kept: a tag ending on its name (`<color>`, `<size>`) has an empty value; value reading never starts past the
+// '>'; sizes and materials from markup are clamped to Int32; a negative material slot is refused like one of 8 or
+// more (warning, slot 0).
 #include "Runtime/Text/RichText.h"
 
 #include <charconv>

@@ -1,4 +1,7 @@
 // The system font table: one data set per OS version band, filled once on the first lookup.
+//
+// Rules kept: the OS version flags default to the newest band; the table holds only rows whose every face is known
+// (a listed file missing a face would hide it); no file of the curated folder has a base name in the table.
 #include "Runtime/Text/SystemFontTable.h"
 
 #include <memory>

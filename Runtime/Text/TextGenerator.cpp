@@ -1,4 +1,7 @@
 // Layout of canvas UI texts in a box, with best fit.
+//
+// Rules kept: a best-fit start size of 0 is laid out once, without the search (its ratio would divide by zero);
+// sizes from scripts no Int32 holds read as 0.
 #include "Runtime/Text/TextGenerator.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // Line breaking, word wrap, tabs, alignment, kerning and rich-text formatting of one text.
+//
+// Rules kept: when a line wraps, the trailing whitespace stays with the finished line; a tab size of 0 leaves the
+// pen where it is; a quad tag of height 0 takes no width; baseline offsets of a dynamic font with m_FontSize 0 are
+// 0.
 #include "Runtime/Text/TextLayout.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 // TextMesh: its mesh, regeneration from the text mesh cache, the hand-over to the mesh renderer, the
 // refresh after a font texture rebuild, its transfers and registration.
+//
+// Rules kept: a text mesh hands its mesh over by setting its game object's `MeshFilter` mesh (a renderer without a
+// filter gets nothing); a text mesh whose mesh was destroyed makes a new one.
 #include "Runtime/Text/TextMesh.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // The cache of laid-out legacy texts and their meshes, and the text services it provides.
+//
+// Rules kept: an entry for anchor 9 keeps the alignment asked for; a tab size no Int32 holds counts as 0; cursor
+// positions are clamped to the laid-out characters; owned meshes are deleted only while still alive.
 #include "Runtime/Text/TextMeshGenerator.h"
 
 #include <algorithm>

@@ -1,4 +1,7 @@
 // BlitPixels and its float branch.
+//
+// Rules kept: scaled blits refuse sources of 32768 pixels or more on an axis (their 16.16 coordinates would
+// overflow); float and half conversions between images of different sizes convert the overlap only.
 #include "Runtime/Textures/ImageBlitter.h"
 
 #include <algorithm>

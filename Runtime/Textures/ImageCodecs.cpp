@@ -1,5 +1,11 @@
 // The glue between images and the PNG and JPEG libraries. Each function that arms a library's error jump
 // keeps only plain values in its own frame (the jump skips no destructor); C++ objects live in the caller.
+//
+// Rules kept: PNG and JPEG sizes are checked against the largest side (10000) from the header before the libraries
+// allocate; ancillary PNG chunks may allocate at most 8 MiB; a JPEG with more than 1000 progressive scans is
+// refused; the decompressor's memory is limited to 512 MiB. Every library error jumps back to the glue, which
+// returns false (no JPEG error ends the process); library messages go to the log as warnings. PNG structures use the
+// linked libpng's own version string; JPEG pixels are taken in R, G, B order. Encoding a view without pixels fails.
 #include "Runtime/Textures/ImageCodecs.h"
 
 #include <csetjmp>

@@ -1,5 +1,8 @@
 // The render texture: description and its setters, creation and release of the device surfaces with every
 // check, the active targets, memory accounting, the list of all render textures and the stored form.
+//
+// Rules kept: `RegenerateMips` asks the device to rebuild a created mip-mapped texture's chain from level 0 (the
+// temporary pool uses it when handing a texture out again); otherwise it does nothing.
 #include "Runtime/Textures/RenderTexture.h"
 
 #include <algorithm>

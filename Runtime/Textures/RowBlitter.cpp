@@ -1,5 +1,8 @@
 // Row functions and their selection. Layout analysis happens once in BuildRowBlitter; the row functions only
 // shift, mask, OR and multiply.
+//
+// Rules kept: a bilinear row reads the right-hand neighbour only when its weight is non-zero, so the last column
+// never reads past the row.
 #include "Runtime/Textures/RowBlitter.h"
 
 #include <cstring>

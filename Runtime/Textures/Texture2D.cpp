@@ -1,4 +1,12 @@
 // Texture2D: creation, mip chains, device sizes and upload, the upload queue, the stored form and pixel access.
+//
+// Rules kept: a stored Texture2D whose size, format or image count needs more bytes than its "image data" holds
+// keeps no data ("Texture data does not match its size and format"); bytes under an image count of 0 are dropped; a
+// layout no stored texture could hold is reset to an empty 0x0 texture; a cube map with fewer than six images' bytes
+// is not sent to the device; `GetPixels32` decodes a compressed level from that level's bytes only; an upload copy
+// past 2^31 bytes is not made ("Texture is too large to upload at the size the device needs"); DXT texels are not
+// decoded on the CPU (the readers give white); a texture made with no graphics device has no texture id; a texture
+// given a native texture deletes its old device textures before the native one is registered.
 #include "Runtime/Textures/Texture2D.h"
 
 #include <algorithm>

@@ -1,5 +1,9 @@
 // Texture3D and SparseTexture: the volume's checks, chain, upload and stored form; the sparse texture's
 // stored description.
+//
+// Rules kept: a chain whose byte count does not fit 32 bits is refused like a failed allocation; a stored volume
+// describing more bytes than it holds is neither extracted nor rebuilt past them; a byte count of 0 leaves no data,
+// and a volume without data is not sent to the device.
 #include "Runtime/Textures/Texture3D.h"
 
 #include <algorithm>

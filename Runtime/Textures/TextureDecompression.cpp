@@ -1,5 +1,9 @@
 // PVRTC decoding (2 and 4 bits per pixel, bilinear colours over a wrapping 2 x 2 block window), and ETC2
 // and EAC block decoding as the OpenGL ES 3.0 formats define them.
+//
+// Rules kept: `DecompressTextureData` takes the source's byte count and refuses a stream shorter than its blocks
+// ("Compressed texture data is shorter than its size"); PVRTC sizes that are not powers of two are refused ("PVRTC
+// texture size is not a power of two") and PVRTC pixels outside the destination are not written.
 #include "Runtime/Textures/TextureDecompression.h"
 
 #include <algorithm>

@@ -1,4 +1,9 @@
 // Texture format facts.
+//
+// Rules kept: `CalculateImageSize` sizes ETC and EAC images by whole 4x4 blocks (a 13x13 `ETC2_RGB` is 128 bytes);
+// `PadCompressedBlocks` copies at most the destination's row and row count, by each format's block
+// (`GetCompressedBlock`), reading and writing each side only within its image size; image sizes are worked out in 64
+// bits (`CalculateImageSize64` ...), the 32-bit forms holding a larger size as `UINT32_MAX`.
 #include "Runtime/Textures/TextureFormat.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 // Texture sampling settings and the anisotropy limits.
+//
+// Rules kept: sampling settings are applied only where there is a device (`GLTextureSettings::Apply`).
 #include "Runtime/Textures/TextureSettings.h"
 
 #include <algorithm>

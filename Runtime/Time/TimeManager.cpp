@@ -1,5 +1,9 @@
 // The time manager's clocks: frame advance with the hitch limit and time scale, fixed steps, restarts
 // after level loads and pauses.
+//
+// Rules kept: `CheckConsistency` treats a NaN fixed timestep as below the range (0.0001); `AwakeAfterLoad` runs it
+// on the values read from a file, and a loaded time scale outside 0..100 (NaN too) logs the `SetTimeScale` message
+// and becomes 1, since a bad step or scale would make `NextFixedStep` answer true forever.
 #include "Runtime/Time/TimeManager.h"
 
 #include <cmath>

@@ -1,5 +1,20 @@
 // Transform: poses through the parent chain, the cached world matrix, change notification, setters,
 // re-parenting and sibling order.
+//
+// Rules kept:
+// - `ComputeLocalToWorld` collects this Transform and at most 30 ancestors without a valid cache and composes down
+//   from the first valid one; with the parent's cache current it is one product (`MultiplyMatrices4x4ElementwiseB`,
+//   reading the just-written local matrix float by float rather than waiting on 16-byte loads of it). Any
+//   notification invalidates the caches of the Transform and its subtree, Transforms without a GameObject included.
+// - `NotifyChanged` walks the subtree in pre-order over a per-thread list of frames instead of nested calls, so any
+//   depth fits (a 200,000-deep chain ran nested calls out of stack); once anything called out of the walk
+//   (`CountNotifyCallout`) every step indexes the child list afresh. A walk over at least 32 Transforms that left
+//   every link alone is recorded (per thread, four subtrees) and replayed while `GetHierarchyChangeCount` stands
+//   still; a handler that changes links turns the replay into the walk. `InvalidateWorldMatrixCache`,
+//   `BroadcastNativeMessage` and `FlushPendingChanges` walk on explicit stacks too, in the nested calls' order.
+// - Walks down follow only children that name the walking Transform as their father, so lists that disagree cannot
+//   loop. A Transform being deleted cuts its children's and parent's links to it (neighbours named by id are looked
+//   up in memory, never loaded).
 #include "Runtime/Transform/Transform.h"
 
 #include <algorithm>

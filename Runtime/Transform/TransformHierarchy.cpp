@@ -1,5 +1,12 @@
 // Path lookups over the Transform hierarchy (relative and from the active roots) and the repair of
 // broken parent and child links.
+//
+// Rules kept: Transforms read from a file repair their links before anything walks them (`RepairHierarchyLinks`): a
+// parent id naming another class is dropped ("CheckConsistency: Transform parent can't be loaded"); a parent chain
+// leading back to the Transform (walked with two pointers) is cut ("CheckConsistency: Transform parent is its own
+// descendant; removed the link to the parent"); the parent is made to list it; the child list keeps only children
+// naming it as father, once each. The child walk goes by index over a copy of each link (a load may append to the
+// list being walked); a loaded link naming a non-Transform resolves to null.
 #include <cmath>
 #include <cstring>
 #include <string>

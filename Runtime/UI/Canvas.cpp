@@ -1,5 +1,9 @@
 // The canvas: its settings and the questions its topmost canvas answers, screen and camera layout, parent
 // discovery, the canvas manager's lists and dirty renderers, and the default canvas materials.
+//
+// Rules kept: the root canvases are sorted with a stable insertion sort (their comparison is not a strict weak
+// order, which the standard sort requires); the default materials are made again when they were destroyed; the
+// overlay's screen size is the render manager's window rectangle (the screen manager sits above this module).
 #include "Runtime/UI/Canvas.h"
 
 #include <algorithm>

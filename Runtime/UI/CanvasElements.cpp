@@ -1,4 +1,7 @@
 // The render list's registration of renderer slots and the batched-mesh entry's ownership.
+//
+// Rules kept: a batch keeps its mesh by instance id (`BatchedMeshEntry`), so a mesh deleted elsewhere is never
+// deleted twice.
 #include "Runtime/UI/CanvasElements.h"
 
 #include <limits>

@@ -1,5 +1,9 @@
 // The canvas renderer: script-set content kept as dirty flags, its stencil materials as a mask, its
 // registration with the canvas and the copy of its state into the canvas's element records.
+//
+// Rules kept: a renderer keeps its canvas by instance id, so a canvas destroyed before its renderers leaves no
+// dangling pointer; the script's vertex list is taken only when it is a `List<UIVertex>` (its element array
+// checked), the count clamped to the array's length and to 0.
 #include "Runtime/UI/CanvasRenderer.h"
 
 #include <cstring>

@@ -1,4 +1,9 @@
 // The parse driver: runs the scanner and the grammar over one shader text, and the local name table.
+//
+// Kept on purpose: the scanner, parser and context are per parse (no shared state); token texts are `std::string`s
+// freed as soon as an action copies them; a #line number past the Int32 range saturates; indices and sizes written
+// as huge numbers saturate when truncated to Int32; an unvalidated sub-program BIND with a target outside the 29
+// slots binds nothing (the scanner's and grammar's actions, VelquinLexer.l and VelquinParser.y).
 #include "Runtime/Velquin/VelquinParse.h"
 
 #include "Runtime/Velquin/VelquinLexer.h"

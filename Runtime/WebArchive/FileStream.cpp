@@ -1,4 +1,13 @@
 // File streams of web archives: the LZMA and stored memory kinds, the directory read and the CRC check.
+//
+// Rules kept: memory blocks are allocated as the data reaches them (a damaged size could claim 4 GiB before any of
+// it arrives; only the block pointer table is sized from the header); the LZMA dictionary is cut to the data
+// stream's size, except the shared 8 MiB buffer, and one above 256 MiB is refused with the header error; a directory
+// entry whose end (64-bit) lies past the data stream is a directory error; the stored kind publishes its processed
+// size after copying the bytes; bytes past a stored download's declared size fail the stream at once ("Bad file
+// length.", after "Processing more than expected, %d < %d"), the processed size staying at what was written (raised
+// past it, the main thread listed files whose bytes never arrived); a block that cannot be made fails it the same
+// way.
 #include "Runtime/WebArchive/FileStream.h"
 
 #include "Runtime/Core/InitCallbacks.h"

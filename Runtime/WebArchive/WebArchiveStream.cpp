@@ -1,4 +1,9 @@
 // The web archive stream: chunk queue and pool, the worker that parses and feeds, and the frame update.
+//
+// Rules kept: `Finish` on a stream that already failed keeps its first error; the quiet directory read never stores
+// its error (the worker stops at a non-empty error and would drop a chunk arriving in between); an archive whose
+// level table is empty fails with "Invalid Vorna Web File (Can't read Directory)." when its header is read; when the
+// download cache cannot make a stream, a cached download goes on in memory and drops its cache name.
 #include "Runtime/WebArchive/WebArchiveStream.h"
 
 #include "Runtime/Core/InitCallbacks.h"

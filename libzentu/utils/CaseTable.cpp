@@ -1,6 +1,10 @@
 // The runtime's lower-case table: the simple lower-case mappings of U+0000-U+24CF and U+FF21-U+FFFF,
 // without the mappings the table never had (titlecase digraphs, U+0130, letters whose lower case
 // entered the character database later), and with the Georgian capitals mapped to U+10D0-U+10F5.
+//
+// The table is the simple lower-case mapping of the Unicode database of the host's Python when it was made, without
+// titlecase digraphs, U+0130 and letters added to the database later, and with U+10A0-U+10C5 mapped to
+// U+10D0-U+10F5.
 #include <array>
 
 #include "libzentu/utils/Strings.h"

@@ -1,4 +1,7 @@
 // UTF-8 and UTF-16 conversion.
+//
+// Kept on purpose: a UTF-8 sequence cut short by the end of its input decodes as its lead byte and advances one
+// byte; a high surrogate in the last position of UTF-16 input is written as its own code point (three bytes).
 #include "libzentu/utils/Unicode.h"
 
 namespace zentu::utils

@@ -1,6 +1,9 @@
 // Array class records: one per element class and rank, their cast class, the generic list, collection
 // and enumerable interfaces of one-dimensional arrays, and the vtable slots that System.Array's
 // "InternalArray__" generic methods fill for every ancestor of the element class.
+//
+// Rules kept: array classes keep the 32-byte array header as their instance size; an array class's method list is
+// sized by the interface pairs it fills, and slot writes are bounded by the vtable.
 #include <cstdio>
 #include <cstring>
 #include <mutex>

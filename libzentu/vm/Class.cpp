@@ -1,5 +1,11 @@
 // Class records: creation from type definitions and type records, lazy initialisation (members, field
 // layout, type hierarchy, vtable, interface offsets, collector descriptor), look-ups and assignability.
+//
+// Rules kept: the class lock (recursive) guards creation and every set-up; readers go without it, the slots, member
+// arrays, name tables and class bits being published with release stores and read with acquire loads, the
+// initialised bit last. Field offsets and sizes come from the registration (the generated structs); the runtime sets
+// only alignment and actual size, and lays out generic instances whole. Collector descriptors use one bit per 8-byte
+// slot; 30 bits or more fall back to conservative scanning (0). An empty struct keeps its 17 bytes, generic or not.
 #include "libzentu/vm/Class.h"
 
 #include <atomic>

@@ -1,5 +1,8 @@
 // Managed exceptions: the wrapper (with the GC handle that keeps the exception alive in flight), the
 // raise with its trace capture, and the factories of the core library's exceptions.
+//
+// Rules kept: an exception in flight is held by a normal GC handle its wrapper owns, since the C++ exception storage
+// is not scanned; the trace is stored once.
 #include "libzentu/vm/Exception.h"
 
 #include <cstdio>

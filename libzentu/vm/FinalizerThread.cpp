@@ -1,6 +1,9 @@
 // The "GC Finalizer" thread: woken through a semaphore of maximum 1 by the collector's notifier, it runs
 // the finalizers the collector has queued; a finalizer's exception is dropped. The runtime's shut-down
 // stops it.
+//
+// Rules kept: finalizers run only on "GC Finalizer", through the class's invoker, or its code directly when it has
+// none.
 #include <atomic>
 #include <cstring>
 

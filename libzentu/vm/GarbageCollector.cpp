@@ -1,6 +1,14 @@
 // The collector interface over bdwgc: start-up, collections, thread registration, weak links,
 // descriptors, stopping the world, allocation by kind and finalizer registration. The only file that
 // includes the collector's headers.
+//
+// Rules kept on Linux: the program's own data and bss stay scanned (turning off dynamic-library segments also drops
+// the executable's, and objects held only from C++ globals would be freed); the world is stopped with bdwgc's
+// external pair alone; built with `GC_NO_THREAD_REDIRECTS`, so every allocating thread must be attached or
+// registered and an attached thread detaches before it ends. Every allocation asks whether the collector started
+// with one acquire load. Parallel markers are sized to the CPUs the process may run on (`sched_getaffinity`, at most
+// 16) unless `GC_MARKERS` or `GC_NPROCS` is set (sized for every CPU of the machine, eight markers took turns on two
+// pinned CPUs).
 #define GC_THREADS 1
 #define GC_NO_THREAD_REDIRECTS 1
 #include <gc/gc.h>

@@ -1,5 +1,7 @@
 // GC handles: four tables (weak, weak tracking resurrection, normal, pinned) of slots found by a bitmap
 // search with a hint, grown by doubling, under one recursive mutex.
+//
+// Rules kept: one recursive mutex guards the four handle tables.
 #include <cstdlib>
 #include <cstring>
 #include <mutex>

@@ -1,5 +1,10 @@
 // Generic instantiation: structural hashing and equality of types, argument lists and contexts, type
 // inflation, the interned generic class records and their class records, and inflated methods.
+//
+// Rules kept: inflated methods carry the instance as declaring class and inflated return and parameter types; a
+// generic type or method declaring context entries gets its runtime generic context inflated with the instance
+// (`rgctxData`; a method's record is 88 bytes and keeps its definition pointer); a wrong index or kind stops the
+// process with a message; a count of 0 or less gives no context.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,16 @@
 // Invocation through invokers, argument conversion, virtual and interface dispatch, the
 // unhandled-exception event and the once-only run of class constructors.
+//
+// Rules kept:
+// - A static constructor that throws leaves its class unfinished for good (the first failure kept by a GC handle in
+//   `cctorFailure`): every later access, and a thread waiting for the run, raises `TypeInitializationException` with
+//   the same message and the first failure inside. (A class whose constructor threw used to count as finished.)
+// - Interface dispatch on a class that does not implement the interface raises `InvalidCastException`
+//   (`ZentuObjectGetVirtualMethod` gives null) instead of reading before the vtable; an empty vtable slot raises
+//   ExecutionEngineException with the interface method's ahead-of-time message instead of calling through null.
+// - A reference-type constructor invoked on a given instance returns that instance; fewer argument objects than
+//   parameters are refused with ArgumentException ("Parameter count mismatch.") before any call; through
+//   `ZentuRuntimeInvokeConvertArgs` a method returning a pointer gives a "System.Reflection" "Pointer".
 #include "libzentu/vm/Invoke.h"
 
 #include <atomic>

@@ -1,6 +1,11 @@
 // The liveness calculation. Visited objects are marked in the lowest bit of their class pointer, so the
 // visited test is one bit; every mark is cleared before the world runs again. While the world is stopped
 // this thread allocates nothing and takes no lock: the lists grow with the world running.
+//
+// Rules kept: the world is stopped from Begin to End, so the walk takes no lock and allocates nothing; the list of
+// classes with static data is append-only and read without the class lock; field classes are looked up with
+// `ZentuClassFromTypeIfMade` (makes nothing); a struct's fields are walked once its layout is computed, not only
+// after its whole set-up; static strings are not walked.
 #include "libzentu/vm/Liveness.h"
 
 #include <cstdio>

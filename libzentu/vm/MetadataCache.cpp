@@ -1,5 +1,9 @@
 // The metadata cache: registration, the start-up read of the metadata file, per-index caches, record
 // access, custom attributes and the interning of generic argument lists and generic methods.
+//
+// Rules kept: the per-index caches are lock-free (atomic slots; a race costs a second resolution); the metadata lock
+// guards the interned argument lists, the generic method lock the generic method set; the custom attribute cache has
+// its own mutex for its creation.
 #include "libzentu/vm/MetadataCache.h"
 
 #include <atomic>

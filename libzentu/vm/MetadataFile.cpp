@@ -1,5 +1,10 @@
 // Checks of the metadata file. The file's producer is trusted to be this project's generator, but the
 // file on disk is not: a stale or damaged file gets a clear message, never an out-of-bounds read.
+//
+// Rules kept (on purpose beyond the format, which has no checks): the file is checked whole when mapped, using the
+// size words the format leaves unread; a table size that is not a whole number of records counts the whole records
+// only; an index generated code or the runtime passes outside its table stops the process with the table's name
+// (`ZentuMetadataIndexFault`) instead of reading past it.
 #include "libzentu/vm/MetadataFile.h"
 
 #include <cinttypes>

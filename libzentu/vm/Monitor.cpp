@@ -1,6 +1,12 @@
 // Monitors on managed objects. The header's monitor word, a record's owner, its entry waiter count and
 // its wait list change only by atomic exchange, compare-and-swap or add; the recursion count only by the
 // owner. Records are never freed, so a thread holding a stale record pointer still reads a valid record.
+//
+// Rules kept: the monitor word, a record's owner, its waiter count and wait list change only atomically, the
+// recursion count only by the owner; a contended enter sleeps on the record's semaphore; the last exit detaches the
+// record and waits (1 ms at a time) until every thread that read the old pointer left before pooling it. Pulse wakes
+// the newest waiter only (no pulse-all). An interrupted wait raises ThreadInterruptedException after the lock is
+// held again with its recursion.
 #include "libzentu/vm/Monitor.h"
 
 #include <atomic>

@@ -1,5 +1,12 @@
 // Objects, boxing, arrays and strings on the collected heap. Sizes are computed in 64 bits, so a size
 // that does not fit raises instead of allocating a block shorter than what it must hold.
+//
+// Rules kept: array and string sizes are computed in 64 bits; a negative length or a total past 32 bits raises
+// `OverflowException` ("Arithmetic operation resulted in an overflow."), a block past 4 GiB `OutOfMemoryException`;
+// a short block is never allocated. A rank-2 or higher array always keeps its bounds records. Allocating runs the
+// class constructor first. An initialised class with references and a descriptor, no finalizer and no static
+// constructor allocates through one test of the class bits and a tail call (`ZentuGcAllocTypedOrRaise`); the rest
+// goes the checked path out of line. Profiler reports cost one relaxed load until a profiler asks for them.
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Profiler.h"
 

@@ -1,5 +1,10 @@
 // Platform invoke: run-time resolution of native functions, marshalling, delegates to function pointers,
 // the delegate initialiser and the wait-handle routines.
+//
+// Rules kept: the record of loaded libraries has its own lock (resolution runs on any thread); nothing is cached on
+// failure. A wait handle's OS handle is its "os_handle" word when the class has one, else its "safe_wait_handle"
+// (this class library keeps the OS event in that field itself). Delegates of methods without a native-to-managed
+// wrapper cannot be marshalled (NotSupportedException); the generator writes none yet.
 #include "libzentu/vm/PlatformInvoke.h"
 
 #include <atomic>

@@ -1,5 +1,9 @@
 // Reflection objects: made once per record under the reflection lock and kept alive by normal GC
 // handles, so the caches themselves (plain maps of handle numbers) hold no managed references.
+//
+// Rules kept: the caches are maps of normal GC handle numbers, so no managed reference sits in malloc memory;
+// module, property, event and parameter objects are made once. A parameter without a default gets "Missing".Value
+// when optional, else "DBNull".Value.
 #include "libzentu/vm/Reflection.h"
 
 #include <cstring>

@@ -1,5 +1,16 @@
 // Runtime start-up: the settings written before it, the directory queries, the core class table and
 // the start-up sequence that brings up the metadata, the collector, the domain and the main thread.
+//
+// Start-up (`ZentuStartRuntime`) in order: metadata pools, start-up callbacks (the generated one registers the
+// metadata cache), `ZentuReadMetadataHeaderOrExit` ("zentu: cannot start: ..." and exit 1 on a missing, stale or
+// damaged file), the collector, the thread list, the core class table (63 classes of "mscorlib.dll"),
+// `System.String`, the domain with the main thread attached, the last-error slot, "GC Finalizer", string literals
+// and generic methods, "MONO_REFLECTION_SERIALIZER", the default context. A second call prints "zentu: the runtime
+// is already started" and does nothing. Shut-down (`ZentuRuntimeShutdown`), once, on the main thread before exit:
+// the registered steps (last registered first), the socket polling thread, both thread pools (queued work dropped,
+// later work refused) and the finalizer, each wait bounded by the caller's time-out; nothing may run managed code
+// afterwards. (The runtime used to live until the process ended while its threads ran managed code during static
+// destruction.)
 #include "libzentu/vm/Runtime.h"
 
 #include <atomic>

@@ -1,5 +1,9 @@
 // Return addresses to methods: the symbol map's code ranges when it is present, else the sorted method
 // start table; the per-thread capture buffer and the calling image.
+//
+// Rules kept: "SymbolMap-64" is untrusted: its count is cut to the whole 12-byte ranges the file holds and to the
+// prefix whose ends ascend without wrapping; a count below 1 or no file means the start table alone. Capture gives
+// the outermost frame first. Without a map, code between managed bodies maps to the preceding method.
 #include "libzentu/vm/StackTrace.h"
 
 #include <algorithm>

@@ -1,5 +1,10 @@
 // Attach, set-up and detach of managed threads, the thread list (uncollectable, so attached thread
 // objects stay reachable), interruption through user callbacks, and thread-static blocks.
+//
+// Rules kept: `ManagedThread` is the head of "System.Threading.Thread": the class library declares `m_NativeHandle`
+// ... `m_SerializedUICultureInfoLength` first and in that order, and `ZentuThreadInitialize` checks the offsets; the
+// serialised culture blocks are freed on detach under the thread's lock. The thread list and the thread-static
+// registry share the thread-list mutex; a thread's state and interruption flag change under its own lock.
 #include "libzentu/vm/Thread.h"
 
 #include "libzentu/vm/StackTrace.h"

@@ -1,6 +1,13 @@
 // The thread pools. Threads start lazily when work arrives and attach to the runtime; a thread beyond the
 // pool's minimum ends after one idle wait of 5 seconds. Queued results sit in uncollectable nodes, so
 // the collector sees them while they wait.
+//
+// Rules kept (on purpose beyond the pools' usual rules): a callback that returns normally does not clear the call's
+// exception (the end call would report a failure as success); a by-reference value argument is kept in the out array
+// as its boxed object, never an address inside it; `QueueUserWorkItem` items hand their exception to
+// `ZentuUnhandledException`. The completed flag is published after a full fence. The socket polling thread asks each
+// socket only for its operation's events (a receive waits for data); a call whose socket is unknown or closed runs
+// at once; a thread that cannot make its pipe still releases its waiting callers, whose calls run unpolled.
 #include "libzentu/vm/ThreadPool.h"
 
 #include <algorithm>

@@ -1,5 +1,9 @@
 // The type-name parser: namespace, name, nested names, generic arguments, pointer, array and
 // by-reference modifiers, and an assembly name with its properties. Every read is bounded by the end.
+//
+// Rules kept: generic arguments nested deeper than `kTypeNameMaxDepth` (32) are refused with the reason in `error`;
+// every read is bounded by the text's end; the sum of nested arities stops past half the remaining text, and an
+// arity no argument list in the rest of the text could meet is refused before it sizes the list.
 #include "libzentu/vm/TypeNameParser.h"
 
 #include <algorithm>

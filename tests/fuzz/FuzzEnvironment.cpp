@@ -1,4 +1,11 @@
 // Start-up of the engine state the object-loading targets share.
+//
+// In order: the main thread's allocators first (so the sanitizers see engine blocks, not only the fallback pools),
+// every class registered, the message tables, a path persistent manager, the scripting bridge and a scripting
+// manager as the player installs them (the runtime is not started: the manager is data only, script classes resolve
+// as missing, and a script component is read and bound like any other object), and the console silenced
+// (`VORNA_FUZZ_LOG=1` keeps the log). The environment's manager outlives every input; a file that brings its own
+// holds the slot while it lives.
 #include "tests/fuzz/FuzzEnvironment.h"
 
 #include <cstdarg>

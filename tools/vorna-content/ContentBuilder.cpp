@@ -1,4 +1,21 @@
 // The content builder: objects from the declaration, their values, and the writing of each file.
+//
+// Rules kept:
+// - A script component's `field` lines become its serialized field values (`MonoBehaviour::AddDeclaredScriptField`,
+//   in the read kind's layout), references converted to file and path ids; one line may stand for several stored
+//   values (`ParseDeclaredScriptField`: a list's count and its elements, an atlas's sprite records, glyph data).
+//   Script components get their values after every other object, so their records describe packed atlases and
+//   rendered glyph pages.
+// - A component of a class content/script-layouts.txt lists is checked against the class's fields
+//   (`CheckWrittenFields`): one value too few, too many or of another kind is refused naming the component, its game
+//   object, the class and the field, as the player would read it past its end.
+// - A text asset's `textTable` must hold exactly one comma a row after the header, a key, and no key twice
+//   (`CheckKeyedTextTable`), since the game splits rows at every comma with no quoting.
+// - Values naming a source file are read from the declaration's own folder, relative paths without "." or ".." parts
+//   only.
+// - Each build starts from nothing the one before left (packed atlases, occlusion bakes, UI pictures, glyph pages,
+//   staged animator assets) and gives the caller's tags, layers and sorting layers back when it ends
+//   (`SaveTagRegistryState`, `RestoreTagRegistryState`).
 #include "ContentBuilder.h"
 #include "AnimatorContent.h"
 

@@ -1,4 +1,9 @@
 // The content declaration reader.
+//
+// Rules kept: `include` reads files below the declaration's folder only; `template` ... `end` and `use` substitute
+// arguments and add whole-number offsets, at most 16 levels deep; a template declared again with the same parameters
+// and body (a file included twice) is the same one, any other of its name refused; errors name the line, the
+// included file and the template.
 #include "ContentDeclaration.h"
 
 #include <cerrno>

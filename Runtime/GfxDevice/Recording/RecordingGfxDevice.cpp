@@ -1,6 +1,14 @@
 // The recording device: every operation is recorded with its arguments, and the state a device keeps
 // is kept so that callers reading it back (matrices, viewport, lights, statistics) see what a real
 // device would give them.
+//
+// It overrides every operation: it records the operation's name and arguments as text (`GetCalls`, `CountCalls`,
+// `FindLastCall`; buffer operations as "VBO::..." and "DynamicVBO::..."), then keeps what a device keeps (matrices
+// and derived built-ins, viewport, scissor, fog, lights, state objects, buffer copies, textures, surfaces,
+// immediate-mode vertices, frame flags, statistics); operations with a base behaviour record and then run it.
+// `Settings` chooses the renderer id, clip space, projection flips, threadability and whether program texts make
+// `RecordingGpuProgram`s. For long runs (the player without a rendering context) `SetKeepCalls(false)` keeps only
+// the per-name counts.
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 
 #include <algorithm>

@@ -1,5 +1,26 @@
 // The threaded client: state caches, the client's copies of matrices and rectangles, and per operation
 // the choice between forwarding to the real device and recording its command.
+//
+// Rules kept:
+// - The stream: each command is an Int32 id and its payload, items at their alignment (4; 8 for pointers or a
+//   `TextureID`; 1 for name bytes); blocks up to half the stream go inline, larger ones in 4096-byte chunks each
+//   followed by the marker 1234. Commands needing an answer publish and wait on the done semaphore; `BeginFrame`
+//   after a present waits on present semaphore 0, so the main thread is at most one frame ahead.
+// - The client publishes at least every (queue size / 8192) commands, so a queue filled with unpublished commands
+//   always drains. While this thread owns the API context every call is forwarded directly (skinning and batching
+//   too, in order).
+// - `UpdateExternalTextureFromNative` is forwarded to the real device (the base operation put the raw texture name
+//   into the texture map as if it were the back end's record). `BeginRecording` while recording is refused. Compute
+//   lists hold at most 16 entries; null compute programs and buffers are ignored.
+// - `SetShadersMainThread` resolves every stage's values on the main thread into the command (8-aligned per stage),
+//   so the render thread never reads a property sheet; while recording it notes where global-sheet and built-in
+//   values lie, and each `Call` patches them (an array keeps its recorded float count; a texture found nowhere makes
+//   the list not replayable). Fixed-function record calls resolve their references the same way.
+// - A client without a worker must be threaded and have a queue holding a reply block (16384 + 4 bytes) within half
+//   of it; its reply is polled at most `kReplyTimeoutSeconds` (10 s), else "GfxDeviceClient: a reply through the
+//   command queue did not come"; destroying it sends quit to the queue's reader.
+// - `BeginFrameStats` clears the writer's wait time and `EndFrameStats` takes it out of the render time. A sprite
+//   batch whose sprite holds fewer vertices than asked for is refused.
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 
 #include <algorithm>

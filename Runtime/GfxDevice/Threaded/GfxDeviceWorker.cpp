@@ -1,5 +1,12 @@
 // The worker's life: start-up of the real device and the thread, the command loop, display-list
 // playback, the waits the client uses and the statistics copy.
+//
+// Rules kept: the worker releases after every command it ran from the ring (a reader that releases rarely would hold
+// the writer); every payload read is bounded by the stream: a list ending inside a command, an end-of-list outside a
+// list, a name without its zero or an unknown id is reported ("Gfx command stream is damaged or short (command: %d,
+// last command: %d)" or "Gfx command not handled: %d (Last command: %d)") and the list abandoned (the command bodies'
+// own refusals are GfxDeviceWorkerCommands.cpp's). Quit gives the API context up so the destroying thread can free
+// the device's objects. `WriteReplyInPlace` follows a full block with one more, empty when nothing is left.
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 
 #include <algorithm>

@@ -1,6 +1,12 @@
 // What the worker does with each command: read the payload with the sizes and alignments the client
 // wrote it with, then call the real device. Every read is bounded by the stream: a stream that ends
 // inside a command (a damaged display list) is reported and the command is not executed.
+//
+// Rules kept: the command bodies read their payloads bounded by the stream (the damage reports of
+// GfxDeviceWorker.cpp); a vertex-stream update larger than the mapped stream is refused ("Failed to map vertex
+// stream!") and its bytes skipped; a dynamic chunk whose stride does not match its channel mask is skipped, and one
+// released with more vertices or indices than it acquired is cut; `VBO_RecreateBuffers` recreates its buffer only
+// (it used to run on into the skinning record's deletion that follows it).
 #include <algorithm>
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,9 @@
 // Threaded display lists: the recorded bytes and what a call leaves behind in the client.
+//
+// Rules kept: a list called inside another takes no reference when recorded; the worker takes one each time the
+// outer list plays it. Patches are appended after the call command (floats 4-aligned, then 24 bytes a texture,
+// 8-aligned) and written into the list's bytes before it plays (`ReadPatches`); a patched texture keeps its recorded
+// identity-matrix bit; texture-matrix patches carry the property's matrix as it is.
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 
 #include <algorithm>

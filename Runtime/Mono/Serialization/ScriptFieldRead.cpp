@@ -1,6 +1,9 @@
 // The read kind: fills a live script object's serialized fields from their binary form (values in
 // command order, little-endian, 1- and 2-byte values, strings and arrays of 1- and 2-byte values padded
 // to 4, every count an Int32 before its elements).
+//
+// Rules kept: a bool field or element stored as a byte other than 0 and 1 reads as true (`NormalizeBools`): compiled
+// scripts hold bools as C++ `bool`, where another value is undefined.
 #include <cstring>
 #include <string>
 #include <vector>

@@ -1,5 +1,8 @@
 // The framework of script field serialization: the field filter, the build walk, converter selection,
 // nested objects and arrays, callbacks, the per-class cache and the run loop.
+//
+// Rules kept: the depth-limit and enum messages use the engine's log call with line 67 and 190, mode 1; the
+// unsupported enum's text names the enum's underlying type (`FormatUnsupportedEnumFieldMessage`).
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 
 #include <atomic>

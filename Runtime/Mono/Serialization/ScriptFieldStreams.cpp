@@ -1,4 +1,9 @@
 // Counts, strings and resource-image arrays of script fields in the binary stream.
+//
+// Rules kept: a stored count or string length that is negative or cannot fit in the bytes left is refused before
+// anything is sized from it: the range check logs the corruption message, the count reads as 0 and the cursor moves
+// to the end of the object's data, so later fields read zeros; counts of nested-object arrays are checked against
+// the fewest bytes one element takes (at least 1).
 #include "Runtime/Mono/Serialization/ScriptFieldStreams.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 

@@ -1,5 +1,10 @@
 // Where a mesh emitter's particles start: a mesh vertex in order or at random, or a random point of a random
 // triangle, scaled by the emitter's world scale, with a speed along the mesh normal.
+//
+// Rules kept: a mesh reference naming an object that is not a mesh counts as no mesh; a strip without one whole
+// triangle, or a list of fewer than 3 indices, spawns nothing (the spawn search would never end); indices past the
+// vertex count read as the origin. `MeshFilter` does not hand its mesh to an emitter beside it (the mesh module sits
+// below and has no hook); the emitter's own `m_Mesh` is used.
 #include "Runtime/Particles/Legacy/MeshParticleEmitter.h"
 
 #include <cmath>

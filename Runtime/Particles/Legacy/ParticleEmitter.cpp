@@ -1,5 +1,8 @@
 // The legacy emitter's frame: how many particles, their shared start velocity and the common set-up steps;
 // the list of active emitters and its once-a-frame update; the class-wide generators.
+//
+// Rules kept: the continuous cap is `maxEmission x maxEnergy + 0.99999994` in float arithmetic, which rounds to the
+// next integer above an integral product (20 gives 21).
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
 
 #include <algorithm>

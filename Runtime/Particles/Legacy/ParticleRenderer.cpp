@@ -1,5 +1,9 @@
 // The legacy particle renderer: its texture sheet, the per-draw constants, the quad corners of each mode,
 // the back-to-front sort, the draw through the device's dynamic buffer, its scene membership and bounds.
+//
+// Rules kept: a sheet of more than 65,536 frames (damaged data) is drawn without a sheet; a frame of a NaN life
+// counts as life 0; the bounds are an empty box at the origin when no particle is left; quads are written in chunks
+// of 5,333 particles (what the shared quad indices address), the rotated path carrying over to later chunks.
 #include "Runtime/Particles/Legacy/ParticleRenderer.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // VornaEngine.Debug: the three log levels and exception logging, forwarded to the engine's log call.
+//
+// Rules kept: logging and traces are built over the class library as it is: its `System.Exception` has only its
+// fields, so the bodies read `message` and `inner_exception` and build a trace's text from the frames the runtime
+// records.
 #include "scripts/engine/Diagnostics/DiagnosticsText.h"
 
 using zentu::vm::ManagedObject;

@@ -1,6 +1,9 @@
 // GUISkin and GUISettings: the twenty style slots, the lookup by name ignoring letter case (the class
 // library has no case-insensitive comparer, so the table's keys are the names lower-cased), the shared
 // error style, the current skin and its font.
+//
+// Rules kept: styles are looked up by lower-cased name (the class library has no case-insensitive comparer); one
+// empty skin is made when the engine has no "GameSkin/GameSkin.guiskin" resource.
 #include "VornaEngine.gen.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"

@@ -1,6 +1,9 @@
 // The value controls written in managed code: the slider logic (thumb geometry, dragging, paging through
 // the trough with auto-repeat), scrollbars made of a slider and two repeat buttons, and scroll views that
 // clip a larger content area, show their bars when needed and follow the scroll wheel.
+//
+// Rules kept: the wheel never scrolls a view whose content is smaller than it to a negative position
+// (`EndScrollView`).
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,8 @@
 // TextEditState (selection, deletion, replacement, copy and paste, focus and the scroll offset of one
 // field) and the GUI's text field, which hands its text to the on-screen keyboard and takes the keyboard's
 // text back in every repaint.
+//
+// Rules kept: `TextEditState.Copy` and `DeleteSelection` cut indices to the text instead of failing.
 #include <algorithm>
 #include <cstring>
 

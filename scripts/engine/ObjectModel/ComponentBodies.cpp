@@ -1,5 +1,9 @@
 // VornaEngine.Component: its game object and transform, and the generic and defaulted forms of the
 // component search (the searches in children are those of its game object) and of the messages.
+//
+// Rules kept: the shortcuts to module components (`rigidbody`, `collider` ...) answer as `Component` until those
+// modules' classes are declared (`audio` answers as `AudioSource`). Classes the mono manager marks required must be
+// declared, or the player's start-up logs "Unable to find type".
 #include "GameObjectSearch.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"

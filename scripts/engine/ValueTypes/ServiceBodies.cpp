@@ -1,5 +1,8 @@
 // Random, Time and LayerMask: wrappers over the engine's generator, clocks and layer names; GetMask is
 // the only managed logic.
+//
+// Rules kept: `Random` is the engine's one global xorshift128 generator; `LayerMask.GetMask` ignores a name no layer
+// has.
 #include "ValueSupport.h"
 
 using namespace engine;

@@ -1,5 +1,11 @@
 // What the engine's value types share: component hashes, exact and approximate equality, the
 // normalisation threshold, float-to-integer conversion, boxing and the formatted texts.
+//
+// Conventions: value types lay out as the engine's structs (`Vector3f`, `Quaternionf`, `ColorRGBAf`, `Rectf`,
+// `AABB`, `Matrix4x4f` column-major) and cross by address; their arithmetic is managed, single precision, in the
+// written order of the sums, so it gives the engine's bits (the quaternion product's y and z may differ in the last
+// bits); float-to-integer conversions saturate at the int32 range and give 0 for NaN. Records the engine reads in
+// place (`Touch`, `RaycastHit`, `Keyframe`, `Particle`, `UIVertex`, `BoneWeight` ...) keep the engine's field order.
 #pragma once
 
 #include <cmath>

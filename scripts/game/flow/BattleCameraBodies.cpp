@@ -1,4 +1,10 @@
 // Game.BattleCameraRig: the battle cameras' follow, zoom, depth and shake, frame by frame.
+//
+// Rules kept: the look-ahead point is 4.2 ahead facing right, 3.5 facing left (the hero's body flip flag), kept
+// inside the stage's limits; the right limit is taken again from the stage director while it lies left of the left
+// one (the director may lay its first section out after the rig's start); `ShakeVertical`, `ShakeHorizontal`,
+// `WideViewBriefly`, and `ExtendRightLimit` with `LimitPassedRoutine` narrowing once passed. With the partner option
+// the companion's offset applies only when a `HeroCompanion` is there.
 #include "scripts/game/flow/FlowSupport.h"
 #include "scripts/game/GameRoles.h"
 

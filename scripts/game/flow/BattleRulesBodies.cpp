@@ -1,4 +1,8 @@
 // Game.BattleExpGain, Game.RandomDropRoller, Game.StageProgressChecks and the reward table they draw from.
+//
+// Rules kept: a battle's experience is summed kill by kill, damped by the level gap, the stage's multiplier and high
+// player levels, the total rounded half to even; star ranks by per-mille bands; reward items by rarity bands from
+// "tables/rewards" (id, item, level group, grade, kind, stars), read on first use.
 #include "scripts/game/tables/TableSupport.h"
 
 using zentu::vm::ManagedArray;

@@ -1,4 +1,8 @@
 // Game.EffectPreview: the effect preview screen's tabs, copies and toggles.
+//
+// Rules kept: tabs over "effects/oneshot", "effects/looping", "effects/auras"; the GUI pass draws a radio group and
+// a 250 x 550 scroll view; a tab change hides every copy on the next frame; turning a copy off also clears its tick,
+// so the next pass leaves it off.
 #include "scripts/game/flow/FlowSupport.h"
 
 using namespace game;

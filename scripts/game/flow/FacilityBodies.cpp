@@ -1,5 +1,14 @@
 // Game.SceneFlowController's facility: the unlock countdown, the upgrades with their costs and skips, the
 // boost, their texts and buttons, all on the game clock; and the facility level table.
+//
+// Rules kept: the unlock countdown is 5 days with two-hour reductions and a skip for one gem per whole quarter hour
+// left plus one; upgrades run from level 1 to the game state's top level 30, paid by gold (code 1), the
+// reward-code-10 count or a stack item (101-199) as "tables/facility_levels" gives (level, cost code, amount,
+// minutes), skipped for gems or shortened by two hours; the 15-minute boost multiplies the four reward values by the
+// game state's boost factor. A payment in items lowers the count through the inventory's stack editor, so every
+// other row and column of the saved table stays. Saved keys: "flow.Text", "flow.Step", "flow.Flag", "flow.Counter",
+// "flow.BaseDate", "flow.SecondDate", "flow.NextStepDate" (dates as the decimal text of their binary form),
+// "flow.Unlocked", "flow.Boost". The table is read on first use.
 #include <cstdio>
 
 #include "scripts/game/flow/FlowSupport.h"

@@ -1,5 +1,10 @@
 // The dropped item of a battle: its icon, name and colour when it is shown, and its collection when the
 // player touches it or it lies outside the stage's bounds.
+//
+// Rules kept: colour by `PlayerStats.GetColorByCode` for ids 101-199, else by grade, on "Tint", both labels and
+// "Particle"; collected when the "Player"-tagged collider touches it (the "coin" sound, once) or 2.5 s after it
+// lands outside the "Stage" object's bounds; then the name rises 27 and fades in, "Label" fades out, 0.6 s later
+// "Tint" and "Shadow" fade out, 1.6 s later the object goes.
 #include "scripts/game/flow/FlowSupport.h"
 #include "scripts/game/GameRoles.h"
 

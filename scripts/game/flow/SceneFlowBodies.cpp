@@ -1,5 +1,22 @@
 // Game.SceneFlowController: start-up, the back key by scene, the pause overlay, the toast and the
 // display name. The facility's timers and buttons are in FacilityBodies.cpp.
+//
+// Rules kept:
+// - Wake-up finds "OverlayRoot" and under it "PauseOverlay", "PauseDialog", "QuitDialog", "Toast" (with "Label"),
+//   "ExtraPanelA", "ExtraPanelB"; the web view ("WebView" with an `InAppWebView`) and "MenuPopup"'s controller.
+// - `Setup` (run by the title's start-up, then `CacheLabels`, `RefreshAll`) writes the unlock time (now + 5 days),
+//   the localised default name and the rename state.
+// - Every frame: the back key (Escape, 27), then the facility's ticks: texts, upgrade, boost, unlock countdown,
+//   unlock.
+// - The back key, first match: destroy the web view; nothing while the pause overlay shows; close the name popup;
+//   close the quit dialog; in "Battle" and "BattleB" the top-most "Popup"-tagged panel (greatest depth, first on
+//   ties), else the battle screen's `Pause` or, while its pause panel shows, `ResumeFromPause`; nothing in "Loading"
+//   or while the menu popup's draw runs (`drawRunning`); the hub's first two sub-panels; the shop's ("ShopMenu")
+//   sub-panel; without popups the hub's third sub-panel, else the hub scene from any scene but the hub and the
+//   title, else the quit dialog; otherwise the top-most popup (the special ones through "SpecialPopups").
+// - The toast fades in over 0.2 s, holds 1.5 s, fades out over 0.2 s; a new toast restarts it.
+// - The first rename is free (also when the popup closes without a name); later ones cost 30 gems; an empty name
+//   only toasts. The name popup clears the input through `SetInputValue`.
 #include "scripts/game/flow/FlowSupport.h"
 #include "scripts/game/GameRoles.h"
 

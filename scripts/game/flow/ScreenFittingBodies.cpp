@@ -1,5 +1,9 @@
 // Game.CameraSizeFitter and Game.AspectLayoutFitterA to E: camera sizes and interface layout by the
 // screen's aspect ratio.
+//
+// Rules kept: narrow is width / height below 1.34; orthographic sizes grow by 1.78 - aspect - 0.07 (at least 1), the
+// perspective field of view by 2 x (1.78 - aspect), the detail camera's size by that - 0.01 (at least 0.8); fitter A
+// also sets its camera to 9 x the size of "ReferenceCamera" and "OverlayCamera" to it.
 #include "scripts/game/flow/FlowSupport.h"
 
 using namespace game;

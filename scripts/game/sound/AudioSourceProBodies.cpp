@@ -1,6 +1,11 @@
 // Game.AudioSourcePro and Game.AudioSubscription: the wrapper's clip sources and play operations (through
 // the manager for a manager's clip), its sixteen standard events with their filters, and subscriptions to
 // callback fields of other components, attached by reflection; and the sound tools' field lookup.
+//
+// Rules kept: the wrapper mirrors its source's `rolloffMode` and `velocityUpdateMode` and hands the analysis reads
+// to it; the attach by reflection guards delegate creation (a callback field whose type has an `Invoke` but is no
+// delegate logs the failed attach and stays unbound; one with no `Invoke` is refused before).
+// `SoundTools.GetCallbackMembers` keeps its hidden-field filter in a static predicate made on first use.
 #include "scripts/game/sound/SoundSupport.h"
 
 using namespace game;

@@ -1,6 +1,11 @@
 // Game.DuckRamp: one volume kind (effects, music or master) pulled down under a sound and brought back:
 // a quick attack, a hold while the ducking sound plays, and a release to the levels saved before the
 // first duck. A newer duck ends an older one at its next step.
+//
+// Rules kept: a duck pulls its kind down in 0.1 s, holds while the ducking sound plays and comes back in 0.5 s on a
+// straight ramp to the levels saved before the first duck; a newer duck ends an older one; levels are set through
+// the kind setters as wanted volume / master volume (the wake-up's music volume of 1 is not premultiplied, so a
+// music duck right after wake-up with a master below 1 comes back to the master volume).
 #include "scripts/game/sound/SoundSupport.h"
 
 using namespace game;

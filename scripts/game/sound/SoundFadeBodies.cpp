@@ -1,6 +1,12 @@
 // Game.SoundFade and its starters: the four fades of the music pair (crossfade, fade-in, fade-out, fade out
 // both), the three fades of any source, and the small operations of the pair they share. Every fade runs
 // on a real-time clock that holds while the manager is paused and is shifted by the pause on resume.
+//
+// Rules kept: a fade longer than half of the music left is cut to half of it in whole hundredths, with a warning;
+// `skipNextFade` makes it take no time; ramps follow later changes of the music volume; the clock is real time, and
+// while the manager is paused a fade holds a fixed-update step at a time, its clock shifted by the pause on resume;
+// a music fade started with arguments of the wrong kind logs an error and ends. The routines' method names
+// ("CrossfadeMusicRoutine" ...) are what starters and stoppers pass.
 #include <cmath>
 
 #include "scripts/game/sound/SoundSupport.h"

@@ -1,4 +1,8 @@
 // Game.PersistentSingleton<T>, Game.SoundTools, the sound kit's records and its callback type.
+//
+// Rules kept: the singleton adopts the one live T when the loaded scenes hold exactly one, else makes one on a new
+// object; duplicates are destroyed with one error, and a fresh singleton's own wake-up does not count duplicates
+// whose destruction is pending. The shuffles are Fisher-Yates from the top on the class's own generator.
 #include <string>
 
 #include "libzentu/vm/Generic.h"

@@ -1,6 +1,11 @@
 // Game.SoundManager: controls over every known sound object (pause, stop, mute, volume, pitch), the three
 // volume kinds and the pitches, and the per-frame upkeep that finishes ended sounds and returns their
 // pooled objects.
+//
+// Rules kept: a pooled object is busy while active; the upkeep finds a busy object whose source neither plays nor
+// waits on a delay, runs its finish callback once, drops its group record and deactivates it; an idle object past
+// the clip's prepool count is destroyed after `pooledObjectKeepTime` (10 s of game time); music and effects volumes
+// are premultiplied by the master; the walk over callers' objects tolerates a callback that shortens the list.
 #include <cmath>
 
 #include "scripts/game/sound/SoundSupport.h"

@@ -1,6 +1,10 @@
 // Game.SoundManager: sound-effect playback on pooled objects and on callers' sources, with per-clip base
 // volume and random spreads, delays, finish callbacks, group caps, looping until a time or until the
 // object goes inactive, and the bookkeeping of a duck request.
+//
+// Rules kept: the marker 3.4028235e38 as a play volume or pitch means `sfxDefaultVolume` / `sfxDefaultPitch`; the
+// base volume and volume spread are clamped to [0, 1]; a source loops unless capped. Callers' objects played through
+// the manager are forgotten when their sound ends; the loop stop does not stop a source destroyed with its object.
 #include "scripts/game/sound/SoundSupport.h"
 
 using namespace game;

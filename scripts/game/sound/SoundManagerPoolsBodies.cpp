@@ -1,6 +1,10 @@
 // Game.SoundManager: the clip registry built from the component's configuration, the pooled sound objects
 // of each clip (round-robin hand-out, growth when every object is busy), named groups, clips loaded by
 // name from the resources, and the run-time registration the kit's components use.
+//
+// Rules kept: `GetPooledObject` hands out round robin from the cursor, the object at the cursor untested (a pool of
+// one grows on its next use); clips load from a folder, else the registry, else `resourcesFolder` ("sounds"); the
+// first clip of a name registered wins.
 #include <string>
 
 #include "scripts/game/sound/SoundSupport.h"

@@ -1,6 +1,12 @@
 // Game.SoundManager's music: one song put on the source pair (crossfade, fade-in, a leaving song faded back
 // in, a restart on the other source), the music controls (entries by name or object, clips as music,
 // stops, pause and resume, skips, the entry list, queries) and the music that follows the loaded scene.
+//
+// Rules kept: the scene-load handling rests while turned off (`SetLevelLoadHandlingOff`, `SetKeepMusic` as the
+// battle says it); an entry named after the scene starts its playlist, else the music fades out; two calls in one
+// instant count once; the load handling and the stops stop every routine of the manager, ducks and source fades
+// included; `IndexInCurrentPlaylist` without a current entry gives -1. The clip-as-music instance forms play on
+// their own manager, not the singleton.
 #include "scripts/game/sound/SoundSupport.h"
 
 using namespace game;

@@ -1,5 +1,8 @@
 // Game.PlaylistRun: one music entry played song after song on the source pair, in order or shuffled,
 // looping or once, with or without a pause between songs; skip requests move it on.
+//
+// Departures kept: a playlist whose song is not heard right after the hand-over (a paused manager), or whose watched
+// source's wait ends at once, waits one frame before going on, so it cannot spin within one frame.
 #include "scripts/game/sound/SoundSupport.h"
 
 using namespace game;

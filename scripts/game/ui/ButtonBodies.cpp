@@ -1,6 +1,9 @@
 // Game.ButtonColor and Game.Button: a target tinted by colour tweens while its object is hovered, pressed,
 // dragged over or selected; the button's enabled state from its collider, its disabled colour and its
 // click list with Button.current published while it runs.
+//
+// Departures kept on purpose: a button colour whose target was cleared starts no tween instead of raising;
+// `Button.current` is cleared after its list runs even when a callback raises.
 #include "scripts/game/ui/EventSupport.h"
 #include "scripts/game/ui/UITweenSupport.h"
 

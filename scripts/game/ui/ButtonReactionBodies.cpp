@@ -1,6 +1,8 @@
 // The button reactions: Game.ButtonOffset, ButtonRotation and ButtonScale (a transform tweened on hover and
 // press, one body for the three), Game.ButtonActivate, Game.ButtonMessage and ButtonMessageTooltip (named
 // messages with a fixed argument list, the tooltip kind repeated while held) and Game.ImageButton.
+//
+// Departure kept on purpose: an image button with no sprite found ignores presses instead of raising.
 #include "scripts/game/ui/EventSupport.h"
 #include "scripts/game/ui/UITweenSupport.h"
 

@@ -1,5 +1,9 @@
 // Game.UnscaledClock (real time between frames, clamped to [0, 1] s, sampled once a frame) and
 // Game.SpringPanel (a clipping panel moved on that clock while its clip offset moves the other way).
+//
+// Rules kept: `SpringPanel` writes the panel's clip offset exactly opposite to its move, even for steps the offset
+// setter would ignore (0.001 or less), so the clip area never drifts on screen; it refreshes the scroll view's bars
+// on its object after every step.
 #include "scripts/game/ui/UISupport.h"
 
 using namespace ui;

@@ -1,6 +1,9 @@
 // Game.DragAndDropItem, Game.DragAndDropContainer and Game.DragAndDropRoot: an item lifted out of its list
 // into the drag root, moved with the touch and dropped under the container found under it, or back home;
 // the grids and tables that lose or gain it lay themselves out again.
+//
+// Rules kept: a dragged item without a `Root` above its list moves by the touch's pixels as local units; the copy a
+// dragged item makes rests in the item's button colour (`normalColor`) when both carry one.
 #include <limits>
 
 #include "scripts/game/ui/EventSupport.h"

@@ -1,6 +1,10 @@
 // Game.UIDrawCall: one batch of UI geometry on its own game object, with its engine mesh, a shared index
 // buffer per quad count, its own material on the shader variant of the panel's clipping, pooled objects,
 // and the clip rectangle written into the material before it is rendered.
+//
+// Shaders: "Mivu/Transparent Colored" (texture x vertex colour) and its " (AlphaClip)" and " (SoftClip)" variants,
+// which take the panel-space position through `_MainTex_ST` (offset -centre / half size, scale 1 / half size, so the
+// clip rectangle is -1..1); the soft one also `_ClipSharpness` (half size over feather).
 #include "scripts/game/ui/UISupport.h"
 
 using namespace ui;

@@ -1,6 +1,11 @@
 // Game.EventDelegate: a callback record (a script component and a method name, or a handler made in code),
 // bound once to a handler and cached; the list operations that run, add to, test and remove from lists of
 // records; Game.EventDelegate.Handler, the parameterless callback type.
+//
+// Departures kept on purpose: a record whose target component was destroyed never runs the handler cached while the
+// target lived (engine equality would take the dead target for the null one); adding a record that wraps a handler
+// made in code adds that handler rather than a copy of its empty target and name, so a tween's finish notifications
+// keep such handlers.
 #include <string>
 
 #include "scripts/corlib/DelegateBodies.h"

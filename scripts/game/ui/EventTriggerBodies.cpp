@@ -1,6 +1,8 @@
 // Game.EventTrigger (callback lists per phase of hover, press, selection and clicks, with
 // EventTrigger.current published while one runs) and Game.ForwardEvents (chosen messages re-sent with
 // their argument straight to another object, so the event observer sees no second copy).
+//
+// Departure kept on purpose: `EventTrigger.current` is cleared after its list runs even when a callback raises.
 #include "scripts/game/ui/EventSupport.h"
 #include "scripts/game/ui/UITweenSupport.h"
 

@@ -1,5 +1,8 @@
 // Game.Grid and Game.Table (with Game.WidgetContainer): children laid out on fixed cells, or in rows and
 // columns as wide and tall as their widest and tallest cells, once at start and again on request.
+//
+// Rules kept: names are sorted with the base library's culture-aware comparison by an insertion sort (equal names
+// keep their order).
 #include <vector>
 
 #include "scripts/game/ui/ScrollSupport.h"

@@ -1,6 +1,9 @@
 // The inventory example: item stats and their orders, base and generated items (quality factors and
 // colours, stats scaled by level), item databases, equipment with attachment points, the equip helpers,
 // the cursor carrying an item's icon, item slots (pick up, drop, swap, tooltip) and the storage grid.
+//
+// Rules kept: item slots answer the event camera's `OnTooltip` with the item's text in the tooltip; the inventory
+// keeps its own item records (databases placed in a scene), not the game's item tables.
 #include <string>
 
 #include "scripts/game/ui/UISupport.h"

@@ -2,6 +2,9 @@
 // word and the link address around an index, caret moves by the arrow, Home and End keys, the caret and
 // selection geometry, wrapping at another height, the tail of a text that fits one line, and showing the
 // value of the popup list or progress bar whose notification runs.
+//
+// Rules kept: a label on a bar's change list shows its value with two decimals ("F2", `ShowProgressValue`) or its
+// whole percentage, halves to even, then "%" (`ShowProgressPercent`).
 #include "scripts/game/ui/InputSupport.h"
 
 using namespace ui;

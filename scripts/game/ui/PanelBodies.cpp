@@ -2,6 +2,10 @@
 // into one draw call per run of material, texture and shader, refills only the draw calls whose widgets
 // changed, places the draw calls on itself with render queues from 3000 up, and clips (visible area,
 // visibility tests, corners, side midpoints, constraining).
+//
+// Rules kept: a smooth constrain starts a `SpringPosition` of strength 13 on the unscaled clock; one at once stops
+// the spring that may be moving the target. Panels add a kinematic rigid body without gravity to their object. A
+// panel draws with the camera of the event camera registered for its layer, else with the camera that draws it.
 #include <vector>
 
 #include "scripts/game/ui/UISupport.h"

@@ -2,6 +2,9 @@
 // sprite, a label per item with its collider and listener, a marker behind the current item) that opens
 // with fades and slides; hovering marks an item, pressing picks it, the arrow keys move the mark, Escape or
 // losing the selection closes it. The chosen item is `value`; its change callbacks run with `current` set.
+//
+// Rules kept: picking an item plays the click sounds (`PlaySound` with the `Click` trigger) on the popup's object at
+// their volume and the natural pitch.
 #include "scripts/corlib/DelegateBodies.h"
 #include "scripts/game/ui/InputSupport.h"
 

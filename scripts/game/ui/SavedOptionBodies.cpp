@@ -1,6 +1,8 @@
 // Game.SavedOption (a popup list's choice, a toggle's state, or which child toggle is on, kept in the
 // preferences and restored when enabled) and Game.LanguageSelection (a popup list of the localization's
 // languages that switches to the one picked), and Game.SoundVolume (a slider bound to the sound volume).
+//
+// Rules kept: `SoundVolume` binds the slider on its object to `MivuTools.effectsVolume`.
 #include "scripts/game/ui/InputSupport.h"
 
 using namespace ui;

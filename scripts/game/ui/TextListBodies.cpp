@@ -1,6 +1,9 @@
 // Game.TextList: a scrolling history of paragraphs (chat lines, logs) shown in one label, each paragraph
 // wrapped to the label's width, the window of lines picked by a scroll position that the wheel or a drag
 // moves, or a bound progress bar or scroll bar sets (the scroll bar's handle shows the visible share).
+//
+// Rules kept: a text list with a `scrollBar` hands `scrollValue` to the bar and follows the bar's change list
+// (`OnScrollBar`); the bar's handle shows the visible share of the lines.
 #include <string>
 
 #include "scripts/game/ui/ScrollSupport.h"

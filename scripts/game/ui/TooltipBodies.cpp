@@ -1,5 +1,7 @@
 // Game.Tooltip: the screen's one tooltip window, a label with an optional background framed around it,
 // placed next to the pointer and faded and grown in on the unscaled clock.
+//
+// Departure kept on purpose: destroying a tooltip clears `Tooltip.instance` only when it is that tooltip.
 #include "scripts/game/ui/UISupport.h"
 
 using namespace ui;

@@ -1,6 +1,9 @@
 // The toolkit's tweens over Game.Tweener: alpha, colour, field of view, orthographic size, widget height
 // and width, position, rotation, scale, a transform's pose and an audio volume. Each reads and writes its
 // value on a component it finds once, mixes `from` and `to` for the eased factor, and has its Begin.
+//
+// Rules kept: the table refresh after a size change asks the table on the object or above it to lay out at its next
+// late update, and switches itself off when there is none.
 #include <cmath>
 
 #include "scripts/game/ui/UITweenSupport.h"

@@ -2,6 +2,11 @@
 // against the widgets' colliders (nearest hit, or the highest widget depth that its panel shows), message
 // delivery with missing receivers allowed, the selection announced at the end of the frame, and the touch
 // records. Game.ItemListDepthHit holds the hits of one test.
+//
+// Rules kept: a record's click time starts at 0, so a first click within 0.35 s of the run's start counts as a
+// double click, as the rule reads; the hit list is sorted with the stable exchange sort, so hits of equal depth keep
+// the physics query's order; messages go out with the engine's send-message (receiver not required), a handler's
+// exception logged by the engine and ending that call.
 #include "scripts/game/ui/EventSupport.h"
 
 using namespace ui;

@@ -1,6 +1,10 @@
 // Game.UICamera, input: once a frame the primary event camera reads touches, the mouse buttons, typed
 // text, keys and axes, and runs the press, drag and click state machine of the record being processed;
 // the tooltip's timing and the directions of keys and axes.
+//
+// Rules kept: the key pass sets `inputHasFocus` while the selection carries an input field: then only the arrows
+// navigate (W, A, S, D are typed) and key bindings that press and click stay quiet. The phone player (platform 8)
+// edits a field through the shell's on-screen keyboard; the caret is always at the end of the value.
 #include "scripts/game/ui/EventSupport.h"
 
 using namespace ui;

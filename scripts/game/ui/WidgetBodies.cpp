@@ -1,6 +1,9 @@
 // Game.Widget: a drawable rectangle with a whole-pixel size, a pivot, a depth and a colour; its alpha
 // chain, its panel registration, the per-frame transform check and geometry refresh the panel asks for,
 // its corners, and its placement from its anchors or by hand.
+//
+// Rules kept: widgets whose `fitBoxCollider` is set keep their box collider over their draw rectangle, ready for the
+// event camera's hit tests.
 #include "libzentu/utils/Unicode.h"
 #include "scripts/game/ui/UISupport.h"
 

@@ -2,6 +2,12 @@
 // the gallery of pages with downloaded pictures, the refresh gate around a list fetch, the entry post with
 // the screen capture, and reward codes redeemed through the service with an enciphered reply. The list
 // keys' stand-in, Game.ListKeyTable.
+//
+// Safety rules kept: a reward code submitted while one awaits its reply is not sent (a double tap cannot replace the
+// awaited nonce); the reply's payload is deciphered with the signing key (AES-256-CBC; the default key is 32
+// characters) and must name this player and the awaited code; an entry post without a screen capture stops with
+// ArgumentNullException before anything is sent; a gallery builds at most 64 pages. Not built: clearing the form's
+// input fields (its texts are the input labels).
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;

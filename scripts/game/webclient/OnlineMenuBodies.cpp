@@ -1,6 +1,20 @@
 // Game.OnlineMenuController: settings, construction, start-up and the common request steps (player id,
 // nonce, signatures, the signed GET with its per-frame time-out, the unsigned GET, the form POSTs);
 // the server data of Game.GameState; the server-list entry and the request's locals.
+//
+// Safety rules kept:
+// - `ConfigureServer` defaults to "http://127.0.0.1:8640" (or the http/https address `VORNA_GAME_SERVER` names); the
+//   signing key is never logged. Only http and https addresses of the configured server are followed
+//   (`IsServerLink`: its host and port, no user part, spaces, control characters or backslashes); another address is
+//   neither fetched nor opened (logged).
+// - Every value in a URL is URL-escaped; signed texts are the raw values. `SignFields` signs an unambiguous encoding
+//   (each field as its UTF-8 byte count, ":", its bytes; the first field names what is signed, requests and replies
+//   apart), so no request's signature serves as another's or a reply's. Every request that identifies the player or
+//   grants carries a nonce (`MakeNonce`: none of this process's last 512 again) and its time (`ts`).
+// - Replies are bounded by what their kind can need (16 KiB, 64 KiB for lists and galleries, 1 MiB for a picture,
+//   checked every frame as they arrive); a longer one is given up before any of it is decoded. A reply that is not
+//   JSON, lacks a member or holds a value of another kind ends the operation with a managed error; values are
+//   converted before any is stored. `RunSignedGet` times out after 4 s on the frame clock.
 #include <algorithm>
 #include <deque>
 

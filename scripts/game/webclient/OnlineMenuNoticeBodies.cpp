@@ -1,6 +1,9 @@
 // Game.OnlineMenuController's notice (fetched, shown with its downloaded picture unless the app it
 // advertises is installed), the player's own record shared with a capture of the screen, and the share
 // preview of a capture in an option panel. The menu screens' EntryTag stand-in.
+//
+// Rules kept: the notice's picture, link and app link are read and checked (`IsServerLink`) before anything is kept;
+// only the time-outs hide the busy panel; its URL values are URL-escaped like every other request's.
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;

@@ -3,6 +3,11 @@
 // that is not the JSON these parsers read raises a managed error that ends the operation; a reply longer
 // than its kind can need is given up unread. A claim's or a coupon's reward is applied only for the
 // service's signature over the pending request's nonce, and once (the record of applied rewards).
+//
+// Safety rules kept: a reward is applied once: a claim, coupon, invite or reward-code reply grants only with the
+// service's signature over the pending request's nonce (and its code, entry, player or record); the nonce is spent
+// by the first reply, and the applied reward is recorded in the preferences ("online.applied", the newest 256), so
+// the same reward never applies twice even if a nonce comes round again.
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;

@@ -3,6 +3,10 @@
 // the on-screen keyboard copied back every frame on mobile platforms and the GUI's key events in place
 // elsewhere, caret moves by character, word and line, the caret from a pointer, the caret blink, and the
 // label's visible range with the caret or selection mesh on a hidden child object.
+//
+// Rules kept: the caret and selection quads bring the generator's cursor y into canvas units by the label's pixels
+// per unit, as its x; the text setter stores an empty string for null. The player edits text only through the
+// on-screen keyboard; editing in place from key events is shown in the fixture only.
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,6 +1,10 @@
 // VornaEngine.UI.ScrollRect: the view and content bounds in the view's space, dragging with the rubber
 // band past the edges, the scroll wheel, the spring-back and the glide after a release each frame, the
 // scroll bars kept in step both ways, and the normalized positions.
+//
+// Rules kept: a frame that took no time leaves a drag's velocity as it was instead of dividing by 0. Kept as
+// written: a spring-back's last ten-thousandths fall below the position's approximate comparison, so the content
+// rests a hair from the edge. The headless player has no wheel: the wheel is shown in the fixture only.
 #include <cmath>
 #include <limits>
 

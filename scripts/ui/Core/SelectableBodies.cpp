@@ -1,5 +1,8 @@
 // VornaEngine.UI.Selectable: the state from the pointer, selection and interactability flags, the
 // transitions that show it, the navigation search over every enabled selectable, and canvas-group gating.
+//
+// Departures kept on purpose: the record setters compare records field by field instead of going through
+// `SetStruct`; `pointerInside`, `pointerDown` and `holdsSelection` are private properties.
 #include "scripts/ui/EventSystem/EventSupport.h"
 
 #include <cmath>

@@ -1,4 +1,9 @@
 // VornaEngine.EventSystems.UIBehaviour: empty hooks, the activity test and the destruction test.
+//
+// Conventions of the library: properties lowerCamel, methods UpperCamel, serialized fields `m_`-prefixed, data under
+// a field's former name read into it (`FormerlySerializedAs`); no obsolete marks (the class library has no obsolete
+// attribute yet), so `lastSelectedGameObject`, `priority`, `inputMode` and the pointer record's
+// `worldPosition`/`worldNormal` are plain members.
 #include "VornaEngine.UI.gen.h"
 
 using zentu::vm::ZentuMethod;

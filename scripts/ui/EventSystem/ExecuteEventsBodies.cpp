@@ -1,6 +1,9 @@
 // ExecuteEvents: the seventeen event functions, the handler search on an object and up its hierarchy,
 // and the delivery loop. The generic methods read their interface from their context and run the core
 // below, which the library's input modules and controls call by kind.
+//
+// Departure kept on purpose: a handler component destroyed during a delivery (by an earlier handler of it) is not
+// called: each handler's liveness is checked right before its call.
 #include "scripts/ui/EventSystem/EventSupport.h"
 #include "scripts/corlib/DelegateBodies.h"
 

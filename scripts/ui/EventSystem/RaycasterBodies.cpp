@@ -1,6 +1,10 @@
 // The ray casters: registration with RaycasterManager while enabled; the physics ray casters (3D hits
 // by distance, 2D hits in the order the 2D physics gives them) through their camera; the graphic ray
 // caster over its canvas's drawn graphics, front-most first, optionally blocked by colliders.
+//
+// Departures kept on purpose: a graphic ray caster on a camera canvas whose camera is missing applies no blocking
+// instead of failing; both ray casters sort their hits with an insertion sort in place (equal distances or depths
+// keep their order).
 #include "scripts/ui/EventSystem/EventSupport.h"
 
 #include <cmath>

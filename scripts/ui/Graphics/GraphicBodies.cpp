@@ -1,5 +1,8 @@
 // VornaEngine.UI.Graphic: the drawable element's base. Changes only mark it dirty; the canvas update
 // registry's BeforeRender phase rebuilds the vertices and re-applies the material.
+//
+// Kept as written, though it looks odd: a graphic moved out of every canvas registers again under the canvas it had
+// before the move, until it is enabled anew.
 #include "VornaEngine.UI.gen.h"
 #include "scripts/ui/Core/UISupport.h"
 

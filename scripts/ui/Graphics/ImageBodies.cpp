@@ -1,5 +1,9 @@
 // VornaEngine.UI.Image: its settings, natural size, sizing to the sprite and the alpha hit test. The
 // geometry of its four kinds is ImageMeshBodies.cpp.
+//
+// Rules kept: the drawing area takes no trimmed margins off a sprite less than half a pixel across; a tiled run
+// holds at most 100 tiles per axis (the tile is widened); the mesh builders' scratch corners are locals of each
+// call.
 #include <cmath>
 
 #include "VornaEngine.UI.gen.h"

@@ -1,6 +1,8 @@
 // VornaEngine.UI.Mask and StencilMaterialCache: the mask's own element shapes the stencil (its colour
 // optionally hidden), the elements below are told when it switches, and stencil variants are shared by
 // (base material, reference) with a count of their users.
+//
+// Rules kept: `Mask.ModifyMaterial` hands a null base material back unchanged.
 #include "VornaEngine.UI.gen.h"
 #include "scripts/ui/Core/UISupport.h"
 

@@ -1,5 +1,7 @@
 // VornaEngine.UI.RawImage: a texture, or a UV rectangle of it, as one quad over the rectangle; an odd
 // pixel size leaves a strip of one part in (size + 1) free on the right or top.
+//
+// Rules kept: a raw image whose shown part is 0 pixels in either direction draws nothing.
 #include <cmath>
 
 #include "VornaEngine.UI.gen.h"

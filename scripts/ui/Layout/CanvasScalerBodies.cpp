@@ -1,5 +1,7 @@
 // VornaEngine.UI.CanvasScaler: the scale factor and reference pixels per unit of its root canvas, pushed
 // only when they differ from the values it last wrote.
+//
+// Rules kept: the scaler writes nothing to a destroyed canvas and does not remember the value either.
 #include <algorithm>
 #include <cmath>
 

@@ -2,6 +2,9 @@
 // GridLayoutGroup: the children that take part, the size totals reported as a layout element, the start
 // offset by the child alignment, rows and columns shared by minimum, preferred and flexible size, and the
 // cells of a grid.
+//
+// Rules kept: a grid's fixed count below 1 in stored data counts as 1; `SetProperty<T>` is a template of this file,
+// not a declared generic method; vector properties compare component by component.
 #include <cmath>
 #include <cstdint>
 

@@ -1,4 +1,8 @@
 // VornaEngine.UI.CanvasUpdateRegistry: the layout and graphic queues and their once-a-frame pass.
+//
+// Rules kept: each layout phase visits at most the queue's starting count plus 4096 elements, then logs "Canvas
+// update: the layout pass stopped after {0} rebuilds: elements kept registering for layout while it ran." and goes
+// on with the graphic phases.
 #include "VornaEngine.UI.gen.h"
 #include "libzentu/vm/Exception.h"
 #include "scripts/ui/Core/UISupport.h"

@@ -1,5 +1,10 @@
 // VornaEngine.UI.ObjectPool<T>, IndexedSet<T> and SetPropertyUtility: shared over reference types, the
 // exact classes of the stack, list and map taken from the instance's context.
+//
+// Rules kept: a release of an element anywhere in the pool's stack is refused ("ObjectPool: the element given back
+// is already in the pool; the release is refused."), its action not run, so two later `Get`s never hand out one
+// object twice. Generic tools are shared over reference types: one body per method on the `<object>` instance, the
+// exact classes coming from the instance's runtime context.
 #include <cmath>
 
 #include "VornaEngine.UI.gen.h"

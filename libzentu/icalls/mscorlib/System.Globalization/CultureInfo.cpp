@@ -1,5 +1,10 @@
 // The culture tables (sorted by culture id, with a name index sorted byte-wise) and the globalization
 // calls' ordinal comparisons.
+//
+// Rules kept: each culture's data comes from its glibc locale source (a neutral culture reads its specific one's);
+// what those lack is in the override file or derived (the long date from the short one's order, the Windows code
+// from ISO 639-2, code pages 1252/37/10000/437 unless overridden); an index-of candidate reaching past the source is
+// never compared.
 #include "libzentu/icalls/mscorlib/System.Globalization/CultureInfo.h"
 
 #include <algorithm>

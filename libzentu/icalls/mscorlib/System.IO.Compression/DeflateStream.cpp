@@ -1,5 +1,10 @@
 // The zlib stream functions of the deflate and gzip streams. All transfers go through one 4096-byte
 // buffer per stream; zlib's engines bound every read and write by the counts given here.
+//
+// Rules kept: a flush with nothing new (Z_BUF_ERROR) succeeds, and a partial flush that fills the buffer goes on
+// until zlib holds no more; a flush or close before any write sets the buffer up first; writing into a decompressing
+// stream or reading from a compressing one answers -10; a read callback claiming more bytes than the buffer holds is
+// cut to the buffer.
 #include "libzentu/icalls/mscorlib/System.IO.Compression/DeflateStream.h"
 
 #include <cstdlib>

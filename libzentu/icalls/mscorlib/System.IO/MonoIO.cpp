@@ -1,5 +1,8 @@
 // The file and console internal calls over the OS file layer. Paths are used as given; one that holds a
 // U+0000 is refused (87), since the system would read it as a shorter path naming another file.
+//
+// Rules kept: a path holding U+0000 is refused with 87 (the system would read a shorter path naming another file);
+// read and write ranges that leave the array do nothing.
 #include "libzentu/icalls/mscorlib/System.IO/MonoIO.h"
 
 #include <string>

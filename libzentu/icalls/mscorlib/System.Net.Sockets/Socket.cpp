@@ -1,5 +1,8 @@
 // The socket internal calls over the OS socket layer and its handle table. Every call acquires the handle
 // and releases it on every path, exceptions included.
+//
+// Rules kept: addresses and host look-ups are answered as plain records and texts (the class library makes its
+// managed objects); a receive or send whose offset or count is negative fails with 10014 before reaching the buffer.
 #include "libzentu/icalls/mscorlib/System.Net.Sockets/Socket.h"
 
 #include <cstdio>

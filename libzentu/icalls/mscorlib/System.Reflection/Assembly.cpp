@@ -1,4 +1,9 @@
 // Assembly names and types, the calling assembly, and the frames of an exception's trace.
+//
+// Rules kept: `GetFrameInfo` passes over the frames of StackFrame and StackTrace and counts skip from their caller
+// (the library calls the native directly, so no runtime frames are subtracted); `CustomAttributes::GetData` passes
+// the attribute class's own parameterless constructor (null without one), never a base class's; `FillName` sets
+// "hashalg" to SHA-1 (0x8004), as the metadata keeps none.
 #include "libzentu/icalls/mscorlib/System.Reflection/Assembly.h"
 
 #include <cstring>

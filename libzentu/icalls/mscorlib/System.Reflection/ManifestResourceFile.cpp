@@ -1,4 +1,7 @@
 // Reading the directory of a manifest resource file, every field checked against the bytes.
+//
+// Rules kept: every size, name length and data range is checked against the header and the file (the format has no
+// check of its own); a directory that leaves either makes the file hold no resources.
 #include "libzentu/icalls/mscorlib/System.Reflection/ManifestResourceFile.h"
 
 #include <cstdint>

@@ -1,4 +1,7 @@
 // Field objects: the declaring or reflected type, the offset, and reading and writing values.
+//
+// Rules kept: `SetValueInternal` refuses a literal or thread-static field (NotSupportedException "Cannot set a
+// constant or thread-static field."); an instance field without a target raises TargetException.
 #include <cstring>
 #include <string>
 

@@ -1,5 +1,8 @@
 // Method objects: the name, invocation through the runtime's invoker, the base definition, and the
 // unsupported calls of the generic method classes, property modifiers and the code-emitting builders.
+//
+// Rules kept: `InternalInvoke` refuses an array constructor call whose argument count is neither the rank nor twice
+// it, and arguments that are not boxed Int32s, before reading them.
 #include <cstring>
 #include <string>
 #include <vector>

@@ -1,4 +1,8 @@
 // The compiler-services helpers.
+//
+// Rules kept: `InitializeArray` refuses every value type holding references (generic instances too) and a field
+// whose data ends before the array's bytes ("The field's data is shorter than the array."); null arguments raise
+// ArgumentNullException.
 #include "libzentu/icalls/mscorlib/System.Runtime.CompilerServices/RuntimeHelpers.h"
 
 #include <cstddef>

@@ -1,4 +1,7 @@
 // Unnamed mutexes.
+//
+// Rules kept: `ReleaseMutex_internal` answers false, changing nothing, when the calling thread does not own the
+// mutex (the OS unlock does not check its owner, so such a release would let two threads in).
 #include "libzentu/icalls/mscorlib/Support.h"
 #include "libzentu/icalls/mscorlib/System.Threading/Threading.h"
 #include "libzentu/os/Handle.h"

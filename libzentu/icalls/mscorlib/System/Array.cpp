@@ -1,5 +1,11 @@
 // System.Array and System.Buffer natives on the runtime's array layout: elements from byte 32, each of
 // the element class's slot size; a bounds record per dimension for multi-dimensional and bounded arrays.
+//
+// Rules kept: `Array::CopyRaw` moves memory only when one move is sound (same rank, no bounds, both ranges inside
+// their arrays with negative positions or count refused, the same value class or assignable reference classes);
+// anything else answers false and the caller copies element by element. `ByteBlock::Copy` refuses negative offsets
+// or counts the same way. `Array::StoreElement` into a `Nullable<T>` slot takes a boxed `T` only, else
+// InvalidCastException.
 #include "libzentu/icalls/mscorlib/System/Array.h"
 
 #include <cstring>

@@ -1,4 +1,7 @@
 // Base64 decoding: one pass to validate and size, one to decode into a single allocation.
+//
+// Rules kept: padding before the last two significant characters ("QQ==QQ==") is refused with "Invalid format.",
+// since the sizing counts only the final padding.
 #include "libzentu/icalls/mscorlib/Support.h"
 #include "libzentu/icalls/mscorlib/System/CoreCalls.h"
 

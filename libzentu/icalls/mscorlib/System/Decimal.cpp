@@ -1,4 +1,8 @@
 // Decimal arithmetic on 128-bit work values (192 bits for products), dividing by at most 10^9 at a time.
+//
+// Rules kept: `Divide` checks for a zero divisor before comparing the operands (0 / 0 is a division by zero, not 1);
+// its quotient comes from an exact long division; `SetExponent` refuses exponents beyond any reachable scale at
+// once.
 #include "libzentu/icalls/mscorlib/System/Decimal.h"
 
 #include <bit>

@@ -1,4 +1,7 @@
 // The math internal calls: the C library's functions with the special values the class library expects.
+//
+// Rules kept: `Pow` gives the C library's result unchanged (IEEE 754: a NaN stays NaN, a negative zero keeps its
+// sign); `RoundDigits` in mode 0 sends halfway values to the even neighbour (0.375 to 2 places is 0.38).
 #include "libzentu/icalls/mscorlib/System/MathOps.h"
 
 #include <cmath>

@@ -1,5 +1,8 @@
 // Object identity, type and shallow copy; suppressing a finalizer; delegate set-up; field-wise equality
 // and hashing of boxed values.
+//
+// Rules kept: `StructValue` keeps the boxed values it collects in a managed array, not native stack memory, so the
+// collector sees them whatever the field count.
 #include <cstring>
 
 #include "libzentu/icalls/mscorlib/Support.h"
