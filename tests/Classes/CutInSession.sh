@@ -10,6 +10,10 @@
 #   paged:  the same, the next button (UI (60, -230)) tapped: line 2 (its one other digit in the line's rows);
 #   closed: tapped again: the panel gone at the next poll (no line text left), and 2 s on the battle going:
 #           the HUD's clock back (its white digits at UI (-7, 280)) and running;
+#   forest: the same on stage 2-1 (111, the forest's speaker): its dialogue too. In every one of these frames
+#           the sky at the top is the stage's own backdrop (content/battle/backdrops.txt, by the scenery the
+#           stage table gives the stage: the meadow's deep blue, the forest's green-grey), drawn behind the
+#           stage: the sun's disc and the mountains still show over it;
 #   before, panned: on stage 1-1 (no dialogue lines), the tests' hook CutInTestHook starts the pan 3 s in;
 #           before it the player's hero (at the origin, its torso filled (0.22, 0.42, 0.86)) stands where
 #           the camera's place (4.2, -0.6) puts it; 1.8 s into the pan the camera stands 3 units short of
@@ -31,8 +35,8 @@ keys="$here/../../scripts/game/state/GameStateKeys.h"
 hub_walk="launch active ticks:300 $(tap 1 284 220) ticks:460 $(tap 2 284 245)"
 
 # run <name> <save> <script>: one session, the save "new" a new player's with the pan's hook at 3 s (on the
-# tests' data), "frontier" a player's at stage 102 (written over the save a first start leaves, on the sample
-# data alone); its last frame in <name>.png, its log in <name>/output.txt.
+# tests' data), "frontier:<stage>" a player's at that stage (written over the save a first start leaves, on
+# the sample data alone); its last frame in <name>.png, its log in <name>/output.txt.
 run() {
   local name="$1" save="$2" script="$3" bundle="$work/$1/bundle" home="$work/$1/home"
   local prefs="$home/Library/Preferences/com.vorna.player.defaults"
@@ -44,13 +48,13 @@ run() {
   else
     VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/$name/first.txt" 2>&1 || exit 2
     [ -f "$prefs" ] || { echo "CutInSession: $name: the first start wrote no save"; exit 1; }
-    python3 - "$prefs" "$keys" "$here/demos" <<'SAVE' || exit 2
+    python3 - "$prefs" "$keys" "$here/demos" "${save#frontier:}" <<'SAVE' || exit 2
 import sys
 sys.path.insert(0, sys.argv[3])
 from checked_save import salt_keys, write_prefs
 write_prefs(sys.argv[1], {"Language": ("s", "English"), "battle.TutorialDone": ("i", "1"), "gs.PlayerName": ("c", "Player"),
                           "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"), "flow.Step": ("s", "flow.StepA"),
-                          "flow.Text": ("s", "Hero"), "gs.Current0": ("ci", "102"), "gs.Unlocked0": ("ci", "102")},
+                          "flow.Text": ("s", "Hero"), "gs.Current0": ("ci", sys.argv[4]), "gs.Unlocked0": ("ci", sys.argv[4])},
             salt_keys(sys.argv[2]))
 SAVE
   fi
@@ -74,20 +78,22 @@ started() {
   grep -qE "^CutInTestHook: $2 started at 3\.[0-9] s$" "$work/$1/output.txt" || { echo "CutInSession: $1: $2 was not started"; exit 1; }
 }
 
-run dialogue frontier "$hub_walk ticks:600"
-run paged frontier "$hub_walk ticks:600 $next ticks:120"
-run closed frontier "$hub_walk ticks:600 $next ticks:120 $next ticks:240"
+run dialogue frontier:102 "$hub_walk ticks:600"
+run paged frontier:102 "$hub_walk ticks:600 $next ticks:120"
+run closed frontier:102 "$hub_walk ticks:600 $next ticks:120 $next ticks:240"
+run forest frontier:111 "$hub_walk ticks:600"
 run before new "$walk ticks:150"
 run panned new "$walk ticks:290"
-for name in dialogue paged closed; do
+for name in dialogue paged closed forest; do
   if grep -q "^CutInTestHook: ShowStageDialogue" "$work/$name/output.txt"; then echo "CutInSession: $name: the hook started the dialogue"; exit 1; fi
 done
 started panned PanToFocus
 
-python3 - "$here/demos" "$work" <<'PYTHON' || exit 1
-import sys
+python3 - "$here/demos" "$work" "$here/../../content" <<'PYTHON' || exit 1
+import csv, re, sys
 sys.path.insert(0, sys.argv[1])
 from png import read_png
+content = sys.argv[3]
 
 def frame(name):
     width, height, pixel = read_png("%s/%s.png" % (sys.argv[2], name))
@@ -123,6 +129,24 @@ hidden_clock, shown_clock = clock_pixels(dialogue), clock_pixels(closed)
 print("clock pixels: during the dialogue %d, after it %d" % (hidden_clock, shown_clock))
 expect(hidden_clock < 5, "the HUD's clock shows while the dialogue plays")
 expect(shown_clock > 30, "the HUD's clock is not back after the dialogue")
+
+# The stage's backdrop: the upper sky colour its scenery's prefab declares, at the top of the frame (UI y
+# 312, clear of the HUD and the sun), and the sun's disc (1, 0.92, 0.55) and the mountains drawn over it.
+scenery = {row["id"]: row["scene"] for row in csv.DictReader(open(content + "/tables/stages.csv"))}
+declared = dict(re.findall(r'^use StageBackdrop \d+ (\w+) "([0-9. ]+)"', open(content + "/battle/backdrops.txt").read(), re.M))
+def sky(stage):
+    return tuple(round(float(c) * 255) for c in declared["Backdrop" + scenery[stage]].split()[:3])
+sun = (255, 235, 140)
+mountains = (92, 102, 148)
+for name, stage in (("dialogue", "102"), ("closed", "102"), ("forest", "111")):
+    px = frame(name)
+    top = sum(1 for y in range(1, 5) for x in range(415, 432) if near(px(x, y), sky(stage), 3))
+    disc = sum(1 for y in range(30, 42) for x in range(454, 466) if near(px(x, y), sun, 12))
+    peaks = sum(1 for y in range(20, 90) for x in range(180, 260) if near(px(x, y), mountains, 10))
+    print("%s (stage %s, %s): %d of 68 sky pixels %s, sun %d of 144, mountains %d" % (name, stage, scenery[stage], top, sky(stage), disc, peaks))
+    expect(top == 68, "%s: the top of the sky is not the %s backdrop's" % (name, scenery[stage]))
+    expect(disc > 120 and peaks > 400, "%s: the backdrop covers the stage" % name)
+expect(sky("102") != sky("111"), "the meadow's and the forest's skies are alike")
 
 # The hero's torso (20 x 28 pixels) in its columns: at the camera's place x 4.2 it is about column
 # 284 - 32 x 4.2 = 149.6; at the pan's x -3 about 284 + 32 x 3 = 380, and 32 x (1.0 + 0.6) rows lower.
