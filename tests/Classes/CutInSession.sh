@@ -14,6 +14,9 @@
 #           the sky at the top is the stage's own backdrop (content/battle/backdrops.txt, by the scenery the
 #           stage table gives the stage: the meadow's deep blue, the forest's green-grey), drawn behind the
 #           stage: the sun's disc and the mountains still show over it;
+#   hint:   on stage 1-10 (110) the hint button (UI (520, 215), below the pause button) pressed: the one-time
+#           stage hint on its dark plate (UI (0, 10), 560 x 270) with its message (white, UI y 70), and the
+#           save records it shown;
 #   before, panned: on stage 1-1 (no dialogue lines), the tests' hook CutInTestHook starts the pan 3 s in;
 #           before it the player's hero (at the origin, its torso filled (0.22, 0.42, 0.86)) stands where
 #           the camera's place (4.2, -0.6) puts it; 1.8 s into the pan the camera stands 3 units short of
@@ -82,6 +85,7 @@ run dialogue frontier:102 "$hub_walk ticks:600"
 run paged frontier:102 "$hub_walk ticks:600 $next ticks:120"
 run closed frontier:102 "$hub_walk ticks:600 $next ticks:120 $next ticks:240"
 run forest frontier:111 "$hub_walk ticks:600"
+run hint frontier:110 "$hub_walk ticks:400 $(tap 3 544 52) ticks:60"
 run before new "$walk ticks:150"
 run panned new "$walk ticks:290"
 for name in dialogue paged closed forest; do
@@ -147,6 +151,16 @@ for name, stage in (("dialogue", "102"), ("closed", "102"), ("forest", "111")):
     expect(top == 68, "%s: the top of the sky is not the %s backdrop's" % (name, scenery[stage]))
     expect(disc > 120 and peaks > 400, "%s: the backdrop covers the stage" % name)
 expect(sky("102") != sky("111"), "the meadow's and the forest's skies are alike")
+
+# The hint: its message's white pixels in the message's rows, on the plate's dark fill around it.
+hint = frame("hint")
+message = sum(1 for y in range(115, 136) for x in range(150, 420) if all(c >= 200 for c in hint(x, y)))
+plate = sum(1 for y in range(135, 156) for x in range(160, 410) if max(hint(x, y)) < 90)
+prefs = dict(l.rstrip("\n").split("\t")[1:] for l in open(sys.argv[2] + "/hint/home/Library/Preferences/com.vorna.player.defaults") if l.count("\t") == 2)
+print("hint: message %d pixels, plate %d of 5250 dark, saved shown %s" % (message, plate, prefs.get("battle.StageHintShown")))
+expect(message > 250, "the stage hint's message is not drawn")
+expect(plate > 5000, "the stage hint has no plate under it")
+expect(prefs.get("battle.StageHintShown") == "1", "the save does not record the hint shown")
 
 # The hero's torso (20 x 28 pixels) in its columns: at the camera's place x 4.2 it is about column
 # 284 - 32 x 4.2 = 149.6; at the pan's x -3 about 284 + 32 x 3 = 380, and 32 x (1.0 + 0.6) rows lower.
