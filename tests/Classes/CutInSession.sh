@@ -10,7 +10,8 @@
 #   paged:  the same, the next button (UI (60, -230)) tapped: line 2 (its one other digit in the line's rows);
 #   closed: tapped again: the panel gone at the next poll (no line text left), and 2 s on the battle going:
 #           the HUD's clock back (its white digits at UI (-7, 280)) and running;
-#   forest: the same on stage 2-1 (111, the forest's speaker): its dialogue too. In every one of these frames
+#   forest: the same on stage 2-1 (111): its dialogue too, with the forest's speaker and portrait (its own
+#           picture, named by the speaker key, about UI (-400, -150)). In every one of these frames
 #           the sky at the top is the stage's own backdrop (content/battle/backdrops.txt, by the scenery the
 #           stage table gives the stage: the meadow's deep blue, the forest's green-grey), drawn behind the
 #           stage: the sun's disc and the mountains still show over it;
@@ -151,6 +152,15 @@ for name, stage in (("dialogue", "102"), ("closed", "102"), ("forest", "111")):
     expect(top == 68, "%s: the top of the sky is not the %s backdrop's" % (name, scenery[stage]))
     expect(disc > 120 and peaks > 400, "%s: the backdrop covers the stage" % name)
 expect(sky("102") != sky("111"), "the meadow's and the forest's skies are alike")
+# The forest's speaker portrait: the fill of the picture its speaker key names (content/battle/characters.txt),
+# about (84, 235) as the meadow's is.
+shape = re.search(r"Texture2D info\.forest\n\s+shape disc \d+ \d+ 0 \S+ ([0-9. ]+?) 1 ", open(content + "/battle/characters.txt").read())
+expect(shape is not None, "no forest portrait in the data")
+forest_fill = tuple(round(float(c) * 255) for c in shape.group(1).split())
+forest = frame("forest")
+forest_portrait = sum(1 for y in range(205, 266) for x in range(54, 115) if near(forest(x, y), forest_fill, 10))
+print("forest portrait %s: %d pixels" % (forest_fill, forest_portrait))
+expect(forest_portrait > 400, "the forest's speaker portrait is not drawn")
 
 # The hint: its message's white pixels in the message's rows, on the plate's dark fill around it.
 hint = frame("hint")
