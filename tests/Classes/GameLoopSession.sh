@@ -12,7 +12,8 @@
 #           cleared, the result panel's exit, the menu again.
 #   second: on the save the first leaves: the title straight to the menu (no opening story again), its STORY
 #           button to the story dialog scene, whose end opens the stage screen, on which stage 1-2 is now
-#           open: started through its ready panel into the battle.
+#           open: started through its ready panel into the battle, whose opening plays the stage's dialogue,
+#           paged through by its next button.
 # Checked after each run: the scenes in order, no script exception or other fault in the log, and the save
 # key by key, each checked value beside its checksum (demos/checked_save.py).
 # Usage: GameLoopSession.sh <player> <data folder> <first-battle data folder> <work folder>. Exit status 77
@@ -132,7 +133,11 @@ print("GameLoopSession: first: the loop played; %d coins, %s experience, the bos
       % (coins, experience, boss_item, table))
 PYTHON
 
-run second "$loop_title_return $loop_story_scene $(loop_stage_start 224 110) ticks:480" "Title Hub Story Shop BattleLoading Battle "
+# Stage 1-2 has dialogue lines: the battle's opening plays them at its hand-over, and its next button (UI
+# (60, -230) of the battle screen) pages them through before the battle counts as started.
+dialogue_next() { echo "touch:began:$1:314:275 ticks:2 touch:ended:$1:314:275"; }
+run second "$loop_title_return $loop_story_scene $(loop_stage_start 224 110) ticks:480 $(dialogue_next 60) ticks:120 $(dialogue_next 61) ticks:180" \
+    "Title Hub Story Shop BattleLoading Battle "
 python3 - "$work/second.txt" "$prefs" "$work/first.defaults" "$here/../../scripts/game/state/GameStateKeys.h" "$here/demos" <<'PYTHON' || exit 1
 import re, sys
 log_path, prefs_path, first_path, keys_path, demos = sys.argv[1:6]

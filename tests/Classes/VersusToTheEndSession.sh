@@ -8,6 +8,8 @@
 #           pixels of row 22 at frame 120 (4 s in, before the AI hero's pilot moves) and 124 x hp / 400 at
 #           frame 450 (hit but not yet felled: 93, 62 or 31), none at frame 800 (felled). The bout's
 #           result holds on the bout panel, then the battle leaves for the menu; the save holds the bout.
+#           Under the gauge the opponent's display shows the AI hero's figure (its orange tunic) inside its
+#           frame.
 #   series: the timed drive ("demo.Timed" 2, "demo.TimedSeries" 2, the same save) fells the timed-mode
 #           hero twice: after the first bout the battle loads again through the battle-loading scene, after
 #           the second it leaves for the menu; the save holds the three bouts won by the player's hero.
@@ -73,6 +75,19 @@ def menu_shown(name):
     width, height, pixel = read_png("%s/%s.png" % (work, name))
     blue = sum(1 for y in range(180, 200) for x in range(250, 320) if near(pixel(x, height - 1 - y)[:3], (14, 48, 169), 12))
     return blue
+
+# The opponent's display under the gauge: the AI hero's copy inside its frame (UI (252, 168) of the screen,
+# 112 units square: pixels 382-438, 48-104), its orange tunic (1, 0.5, 0) in the figure's 0.98 tint seen
+# through the frame's faint plate (its fill (0.05, 0.06, 0.10) at 0.85 x 0.3 alpha).
+def tunic(name):
+    width, height, pixel = read_png("%s/%s" % (work, name))
+    a = 0.85 * 0.3
+    seen = tuple(round(255 * (t * 0.98 * (1 - a) + f * a)) for t, f in zip((1.0, 0.5, 0.0), (0.05, 0.06, 0.10)))
+    inside = sum(1 for y in range(48, 105) for x in range(382, 439) if near(pixel(x, height - 1 - y)[:3], seen, 10))
+    return inside, seen
+inside, seen = tunic("versus-shot.png")
+print("VersusToTheEndSession: the opponent's display: %d pixels of its tunic %s inside its frame" % (inside, seen))
+if inside < 40: fail("the opponent's display does not show the AI hero's figure inside its frame")
 
 full, hit, felled = fill("versus-shot.png"), fill("gauge-hit-shot.png"), fill("gauge-felled-shot.png")
 print("VersusToTheEndSession: the opponent's gauge spans %d, %d and %d pixels" % (full, hit, felled))

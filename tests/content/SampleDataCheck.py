@@ -3,10 +3,12 @@
 
 - every level of the build settings loads in the player with no "corrupted" file, no missing script and no
   missing type, and no text it looks up on loading is missing (--player; each level a short headless run);
-- every text key that the scripts or the data use exists in every language table, and no table text holds a
-  comma (the game splits its rows at every one);
+- every text key that the scripts or the data use exists in every language table (the stage information's
+  dialogue speakers and numbered lines among them), and no table text holds a comma (the game splits its
+  rows at every one);
 - every table row the scripts index by id exists (enemies, enemy levels, items, stages, skills, waves);
-- every prefab and resource path the scripts and tables name is in the resource container of mainData;
+- every prefab and resource path the scripts and tables name is in the resource container of mainData (each
+  story stage's backdrop, the backdrop prefab's path followed by its scenery, among them);
 - the physics manager's settings hold the values it has with the physics kit unless content/data.txt
   gives others.
 
@@ -222,6 +224,13 @@ def data_keys(tables):
     for tier, count in ((1, 3), (2, 3), (3, 5)):
         for line in range(1, count + 1):
             add(f'ending.tier{tier}.line{line}', f'the tier ending of tier limit {tier}')
+    # A stage key's dialogue: its speaker's name and its numbered lines ("<stage key>_<line>").
+    for row in tables.get('stage_info', []):
+        count = int_or_none(row[3]) if len(row) > 3 else None
+        if count and count > 0:
+            add(row[2], f'tables/stage_info row {row[0]} (the dialogue\'s speaker)')
+            for line in range(1, count + 1):
+                add(f'{row[0]}_{line}', f'tables/stage_info row {row[0]} (dialogue line {line} of {count})')
     return keys
 
 
@@ -326,11 +335,19 @@ def check_resources(check, paths, tables, source):
     languages = {os.path.splitext(n)[0] for n in os.listdir(os.path.join(source, 'content', 'languages'))}
     for table in ('texts_en', 'texts_de') + tuple(sorted(tables)):
         need(('languages/' if table in languages else 'tables/') + table, 'the game\'s tables')
+    backdrop = None
     with open(os.path.join(source, 'content', 'roles.txt'), encoding='utf-8') as f:
         for number, line in enumerate(f, 1):
             cells = [c.strip() for c in line.split('|')]
             if len(cells) == 6 and cells[1] == 'prefab' and cells[3] == 'now':
                 need(cells[2], f'content/roles.txt:{number}')
+            if len(cells) == 6 and cells[0] == 'StageBackdropPrefab':
+                backdrop = cells[2]
+    # Every story stage's backdrop: the backdrop prefab's path followed by the stage's scenery name.
+    for row in tables.get('stages', []):
+        stage = int_or_none(row[0])
+        if backdrop and stage is not None and stage < 10000 and len(row) > 3 and row[3]:
+            need(backdrop + row[3], f'tables/stages row {row[0]}, the backdrop of its scenery')
     # The scripts' resource paths: their literals under a folder the container uses ("enemies/...",
     # "characters/...": a path, or a folder that LoadAll reads and that holds at least one resource).
     folders = {p.split('/')[0] for p in paths if '/' in p}
@@ -497,6 +514,10 @@ def self_test(data, source, work):
         ('resources.assets', b'\n1001,slime_king,', b'\n1091,slime_king,', ': 1001: no enemies row'),
         # The enemy level of the title's gallery.
         ('resources.assets', b'\n0,100,20,', b'\n9,100,20,', 'resources.assets: tables/enemy_levels: 0: no enemy level row'),
+        # The second line of stage 1-2's dialogue, which the stage information counts.
+        ('resources.assets', b'\n1021_2,The meadow', b'\n1021_X,The meadow', 'resources.assets: tables/texts_en: 1021_2: no text'),
+        # The forest stages' backdrop, by the path the battle screen builds from their scenery.
+        ('mainData', b'battle/backdropforest', b'battle/backdropforesx', 'battle/BackdropForest: no resource at the path'),
     ]
     for file, old, new, expected in cases:
         replace_once(os.path.join(copy, file), old, new)

@@ -136,6 +136,35 @@ ManagedString* ClockText(double seconds)
     return Text(std::to_string(m) + ":" + (s < 10 ? "0" : "") + std::to_string(s));
 }
 
+// The stage's own backdrop (the prefab of its scenery name, a stage without one the plain backdrop) laid out in
+// the backdrop holder's space and shown; none when the data has no such prefab or the screen no holder.
+GameObject* PlaceStageBackdrop(GameObject* holder, ManagedString* scenery)
+{
+    if (holder == nullptr)
+        return nullptr;
+    ManagedString* path = Concat({Text(roles::kStageBackdropPrefab), scenery == nullptr ? Text("") : scenery});
+    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(path);
+    GameObject* backdrop = prefab == nullptr ? nullptr
+                                             : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+                                                   Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+    if (backdrop == nullptr)
+        return nullptr;
+    Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(Call_VornaEngine_GameObject_get_transform(backdrop),
+                                                                       Call_VornaEngine_GameObject_get_transform(holder), false);
+    SetShown(backdrop, true);
+    return backdrop;
+}
+
+// The number of dialogue lines the stage and tier being played have (none without the stage information).
+int32_t StageDialogueLines()
+{
+    Game_StageInfoTable_t* table = Call_Game_StageInfoTable_get_Instance();
+    if (table == nullptr)
+        return 0;
+    const int32_t key = Call_Game_GameState_get_CurrentStage() * 10 + Call_Game_GameState_get_StageTier();
+    return Call_Game_StageInfoTable_GetRecord_Int32(table, key).TextCount;
+}
+
 // The battle's position map starts once per battle, however many paths of the opening reach it.
 void BeginPositionMap(Screen* self)
 {
@@ -197,7 +226,7 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->clockLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kClockLabelChild), zentu::gen::kType_Game_UILabel));
     self->goldLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kGoldLabelChild), zentu::gen::kType_Game_UILabel));
     self->centreTitle = ScreenFind(self->uiRoot, roles::kCentreTitleChild);
-    GameObject* controls = ScreenFind(self->uiRoot, roles::kControlsRootChild);
+    GameObject* controls = ScreenFind(self->uiRoot, roles::kTouchTrackerObject);
     self->touchControls = IsInst_VornaEngine_Behaviour(ScreenComponent(controls, zentu::gen::kType_Game_VCTouchTracker));
     self->backdropHolder = ScreenFind(self->uiRoot, roles::kBackdropHolderChild);
     self->warningClockLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->uiRoot, roles::kWarningClockChild), zentu::gen::kType_Game_UILabel));
@@ -244,6 +273,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     }
     else if (Call_Game_GameState_get_FlagA())
         titleKey = Call_Game_StageTable_GetRecord_Int32(Call_Game_StageTable_get_Instance(), 10000).TitleKey;
+    else
+        self->activeBackdrop = PlaceStageBackdrop(self->backdropHolder, record.SceneName);
     // 17. The mode's panels of the battle's end: the revive panel (not in challenge or timed mode), the
     // reward panel and the potions (not in timed mode).
     if (!Call_Game_GameState_get_FlagC())
@@ -536,9 +567,15 @@ bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(Game_B
     switch (it->m_State)
     {
     case 0:
+        // A stage with dialogue lines plays them first (at the player's frontier only; the dialogue itself
+        // decides), the enemies held and the camera still, and the opening waits for the last tap.
+        if (StageDialogueLines() > 0)
+            return zentu::gen::Yield(it, 1, reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(it->m_This, Text(roles::kStageDialogueCoroutine))));
+        [[fallthrough]];
+    case 1:
         it->m_This->enemiesActive = true;
         it->m_This->cameraHold = false;
-        return zentu::gen::Yield(it, 1, nullptr);
+        return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);
     }

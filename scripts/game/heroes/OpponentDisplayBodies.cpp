@@ -1,7 +1,7 @@
 // Game.OpponentHeroDisplay: the versus opponent's hero shown inside an interface panel. At start it finds its
 // children (the three it keeps, the third's label, the speech bubble template with its panel and label),
-// makes a copy of the versus AI hero prefab as a scaled child of its own object, hides the copy's editing aids
-// (PlaceholderSprites.h), hides its first child and plays the display state on the copy's body.
+// makes a copy of the versus AI hero prefab (untagged) as a scaled child of its own object, hides the copy's
+// editing aids (PlaceholderSprites.h), hides its first child and plays the display state on the copy's body.
 // A missing child or prefab skips only the steps that need it.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
@@ -47,6 +47,10 @@ void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
     {
         self->opponentModel = IsInst_VornaEngine_GameObject(
             reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab))));
+        // The copy is a picture: it drops the prefab's opponent tag, so that nothing that looks for the
+        // opponent by its tag (the pilots, the radar, the skills' props) takes the picture for it.
+        if (self->opponentModel != nullptr)
+            Call_VornaEngine_GameObject_set_tag_String(self->opponentModel, Text(roles::kNoTagValue));
         self->opponentAnimator =
             IsInst_VornaEngine_Animator(DisplayComponent(DisplayChild(self->opponentModel, roles::kBodySpriteChild), zentu::gen::kType_VornaEngine_Animator));
     }

@@ -1,8 +1,8 @@
 // The tutorial guide and the battle's two cut-ins on a battle made in the test (a new game on the shipped
 // tables and texts, stage 101 at tier 1): the guide's pages in their order, what each shows and when its
 // box may be tapped, the guide's close that records the tutorial and starts the battle, and a later
-// battle that opens no guide; the stage dialogue of stage 101 (two lines, the meadow's speaker) paged
-// through at the player's frontier only; the camera's pan to the director's focus and the battle handed
+// battle that opens no guide; the stage dialogue of stage 102 (two lines, the meadow's speaker) paged
+// through at the player's frontier only, and played by the opening of that stage before the battle starts; the camera's pan to the director's focus and the battle handed
 // back after it. Frames are 0.02 s; every time is checked a few frames away from the step it expects.
 #include "BattleFixture.h"
 
@@ -227,14 +227,15 @@ TEST_F(BattleGuideTest, AStepOutOfOrderStillShowsItsOwnBox)
     EXPECT_EQ(TextOf(Box('F')), "Beat every wave before time runs out.");
 }
 
-// Stage 101 at tier 1 at the player's frontier: the meadow's speaker and line 1, the next button 1.5 s in;
+// Stage 102 at tier 1 at the player's frontier: the meadow's speaker and line 1, the next button 1.5 s in;
 // each tap a line on, the tap after the last finishing the dialogue with the last line still up, and the
 // panel closing at the next poll with the battle going again.
 TEST_F(BattleGuideTest, TheStageDialoguePagesThroughItsLinesAndGivesTheBattleBack)
 {
     HandedOverBattle();
+    Call_Game_GameState_set_CurrentStage_Int32(102);
     Call_Game_GameState_set_TierLimit_Int32(1);
-    Call_Game_GameState_set_UnlockedStage_Int32(101);
+    Call_Game_GameState_set_UnlockedStage_Int32(102);
     Start("ShowStageDialogue");
     EXPECT_TRUE(m_Notice->IsActive());
     EXPECT_FALSE(m_Hud->IsActive());
@@ -272,6 +273,43 @@ TEST_F(BattleGuideTest, TheStageDialoguePagesThroughItsLinesAndGivesTheBattleBac
     EXPECT_FALSE(m_Screen->autoSuspended);
 }
 
+// The opening of a stage whose stage information has dialogue lines (102 at tier 1, two lines) plays them at
+// its hand-over, 2.1 s in: the enemies held, the camera still held and the clock paused until the last line
+// is paged past; then the opening hands the battle over (stage 101, without lines, hands over at once: the
+// other tests' battles).
+TEST_F(BattleGuideTest, TheOpeningOfAStageWithDialoguePlaysItBeforeTheBattleStarts)
+{
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.TutorialDone"), 1);
+    Call_Game_GameState_set_CurrentStage_Int32(102);
+    Call_Game_GameState_set_UnlockedStage_Int32(102);
+    Call_Game_GameState_set_StageTier_Int32(1);
+    Call_Game_GameState_set_TierLimit_Int32(1);
+    Battle(0);
+    // As the scene starts the battle: the enemies wait for the opening's hand-over.
+    m_Screen->enemiesActive = false;
+    RunFor(2.0f);
+    EXPECT_FALSE(m_Notice->IsActive());
+    RunFor(3.0f);
+    ASSERT_TRUE(m_Notice->IsActive());
+    EXPECT_EQ(LabelOf(*m_Line), "The meadow hides danger (1/2).");
+    EXPECT_FALSE(m_Screen->enemiesActive);
+    EXPECT_TRUE(m_Screen->cameraHold);
+    EXPECT_TRUE(m_Screen->clockPaused);
+    // Left alone the dialogue waits for the player.
+    RunFor(10.0f);
+    EXPECT_TRUE(m_Notice->IsActive());
+    EXPECT_FALSE(m_Screen->enemiesActive);
+    Start("ShowNextDialogueLine");
+    RunFor(0.6f);
+    EXPECT_EQ(LabelOf(*m_Line), "The meadow hides danger (2/2).");
+    Start("ShowNextDialogueLine");
+    RunFor(0.3f);
+    EXPECT_FALSE(m_Notice->IsActive());
+    EXPECT_TRUE(m_Screen->enemiesActive);
+    EXPECT_FALSE(m_Screen->cameraHold);
+    EXPECT_FALSE(m_Screen->clockPaused);
+}
+
 // The dialogue plays only at the frontier: an earlier stage or tier shows nothing; a stage above the unlocked
 // one with the tier at its limit plays, and a stage key of no lines (1051, 1012: 0) still shows line 1, the
 // first tap finishing it.
@@ -283,7 +321,7 @@ TEST_F(BattleGuideTest, TheStageDialoguePlaysOnlyAtThePlayersFrontier)
         int stage, tier, tierLimit, unlocked;
         bool plays;
         int lines; // the stage info table's line count of the stage key
-    } cases[] = {{101, 1, 1, 102, false, 2}, {101, 1, 2, 101, false, 2}, {105, 1, 1, 101, true, 0}, {111, 1, 1, 105, true, 2}, {101, 2, 2, 101, true, 0}};
+    } cases[] = {{102, 1, 1, 103, false, 2}, {102, 1, 2, 102, false, 2}, {105, 1, 1, 101, true, 0}, {111, 1, 1, 105, true, 2}, {101, 2, 2, 101, true, 0}};
     for (const auto& c : cases)
     {
         Call_Game_GameState_set_CurrentStage_Int32(c.stage);

@@ -3,7 +3,7 @@
 // battle once; the clock counting scaled time, held by a pause and going on after the resume; a pause that
 // comes twice or after the battle's end; the time-up at the first clock write after the limit; leaving for
 // the menu scene with the menu's own music and the battle's progress reported; the fixed captions in the
-// player's language; the one-time stage hint, its two buttons and the slide-in it starts.
+// player's language; the one-time stage hint, its two buttons and the slide-in it starts; the stage's backdrop.
 #include "SceneFlowFixture.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 
@@ -32,6 +32,8 @@ protected:
     void TearDown() override
     {
         m_Resources->m_Container.erase("characters/hero");
+        for (const std::string& path : m_Backdrops)
+            m_Resources->m_Container.erase(path);
         Call_VornaEngine_Time_set_timeScale_Single(1.0f);
         SceneFlowTest::TearDown();
     }
@@ -49,6 +51,13 @@ protected:
         GameObject& ui = NewGameObject();
         ui.SetName("BattleUI");
         AddScript(ui, "Panel");
+        // The backdrop holder (away from the root's origin, scaled as the UI root scales its children) with
+        // the timed mode's own backdrop, hidden.
+        m_Holder = &Child(ui, "BackdropHolder");
+        m_Holder->GetTransformPtr()->SetLocalPosition(Vector3f(0, 5000, 0));
+        m_Holder->GetTransformPtr()->SetLocalScale(Vector3f(0.003125f, 0.003125f, 1));
+        m_TimedBackdrop = &Child(*m_Holder, "TimedBackdrop");
+        m_TimedBackdrop->Deactivate(kNormalDeactivate);
         m_Pause = &Child(ui, "PausePanel");
         m_Pause->Deactivate(kNormalDeactivate);
         // The hero's health gauge and overlay, which the health the screen adds to the player finds.
@@ -108,10 +117,101 @@ protected:
             Wrap<VornaEngine_GameObject_t>(&object), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
         return label == nullptr ? "<no label>" : game_test::Utf8(Call_Game_UILabel_get_text(label));
     }
+    // A stage backdrop prefab under its resources path "battle/Backdrop<scenery>", inactive as stored, with
+    // one child placed in its own space.
+    GameObject& PutBackdrop(const std::string& scenery)
+    {
+        GameObject& prefab = NewGameObject();
+        prefab.SetName(("Backdrop" + scenery).c_str());
+        Child(prefab, "Sky").GetTransformPtr()->SetLocalPosition(Vector3f(0, 100, 0));
+        prefab.Deactivate(kNormalDeactivate);
+        std::string path = "battle/backdrop" + scenery;
+        for (char& c : path)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        m_Resources->m_Container.erase(path);
+        m_Resources->m_Container.emplace(path, PPtr<Object>(&prefab));
+        m_Backdrops.push_back(path);
+        return prefab;
+    }
+    static GameObject* Native(void* managed)
+    {
+        if (managed == nullptr)
+            return nullptr;
+        return dynamic_cast<GameObject*>(PPtrBase::Dereference(Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(managed))));
+    }
     GameObject* m_Pause = nullptr;
     GameObject* m_Manager = nullptr;
     GameObject* m_Ui = nullptr;
+    GameObject* m_Holder = nullptr;
+    GameObject* m_TimedBackdrop = nullptr;
+    std::vector<std::string> m_Backdrops;
 };
+
+// The stage's backdrop by the scenery the stage table gives it (stage 101: "Meadow"; an event stage, which
+// has no row: the plain "battle/Backdrop"): a copy of its prefab, shown, laid out in the backdrop holder's
+// own space however the holder stands; the timed mode shows its own backdrop instead, and a scenery whose
+// prefab the data lacks gives none, quietly.
+TEST_F(BattleScreenTest, TheStagesBackdropComesFromItsSceneryAndSitsInTheHoldersSpace)
+{
+    GameObject& meadow = PutBackdrop("Meadow");
+    GameObject& plain = PutBackdrop("");
+    const struct
+    {
+        const char* what;
+        int stage;
+        bool event, timed;
+        GameObject* prefab; // the prefab the copy comes from, or none
+    } cases[] = {
+        {"story stage 101", 101, false, false, &meadow},
+        {"event stage 20001", 20001, true, false, &plain},
+        {"timed battle", 101, false, true, nullptr},
+        {"stage 111, no forest prefab", 111, false, false, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The battle before this one out of the way of the lookups by name.
+        if (m_Ui != nullptr)
+        {
+            m_Ui->SetName("EarlierUI");
+            m_Manager->SetName("EarlierManager");
+        }
+        Call_Game_GameState_set_CurrentStage_Int32(c.stage);
+        Call_Game_GameState_set_FlagB_Boolean(c.event);
+        Call_Game_GameState_set_FlagC_Boolean(c.timed);
+        Game_BattleScreenController_t* screen = Screen(0);
+        GameObject* shown = Native(screen->activeBackdrop);
+        if (c.timed)
+        {
+            EXPECT_EQ(shown, m_TimedBackdrop);
+            EXPECT_TRUE(m_TimedBackdrop->IsActive());
+            EXPECT_EQ(m_Holder->GetTransformPtr()->GetChildrenCount(), 1);
+            continue;
+        }
+        EXPECT_FALSE(m_TimedBackdrop->IsSelfActive());
+        if (c.prefab == nullptr)
+        {
+            EXPECT_EQ(shown, nullptr);
+            EXPECT_EQ(m_Holder->GetTransformPtr()->GetChildrenCount(), 1);
+            continue;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(shown, c.prefab);
+        EXPECT_EQ(std::string(shown->GetName()), std::string(c.prefab->GetName()) + "(Clone)");
+        EXPECT_TRUE(shown->IsActive());
+        EXPECT_FALSE(c.prefab->IsSelfActive());
+        EXPECT_EQ(shown->GetTransformPtr()->GetParent(), m_Holder->GetTransformPtr());
+        const Vector3f at = shown->GetTransformPtr()->GetLocalPosition();
+        const Vector3f scale = shown->GetTransformPtr()->GetLocalScale();
+        EXPECT_FLOAT_EQ(at.x, 0.0f);
+        EXPECT_FLOAT_EQ(at.y, 0.0f);
+        EXPECT_FLOAT_EQ(scale.x, 1.0f);
+        // Its parts keep their places in the holder's space: the sky 100 units up at the holder's scale.
+        const Vector3f sky = shown->GetTransformPtr()->GetChild(0)->GetPosition();
+        EXPECT_NEAR(sky.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(sky.y, 5000.0f + 100.0f * 0.003125f, 1e-3f);
+    }
+}
 
 TEST_F(BattleScreenTest, TheSavedHeroKindPicksTheHeroAndAnUnknownKindTheFirst)
 {

@@ -1,11 +1,14 @@
 // The versus opponent's display: at start it shows a copy of the versus hero's prefab as a scaled child of
 // its own object with the model's editing aids hidden (plain white sprites, the inactive one too, and layer 8's),
-// keeps its children, hides the first, and plays its state on the copy's body; a missing prefab or child
-// leaves only its own steps out.
+// keeps its children, hides the first, and plays its state on the copy's body; the copy drops the prefab's
+// tag; a missing prefab or child leaves only its own steps out.
 #include "MenuScreenFixture.h"
 
 namespace opponent_display_tests
 {
+
+// The built-in tag "GameController" (7), standing in for the game's opponent tag.
+constexpr uint16_t kOpponentTag = 7;
 
 class OpponentDisplayTest : public MenuScreenTest
 {
@@ -20,6 +23,8 @@ protected:
     {
         GameObject& prefab = NewGameObject();
         prefab.SetName("VersusHero");
+        // Tagged as the battle's opponent is (a built-in tag here: the test's tag manager has no game tags).
+        prefab.SetTag(kOpponentTag);
         GameObject& body = Child(prefab, "Body");
         std::string error;
         EXPECT_NE(AddComponentUnchecked(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
@@ -73,6 +78,8 @@ TEST_F(OpponentDisplayTest, TheStartShowsTheOpponentsModelScaledUnderTheDisplayW
     EXPECT_FLOAT_EQ(at.x, -3034.0f);
     EXPECT_FLOAT_EQ(at.y, -868.0f);
     EXPECT_FLOAT_EQ(at.z, -169.0f);
+    // A picture, not the opponent: the copy carries no tag for the opponent's finders.
+    EXPECT_EQ(model->GetTag(), 0u);
     const Vector3f scale = model->GetTransformPtr()->GetLocalScale();
     EXPECT_FLOAT_EQ(scale.x, 4.0f);
     EXPECT_FLOAT_EQ(scale.y, 4.0f);
