@@ -93,6 +93,11 @@ for name in dialogue paged closed forest; do
   if grep -q "^CutInTestHook: ShowStageDialogue" "$work/$name/output.txt"; then echo "CutInSession: $name: the hook started the dialogue"; exit 1; fi
 done
 started panned PanToFocus
+# A stage plays its scenery's music (the meadow's at 1-2, the forest's at 2-1), kept through the battle's load.
+for pair in dialogue:meadow forest:forest; do
+  grep -qxF "SoundManager: playing the song music_${pair#*:}" "$work/${pair%%:*}/output.txt" \
+    || { echo "CutInSession: ${pair%%:*}: the stage's music music_${pair#*:} did not play"; exit 1; }
+done
 
 python3 - "$here/demos" "$work" "$here/../../content" <<'PYTHON' || exit 1
 import csv, re, sys

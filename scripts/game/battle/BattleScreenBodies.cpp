@@ -274,7 +274,16 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     else if (Call_Game_GameState_get_FlagA())
         titleKey = Call_Game_StageTable_GetRecord_Int32(Call_Game_StageTable_get_Instance(), 10000).TitleKey;
     else
+    {
+        // The stage's own music, the entry named after its scenery, kept through the battle; a stage without a
+        // scenery (the event stages) goes on with the battle scene's music rather than naming no entry.
+        if (!IsNullOrEmpty(record.SceneName))
+        {
+            Call_Game_SoundManager_SetKeepMusic_Boolean(true);
+            Call_Game_SoundManager_PlayMusic_String_Boolean_Int32(record.SceneName, false, 0);
+        }
         self->activeBackdrop = PlaceStageBackdrop(self->backdropHolder, record.SceneName);
+    }
     // 17. The mode's panels of the battle's end: the revive panel (not in challenge or timed mode), the
     // reward panel and the potions (not in timed mode).
     if (!Call_Game_GameState_get_FlagC())

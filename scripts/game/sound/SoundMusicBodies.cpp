@@ -590,10 +590,31 @@ void Game_SoundManager_OnLevelWasLoaded_Int32(Manager* self, int32_t level_, con
     Call_Game_SoundManager_HandleLevelLoaded_Int32(self, level_);
 }
 
+namespace soundmusic_bodies
+{
+// The debug report of a scene load: the scene's name at the game time it loaded.
+void ReportLevelLoaded(Manager* self, ManagedString* level)
+{
+    if (!self->debugLog)
+        return;
+    float time = Call_VornaEngine_Time_get_time();
+    Debug(self, Concat({Text("SoundManager: level loaded at "), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&time)),
+                        Text(": "), level}));
+}
+} // namespace soundmusic_bodies
+
+// A scene that keeps the music playing (a stage's battle plays its scenery's entry itself) turns the handling off
+// before this runs; its load is still reported on the debug log, so the log names every scene the game went
+// through, and nothing else happens.
 void Game_SoundManager_HandleLevelLoaded_Int32(Manager* self, int32_t, const ZentuMethod*)
 {
-    if (!SameObject(TheManager(), self) || self->levelLoadHandlingOff)
+    if (!SameObject(TheManager(), self))
         return;
+    if (self->levelLoadHandlingOff)
+    {
+        ReportLevelLoaded(self, Call_VornaEngine_Application_get_loadedLevelName());
+        return;
+    }
     Call_Game_SoundManager_StartLevelMusic(self);
 }
 
@@ -606,12 +627,7 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
         return;
     self->lastLevelLoadTime = now;
     ManagedString* level = Call_VornaEngine_Application_get_loadedLevelName();
-    if (self->debugLog)
-    {
-        float time = Call_VornaEngine_Time_get_time();
-        Debug(self, Concat({Text("SoundManager: level loaded at "), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&time)),
-                            Text(": "), level}));
-    }
+    ReportLevelLoaded(self, level);
     const int32_t index = Call_Game_SoundManager_FindMusicEntryIndex_String(level);
     if (index == -1 || EntryAt(self, index)->notAScene)
         self->noMusicForLevel = true;
