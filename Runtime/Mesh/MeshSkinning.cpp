@@ -66,6 +66,7 @@ CpuSkinningJob MakeCpuSkinningJob(const SkinningRecord& record)
     job.blendWeights = record.blendWeights;
     job.blendShapeData = record.blendShapeData;
     job.fromRecord = 1;
+    job.boneIndicesInRange = record.boneIndicesInRange ? 1 : 0;
     return job;
 }
 
@@ -89,6 +90,7 @@ SkinningRecord SkinningRecordFromJob(const CpuSkinningJob& job)
     record.blendWeights = const_cast<float*>(job.blendWeights);
     record.blendShapeCount = job.blendShapeCount;
     record.blendShapeData = static_cast<const BlendShapeData*>(job.blendShapeData);
+    record.boneIndicesInRange = job.boneIndicesInRange != 0;
     return record;
 }
 
@@ -276,7 +278,8 @@ void RunSkinningRecord(const SkinningRecord& record)
         // Bone indices come from mesh data; a record naming a bone it has no matrix for skins nothing.
         if (BoneRow(record.bonesPerVertex) < 0 || record.boneInfluences == nullptr || record.skinMatrices == nullptr)
             return;
-        if (!BoneInfluencesInRange(record.boneInfluences, record.bonesPerVertex, record.vertexCount, record.boneCount))
+        if (!record.boneIndicesInRange &&
+            !BoneInfluencesInRange(record.boneInfluences, record.bonesPerVertex, record.vertexCount, record.boneCount))
         {
             ErrorString("Skinning record has a bone index outside its bone matrices");
             return;
