@@ -508,6 +508,21 @@ void Animator::FireAnimationEvents()
     ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
     if (!m_FireEvents || controller == nullptr || workspace->m_ClipInfoCount == 0)
         return;
+    // Every frame of every animator asks, and most clips have no events: when the controller keeps its list,
+    // a look at it (no copy, no user code) tells whether any playing clip has some. Events run user code,
+    // which may change what the controller holds, so they go over a copy of the list as before.
+    if (const std::vector<PPtr<AnimationClip>>* stored = controller->GetStoredAnimationClips())
+    {
+        bool anyEvents = false;
+        for (uint32_t i = 0; i < workspace->m_ClipInfoCount && !anyEvents; ++i)
+        {
+            const uint32_t id = workspace->m_ClipInfos[i].m_ClipId;
+            const AnimationClip* clip = id < stored->size() ? (*stored)[id].Get() : nullptr;
+            anyEvents = clip != nullptr && clip->HasEvents();
+        }
+        if (!anyEvents)
+            return;
+    }
     const std::vector<PPtr<AnimationClip>> clips = controller->GetAnimationClips();
     for (uint32_t i = 0; i < workspace->m_ClipInfoCount; ++i)
     {

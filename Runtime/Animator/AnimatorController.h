@@ -37,6 +37,9 @@ public:
     virtual const ClipSetBindings* GetClipSetBindings() = 0;
     const kinetra::AnimationSet* GetAnimationSet();
     virtual std::vector<PPtr<AnimationClip>> GetAnimationClips() const = 0;
+    // The list GetAnimationClips copies, when the controller keeps one as it is (no copy for a per-frame
+    // reader); null when the list is worked out on each call (override controllers).
+    virtual const std::vector<PPtr<AnimationClip>>* GetStoredAnimationClips() const { return nullptr; }
     // The text stored for the id, "" when there is none.
     virtual std::string StringFromID(uint32_t id) const = 0;
     // Re-links the dependency list with the user lists of the clips GetDependencyClips names (loading
@@ -77,6 +80,7 @@ public:
     const kinetra::ControllerConstant* GetControllerConstant() const override { return m_Controller; }
     const ClipSetBindings* GetClipSetBindings() override { return m_Bindings; }
     std::vector<PPtr<AnimationClip>> GetAnimationClips() const override { return m_AnimationClips; }
+    const std::vector<PPtr<AnimationClip>>* GetStoredAnimationClips() const override { return &m_AnimationClips; }
     std::string StringFromID(uint32_t id) const override;
     std::vector<PPtr<AnimationClip>> GetDependencyClips() const override { return GetAnimationClips(); }
 

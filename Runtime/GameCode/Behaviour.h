@@ -43,8 +43,6 @@ public:
     }
     void PrefetchReferencesForUpdate() const
     {
-        if (const Object* gameObject = m_GameObject.GetPointerIfResolved())
-            static_cast<const GameObject*>(gameObject)->PrefetchActiveState();
         if (const void* instance = GetCachedScriptingObject())
             __builtin_prefetch(instance);
     }

@@ -269,8 +269,12 @@ void UniteValueMask(ValueMask& mask, const ValueMask& other)
     ForMaskKinds(mask, other,
                  [](uint32_t n, bool* a, const bool* b)
                  {
+                     // Over the flags' bytes, each result 0 or 1 whatever non-zero byte a flag holds: a loop
+                     // without a branch an entry (every layer of every animator runs these each frame).
+                     uint8_t* x = reinterpret_cast<uint8_t*>(a);
+                     const uint8_t* y = reinterpret_cast<const uint8_t*>(b);
                      for (uint32_t i = 0; i < n; ++i)
-                         a[i] = a[i] || b[i];
+                         x[i] = (x[i] | y[i]) != 0;
                  });
 }
 
@@ -279,8 +283,10 @@ void IntersectValueMask(ValueMask& mask, const ValueMask& other)
     ForMaskKinds(mask, other,
                  [](uint32_t n, bool* a, const bool* b)
                  {
+                     uint8_t* x = reinterpret_cast<uint8_t*>(a);
+                     const uint8_t* y = reinterpret_cast<const uint8_t*>(b);
                      for (uint32_t i = 0; i < n; ++i)
-                         a[i] = a[i] && b[i];
+                         x[i] = (x[i] != 0) & (y[i] != 0);
                  });
 }
 
@@ -289,8 +295,9 @@ void FlipValueMask(ValueMask& mask)
     ForMaskKinds(mask, mask,
                  [](uint32_t n, bool* a, const bool*)
                  {
+                     uint8_t* x = reinterpret_cast<uint8_t*>(a);
                      for (uint32_t i = 0; i < n; ++i)
-                         a[i] = !a[i];
+                         x[i] = x[i] == 0;
                  });
 }
 

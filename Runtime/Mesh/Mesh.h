@@ -312,6 +312,8 @@ public:
     void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     // Highest bone index of the skin (0 without one), cached until the skin changes.
     int32_t GetMaxBoneIndex();
+    // Lowest bone index of the skin (0 without one), cached with the highest.
+    int32_t GetMinBoneIndex();
     // The influences for 1, 2 or 4 bones per vertex (int32_t bone index, BoneInfluence2, BoneInfluence),
     // built once per skin change; null without a skin or for another count.
     const void* GetBoneInfluences(int bonesPerVertex);
@@ -403,7 +405,8 @@ private:
     std::vector<BoneInfluence> m_Skin;
     std::vector<BoneInfluence2> m_CachedSkin2;
     std::vector<int32_t> m_CachedSkin1;
-    int32_t m_MaxBoneIndex = -1;
+    int32_t m_MaxBoneIndex = -1; // -1 until computed, with m_MinBoneIndex
+    int32_t m_MinBoneIndex = 0;
     AABB m_LocalAABB;
     BackRefList m_ObjectUsers;
     UserList m_IntermediateUsers;
@@ -509,6 +512,9 @@ void Mesh::Transfer(TransferFunction& transfer)
         CompressedMesh packed;
         transfer.Transfer(packed, "m_CompressedMesh", 1);
     }
+    // The skin read in replaces the one the caches (other bone counts, index range) were made from.
+    if (transfer.IsReading())
+        ClearSkinCache();
     StoredAABB bounds{m_LocalAABB};
     transfer.Transfer(bounds, "m_LocalAABB", 1);
     transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags", 1);

@@ -65,7 +65,8 @@ struct CpuSkinningJob
     const float* blendWeights;
     const void* blendShapeData; // BlendShapeData
     uint8_t fromRecord;
-    uint8_t reserved[23];
+    uint8_t boneIndicesInRange; // the record's flag of the same name
+    uint8_t reserved[22];
 
     static void ReleaseTemp(CpuSkinningJob* job)
     {

@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "Runtime/Log/Log.h"
@@ -70,6 +73,7 @@ CpuSkinningJob MakeCpuSkinningJob(const SkinningRecord& record)
     job.blendWeights = record.blendWeights;
     job.blendShapeData = record.blendShapeData;
     job.fromRecord = 1;
+    job.boneIndicesInRange = record.boneIndicesInRange ? 1 : 0;
     return job;
 }
 
@@ -93,25 +97,62 @@ SkinningRecord SkinningRecordFromJob(const CpuSkinningJob& job)
     record.blendWeights = const_cast<float*>(job.blendWeights);
     record.blendShapeCount = job.blendShapeCount;
     record.blendShapeData = static_cast<const BlendShapeData*>(job.blendShapeData);
+    record.boneIndicesInRange = job.boneIndicesInRange != 0;
     return record;
 }
+
+namespace
+{
+// Whether any bone index of the influences is at or past `boneCount` as unsigned (a negative one is huge),
+// over whole vertices without a branch a value: the pass runs every frame over every vertex of a skinned
+// mesh before the kernel reads the matrices the indices name.
+template <int Bones>
+bool AnyBoneIndexOutside(const uint8_t* bytes, int vertexCount, uint32_t boneCount)
+{
+    constexpr size_t stride = Bones == 1 ? 4 : size_t(Bones) * 8;
+    constexpr size_t indexOffset = Bones == 1 ? 0 : size_t(Bones) * 4;
+#if defined(__SSE2__)
+    if (Bones == 4)
+    {
+        // Unsigned compares as signed ones with the top bit flipped on both sides.
+        const __m128i flip = _mm_set1_epi32(int32_t(0x80000000u));
+        const __m128i last = _mm_xor_si128(_mm_set1_epi32(int32_t(boneCount - 1)), flip);
+        __m128i outside = _mm_setzero_si128();
+        for (int v = 0; v < vertexCount; ++v)
+        {
+            const __m128i index =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + size_t(v) * stride + indexOffset));
+            outside = _mm_or_si128(outside, _mm_cmpgt_epi32(_mm_xor_si128(index, flip), last));
+        }
+        return _mm_movemask_epi8(outside) != 0;
+    }
+#endif
+    uint32_t outside = 0;
+    for (int v = 0; v < vertexCount; ++v)
+    {
+        uint32_t index[Bones];
+        std::memcpy(index, bytes + size_t(v) * stride + indexOffset, sizeof(index));
+        for (int k = 0; k < Bones; ++k)
+            outside |= index[k] >= boneCount ? 1u : 0u;
+    }
+    return outside != 0;
+}
+} // namespace
 
 bool BoneInfluencesInRange(const void* influences, int bonesPerVertex, int vertexCount, int boneCount)
 {
     if (bonesPerVertex != 1 && bonesPerVertex != 2 && bonesPerVertex != 4)
         return false;
+    if (vertexCount <= 0)
+        return true;
+    if (boneCount <= 0)
+        return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(influences);
-    const size_t stride = bonesPerVertex == 1 ? 4 : size_t(bonesPerVertex) * 8;
-    const size_t indexOffset = bonesPerVertex == 1 ? 0 : size_t(bonesPerVertex) * 4;
-    for (int v = 0; v < vertexCount; ++v)
-        for (int k = 0; k < bonesPerVertex; ++k)
-        {
-            int32_t index;
-            std::memcpy(&index, bytes + size_t(v) * stride + indexOffset + size_t(k) * 4, 4);
-            if (index < 0 || index >= boneCount)
-                return false;
-        }
-    return true;
+    const uint32_t count = static_cast<uint32_t>(boneCount);
+    const bool outside = bonesPerVertex == 1   ? AnyBoneIndexOutside<1>(bytes, vertexCount, count)
+                         : bonesPerVertex == 2 ? AnyBoneIndexOutside<2>(bytes, vertexCount, count)
+                                               : AnyBoneIndexOutside<4>(bytes, vertexCount, count);
+    return !outside;
 }
 
 namespace
@@ -244,7 +285,8 @@ void RunSkinningRecord(const SkinningRecord& record)
         // Bone indices come from mesh data; a record naming a bone it has no matrix for skins nothing.
         if (BoneRow(record.bonesPerVertex) < 0 || record.boneInfluences == nullptr || record.skinMatrices == nullptr)
             return;
-        if (!BoneInfluencesInRange(record.boneInfluences, record.bonesPerVertex, record.vertexCount, record.boneCount))
+        if (!record.boneIndicesInRange &&
+            !BoneInfluencesInRange(record.boneInfluences, record.bonesPerVertex, record.vertexCount, record.boneCount))
         {
             ErrorString("Skinning record has a bone index outside its bone matrices");
             return;

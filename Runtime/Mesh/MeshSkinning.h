@@ -38,6 +38,9 @@ struct SkinningRecord
     const BlendShapeData* blendShapeData;
     bool useGPU;
     void* gpuInfo;                // the renderer's GPU skinning info when useGPU
+    // Set by whoever made the record when every index of boneInfluences is known to lie in
+    // [0, boneCount) (the mesh's cached lowest and highest index): the run then skips its own scan.
+    bool boneIndicesInRange;
 };
 
 void ClearSkinningRecord(SkinningRecord& record);

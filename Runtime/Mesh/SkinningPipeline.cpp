@@ -246,6 +246,9 @@ bool SkinnedMeshRenderer::PrepareSkinningRecord(uint32_t channelsNeeded, uint32_
     {
         record.bonesPerVertex = GetEffectiveBonesPerVertex();
         record.boneInfluences = mesh->GetBoneInfluences(record.bonesPerVertex);
+        // The mesh's cached range covers all four indices of every vertex, so any fewer of them too.
+        record.boneIndicesInRange = mesh->GetMinBoneIndex() >= 0 && mesh->GetMaxBoneIndex() < n &&
+                                    mesh->GetBoneWeights().size() == size_t(record.vertexCount);
         Matrix4x4f rootMatrix;
         rootMatrix.SetIdentity();
         if (Transform* root = GetRootBoneTransform())

@@ -110,6 +110,14 @@ void FileCacherRead::FillBlock(int block, uint8_t* data)
 
 void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
 {
+    if (m_LastLocked != nullptr && m_LastLocked->block == block)
+    {
+        m_LastLocked->stamp = ++m_UseCounter;
+        ++m_LastLocked->lockCount;
+        *begin = m_LastLocked->data;
+        *end = m_LastLocked->data + ValidBytes(block);
+        return;
+    }
     auto found = m_CachedBlocks.find(block);
     if (found == m_CachedBlocks.end())
     {
@@ -133,6 +141,7 @@ void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
     ++m_UseCounter;
     found->second.stamp = m_UseCounter;
     ++found->second.lockCount;
+    m_LastLocked = &found->second;
     // A block at or past the end has no valid bytes: begin == end.
     *begin = found->second.data;
     *end = found->second.data + ValidBytes(block);
@@ -140,11 +149,16 @@ void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
 
 void FileCacherRead::UnlockCacheBlock(int block)
 {
-    auto found = m_CachedBlocks.find(block);
-    if (found == m_CachedBlocks.end())
-        return;
-    --found->second.lockCount;
-    if (found->second.lockCount == 0 && m_CachedBlocks.size() > m_MaximumCachedBlocks)
+    CacheBlock* entry = m_LastLocked;
+    if (entry == nullptr || entry->block != block)
+    {
+        auto found = m_CachedBlocks.find(block);
+        if (found == m_CachedBlocks.end())
+            return;
+        entry = &found->second;
+    }
+    --entry->lockCount;
+    if (entry->lockCount == 0 && m_CachedBlocks.size() > m_MaximumCachedBlocks)
         EvictOneBlock();
 }
 
@@ -161,6 +175,8 @@ FileCacherRead::BlockMap::node_type FileCacherRead::TakeOldestUnpinned()
     }
     if (victim == m_CachedBlocks.end())
         return BlockMap::node_type();
+    if (m_LastLocked == &victim->second)
+        m_LastLocked = nullptr;
     return m_CachedBlocks.extract(victim);
 }
 

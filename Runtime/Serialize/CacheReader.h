@@ -83,6 +83,9 @@ private:
     void FillBlock(int block, uint8_t* data);
 
     BlockMap m_CachedBlocks;
+    // The entry of the latest lock, while it is in the map: a cursor unlocks the block it locked and locks
+    // the same or the next one, so most calls need no search. Null once that entry leaves the map.
+    CacheBlock* m_LastLocked = nullptr;
     uint64_t m_BlockSize;
     uint64_t m_MaximumCachedBlocks;
     int64_t m_FileSize;

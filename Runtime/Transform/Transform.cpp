@@ -647,6 +647,18 @@ void StoreNotifyOrder(Transform* root, uint64_t changes, const NotifyOrderEntry*
     slot->masks.resize(count);
 }
 
+// Field by field, as the frames below: an entry built on the stack and copied in whole is read back as one
+// 16-byte load before its three parts are stored, and the load waits for them.
+inline void PushNotifyOrderEntry(std::vector<NotifyOrderEntry>& recording, Transform* transform, uint32_t parent,
+                                 uint32_t index)
+{
+    recording.emplace_back();
+    NotifyOrderEntry& entry = recording.back();
+    entry.transform = transform;
+    entry.parent = parent;
+    entry.index = index;
+}
+
 // Field by field: a frame built on the stack and copied in whole is read back before its parts are stored.
 inline void PushNotifyWalkFrame(std::vector<NotifyWalkFrame>& walk, Transform* transform, size_t next, size_t size,
                                 int childMask, uint32_t entry)
@@ -753,7 +765,7 @@ void Transform::NotifyChanged(int mask)
     else
     {
         recordable = true;
-        recording.push_back(NotifyOrderEntry{this, 0, 0});
+        PushNotifyOrderEntry(recording, this, 0, 0);
         PushNotifyWalkFrame(walk, this, 0, m_Children.size(), childMask, 0);
     }
     while (walk.size() > base)
@@ -784,7 +796,7 @@ void Transform::NotifyChanged(int mask)
             if (recordable)
             {
                 entry = static_cast<uint32_t>(recording.size() - recordBase);
-                recording.push_back(NotifyOrderEntry{child, top.entry, static_cast<uint32_t>(i)});
+                PushNotifyOrderEntry(recording, child, top.entry, static_cast<uint32_t>(i));
             }
         }
         // Warning: the handlers NotifySelf calls may start walks of their own, which can move the frames.

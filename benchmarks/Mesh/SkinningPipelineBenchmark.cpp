@@ -61,6 +61,9 @@ Scene& GetScene(int vertexCount)
                         RegisterClass_Renderer, RegisterClass_MeshRenderer, RegisterClass_SkinnedMeshRenderer});
         FinishWithMessageTables(builder);
         scene = new Scene();
+        // As the player's headless device: the calls are counted, not kept (kept, the list of every
+        // iteration's calls grows for the whole run, a cost of the harness and not of skinning).
+        scene->device.SetKeepCalls(false);
         SetGfxDevice(&scene->device);
     }
     std::mt19937 rng(7);

@@ -376,7 +376,10 @@ inline void MonoBehaviour::CallUpdateMethodInline(int slot)
     if (!IsManagedInstanceBound(instance) || m_Methods == nullptr)
         return;
     const ScriptingMethod method = m_Methods->GetMethod(slot);
-    if (method.IsNull() || !IsGameObjectActive())
+    // Registered with the managers means enabled with its GameObject active (Behaviour::UpdateManagerState,
+    // and a deactivation unregisters before anything else can run): the passes' calls skip the GameObject's
+    // memory, a line a component they would otherwise fetch. Unregistered, the GameObject is asked.
+    if (method.IsNull() || (!IsAddedToManager() && !IsGameObjectActive()))
         return;
     // Update-style methods take the direct call: once per component and frame, the invoke's boxing and
     // argument conversion would cost more than the call itself.

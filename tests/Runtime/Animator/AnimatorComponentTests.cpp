@@ -87,6 +87,39 @@ TEST_F(AnimatorTest, DrivesTheHierarchyFromTheClipsAtSampledTimes)
     EXPECT_NEAR(idle.length, 2.0f, kTolerance);
 }
 
+// The playing clip's events fire as the animator's time passes them, each once, also when they were added
+// after frames that had none to fire; a clip that is not playing fires nothing.
+TEST_F(AnimatorTest, FiresThePlayingClipsEventsAsItsTimePassesThem)
+{
+    static std::vector<float> fired;
+    fired.clear();
+    SetAnimationEventCall([](AnimationEvent& event, AnimationState*, Component&) { fired.push_back(event.time); });
+    BuildLocomotion();
+    auto eventAt = [](float time)
+    {
+        AnimationEvent event;
+        event.time = time;
+        return event;
+    };
+    runClip->m_Events.push_back(eventAt(0.1f));
+    for (int frame = 0; frame < 2; ++frame)
+        animator->Update(0.25f);
+    EXPECT_TRUE(fired.empty()) << "only the run clip has an event, and idle plays";
+
+    // Idle is at 0.5 s: its events at 0.6 and 1.0 s lie in the third and fourth frames' steps.
+    idleClip->m_Events.push_back(eventAt(0.6f));
+    idleClip->m_Events.push_back(eventAt(1.0f));
+    std::vector<std::vector<float>> perFrame;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        fired.clear();
+        animator->Update(0.25f);
+        perFrame.push_back(fired);
+    }
+    SetAnimationEventCall(nullptr);
+    EXPECT_EQ(perFrame, (std::vector<std::vector<float>>{{0.6f}, {1.0f}, {}, {}}));
+}
+
 TEST_F(AnimatorTest, ParametersSwitchStatesAndTheOtherClipTakesOver)
 {
     BuildLocomotion();

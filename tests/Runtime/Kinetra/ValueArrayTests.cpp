@@ -104,6 +104,48 @@ TEST_F(ValueArrayTest, MaskAlgebra)
     EXPECT_FALSE(m_Mask->m_ScaleValues[0]);
 }
 
+// The mask algebra entry by entry over long masks (all but the last few entries in whole wide steps), against
+// the truth tables: every flag byte that is not 0 reads as set, and every result is a 0 or a 1.
+TEST_F(ValueArrayTest, MaskAlgebraOverLongMasksFollowsTheTruthTables)
+{
+    constexpr uint32_t kCount = 77;
+    ValueArrayConstant* positions = BuildTypedValueConstant(kPositionType, kCount, m_Allocator);
+    ValueMask* a = BuildValueMask(*positions, m_Allocator);
+    ValueMask* b = BuildValueMask(*positions, m_Allocator);
+    ASSERT_EQ(a->m_PositionCount, kCount);
+    auto bytes = [](ValueMask* mask) { return reinterpret_cast<uint8_t*>(mask->m_PositionValues.Get()); };
+    // Entry i of a and b: the four pairs of set and clear in turn, some set ones as bytes other than 1.
+    auto fill = [&]
+    {
+        for (uint32_t i = 0; i < kCount; ++i)
+        {
+            bytes(a)[i] = (i & 1) ? uint8_t(1 + (i % 3) * 64) : 0;
+            bytes(b)[i] = (i & 2) ? uint8_t(1 + (i % 5) * 2) : 0;
+        }
+    };
+    struct Operation
+    {
+        const char* name;
+        void (*apply)(ValueMask& a, const ValueMask& b);
+        bool (*expected)(bool a, bool b);
+    } operations[] = {
+        {"unite", [](ValueMask& x, const ValueMask& y) { UniteValueMask(x, y); }, [](bool x, bool y) { return x || y; }},
+        {"intersect", [](ValueMask& x, const ValueMask& y) { IntersectValueMask(x, y); },
+         [](bool x, bool y) { return x && y; }},
+        {"flip", [](ValueMask& x, const ValueMask&) { FlipValueMask(x); }, [](bool x, bool) { return !x; }},
+    };
+    for (const Operation& operation : operations)
+    {
+        SCOPED_TRACE(operation.name);
+        fill();
+        operation.apply(*a, *b);
+        for (uint32_t i = 0; i < kCount; ++i)
+            EXPECT_EQ(int(bytes(a)[i]), int(operation.expected((i & 1) != 0, (i & 2) != 0))) << "entry " << i;
+        for (uint32_t i = 0; i < kCount; ++i)
+            EXPECT_EQ(bytes(b)[i] != 0, (i & 2) != 0) << "the other mask is left as it was, entry " << i;
+    }
+}
+
 TEST_F(ValueArrayTest, GatherAndScatterFollowTheMapAndSkipMismatches)
 {
     ValueArray* source = Make();

@@ -2,6 +2,7 @@
 // the CPU skinning kernels (vectorised and strided scalar) against a per-vertex reference written here:
 // each bone's transform of the vertex, then the weighted sum of the results.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -449,6 +450,46 @@ TEST(CpuSkinning, RecordsThatSkinNothing)
         for (float f : untouched)
             EXPECT_EQ(f, -7.0f);
     }
+}
+
+// Every index of every layout is checked: one bad index in any slot of any vertex (the first, the middle, the
+// last) refuses the whole set; the largest index that has a matrix and index 0 pass.
+TEST(CpuSkinning, BoneIndexRangeCheckSeesEverySlot)
+{
+    constexpr int kVertices = 37; // not a multiple of any unrolling
+    constexpr int kBoneCount = 9;
+    struct Case
+    {
+        int32_t index;
+        bool inRange;
+    } cases[] = {{0, true}, {kBoneCount - 1, true}, {kBoneCount, false}, {-1, false}, {INT32_MIN, false},
+                 {INT32_MAX, false}};
+    for (int bones : {1, 2, 4})
+    {
+        // A vertex: the weights (none for one bone), then the indices, as 32-bit words.
+        const int words = bones == 1 ? 1 : 2 * bones;
+        const int indexAt = bones == 1 ? 0 : bones;
+        for (int vertex : {0, kVertices / 2, kVertices - 1})
+            for (int slot = 0; slot < bones; ++slot)
+                for (const Case& c : cases)
+                {
+                    SCOPED_TRACE(testing::Message() << bones << " bones, vertex " << vertex << ", slot " << slot
+                                                    << ", index " << c.index);
+                    std::vector<int32_t> influences(size_t(kVertices * words), 0);
+                    for (int v = 0; v < kVertices; ++v)
+                        for (int k = 0; k < bones; ++k)
+                            influences[size_t(v * words + indexAt + k)] = (v + k) % kBoneCount;
+                    influences[size_t(vertex * words + indexAt + slot)] = c.index;
+                    EXPECT_EQ(BoneInfluencesInRange(influences.data(), bones, kVertices, kBoneCount), c.inRange);
+                    // The same set with one vertex fewer leaves the last one out.
+                    if (vertex == kVertices - 1)
+                        EXPECT_TRUE(BoneInfluencesInRange(influences.data(), bones, kVertices - 1, kBoneCount));
+                }
+    }
+    const int32_t one[8] = {};
+    EXPECT_TRUE(BoneInfluencesInRange(one, 4, 0, 1));   // no vertices
+    EXPECT_FALSE(BoneInfluencesInRange(one, 4, 1, 0));  // no matrices for index 0
+    EXPECT_FALSE(BoneInfluencesInRange(one, 3, 1, 4));  // a count the kernels lack
 }
 
 TEST(CpuSkinning, RecordBuffers)

@@ -152,6 +152,30 @@ TEST_F(MeshStoredForm, PlainMeshComesBackExactly)
     EXPECT_EQ(loaded->GetBlendShapeData().vertices[0].index, 2u);
 }
 
+// A mesh read in over one whose skin caches were built (the influences for two and one bones, the lowest and
+// highest index) answers from the skin it read: the skinning step trusts the cached index range.
+TEST_F(MeshStoredForm, ASkinReadInOverAnotherReplacesItsCaches)
+{
+    Mesh* source = Keep(FullMesh(12));
+    std::vector<BoneInfluence> skin = source->GetBoneWeights();
+    skin[4].boneIndex[1] = -3;
+    skin[7].boneIndex[0] = 9;
+    ASSERT_TRUE(source->SetBoneWeights(skin.data(), uint32_t(skin.size())));
+    const std::vector<uint8_t> bytes = WriteObjectBytes(*source);
+
+    Mesh* target = Keep(FullMesh(12)); // indices 0 and 1 only
+    EXPECT_EQ(target->GetMaxBoneIndex(), 1);
+    EXPECT_EQ(target->GetMinBoneIndex(), 0);
+    ASSERT_NE(target->GetBoneInfluences(2), nullptr);
+    ASSERT_NE(target->GetBoneInfluences(1), nullptr);
+    ReadObjectBytes(*target, bytes);
+    EXPECT_FALSE(target->WasDamagedWhenRead());
+    EXPECT_EQ(target->GetMaxBoneIndex(), 9);
+    EXPECT_EQ(target->GetMinBoneIndex(), -3);
+    EXPECT_EQ(static_cast<const BoneInfluence2*>(target->GetBoneInfluences(2))[4].boneIndex[1], -3);
+    EXPECT_EQ(static_cast<const int32_t*>(target->GetBoneInfluences(1))[7], 9);
+}
+
 TEST_F(MeshStoredForm, CompressedMeshesComeBackWithinTheirStep)
 {
     // Position bits per level; texture coordinates 16/10/8 bits plus log2 of their range; normals 8/8/6 bits.

@@ -355,6 +355,45 @@ TEST_F(SkinnedMeshRendererTest, RefusedMeshesAreNeitherSkinnedNorDrawn)
     EXPECT_EQ(flat->GetSkinBuffer(), nullptr);
 }
 
+// A negative bone index passes the bind-pose count check but is still refused before any matrix is read,
+// also when it comes in after frames that skinned the mesh (the mesh's cached index range starts over).
+TEST_F(SkinnedMeshRendererTest, ANegativeBoneIndexIsRefusedBeforeAndAfterFramesThatSkinned)
+{
+    const std::vector<std::pair<float, float>> weights = {{1, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}};
+    const Placement root{{0, 0, 0}, 0};
+    const Placement bones[2] = {{{1, 0, 0}, 0}, {{0, 2, 0}, 0}};
+    for (bool skinnedFirst : {false, true})
+    {
+        SCOPED_TRACE(skinnedFirst ? "after a frame that skinned" : "from the start");
+        Mesh* mesh = MakeTwoBoneMesh(weights);
+        SkinnedMeshRenderer* renderer = MakeRenderer(mesh, root);
+        renderer->SetQuality(2);
+        renderer->SetBones({PPtr<Transform>(MakeBone(bones[0])), PPtr<Transform>(MakeBone(bones[1]))});
+        renderer->OnBecameVisibleHandler();
+        std::vector<SkinnedMeshRenderer*> skinned;
+        if (skinnedFirst)
+        {
+            SkinVisibleRenderers(1, &skinned);
+            ASSERT_EQ(skinned.size(), 1u);
+            ExpectNearSkinned(SkinnedPositions(*renderer)[0], m_Positions[0] + bones[0].position, "bone 0 alone");
+        }
+        std::vector<BoneInfluence> skin = mesh->GetBoneWeights();
+        skin[2].boneIndex[1] = -1;
+        ASSERT_TRUE(mesh->SetBoneWeights(skin.data(), uint32_t(skin.size())));
+        renderer->OnBecameVisibleHandler();
+        LogCapture log;
+        SkinVisibleRenderers(1, &skinned);
+        EXPECT_TRUE(log.Contains("bone index outside")) << log.Text();
+        // Nothing was skinned: the buffer, made anew for the changed mesh, holds the mesh's own vertices
+        // (every bone moves its vertices away from them).
+        const std::vector<Vector3f> after = SkinnedPositions(*renderer);
+        ASSERT_EQ(after.size(), m_Positions.size());
+        for (size_t v = 0; v < after.size(); ++v)
+            ExpectNearSkinned(after[v], m_Positions[v], "vertex " + std::to_string(v) + " undeformed");
+        renderer->OnBecameInvisibleHandler();
+    }
+}
+
 TEST_F(SkinnedMeshRendererTest, BoundsFromTheBonesEncloseEverySkinnedVertex)
 {
     const std::vector<std::pair<float, float>> weights = {{1, 0}, {0.5f, 0.5f}, {0.2f, 0.8f}, {0, 1}};
