@@ -34,7 +34,7 @@ void* LowLevelAllocator::Calloc(size_t count, size_t size)
     if (raw == nullptr)
         return nullptr;
     memset(raw + kPrefix, 0, bytes);
-    const uint32_t stored = static_cast<uint32_t>(bytes);
+    const uint64_t stored = bytes;
     memcpy(raw, &stored, sizeof(stored));
     return raw + kPrefix;
 }
