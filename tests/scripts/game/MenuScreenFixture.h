@@ -152,8 +152,8 @@ protected:
 
     // The slots the battle screen's start dresses with the equipped items, as the battle scene's player holds
     // them beside its body: the new game's short sword's (category 1: the icon with its glow, shade and
-    // blinking frame) and leather armour's (category 3: the body, which takes the first piece itself, and the
-    // other five). A player without a body of its own gets a "Body" child.
+    // blinking frame) and leather armour's (category 3: its six pieces, the first "Armour" over the torso).
+    // A player without a body of its own gets a "Body" child (the body rig's root).
     void AddEquippedItemSlots(GameObject& player, GameObject* body = nullptr)
     {
         const ColorRGBAf white(1, 1, 1, 1);
@@ -167,7 +167,7 @@ protected:
         SpriteChild(SpriteChild(player, "Icon", white), "Glow", white);
         SpriteChild(player, "IconShade", white);
         AddScript(SpriteChild(player, "IconFrame", white), "SpriteBlink");
-        for (const char* piece : {"BodyLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
+        for (const char* piece : {"Armour", "ArmourLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
             SpriteChild(player, piece, white);
     }
 
