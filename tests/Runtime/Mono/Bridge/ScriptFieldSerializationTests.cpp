@@ -21,6 +21,7 @@
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 #include "tests/support/ObjectBytes.h"
 #include "tests/support/SerializedFileRoundTrip.h"
+#include "tests/support/LoggedErrors.h"
 
 #include "ScriptFixtures.gen.h"
 
@@ -617,6 +618,7 @@ TEST_F(ScriptFieldLayoutTest, AReferenceToAnObjectOfAnotherClassReadsAsNull)
 
 TEST_F(ScriptFieldSerializationTest, TwoThreadsBuildingOneClassesListsEndUpWithOnePublishedCache)
 {
+    ExpectLoggedError("Serialization depth limit exceeded at");
     MonoScriptCache* cache = BuildScriptMethodCache(ScriptingFindClass("", "Scripts", "RingLink"), 0);
     ASSERT_NE(cache, nullptr);
     ASSERT_EQ(cache->GetCommandCacheSlot().load(), nullptr);
