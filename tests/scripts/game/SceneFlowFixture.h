@@ -262,11 +262,14 @@ protected:
 
     // The hub menu object with its three sub-panels (hidden), an empty inventory panel (its empty marker
     // and two labels) for the item list's refresh, and a message log that keeps the list refreshes asked.
+    // The fields the tests use are set here by hand; the controller's own start, which reads the whole menu
+    // scene (the hub fixtures build it), is not run: the controller is disabled.
     Game_MenuScreenControllerB_t* MakeHubMenu()
     {
         GameObject& hub = NewGameObject();
         hub.SetName("HubMenu");
         auto* menu = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(hub, "MenuScreenControllerB")));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(menu), false);
         menu->subPanelA = Wrap<VornaEngine_GameObject_t>(&Child(hub, "A", false));
         menu->subPanelB = Wrap<VornaEngine_GameObject_t>(&Child(hub, "B", false));
         menu->subPanelC = Wrap<VornaEngine_GameObject_t>(&Child(hub, "C", false));
