@@ -37,7 +37,11 @@ ctest -j "$((jobs + 2))" --timeout 300 --output-on-failure "$@"
 # a test that passes only alone, only after another test or only once fails here, with the seed and the
 # command that runs it again. VORNA_WHOLE_RUNS=0 skips it; VORNA_WHOLE_RUN_SEED picks the shuffle.
 # The default seed is fixed so that a run is reproducible; VORNA_WHOLE_RUN_SEED=0 takes one from the date.
+# Then every executable runs once more in a second order (VORNA_WHOLE_RUN_SECOND_SEED, 0 takes one from the
+# date, "off" skips it), not repeated: about half the first runs' time.
 if [ "${VORNA_WHOLE_RUNS:-1}" != 0 ]; then
+  second=(--seed "${VORNA_WHOLE_RUN_SECOND_SEED:-987654}")
+  [ "${VORNA_WHOLE_RUN_SECOND_SEED:-}" = off ] && second=()
   python3 "$root/tools/run-whole-executables.py" --build "$build" --jobs "$((jobs + 2))" \
-    --seed "${VORNA_WHOLE_RUN_SEED:-35210}"
+    --seed "${VORNA_WHOLE_RUN_SEED:-35210}" "${second[@]}"
 fi

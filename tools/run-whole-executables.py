@@ -8,9 +8,12 @@ passes there. This run finds such tests: each executable runs all its tests with
 that start the program again for one test (tests/support/FreshProcess.h) start their own child processes
 from inside the whole run, as they do under ctest.
 
-Usage: tools/run-whole-executables.py [--build build] [--seed N] [--repeat 2] [--jobs N] [--filter REGEX]
-Exit status 0 when every executable passed; otherwise each failed one is listed with its seed, the failed
-tests, the end of its output and the command that runs it again, and the status is 1.
+Usage: tools/run-whole-executables.py [--build build] [--seed N [--seed M ...]] [--repeat 2] [--jobs N]
+                                      [--filter REGEX]
+Each further --seed runs every executable once more, whole, shuffled in that seed's order and not repeated
+(a second order for about half the first seed's time). Exit status 0 when every executable passed;
+otherwise each failed one is listed with its seed, the failed tests, the end of its output and the command
+that runs it again, and the status is 1.
 """
 
 import argparse
@@ -74,10 +77,11 @@ def discovered_executables(build):
     return groups
 
 
-def run_one(executable, environment, folder, timeout, seed, repeat, logs, skipped, shard=None):
+def run_one(executable, environment, folder, timeout, seed, repeat, logs, skipped, shard=None, tag=""):
     """Runs one executable whole, or one shard (index, count) of its tests: GoogleTest's own sharding, so
-    each shard's tests are shuffled and repeated in one process as a whole run's are."""
-    name = os.path.basename(executable)
+    each shard's tests are shuffled and repeated in one process as a whole run's are. `tag` names a run
+    under a further seed in its name and log."""
+    name = os.path.basename(executable) + tag
     if shard is not None:
         name += " (shard %d of %d)" % (shard[0] + 1, shard[1])
         environment = environment + ("GTEST_TOTAL_SHARDS=%d" % shard[1], "GTEST_SHARD_INDEX=%d" % shard[0])
@@ -91,7 +95,8 @@ def run_one(executable, environment, folder, timeout, seed, repeat, logs, skippe
     for entry in environment:
         key, _, value = entry.partition("=")
         settings[key] = value
-    log_name = os.path.basename(executable) + ("" if shard is None else ".shard%dof%d" % (shard[0] + 1, shard[1]))
+    log_name = os.path.basename(executable) + tag.replace(" ", "") + \
+        ("" if shard is None else ".shard%dof%d" % (shard[0] + 1, shard[1]))
     log_path = os.path.join(logs, log_name + ".log")
     started = time.monotonic()
     with open(log_path, "w") as log:
@@ -138,8 +143,9 @@ def report_failure(name, arguments, environment, folder, status, log_path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="the build folder (default build)")
-    parser.add_argument("--seed", type=int, default=0,
-                        help="GoogleTest's shuffle seed; 0 (the default) picks one from the date")
+    parser.add_argument("--seed", type=int, action="append", default=[],
+                        help="GoogleTest's shuffle seed; 0 (the default) picks one from the date; given again, "
+                             "each further seed runs every executable once more, not repeated")
     parser.add_argument("--repeat", type=int, default=2, help="runs of every test in the process (default 2)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="executables run at once")
     parser.add_argument("--filter", default="", help="only executables whose name matches this expression")
@@ -148,7 +154,9 @@ def main():
     options = parser.parse_args()
 
     build = os.path.abspath(options.build)
-    seed = options.seed or int(time.strftime("%j")) * 100 + int(time.strftime("%H"))
+    date_seed = int(time.strftime("%j")) * 100 + int(time.strftime("%H"))
+    seeds = [seed or date_seed for seed in (options.seed or [0])]
+    seed = seeds[0]
     groups = discovered_executables(build)
     chosen = sorted(executable for executable in groups if re.search(options.filter, os.path.basename(executable)))
     # The longest runs start first (their tests' times in ctest's last run, else their test counts), so that
@@ -164,8 +172,9 @@ def main():
     logs = os.path.join(build, "whole-runs")
     os.makedirs(logs, exist_ok=True)
     tests = sum(groups[executable][3] for executable in chosen)
-    print("Whole runs: %d executables, %d tests, shuffled (seed %d) and repeated %d times" %
-          (len(chosen), tests, seed, options.repeat))
+    print("Whole runs: %d executables, %d tests, shuffled (seed %d) and repeated %d times%s" %
+          (len(chosen), tests, seed, options.repeat,
+           "".join(", then once shuffled with seed %d" % further for further in seeds[1:])))
     sys.stdout.flush()
 
     started = time.monotonic()
@@ -179,6 +188,12 @@ def main():
                             groups[executable][2] * options.repeat, seed, options.repeat, logs, options.skip,
                             None if shards[executable] == 1 else (index, shards[executable]))
                 for executable in chosen for index in range(shards[executable])]
+        # The further seeds' runs queue behind the first's, in the same longest-first order.
+        runs += [pool.submit(run_one, executable, groups[executable][0], groups[executable][1],
+                             groups[executable][2], further, 1, logs, options.skip,
+                             None if shards[executable] == 1 else (index, shards[executable]),
+                             " (seed %d)" % further)
+                 for further in seeds[1:] for executable in chosen for index in range(shards[executable])]
         for run in runs:
             name, arguments, environment, folder, status, seconds, log_path = run.result()
             print("  %-54s %s  %6.1f s" % (name, "passed" if status == 0 else "FAILED", seconds))
@@ -189,7 +204,8 @@ def main():
     for failure in failures:
         report_failure(*failure)
     if failures:
-        print("%d of %d runs failed when run whole (seed %d)" % (len(failures), len(runs), seed))
+        print("%d of %d runs failed when run whole (seeds %s)" % (len(failures), len(runs),
+                                                                 ", ".join(str(each) for each in seeds)))
         return 1
     print("Every executable passed whole, shuffled and repeated")
     return 0

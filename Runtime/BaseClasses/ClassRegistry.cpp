@@ -120,6 +120,11 @@ void RegisterClassCallbacks(int classID, ClassCallback registerClass, ClassCallb
     if (gClassCallbacks->size() < static_cast<size_t>(classID) + 1)
         gClassCallbacks->resize(static_cast<size_t>(classID) + 1, ClassCallbackEntry{});
     ClassCallbackEntry& entry = (*gClassCallbacks)[classID];
+    // The same class's own callbacks registered again (a class list run once more) change nothing; only
+    // another class under the same ID is a fault.
+    if (entry.registerClass == registerClass && entry.init == init && entry.postInit == postInit &&
+        entry.cleanup == cleanup)
+        return;
     if (entry.registerClass || entry.init || entry.postInit || entry.cleanup)
     {
         char text[128];

@@ -19,6 +19,7 @@
 #include "Runtime/Core/PreferenceStore.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -183,6 +184,7 @@ TEST_F(PlayerPrefsStoreTest, ValuesSurviveARestartOfTheProcess)
 
 TEST_F(PlayerPrefsStoreTest, ADamagedFileIsReportedAndKeptWhole)
 {
+    ExpectLoggedError("Player preferences");
     const std::string text = "i\tgems\t12\n"
                              "i\tbroken number\t12x\n"
                              "s\tname\tAda\n"

@@ -7,9 +7,20 @@
 #include <set>
 
 #include "tests/fuzz/FuzzTargets.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
+// A damaged seed is refused with the error that names what is wrong: those lines go with the verdicts the
+// test checks, and are looked at here. An exception or an assertion a seed raises is a fault and still
+// fails the test.
+void LookAtTheRefusals()
+{
+    for (const std::string& line : LoggedErrorsOfThisTest())
+        if (line.find("Exception") == std::string::npos && line.find("Assertion") == std::string::npos)
+            MarkLoggedErrorsLookedAt(line);
+}
+
 class FuzzCorpus : public ::testing::TestWithParam<FuzzTarget>
 {
 };
@@ -28,6 +39,7 @@ TEST_P(FuzzCorpus, EverySeedGivesItsVerdict)
         EXPECT_EQ(target.function(seed.bytes.data(), seed.bytes.size()), seed.verdict);
     }
     EXPECT_EQ(target.function(nullptr, 0), target.emptyVerdict);
+    LookAtTheRefusals();
 }
 
 TEST_P(FuzzCorpus, SeedsCutShortGiveTheSameVerdictEachTime)
@@ -42,6 +54,7 @@ TEST_P(FuzzCorpus, SeedsCutShortGiveTheSameVerdictEachTime)
             const std::string first = target.function(part.data(), part.size());
             EXPECT_EQ(target.function(part.data(), part.size()), first) << seed.name << " cut at " << cut;
         }
+    LookAtTheRefusals();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(FuzzTargetList()),

@@ -4,8 +4,11 @@
 // must then be logged at least as often as declared. The rule watches the console printer from the test's start to its
 // end, including the lines a LogCapture takes; it is installed by every test executable's main.
 //
-// VORNA_TEST_LOGGED_ERRORS chooses what an undeclared line does: "fail" (the test fails), "report" (one
-// line on standard error per test, the test keeps its result), "off" (nothing).
+// VORNA_TEST_LOGGED_ERRORS chooses what an undeclared line does: "fail" (the default: the test fails),
+// "report" (one block on standard error per test, the test keeps its result), "off" (nothing).
+// tests/support/PendingLoggedErrors.txt lists the errors tests still log that are neither mended nor
+// declared yet ("<executable>.<suite>.<test> glob | text"): such a line is reported, never failed
+// (VORNA_TEST_PENDING_ERRORS_FILE names another list).
 #pragma once
 
 #include <string>

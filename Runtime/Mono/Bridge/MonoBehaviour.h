@@ -254,6 +254,16 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
     // Then the script's own serialized fields, when there is an instance to hold them.
     if (ScriptingObjectPtr instance = GetInstance())
         TransferScriptFields(transfer, instance, GetScriptClass(), m_ScriptCache);
+    else if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+    {
+        // A script whose class this program does not have: its stored fields are passed over whole (the
+        // missing script is reported when the behaviour runs), not taken for a layout the script changed.
+        if ((transfer.GetFlags() & kReadWriteFromSerializedFile) != 0 && GetScriptClass() == nullptr)
+        {
+            CacheReadCursor& cursor = transfer.GetCursor();
+            cursor.SetPosition(cursor.GetPosition() + cursor.GetRemaining());
+        }
+    }
     else if constexpr (std::is_same_v<TransferFunction, BinaryWriteTransfer>)
         if (m_DeclaredFields != nullptr)
             WriteDeclaredScriptFields(transfer, *m_DeclaredFields);

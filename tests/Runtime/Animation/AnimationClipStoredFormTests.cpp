@@ -20,6 +20,7 @@
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SerializedFileRoundTrip.h"
+#include "tests/support/LoggedErrors.h"
 
 using kinetra::math::float4;
 using kinetra::math::xform;
@@ -764,6 +765,7 @@ TEST_F(StoredClipTest, TypeTreeDeclaresTheStoredLayout)
 
 TEST_F(StoredClipTest, EveryWordDamagedInTurnIsReadSafely)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     // Each 4-byte word of the hand-written clip replaced by values that break counts and sizes: every read
     // either keeps a clip or refuses the whole of it, and none reads outside the bytes.
     const std::vector<uint8_t> walk = HandWrittenWalk().data;

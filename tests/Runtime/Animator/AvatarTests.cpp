@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 using namespace kinetra;
 using math::float4;
@@ -588,6 +589,7 @@ TEST_F(AvatarTest, DamagedIndicesAreRefusedOnLoad)
 
 TEST_F(AvatarTest, DamagedStreamsAreRefused)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     struct Case
     {
         const char* why;

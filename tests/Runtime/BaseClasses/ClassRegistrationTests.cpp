@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -85,3 +87,25 @@ TEST(ClassRegistration, RegistersBasesFirstWithTheFactoryOfItsKindAndRunsItsHook
     EXPECT_EQ(gCalls, (std::vector<const char*>{"onRegister", "init", "postInit", "cleanup"}));
 }
 } // namespace
+
+namespace
+{
+void FirstClassRegister() {}
+void SecondClassRegister() {}
+} // namespace
+
+// A class list run again registers the same class's callbacks under its ID once more: nothing is logged. Another
+// class's callbacks under a taken ID are a fault, named.
+TEST(ClassRegistration, TheSameCallbacksAgainAreQuietAndAnotherClassUnderTheIDIsNamed)
+{
+    constexpr int kTestClassID = 9431;
+    LogCapture capture;
+    RegisterClassCallbacks(kTestClassID, FirstClassRegister, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kTestClassID, FirstClassRegister, nullptr, nullptr, nullptr);
+    EXPECT_EQ(capture.Count("is already registered"), 0);
+    RegisterClassCallbacks(kTestClassID, SecondClassRegister, nullptr, nullptr, nullptr);
+    EXPECT_EQ(capture.Count("ClassID: 9431 is already registered. ClassID's have to be unique"), 1);
+    // Put back, so that a repeated run starts from the first class's record.
+    RegisterClassCallbacks(kTestClassID, FirstClassRegister, nullptr, nullptr, nullptr);
+    EXPECT_EQ(capture.Count("ClassID: 9431 is already registered"), 2);
+}

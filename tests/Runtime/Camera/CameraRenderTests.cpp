@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/LoggedErrors.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
@@ -409,6 +410,7 @@ TEST_F(DepthTextureTest, DepthTexturesLiveForOneRenderAtTheCameraSize)
 // Deferred lighting with native depth textures needs no depth texture of the camera.
 TEST_F(DepthTextureTest, DeferredLightingWithNativeDepthMakesNone)
 {
+    ExpectLoggedError("RenderTexture.Create failed: requested size is too large");
     gGraphicsCaps.hasPrePassRenderLoop = true;
     Camera* camera = MakeCamera();
     camera->SetRenderingPath(2);

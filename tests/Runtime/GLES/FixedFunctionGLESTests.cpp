@@ -23,6 +23,7 @@
 #include "Runtime/GLES/GlslProgramGLES.h"
 #include "Runtime/GLES/UniformBufferSetGLES.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -292,6 +293,7 @@ TEST_F(FixedFunctionKeyTest, The300DialectAndUniformBlocks)
 
 TEST_F(FixedFunctionKeyTest, CacheOrderingsCompareOnlyTheirOwnFields)
 {
+    ExpectLoggedError("Unsupported color material mode");
     const FixedFunctionStateGLES plain = Key();
     m_State.alphaFunc = 3;
     const FixedFunctionStateGLES alphaTested = Key();

@@ -24,6 +24,7 @@
 #include "Runtime/Shaders/SubProgram.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -317,6 +318,9 @@ TEST_F(GlslGpuProgramGLES30Test, MoreSamplersThanTextureUnitsMarkTheProgramUnsup
 
 TEST_F(GlslGpuProgramGLES30Test, AFailedProgramIsMarkedAndReported)
 {
+    ExpectLoggedError("): error: `nothing");
+    ExpectLoggedError("GLSL");
+    ExpectLoggedError("failed compiling vertex program");
     LogCapture log;
     CreateGpuProgramOutput output;
     GlslGpuProgramGLES program("#ifdef VERTEX\nvoid main() { gl_Position = nothing; }\n#endif\n"

@@ -6,6 +6,7 @@
 #include "Runtime/GameObjects/ComponentListRepair.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -141,6 +142,7 @@ TEST_F(ComponentListRepairTest, PersistentGameObjectWithDuplicatesIsLeftAlone)
 
 TEST_F(ComponentListRepairTest, MissingTransformIsAddedAndMovedToEntryZero)
 {
+    ExpectLoggedError("Transform component could not be found on game object. Adding one!");
     GameObject* go = Bare("none");
     RecorderComponent* r = NewComponent<RecorderComponent>("r");
     go->AddComponentEntry(r);

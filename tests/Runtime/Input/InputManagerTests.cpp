@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -128,6 +129,7 @@ TEST_F(InputManagerTest, WritingStoresKeyNamesAndUnnamedCodesAsEmpty)
 
 TEST_F(InputManagerTest, DamagedCountReadsAsNoAxes)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     std::vector<uint8_t> bytes;
     PutInt(bytes, 1000000);
     ReadObjectFromVector(*input, bytes);

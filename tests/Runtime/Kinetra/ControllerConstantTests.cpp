@@ -11,6 +11,7 @@
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "tests/support/LoggedErrors.h"
 
 using namespace kinetra;
 
@@ -260,6 +261,7 @@ TEST(ControllerConstantTest, EmptyControllerAndStateWithoutMotions)
 
 TEST(ControllerConstantTest, DamagedStreamsAreRefused)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     struct Case
     {
         const char* what;

@@ -6,6 +6,7 @@
 
 #include "Runtime/Log/Log.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 TEST(Log, ErrorEntryWithoutHooksHasExactTextAndLevel)
 {
@@ -93,6 +94,7 @@ TEST(Log, ConsoleHookResultDecidesTheStandardOutputCopy)
 
 TEST(Log, EntryLoggedFromInsideTheConsoleHookIsDropped)
 {
+    ExpectLoggedError("outer");
     gHookCalls = 0;
     ConsoleOutputHook previous = GetConsoleOutputHook();
     SetConsoleOutputHook(NestedLogHook);

@@ -6,12 +6,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Runtime/Log/Log.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoggedErrors.h"
+#include "tests/support/TemporaryPath.h"
 
 namespace
 {
@@ -76,6 +79,11 @@ TEST(LoggedErrorRuleChild, DISABLED_LogsWhatItsCaseSays)
     }
     if (IsCase("console-error"))
         LogToConsoleError("GfxDevice: the device is lost\n");
+    if (IsCase("pending-and-not"))
+    {
+        ErrorString("A script behaviour has a different serialization layout when loading.");
+        ErrorString("Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?");
+    }
 }
 
 struct Case
@@ -117,6 +125,61 @@ TEST(LoggedErrorRule, AnUndeclaredErrorFailsTheTestThatLoggedIt)
             EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.name << "\n" << run.output;
         }
     }
+}
+
+// Unset, the rule fails the test: it is on by default.
+TEST(LoggedErrorRule, TheRuleIsOnWhenNothingChoosesIt)
+{
+    ChildTestRun run;
+    ASSERT_TRUE(RunTestInChildProcessForResult("LoggedErrorRuleChild.DISABLED_LogsWhatItsCaseSays",
+                                               {std::string(kCaseVariable) + "=undeclared-exception", "VORNA_TEST_LOGGED_ERRORS="}, run));
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("logged: NullReferenceException: Object reference not set"), std::string::npos) << run.output;
+}
+
+// A line the pending list names for that test (by a pattern over "<executable>.<suite>.<test>" and a text
+// the line holds) is reported, not failed; another line of the same test still fails it, and an entry
+// for other tests covers nothing.
+TEST(LoggedErrorRule, ThePendingListCoversOnlyItsTestsAndTexts)
+{
+    const std::string folder = CreateTemporaryTestFolder("pending-errors");
+    ASSERT_FALSE(folder.empty());
+    struct Case
+    {
+        const char* list;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"# a comment\n*.LoggedErrorRuleChild.DISABLED_Logs* | different serialization layout\n"
+         "VornaLogTests.LoggedErrorRuleChild.* | Could not create actor\n",
+         true},
+        {"*.LoggedErrorRuleChild.* | different serialization layout\n", false},
+        {"*.SomeOtherSuite.* | different serialization layout\nVornaOther.* | Could not create actor\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = folder + "/pending.txt";
+        {
+            std::ofstream list(path);
+            list << c.list;
+        }
+        for (const char* mode : {"fail", "report"})
+        {
+            ChildTestRun run;
+            ASSERT_TRUE(RunTestInChildProcessForResult("LoggedErrorRuleChild.DISABLED_LogsWhatItsCaseSays",
+                                                       {std::string(kCaseVariable) + "=pending-and-not",
+                                                        std::string("VORNA_TEST_LOGGED_ERRORS=") + mode,
+                                                        "VORNA_TEST_PENDING_ERRORS_FILE=" + path},
+                                                       run));
+            const bool reported = std::strcmp(mode, "report") == 0;
+            EXPECT_EQ(run.exitCode == 0, c.passes || reported) << c.list << mode << "\n" << run.output;
+            if (reported && c.passes)
+                EXPECT_NE(run.output.find("  pending: A script behaviour has a different serialization layout"), std::string::npos)
+                    << c.list << "\n" << run.output;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Switched off, the same undeclared exception leaves the test's result alone; reported, it is named on

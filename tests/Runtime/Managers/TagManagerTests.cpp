@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -205,6 +206,7 @@ TEST_F(TagManagerTest, DefaultSortingLayerIndexIsItsPosition)
 
 TEST_F(TagManagerTest, DamagedTagCountReadsNoTags)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     std::vector<uint8_t> bytes = TagManagerBytes({"Enemy"}, {}, {{"Default", 0, 0}});
     const int32_t huge = 0x7FFFFFFF;
     memcpy(bytes.data(), &huge, 4);

@@ -38,6 +38,7 @@
 #include "tests/support/ProgramFreeingDevice.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/LoggedErrors.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 
@@ -498,6 +499,7 @@ TEST_F(MaterialTest, WithoutAnyShaderTheSavedPropertiesHoldWhatCodeSets)
 
 TEST(CustomPropertyBlock, AddingAppendsAndReplacingKeepsTheShape)
 {
+    ExpectLoggedError("The material property is different from already stored property");
     ColorSpaceScope gamma(0);
     const int32_t f = InternShaderPropertyName("_BlockFloat");
     const int32_t v = InternShaderPropertyName("_BlockVector");

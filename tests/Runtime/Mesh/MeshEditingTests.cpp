@@ -13,6 +13,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "tests/Runtime/Mesh/MeshTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -137,6 +138,7 @@ TEST(MeshEditing, ChannelSettersNameTheirChannelWhenTheCountIsWrong)
 
 TEST(MeshEditing, TriangleRefusals)
 {
+    ExpectLoggedError("Failed setting triangles. Some indices are referencing out of bounds vertices");
     Mesh* mesh = NewTestMesh(4);
     const uint16_t seven[7] = {0, 1, 2, 3, 2, 1, 0};
     struct Case
@@ -315,6 +317,7 @@ TEST(MeshEditing, TransformedCopyKeepsUnitNormalsAndTheSourceBounds)
 
 TEST(MeshEditing, UsersAreToldOfChangesAndBounds)
 {
+    ExpectLoggedError("Mesh.normals is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array");
     UsedMesh used(3);
     Mesh& mesh = *used.mesh;
     MeshUser& user = *used.user;

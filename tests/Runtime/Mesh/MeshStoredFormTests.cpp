@@ -17,6 +17,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
 #include "tests/support/SerializedFileRoundTrip.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -295,6 +296,7 @@ TEST_F(MeshStoredForm, InMemoryCopyOfACompressedMeshIsExact)
 
 TEST_F(MeshStoredForm, DamagedMeshesAreRefusedWithAClearError)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     Mesh* source = Keep(NewTestMesh(4));
     ASSERT_TRUE(source->SetIndices(0, {0, 1, 2, 1, 2, 3}, kMeshTopologyTriangles));
     const std::vector<uint8_t> good = WriteObjectBytes(*source);

@@ -20,6 +20,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "tests/Runtime/Mesh/MeshTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -317,6 +318,7 @@ TEST_F(SkinnedMeshRendererTest, AShortWeightListGrowsToTheChannelCount)
 
 TEST_F(SkinnedMeshRendererTest, RefusedMeshesAreNeitherSkinnedNorDrawn)
 {
+    ExpectLoggedError("Bone influences do not match bones");
     // Bone indices at or past the bind poses.
     Mesh* mesh = MakeTwoBoneMesh({{1, 0}, {1, 0}, {1, 0}, {1, 0}});
     const Matrix4x4f one = BindPoseAt(m_Rest[0]);

@@ -5,6 +5,7 @@
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/Runtime/Multiplayer/RawPeer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 #include "Runtime/Multiplayer/ReceiveBudget.h"
 
@@ -52,6 +53,7 @@ bool ConnectRaw(RawPeer& raw, NetworkManager* server, uint64_t guid)
 
 TEST_F(HostilePeerTest, ADataFloodLeavesTheServerItsFramesAndASecondClientAnswered)
 {
+    ExpectLoggedError("were refused since the last report");
     NetworkManager* server = Make();
     ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
     RawPeer flooder(server->GetPort());
@@ -141,6 +143,7 @@ TEST_F(HostilePeerTest, ADataFloodLeavesTheServerItsFramesAndASecondClientAnswer
 
 TEST_F(HostilePeerTest, APeerThatNeverAcknowledgesIsDroppedWithinItsWindowAndTheTimeOut)
 {
+    ExpectLoggedError("Remote call to an unregistered name");
     NetworkManager* server = Make();
     ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
     server->SetDebugLevel(1);

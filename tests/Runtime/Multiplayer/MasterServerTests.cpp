@@ -8,6 +8,7 @@
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/Runtime/Multiplayer/TestMasterServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 #include <cstring>
 
@@ -256,6 +257,7 @@ TEST_F(MasterServerTest, HostRowsAreReadCellByCellAndMalformedOnesSkipped)
 
 TEST_F(MasterServerTest, DamagedRepliesTextsAndRedirectsAreRefused)
 {
+    ExpectLoggedError("Received a damaged row identifier from the master server");
     const SystemAddress master = m_Interface->GetMasterServerAddress();
     m_Interface->QueryHostList("vorna-cubes");
     LogCapture log;

@@ -2,6 +2,7 @@
 // hostile packets refused with nothing changed.
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -108,6 +109,8 @@ TEST_F(NetworkHandshakeTest, ABatchRequestIsAnsweredAndCappedPerPlayer)
 
 TEST_F(NetworkHandshakeTest, TheClientInitIsTakenOnlyWholeAndFromTheServerBeingJoined)
 {
+    ExpectLoggedError("Client initialisation from");
+    ExpectLoggedError("Failed to send client init to server");
     NetworkManager* client = Make();
     ASSERT_TRUE(client->Connect("127.0.0.1", 9, "", 1, 1000));
     const SystemAddress server = Loopback(40001);

@@ -11,6 +11,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace network_instantiate_tests
 {
@@ -100,6 +101,8 @@ using namespace network_instantiate_tests;
 
 TEST_F(NetworkInstantiateTest, AClientsInstantiationReachesEveryoneAndOnlyItsOwnerDestroysIt)
 {
+    ExpectLoggedError("View ID AllocatedID");
+    ExpectLoggedError("Couldn't perform remote Network.Destroy because the network view");
     NetworkManager* server = MakeWithPrefab();
     ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
     NetworkManager* first = MakeWithPrefab();

@@ -9,6 +9,7 @@
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/LoggedErrors.h"
 
 #include <cstring>
 
@@ -64,6 +65,7 @@ TEST_F(NetworkManagerTest, TheStoredFormKeepsTheMapInGuidOrderAndTheFirstPairOfA
 
 TEST_F(NetworkManagerTest, AMapCountPastTheBytesReadsAsEmpty)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     std::vector<uint8_t> bytes;
     Put(bytes, 0);
     Put(bytes, 0x41700000);

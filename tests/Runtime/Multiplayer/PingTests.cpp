@@ -4,6 +4,7 @@
 #include "Runtime/Multiplayer/Ping.h"
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -85,6 +86,7 @@ TEST_F(PingTest, RecordsThatCannotBeMeasuredEndDoneWithTheirReason)
 
 TEST_F(PingTest, ARecordOutlivesItsRequesterAndAManagerItsQueue)
 {
+    ExpectLoggedError("No IP present in PingTime structure");
     NetworkManager* manager = Make();
     LogCapture quiet;
     manager->Ping("")->Release(); // the requester gives up at once; the measurement still ends cleanly

@@ -11,6 +11,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 #include <cstring>
 
@@ -171,6 +172,7 @@ TEST_F(ProxyRelayTest, CallsReachAProxiedPlayerThroughTheProxyTheBufferedOnesFir
 
 TEST_F(ProxyRelayTest, RelayedStateMovesOnlyTheProxiedPlayersOwnViewAndItsDisconnectRemovesIt)
 {
+    ExpectLoggedError("State update for view ID AllocatedID");
     Admit();
     // Batch 0 is the player's (its first two batches are 0 and 1); batch 5 belongs to no one.
     GameObject& its = CreateGameObjectWithComponents("Its Cube", {"Transform", "NetworkView"});

@@ -8,6 +8,7 @@
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace remote_call_tests
 {
@@ -291,6 +292,7 @@ TEST_F(RemoteCallTest, TheBufferIsBoundedInBytesAndOnePlayersCallsRefuseNoOthers
 
 TEST_F(RemoteCallTest, TheCallsOfPlayersWhoLeftKeepOneShareAndRefuseNoNewcomer)
 {
+    ExpectLoggedError("Remote call to an unregistered name");
     NetworkManager* server = Make();
     ASSERT_TRUE(server->InitializeServer(2, 0, "127.0.0.1"));
     // Two players, the server, those who left: four parts; 1,024 calls a share.
@@ -325,6 +327,7 @@ TEST_F(RemoteCallTest, TheCallsOfPlayersWhoLeftKeepOneShareAndRefuseNoNewcomer)
 
 TEST_F(RemoteCallTest, DamagedMisdirectedAndUnknownCallsAreRefused)
 {
+    ExpectLoggedError("View ID SceneID");
     NetworkManager* server = Make();
     ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
     NetworkManager* first = Make();

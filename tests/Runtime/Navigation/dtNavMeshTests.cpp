@@ -11,6 +11,7 @@
 #include "Runtime/Navigation/dtNavMeshQuery.h"
 #include "tests/support/NavTestWorld.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 using namespace navtest;
 
@@ -380,6 +381,20 @@ TEST(dtNavMesh, RefusesWrongMagicAndVersionWithTheirStatus)
 // address sanitizer an out-of-range read here fails the sanitizer job.
 TEST(dtNavMesh, MutatedTilesAreRefusedOrSafeToQuery)
 {
+    ExpectLoggedError("Navmesh tile data is damaged: a count in its header is negative");
+    ExpectLoggedError("Navmesh tile data is damaged: a detail sub-mesh runs past the detail arrays");
+    ExpectLoggedError("Navmesh tile data is damaged: a detail triangle names a vertex past its sub-mesh");
+    ExpectLoggedError("Navmesh tile data is damaged: a polygon has a vertex count its type does not allow");
+    ExpectLoggedError("Navmesh tile data is damaged: a polygon has an unknown type");
+    ExpectLoggedError("Navmesh tile data is damaged: a polygon names a vertex past the vertex array");
+    ExpectLoggedError("Navmesh tile data is damaged: a portal edge names an unknown side");
+    ExpectLoggedError("Navmesh tile data is damaged: a vertex is not finite");
+    ExpectLoggedError("Navmesh tile data is damaged: an edge names a neighbour past the polygon array");
+    ExpectLoggedError("Navmesh tile data is damaged: an off-mesh link names a polygon that is not an off-mesh polygon");
+    ExpectLoggedError("Navmesh tile data is damaged: an off-mesh link names an unknown side");
+    ExpectLoggedError("Navmesh tile data is damaged: its bounds are not finite or not ordered");
+    ExpectLoggedError("Navmesh tile data is damaged: its off-mesh polygons lie outside its polygons");
+    ExpectLoggedError("Navmesh tile data is damaged: its size differs from the size its header counts give");
     const std::vector<uint8_t> good = BuildTileBytes(PathWorldTile1());
     uint32_t seed = 987654u;
     auto next = [&seed]()

@@ -9,6 +9,7 @@
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -118,6 +119,7 @@ TEST_F(MeshCookingTest, MirroringScaleFlipsTheWindingOnlyForAnOddNumberOfNegativ
 
 TEST_F(MeshCookingTest, BadMeshesAreRefusedWithTheirErrors)
 {
+    ExpectLoggedError("Failed to extract collision data: the index count");
     struct Case
     {
         const char* what;
@@ -242,6 +244,7 @@ TEST_F(MeshCookingTest, ConvexMeshesKeepTheirWeldedPoints)
 
 TEST_F(MeshCookingTest, KitCookerRefusesIndicesOutsideItsPoints)
 {
+    ExpectLoggedError("Cooking: a triangle mesh needs triangles");
     const float points[] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
     const uint32_t triangles[] = {0, 1, 9};
     NxTriangleMeshDesc desc;

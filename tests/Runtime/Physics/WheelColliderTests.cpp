@@ -8,6 +8,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/WheelCollider.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -66,6 +67,8 @@ TEST_F(WheelColliderTest, InverseWheelMass)
 
 TEST_F(WheelColliderTest, NeedsABodyAndValidCurves)
 {
+    ExpectLoggedError("This collider has some illegal parameters. Choose");
+    ExpectLoggedError("WheelCollider requires an attached Rigidbody to function");
     LogCapture log;
     WheelCollider* alone = Wheel(MakeObject("Alone", Vector3f(0, 5, 0)), [](WheelCollider&) {});
     EXPECT_EQ(alone->GetShape(), nullptr);

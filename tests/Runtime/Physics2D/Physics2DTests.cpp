@@ -30,6 +30,7 @@
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -159,6 +160,7 @@ TEST_F(Physics2DTest, TuningReachesTheKitInRadians)
 
 TEST_F(Physics2DTest, LayerMatrixReadsTheFirstLayersRow)
 {
+    ExpectLoggedError("Failed GetIgnoreLayerCollision : layer numbers must be between");
     gSettings->m_LayerCollisionMatrix[3] &= ~(1u << 5);
     EXPECT_TRUE(gSettings->GetIgnoreLayerCollision(3, 5));
     EXPECT_FALSE(gSettings->GetIgnoreLayerCollision(5, 3));
@@ -481,6 +483,7 @@ TEST_F(Physics2DTest, PolygonPathsFollowTheOddWindingRule)
 
 TEST_F(Physics2DTest, PolygonPrimitiveAndPathIndices)
 {
+    ExpectLoggedError("Failed setting path. Index is out of bounds");
     GameObject* go = Make(Vector3f(0, 0, 0));
     auto* polygon = AddCollider<PolygonCollider2D>(*go);
     polygon->CreatePrimitive(3, Vector2f(2, 1), Vector2f(0, 0));

@@ -25,6 +25,7 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -232,6 +233,7 @@ TEST_F(PlayerStartupTest, LevelFileNames)
 
 TEST_F(PlayerStartupTest, LevelPathsByIndexAndMissingLevels)
 {
+    ExpectLoggedError("Level 'Menu' (1): its file");
     BuildSettings* build = LoadBuildSettings();
     build->levels = {"Assets/Title.scene", "Assets/Menu.scene", "Assets/Battle.scene", "Assets/Result.scene"};
     build->levelFileNames = {"mainData", "level0", "level1", "level2"};

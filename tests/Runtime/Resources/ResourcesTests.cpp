@@ -26,6 +26,7 @@
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 #include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -223,6 +224,7 @@ TEST_F(ResourcesTest, DependencyCyclesLoadEachAssetOnce)
 
 TEST_F(ResourcesTest, PreloadDataStoresItsAssetList)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     PreloadData* data = Make<PreloadData>();
     data->SetName("Level");
     data->m_Assets = {PPtr<Object>(20), PPtr<Object>(22)};

@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "SerializeTestFiles.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -216,6 +217,7 @@ TEST(CacheReadCursor, ReadingPastTheRangeLogsOncePerFailedTestThenReadsZeros)
 
 TEST(CacheReadCursor, DamagedCountsAndSizesAreRefusedWithoutHugeAllocations)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     struct Case
     {
         const char* name;

@@ -11,6 +11,7 @@
 #include "SerializeTestClasses.h"
 #include "SerializeTestFiles.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -232,6 +233,8 @@ TEST_F(SerializedFileTest, EveryLayoutOfTheWriterOpens)
 
 TEST_F(SerializedFileTest, HandWrittenFixturesOpenAndMatchTheWriter)
 {
+    ExpectLoggedError("Failed to read file");
+    ExpectLoggedError("The file can not be loaded because it was created for another build target that is not compatible with this platform");
     ASSERT_TRUE(Open(kVersion9Fixture));
     ASSERT_EQ(m_File->GetObjects().size(), 1u);
     EXPECT_EQ(m_File->GetObjects()[0].byteStart, 96u);
@@ -555,6 +558,12 @@ TEST_F(SerializedFileTest, MemoryBlocksAndStartOffsets)
 
 TEST_F(SerializedFileTest, TruncatedAndCorruptedFilesFailCleanly)
 {
+    ExpectLoggedError("Could not produce class with ID");
+    ExpectLoggedError("Failed to read file");
+    ExpectLoggedError("Invalid serialized file version. File");
+    ExpectLoggedError("Mismatched serialization in the builtin class");
+    ExpectLoggedError("Serialized file contains typetrees but the target can");
+    ExpectLoggedError("The file can not be loaded because it was created for another build target that is not compatible with this platform");
     TestAsset* source = Create<TestAsset>();
     source->m_Name = "Texture";
     source->m_Data.assign(300, 7);

@@ -17,6 +17,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -82,6 +83,7 @@ struct Bytes
 
 TEST_F(ComputeShaderTest, TheStoredFormIsTheKernelsThenTheConstantBuffers)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     ComputeShader* shader = Make();
     shader->SetName("Blur");
     ComputeShaderKernel kernel;

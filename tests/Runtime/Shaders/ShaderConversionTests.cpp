@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/ShaderTags.h"
 #include "tests/Runtime/Shaders/ShaderTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 using namespace Velquin;
 
@@ -330,6 +331,7 @@ TEST_F(ShaderSharing, WithoutADeviceNothingIsConvertedAndShadersOutliveTheirDevi
 
 TEST_F(ShaderSharing, TagValuesAreInternedWithoutRegardToCase)
 {
+    ExpectLoggedError("Undefined Queue");
     EXPECT_EQ(GetShaderTagID("ForceNoShadowCasting-Test"), GetShaderTagID("FORCENOSHADOWCASTING-TEST"));
     std::unique_ptr<RuntimeShader> shader =
         Convert("Shader \"T/Tags\" { SubShader { Tags { \"ForceNoShadowCasting\" = \"TRUE\" \"Queue\" = \"Foo\" } Pass { } }\n"

@@ -14,6 +14,7 @@
 #include "tests/Runtime/Terrain/TerrainTestWorld.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/LoggedErrors.h"
 
 
 namespace terrain_test
@@ -119,6 +120,7 @@ TEST_F(SplatTest, FiveSplatsGetARedFirstAndABlackSecondAlphaMap)
 
 TEST_F(SplatTest, WronglySizedOrMissingMapsAreReportedAndReadAsNothing)
 {
+    ExpectLoggedError("splatdatabase alphamap");
     TerrainData* data = MakeTerrain(0, Vector3f(1, 10, 1), Flat, false);
     SplatDatabase& splats = data->GetSplatDatabase();
     for (int i = 0; i < 6; ++i)

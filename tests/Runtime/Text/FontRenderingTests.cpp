@@ -17,6 +17,7 @@
 #include "tests/Runtime/Text/FontTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -463,6 +464,7 @@ TEST_F(FontRenderingTest, AFallbackFontsLoadedFaceIsFoundWithoutTheRegistry)
 
 TEST_F(FontRenderingTest, DamagedFontDataIsRefusedAndGivesEmptyGlyphs)
 {
+    ExpectLoggedError("Failed to load font from memory");
     const std::vector<char> whole = ReadFontFile(SystemFontPath(kDejaVuSans));
     ASSERT_GT(whole.size(), 4096u);
     const std::vector<std::vector<char>> damaged{

@@ -9,6 +9,7 @@
 #include "tests/Runtime/Text/FontTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -260,6 +261,7 @@ TEST_F(FontTest, DynamicFontWritesNoGlyphsAndDropsStoredOnes)
 
 TEST_F(FontTest, DamagedCountsAreRefusedWithoutReadingPastTheEnd)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     Font* source = Make<Font>();
     source->m_FontNames = {"Name"};
     std::vector<uint8_t> bytes = WriteObjectBytes(*source);

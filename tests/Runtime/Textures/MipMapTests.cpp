@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Textures/MipMap.h"
+#include "tests/support/LoggedErrors.h"
 
 TEST(CreateMipMap, HalvesEachLevelBilinearly)
 {
@@ -27,6 +28,7 @@ TEST(CreateMipMap, AveragesVolumeSlicesByTruncation)
 
 TEST(CreateMipMap, HalfFloatLevelsStay)
 {
+    ExpectLoggedError("Bilinear floating-point blitter is only supported for RGBA float formats");
     std::vector<uint8_t> data(2 * 8 + 8, 0xAB);
     CreateMipMap(data.data(), 2, 1, 1, kTexFormatRGBAHalf);
     EXPECT_EQ(data, std::vector<uint8_t>(24, 0xAB));

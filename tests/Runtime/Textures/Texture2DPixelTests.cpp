@@ -11,6 +11,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureSettings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ struct PixelTestTexture2D : Texture2D
 
 TEST(Texture2DPixels, UnreadableTexturesSayWhy)
 {
+    ExpectLoggedError("is not readable, the texture memory can not be accessed from scripts. You can make the texture readable in the Texture Import Settings");
     PixelTestTexture2D texture;
     texture.SetName("brick");
     {

@@ -13,6 +13,7 @@
 #include "Runtime/Textures/Texture3D.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/LoggedErrors.h"
 #include "tests/Runtime/Textures/RecordingDeviceTest.h"
 
 namespace
@@ -271,6 +272,7 @@ TEST_F(Texture3DTest, TheStoredFormIsTheFieldsThenTheImageBytes)
 // Stored fields are not checked on read; what they describe beyond the stored bytes is never read.
 TEST_F(Texture3DTest, StoredFieldsThatTheBytesDoNotCoverAreNeverReadPast)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     const auto stored = [](int w, int h, int d, int format, bool mips, uint32_t declared, std::vector<uint8_t> image)
     {
         StoredBytes bytes;

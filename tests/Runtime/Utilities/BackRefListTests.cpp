@@ -8,6 +8,7 @@
 
 #include "Runtime/Utilities/BackRefList.h"
 #include "Runtime/Utilities/NativeMessageDelivery.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -131,6 +132,7 @@ TEST(BackRefList, ClearingAMutualListFixesTheOtherSide)
 
 TEST(BackRefList, AListCannotBeLinkedWithItself)
 {
+    ExpectLoggedError("A back-reference list cannot be linked with itself");
     BackRefList a;
     a.AddMutual(a);
     EXPECT_EQ(a.GetCount(), 0u);

@@ -3,6 +3,7 @@
 #include "Runtime/WebArchive/WebArchiveFormat.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,7 @@ TEST(UncompressedFileStream, OverrunFailsTheStreamAndKeepsTheProcessedSizeAtTheW
 
 TEST(UncompressedFileStream, AFileWhoseBytesWereDroppedIsNeverListed)
 {
+    ExpectLoggedError("Processing more than expected");
     // One file over the rest of a 200000-byte stream; the first piece fills block 0 only, the second
     // overruns the declared size and is dropped, so block 1 is never made.
     LogCapture capture;

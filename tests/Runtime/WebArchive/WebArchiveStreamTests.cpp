@@ -5,6 +5,7 @@
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "Runtime/Threads/Thread.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,7 @@ TEST_F(WebArchiveStreamTest, CachedDownloadWithoutCacheGoesOnInMemory)
 
 TEST_F(WebArchiveStreamTest, DamagedArchivesFailCleanly)
 {
+    ExpectLoggedError("Processing more than expected");
     std::vector<WebArchiveWriterFile> files = SampleFiles();
     WebArchiveWriterOptions rawOptions;
     rawOptions.compressed = false;

@@ -8,6 +8,7 @@
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/Object.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 // The file's own names, kept apart from the other test files of its batch.
 namespace engine_debug_tests
@@ -59,6 +60,10 @@ protected:
 
 TEST_F(DebugTest, EachLevelIsAScriptMessageOfItsModeWithItsContext)
 {
+    ExpectLoggedError("Null");
+    ExpectLoggedError("at");
+    ExpectLoggedError("broken");
+    ExpectLoggedError("no context");
     int32_t answer = 42;
     ManagedObject* boxed = zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &answer);
     LogCapture quiet;

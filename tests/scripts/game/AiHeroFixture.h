@@ -33,10 +33,8 @@ protected:
     Game_HeroTypeD_t* Battle(int32_t skill1 = 1, int32_t skill2 = 2, int32_t skill3 = 3, int32_t skill4 = 999)
     {
         Call_Game_GameState_SetVersusSkillIds_Int32_Int32_Int32_Int32(skill1, skill2, skill3, skill4);
-        for (const char* path : {"heroes/Strike1Right", "heroes/Strike1Left", "heroes/Strike10Right", "heroes/Strike10Left", "heroes/Strike2Right",
-                                 "heroes/Strike2Left", "heroes/Kind4", "heroes/Kind5", "heroes/Kind6", "heroes/Spare"})
-            PutEffect(path);
-        BattleUi();
+        PutHeroEffects();
+        m_Ui = &BattleUi();
         GameObject& manager = NewGameObject();
         manager.SetName("BattleManager");
         m_Manager = &manager;
@@ -77,6 +75,7 @@ protected:
     }
 
     Game_HeroTypeD_t* m_Hero = nullptr;
+    GameObject* m_Ui = nullptr;
     GameObject* m_Rival = nullptr;
     GameObject* m_Manager = nullptr;
     GameObject* m_Hitbox = nullptr;

@@ -21,8 +21,7 @@ protected:
     Game_HeroAutoPilot_t* Piloted(float playerX)
     {
         Battle();
-        GameObject& player = NewGameObject();
-        player.SetName("Player");
+        GameObject& player = ScenePlayer(*m_Ui);
         player.SetTag(StringToTag("Player"));
         m_Player = &player;
         PlacePlayer(playerX);
@@ -31,6 +30,7 @@ protected:
             m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(*m_Manager, "BattleScreenController"));
         }
         Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Screen, false);
+        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
         m_Hero->battleScreen = m_Screen;
         m_Pilot = Wrap<Game_HeroAutoPilot_t>(AddScript(*m_Rival, "HeroAutoPilot"));
         Frame();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cctype>
+#include <functional>
 #include <set>
 
 #include "MenuScreenFixture.h"
@@ -193,6 +194,59 @@ protected:
     }
     // The test's own parts of the battle's UI, added before the camera and the screen wake.
     virtual void AddUi(GameObject&) {}
+    // The ten effects a hero's start-up makes, as prefabs under their resource paths.
+    void PutHeroEffects()
+    {
+        for (const char* path : {"heroes/Strike1Right", "heroes/Strike1Left", "heroes/Strike10Right", "heroes/Strike10Left", "heroes/Strike2Right",
+                                 "heroes/Strike2Left", "heroes/Kind4", "heroes/Kind5", "heroes/Kind6", "heroes/Spare"})
+            PutEffect(path);
+    }
+    // The battle scene's player "Player": its body with the sprite rig, Animator and hitbox (kept in
+    // `hitbox`), the test's own parts (`addBody`), the health's parts of the body, the slots the screen dresses
+    // with the equipped items, and the health's gauge under the UI root (unless the test built them): what
+    // the player's hero and health find at their start-ups.
+    GameObject& ScenePlayer(GameObject& ui, GameObject** hitbox = nullptr, const std::function<void(GameObject&)>& addBody = {})
+    {
+        std::string error;
+        GameObject& player = NewGameObject();
+        player.SetName("Player");
+        GameObject& body = Part(player, "Body", "SpriteRigController");
+        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        GameObject& hit = Part(body, "Hitbox");
+        if (hitbox != nullptr)
+            *hitbox = &hit;
+        if (addBody)
+            addBody(body);
+        if (!HasChild(body, "Figure"))
+            AddHealthBody(body);
+        AddItemSlots(player, body);
+        if (!HasChild(ui, "HpBar"))
+            AddHealthUi(ui);
+        return player;
+    }
+    // The health's gauge (its label returned), damage overlay and status panel under the UI root, and its
+    // parts of the hero's body, as the health and the figure's dressing find them.
+    GameObject& AddHealthUi(GameObject& ui)
+    {
+        GameObject& gauge = Part(ui, "HpBar");
+        Part(gauge, "Fill", "AtlasSprite");
+        GameObject& label = Part(gauge, "Label", "UILabel");
+        Part(gauge, "Level", "UILabel");
+        Part(ui, "DamageOverlay", "Panel");
+        Part(Part(ui, "StatusPanel", "UILabel", false), "Icon", "AtlasSprite");
+        return label;
+    }
+    void AddHealthBody(GameObject& body)
+    {
+        GameObject& status = Part(body, "StatusEffect", nullptr, false);
+        Part(status, "StatusA", nullptr, false);
+        Part(status, "StatusB", nullptr, false);
+        Part(body, "FreezeAnchor");
+        Part(body, "HealEffect", nullptr, false);
+        Part(body, "Figure");
+        for (const char* name : {"SetPart1", "SetPart2", "SetPart3", "SetDecorA1", "SetDecorA2", "SetDecorB1", "SetDecorB2"})
+            Part(body, name);
+    }
     // The battle manager object: the screen (which adds the hero of the saved kind) with the player as its
     // player object, the director (its pools filled, its waves not run: the hero is the subject) and the
     // jump mover.
@@ -260,29 +314,14 @@ protected:
     Game_HeroBase_t* Battle(int heroKind)
     {
         Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("battle.HeroKind"), heroKind);
-        for (const char* path : {"heroes/Strike1Right", "heroes/Strike1Left", "heroes/Strike10Right", "heroes/Strike10Left", "heroes/Strike2Right",
-                                 "heroes/Strike2Left", "heroes/Kind4", "heroes/Kind5", "heroes/Kind6", "heroes/Spare"})
-            PutEffect(path);
+        PutHeroEffects();
         PutEffect("effects/Shot");
         GameObject& charged = PutEffect("heroes/ChargedShot");
         Part(charged, "Hitbox");
         Part(charged, "Trail", nullptr, false);
 
         GameObject& ui = BattleUi();
-        std::string error;
-        GameObject& player = NewGameObject();
-        player.SetName("Player");
-        GameObject& body = Part(player, "Body", "SpriteRigController");
-        EXPECT_NE(CreateAndAttachComponent(body, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        m_Hitbox = &Part(body, "Hitbox");
-        AddBody(body);
-        // What the battle scene's player holds besides: the health's parts of the body, the slots the screen
-        // dresses with the equipped items, and the health's gauge under the UI root (unless the test built them).
-        if (!HasChild(body, "Figure"))
-            AddHealthBody(body);
-        AddItemSlots(player, body);
-        if (!HasChild(ui, "HpBar"))
-            AddHealthUi(ui);
+        GameObject& player = ScenePlayer(ui, &m_Hitbox, [this](GameObject& body) { AddBody(body); });
         m_Player = &player;
 
         BattleManager(player);
@@ -322,29 +361,6 @@ protected:
         for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
             messages.push_back(game_test::Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
         return messages;
-    }
-    // The health's gauge (its label returned), damage overlay and status panel under the UI root, and its
-    // parts of the hero's body, as the health and the figure's dressing find them.
-    GameObject& AddHealthUi(GameObject& ui)
-    {
-        GameObject& gauge = Part(ui, "HpBar");
-        Part(gauge, "Fill", "AtlasSprite");
-        GameObject& label = Part(gauge, "Label", "UILabel");
-        Part(gauge, "Level", "UILabel");
-        Part(ui, "DamageOverlay", "Panel");
-        Part(Part(ui, "StatusPanel", "UILabel", false), "Icon", "AtlasSprite");
-        return label;
-    }
-    void AddHealthBody(GameObject& body)
-    {
-        GameObject& status = Part(body, "StatusEffect", nullptr, false);
-        Part(status, "StatusA", nullptr, false);
-        Part(status, "StatusB", nullptr, false);
-        Part(body, "FreezeAnchor");
-        Part(body, "HealEffect", nullptr, false);
-        Part(body, "Figure");
-        for (const char* name : {"SetPart1", "SetPart2", "SetPart3", "SetDecorA1", "SetDecorA2", "SetDecorB1", "SetDecorB2"})
-            Part(body, name);
     }
     // That many seconds in whole frames of 0.02 s.
     void RunFor(float seconds)

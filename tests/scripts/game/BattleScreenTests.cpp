@@ -74,6 +74,10 @@ protected:
         GameObject& manager = NewGameObject();
         manager.SetName("BattleManager");
         m_Manager = &manager;
+        // The stage director beside the screen, as the battle scene holds both on the manager before either
+        // wakes (the health the screen adds takes its popup slots); its waves are not run here.
+        m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
         auto* screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
         // The hero copied from the empty prefab has no body, knob or sprites: its own update stays off (it
         // would stop on the first of them every frame).
@@ -141,6 +145,7 @@ protected:
     }
     GameObject* m_Pause = nullptr;
     GameObject* m_Manager = nullptr;
+    Game_StageDirector_t* m_Director = nullptr;
     GameObject* m_Ui = nullptr;
     GameObject* m_Holder = nullptr;
     GameObject* m_TimedBackdrop = nullptr;

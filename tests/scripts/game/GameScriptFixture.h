@@ -21,6 +21,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/ScriptRandom.h"
 #include "libzentu/utils/Unicode.h"
@@ -69,7 +70,8 @@ protected:
     // The camera class: the UI's widgets make their interface root with a camera the first time they look
     // for a panel, and without the class that fails again on every frame. The collider classes, with the
     // physics manager whose start-up makes the scene colliders live in: the buttons and the battle's
-    // objects have box colliders, and without the scene each logged an error.
+    // objects have box colliders, and without the scene each logged an error. The 2D collider class, which
+    // the 2D trigger messages pass (without it the audio wrapper's trigger handlers were refused).
     void RegisterFixtureClasses() override
     {
         RegisterClass_Camera();
@@ -77,6 +79,7 @@ protected:
         RegisterClass_PhysicMaterial();
         RegisterClass_Collider();
         RegisterClass_BoxCollider();
+        RegisterClass_Collider2D();
     }
     void SetUp() override
     {

@@ -37,6 +37,7 @@ protected:
             {"TestPanel", Part::Plain, false},
             {"TopBar", Part::Panel, true},
             {"TopBar/EnergyLabel", Part::Label, true},
+            {"TopBar/CycleLabel", Part::Label, true},
             {"CharacterPanel", Part::Plain, true},
             {"CharacterPanel/Dialog", Part::Panel, false},
             {"CharacterPanel/SubPanel", Part::Plain, true},
@@ -152,6 +153,59 @@ protected:
         }
     }
 
+    // The labels the controller's captions and stat panel find (its language refresh at the start writes
+    // them), at their paths below the menu root and the popup root, with the plain parents they need.
+    void BuildCaptionLabels()
+    {
+        std::vector<std::string> menu = {"TopBar/GoldCaption", "TopBar/GemsCaption", "TopBar/EnergyCaption", "TopBar/ShopButton/Label",
+                                         "TopBar/InboxButton/Label", "TopBar/OptionsButton/Label", "HeroKindButton/Label",
+                                         "InventoryPanel/Title", "InventoryPanel/Tab1/Label", "InventoryPanel/Tab2/Label",
+                                         "InventoryPanel/Tab3/Label", "InventoryPanel/Tab4/Label", "InventoryPanel/DetailButton/Label",
+                                         "EquipmentPanel/Label", "ShopPanel/TimedOffers/Daily/Label", "ShopPanel/TimedOffers/Weekly/Label",
+                                         "ShopPanel/TimedOffers/OfferC/Label", "ShopPanel/TimedOffers/OfferD/Label",
+                                         "ShopPanel/TimedOffers/OfferE/Label", "CharacterPanel/SubPanel/SidePanelC/Caption",
+                                         "CharacterPanel/SubPanel/SidePanelC/Content/CloseLabel",
+                                         "CharacterPanel/SubPanel/SidePanelC/Content/OkLabel",
+                                         "CharacterPanel/SubPanel/SidePanelC/Content/TitleLabel"};
+        for (int n = 1; n <= 48; ++n)
+            menu.push_back("CharacterPanel/SubPanel/SidePanelC/Stat" + std::to_string(n));
+        for (int n = 1; n <= 6; ++n)
+            menu.push_back("CharacterPanel/SubPanel/SidePanelB/Summary" + std::to_string(n));
+        const std::vector<std::string> popups = {
+            "PopupE/Label", "PopupE/YesButton/Label", "PopupE/NoButton/Label", "PopupF/Label", "PopupF/OkButton/Label",
+            "ItemDetail/DetailCaption", "ItemDetail/CloseButton/Label", "ItemDetail/Body/DetailCaption", "ItemDetail/Body/SkillsCaption",
+            "ItemDetail/Body/OptionsCaption", "ItemDetail/Body/LockButton/Label", "ItemDetail/Body/UpgradeButton/Label",
+            "ItemDetail/Body/EquipButton/Label", "ItemDetail/Body/SellButton/Label", "ItemDetail/Body/CloseButton/Label", "Options/Label",
+            "Options/MusicButton/Label", "Options/SoundButton/Label", "Options/LanguageButton/Label", "Options/CodeButton/Label",
+            "Options/RenameButton/Label", "Options/LeaderboardButton/Label", "Options/AchievementButton/Label",
+            "Options/SupportButton/Label", "Options/PrivacyButton/Label", "Options/CloseButton/Label", "Options/LinkButtonA/Label",
+            "Options/LinkButtonB/Label", "Options/LinkCaptionA", "Options/LinkCaptionB", "Options/VersionNumber", "Options/PlayerIdLabel",
+            "Challenge/StartButton/Label"};
+        for (const std::string& path : menu)
+            LabelAtPath(*m_MenuRoot, path);
+        for (const std::string& path : popups)
+            LabelAtPath(*m_Popups, path);
+        for (const char* layout : {"LayoutA", "LayoutB", "LayoutC"})
+            if (m_MenuRoot->GetTransformPtr()->Find((std::string("TopBar/") + layout).c_str()) == nullptr)
+                Child(Find(*m_MenuRoot, "TopBar"), layout);
+    }
+    // A label at the path below `root` unless one is there, its missing parents made plain.
+    void LabelAtPath(GameObject& root, const std::string& path)
+    {
+        GameObject* at = &root;
+        size_t start = 0;
+        while (true)
+        {
+            const size_t slash = path.find('/', start);
+            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            Transform* found = at->GetTransformPtr()->Find(part.c_str());
+            at = found != nullptr ? found->GetGameObjectPtr() : &Child(*at, part.c_str(), true, slash == std::string::npos);
+            if (slash == std::string::npos)
+                return;
+            start = slash + 1;
+        }
+    }
+
     // The preview prefab: "Body" with its animator, the seven parts, and sprites white (one inactive),
     // coloured and on the hidden layer.
     void MakePreviewPrefab()
@@ -198,6 +252,10 @@ protected:
         online.SetName("OnlineMenu");
         GameObject& tutorial = NewGameObject();
         tutorial.SetName("MenuTutorial");
+        // The popup controller's object, here a receiver that keeps the messages (the language change).
+        GameObject& popupHost = NewGameObject();
+        popupHost.SetName("MenuPopup");
+        AddScript(popupHost, "MenuMessageLog");
 
         GameObject& ui = NewGameObject();
         ui.SetName("MenuUI");
@@ -211,11 +269,24 @@ protected:
         m_Popups = &Child(ui, "MenuPopups");
         BuildNodes(*m_Popups, PopupNodes());
         BuildActionNodes(*m_Popups);
+        BuildCaptionLabels();
 
         GameObject& owner = NewGameObject();
         owner.SetName("HubMenu");
         m_HubOwner = &owner;
         m_Hub = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(owner, "MenuScreenControllerB")));
+        // The inbox's entry template, the scene's reference on the controller (its labels, icon and claim button).
+        GameObject& entry = Child(*m_Popups, "InboxEntry", false);
+        for (const char* name : {"Title", "Amount", "Time"})
+        {
+            GameObject& label = Child(entry, name, true, true);
+            Call_Game_UILabel_set_text_String(LabelOf(label), game_test::S("template"));
+        }
+        AddScript(Child(entry, "Icon"), "AtlasSprite");
+        GameObject& claim = Child(entry, "ClaimButton");
+        AddScript(claim, "ListEntryData");
+        Child(claim, "Label", true, true);
+        m_Hub->inboxEntryTemplate = Wrap<VornaEngine_GameObject_t>(&entry);
         return m_Hub;
     }
 

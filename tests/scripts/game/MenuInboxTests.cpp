@@ -37,21 +37,11 @@ protected:
         entry.expiresAt = Call_System_DateTime_AddSeconds_Double(&now, secondsLeft);
         CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Add_T(Call_Game_GameState_get_ServerEntries(), entry);
     }
-    // The started menu with the entry template, the grid's and scroll view's parts and the client's busy panel.
+    // The started menu (with the entry template, MakeHub), the grid's and scroll view's parts and the client's
+    // busy panel.
     void Start()
     {
         StartHub();
-        GameObject& entry = Child(*m_Popups, "InboxEntry", false);
-        for (const char* name : {"Title", "Amount", "Time"})
-        {
-            GameObject& label = Child(entry, name, true, true);
-            Call_Game_UILabel_set_text_String(LabelOf(label), game_test::S("template"));
-        }
-        AddScript(Child(entry, "Icon"), "AtlasSprite");
-        GameObject& claim = Child(entry, "ClaimButton");
-        AddScript(claim, "ListEntryData");
-        Child(claim, "Label", true, true);
-        m_Hub->inboxEntryTemplate = Wrap<VornaEngine_GameObject_t>(&entry);
         AddScript(PopupAt("InboxPopup/ScrollView"), "Panel");
         AddScript(PopupAt("InboxPopup/ScrollView"), "ScrollView");
         AddScript(PopupAt("InboxPopup/ScrollView/Grid"), "Grid");

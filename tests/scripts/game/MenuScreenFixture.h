@@ -134,41 +134,9 @@ protected:
 
     // ---- the story dialog screen ----
 
-    // A child with a sprite renderer of that colour, on that layer.
-    GameObject& SpriteChild(GameObject& parent, const char* name, ColorRGBAf colour, int layer = 0, bool active = true)
-    {
-        GameObject& child = Child(parent, name, active);
-        child.SetLayer(layer);
-        std::string error;
-        auto* renderer = static_cast<SpriteRenderer*>(AddComponentUnchecked(child, SpriteRenderer::kClassID, nullptr, nullptr, &error));
-        EXPECT_NE(renderer, nullptr) << error;
-        renderer->SetColor(colour);
-        return child;
-    }
     static bool RendererEnabled(GameObject& holder)
     {
         return static_cast<SpriteRenderer*>(holder.QueryComponentExactClassID(SpriteRenderer::kClassID))->GetEnabled();
-    }
-
-    // The slots the battle screen's start dresses with the equipped items, as the battle scene's player holds
-    // them beside its body: the new game's short sword's (category 1: the icon with its glow, shade and
-    // blinking frame) and leather armour's (category 3: the body, which takes the first piece itself, and the
-    // other five). A player without a body of its own gets a "Body" child.
-    void AddEquippedItemSlots(GameObject& player, GameObject* body = nullptr)
-    {
-        const ColorRGBAf white(1, 1, 1, 1);
-        if (body == nullptr)
-            SpriteChild(player, "Body", white);
-        else if (body->QueryComponentExactClassID(SpriteRenderer::kClassID) == nullptr)
-        {
-            std::string error;
-            EXPECT_NE(AddComponentUnchecked(*body, SpriteRenderer::kClassID, nullptr, nullptr, &error), nullptr) << error;
-        }
-        SpriteChild(SpriteChild(player, "Icon", white), "Glow", white);
-        SpriteChild(player, "IconShade", white);
-        AddScript(SpriteChild(player, "IconFrame", white), "SpriteBlink");
-        for (const char* piece : {"BodyLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
-            SpriteChild(player, piece, white);
     }
 
     // The story scene's objects, the character prefab under "characters/StoryHero", then the screen.

@@ -12,6 +12,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/webclient/WebClientTexts.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -380,6 +381,8 @@ TEST_F(OnlineNoticeTest, TheNoticeShowsItsDownloadedPicture)
 // placeholder; a picture that cannot be fetched hides the picture, not the panel.
 TEST_F(OnlineNoticeTest, InstalledAppsDamagedRepliesAndBadPictures)
 {
+    // A damaged reply's parse error is logged as it is refused.
+    ExpectLoggedError("JsonException: Invalid JSON text");
     const std::string base = m_Server->Address();
     ASSERT_TRUE(m_Server->Command("reply /notice {\"picture\": \"" + base + "/picture.png\", \"link\": \"x\", \"ios_app\": \"https://installed.example\", \"other_app\": \"\"}"));
     Start("RequestNotice");

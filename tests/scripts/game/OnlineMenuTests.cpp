@@ -7,6 +7,7 @@
 
 #include "OnlineMenuFixture.h"
 #include "scripts/game/services/ScriptText.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -361,6 +362,9 @@ TEST_F(WebClientTest, MistypedRepliesEndTheParseWithAnError)
 // only once.
 TEST_F(WebClientTest, CouponRepliesAreCheckedAndGrantOnce)
 {
+    // The damaged and out-of-range coupon replies are refused with their errors logged.
+    ExpectLoggedError("JsonException: Invalid JSON text");
+    ExpectLoggedError("OverflowException: The reward amount is out of range.");
     const int32_t gems = Call_Game_GameState_get_Gems();
     ASSERT_TRUE(m_Server->Command("coupon A gem_5 x"));
     Start("RedeemCoupon", "A");

@@ -46,13 +46,14 @@ protected:
         Part(button, "Label", "UILabel");
         return button;
     }
-    // The battle's UI with the result's panels as the sample data has them, the scene-flow object, the
-    // notice object and the popup host; then the battle manager with the screen and the director.
+    // The battle's UI (its controls, BattleUi) with the result's panels as the sample data has them, the
+    // scene-flow object, the notice object and the popup host; then the player as the battle scene holds it
+    // and the battle manager with the screen and the director.
     void MakeResult()
     {
         PutEffect("effects/Drop");
-        GameObject& ui = NewGameObject();
-        ui.SetName("BattleUI");
+        PutHeroEffects();
+        GameObject& ui = BattleUi();
         m_ResultPanel = &Part(ui, "ResultPanel", "Panel");
         m_SlotsRoot = &Part(*m_ResultPanel, "ItemSlots", "Panel", false);
         for (int i = 0; i < 5; ++i)
@@ -119,9 +120,7 @@ protected:
         host.SetName("MenuPopup");
         m_PopupHost = Wrap<Game_MenuMessageLog_t>(AddScript(host, "MenuMessageLog"));
 
-        GameObject& player = NewGameObject();
-        player.SetName("Player");
-        AddEquippedItemSlots(player);
+        GameObject& player = ScenePlayer(ui);
         m_Manager = &BattleManager(player);
         // The screen wakes before the director is added here; in the scene both are on the manager at once.
         m_Screen->stageDirector = m_Director;

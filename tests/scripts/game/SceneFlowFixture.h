@@ -17,6 +17,7 @@
 #include "Runtime/Managers/TagRegistry.h"
 #include "Runtime/Player/PlayerScriptServices.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "tests/support/LiveObjects.h"
 
 struct FlowScenes
@@ -146,6 +147,38 @@ protected:
             AddScript(child, "UILabel");
         return child;
     }
+    // A child with a sprite renderer of that colour, on that layer.
+    GameObject& SpriteChild(GameObject& parent, const char* name, ColorRGBAf colour, int layer = 0, bool active = true)
+    {
+        GameObject& child = Child(parent, name, active);
+        child.SetLayer(layer);
+        std::string error;
+        auto* renderer = static_cast<SpriteRenderer*>(AddComponentUnchecked(child, SpriteRenderer::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(renderer, nullptr) << error;
+        renderer->SetColor(colour);
+        return child;
+    }
+    // The slots the battle screen's start dresses with the equipped items, as the battle scene's player holds
+    // them beside its body: the new game's short sword's (category 1: the icon with its glow, shade and
+    // blinking frame) and leather armour's (category 3: its six pieces, the first "Armour" over the torso).
+    // A player without a body of its own gets a "Body" child (the body rig's root).
+    void AddEquippedItemSlots(GameObject& player, GameObject* body = nullptr)
+    {
+        const ColorRGBAf white(1, 1, 1, 1);
+        if (body == nullptr)
+            SpriteChild(player, "Body", white);
+        else if (body->QueryComponentExactClassID(SpriteRenderer::kClassID) == nullptr)
+        {
+            std::string error;
+            EXPECT_NE(AddComponentUnchecked(*body, SpriteRenderer::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        }
+        SpriteChild(SpriteChild(player, "Icon", white), "Glow", white);
+        SpriteChild(player, "IconShade", white);
+        AddScript(SpriteChild(player, "IconFrame", white), "SpriteBlink");
+        for (const char* piece : {"Armour", "ArmourLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3"})
+            SpriteChild(player, piece, white);
+    }
+
     GameObject& Find(GameObject& root, const std::string& path)
     {
         Transform* at = root.GetTransformPtr();
@@ -262,11 +295,14 @@ protected:
 
     // The hub menu object with its three sub-panels (hidden), an empty inventory panel (its empty marker
     // and two labels) for the item list's refresh, and a message log that keeps the list refreshes asked.
+    // The fields the tests use are set here by hand; the controller's own start, which reads the whole menu
+    // scene (the hub fixtures build it), is not run: the controller is disabled.
     Game_MenuScreenControllerB_t* MakeHubMenu()
     {
         GameObject& hub = NewGameObject();
         hub.SetName("HubMenu");
         auto* menu = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(hub, "MenuScreenControllerB")));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(menu), false);
         menu->subPanelA = Wrap<VornaEngine_GameObject_t>(&Child(hub, "A", false));
         menu->subPanelB = Wrap<VornaEngine_GameObject_t>(&Child(hub, "B", false));
         menu->subPanelC = Wrap<VornaEngine_GameObject_t>(&Child(hub, "C", false));

@@ -27,6 +27,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/LiveObjects.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace sprite_mesh_object_tests
 {
@@ -182,6 +183,8 @@ TEST_F(SpriteMeshObjectTest, MarkerVisibilityEnablesEachGroupAsItsFlagSaysAndSki
 
 TEST_F(SpriteMeshObjectTest, ASpriteRendererWithoutASpriteEndsTheCollectionWithANullReference)
 {
+    // The rig's activation collects at once and raises the same null reference, which the engine logs.
+    ExpectLoggedError("NullReferenceException");
     GameObject& character = Object(V3{0, 0, 0});
     SpriteRenderer& first = Marker(character, "first_ik_handle");
     Marker(character, nullptr);

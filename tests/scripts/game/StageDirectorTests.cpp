@@ -20,6 +20,17 @@ constexpr int kDropTag = kFirstUserTag + 3;
 class StageDirectorTest : public SceneFlowTest
 {
 protected:
+    // The sprite renderers of the player's equipped-item slots.
+    void RegisterExtraClasses() override
+    {
+        SceneFlowTest::RegisterExtraClasses();
+        RegisterClass_Texture();
+        RegisterClass_Shader();
+        RegisterClass_Material();
+        RegisterClass_Sprite();
+        RegisterClass_Renderer();
+        RegisterClass_SpriteRenderer();
+    }
     void SetUp() override
     {
         SceneFlowTest::SetUp();
@@ -76,6 +87,8 @@ protected:
         m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
         GameObject& player = NewGameObject();
         player.SetName("Player");
+        // The slots the screen's start dresses with the equipped items, as the battle scene's player holds them.
+        AddEquippedItemSlots(player);
         m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
         // The hero the screen adds has no body, knob or sprites here: its own update stays off (it would stop
         // on the first of them every frame).

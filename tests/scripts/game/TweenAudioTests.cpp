@@ -17,6 +17,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/WavBytes.h"
 #include "tests/support/LiveObjects.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -232,6 +233,8 @@ TEST_F(TweenAudioTest, VolumeAndPitchStepFrameByFrame)
 
 TEST_F(TweenAudioTest, MissingSourcesAreReportedAndNothingRuns)
 {
+    // The to launcher's begin raises a null reference on the missing source, which the engine logs.
+    ExpectLoggedError("NullReferenceException");
     GameObject* holder = nullptr;
     GameObjectRef thing = Thing(holder);
     {

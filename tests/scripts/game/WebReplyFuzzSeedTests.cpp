@@ -9,6 +9,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/fuzz/WebReply/WebReplyTarget.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -35,6 +36,8 @@ protected:
 
 TEST_F(WebReplyFuzzSeeds, SeedsGiveTheirVerdictsAndTheirPrefixesEndCleanly)
 {
+    // The damaged seeds' and cut prefixes' parse errors are logged as they are refused.
+    ExpectLoggedError("JsonException: Invalid JSON text");
     // The start of each seed's verdict: whether the handler returned, then the state after it.
     const std::map<std::string, std::string> verdicts = {
         {"registration.json", "accepted: gems 30, code 'C0001', entries 0"},

@@ -11,6 +11,7 @@
 #include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "tests/support/WavBytes.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -342,6 +343,7 @@ TEST_F(AudioSourceTest, ReverbZoneClampsAndPresetFields)
 // kept, an infinite one refused.
 TEST_F(AudioSourceTest, ConsistencyAndPitch)
 {
+    ExpectLoggedError("Attempt to set pitch to infinite value in AudioSource::SetPitch ignored!");
     AudioSource* source = Source(Vector3f(0.0f, 0.0f, 0.0f), nullptr);
     source->Reset();
     EXPECT_EQ(source->GetRolloffCurve().GetKeyCount(), 2);

@@ -4,6 +4,7 @@
 
 #include "tests/Runtime/Camera/Lights/LightTestSupport.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -198,6 +199,7 @@ TEST_F(LightProbeTest, CachesEmptyMeshesAndBadIndices)
 
 TEST_F(LightProbeTest, StoredFormReadsBackFromBytes)
 {
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     ByteBuilder bytes;
     bytes.String("probes");
     bytes.Int(2).Float(1).Float(2).Float(3).Float(-1).Float(0.5f).Float(4);

@@ -4,6 +4,7 @@
 #include "ComponentFixtures.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -190,6 +191,7 @@ TEST_F(DestroyTest, DestroyingTwiceAndWhileActivating)
 
 TEST_F(DestroyTest, ParentDestroyedWhileAChildActivatesKeepsTheChildAsARoot)
 {
+    ExpectLoggedError("GameObject is already being activated or deactivated");
     GameObject* parent = Make({4});
     GameObject* child = MakeGameObject("Child", {4, 54});
     GameObject* grandChild = MakeGameObject("GrandChild", {4});

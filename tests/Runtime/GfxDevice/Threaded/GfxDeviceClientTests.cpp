@@ -32,6 +32,7 @@
 #include "Runtime/Shaders/SubProgram.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -491,6 +492,7 @@ TEST_F(ThreadedClientTest, BufferModesAreSentOnlyWhenTheyChange)
 // Damaged or short command bytes are reported and never executed past the damage.
 TEST_F(ThreadedClientTest, DamagedOrShortStreamsGiveAClearError)
 {
+    ExpectLoggedError("Gfx command not handled");
     MakeClient(kGfxClientThreaded | kGfxClientDontStartThread);
     struct Case
     {

@@ -2,6 +2,7 @@
 // AddComponent using them: required components added first, a second single-instance component refused.
 // The attributes' own members (default values, rules, menu paths) as scripts read them.
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -80,6 +81,7 @@ TEST_F(AttributeHelperEngineTest, SingleInstanceAndEditModeAnswers)
 
 TEST_F(AttributeHelperEngineTest, AddComponentUsesTheAnswers)
 {
+    ExpectLoggedError("Can't add component");
     for (const char* name : {"Burrower", "Unique", "MoreUnique", "UniqueLeaf", "Glider"})
         NamedScript(name);
     GameObject& holder = Named("Crate");

@@ -16,6 +16,7 @@
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Reflection.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -151,6 +152,7 @@ TEST_F(EngineApiBindingTest, UnwrappingFollowsTheBindingRules)
 
 TEST_F(EngineApiBindingTest, NamesInstantiateAndSearch)
 {
+    ExpectLoggedError("FindAllObjectsOfType: The type has to be derived from VornaEngine.Object. Type is Plain");
     GameObject& holder = NewGameObject();
     EngineObject* wrapper = Wrap(&holder);
     auto text = [](zentu::vm::ManagedString* s) { return zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length); };

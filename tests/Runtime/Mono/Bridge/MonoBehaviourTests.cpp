@@ -17,6 +17,7 @@
 #include "libzentu/vm/Api.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -284,6 +285,7 @@ TEST_F(MonoBehaviourTest, StoresTheScriptReferenceAndTheName)
 
 TEST_F(MonoBehaviourTest, UpdateListsFollowTheScriptsExecutionOrder)
 {
+    ExpectLoggedError("ArgumentException: thrown in Update");
     GameObject& holder = NewGameObject();
     MonoBehaviour* late = AddScript(holder, "LifeCycle", 5);
     AddScript(holder, "UpdateThrower", -5);
@@ -298,6 +300,7 @@ TEST_F(MonoBehaviourTest, UpdateListsFollowTheScriptsExecutionOrder)
 
 TEST_F(MonoBehaviourTest, ScriptsMadeFromAClass)
 {
+    ExpectLoggedError("Instance of Plain couldn");
     auto make = []
     {
         return static_cast<MonoBehaviour*>(
@@ -448,6 +451,7 @@ TEST_F(MonoBehaviourTest, AScriptableObjectAwakesAtCreationAndIsDisabledWhenDest
 
 TEST_F(MonoBehaviourTest, ThePostLoadQueueAwakesScriptComponentsInExecutionOrder)
 {
+    ExpectLoggedError("ArgumentException: thrown in Awake");
     GameObject& holder = NewGameObject();
     MonoBehaviour* normal = LoadedScript(&holder, "LifeCycle", 0);
     MonoBehaviour* late = LoadedScript(nullptr, "Profile", 50);

@@ -22,6 +22,7 @@
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -142,6 +143,11 @@ TEST_F(MonoManagerTest, WakingUpLoadsTheAssembliesAndSetsUpTheBridge)
 
 TEST_F(MonoManagerTest, ScriptLookUpsWalkTheSetAndDropScriptsThatAreGone)
 {
+    ExpectLoggedError("Mover): OnDisable");
+    ExpectLoggedError("Mover): OnEnable");
+    ExpectLoggedError("Mover): OnRenderImage");
+    ExpectLoggedError("Mover): OnSerializeNetworkView");
+    ExpectLoggedError("Script error: OnSpin");
     WakeUp({"VornaEngine.dll", "ScriptFixtures.dll"});
     LogCapture quiet; // the fixture's Mover has refused message methods
     MonoScript* gone = NewScript("Scripts", "Mover", "ScriptFixtures.dll");

@@ -10,6 +10,7 @@
 #include "libzentu/vm/Api.h"
 #include "tests/Runtime/Mono/runtime/StartedRuntime.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 using namespace zentu::vm;
 
@@ -52,6 +53,11 @@ protected:
 
 TEST_F(MonoScriptCacheTest, ClassesAreClassifiedAndInvalidOnesGetNoMethods)
 {
+    ExpectLoggedError("Mover): OnDisable");
+    ExpectLoggedError("Mover): OnEnable");
+    ExpectLoggedError("Mover): OnRenderImage");
+    ExpectLoggedError("Mover): OnSerializeNetworkView");
+    ExpectLoggedError("Script error: OnSpin");
     LogCapture log; // Mover's refused methods are checked below
     struct Case
     {
@@ -89,6 +95,11 @@ TEST_F(MonoScriptCacheTest, ClassesAreClassifiedAndInvalidOnesGetNoMethods)
 
 TEST_F(MonoScriptCacheTest, SlotsHoldTheMethodsTheirRulesAccept)
 {
+    ExpectLoggedError("FastMover): OnDisable");
+    ExpectLoggedError("FastMover): OnEnable");
+    ExpectLoggedError("FastMover): OnRenderImage");
+    ExpectLoggedError("FastMover): OnSerializeNetworkView");
+    ExpectLoggedError("Script error: OnSpin");
     LogCapture log;
     MonoScriptCache* mover = BuildScriptMethodCache(Script("Mover"), 0);
     struct Slot

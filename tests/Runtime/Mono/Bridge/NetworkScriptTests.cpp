@@ -19,6 +19,7 @@
 #include "libzentu/vm/CoreClasses.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -141,6 +142,7 @@ TEST_F(NetworkScriptTest, CallsThatDoNotMatchTheDeclarationRunNothing)
 
 TEST_F(NetworkScriptTest, MethodsWithoutTheAttributeAndUnknownNamesAreRefused)
 {
+    ExpectLoggedError("RPC call failed because the function");
     GameObject& holder = NewGameObject();
     AddScript(holder, "RPCReceiver");
     AddScript(holder, "SecondReceiver");

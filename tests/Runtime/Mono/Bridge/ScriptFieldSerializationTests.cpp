@@ -21,6 +21,7 @@
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 #include "tests/support/ObjectBytes.h"
 #include "tests/support/SerializedFileRoundTrip.h"
+#include "tests/support/LoggedErrors.h"
 
 #include "ScriptFixtures.gen.h"
 
@@ -345,6 +346,30 @@ TEST_F(ScriptFieldLayoutTest, ACountPastTheDataIsRefusedCleanly)
     }
 }
 
+// A stored script component whose class this program does not have (a scene built for another program):
+// its stored fields are passed over whole, with no layout error, and the next read of the file is whole.
+TEST_F(ScriptFieldSerializationTest, AStoredComponentOfAClassThisProgramLacksIsReadWithoutALayoutError)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* source = AddScript(holder, "FieldKinds");
+    ASSERT_NE(source, nullptr);
+    Fields(source)->m_Int = -123456;
+    const size_t stored = WriteObjectBytes(*source).size();
+    ASSERT_GT(stored, NativeSize()) << "the script's own fields are stored";
+    // The script asset now names a class the program does not hold.
+    MonoScript* script = source->GetScript();
+    ASSERT_NE(script, nullptr);
+    script->Init("", "NoSuchScriptClass", VORNA_SCRIPT_FIXTURE_NAMESPACE, VORNA_SCRIPT_FIXTURE_ASSEMBLY, false);
+    script->AwakeAfterLoad(0);
+    LogCapture capture;
+    MonoBehaviour* read = ThroughFile(*source, 7311);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetInstance(), nullptr);
+    EXPECT_EQ(read->GetScript(), script);
+    EXPECT_EQ(capture.Count("different serialization layout"), 0) << capture.Text();
+    EXPECT_EQ(capture.Count("Position out of bounds"), 0) << capture.Text();
+}
+
 TEST_F(ScriptFieldSerializationTest, CallbacksNestOnWriteAndRead)
 {
     GameObject& holder = NewGameObject();
@@ -617,6 +642,7 @@ TEST_F(ScriptFieldLayoutTest, AReferenceToAnObjectOfAnotherClassReadsAsNull)
 
 TEST_F(ScriptFieldSerializationTest, TwoThreadsBuildingOneClassesListsEndUpWithOnePublishedCache)
 {
+    ExpectLoggedError("Serialization depth limit exceeded at");
     MonoScriptCache* cache = BuildScriptMethodCache(ScriptingFindClass("", "Scripts", "RingLink"), 0);
     ASSERT_NE(cache, nullptr);
     ASSERT_EQ(cache->GetCommandCacheSlot().load(), nullptr);

@@ -11,6 +11,7 @@
 #include "libzentu/vm/Exception.h"
 #include "VornaEngine.gen.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -43,6 +44,7 @@ protected:
 
 TEST_F(ScriptMessagesTest, SendMessageCallsEveryReceiverOfTheGameObject)
 {
+    ExpectLoggedError("Failed to call function Pair of class Messenger");
     GameObject& holder = NewGameObject();
     AddScript(holder, "Messenger");
     AddScript(holder, "LifeCycle");

@@ -10,6 +10,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -72,6 +73,7 @@ protected:
 
 TEST_F(TextGeneratorScriptTest, PopulationReachesTheGeneratorAndTheReadOutsCopyItsRecords)
 {
+    ExpectLoggedError("Font size and style overrides are only supported for dynamic fonts");
     Generator* g = NewGenerator();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_get_vertexCount(g); }), "NullReferenceException: GetRef");
