@@ -276,8 +276,9 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     else
     {
         // The stage's own music, the entry named after its scenery, kept through the battle; a stage without a
-        // scenery (the event stages) goes on with the battle scene's music rather than naming no entry.
-        if (!IsNullOrEmpty(record.SceneName))
+        // scenery's music (an event stage, or data without the entry) goes on with the battle scene's music
+        // rather than asking for an entry that is not there.
+        if (!IsNullOrEmpty(record.SceneName) && Call_Game_SoundManager_GetMusicEntry_String(record.SceneName) != nullptr)
         {
             Call_Game_SoundManager_SetKeepMusic_Boolean(true);
             Call_Game_SoundManager_PlayMusic_String_Boolean_Int32(record.SceneName, false, 0);
