@@ -40,10 +40,6 @@ void FadeIn(GameObject* panel)
     SetShown(panel, true);
     Fade(panel, 0.3f, 1.0f);
 }
-GameObject* ObjectOf(void* component)
-{
-    return component == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component));
-}
 Game_HeroHealth_t* HealthOf(Screen* self)
 {
     return self->playerObject == nullptr ? nullptr
@@ -115,7 +111,7 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_MoveNext(Game_Battl
         if (self->battleOver)
             return zentu::gen::Finish(it);
         if (!challenge && !timed && self->warningClockLabel != nullptr)
-            SetShown(battle_end::ObjectOf(self->warningClockLabel), false);
+            SetShown(GameObjectOf(self->warningClockLabel), false);
         self->battleOver = true;
         if (self->hero != nullptr)
             Call_Game_HeroBase_StopForBattleEnd_Int32(self->hero, 2);
@@ -124,7 +120,7 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_MoveNext(Game_Battl
         self->clockRunning = false;
         battle_end::MoveCameraToPlayer(self);
         Call_VornaEngine_Time_set_timeScale_Single(0.02f);
-        if (GameObject* touch = battle_end::ObjectOf(self->touchControls); touch != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(touch))
+        if (GameObject* touch = Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr; touch != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(touch))
             SetShown(touch, false);
         ShowIfAny(self->hudPanel, false);
         if (battle_end::FallOffersRevive(self))
@@ -231,7 +227,7 @@ bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator6_MoveNext(Game_Ba
         if (Game_HeroHealth_t* health = battle_end::HealthOf(self); health != nullptr && health->hp <= 0)
             Call_Game_HeroHealth_Revive(health);
         Call_Game_HeroBase_ReturnToIdle(hero);
-        ShowIfAny(battle_end::ObjectOf(self->touchControls), true);
+        ShowIfAny(Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr, true);
         ShowIfAny(self->hudPanel, true);
         Fade(self->bannerPanel, 0.3f, 0.0f);
         battle_end::StopNamed(self, roles::kRevivalCountdownCoroutine);
@@ -289,7 +285,7 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator8_MoveNext(Game_
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     if (self->warningClockLabel != nullptr)
-        SetShown(battle_end::ObjectOf(self->warningClockLabel), false);
+        SetShown(GameObjectOf(self->warningClockLabel), false);
     self->clockRunning = false;
     self->battleEnded = true;
     const int32_t rating = battle_end::StageRating(self->potionsUsed, self->elapsedTime, self->targetTime);

@@ -2,7 +2,7 @@
 // then the guide closed and the battle started) and the two cut-ins that interrupt a battle: the stage
 // dialogue the player pages through and the camera's pan to the stage director's focus.
 #include "scripts/game/battle/BattleScreenHelpers.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;

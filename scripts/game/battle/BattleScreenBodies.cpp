@@ -2,7 +2,7 @@
 // player object, the stage's clock limits), the battle clock and the per-frame timers, pause, resume and
 // leaving for the menu, and the opening sequence that hands the battle to the player.
 #include "scripts/game/battle/BattleScreenHelpers.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -30,7 +30,6 @@ ManagedObject* ScreenComponent(GameObject* o, int32_t type)
 {
     return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
 }
-GameObject* OwnObjectOf(Screen* self) { return Call_VornaEngine_Component_get_gameObject(self); }
 void Place(GameObject* o, V3 at)
 {
     if (o != nullptr)
@@ -142,7 +141,7 @@ void BeginPositionMap(Screen* self)
     if (self->positionMapBegun)
         return;
     self->positionMapBegun = true;
-    Game_BattleRadar_t* radar = IsInst_Game_BattleRadar(ScreenComponent(OwnObjectOf(self), zentu::gen::kType_Game_BattleRadar));
+    Game_BattleRadar_t* radar = IsInst_Game_BattleRadar(ScreenComponent(GameObjectOf(self), zentu::gen::kType_Game_BattleRadar));
     if (radar != nullptr)
         Call_Game_BattleRadar_Begin(radar);
 }
@@ -163,7 +162,7 @@ void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const
 
 void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    GameObject* own = OwnObjectOf(self);
+    GameObject* own = GameObjectOf(self);
     // 1. The hero by its kind; a kind the game does not know falls back to the first kind, so the battle
     // always has its hero.
     const int32_t kind = PrefInt(roles::kHeroKindKey);

@@ -1,6 +1,6 @@
 // Game.BattleScreenController: what the stage director calls of the battle screen when a stage ends (the
 // clock stopped, the HUD and the controls hidden, the countdown stopped, the result controls shown).
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using zentu::vm::ManagedArray;
@@ -88,8 +88,6 @@ ManagedString* Fixed(float value)
     return Text((hundredths < 0 ? "-" : "") + std::to_string(whole / 100) + "." + (frac.size() < 2 ? "0" : "") + frac);
 }
 
-bool Live(void* o) { return o != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o)); }
-VornaEngine_Transform_t* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
 ManagedObject* ComponentOf(GameObject* o, int32_t type)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
@@ -144,7 +142,7 @@ struct EnemyView
 EnemyView ViewOf(GameObject* enemy)
 {
     EnemyView view;
-    if (!Live(enemy))
+    if (!Alive(enemy))
         return view;
     view.a = IsInst_Game_EnemyBase(ComponentOf(enemy, zentu::gen::kType_Game_EnemyBase));
     if (view.a == nullptr)
@@ -158,7 +156,7 @@ EnemyView ViewOf(GameObject* enemy)
 std::string BoolsOn(const EnemyView& view)
 {
     VornaEngine_Animator_t* animator = view.Animator();
-    if (!Live(animator))
+    if (!Alive(animator))
         return "";
     std::string on;
     // EnemyType18's own two bools are asked of its animator alone (another controller lacks them).
@@ -207,7 +205,7 @@ void Note(Hook* self, const std::vector<RosterEntry>& plan,
 // A fresh copy of the entry's prefab at the hook's x; none (logged) when the path does not load.
 GameObject* SpawnEntry(Hook* self, const std::vector<RosterEntry>& plan)
 {
-    if (Live(self->enemy))
+    if (Alive(self->enemy))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->enemy));
     GameObject* prefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
     self->enemy = prefab == nullptr ? nullptr
@@ -225,7 +223,7 @@ GameObject* SpawnEntry(Hook* self, const std::vector<RosterEntry>& plan)
 
 void NextEntry(Hook* self, const std::vector<RosterEntry>& plan)
 {
-    if (Live(self->enemy) && !self->wasBoss)
+    if (Alive(self->enemy) && !self->wasBoss)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->enemy));
     self->enemy = nullptr;
     ++self->entry;

@@ -1,6 +1,6 @@
 // Game.HeroFallTestHook: the tests' hook that hurts and fells the player's hero on a schedule from the save
 // and logs "HeroFallTestHook: health <hp> of <max>, hit lock <on|off> at <s.t> s" at every change.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;

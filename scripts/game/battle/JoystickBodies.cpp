@@ -110,18 +110,18 @@ void Game_VCAnalogJoystickBase_Start(StickJoystick* self, const ZentuMethod*) { 
 bool Game_VCAnalogJoystickBase_Init(StickJoystick* self, const ZentuMethod*)
 {
     cs::PrepareControl(self);
-    if (self->knob == nullptr || !cs::Exists(self->knob))
+    if (self->knob == nullptr || !game::Alive(self->knob))
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kNoKnobError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kNoKnobError));
         return false;
     }
     if (Call_Game_VCAnalogJoystickBase_get_ZoneSpanX(self) <= 0.0f || Call_Game_VCAnalogJoystickBase_get_ZoneSpanY(self) <= 0.0f)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kZonesError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kZonesError));
         return false;
     }
     if (self->basePart == nullptr)
-        self->basePart = cs::OwnObject(self);
+        self->basePart = game::GameObjectOf(self);
     if (self->colliderObject == nullptr)
         self->colliderObject = self->knob;
     self->rawOffset = cs::V2{0.0f, 0.0f};
@@ -256,7 +256,7 @@ bool Game_VCAnalogJoystickWidget_Init(StickWidgetJoystick* self, const ZentuMeth
         return false;
     if (self->touchCollider == nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kWidgetJoystickColliderError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kWidgetJoystickColliderError));
         return false;
     }
     self->knobWidget = IsInst_Game_Widget(cs::ComponentOf(self->knob, zentu::gen::kType_Game_Widget));
@@ -329,11 +329,11 @@ void Game_VCAnalogJoystickWidget_SetVisible_Boolean_Boolean(StickWidgetJoystick*
     for (int32_t i = 0; i < Call_System_Collections_ArrayList_get_Count(self->visualsCache); ++i)
     {
         auto* widget = IsInst_Game_Widget(Call_System_Collections_ArrayList_get_Item_Int32(self->visualsCache, i));
-        if (widget != nullptr && cs::Exists(widget))
+        if (widget != nullptr && game::Alive(widget))
             Call_VornaEngine_Behaviour_set_enabled_Boolean(widget, visible_);
     }
     self->knobVisible = visible_ && !self->hideKnob;
-    if (self->knobWidget != nullptr && cs::Exists(self->knobWidget))
+    if (self->knobWidget != nullptr && game::Alive(self->knobWidget))
         Call_VornaEngine_Behaviour_set_enabled_Boolean(self->knobWidget, self->knobVisible);
     self->lastVisible = visible_;
 }

@@ -3,7 +3,7 @@
 // enemy it hits stops it, which gives the copy back to the pool, switches off its trail and deactivates it.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;
@@ -12,8 +12,6 @@ namespace
 {
 using Projectile = Game_PoolProjectile_t;
 using GameObject = VornaEngine_GameObject_t;
-
-bool ProjectileAlive(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o)); }
 
 // The slot first (a slot index outside the slots raises the index error here, so the object stays
 // active), then the trail (none raises the null-reference error after the slot was emptied), then the
@@ -24,7 +22,7 @@ void StopProjectileFlight(Projectile* self)
     if (self->slots != nullptr && self->slots->length > 0)
     {
         GameObject*& slot = At<GameObject*>(self->slots, self->slotIndex);
-        if (ProjectileAlive(self->stageDirector))
+        if (Alive(self->stageDirector))
             Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->stageDirector->sharedPoolD), slot);
         slot = nullptr;
     }

@@ -1,6 +1,6 @@
 // Game.ResultTestHook: the tests' hook that gives a cleared battle its experience and gold from the save and
 // logs the result's labels and panels as they change.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;

@@ -4,7 +4,7 @@
 // colour from the colour message, plays its show from its start coroutine and removes itself.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedObject;
@@ -19,15 +19,11 @@ constexpr float kPropManagerDefault = 3.4028235e38f;
 // Game data: which drop falls at each of the seven steps.
 constexpr int32_t kRainDropOrder[7] = {3, 0, 5, 1, 6, 2, 4};
 
-bool PropAlive(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o)); }
-VornaEngine_Transform_t* PropTransform(void* component) { return Call_VornaEngine_Component_get_transform(static_cast<VornaEngine_Component_t*>(component)); }
-GameObject* PropObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }
-
 // The child at the path below the transform; the runtime's null-reference error when it is missing.
 GameObject* PropChild(VornaEngine_Transform_t* parent, const std::string& path)
 {
     VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(zentu::gen::NotNull(parent), Text(path));
-    if (!PropAlive(found))
+    if (!Alive(found))
         zentu::vm::ZentuExceptionRaiseNullReference();
     return Call_VornaEngine_Component_get_gameObject(found);
 }
@@ -93,7 +89,7 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponRainEffect
     {
         GameObject* impact = nullptr;
         VornaEngine_Object_t* impactPrefab = Call_VornaEngine_Resources_Load_String(Text(roles::kImpactPrefab));
-        if (PropAlive(impactPrefab))
+        if (Alive(impactPrefab))
             impact = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(impactPrefab)));
         self->impactTemplate = impact;
         VornaEngine_Sprite_t* icon = nullptr;
@@ -103,7 +99,7 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponRainEffect
         self->impacts = NewArray(zentu::gen::kType_VornaEngine_GameObject, 7);
         for (int32_t i = 0; i < 7; ++i)
         {
-            GameObject* drop = PropChild(PropTransform(self), roles::kRainDropPrefix + std::to_string(i + 1));
+            GameObject* drop = PropChild(TransformOf(self), roles::kRainDropPrefix + std::to_string(i + 1));
             At<GameObject*>(self->drops, i) = drop;
             VornaEngine_Transform_t* dropTransform = Call_VornaEngine_GameObject_get_transform(drop);
             PropSprite(PropChild(dropTransform, roles::kRainIconChild), icon);
@@ -111,7 +107,7 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponRainEffect
             PropSprite(tinted, tintedIcon);
             PropTint(tinted, self->tintColor);
         }
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(PropTransform(self), V3{PropCameraX(), 13.0f, 0.0f});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self), V3{PropCameraX(), 13.0f, 0.0f});
     }
     else
     {
@@ -140,8 +136,8 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponRainEffect
     }
     if (state == 7)
     {
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropObject(self), 2.0f);
-        if (PropAlive(self->impactTemplate))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 2.0f);
+        if (Alive(self->impactTemplate))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->impactTemplate);
         return zentu::gen::Yield(it, 8, nullptr);
     }
@@ -153,11 +149,11 @@ void Game_SlashSequenceEffect_Awake(Game_SlashSequenceEffect_t* self, const Zent
     self->marks = NewArray(zentu::gen::kType_VornaEngine_GameObject, 4);
     for (int32_t i = 0; i < 4; ++i)
     {
-        GameObject* mark = PropChild(PropTransform(self), roles::kSlashMarkPrefix + std::to_string(i + 1));
+        GameObject* mark = PropChild(TransformOf(self), roles::kSlashMarkPrefix + std::to_string(i + 1));
         At<GameObject*>(self->marks, i) = mark;
         Call_VornaEngine_GameObject_SetActive_Boolean(mark, false);
     }
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(PropTransform(self), V3{PropCameraX(), 0.0f, 0.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self), V3{PropCameraX(), 0.0f, 0.0f});
 }
 
 bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_SlashSequenceEffect_U3CStartU3Ec_Iterator0_t* it, const ZentuMethod*)
@@ -173,7 +169,7 @@ bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_SlashSequence
     }
     if (state == 4)
     {
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropObject(self), 5.0f);
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 5.0f);
         return zentu::gen::Yield(it, 5, nullptr);
     }
     return zentu::gen::Finish(it);
@@ -187,7 +183,7 @@ bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponStrikeEf
     VornaEngine_Sprite_t* icon = nullptr;
     VornaEngine_Sprite_t* tintedIcon = nullptr;
     PropItemIcons(self->itemId, icon, tintedIcon);
-    VornaEngine_Transform_t* own = PropTransform(self);
+    VornaEngine_Transform_t* own = TransformOf(self);
     PropSprite(PropChild(own, roles::kRainIconChild), icon);
     GameObject* tinted = PropChild(own, roles::kRainTintChild);
     PropSprite(tinted, tintedIcon);
@@ -197,6 +193,6 @@ bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponStrikeEf
     const V3 p = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(target)));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(own, V3{self->mirrored ? -1.2f : 1.2f, 1.2f, 1.0f});
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(own, V3{p.x, 0.0f, 0.0f});
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropObject(self), 2.7f);
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 2.7f);
     return zentu::gen::Yield(it, 1, nullptr);
 }

@@ -2,7 +2,7 @@
 // stage's wave row; at start it lays the stage out by mode; then it fills each section with a wave, counts
 // the kills and moves on until the stage is cleared. The clear writes the stage progress; the round mode
 // spawns numbered rounds; the last stage of a tier plays its ending.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -46,15 +46,12 @@ GameObject* ChildIfAny(GameObject* parent, const char* path)
     VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
     return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
 }
-VornaEngine_Transform_t* DirectorTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-bool Exists(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o)); }
-void SetLocal(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(DirectorTransformOf(o), at); }
-void SetWorld(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(DirectorTransformOf(o), at); }
+void SetLocal(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
+void SetWorld(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(o), at); }
 ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
 }
-GameObject* OwnObject(Director* self) { return Call_VornaEngine_Component_get_gameObject(self); }
 GameObject* HudChild(Director* self, const char* path) { return ChildIfAny(self->hudRoot, path); }
 ManagedObject* ComponentIfAny(GameObject* o, int32_t type) { return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(
     Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type))); }
@@ -200,7 +197,7 @@ bool PlayerAt(Director* self, V3* at)
 {
     Game_BattleScreenController_t* screen = zentu::gen::NotNull(self->battleScreen);
     GameObject* player = screen->playerObject != nullptr ? screen->playerObject : screen->player;
-    *at = Call_VornaEngine_Transform_get_localPosition(DirectorTransformOf(player));
+    *at = Call_VornaEngine_Transform_get_localPosition(TransformOf(player));
     return true;
 }
 bool BattleFinished(Director* self) { return self->battleScreen != nullptr && self->battleScreen->battleOver; }
@@ -231,7 +228,7 @@ void ShowResultBanner(Director* self, bool boss)
     GameObject* banner = ResultBannerObject(self);
     if (banner == nullptr)
         return;
-    VornaEngine_Transform_t* at = DirectorTransformOf(banner);
+    VornaEngine_Transform_t* at = TransformOf(banner);
     ShowIf(ChildIfAny(banner, boss ? roles::kBossClearChild : roles::kNormalClearChild), true);
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, Vec(0, 160, 0));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, Vec(0.4f, 0.01f, 0));
@@ -400,7 +397,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
     {
     case 0:
     {
-        self->battleScreen = IsInst_Game_BattleScreenController(DirectorComponentOn(OwnObject(self), zentu::gen::kType_Game_BattleScreenController));
+        self->battleScreen = IsInst_Game_BattleScreenController(DirectorComponentOn(GameObjectOf(self), zentu::gen::kType_Game_BattleScreenController));
         self->hudRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
         GameObject* banner = HudChild(self, roles::kResultBannerChild);
         self->resultPanel = ComponentIfAny(banner, zentu::gen::kType_Game_Panel);
@@ -540,7 +537,7 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector
     {
         if (self->waveNo == 1)
         {
-            Game_HeroBase_t* hero = IsInst_Game_HeroBase(DirectorComponentOn(OwnObject(self), zentu::gen::kType_Game_HeroBase));
+            Game_HeroBase_t* hero = IsInst_Game_HeroBase(DirectorComponentOn(GameObjectOf(self), zentu::gen::kType_Game_HeroBase));
             if (hero != nullptr)
                 hero->rightBound = self->rightBound;
             return zentu::gen::Finish(it);
@@ -554,7 +551,7 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector
             if (marker != nullptr)
             {
                 SetShown(self->gate, true);
-                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(DirectorTransformOf(self->gate), DirectorTransformOf(marker));
+                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->gate), TransformOf(marker));
                 SetLocal(self->gate, Vec(0, 0, 0));
                 StartNamed(self, roles::kHideGateCoroutine);
             }
@@ -607,7 +604,7 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator2_MoveNext(Game_StageDirector_U
                 if (tagged || Call_Game_StageDirector_IsBossId_Int32(id))
                 {
                     self->bossInWave = true;
-                    self->bossPos = Call_VornaEngine_Transform_get_localPosition(DirectorTransformOf(enemy));
+                    self->bossPos = Call_VornaEngine_Transform_get_localPosition(TransformOf(enemy));
                 }
                 // The tagged enemy is where the screen's focus pan looks.
                 if (tagged)
@@ -721,7 +718,7 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator5_MoveNext(Game_StageDirect
             for (uint32_t i = 0; round != nullptr && i < round->length; ++i)
             {
                 GameObject* one = At<GameObject*>(round, i);
-                if (Exists(one) && Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(one)) == id)
+                if (Alive(one) && Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(one)) == id)
                 {
                     self->roundKills += 1;
                     if (self->roundKills >= self->roundEnemyCount)
@@ -769,7 +766,7 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator5_MoveNext(Game_StageDirect
     case 2:
     {
         GameObject* dead = killed();
-        if (Exists(dead))
+        if (Alive(dead))
         {
             // A flank enemy goes back to the pool it came from, so the next pair can take it again.
             if (FlankIndexOf(self->flankRight, dead) >= 0 || FlankIndexOf(self->flankLeft, dead) >= 0)
@@ -1127,7 +1124,7 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_MoveNext(Game_StageDire
             Call_Game_GameState_set_EndingFlag2_Int32(1);
         else if (self->endingLimit == 1)
             Call_Game_GameState_set_EndingFlag1_Int32(1);
-        GameObject* own = OwnObject(self);
+        GameObject* own = GameObjectOf(self);
         self->endingLabel = IsInst_Game_UILabel(DirectorComponentOn(ChildIfAny(own, roles::kEndingLabelChild), zentu::gen::kType_Game_UILabel));
         self->endingExtraA = ChildIfAny(own, roles::kEndingExtraChildA);
         self->endingExtraB = ChildIfAny(panel, roles::kEndingExtraChildB);

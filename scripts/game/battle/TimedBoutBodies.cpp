@@ -5,7 +5,7 @@
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/battle/BattleScreenHelpers.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using namespace battle_screen;
@@ -31,11 +31,9 @@ constexpr float kBoutResultHold = 5.0f;
 constexpr float kBoutCountUpWaitLimit = 30.0f;
 constexpr float kBoutCountUpPoll = 0.1f;
 
-Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
 void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
 Game_UILabel_t* NeededLabel(GameObject* parent, const char* path) { return zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(parent), path)); }
 GameObject* NeededChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(parent), path)); }
-GameObject* ObjectOf(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(zentu::gen::NotNull(component))); }
 
 ManagedString* ScoreText(int32_t heroWins, int32_t timedHeroWins)
 {
@@ -84,8 +82,8 @@ bool BoutEndStep(Iterator* it, bool heroWon)
             MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, playerX}, {roles::kTweenYKey, -0.4f}}, 1.5f, nullptr);
         }
         Call_VornaEngine_Time_set_timeScale_Single(kBoutSlowMotion);
-        if (self->touchControls != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(ObjectOf(self->touchControls)))
-            Call_VornaEngine_GameObject_SetActive_Boolean(ObjectOf(self->touchControls), false);
+        if (self->touchControls != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self->touchControls)))
+            Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(self->touchControls), false);
         ShowIfAny(self->hudPanel, false);
         return zentu::gen::Yield(it, 1, Wait(1.0f));
     }

@@ -19,7 +19,7 @@
 #include <map>
 #include <string>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/enemies/EnemySupport.h"
 #include "scripts/game/GameRoles.h"
 

@@ -21,7 +21,7 @@ namespace
 VornaEngine_Animator_t* AnimatorOf(Enemy* self) { return zentu::gen::NotNull(self->animator); }
 void SetParameter(VornaEngine_Animator_t* animator, const char* name, bool on) { Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(name), on); }
 Game_SpriteRigController_t* MirrorOf(Enemy* self) { return zentu::gen::NotNull(EnemyMirrorOf(self->mirror)); }
-VornaEngine_Transform_t* OwnTransform(Enemy* self) { return EnemyTransformOf(self->selfObject); }
+VornaEngine_Transform_t* OwnTransform(Enemy* self) { return TransformOf(self->selfObject); }
 } // namespace
 
 void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type)

@@ -94,7 +94,7 @@ void Game_EnemyType26_Start(Game_EnemyType26_t* self, const ZentuMethod*)
         return;
     self->bandLimitA = 3.0f;
     self->bandLimitB = 6.0f;
-    self->damageAnchor = EnemyTransformOf(self->selfObject);
+    self->damageAnchor = TransformOf(self->selfObject);
 }
 
 void Game_EnemyType26_Update(Game_EnemyType26_t* self, const ZentuMethod*)

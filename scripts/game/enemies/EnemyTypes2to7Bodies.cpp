@@ -265,9 +265,9 @@ void Game_EnemyType6_FireShot(Game_EnemyType6_t* self, const ZentuMethod*)
     auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
         reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity());
     GameObject* shot = zentu::gen::NotNull(IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(made)));
-    VornaEngine_Transform_t* at = EnemyTransformOf(shot);
+    VornaEngine_Transform_t* at = TransformOf(shot);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, nullptr);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(EnemyTransformOf(prefab)));
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(TransformOf(prefab)));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{1.027f, 1.027f, 1.027f});
     Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
     FaFaceHero(self);

@@ -4,7 +4,7 @@
 // critical <b>, evaded <b>, status A <b>, status B <b>, frozen <b>, popups <shown> (pool free <n>)". When
 // the hit points reach 0 it logs "HeroTestHitter: the hero's health reached 0 after <n> strikes; the battle is
 // over" (or "goes on", when the defeat did not latch the battle's end) and stops.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;

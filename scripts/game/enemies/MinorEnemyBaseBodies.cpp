@@ -7,7 +7,7 @@
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/enemies/EnemySupport.h"
 #include "scripts/game/enemies/MinorEnemyAttack.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedArray;
@@ -125,9 +125,9 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     EnemySetFill(self->hpBarFill, 1.0f);
     Call_VornaEngine_GameObject_SetActive_Boolean(self->deathEffectObject, false);
     Call_VornaEngine_GameObject_SetActive_Boolean(self->hpBarObject, true);
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(EnemyTransformOf(self->hpBarObject), V3{0.0f, -31.55f, 0.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->hpBarObject), V3{0.0f, -31.55f, 0.0f});
 
-    self->taggedHero = EnemyTransformOf(zentu::gen::NotNull(Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kHeroTag))));
+    self->taggedHero = TransformOf(zentu::gen::NotNull(Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kHeroTag))));
     self->isPaused = false;
     self->isChasing = false;
     self->isHitStunned = false;
@@ -196,7 +196,7 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
     {
         const V3 way = self->selfX <= self->heroX ? Call_VornaEngine_Vector3_get_right() : Call_VornaEngine_Vector3_get_left();
         const float step = Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed;
-        Call_VornaEngine_Transform_Translate_VornaEngine_Vector3(EnemyTransformOf(self->selfObject), V3{way.x * step, way.y * step, way.z * step});
+        Call_VornaEngine_Transform_Translate_VornaEngine_Vector3(TransformOf(self->selfObject), V3{way.x * step, way.y * step, way.z * step});
     }
     if (d >= 0.1f && !self->facingLocked)
         MinorSetFlip(self, self->selfX <= self->heroX);
@@ -351,7 +351,7 @@ void Game_MinorEnemyBase_ApplyHit_String_Int32(Minor* self, ManagedString* hitte
 
 void Game_MinorEnemyBase_ShowDamageAtAnchor(Minor* self, const ZentuMethod*)
 {
-    EnemyShowDamageAtAnchor(self, reinterpret_cast<ManagedObject*>(EnemyTransformOf(self->selfObject)));
+    EnemyShowDamageAtAnchor(self, reinterpret_cast<ManagedObject*>(TransformOf(self->selfObject)));
 }
 void Game_MinorEnemyBase_ShowDamageAtHitPoint(Minor* self, const ZentuMethod*) { EnemyShowDamageAtHitPoint(self); }
 
@@ -360,7 +360,7 @@ void Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(Minor* self, VornaE
     ManagedString* name = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
     if (!EnemyNameHas(name, roles::kProjectileFragment) && !EnemyNameHas(name, roles::kFirstSkillFragment) && !EnemyNameHas(name, roles::kSecondSkillFragment))
         return;
-    const float ownX = Call_VornaEngine_Transform_get_position(EnemyTransformOf(self->selfObject)).x;
+    const float ownX = Call_VornaEngine_Transform_get_position(TransformOf(self->selfObject)).x;
     const float otherY = Call_VornaEngine_Transform_get_position(Call_VornaEngine_Component_get_transform(other)).y;
     self->hitPoint = V3{ownX, otherY, 0.0f};
 }
@@ -468,7 +468,7 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator6_MoveNext(Game_MinorEnemy
     Minor* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
-    if (EnemyExists(self->stunEffect))
+    if (Alive(self->stunEffect))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
     EnemyPlayDeathSound();
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->deathEffectObject), true);

@@ -64,7 +64,7 @@ bool Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator1_MoveNext(Game_MinorEnemyType6
     if (targets == nullptr || next < 0 || static_cast<uint64_t>(next) >= targets->length)
         return zentu::gen::Finish(it);
     VornaEngine_GameObject_t* target = ElementsOf<VornaEngine_GameObject_t*>(targets)[next];
-    if (enemy_support::EnemyExists(target))
+    if (game::Alive(target))
         Call_VornaEngine_GameObject_SendMessage_String_Object(target, Text(roles::kRestoreHealthMessage), BoxFloat(0.1f));
     return zentu::gen::Yield(it, it->m_State + 1, Wait(0.1f));
 }
@@ -131,7 +131,7 @@ void Game_MinorEnemyType10_ThrowProjectile(Game_MinorEnemyType10_t* self, const 
     if (self->isDead)
         return;
     VornaEngine_GameObject_t* part = game::ElementsOf<VornaEngine_GameObject_t*>(zentu::gen::NotNull(self->bodyParts))[0];
-    VornaEngine_GameObject_t* templ = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(EnemyTransformOf(part))));
+    VornaEngine_GameObject_t* templ = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(TransformOf(part))));
     const bool flip = MinorFlip(self);
     MinorThrow(self, templ, [self, flip](VornaEngine_Transform_t* at) {
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, EnemyLocalPosition(self->selfObject));

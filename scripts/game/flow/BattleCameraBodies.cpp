@@ -25,8 +25,6 @@ ManagedObject* BattleCameraComponentOf(VornaEngine_Component_t* holder, int32_t 
 }
 
 
-Transform* BattleCameraTransformOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
-
 float SizeOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(game::flow::CameraOn(holder))); }
 void BattleCameraSetSize(VornaEngine_GameObject_t* holder, float size)
 {
@@ -37,7 +35,7 @@ void BattleCameraSetSize(VornaEngine_GameObject_t* holder, float size)
 // The shake step of a frame (only while scaled time runs).
 void Shake(Game_BattleCameraRig_t* self, float dt)
 {
-    Transform* camera = BattleCameraTransformOf(self->cameraA);
+    Transform* camera = TransformOf(self->cameraA);
     if (!self->shakeVertical && !self->shakeHorizontal)
         return;
     if (self->shakeTime > 0.0f)
@@ -145,8 +143,8 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     Game_HeroBase_t* hero = zentu::gen::NotNull(self->battleState);
     self->facingSource = hero->bodySprite;
     self->lookAhead = zentu::gen::NotNull(self->facingSource)->Flip ? -3.5f : 4.2f;
-    Transform* a = BattleCameraTransformOf(self->cameraA);
-    Transform* b = BattleCameraTransformOf(self->cameraB);
+    Transform* a = TransformOf(self->cameraA);
+    Transform* b = TransformOf(self->cameraB);
     self->localXA = Call_VornaEngine_Transform_get_localPosition(a).x;
     const V3 atA = Call_VornaEngine_Transform_get_position(a);
     const V3 atB = Call_VornaEngine_Transform_get_position(b);
@@ -225,7 +223,7 @@ bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator0_MoveNext(Game_BattleCam
         rig->shakeMagnitude = 0.3f;
         rig->shakeDecay = 2.0f;
         rig->shakeVertical = true;
-        const V3 local = Call_VornaEngine_Transform_get_localPosition(BattleCameraTransformOf(rig->cameraA));
+        const V3 local = Call_VornaEngine_Transform_get_localPosition(TransformOf(rig->cameraA));
         rig->shakeBase = V3{local.x, -0.6f, local.z};
         return zentu::gen::Yield(self, 1, Wait(self->seconds));
     }
@@ -250,7 +248,7 @@ bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator1_MoveNext(Game_BattleC
         rig->shakeMagnitude = 0.12f;
         rig->shakeDecay = 2.0f;
         rig->shakeHorizontal = true;
-        rig->shakeBase = Call_VornaEngine_Transform_get_localPosition(BattleCameraTransformOf(rig->cameraA));
+        rig->shakeBase = Call_VornaEngine_Transform_get_localPosition(TransformOf(rig->cameraA));
         return zentu::gen::Yield(self, 1, Wait(self->seconds));
     case 1:
         rig->shakeHorizontal = false;

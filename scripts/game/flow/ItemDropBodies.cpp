@@ -35,8 +35,6 @@ constexpr float kSpriteFade = 0.4f;
 constexpr float kSpriteHold = 1.6f;
 constexpr float kNameRise = 27.0f;
 
-GameObject* ItemDropOwn(Pickup* self) { return Call_VornaEngine_Component_get_gameObject(self); }
-
 // The child of that name under the pickup (NullReferenceException when it has none).
 GameObject* ItemDropChild(Pickup* self, const char* name)
 {
@@ -158,7 +156,7 @@ bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator1_MoveNext(Game_ItemDropP
         FadeTo(ItemDropChild(pickup, kShadowChild), kSpriteFade, 0.0f);
         return zentu::gen::Yield(self, 2, Wait(kSpriteHold));
     case 2:
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(ItemDropOwn(pickup)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(pickup)));
         return zentu::gen::Yield(self, 3, nullptr);
     default:
         return zentu::gen::Finish(self);

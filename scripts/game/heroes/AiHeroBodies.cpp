@@ -67,7 +67,7 @@ void RequestSkillAnimation(Ai* self) { StrikeFade(self, roles::kHeroSkillState, 
 
 void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
 {
-    GameObject* own = OwnObject(self);
+    GameObject* own = GameObjectOf(self);
     // 1.-2. The battle manager's director and screen, the UI root and the camera.
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->stageDirector = IsInst_Game_StageDirector(HeroComponent(manager, zentu::gen::kType_Game_StageDirector));

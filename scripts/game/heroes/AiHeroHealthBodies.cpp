@@ -95,8 +95,8 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(OwnObject(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
-    self->hero = IsInst_Game_HeroTypeD(HeroComponent(OwnObject(self), zentu::gen::kType_Game_HeroTypeD));
+    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(GameObjectOf(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
+    self->hero = IsInst_Game_HeroTypeD(HeroComponent(GameObjectOf(self), zentu::gen::kType_Game_HeroTypeD));
     // 3. The versus gauge, its bar and its text.
     self->hpGauge = HeroNeededChild(self->uiRoot, roles::kVersusGaugeChild);
     self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
@@ -128,7 +128,7 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
 void Game_HeroHealthB_Start(RivalHealth* self, const ZentuMethod*)
 {
     // 1.-2. The body, its figure and status effect, the shared popup slots.
-    self->bodyObject = OwnObject(self);
+    self->bodyObject = GameObjectOf(self);
     self->figure = HeroChild(self->bodyObject, roles::kHeroFigureChild);
     self->statusEffect = HeroChild(self->bodyObject, roles::kStatusEffectChild);
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;

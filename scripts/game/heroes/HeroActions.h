@@ -12,10 +12,13 @@
 
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace hero
 {
+using game::Alive;
+using game::GameObjectOf;
+using game::TransformOf;
 using Hero = Game_HeroBase_t;
 using Standalone = Game_HeroTypeA_t;
 using Rival = Game_HeroTypeD_t;
@@ -38,9 +41,6 @@ inline zentu::vm::ManagedArray* WeaponSkillRow()
 // The saved skill colour the hero's effects, the skill props and the skill buttons' frames take: white
 // until the game state saves one.
 inline VornaEngine_Color_t EffectColour() { return Call_Game_GameState_GetSkillColor(); }
-
-inline Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-inline GameObject* OwnObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }
 
 // The child at the path below the object; null when the object or the child is missing.
 inline GameObject* HeroChild(GameObject* parent, const char* path)

@@ -338,7 +338,7 @@ void FrameUpdate(H* self)
 template <typename H>
 void StartUp(H* self)
 {
-    GameObject* own = OwnObject(self);
+    GameObject* own = GameObjectOf(self);
     // 1.-2. The components beside the hero, the UI root and the camera.
     self->stageDirector = IsInst_Game_StageDirector(HeroComponent(own, zentu::gen::kType_Game_StageDirector));
     self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(own, zentu::gen::kType_Game_BattleScreenController));

@@ -6,7 +6,7 @@
 // state's threshold. Outside the battle scene it does nothing.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedArray;
@@ -36,11 +36,8 @@ constexpr float kGroundHeight = 0.1f;
 constexpr float kTrailDelay = 0.02f;
 constexpr int32_t kWorldSpace = 0; // TransformSpace.World
 
-bool CompanionAlive(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o)); }
-Transform* CompanionTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-Transform* OwnTransform(Companion* self) { return Call_VornaEngine_Component_get_transform(self); }
-V3 OwnPosition(Companion* self) { return Call_VornaEngine_Transform_get_position(OwnTransform(self)); }
-V3 PositionOf(GameObject* o) { return Call_VornaEngine_Transform_get_position(CompanionTransformOf(o)); }
+V3 OwnPosition(Companion* self) { return Call_VornaEngine_Transform_get_position(TransformOf(self)); }
+V3 PositionOf(GameObject* o) { return Call_VornaEngine_Transform_get_position(TransformOf(o)); }
 V3 AnchorPosition(Transform* anchor) { return Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(anchor)); }
 ManagedObject* CompanionComponentOf(GameObject* o, int32_t type)
 {
@@ -55,7 +52,7 @@ bool FacingLeft(Companion* self) { return zentu::gen::NotNull(self->bodySprite)-
 // A target that exists and has not taken the defeated tag.
 bool ValidTarget(GameObject* target)
 {
-    return CompanionAlive(target) && !Call_VornaEngine_GameObject_CompareTag_String(target, Text(roles::kDefeatedEnemyTag));
+    return Alive(target) && !Call_VornaEngine_GameObject_CompareTag_String(target, Text(roles::kDefeatedEnemyTag));
 }
 bool InBand(Companion* self, GameObject* o)
 {
@@ -69,7 +66,7 @@ GameObject* FirstInBand(Companion* self, const char* tag)
     ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
     const int32_t count = found == nullptr ? 0 : static_cast<int32_t>(found->length);
     for (int32_t i = 0; i < count; ++i)
-        if (GameObject* o = At<GameObject*>(found, i); CompanionAlive(o) && InBand(self, o))
+        if (GameObject* o = At<GameObject*>(found, i); Alive(o) && InBand(self, o))
             return o;
     return nullptr;
 }
@@ -109,7 +106,7 @@ void MoveToFollowPoint(Companion* self, bool attacking, float threshold)
     const float dt = Call_VornaEngine_Time_get_deltaTime();
     const float dx = d.x * self->moveSpeed * dt;
     const float dy = attacking && at.y <= kGroundHeight ? 0.0f : d.y * self->moveSpeed * dt;
-    Call_VornaEngine_Transform_Translate_Single_Single_Single_VornaEngine_TransformSpace(OwnTransform(self), dx, dy, 0.0f,
+    Call_VornaEngine_Transform_Translate_Single_Single_Single_VornaEngine_TransformSpace(TransformOf(self), dx, dy, 0.0f,
                                                                                         kWorldSpace);
 }
 
@@ -117,9 +114,9 @@ void UpdateEffectObjects(Companion* self)
 {
     const bool left = self->showEffect && FacingLeft(self);
     const bool right = self->showEffect && !FacingLeft(self);
-    if (CompanionAlive(self->leftEffect))
+    if (Alive(self->leftEffect))
         Call_VornaEngine_GameObject_SetActive_Boolean(self->leftEffect, left);
-    if (CompanionAlive(self->rightEffect))
+    if (Alive(self->rightEffect))
         Call_VornaEngine_GameObject_SetActive_Boolean(self->rightEffect, right);
 }
 
@@ -209,10 +206,10 @@ Transform* LastNamed(Transform* t, ManagedString* name, Transform* found)
 }
 GameObject* OwnChild(Companion* self, const char* name)
 {
-    Transform* child = Call_VornaEngine_Transform_Find_String(OwnTransform(self), Text(name));
+    Transform* child = Call_VornaEngine_Transform_Find_String(TransformOf(self), Text(name));
     return child == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(child);
 }
-Transform* Anchor(GameObject* set, const char* name) { return Call_VornaEngine_Transform_Find_String(CompanionTransformOf(set), Text(name)); }
+Transform* Anchor(GameObject* set, const char* name) { return Call_VornaEngine_Transform_Find_String(TransformOf(set), Text(name)); }
 } // namespace
 
 void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
@@ -224,7 +221,7 @@ void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
     self->battleScreen = IsInst_Game_BattleScreenController(CompanionComponentOf(manager, zentu::gen::kType_Game_BattleScreenController));
     self->stageDirector = IsInst_Game_StageDirector(CompanionComponentOf(manager, zentu::gen::kType_Game_StageDirector));
     self->hero = IsInst_Game_HeroBase(CompanionComponentOf(manager, zentu::gen::kType_Game_HeroBase));
-    Transform* parent = Call_VornaEngine_Transform_get_parent(OwnTransform(self));
+    Transform* parent = Call_VornaEngine_Transform_get_parent(TransformOf(self));
     self->parentObject = parent == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(parent);
     self->rightAnchor = Anchor(self->anchorSet, roles::kCompanionRightAnchor);
     self->leftAnchor = Anchor(self->anchorSet, roles::kCompanionLeftAnchor);
@@ -232,7 +229,7 @@ void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
     self->fourthAnchor = Anchor(self->anchorSet, roles::kCompanionFourthAnchor);
     self->leftEffect = OwnChild(self, roles::kCompanionLeftEffect);
     self->rightEffect = OwnChild(self, roles::kCompanionRightEffect);
-    Transform* muzzle = LastNamed(OwnTransform(self), Text(roles::kCompanionMuzzle), nullptr);
+    Transform* muzzle = LastNamed(TransformOf(self), Text(roles::kCompanionMuzzle), nullptr);
     self->muzzle = muzzle == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(muzzle);
     self->state = kRun;
     GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
@@ -247,7 +244,7 @@ void Game_HeroCompanion_Update(Companion* self, const ZentuMethod*)
     if (!InBattleScene())
         return;
     // Unset: none, or the empty array a scene's component is loaded with.
-    if ((self->shotSlots == nullptr || self->shotSlots->length == 0) && CompanionAlive(self->stageDirector))
+    if ((self->shotSlots == nullptr || self->shotSlots->length == 0) && Alive(self->stageDirector))
         self->shotSlots = self->stageDirector->sharedSlotsD;
     if (self->state == kIdle || self->state == kRun)
         self->state = zentu::gen::NotNull(self->hero)->moving ? kRun : kIdle;
@@ -311,13 +308,13 @@ bool Game_HeroCompanion_U3CShootU3Ec_Iterator0_MoveNext(Game_HeroCompanion_U3CSh
     const int32_t count = slots == nullptr ? 0 : static_cast<int32_t>(slots->length);
     int32_t slot = -1;
     for (int32_t i = 0; i < count && slot < 0; ++i)
-        if (!CompanionAlive(At<GameObject*>(slots, i)))
+        if (!Alive(At<GameObject*>(slots, i)))
             slot = i;
     if (slot < 0)
         return zentu::gen::Finish(it);
     GameObject* shot = Call_Game_GameObjectPool_Take(zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolD));
     At<GameObject*>(slots, slot) = shot;
-    Transform* t = CompanionTransformOf(shot);
+    Transform* t = TransformOf(shot);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, PositionOf(self->muzzle));
     Call_VornaEngine_Object_set_name_String(shot, Text(roles::kCompanionShotHit));
@@ -338,9 +335,9 @@ bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator1_MoveNext(Game_HeroCompan
     if (it->m_State == 1)
     {
         ManagedArray* slots = it->m_This->shotSlots;
-        if (slots != nullptr && it->slot < static_cast<int32_t>(slots->length) && At<GameObject*>(slots, it->slot) == it->shot && CompanionAlive(it->shot))
+        if (slots != nullptr && it->slot < static_cast<int32_t>(slots->length) && At<GameObject*>(slots, it->slot) == it->shot && Alive(it->shot))
         {
-            Transform* trail = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(CompanionTransformOf(it->shot), Text(roles::kCompanionShotTrailChild)));
+            Transform* trail = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(it->shot), Text(roles::kCompanionShotTrailChild)));
             auto* system = reinterpret_cast<VornaEngine_ParticleSystem_t*>(
                 CompanionComponentOf(Call_VornaEngine_Component_get_gameObject(trail), zentu::gen::kType_VornaEngine_ParticleSystem));
             Call_VornaEngine_ParticleSystem_set_enableEmission_Boolean(zentu::gen::NotNull(system), true);
@@ -351,7 +348,7 @@ bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator1_MoveNext(Game_HeroCompan
 
 void Game_HeroCompanion_ShowAttackEffect(Companion* self, const ZentuMethod*)
 {
-    if (!CompanionAlive(self->target))
+    if (!Alive(self->target))
     {
         Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), Text(roles::kSecondAttackParameter), false);
         return;

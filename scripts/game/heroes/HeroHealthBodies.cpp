@@ -203,7 +203,7 @@ void Game_HeroHealth_Awake(Health* self, const ZentuMethod*)
     self->damageOverlay = HeroNeededChild(self->uiRoot, roles::kHealthOverlayChild);
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(OwnObject(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
+    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(GameObjectOf(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
     self->hpGauge = HeroNeededChild(self->uiRoot, roles::kHealthGaugeChild);
     self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
     self->hpLabel = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
@@ -238,7 +238,7 @@ void Game_HeroHealth_Awake(Health* self, const ZentuMethod*)
 void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
 {
     // 1. The body and its children.
-    self->bodyObject = OwnObject(self);
+    self->bodyObject = GameObjectOf(self);
     self->figure = HeroNeededChild(self->bodyObject, roles::kHeroFigureChild);
     self->statusEffect = HeroNeededChild(self->bodyObject, roles::kStatusEffectChild);
     self->healEffect = HeroNeededChild(self->bodyObject, roles::kHealEffectChild);
@@ -528,7 +528,7 @@ int64_t Game_HeroHealth_ComputeEnemyDamage(Health* self, const ZentuMethod*)
 
 void Game_HeroHealth_Die(Health* self, const ZentuMethod*)
 {
-    if (popups::AliveObject(self->freezeEffect))
+    if (game::Alive(self->freezeEffect))
     {
         self->frozen = false;
         SetBool(zentu::gen::NotNull(self->hero), roles::kFreezeParameter, false);

@@ -51,7 +51,7 @@ VornaEngine_Behaviour_t* Joystick(Health* self)
 {
     GameObject* knob = zentu::gen::NotNull(zentu::gen::NotNull(self->hero)->joystickKnob);
     Transform* parent = Call_VornaEngine_Transform_get_parent(TransformOf(knob));
-    if (!popups::AliveObject(parent))
+    if (!game::Alive(parent))
         return nullptr;
     return IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
         parent, TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase))));
@@ -195,7 +195,7 @@ bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator11_MoveNext(Game_HeroHealth_U3CSh
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     // 1. The freeze effect, made once and kept on the body's anchor.
-    if (!popups::AliveObject(self->freezeEffect))
+    if (!game::Alive(self->freezeEffect))
     {
         VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kFreezeEffectPrefab));
         self->freezeEffect = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
@@ -217,7 +217,7 @@ bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator11_MoveNext(Game_HeroHealth_U3CSh
 
 void Game_HeroHealth_EndFreeze(Health* self, const ZentuMethod*)
 {
-    if (popups::AliveObject(self->freezeEffect))
+    if (game::Alive(self->freezeEffect))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->freezeEffect);
     Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
     SetBool(hero, roles::kFreezeParameter, false);

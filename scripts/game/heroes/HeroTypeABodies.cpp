@@ -12,7 +12,7 @@ using zentu::vm::ZentuMethod;
 
 namespace hero
 {
-Hero* SpawnerHero(Standalone* self) { return IsInst_Game_HeroBase(HeroComponent(OwnObject(self), zentu::gen::kType_Game_HeroBase)); }
+Hero* SpawnerHero(Standalone* self) { return IsInst_Game_HeroBase(HeroComponent(GameObjectOf(self), zentu::gen::kType_Game_HeroBase)); }
 
 void HeroUseSkill(Standalone* self, int slot)
 {

@@ -17,8 +17,6 @@ V3 BodyWorld(Hero* self) { return Call_VornaEngine_Transform_get_position(Transf
 
 Game_GameObjectPool_t* ShotPool(Hero* self) { return zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolC); }
 
-bool Alive(GameObject* o) { return o != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(o); }
-
 // The first empty slot (engine null test), or -1 when every slot is busy.
 int32_t FreeSlot(TypeB* self)
 {
@@ -525,7 +523,7 @@ bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator8_MoveNext(Game_HeroTypeB_U3CHoldS
         GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
         At<GameObject*>(self->shotSlots, self->heldShotSlot) = shot;
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(shot), it->anchor);
-        SetLocalPosition(shot, LocalPosition(OwnObject(self)));
+        SetLocalPosition(shot, LocalPosition(GameObjectOf(self)));
         return zentu::gen::Yield(it, 1, Wait(0.06f));
     }
     case 1:

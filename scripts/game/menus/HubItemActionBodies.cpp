@@ -202,7 +202,7 @@ bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator15_MoveNext(Game
     {
     case 1:
     {
-        const VornaEngine_Vector3_t body = Call_VornaEngine_Transform_get_localPosition(game::menu_hub::HolderTransform(self->itemDetailBody));
+        const VornaEngine_Vector3_t body = Call_VornaEngine_Transform_get_localPosition(game::TransformOf(self->itemDetailBody));
         game::menu_hub::HubSetLocalPosition(toast, body.x - 60.0f, -27.0f, 0.0f);
         break;
     }

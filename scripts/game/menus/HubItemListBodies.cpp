@@ -21,7 +21,6 @@ namespace hub_item_list
 using hub_actions::ForEachRow;
 using hub_actions::TableOfTab;
 
-VornaEngine_Transform_t* HolderTransform(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 GameObject* ParentObjectOf(void* component)
 {
     VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(
@@ -145,7 +144,7 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
 
     self->itemListEntries = NewArray(zentu::gen::kType_VornaEngine_GameObject, n);
     GameObject* gridObject = ChildAt(panel, kGridPath);
-    VornaEngine_Transform_t* grid = HolderTransform(gridObject);
+    VornaEngine_Transform_t* grid = TransformOf(gridObject);
     if (tab != 3)
     {
         Call_VornaEngine_Collider_set_enabled_Boolean(
@@ -207,7 +206,7 @@ void Game_MenuScreenControllerB_ClearItemList(Controller* self, const ZentuMetho
 {
     for (int32_t i = 0; i < self->itemListEntryCount; ++i)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->itemListEntries, i)));
-    Call_VornaEngine_Transform_DetachChildren(HolderTransform(ChildAt(self->inventoryPanel, kGridPath)));
+    Call_VornaEngine_Transform_DetachChildren(TransformOf(ChildAt(self->inventoryPanel, kGridPath)));
 }
 
 void Game_MenuScreenControllerB_RefreshGemsLabel(Controller* self, const ZentuMethod*)

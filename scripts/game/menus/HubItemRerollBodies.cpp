@@ -99,7 +99,7 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator18_MoveNext(Gam
         if (self->itemActionRunning)
             return zentu::gen::Finish(it);
         game::flow::PlayClick();
-        if (IsLive(reinterpret_cast<VornaEngine_Object_t*>(self->infoPopup)))
+        if (Alive(reinterpret_cast<VornaEngine_Object_t*>(self->infoPopup)))
             SetShown(self->infoPopup, false);
         const int32_t gems = Call_Game_GameState_get_Gems();
         if (gems < kRerollPrice)

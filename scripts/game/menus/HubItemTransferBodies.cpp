@@ -158,7 +158,7 @@ void Game_MenuScreenControllerB_FillTransferTargetList(Controller* self, const Z
             return;
         if (ItemRecordOf(itemId).categoryCode != category)
             return;
-        GameObject* entry = CloneUnder(self->transferTargetEntryTemplate, game::menu_hub::HolderTransform(grid));
+        GameObject* entry = CloneUnder(self->transferTargetEntryTemplate, game::TransformOf(grid));
         At<GameObject*>(self->transferTargetEntries, i) = entry;
         FillTargetEntry(entry, row, key, itemId, level);
         ++i;
@@ -174,7 +174,7 @@ void Game_MenuScreenControllerB_ClearTransferTargetList(Controller* self, const 
 {
     for (int32_t k = 0; k < self->transferTargetEntryCount; ++k)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->transferTargetEntries, k)));
-    Call_VornaEngine_Transform_DetachChildren(game::menu_hub::HolderTransform(TransferGrid(self)));
+    Call_VornaEngine_Transform_DetachChildren(game::TransformOf(TransferGrid(self)));
 }
 
 void Game_MenuScreenControllerB_OnTransferTargetClose(Controller* self, const ZentuMethod*)

@@ -40,7 +40,7 @@ void PanelsCloseSub(Controller* self)
     FadeTo(self->sidePanelB, 0.2f, 0.0f);
     FadeTo(self->sidePanelC, 0.2f, 0.0f);
     HubSlide(self->characterSubPanel, kHubKeyY, kPanelsSubClosedY, 0.5f);
-    SetShown(GameObjectOfComponent(self->sidePanelCContent), false);
+    SetShown(GameObjectOf(self->sidePanelCContent), false);
     self->characterSubPanelOpen = false;
     SetShown(self->characterSubPanelMarker, true);
 }
@@ -81,7 +81,7 @@ void Game_MenuScreenControllerB_ToggleSidePanelC(Controller* self, const ZentuMe
 void Game_MenuScreenControllerB_OpenSidePanelCContent(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    GameObject* content = GameObjectOfComponent(self->sidePanelCContent);
+    GameObject* content = GameObjectOf(self->sidePanelCContent);
     SetShown(content, true);
     FadeTo(content, 0.3f, 1.0f);
 }
@@ -90,7 +90,7 @@ void Game_MenuScreenControllerB_CloseSidePanelCContent(Controller* self, const Z
 {
     game::flow::PlayClick();
     CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
-    SetShown(GameObjectOfComponent(self->sidePanelCContent), false);
+    SetShown(GameObjectOf(self->sidePanelCContent), false);
 }
 
 void Game_MenuScreenControllerB_ToggleInventory(Controller* self, const ZentuMethod*)

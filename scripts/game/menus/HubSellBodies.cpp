@@ -41,7 +41,7 @@ int32_t SellShowFrames(Controller* self, bool markAll)
     for (uint32_t i = 0; i < entries->length; ++i)
     {
         GameObject* entry = At<GameObject*>(entries, static_cast<int32_t>(i));
-        if (!IsLive(reinterpret_cast<VornaEngine_Object_t*>(entry)) || !SellCanPick(entry))
+        if (!Alive(reinterpret_cast<VornaEngine_Object_t*>(entry)) || !SellCanPick(entry))
             continue;
         SetShown(ChildAt(entry, kSellFramePath), true);
         if (markAll)

@@ -223,7 +223,7 @@ void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuM
     HubSetPanelAlpha(self->statResetAfterColumn, 1.0f);
     HubSetPanelAlpha(self->statResetBeforeColumn, 0.0f);
     CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
-    SetShown(GameObjectOfComponent(self->sidePanelCContent), false);
+    SetShown(GameObjectOf(self->sidePanelCContent), false);
     Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - kResetPrice);
     Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
 

@@ -24,7 +24,7 @@ constexpr int32_t kDefaultTipCount = 4;
 
 using Screen = Game_LoadingScreen_t;
 
-GameObject* LabelObject(Screen* self) { return GameObjectOfComponent(self->tipLabel); }
+GameObject* LabelObject(Screen* self) { return GameObjectOf(self->tipLabel); }
 void FadeLabel(Screen* self, float seconds, float alpha) { FadeTo(LabelObject(self), seconds, alpha); }
 
 // The counter moves on before the bound test, so after the last tip it stands at the count + 1.

@@ -300,7 +300,7 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
     for (const CaptionKey& caption : kOptionKeys)
         WriteKeyed(self, caption);
 
-    VornaEngine_GameObject_t* sideContent = menu_screens::GameObjectOfComponent(self->sidePanelCContent);
+    VornaEngine_GameObject_t* sideContent = game::GameObjectOf(self->sidePanelCContent);
     WriteCaption(CaptionLabelAt(sideContent, kSideCloseLabelPath), Localized(kCloseKey));
     WriteCaption(CaptionLabelAt(sideContent, kSideOkLabelPath), Localized(kOkKey));
     WriteCaption(CaptionLabelAt(sideContent, kSideTitleLabelPath), Localized(kSideTitleKey));

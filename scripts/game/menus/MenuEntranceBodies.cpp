@@ -101,7 +101,7 @@ void Game_MenuScreenControllerB_ShowStoryText_String(Hub* self, ManagedString* t
         self->storyFinished = true;
     FadeTo(self->storyDialog, 0.3f, 0.8f);
     game::flow::SetLabel(self->storyDialogLabel, text_);
-    Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOfComponent(self->storyDialogLabel),
+    Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self->storyDialogLabel),
                                                         TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
 }
 
@@ -115,7 +115,7 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator3_MoveNext(Game_Menu
     {
         PlayClick();
         // A tap while the line is still being revealed takes the reveal away and goes on.
-        if (auto* reveal = ComponentOn<VornaEngine_Object_t>(GameObjectOfComponent(self->storyDialogLabel),
+        if (auto* reveal = ComponentOn<VornaEngine_Object_t>(GameObjectOf(self->storyDialogLabel),
                                                              zentu::gen::kType_Game_TextRevealEffect))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
         if (!self->storyFinished)

@@ -76,7 +76,7 @@ int32_t InboxNumber(ManagedString* part)
 Game_OnlineMenuController_t* InboxClient()
 {
     GameObject* found = Call_VornaEngine_GameObject_Find_String(Text(kInboxClientName));
-    if (!IsAlive(found))
+    if (!Alive(found))
         return nullptr;
     return zentu::gen::NotNull(ComponentOn<Game_OnlineMenuController_t>(found, zentu::gen::kType_Game_OnlineMenuController));
 }
@@ -164,8 +164,8 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
             VornaEngine_Quaternion_t{0, 0, 0, 1}));
         InboxEntryAt(self, i) = entry;
         SetActive(entry, true);
-        Transform* placed = HolderTransform(entry);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, HolderTransform(self->inboxGrid));
+        Transform* placed = TransformOf(entry);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(self->inboxGrid));
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{1, 1, 1});
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{0, 0, 0});
         zentu::gen::NotNull(ComponentOn<Game_ListEntryData_t>(ChildAt(entry, kInboxClaimChild), zentu::gen::kType_Game_ListEntryData))->rowKey = i;
@@ -201,7 +201,7 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
     }
     CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(ComponentOn<Game_Grid_t>(self->inboxGrid, zentu::gen::kType_Game_Grid)));
     Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(ComponentOn<Game_ScrollView_t>(
-        GameObjectOfComponent(Call_VornaEngine_Transform_get_parent(HolderTransform(self->inboxGrid))), zentu::gen::kType_Game_ScrollView)));
+        GameObjectOf(Call_VornaEngine_Transform_get_parent(TransformOf(self->inboxGrid))), zentu::gen::kType_Game_ScrollView)));
     SetActive(ChildAt(Call_VornaEngine_GameObject_Find_String(Text(kInboxClientName)), kInboxLoadingChild), false);
 }
 

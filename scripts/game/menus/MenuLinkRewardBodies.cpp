@@ -30,7 +30,7 @@ void LinkSetCaption(GameObject* button, const char* key)
 }
 void LinkMoveB(Hub* self)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(HolderTransform(self->linkRewardButtonB), kLinkBAlonePosition);
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->linkRewardButtonB), kLinkBAlonePosition);
 }
 
 // Saves the claim, hides the button, adds the gems and tells the player: once per link, since the saved

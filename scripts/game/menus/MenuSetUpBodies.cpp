@@ -72,7 +72,7 @@ void HubTintPreview(Hub* self)
     for (int32_t i = 0; i < count; ++i)
     {
         VornaEngine_SpriteRenderer_t* renderer = rendererAt(i);
-        const bool onHiddenLayer = Call_VornaEngine_GameObject_get_layer(GameObjectOfComponent(renderer)) == kHubHiddenPartLayer;
+        const bool onHiddenLayer = Call_VornaEngine_GameObject_get_layer(GameObjectOf(renderer)) == kHubHiddenPartLayer;
         if (finishedModeOne)
         {
             if (isWhite(renderer))
@@ -206,8 +206,8 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     SetActive(self->characterPanel, true);
     Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kHubPreviewStartState));
     SetActive(self->popupC, false);
-    Transform* previewTransform = HolderTransform(self->characterPreview);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(previewTransform, HolderTransform(self->characterPanel));
+    Transform* previewTransform = TransformOf(self->characterPreview);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(previewTransform, TransformOf(self->characterPanel));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(previewTransform, VornaEngine_Vector3_t{-347.0f, 2.5f, 0.0f});
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(previewTransform, VornaEngine_Vector3_t{6.4f, 6.4f, 1.0f});
 

@@ -25,7 +25,6 @@ using game::NewArray;
 
 inline GameObject* FindObject(const char* name) { return Call_VornaEngine_GameObject_Find_String(Text(name)); }
 using game::SetShown;
-inline bool IsLive(VornaEngine_Object_t* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }
 
 // The label at a path under the object (null when that child has none).
 inline Game_UILabel_t* LabelAt(GameObject* parent, const char* path) { return game::flow::LabelOn(ChildAt(parent, path)); }

@@ -46,7 +46,7 @@ GameObject* BannerClone(const char* prefab)
 
 void BannerDestroyNamed(const char* name)
 {
-    if (GameObject* found = Call_VornaEngine_GameObject_Find_String(Text(name)); IsAlive(found))
+    if (GameObject* found = Call_VornaEngine_GameObject_Find_String(Text(name)); Alive(found))
         Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(found));
 }
 
@@ -57,7 +57,7 @@ Game_ListEntryData_t* BannerEntryData(GameObject* holder)
 
 void BannerShowLabel(Game_UILabel_t* label, bool shown)
 {
-    SetActive(GameObjectOfComponent(label), shown);
+    SetActive(GameObjectOf(label), shown);
 }
 
 bool BannerLabelFound(Game_UILabel_t* label)
@@ -104,13 +104,13 @@ void Game_MenuScreenControllerB_BuildTimedBanner(Hub* self, const ZentuMethod*)
     }
     else if (state == 1)
     {
-        if (IsAlive(self->sceneFlow))
+        if (Alive(self->sceneFlow))
             Call_Game_SceneFlowController_PromptForName(self->sceneFlow);
         self->timedBanner = BannerClone(kBannerReadyPrefab);
         auto* collider = reinterpret_cast<VornaEngine_BoxCollider_t*>(
             Call_VornaEngine_GameObject_AddComponent_System_Type(zentu::gen::NotNull(self->timedBanner), TypeObjectOf(zentu::gen::kType_VornaEngine_BoxCollider)));
         Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(zentu::gen::NotNull(collider), VornaEngine_Vector3_t{20.0f, 20.0f, 0.0f});
-        if (Transform* face = Call_VornaEngine_Transform_Find_String(HolderTransform(self->timedBanner), Text(kBannerFacePath)); IsAlive(face))
+        if (Transform* face = Call_VornaEngine_Transform_Find_String(TransformOf(self->timedBanner), Text(kBannerFacePath)); Alive(face))
             Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(collider, Call_VornaEngine_Transform_get_localPosition(face));
         auto* entry = reinterpret_cast<Game_ListEntryData_t*>(
             Call_VornaEngine_GameObject_AddComponent_System_Type(self->timedBanner, TypeObjectOf(zentu::gen::kType_Game_ListEntryData)));
@@ -118,10 +118,10 @@ void Game_MenuScreenControllerB_BuildTimedBanner(Hub* self, const ZentuMethod*)
         entry->methodName = Text(kBannerMessage);
         BannerDestroyNamed(kBannerWaitingInstance);
     }
-    if (!IsAlive(self->timedBanner) || (state != 0 && state != 1))
+    if (!Alive(self->timedBanner) || (state != 0 && state != 1))
         return;
-    Transform* banner = HolderTransform(self->timedBanner);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(banner, HolderTransform(self->characterPanel));
+    Transform* banner = TransformOf(self->timedBanner);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(banner, TransformOf(self->characterPanel));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
         banner, state == 0 ? VornaEngine_Vector3_t{-571.0f, -178.0f, 0.0f} : VornaEngine_Vector3_t{-634.0f, 200.0f, 0.0f});
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
@@ -177,7 +177,7 @@ void Game_MenuScreenControllerB_RestartTimedBanner(Hub*, const ZentuMethod*)
     Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kBannerDueKey), due);
     auto* flow = ComponentOn<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)),
                                                          zentu::gen::kType_Game_SceneFlowController);
-    if (IsAlive(flow))
+    if (Alive(flow))
         Call_Game_SceneFlowController_set_UnlockAt_System_DateTime(flow, due);
 }
 
@@ -204,6 +204,6 @@ void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Hub* self, S
 void Game_MenuScreenControllerB_RefreshFacilityEntry(Hub* self, const ZentuMethod*)
 {
     BannerNote(self, "RefreshFacilityEntry");
-    if (IsAlive(self->characterPanel))
+    if (Alive(self->characterPanel))
         Call_Game_MenuScreenControllerB_BuildTimedBanner(self);
 }

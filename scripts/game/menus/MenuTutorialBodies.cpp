@@ -109,7 +109,7 @@ bool Game_MenuTutorial_U3CStartU3Ec_Iterator0_MoveNext(Game_MenuTutorial_U3CStar
             SetActive(TutorialPage(self, n), false);
         for (int32_t n = 1; n <= 5; ++n)
             At<Transform*>(TutorialArray(self->highlightButtons), n - 1) =
-                HolderTransform(ChildAt(controller->buttonBar, kTutorialButtonPaths[n - 1]));
+                TransformOf(ChildAt(controller->buttonBar, kTutorialButtonPaths[n - 1]));
         self->buttonRestY = Call_VornaEngine_Transform_get_localPosition(TutorialButton(self, 1)).y;
         self->buttonShownY = self->buttonRestY - kTutorialShownOffset;
         SetActive(self->tutorialPanel, true);

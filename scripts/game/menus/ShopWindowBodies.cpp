@@ -95,7 +95,7 @@ void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, con
 // loads.
 void Game_MenuPopupController_OnLevelWasLoaded_Int32(MenuPopup* self, int32_t, const ZentuMethod*)
 {
-    if (!IsLive(reinterpret_cast<VornaEngine_Object_t*>(self->uiRoot)))
+    if (!Alive(reinterpret_cast<VornaEngine_Object_t*>(self->uiRoot)))
         return;
     SetShown(ChildAt(self->uiRoot, kShopNavLoadingIndicatorPath), false);
 }

@@ -20,7 +20,6 @@ T* Part(GameObject* holder, int32_t typeIndex)
 {
     return reinterpret_cast<T*>(game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
 }
-VornaEngine_Transform_t* EntryTransform(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 // The base library's decimal conversion: a null text is 0, an empty or malformed one raises FormatException.
 int32_t ToInt(ManagedString* text) { return Call_System_Convert_ToInt32_String(text); }
 
@@ -83,7 +82,7 @@ void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMetho
     GameObject* list = FindObject(kListPanelName);
     self->listEntries = NewArray(zentu::gen::kType_VornaEngine_GameObject, n);
     GameObject* gridObject = ChildAt(list, kListGridPath);
-    VornaEngine_Transform_t* gridTransform = EntryTransform(gridObject);
+    VornaEngine_Transform_t* gridTransform = TransformOf(gridObject);
 
     GameObject* prefab = zentu::gen::NotNull(self->listEntryPrefab);
     Call_VornaEngine_Collider_set_enabled_Boolean(
@@ -99,7 +98,7 @@ void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMetho
                 reinterpret_cast<VornaEngine_Object_t*>(prefab), VornaEngine_Vector3_t{0, 0, 0}, Call_VornaEngine_Quaternion_get_identity())));
         At<GameObject*>(self->listEntries, i) = entry;
         SetShown(entry, true);
-        VornaEngine_Transform_t* t = EntryTransform(entry);
+        VornaEngine_Transform_t* t = TransformOf(entry);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, gridTransform);
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, VornaEngine_Vector3_t{1, 1, 1});
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, VornaEngine_Vector3_t{0, 0, 0});

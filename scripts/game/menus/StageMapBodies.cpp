@@ -232,8 +232,8 @@ void Game_MenuScreenControllerC_AddEnemyMarkers(Game_MenuScreenControllerC_t* se
                     reinterpret_cast<VornaEngine_Object_t*>(marker))),
                 zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)));
             SetActive(Part(button, kLabelChild), false);
-            Transform* placed = HolderTransform(copy);
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, HolderTransform(button));
+            Transform* placed = TransformOf(copy);
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(button));
             Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{0.0f, 110.0f, 0.0f});
             Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{1.0f, 1.0f, 1.0f});
             SetActive(copy, true);

@@ -49,7 +49,6 @@ constexpr int32_t kFirstReadyItemRow = 101;
 constexpr int32_t kFirstStage = 101;
 constexpr float kLockedTierAlpha = 0.2f;
 
-Transform* TransformOf(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 VornaEngine_Vector3_t LocalPositionOf(GameObject* holder) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(holder)); }
 void PlaceAt(GameObject* holder, VornaEngine_Vector3_t position)
 {

@@ -50,7 +50,7 @@ void Game_MenuScreenControllerC_FindTimerButtons(Controller* self, const ZentuMe
 void Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(GameObject* button_, const ZentuMethod*)
 {
     GameObject* target = FindObject(kSceneFlowObjectName);
-    if (!IsLive(reinterpret_cast<VornaEngine_Object_t*>(target)))
+    if (!Alive(reinterpret_cast<VornaEngine_Object_t*>(target)))
         return;
     auto* slot = reinterpret_cast<Game_SlotButton_t*>(zentu::gen::NotNull(game::flow::IsInstOf(
         game::flow::ComponentOf(zentu::gen::NotNull(button_), zentu::gen::kType_Game_SlotButton), zentu::gen::kType_Game_SlotButton)));

@@ -100,15 +100,15 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
 
     SetActive(self->speakerObject, true);
     Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kIdleState));
-    Transform* characterTransform = HolderTransform(self->character);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(characterTransform, HolderTransform(self->speakerObject));
+    Transform* characterTransform = TransformOf(self->character);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(characterTransform, TransformOf(self->speakerObject));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(characterTransform, MakeV3(-358.0f, 2.5f, 0.0f));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(characterTransform, MakeV3(6.4f, 6.4f, 1.0f));
     game::HidePlaceholderSprites(self->character);
 
     // Both sides start off screen, and no touch reaches the UI during the entrance.
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(HolderTransform(self->speakerObject), MakeV3(-800.0f, 0.0f, 0.0f));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(HolderTransform(self->dialogBox), MakeV3(900.0f, 0.0f, 0.0f));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->speakerObject), MakeV3(-800.0f, 0.0f, 0.0f));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->dialogBox), MakeV3(900.0f, 0.0f, 0.0f));
     SetUiCameraEnabled(self, false);
     Call_Game_StoryDialogScreen_DressCharacter(self);
     StartByName(self, kEntranceRoutine);
@@ -151,7 +151,7 @@ void Game_StoryDialogScreen_ShowLine_String(StoryScreen* self, ManagedString* te
         self->lastLineShown = true;
     FadeTo(self->textPanel, 0.3f, 0.8f);
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->messageLabel), text_);
-    Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOfComponent(self->messageLabel),
+    Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self->messageLabel),
                                                         TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
 }
 
@@ -180,7 +180,7 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_MoveNext(Game_StoryD
     {
         PlayClick();
         // The reveal stops where it is.
-        GameObject* labelObject = GameObjectOfComponent(self->messageLabel);
+        GameObject* labelObject = GameObjectOf(self->messageLabel);
         if (auto* reveal = ComponentOn<VornaEngine_Object_t>(labelObject, zentu::gen::kType_Game_TextRevealEffect))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
         if (!self->lastLineShown)

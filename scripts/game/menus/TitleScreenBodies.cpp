@@ -104,7 +104,7 @@ void ChooseLanguage(Title* self, const char* language)
 
 void DestroyGalleryModel(Title* self)
 {
-    if (IsLive(self->galleryModel))
+    if (Alive(self->galleryModel))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->galleryModel);
 }
 
@@ -347,7 +347,7 @@ void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId
     Game_EnemyRecord_t record = Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId_);
     VornaEngine_Object_t* loaded = Call_VornaEngine_Resources_Load_String(record.text3);
     // A path that does not load leaves no model (instantiating nothing is refused by the engine).
-    VornaEngine_Object_t* clone = IsLive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
+    VornaEngine_Object_t* clone = Alive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
     self->galleryModel = reinterpret_cast<GameObject*>(IsInstOf(reinterpret_cast<ManagedObject*>(clone), zentu::gen::kType_VornaEngine_GameObject));
     // A model of the gallery is shown, not fought: its enemy behaviours, which look for the battle when they
     // start, stay off (switched off before their first frame, they never start).

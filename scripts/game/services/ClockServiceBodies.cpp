@@ -1,7 +1,7 @@
 // Game.ClockService: the find-or-create accessor, the shifted clock and the load and save of the trusted
 // clock's baseline at start-up, pause, resume, quit and destruction. The trusted clock is the iPhone
 // player's; on other platforms the offset stays 0.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;

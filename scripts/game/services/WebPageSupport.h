@@ -3,7 +3,7 @@
 // before anything opens.
 #pragma once
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game
 {

@@ -79,7 +79,7 @@ void PlayWith(Manager* self, Entry* entry, ManagedString* name, bool keepPositio
     if (keepPosition)
     {
         Source* source = Call_Game_SoundManager_GetCurrentMusicSource();
-        if (Live(source))
+        if (Alive(source))
             position = Call_VornaEngine_AudioSource_get_timeSamples(source);
     }
     for (int32_t i = 0; i < skipCount; ++i)
@@ -91,10 +91,10 @@ void PlayWith(Manager* self, Entry* entry, ManagedString* name, bool keepPositio
     if (!keepPosition)
         return;
     Source* source = Call_Game_SoundManager_GetCurrentMusicSource();
-    if (!Live(source))
+    if (!Alive(source))
         return;
     Clip* clip = ClipOf(source);
-    if (!Live(clip))
+    if (!Alive(clip))
         return;
     if (Call_VornaEngine_AudioClip_get_samples(clip) < position)
     {
@@ -184,7 +184,7 @@ void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, 
             {
                 Line(self, "SoundManager: the song restarts on the other music source.");
                 Source* other = MusicSource(self, idle);
-                if (!(Live(other) && SameClip(ClipOf(other), clip_)))
+                if (!(Alive(other) && SameClip(ClipOf(other), clip_)))
                     Load(other, clip_);
                 Crossfade(self, current, other, volumeFactor_);
             }
@@ -485,10 +485,10 @@ int32_t Game_SoundManager_IndexInCurrentPlaylist_VornaEngine_AudioClip(Clip* cli
 Clip* Game_SoundManager_GetCurrentMusicClip(const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (!Call_Game_SoundManager_IsMusicPlaying(self) || !Live(self->watchedMusicSource))
+    if (!Call_Game_SoundManager_IsMusicPlaying(self) || !Alive(self->watchedMusicSource))
         return nullptr;
     Clip* clip = ClipOf(self->watchedMusicSource);
-    return Live(clip) ? clip : nullptr;
+    return Alive(clip) ? clip : nullptr;
 }
 
 Source* Game_SoundManager_GetCurrentMusicSource(const ZentuMethod*)

@@ -15,7 +15,9 @@ using Quat = VornaEngine_Quaternion_t;
 using Transform = VornaEngine_Transform_t;
 
 using tween::Add;
-using tween::Alive;
+using game::Alive;
+using game::GameObjectOf;
+using game::TransformOf;
 using tween::At;
 using tween::Distance;
 using tween::Length;

@@ -17,18 +17,16 @@ using MarkerList = System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_
 namespace
 {
 
-Transform* RootOf(Rig* self) { return Call_VornaEngine_Component_get_transform(self); }
-
 V3 Absolute(V3 v) { return V3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-void MakeScalePositive(Rig* self) { SetLocalScale(RootOf(self), Absolute(LocalScale(RootOf(self)))); }
+void MakeScalePositive(Rig* self) { SetLocalScale(TransformOf(self), Absolute(LocalScale(TransformOf(self)))); }
 // Facing left: the root mirrored along its local x axis.
 void ApplyFlip(Rig* self)
 {
     if (!self->Flip)
         return;
-    V3 scale = LocalScale(RootOf(self));
+    V3 scale = LocalScale(TransformOf(self));
     scale.x = -scale.x;
-    SetLocalScale(RootOf(self), scale);
+    SetLocalScale(TransformOf(self), scale);
 }
 
 // The child's component of that class when it is present, else null.
@@ -142,7 +140,7 @@ void Game_SpriteRigController_Collect(Rig* self, const ZentuMethod*)
     Call_System_Collections_Generic_List_1_Game_ParentConstraint_Clear(self->ParentConstraints);
     Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_Clear(self->MarkerGroupA);
     Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_Clear(self->MarkerGroupB);
-    Call_Game_SpriteRigController_CollectFrom_VornaEngine_Transform(self, RootOf(self));
+    Call_Game_SpriteRigController_CollectFrom_VornaEngine_Transform(self, TransformOf(self));
 }
 
 // Depth first, in pre-order; the root's own components are not examined.
@@ -182,7 +180,7 @@ void Game_SpriteRigController_PlayStartStep(Rig* self, const ZentuMethod*)
 
 void Game_SpriteRigController_UpdateIkUpVectors(Rig* self, const ZentuMethod*)
 {
-    V3 forward = Call_VornaEngine_Transform_get_forward(RootOf(self));
+    V3 forward = Call_VornaEngine_Transform_get_forward(TransformOf(self));
     const V3 up = Call_VornaEngine_Vector3_get_normalized(&forward);
     for (int32_t i = 0; i < SolverCount(self); ++i)
         zentu::gen::NotNull(SolverAt(self, i))->UpVector = up;
@@ -214,7 +212,7 @@ void Game_SpriteRigController_FrameStep(Rig* self, const ZentuMethod*)
 // still at the origin.
 void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*)
 {
-    Transform* root = RootOf(self);
+    Transform* root = TransformOf(self);
     const V3 scale = LocalScale(root);
     const Quat rotation = Call_VornaEngine_Transform_get_rotation(root);
     const V3 position = WorldPosition(root);

@@ -49,7 +49,7 @@ void Game_Anchor_ctor(AnchorT* self, const ZentuMethod*)
 }
 void Game_Anchor_Awake(AnchorT* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->cachedAnimation = ComponentOf<VornaEngine_Animation_t>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Animation);
     AddResizeHandler(self, zentu::gen::kToken_Game_Anchor_ScreenResized);
 }
@@ -61,7 +61,7 @@ void Game_Anchor_Start(AnchorT* self, const ZentuMethod*)
         self->container = GameObjectOf(self->legacyWidgetContainer);
         self->legacyWidgetContainer = nullptr;
     }
-    self->cachedRoot = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(ComponentTransform(self));
+    self->cachedRoot = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(TransformOf(self));
     if (!Alive(self->uiCamera))
         self->uiCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
     Game_Anchor_Update(self, nullptr);
@@ -77,7 +77,7 @@ void Game_Anchor_Update(AnchorT* self, const ZentuMethod*)
     if (AnimationPlaying(self->cachedAnimation))
         return;
     if (!Alive(self->cachedTransform))
-        self->cachedTransform = ComponentTransform(self);
+        self->cachedTransform = TransformOf(self);
     GameObject* container = Alive(self->container) ? self->container : nullptr;
     Widget* w = WidgetOn(container);
     Panel* p = PanelOn(container);
@@ -133,7 +133,7 @@ void Game_Anchor_Update(AnchorT* self, const ZentuMethod*)
     {
         world = V3{RoundEven(x), RoundEven(y), 0};
         if (p != nullptr)
-            world = TransformPoint(ComponentTransform(p), world);
+            world = TransformPoint(TransformOf(p), world);
         else if (containerParent != nullptr)
             world = TransformPoint(containerParent, world);
         world.z = present.z;
@@ -160,7 +160,7 @@ void Game_Stretch_Awake(StretchT* self, const ZentuMethod*)
     self->sprite = ComponentOf<Game_AtlasSprite_t>(g, zentu::gen::kType_Game_AtlasSprite);
     self->panel = PanelOn(g);
     self->area = RectV{0, 0, 0, 0};
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     AddResizeHandler(self, zentu::gen::kToken_Game_Stretch_ScreenSizeChanged);
 }
 void Game_Stretch_OnDestroy(StretchT* self, const ZentuMethod*)
@@ -176,7 +176,7 @@ void Game_Stretch_Start(StretchT* self, const ZentuMethod*)
     }
     if (!Alive(self->referenceCamera))
         self->referenceCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
-    self->root = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(ComponentTransform(self));
+    self->root = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(TransformOf(self));
     Game_Stretch_Update(self, nullptr);
     self->started = true;
 }
@@ -190,7 +190,7 @@ void Game_Stretch_Update(StretchT* self, const ZentuMethod*)
     if (AnimationPlaying(self->cachedAnimation) || self->mode == kNone)
         return;
     if (!Alive(self->cachedTransform))
-        self->cachedTransform = ComponentTransform(self);
+        self->cachedTransform = TransformOf(self);
     Transform* own = self->cachedTransform;
     Transform* parent = ParentOf(own);
     if (!Alive(parent))

@@ -84,7 +84,7 @@ void ButtonReactionPrepare(typename K::Self* self)
         return;
     self->initialized = true;
     if (!Alive(self->motionTarget))
-        self->motionTarget = ComponentTransform(self);
+        self->motionTarget = TransformOf(self);
     self->restValue = K::Capture(self->motionTarget);
 }
 template <typename K>

@@ -53,13 +53,13 @@ void Game_SpringPanel_Start(Spring* self, const ZentuMethod*)
     GameObject* go = GameObjectOf(self);
     self->panel = ComponentOf<Panel>(go, zentu::gen::kType_Game_Panel);
     self->scrollView = ComponentOf<Game_ScrollView_t>(go, zentu::gen::kType_Game_ScrollView);
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
 }
 void Game_SpringPanel_Update(Spring* self, const ZentuMethod*) { CallVirtual_Game_SpringPanel_AdvanceTowardsPosition(self); }
 void Game_SpringPanel_AdvanceTowardsPosition(Spring* self, const ZentuMethod*)
 {
     const float dt = Call_Game_UnscaledClock_get_deltaTime();
-    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : ComponentTransform(self);
+    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
     if (self->threshold == 0.0f)
         self->threshold = std::fmax(PointDistance(LocalPosition(t), self->target) * 0.005f, 0.00001f);
     const V3 before = LocalPosition(t);

@@ -48,7 +48,7 @@ void Game_DragObject_FindPanel(DragObject* self, const ZentuMethod*)
 }
 void Game_DragObject_UpdateBounds(DragObject* self, const ZentuMethod*)
 {
-    Transform* pt = ComponentTransform(zentu::gen::NotNull(self->panel));
+    Transform* pt = TransformOf(zentu::gen::NotNull(self->panel));
     if (Alive(self->boundsWidget))
     {
         const Matrix m = Call_VornaEngine_Transform_get_worldToLocalMatrix(pt);
@@ -92,7 +92,7 @@ void Game_DragObject_OnPress_Boolean(DragObject* self, bool isPressed, const Zen
         if (self->keepInsidePanel)
             Call_Game_DragObject_UpdateBounds(self);
         Call_Game_DragObject_CancelSpring(self);
-        Transform* facing = Alive(self->panel) ? ComponentTransform(self->panel) : ComponentTransform(zentu::gen::NotNull(cam->currentCamera));
+        Transform* facing = Alive(self->panel) ? TransformOf(self->panel) : TransformOf(zentu::gen::NotNull(cam->currentCamera));
         self->dragPlane = FacingPlane(Call_VornaEngine_Transform_get_rotation(facing), cam->lastHit.m_Point);
         return;
     }
@@ -217,7 +217,7 @@ void Game_DragResizeWidget_OnDragStart(Game_DragResizeWidget_t* self, const Zent
     if (!Meet(self->dragPlane, Call_Game_UICamera_get_currentRay(), &hit))
         return;
     self->startPoint = hit;
-    self->startLocalPosition = LocalPosition(ComponentTransform(w));
+    self->startLocalPosition = LocalPosition(TransformOf(w));
     self->startWidth = Call_Game_Widget_get_width(w);
     self->startHeight = Call_Game_Widget_get_height(w);
     self->dragging = true;
@@ -229,7 +229,7 @@ void Game_DragResizeWidget_OnDrag_VornaEngine_Vector2(Game_DragResizeWidget_t* s
     if (!self->dragging || !Alive(w) || !Meet(self->dragPlane, Call_Game_UICamera_get_currentRay(), &hit))
         return;
     // Every frame resizes from the start state by the whole drag distance.
-    Transform* t = ComponentTransform(w);
+    Transform* t = TransformOf(w);
     SetLocalPosition(t, self->startLocalPosition);
     Call_Game_Widget_set_width_Int32(w, self->startWidth);
     Call_Game_Widget_set_height_Int32(w, self->startHeight);

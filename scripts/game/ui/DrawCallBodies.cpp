@@ -65,7 +65,7 @@ int32_t Game_UIDrawCall_get_effectiveRenderQueue(DrawCall* self, const ZentuMeth
 VornaEngine_Transform_t* Game_UIDrawCall_get_ownTransform(DrawCall* self, const ZentuMethod*)
 {
     if (!Alive(self->transformCache))
-        self->transformCache = ComponentTransform(self);
+        self->transformCache = TransformOf(self);
     return self->transformCache;
 }
 VornaEngine_Material_t* Game_UIDrawCall_get_sourceMaterial(DrawCall* self, const ZentuMethod*) { return self->sourceMaterialField; }

@@ -68,7 +68,7 @@ void Game_LagPosition_ctor(Game_LagPosition_t* self, const ZentuMethod*)
 }
 void Game_LagPosition_Start(Game_LagPosition_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->absolutePosition = WorldPosition(self->cachedTransform);
     self->relativeOffset = LocalPosition(self->cachedTransform);
 }
@@ -94,7 +94,7 @@ void Game_LagRotation_ctor(Game_LagRotation_t* self, const ZentuMethod*)
 }
 void Game_LagRotation_Start(Game_LagRotation_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->relativeRotation = Call_VornaEngine_Transform_get_localRotation(self->cachedTransform);
     self->absoluteRotation = Call_VornaEngine_Transform_get_rotation(self->cachedTransform);
 }
@@ -124,7 +124,7 @@ void Game_LookAtTarget_ctor(Game_LookAtTarget_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 8.0f;
 }
-void Game_LookAtTarget_Start(Game_LookAtTarget_t* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
+void Game_LookAtTarget_Start(Game_LookAtTarget_t* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
 void Game_LookAtTarget_LateUpdate(Game_LookAtTarget_t* self, const ZentuMethod*)
 {
     if (!Alive(self->target) || !Alive(self->cachedTransform))
@@ -146,7 +146,7 @@ void Game_PanWithMouse_ctor(Game_PanWithMouse_t* self, const ZentuMethod*)
 }
 void Game_PanWithMouse_Start(Game_PanWithMouse_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->startRotation = Call_VornaEngine_Transform_get_localRotation(self->cachedTransform);
 }
 void Game_PanWithMouse_Update(Game_PanWithMouse_t* self, const ZentuMethod*)
@@ -191,7 +191,7 @@ void Game_Spin_ctor(Game_Spin_t* self, const ZentuMethod*)
 }
 void Game_Spin_Start(Game_Spin_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->body = ComponentOf<VornaEngine_Rigidbody_t>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Rigidbody);
 }
 void Game_Spin_Update(Game_Spin_t* self, const ZentuMethod*)
@@ -212,7 +212,7 @@ void Game_Spin_ApplyDelta_Single(Game_Spin_t* self, float delta, const ZentuMeth
         Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(self->body, QuatMul(Call_VornaEngine_Rigidbody_get_rotation(self->body), q));
     else
     {
-        Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : ComponentTransform(self);
+        Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
         Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, QuatMul(Call_VornaEngine_Transform_get_rotation(t), q));
     }
 }
@@ -225,7 +225,7 @@ void Game_WindowAutoYaw_ctor(Game_WindowAutoYaw_t* self, const ZentuMethod*)
 }
 void Game_WindowAutoYaw_Start(Game_WindowAutoYaw_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     if (!Alive(self->referenceCamera))
         self->referenceCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
 }
@@ -249,7 +249,7 @@ void Game_WindowDragTilt_ctor(Game_WindowDragTilt_t* self, const ZentuMethod*)
 }
 void Game_WindowDragTilt_Start(Game_WindowDragTilt_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->lastPosition = WorldPosition(self->cachedTransform);
 }
 void Game_WindowDragTilt_Update(Game_WindowDragTilt_t* self, const ZentuMethod*)
@@ -503,12 +503,12 @@ void Game_SpinWithMouse_ctor(Game_SpinWithMouse_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 1.0f;
 }
-void Game_SpinWithMouse_Start(Game_SpinWithMouse_t* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
+void Game_SpinWithMouse_Start(Game_SpinWithMouse_t* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
 void Game_SpinWithMouse_OnDrag_VornaEngine_Vector2(Game_SpinWithMouse_t* self, V2 delta, const ZentuMethod*)
 {
     if (auto* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
         touch->clickMode = kClickNever;
-    Transform* t = Alive(self->target) ? self->target : ComponentTransform(self);
+    Transform* t = Alive(self->target) ? self->target : TransformOf(self);
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
         t, QuatMul(ExamplesEuler(0.0f, -0.5f * delta.x * self->speed, 0.0f), Call_VornaEngine_Transform_get_localRotation(t)));
 }

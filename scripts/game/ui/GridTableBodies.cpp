@@ -14,8 +14,7 @@ namespace grid_table_bodies
 constexpr int32_t kGridHorizontal = 0;
 constexpr int32_t kTableDown = 0;
 
-GameObject* GridTableObjectOfTransform(Transform* t) { return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)); }
-bool ActiveChild(Transform* t) { return Call_VornaEngine_GameObject_get_activeInHierarchy(GridTableObjectOfTransform(t)); }
+bool ActiveChild(Transform* t) { return Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(t)); }
 // The children of the transform in child order, leaving out destroyed ones and, when asked, inactive ones.
 void ChildrenInto(Transform* own, TransformList* list, bool skipInactive)
 {
@@ -29,8 +28,8 @@ void ChildrenInto(Transform* own, TransformList* list, bool skipInactive)
 }
 int32_t CompareNames(Transform* a, Transform* b)
 {
-    ManagedString* na = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GridTableObjectOfTransform(a)));
-    ManagedString* nb = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GridTableObjectOfTransform(b)));
+    ManagedString* na = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(a)));
+    ManagedString* nb = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(b)));
     // The base library's culture-aware comparison, not an ordinal one.
     return Call_System_String_CompareTo_String(reinterpret_cast<System_String_t*>(zentu::gen::NotNull(na)), nb);
 }
@@ -71,7 +70,7 @@ int32_t Game_Grid_CompareByName_VornaEngine_Transform_VornaEngine_Transform(Tran
 void Game_Grid_Initialize(GridT* self, const ZentuMethod*)
 {
     self->initialized = true;
-    self->panel = FindInParents<Panel>(ComponentTransform(self), zentu::gen::kType_Game_Panel);
+    self->panel = FindInParents<Panel>(TransformOf(self), zentu::gen::kType_Game_Panel);
 }
 void Game_Grid_Start(GridT* self, const ZentuMethod*)
 {
@@ -104,7 +103,7 @@ void Game_Grid_Arrange(GridT* self, const ZentuMethod*)
     if (!self->initialized)
         CallVirtual_Game_Grid_Initialize(self);
     self->layoutPending = false;
-    Transform* own = ComponentTransform(self);
+    Transform* own = TransformOf(self);
     TransformList* list = New_System_Collections_Generic_List_1_VornaEngine_Transform();
     if (self->sortByName)
     {
@@ -124,7 +123,7 @@ void Game_Grid_Arrange(GridT* self, const ZentuMethod*)
         const V3 target = self->layout == kGridHorizontal ? V3{self->cellWidth * float(x), -self->cellHeight * float(y), z}
                                                           : V3{self->cellWidth * float(y), -self->cellHeight * float(x), z};
         if (springs)
-            Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GridTableObjectOfTransform(child), target, 15.0f);
+            Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObjectOf(child), target, 15.0f);
         else
             SetLocalPosition(child, target);
         if (self->lineLength > 0 && x + 1 >= self->lineLength)
@@ -160,7 +159,7 @@ System_Collections_Generic_List_1_VornaEngine_Transform_t* Game_Table_get_childr
     TransformList* list = zentu::gen::NotNull(self->childList);
     if (Count(list) == 0)
     {
-        ChildrenInto(ComponentTransform(self), list, self->skipInactive);
+        ChildrenInto(TransformOf(self), list, self->skipInactive);
         if (self->sortByName)
             CallVirtual_Game_Table_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(self, list);
     }
@@ -174,7 +173,7 @@ void Game_Table_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(Tab
 void Game_Table_Initialize(TableT* self, const ZentuMethod*)
 {
     self->initialized = true;
-    self->panel = FindInParents<Panel>(ComponentTransform(self), zentu::gen::kType_Game_Panel);
+    self->panel = FindInParents<Panel>(TransformOf(self), zentu::gen::kType_Game_Panel);
 }
 void Game_Table_Start(TableT* self, const ZentuMethod*)
 {
@@ -204,7 +203,7 @@ void Game_Table_Arrange(TableT* self, const ZentuMethod*)
         Call_Game_Table_LayoutCells_System_Collections_Generic_List_1_VornaEngine_Transform(self, list);
     if (self->constrainToPanel && Alive(self->panel))
     {
-        Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(self->panel, ComponentTransform(self), true);
+        Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(self->panel, TransformOf(self), true);
         if (auto* sv = ComponentOf<ScrollView>(GameObjectOf(self->panel), zentu::gen::kType_Game_ScrollView))
             CallVirtual_Game_ScrollView_RefreshBars_Boolean(sv, true);
     }

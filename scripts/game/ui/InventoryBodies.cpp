@@ -314,7 +314,7 @@ VornaEngine_GameObject_t* Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject
     self->attachedChild = nullptr;
     if (Alive(prefab))
     {
-        Transform* t = ComponentTransform(self);
+        Transform* t = TransformOf(self);
         auto* made = reinterpret_cast<GameObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
             reinterpret_cast<VornaEngine_Object_t*>(prefab), WorldPosition(t), Call_VornaEngine_Transform_get_rotation(t)));
         Transform* mt = Call_VornaEngine_GameObject_get_transform(made);
@@ -460,7 +460,7 @@ void Game_UICursor_Awake(Cursor* self, const ZentuMethod*) { Statics_Game_UICurs
 void Game_UICursor_OnDestroy(Cursor*, const ZentuMethod*) { Statics_Game_UICursor()->instance = nullptr; }
 void Game_UICursor_Start(Cursor* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(reinterpret_cast<VornaEngine_Component_t*>(self),
                                                                                TypeObject(zentu::gen::kType_Game_AtlasSprite));
     self->cursorSprite = Alive(found) ? reinterpret_cast<Game_AtlasSprite_t*>(found) : nullptr;
@@ -710,5 +710,5 @@ void Game_UIItemStorage_Start(Storage* self, const ZentuMethod*)
             ++count;
         }
     if (Alive(self->background))
-        SetLocalScale(ComponentTransform(self->background), V3{bx, -by, 0});
+        SetLocalScale(TransformOf(self->background), V3{bx, -by, 0});
 }

@@ -274,7 +274,7 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
         Transform* t = content;
         while (Alive(ParentOf(t)))
             t = ParentOf(t);
-        Transform* panelTransform = ComponentTransform(panel);
+        Transform* panelTransform = TransformOf(panel);
         if (Call_Game_MivuTools_IsDescendant_VornaEngine_Transform_VornaEngine_Transform(t, panelTransform))
             return AddComponent<Panel>(GameObjectOf(t), zentu::gen::kType_Game_Panel);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, panelTransform);

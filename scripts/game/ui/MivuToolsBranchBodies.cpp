@@ -207,7 +207,7 @@ void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(BoxCollider* 
         Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(box, V3{r.z - r.x, r.w - r.y, 0});
         return;
     }
-    Transform* t = ComponentTransform(box);
+    Transform* t = TransformOf(box);
     const Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(t, t, includeInactive);
     Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(box, b.m_Center);
     Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(box, V3{b.m_Extents.x * 2.0f, b.m_Extents.y * 2.0f, 0});

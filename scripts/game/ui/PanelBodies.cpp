@@ -454,7 +454,7 @@ ManagedArray* Game_Panel_get_localQuad(Panel* self, const ZentuMethod*)
         ViewCorners(self, c);
         if (Alive(self->drawCamera))
             for (V3& p : c)
-                p = InverseTransformPoint(Own(self), TransformPoint(ComponentTransform(self->drawCamera), p));
+                p = InverseTransformPoint(Own(self), TransformPoint(TransformOf(self->drawCamera), p));
     }
     for (int32_t i = 0; i < 4; ++i)
         At<V3>(out, i) = c[i];
@@ -474,7 +474,7 @@ ManagedArray* Game_Panel_get_worldQuad(Panel* self, const ZentuMethod*)
     {
         ViewCorners(self, c);
         for (V3& p : c)
-            p = TransformPoint(ComponentTransform(self->drawCamera), p);
+            p = TransformPoint(TransformOf(self->drawCamera), p);
     }
     else
         return out;

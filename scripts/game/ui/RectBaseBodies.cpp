@@ -99,7 +99,7 @@ VornaEngine_GameObject_t* Game_RectBase_get_ownGameObject(Rect* self, const Zent
 VornaEngine_Transform_t* Game_RectBase_get_ownTransform(Rect* self, const ZentuMethod*)
 {
     if (!Alive(self->transformCache))
-        self->transformCache = ComponentTransform(self);
+        self->transformCache = TransformOf(self);
     return self->transformCache;
 }
 VornaEngine_Camera_t* Game_RectBase_get_rectCamera(Rect* self, const ZentuMethod*)

@@ -37,11 +37,11 @@ SpringPosition* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vec
     }
     return sp;
 }
-void Game_SpringPosition_Start(SpringPosition* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
+void Game_SpringPosition_Start(SpringPosition* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
 void Game_SpringPosition_Update(SpringPosition* self, const ZentuMethod*)
 {
     const float dt = self->useUnscaledTime ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
-    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : (self->cachedTransform = ComponentTransform(self));
+    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : (self->cachedTransform = TransformOf(self));
     const V3 p = self->useWorldSpace ? WorldPosition(t) : LocalPosition(t);
     if (self->threshold == 0.0f)
         self->threshold = PointDistance(p, self->target) * 0.001f;

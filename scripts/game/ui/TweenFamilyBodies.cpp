@@ -36,14 +36,14 @@ inline Widget* WidgetOf(void* tween, Widget*& cache)
 inline Transform* TransformCache(void* tween, Transform*& cache)
 {
     if (!Alive(cache))
-        cache = ComponentTransform(tween);
+        cache = TransformOf(tween);
     return cache;
 }
 // The table on the object or above it lays out again at its next update after a size change; an object
 // outside any table switches the request off.
 inline void RefreshTable(void* tween, bool& refreshTable)
 {
-    Transform* at = ComponentTransform(tween);
+    Transform* at = TransformOf(tween);
     for (; Alive(at); at = ParentOf(at))
         if (auto* table = ComponentOf<Game_Table_t>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(at)),
                                                     zentu::gen::kType_Game_Table))
@@ -469,7 +469,7 @@ void Game_TweenTransform_ApplyFactor_Single_Boolean(Game_TweenTransform_t* self,
         return;
     if (!Alive(self->cachedTransform))
     {
-        self->cachedTransform = ComponentTransform(self);
+        self->cachedTransform = TransformOf(self);
         self->startPosition = WorldPosition(self->cachedTransform);
         self->startRotation = Call_VornaEngine_Transform_get_rotation(self->cachedTransform);
         self->startScale = LocalScale(self->cachedTransform);

@@ -17,7 +17,9 @@ namespace ui
 
 using game::Clamp01;
 
-using tween::Alive;
+using game::Alive;
+using game::GameObjectOf;
+using game::TransformOf;
 using tween::At;
 using tween::Length;
 using tween::NewArray;
@@ -130,14 +132,6 @@ inline V3 Normalized(V3 v)
     return l > 1e-5f ? V3{v.x / l, v.y / l, v.z / l} : V3{0, 0, 0};
 }
 
-inline Transform* ComponentTransform(const void* component)
-{
-    return Call_VornaEngine_Component_get_transform(reinterpret_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
-}
-inline GameObject* GameObjectOf(const void* component)
-{
-    return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
-}
 using tween::LocalPosition;
 inline void SetLocalPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, p); }
 using tween::WorldPosition;

@@ -50,7 +50,7 @@ Json* ListPostEntryAt(Json* list, int32_t i)
 Game_UILabel_t* FormLabel(Controller* self, int which)
 {
     Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
-    if (!Exists(label))
+    if (!Alive(label))
         label = ScriptOn<Game_UILabel_t>(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel), zentu::gen::kType_Game_UILabel);
     return label;
 }

@@ -28,7 +28,7 @@ void SetLabelText(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabe
 Game_UILabel_t* OnlineMenuHandlerFormLabel(Controller* self, int which)
 {
     Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
-    if (!Exists(label))
+    if (!Alive(label))
         label = OnlineMenuHandlerLabelOf(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel));
     return label;
 }

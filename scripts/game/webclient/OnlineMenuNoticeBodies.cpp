@@ -23,7 +23,7 @@ ManagedObject* OnlineMenuNoticeBoxedInt(int32_t value)
 
 Game_NativeSharing_t* SharingObject()
 {
-    if (Game_NativeSharing_t* shared = Call_Game_NativeSharing_get_Shared(); Exists(shared))
+    if (Game_NativeSharing_t* shared = Call_Game_NativeSharing_get_Shared(); Alive(shared))
         return shared;
     GameObject* holder = New_VornaEngine_GameObject_String(Text(kSharingObjectName));
     return reinterpret_cast<Game_NativeSharing_t*>(

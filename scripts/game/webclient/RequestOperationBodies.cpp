@@ -27,7 +27,7 @@ void AddField(StringTable* fields, const char* name, ManagedString* value)
 
 void SendToMenuScreen(const char* message)
 {
-    if (VornaEngine_GameObject_t* screen = MenuScreen(); Exists(screen))
+    if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
         Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message));
 }
 
@@ -126,7 +126,7 @@ void Game_OnlineMenuController_ParseEntryList_String(Controller* self, ManagedSt
         Call_Game_OnlineMenuController_AddServerEntry_String_String_String_String_String_String(self, texts[0], texts[1], texts[2],
                                                                                                texts[3], texts[4], texts[5]);
     }
-    if (VornaEngine_GameObject_t* screen = MenuScreen(); Exists(screen))
+    if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
         Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
 }
 
@@ -269,7 +269,7 @@ bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator7_MoveNext(Game_Online
         return zentu::gen::Yield(self, 1, RequestOperationStartNamed(owner, kEntryListGateRoutine));
     }
     case 1:
-        if (VornaEngine_GameObject_t* screen = MenuScreen(); Exists(screen))
+        if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
         {
             Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kRebuildServerEntries));
             Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
@@ -329,7 +329,7 @@ void Game_OnlineMenuController_ParseServerConfig_String(Controller* self, Manage
     if (SameText(self->platformName, Text(kThirdPlatformText)))
         Call_Game_GameState_set_ServerSwitch_Boolean(true);
     if (show)
-        if (VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName)); Exists(root))
+        if (VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName)); Alive(root))
         {
             VornaEngine_Transform_t* child =
                 Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(root), Text(kShowOnStartChild));

@@ -3,7 +3,7 @@
 // the current operation, never a crash), and checked 32-bit arithmetic for reward amounts.
 #pragma once
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/webclient/WebClientTexts.h"
 
 namespace game::webclient
@@ -18,12 +18,6 @@ using StringTable = System_Collections_Generic_Dictionary_2_String_String_t;
 using game::AsObject;
 using game::Log;
 inline void Log(const char* prefix, ManagedString* text) { Log(Concat({Text(prefix), text})); }
-
-// The engine's null test: a destroyed object counts as missing.
-inline bool Exists(void* object)
-{
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(object));
-}
 
 using game::SetShown;
 

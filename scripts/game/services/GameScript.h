@@ -1,0 +1,51 @@
+// The helpers every body of the game's scripts uses, over the generated surface: whether an engine object is
+// alive, an object's transform and game object, a child at a path, local and world positions, a component of
+// a class, a coroutine started by name, a label's text, an object shown or hidden. With the managed-text
+// helpers of ScriptText.h. One name and one null rule each: an engine object that was destroyed counts as null
+// (the engine's own object equality), and a call on a null object raises NullReferenceException.
+#pragma once
+
+#include "scripts/game/services/ScriptText.h"
+
+namespace game
+{
+
+// True for an engine object that exists: false for null and for a wrapper of a destroyed object (the
+// engine's own test, under which a destroyed object equals null). A wrapper that still carries its native
+// object is alive (destruction clears the pointer) and is answered without the call.
+inline bool Alive(const void* engineObject)
+{
+    auto* object = static_cast<VornaEngine_Object_t*>(const_cast<void*>(engineObject));
+    if (object == nullptr)
+        return false;
+    if (object->cachedNativeObject != 0)
+        return true;
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object);
+}
+
+// The transform of an object, or of a component's object; a null one raises NullReferenceException. A
+// managed reference not typed as a component (a parameter of the generated surface's object type) is taken
+// as one.
+inline VornaEngine_Transform_t* TransformOf(VornaEngine_GameObject_t* object)
+{
+    return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object));
+}
+inline VornaEngine_Transform_t* TransformOf(VornaEngine_Component_t* component)
+{
+    return Call_VornaEngine_Component_get_transform(zentu::gen::NotNull(component));
+}
+inline VornaEngine_Transform_t* TransformOf(const void* component)
+{
+    return TransformOf(static_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
+}
+// The game object a component is on; a null component raises NullReferenceException.
+inline VornaEngine_GameObject_t* GameObjectOf(VornaEngine_Component_t* component)
+{
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(component));
+}
+inline VornaEngine_GameObject_t* GameObjectOf(const void* component)
+{
+    return GameObjectOf(static_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
+}
+
+} // namespace game
