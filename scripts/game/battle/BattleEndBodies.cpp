@@ -76,7 +76,7 @@ void MoveCameraToPlayer(Screen* self)
 // One tick of the countdown: the number n popped in from 1.4 times its size and faded in over 0.3 s.
 void CountdownTick(Screen* self, int32_t n)
 {
-    GameObject* count = zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->revivePanel), roles::kReviveCountdownChild));
+    GameObject* count = zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->revivePanel), roles::kReviveCountdownChild));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(count), V3{1.4f, 1.4f, 1.0f});
     SetPanelAlpha(count, 0.0f);
     SetLabel(zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(count, zentu::gen::kType_Game_UILabel))), Decimal(n));
@@ -130,7 +130,7 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_MoveNext(Game_Battl
         if (Call_Game_GameState_get_ModeSlot() == 1 && !self->timeUp && !challenge && !timed && !event)
         {
             Call_Game_GameState_set_IntC_Int32(1);
-            battle_end::FadeIn(ScreenFind(self->uiRoot, roles::kGameOverPanelChild));
+            battle_end::FadeIn(FindChild(self->uiRoot, roles::kGameOverPanelChild));
             Call_Game_GameCenterLink_CheckLevelAchievements();
             return zentu::gen::Finish(it);
         }
@@ -148,7 +148,7 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_MoveNext(Game_Battl
         else if (!battle_end::FallOffersRevive(self))
             battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(1));
         if (self->stageDirector != nullptr && self->stageDirector->recordFlag && challenge)
-            ShowIfAny(ScreenFind(self->bannerPanel, roles::kRecordMarkChild), true);
+            ShowIfAny(FindChild(self->bannerPanel, roles::kRecordMarkChild), true);
         return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);
@@ -292,7 +292,7 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator8_MoveNext(Game_
     Call_Game_GameState_RecordStageBest_Int32_Int32(Call_Game_GameState_get_CurrentStage(), rating);
     battle_end::FadeIn(self->resultPanel);
     if (self->stageDirector != nullptr && self->stageDirector->recordFlag)
-        ShowIfAny(ScreenFind(self->resultPanel, roles::kRecordMarkChild), true);
+        ShowIfAny(FindChild(self->resultPanel, roles::kRecordMarkChild), true);
     for (const char* step : {roles::kClearTimeCountCoroutine, roles::kGoldCountCoroutine, roles::kExperienceCountCoroutine})
         battle_end::StartNamed(self, step);
     battle_end::StartNamedWith(self, roles::kStarResultCoroutine, BoxInt(rating));

@@ -32,10 +32,10 @@ void PrepareGuideBox(GameObject* box, const char* key)
 
 static GameObject* FindGuide(Screen* self)
 {
-    self->guidePopup = zentu::gen::NotNull(ScreenFind(self->uiRoot, roles::kGuidePopupChild));
+    self->guidePopup = zentu::gen::NotNull(FindChild(self->uiRoot, roles::kGuidePopupChild));
     return self->guidePopup;
 }
-static GameObject* GuideBox(Screen* self, const char* path) { return zentu::gen::NotNull(ScreenFind(self->guidePopup, path)); }
+static GameObject* GuideBox(Screen* self, const char* path) { return zentu::gen::NotNull(FindChild(self->guidePopup, path)); }
 static void HideGuideBox(Screen* self, const char* path) { SetShown(GuideBox(self, path), false); }
 
 // What one of the single-box steps hides and shows, and the key of the box it shows.
@@ -92,7 +92,7 @@ static ManagedString* DialogueLineText(int32_t line)
     const std::string key = std::to_string(StageKey()) + roles::kDialogueKeySeparator + std::to_string(line);
     return Localised(key.c_str());
 }
-static GameObject* NoticeChild(Screen* self, const char* path) { return zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->noticePanel), path)); }
+static GameObject* NoticeChild(Screen* self, const char* path) { return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->noticePanel), path)); }
 static Game_UILabel_t* NoticeLabel(Screen* self, const char* path)
 {
     return zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(NoticeChild(self, path), zentu::gen::kType_Game_UILabel)));

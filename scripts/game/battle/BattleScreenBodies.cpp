@@ -19,13 +19,6 @@ using V3 = VornaEngine_Vector3_t;
 constexpr const char* kClockWarningPrefix = "! ";
 constexpr const char* kTimeUpText = "TIME UP";
 
-GameObject* ScreenFind(GameObject* parent, const char* path)
-{
-    if (parent == nullptr)
-        return nullptr;
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
-    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
-}
 ManagedObject* ScreenComponent(GameObject* o, int32_t type)
 {
     return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
@@ -117,7 +110,7 @@ constexpr int32_t kHintStage = 110;
 
 Game_UILabel_t* LabelAt(GameObject* panel, const char* path)
 {
-    return IsInst_Game_UILabel(ScreenComponent(ScreenFind(panel, path), zentu::gen::kType_Game_UILabel));
+    return IsInst_Game_UILabel(ScreenComponent(FindChild(panel, path), zentu::gen::kType_Game_UILabel));
 }
 ManagedString* Localised(const char* key)
 {
@@ -184,22 +177,22 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->messageReceiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kSceneFlowObject));
     self->autoBattle = IsInst_Game_PlayerAutoPilot(ScreenComponent(own, zentu::gen::kType_Game_PlayerAutoPilot));
-    self->hudPanel = ScreenFind(self->uiRoot, roles::kHudPanelChild);
-    self->bannerPanel = ScreenFind(self->uiRoot, roles::kBannerPanelChild);
-    self->resultPanel = ScreenFind(self->uiRoot, roles::kResultPanelChild);
-    self->resultRewardGroup = ScreenFind(self->resultPanel, roles::kDropRewardGroupChild);
-    self->pickBoxPanel = ScreenFind(self->uiRoot, roles::kPickBoxPanelChild);
-    self->pickConfirmPanel = ScreenFind(self->uiRoot, roles::kPickConfirmPanelChild);
-    self->noticePanel = ScreenFind(self->uiRoot, roles::kNoticePanelChild);
+    self->hudPanel = FindChild(self->uiRoot, roles::kHudPanelChild);
+    self->bannerPanel = FindChild(self->uiRoot, roles::kBannerPanelChild);
+    self->resultPanel = FindChild(self->uiRoot, roles::kResultPanelChild);
+    self->resultRewardGroup = FindChild(self->resultPanel, roles::kDropRewardGroupChild);
+    self->pickBoxPanel = FindChild(self->uiRoot, roles::kPickBoxPanelChild);
+    self->pickConfirmPanel = FindChild(self->uiRoot, roles::kPickConfirmPanelChild);
+    self->noticePanel = FindChild(self->uiRoot, roles::kNoticePanelChild);
     if (self->pausePanel == nullptr)
-        self->pausePanel = ScreenFind(self->uiRoot, roles::kPausePanelChild);
-    self->clockLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kClockLabelChild), zentu::gen::kType_Game_UILabel));
-    self->goldLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kGoldLabelChild), zentu::gen::kType_Game_UILabel));
-    self->centreTitle = ScreenFind(self->uiRoot, roles::kCentreTitleChild);
-    GameObject* controls = ScreenFind(self->uiRoot, roles::kControlsRootChild);
+        self->pausePanel = FindChild(self->uiRoot, roles::kPausePanelChild);
+    self->clockLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->hudPanel, roles::kClockLabelChild), zentu::gen::kType_Game_UILabel));
+    self->goldLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->hudPanel, roles::kGoldLabelChild), zentu::gen::kType_Game_UILabel));
+    self->centreTitle = FindChild(self->uiRoot, roles::kCentreTitleChild);
+    GameObject* controls = FindChild(self->uiRoot, roles::kControlsRootChild);
     self->touchControls = IsInst_VornaEngine_Behaviour(ScreenComponent(controls, zentu::gen::kType_Game_VCTouchTracker));
-    self->backdropHolder = ScreenFind(self->uiRoot, roles::kBackdropHolderChild);
-    self->warningClockLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->uiRoot, roles::kWarningClockChild), zentu::gen::kType_Game_UILabel));
+    self->backdropHolder = FindChild(self->uiRoot, roles::kBackdropHolderChild);
+    self->warningClockLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->uiRoot, roles::kWarningClockChild), zentu::gen::kType_Game_UILabel));
     // 9.-12. The player object and the start positions.
     if (self->playerObject == nullptr)
     {
@@ -234,8 +227,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
         // stays on the heroes' layer rather than going to the default one: the opponent's strikes (the
         // enemies' hit layer) meet only that layer, so on the default one the player's hero could never
         // be hurt and a bout could only be lost by the clock.
-        self->boutScorePanel = ScreenFind(self->uiRoot, roles::kBoutScorePanelChild);
-        GameObject* backdrop = ScreenFind(self->backdropHolder, roles::kTimedBackdropChild);
+        self->boutScorePanel = FindChild(self->uiRoot, roles::kBoutScorePanelChild);
+        GameObject* backdrop = FindChild(self->backdropHolder, roles::kTimedBackdropChild);
         ShowIfAny(backdrop, true);
         self->activeBackdrop = backdrop;
         ShowIfAny(self->boutScorePanel, false);
@@ -249,10 +242,10 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     {
         if (!Call_Game_GameState_get_FlagA())
         {
-            self->revivePanel = ScreenFind(self->bannerPanel, roles::kRevivePanelChild);
+            self->revivePanel = FindChild(self->bannerPanel, roles::kRevivePanelChild);
             ShowIfAny(self->revivePanel, false);
         }
-        self->rewardPanel = ScreenFind(self->uiRoot, roles::kRewardPanelChild);
+        self->rewardPanel = FindChild(self->uiRoot, roles::kRewardPanelChild);
         Call_Game_BattleScreenController_SetupPotions(self);
     }
     // 18. The stage's name in the centre title.
@@ -326,7 +319,7 @@ void Game_BattleScreenController_ShowOptionalOverlay(Game_BattleScreenController
     self->optionalOverlay = prefab == nullptr ? nullptr
                                               : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
                                                     Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
-    Place(ScreenFind(self->optionalOverlay, roles::kOverlayMarkChild), V3{-40.0f, 35.0f, 0.0f});
+    Place(FindChild(self->optionalOverlay, roles::kOverlayMarkChild), V3{-40.0f, 35.0f, 0.0f});
 }
 
 void Game_BattleScreenController_HideOptionalOverlay(Game_BattleScreenController_t* self, const ZentuMethod*)
@@ -376,7 +369,7 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
                     Call_Game_BattleScreenController_StartTimedModeEnd(self);
                 else
                 {
-                    SetLabel(IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->bannerPanel, roles::kTimeUpLabelChild), zentu::gen::kType_Game_UILabel)),
+                    SetLabel(IsInst_Game_UILabel(ScreenComponent(FindChild(self->bannerPanel, roles::kTimeUpLabelChild), zentu::gen::kType_Game_UILabel)),
                              Text(kTimeUpText));
                     if (!Call_Game_GameState_get_FlagB())
                         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kRevivalCountdownCoroutine));
@@ -432,7 +425,7 @@ void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, cons
 {
     if (!Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagC())
     {
-        GameObject* guide = ScreenFind(self->uiRoot, roles::kGuidePopupChild);
+        GameObject* guide = FindChild(self->uiRoot, roles::kGuidePopupChild);
         if (guide != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(guide))
             return;
     }
@@ -488,7 +481,7 @@ void Game_BattleScreenController_BeginWithStageHint(Game_BattleScreenController_
 {
     if (Call_Game_GameState_get_StageHintShown() == 0 && Call_Game_GameState_get_CurrentStage() == kHintStage)
     {
-        GameObject* hint = zentu::gen::NotNull(ScreenFind(self->uiRoot, roles::kHintPanelChild));
+        GameObject* hint = zentu::gen::NotNull(FindChild(self->uiRoot, roles::kHintPanelChild));
         SetLabel(LabelAt(hint, roles::kHintMessageChild), Localised(kHintMessageKey));
         SetLabel(LabelAt(hint, roles::kHintConfirmChild), Localised(kConfirmKey));
         SetLabel(LabelAt(hint, roles::kHintCancelChild), Localised(kCancelKey));
@@ -502,14 +495,14 @@ void Game_BattleScreenController_BeginWithStageHint(Game_BattleScreenController_
 void Game_BattleScreenController_CloseStageHint(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     Click();
-    ShowIfAny(ScreenFind(self->uiRoot, roles::kHintPanelChild), false);
+    ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
 }
 
 void Game_BattleScreenController_OpenStageHintLink(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     Click();
     Call_VornaEngine_Application_OpenURL_String(Call_Game_GameState_GetLinkAddress());
-    ShowIfAny(ScreenFind(self->uiRoot, roles::kHintPanelChild), false);
+    ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
 }
 
 // Two scene objects slide to x 0 two seconds in; the sequence reads nothing of the screen.
@@ -555,7 +548,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
     case 0:
         return zentu::gen::Yield(it, 1, Wait(0.8f));
     case 1:
-        self->titleObject = ScreenFind(self->uiRoot, roles::kOpeningTitleChild);
+        self->titleObject = FindChild(self->uiRoot, roles::kOpeningTitleChild);
         Fade(self->titleObject, 1.0f, 1.0f);
         MoveLocal(self->battleCamera, roles::kTweenYKey, -0.6f, 1.0f, roles::kFirstEase);
         MoveLocal(self->secondaryView, roles::kTweenYKey, -150.0f, 1.0f, roles::kFirstEase);
@@ -598,7 +591,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
         {
             const bool newPlayer = PrefInt(roles::kTutorialDoneKey) == 0 && Call_Game_GameState_get_Experience() == 0 &&
                                    Call_Game_GameState_get_ModeSlot() == 0;
-            GameObject* guide = newPlayer ? ScreenFind(self->uiRoot, roles::kGuidePopupChild) : nullptr;
+            GameObject* guide = newPlayer ? FindChild(self->uiRoot, roles::kGuidePopupChild) : nullptr;
             if (guide != nullptr)
             {
                 self->guidePopup = guide;
@@ -619,11 +612,11 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator0_MoveNext(G
     case 30:
     {
         // The guide's first page: box A, and box B, which a tap may move on from a second later.
-        GameObject* a = zentu::gen::NotNull(ScreenFind(self->guidePopup, roles::kGuideBoxAChild));
+        GameObject* a = zentu::gen::NotNull(FindChild(self->guidePopup, roles::kGuideBoxAChild));
         self->guideBoxA = Call_VornaEngine_GameObject_get_transform(a);
         PrepareGuideBox(a, roles::kGuideKey1);
         SetShown(a, true);
-        GameObject* b = zentu::gen::NotNull(ScreenFind(self->guidePopup, roles::kGuideBoxBChild));
+        GameObject* b = zentu::gen::NotNull(FindChild(self->guidePopup, roles::kGuideBoxBChild));
         self->guideBoxB = Call_VornaEngine_GameObject_get_transform(b);
         PrepareGuideBox(b, roles::kGuideKey2);
         SetBoxTappable(b, false);

@@ -18,8 +18,8 @@ namespace battle_screen
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 using game::ManagedString;
+using game::FindChild;
 
-GameObject* ScreenFind(GameObject* parent, const char* path);
 zentu::vm::ManagedObject* ScreenComponent(GameObject* o, int32_t type);
 void Place(GameObject* o, V3 at);
 void ShowIfAny(GameObject* o, bool shown);

@@ -184,23 +184,23 @@ ManagedString* SoldText(int32_t gold) { return Concat({Localized(kSoldKey), Text
 void FindItemPanels(Game_BattleScreenController_t* self)
 {
     if (self->itemSlotsRoot == nullptr)
-        self->itemSlotsRoot = ScreenFind(self->resultPanel, roles::kDropItemSlotsChild);
+        self->itemSlotsRoot = FindChild(self->resultPanel, roles::kDropItemSlotsChild);
     if (self->resultRewardGroup == nullptr)
-        self->resultRewardGroup = ScreenFind(self->resultPanel, roles::kDropRewardGroupChild);
+        self->resultRewardGroup = FindChild(self->resultPanel, roles::kDropRewardGroupChild);
     if (self->itemPanel == nullptr)
-        self->itemPanel = ScreenFind(self->uiRoot, roles::kDropItemPanelChild);
+        self->itemPanel = FindChild(self->uiRoot, roles::kDropItemPanelChild);
     if (self->secondItemPanel == nullptr)
-        self->secondItemPanel = ScreenFind(self->uiRoot, roles::kDropMaterialPanelChild);
+        self->secondItemPanel = FindChild(self->uiRoot, roles::kDropMaterialPanelChild);
     if (self->pendingItemPanel == nullptr)
-        self->pendingItemPanel = ScreenFind(self->uiRoot, roles::kDropUpgradePopupChild);
+        self->pendingItemPanel = FindChild(self->uiRoot, roles::kDropUpgradePopupChild);
     if (self->itemToast == nullptr)
-        self->itemToast = ScreenFind(self->itemPanel, roles::kItemToastChild);
+        self->itemToast = FindChild(self->itemPanel, roles::kItemToastChild);
     if (self->itemToastCountLabel == nullptr)
-        self->itemToastCountLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->itemPanel, roles::kItemToastCountChild), zentu::gen::kType_Game_UILabel));
+        self->itemToastCountLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->itemPanel, roles::kItemToastCountChild), zentu::gen::kType_Game_UILabel));
     if (self->itemToastMessageLabel == nullptr)
-        self->itemToastMessageLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->itemPanel, roles::kItemToastMessageChild), zentu::gen::kType_Game_UILabel));
+        self->itemToastMessageLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->itemPanel, roles::kItemToastMessageChild), zentu::gen::kType_Game_UILabel));
     if (self->itemToastExtraLabel == nullptr)
-        self->itemToastExtraLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->itemPanel, roles::kItemToastExtraChild), zentu::gen::kType_Game_UILabel));
+        self->itemToastExtraLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->itemPanel, roles::kItemToastExtraChild), zentu::gen::kType_Game_UILabel));
 }
 
 GameObject* DropSlot(Game_BattleScreenController_t* self, int32_t index)
@@ -211,7 +211,7 @@ Game_ListEntryData_t* EntryOf(GameObject* slot)
 {
     return zentu::gen::NotNull(IsInst_Game_ListEntryData(ScreenComponent(zentu::gen::NotNull(slot), zentu::gen::kType_Game_ListEntryData)));
 }
-GameObject* PartOf(GameObject* parent, const char* path) { return zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(parent), path)); }
+GameObject* PartOf(GameObject* parent, const char* path) { return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(parent), path)); }
 Game_UILabel_t* LabelOf(GameObject* holder)
 {
     return zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(zentu::gen::NotNull(holder), zentu::gen::kType_Game_UILabel)));

@@ -43,7 +43,7 @@ constexpr int32_t kMenuPopupKind = 4;
 Game_UILabel_t* FoundLabel(GameObject* panel, const char* path) { return LabelAt(panel, path); }
 Game_AtlasSprite_t* FoundSprite(GameObject* holder)
 {
-    return IsInst_Game_AtlasSprite(ScreenComponent(ScreenFind(holder, roles::kRewardIconPath), zentu::gen::kType_Game_AtlasSprite));
+    return IsInst_Game_AtlasSprite(ScreenComponent(FindChild(holder, roles::kRewardIconPath), zentu::gen::kType_Game_AtlasSprite));
 }
 void SetSpriteName(Game_AtlasSprite_t* sprite, const char* name)
 {
@@ -66,13 +66,13 @@ void Game_BattleScreenController_FindRewardPanels(Game_BattleScreenController_t*
 {
     if (!Call_Game_GameState_get_FlagB())
         return;
-    self->rewardPanel = ScreenFind(self->uiRoot, roles::kRewardPanelChild);
-    self->rewardIconGroup = ScreenFind(self->rewardPanel, roles::kRewardIconGroupChild);
-    self->rewardFooterGroup = ScreenFind(self->rewardPanel, roles::kRewardFooterGroupChild);
-    self->rewardExitPanel = ScreenFind(self->uiRoot, roles::kRewardExitPanelChild);
-    self->rewardExitButtonA = ScreenFind(self->rewardExitPanel, roles::kRewardExitButtonAChild);
-    self->rewardExitButtonB = ScreenFind(self->rewardExitPanel, roles::kRewardExitButtonBChild);
-    self->rewardExitFooter = ScreenFind(self->rewardExitPanel, roles::kRewardExitFooterChild);
+    self->rewardPanel = FindChild(self->uiRoot, roles::kRewardPanelChild);
+    self->rewardIconGroup = FindChild(self->rewardPanel, roles::kRewardIconGroupChild);
+    self->rewardFooterGroup = FindChild(self->rewardPanel, roles::kRewardFooterGroupChild);
+    self->rewardExitPanel = FindChild(self->uiRoot, roles::kRewardExitPanelChild);
+    self->rewardExitButtonA = FindChild(self->rewardExitPanel, roles::kRewardExitButtonAChild);
+    self->rewardExitButtonB = FindChild(self->rewardExitPanel, roles::kRewardExitButtonBChild);
+    self->rewardExitFooter = FindChild(self->rewardExitPanel, roles::kRewardExitFooterChild);
     self->rewardIconSprite = FoundSprite(self->rewardIconGroup);
     self->rewardExitIconSprite = FoundSprite(self->rewardExitButtonA);
 }
@@ -157,7 +157,7 @@ void Game_BattleScreenController_GrantBonusGem(Game_BattleScreenController_t* se
     Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + 1);
     SendToReceiver(self, roles::kShowMessageMessage, AsObject(LocalisedFormat(kBonusNoticeKey, Text(kBonusNoticeText))));
     GameObject* exitPanel = zentu::gen::NotNull(self->rewardExitPanel);
-    SetShown(zentu::gen::NotNull(ScreenFind(exitPanel, roles::kRewardExitExtraChild)), true);
+    SetShown(zentu::gen::NotNull(FindChild(exitPanel, roles::kRewardExitExtraChild)), true);
     ShowIfAny(self->rewardExitFooter, false);
 }
 

@@ -167,10 +167,10 @@ void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self
     if (free || code > 100)
         for (int32_t i = 1; i <= 3; ++i)
         {
-            GameObject* box = ScreenFind(zentu::gen::NotNull(self->pickBoxPanel), (std::string(roles::kPickBoxPrefix) + std::to_string(i)).c_str());
+            GameObject* box = FindChild(zentu::gen::NotNull(self->pickBoxPanel), (std::string(roles::kPickBoxPrefix) + std::to_string(i)).c_str());
             if (box == nullptr)
                 continue;
-            GameObject* button = ScreenFind(box, roles::kPickBoxButton);
+            GameObject* button = FindChild(box, roles::kPickBoxButton);
             auto* entry = IsInst_Game_ListEntryData(ScreenComponent(button, zentu::gen::kType_Game_ListEntryData));
             if (entry == nullptr || entry->rowKey != self->pickedBoxId)
                 continue;
@@ -178,11 +178,11 @@ void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self
             Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), false);
             Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(LabelAt(box, kBoxName)), VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f});
             Call_Game_Widget_set_alpha_Single(
-                zentu::gen::NotNull(IsInst_Game_AtlasSprite(ScreenComponent(ScreenFind(box, kBoxIcon), zentu::gen::kType_Game_AtlasSprite))), 0.4f);
+                zentu::gen::NotNull(IsInst_Game_AtlasSprite(ScreenComponent(FindChild(box, kBoxIcon), zentu::gen::kType_Game_AtlasSprite))), 0.4f);
         }
     ShowIfAny(self->pickConfirmPanel, false);
     if (!Call_Game_GameState_get_FlagA())
-        ShowIfAny(ScreenFind(self->resultRewardGroup, kRewardGroupChild), false);
+        ShowIfAny(FindChild(self->resultRewardGroup, kRewardGroupChild), false);
 }
 
 void Game_BattleScreenController_ClosePickConfirm(Game_BattleScreenController_t* self, const ZentuMethod*)

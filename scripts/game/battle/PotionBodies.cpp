@@ -19,8 +19,8 @@ constexpr const char* kPotionAchievementId = "vorna.potion";
 
 void Game_BattleScreenController_SetupPotions(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    self->potionButton = ScreenFind(self->hudPanel, roles::kPotionButtonChild);
-    self->potionCountLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kPotionCountChild), zentu::gen::kType_Game_UILabel));
+    self->potionButton = FindChild(self->hudPanel, roles::kPotionButtonChild);
+    self->potionCountLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->hudPanel, roles::kPotionCountChild), zentu::gen::kType_Game_UILabel));
     const int32_t stock = Call_Game_GameState_get_RewardType10Count();
     const int32_t cap = Call_Game_GameState_get_RewardType10Cap();
     if (stock < 1)
@@ -51,7 +51,7 @@ void Game_BattleScreenController_UsePotion(Game_BattleScreenController_t* self, 
         return;
     self->potionsLeft -= 1;
     if (self->potionsLeft == 0)
-        ShowIfAny(ScreenFind(self->potionButton, roles::kPotionActiveChild), false);
+        ShowIfAny(FindChild(self->potionButton, roles::kPotionActiveChild), false);
     Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() - 1);
     SetLabel(self->potionCountLabel, Decimal(self->potionsLeft));
     Call_Game_HeroHealth_UsePotion(health);

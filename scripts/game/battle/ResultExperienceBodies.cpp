@@ -37,7 +37,7 @@ constexpr const char* kStatNamePrefix = "battle.stat.";
 
 Game_UILabel_t* ResultLabel(Screen* self, const char* path)
 {
-    return IsInst_Game_UILabel(zentu::gen::NotNull(ScreenComponent(ScreenFind(zentu::gen::NotNull(self->resultPanel), path), zentu::gen::kType_Game_UILabel)));
+    return IsInst_Game_UILabel(zentu::gen::NotNull(ScreenComponent(FindChild(zentu::gen::NotNull(self->resultPanel), path), zentu::gen::kType_Game_UILabel)));
 }
 int32_t LevelSpan(int32_t level)
 {
@@ -138,7 +138,7 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_MoveNext
         self->levelLabel = ResultLabel(self, kLevelLabel);
         self->percentLabel = ResultLabel(self, kPercentLabel);
         self->experienceBar = IsInst_Game_AtlasSprite(
-            zentu::gen::NotNull(ScreenComponent(ScreenFind(self->resultPanel, kExperienceBar), zentu::gen::kType_Game_AtlasSprite)));
+            zentu::gen::NotNull(ScreenComponent(FindChild(self->resultPanel, kExperienceBar), zentu::gen::kType_Game_AtlasSprite)));
         self->goldResultLabel = ResultLabel(self, roles::kResultGoldLabel);
         self->timeResultLabel = ResultLabel(self, roles::kResultTimeLabel);
         self->gained = Call_Game_BattleExpGain_GetTotal();
@@ -165,7 +165,7 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_MoveNext
         {
             for (int32_t n = 1; n <= stars; ++n)
             {
-                SetShown(zentu::gen::NotNull(ScreenFind(self->resultPanel, (std::string(kStarPrefix) + std::to_string(n)).c_str())), true);
+                SetShown(zentu::gen::NotNull(FindChild(self->resultPanel, (std::string(kStarPrefix) + std::to_string(n)).c_str())), true);
                 PlayRewardSound(0.5f * static_cast<float>(n));
             }
             return zentu::gen::Yield(it, 1, Wait(0.5f + 0.5f * static_cast<float>(stars)));
@@ -213,7 +213,7 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_MoveNext
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kNextResultStepCoroutine));
         return zentu::gen::Yield(it, 6, nullptr);
     case 5:
-        self->levelUpPanel = zentu::gen::NotNull(ScreenFind(self->resultPanel, roles::kLevelUpPanelChild));
+        self->levelUpPanel = zentu::gen::NotNull(FindChild(self->resultPanel, roles::kLevelUpPanelChild));
         SetPanelAlpha(self->levelUpPanel, 0.0f);
         SetShown(self->levelUpPanel, true);
         Fade(self->levelUpPanel, 0.4f, 1.0f);
@@ -309,7 +309,7 @@ bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator26_MoveNext(Ga
     {
     case 0:
         Click();
-        SetShown(zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)), false);
+        SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)), false);
         return zentu::gen::Yield(it, 1, AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kNextResultStepCoroutine))));
     case 1:
         return zentu::gen::Yield(it, 2, nullptr);

@@ -25,11 +25,6 @@ ManagedString* Seconds(float t)
     return Concat({Decimal(tenths / 10), Text("."), Decimal(tenths % 10)});
 }
 int32_t Saved(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), 0); }
-VornaEngine_GameObject_t* Under(VornaEngine_GameObject_t* root, const char* path)
-{
-    VornaEngine_Transform_t* t = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(root), Text(path));
-    return t == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(t);
-}
 // Logs `path` with its state when it differs from what was logged of it last.
 void LogChange(Game_ResultTestHook_t* self, const char* path, ManagedString* state, const char* before, const char* after)
 {
@@ -76,13 +71,13 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
     h::LogChange(self, "pickedBoxId", Decimal(screen->pickedBoxId), " is ", "");
     for (const char* path : h::kPanels)
     {
-        VornaEngine_GameObject_t* o = h::Under(root, path);
+        VornaEngine_GameObject_t* o = game::FindChild(root, path);
         if (o != nullptr)
             h::LogChange(self, path, Text(Call_VornaEngine_GameObject_get_activeInHierarchy(o) ? "shown" : "hidden"), " ", "");
     }
     for (const char* path : h::kLabels)
     {
-        VornaEngine_GameObject_t* o = h::Under(root, path);
+        VornaEngine_GameObject_t* o = game::FindChild(root, path);
         auto* label = o == nullptr ? nullptr
                                    : IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(
                                          Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(zentu::gen::kType_Game_UILabel))));
@@ -97,7 +92,7 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
         if (popup != nullptr && popup->noticePanel != nullptr)
         {
             h::LogChange(self, "NoticePanel", Text(Call_VornaEngine_GameObject_get_activeInHierarchy(popup->noticePanel) ? "shown" : "hidden"), " ", "");
-            VornaEngine_GameObject_t* message = h::Under(popup->noticePanel, "Message");
+            VornaEngine_GameObject_t* message = game::FindChild(popup->noticePanel, "Message");
             auto* label = message == nullptr ? nullptr
                                              : IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
                                                    message, TypeObjectOf(zentu::gen::kType_Game_UILabel))));

@@ -86,7 +86,7 @@ int32_t EntryInt(System_Collections_ArrayList_t* lists, int32_t list, int32_t i)
 template <typename T>
 T* BoxPart(GameObject* box, const char* path, int32_t type)
 {
-    return reinterpret_cast<T*>(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(ScreenFind(box, path)), type)));
+    return reinterpret_cast<T*>(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(FindChild(box, path)), type)));
 }
 } // namespace reward_choice
 
@@ -145,17 +145,17 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator31_MoveNext(Ga
         const int32_t kind = it->kind;
         if (kind == 3)
         {
-            SetShown(zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->resultPanel), kResultKind3Child)), false);
+            SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), kResultKind3Child)), false);
             SetLabel(zentu::gen::NotNull(LabelAt(panel, kTitleLabel)), Localised(kKind3TitleKey));
             SetLabel(zentu::gen::NotNull(LabelAt(panel, kSubtitleLabel)), Localised(kKind3SubtitleKey));
         }
-        SetShown(zentu::gen::NotNull(ScreenFind(panel, kKind3Marker)), kind == 3);
+        SetShown(zentu::gen::NotNull(FindChild(panel, kKind3Marker)), kind == 3);
         SetShown(panel, true);
         if (!self->battleEnded && !Call_Game_GameState_get_FlagA())
             Place(panel, V3{0.0f, 70.0f, 0.0f});
         GameObject* boxes[3];
         for (int32_t i = 0; i < 3; ++i)
-            boxes[i] = zentu::gen::NotNull(ScreenFind(panel, (std::string(roles::kPickBoxPrefix) + std::to_string(i + 1)).c_str()));
+            boxes[i] = zentu::gen::NotNull(FindChild(panel, (std::string(roles::kPickBoxPrefix) + std::to_string(i + 1)).c_str()));
         System_Collections_ArrayList_t* lists = Call_Game_RandomPicker_PickGroup_Int32(kind);
         for (int32_t i = 0; i < 3; ++i)
         {

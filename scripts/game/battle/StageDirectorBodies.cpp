@@ -38,21 +38,13 @@ constexpr const char* kRoundRewardCapped = "True";
 constexpr const char* kRoundSwitchesObject = "RoundSwitches";
 
 V3 Vec(float x, float y, float z) { return V3{x, y, z}; }
-// The child at a relative path, or null when the object or the child is missing.
-GameObject* ChildIfAny(GameObject* parent, const char* path)
-{
-    if (parent == nullptr)
-        return nullptr;
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
-    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
-}
 void SetLocal(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
 void SetWorld(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(o), at); }
 ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
 }
-GameObject* HudChild(Director* self, const char* path) { return ChildIfAny(self->hudRoot, path); }
+GameObject* HudChild(Director* self, const char* path) { return FindChild(self->hudRoot, path); }
 ManagedObject* ComponentIfAny(GameObject* o, int32_t type) { return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(
     Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type))); }
 ManagedObject* StartNamed(Director* self, const char* name)
@@ -148,7 +140,7 @@ void CentreKnob(Director* self)
     Game_BattleScreenController_t* screen = self->battleScreen;
     GameObject* knob = Call_VornaEngine_GameObject_Find_String(Text(roles::kJoystickKnobChild));
     if (knob == nullptr && screen != nullptr && screen->uiRoot != nullptr)
-        knob = ChildIfAny(screen->uiRoot, roles::kJoystickKnobChild);
+        knob = FindChild(screen->uiRoot, roles::kJoystickKnobChild);
     if (knob != nullptr)
         SetLocal(knob, Vec(0, 0, 0));
 }
@@ -229,7 +221,7 @@ void ShowResultBanner(Director* self, bool boss)
     if (banner == nullptr)
         return;
     VornaEngine_Transform_t* at = TransformOf(banner);
-    ShowIf(ChildIfAny(banner, boss ? roles::kBossClearChild : roles::kNormalClearChild), true);
+    ShowIf(FindChild(banner, boss ? roles::kBossClearChild : roles::kNormalClearChild), true);
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, Vec(0, 160, 0));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, Vec(0.4f, 0.01f, 0));
     SetShown(banner, true);
@@ -405,8 +397,8 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
         if (banner != nullptr)
         {
             SetShown(banner, false);
-            ShowIf(ChildIfAny(banner, roles::kNormalClearChild), false);
-            ShowIf(ChildIfAny(banner, roles::kBossClearChild), false);
+            ShowIf(FindChild(banner, roles::kNormalClearChild), false);
+            ShowIf(FindChild(banner, roles::kBossClearChild), false);
         }
         self->bannerLabel = IsInst_Game_UILabel(ComponentIfAny(HudChild(self, roles::kBannerLabelChild), zentu::gen::kType_Game_UILabel));
         if (mode == Mode::Versus)
@@ -482,7 +474,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
         if (self->markerRoot != nullptr)
             for (int32_t k = 1; k <= 10; ++k)
             {
-                GameObject* marker = ChildIfAny(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(k)).c_str());
+                GameObject* marker = FindChild(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(k)).c_str());
                 if (marker != nullptr)
                     SetLocal(marker, Vec(At<float>(self->sectionX, k), 2.8f, 17.39f));
             }
@@ -547,7 +539,7 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector
             Call_Game_BattleCameraRig_ExtendRightLimit_Single(rig, self->rightBound);
         if (self->markerRoot != nullptr && self->gate != nullptr)
         {
-            GameObject* marker = ChildIfAny(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(self->waveNo - 1)).c_str());
+            GameObject* marker = FindChild(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(self->waveNo - 1)).c_str());
             if (marker != nullptr)
             {
                 SetShown(self->gate, true);
@@ -1125,10 +1117,10 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_MoveNext(Game_StageDire
         else if (self->endingLimit == 1)
             Call_Game_GameState_set_EndingFlag1_Int32(1);
         GameObject* own = GameObjectOf(self);
-        self->endingLabel = IsInst_Game_UILabel(DirectorComponentOn(ChildIfAny(own, roles::kEndingLabelChild), zentu::gen::kType_Game_UILabel));
-        self->endingExtraA = ChildIfAny(own, roles::kEndingExtraChildA);
-        self->endingExtraB = ChildIfAny(panel, roles::kEndingExtraChildB);
-        self->endingExtraC = ChildIfAny(panel, roles::kEndingExtraChildC);
+        self->endingLabel = IsInst_Game_UILabel(DirectorComponentOn(FindChild(own, roles::kEndingLabelChild), zentu::gen::kType_Game_UILabel));
+        self->endingExtraA = FindChild(own, roles::kEndingExtraChildA);
+        self->endingExtraB = FindChild(panel, roles::kEndingExtraChildB);
+        self->endingExtraC = FindChild(panel, roles::kEndingExtraChildC);
         // Without its panel and label the ending has nothing to show; the clear goes on.
         if (panel == nullptr || self->endingLabel == nullptr)
             return zentu::gen::Finish(it);

@@ -33,7 +33,6 @@ constexpr float kBoutCountUpPoll = 0.1f;
 
 void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
 Game_UILabel_t* NeededLabel(GameObject* parent, const char* path) { return zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(parent), path)); }
-GameObject* NeededChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(parent), path)); }
 
 ManagedString* ScoreText(int32_t heroWins, int32_t timedHeroWins)
 {
@@ -140,11 +139,11 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         return zentu::gen::Yield(it, 4, Wait(2.0f));
     }
     case 4:
-        ShowIfAny(ScreenFind(self->boutScorePanel, roles::kBoutScoreChild), false);
+        ShowIfAny(FindChild(self->boutScorePanel, roles::kBoutScoreChild), false);
         return zentu::gen::Yield(it, 5, Wait(0.2f));
     case 5:
     {
-        ShowIfAny(ScreenFind(self->boutScorePanel, roles::kBoutScoreChild), true);
+        ShowIfAny(FindChild(self->boutScorePanel, roles::kBoutScoreChild), true);
         const int32_t heroWins = self->boutHeroWins + (heroWon ? 1 : 0);
         const int32_t timedWins = self->boutTimedHeroWins + (heroWon ? 0 : 1);
         SetLabel(LabelAt(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
@@ -207,8 +206,8 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator35_MoveNext(Gam
         SetLocalPosition(panel, V3{0.0f, 100.0f, 0.0f});
         Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(panel, 0.5f, 1.0f);
         MoveLocal(panel, roles::kTweenYKey, 0.0f, 0.3f, nullptr);
-        GameObject* left = NeededChild(self->hudPanel, roles::kLeftPortraitChild);
-        GameObject* right = NeededChild(self->hudPanel, roles::kRightPortraitChild);
+        GameObject* left = ChildAt(self->hudPanel, roles::kLeftPortraitChild);
+        GameObject* right = ChildAt(self->hudPanel, roles::kRightPortraitChild);
         for (GameObject* portrait : {left, right})
         {
             Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(portrait), TransformOf(panel));

@@ -58,13 +58,7 @@ constexpr const char* kCaptionKeys[] = {"flow.caption_unlock", "flow.caption_upg
 
 using GameObject = VornaEngine_GameObject_t;
 
-GameObject* Child(GameObject* parent, const char* path)
-{
-    VornaEngine_Transform_t* child =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
-}
-Game_UILabel_t* FacilityLabelAt(GameObject* parent, const char* path) { return LabelOn(Child(parent, path)); }
+Game_UILabel_t* FacilityLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
 void SetText(Game_UILabel_t* label, ManagedString* text) { SetLabel(label, text); }
 void FacilitySetActive(GameObject* object, bool active) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), active); }
 
@@ -152,27 +146,27 @@ bool SpendGems(Game_SceneFlowController_t* self, int32_t cost)
 void FindFacilityPanels(Game_SceneFlowController_t* self)
 {
     GameObject* root = self->overlayRoot;
-    self->unlockPanel = Child(root, kUnlockPanelName);
-    self->unlockSubA = Child(self->unlockPanel, "SubA");
-    self->unlockSubB = Child(self->unlockPanel, "SubB");
-    self->facilityPanel = Child(root, kFacilityPanelName);
-    self->boostPanel = Child(self->facilityPanel, "Boost");
+    self->unlockPanel = ChildAt(root, kUnlockPanelName);
+    self->unlockSubA = ChildAt(self->unlockPanel, "SubA");
+    self->unlockSubB = ChildAt(self->unlockPanel, "SubB");
+    self->facilityPanel = ChildAt(root, kFacilityPanelName);
+    self->boostPanel = ChildAt(self->facilityPanel, "Boost");
     GameObject** rows[] = {&self->rewardRow1, &self->rewardRow2, &self->rewardRow3, &self->rewardRow4};
     GameObject** locks[] = {&self->lockOverlay1, &self->lockOverlay2, &self->lockOverlay3, &self->lockOverlay4};
     const char* rowNames[] = {"Row1", "Row2", "Row3", "Row4"};
     for (int i = 0; i < 4; ++i)
     {
-        *rows[i] = Child(self->facilityPanel, rowNames[i]);
-        *locks[i] = Child(*rows[i], "Lock");
+        *rows[i] = ChildAt(self->facilityPanel, rowNames[i]);
+        *locks[i] = ChildAt(*rows[i], "Lock");
     }
-    self->subPanelA = Child(self->facilityPanel, "SubA");
-    self->subPanelB = Child(self->facilityPanel, "SubB");
-    self->subPanelC = Child(self->facilityPanel, "SubC");
-    self->upgradeButton = Child(self->facilityPanel, "UpgradeButton");
-    self->namePopup = Child(root, kNamePopupName);
-    self->nameInput = Child(self->namePopup, "Input");
-    self->nameTextArea = Child(self->namePopup, "TextArea");
-    self->skipDialog = Child(root, kSkipDialogName);
+    self->subPanelA = ChildAt(self->facilityPanel, "SubA");
+    self->subPanelB = ChildAt(self->facilityPanel, "SubB");
+    self->subPanelC = ChildAt(self->facilityPanel, "SubC");
+    self->upgradeButton = ChildAt(self->facilityPanel, "UpgradeButton");
+    self->namePopup = ChildAt(root, kNamePopupName);
+    self->nameInput = ChildAt(self->namePopup, "Input");
+    self->nameTextArea = ChildAt(self->namePopup, "TextArea");
+    self->skipDialog = ChildAt(root, kSkipDialogName);
 }
 
 void FindFacilityLabels(Game_SceneFlowController_t* self)

@@ -75,16 +75,16 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->cameraObject = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
     // 3. The controls root, the combo counter's Animator and badge.
-    self->controlsRoot = HeroNeededChild(self->uiRoot, roles::kControlsRootChild);
-    GameObject* counter = HeroNeededChild(self->controlsRoot, roles::kComboCounterChild);
+    self->controlsRoot = ChildAt(self->uiRoot, roles::kControlsRootChild);
+    GameObject* counter = ChildAt(self->controlsRoot, roles::kComboCounterChild);
     self->comboAnimator = IsInst_VornaEngine_Animator(HeroComponent(counter, zentu::gen::kType_VornaEngine_Animator));
-    self->comboBadge = HeroNeededChild(counter, roles::kComboBadgeChild);
+    self->comboBadge = ChildAt(counter, roles::kComboBadgeChild);
     // 4. The own object as the body, its sprite child's Animator and rig, the hitbox, the joystick knob.
     self->body = own;
     FindBodyParts(self);
-    self->hitbox = HeroNeededChild(own, roles::kAiHeroHitboxChild);
+    self->hitbox = ChildAt(own, roles::kAiHeroHitboxChild);
     // The knob's path is the one the player's hero finds it by, from the UI root.
-    self->joystickKnob = HeroNeededChild(self->uiRoot, roles::kJoystickKnobChild);
+    self->joystickKnob = ChildAt(self->uiRoot, roles::kJoystickKnobChild);
     // 5. The speech bubble: a copy of the UI's template, on the own object.
     MakeSpeechBubble(self, own);
     // 6. The jump mover and the health beside it.
@@ -647,7 +647,7 @@ bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator7_MoveNext(Game_HeroTypeD_U3CSh
     GameObject* effect = EffectOfKind(self, it->kind, visualChild);
     if (effect == nullptr)
         return zentu::gen::Finish(it);
-    GameObject* visual = HeroNeededChild(effect, visualChild);
+    GameObject* visual = ChildAt(effect, visualChild);
     Transform* t = TransformOf(effect);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, TransformOf(self->body));
     if (it->kind == 5)

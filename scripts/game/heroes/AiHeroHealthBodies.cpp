@@ -98,9 +98,9 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
     self->stageDirector = IsInst_Game_StageDirector(HeroComponent(GameObjectOf(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
     self->hero = IsInst_Game_HeroTypeD(HeroComponent(GameObjectOf(self), zentu::gen::kType_Game_HeroTypeD));
     // 3. The versus gauge, its bar and its text.
-    self->hpGauge = HeroNeededChild(self->uiRoot, roles::kVersusGaugeChild);
-    self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
-    self->hpLabel = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
+    self->hpGauge = ChildAt(self->uiRoot, roles::kVersusGaugeChild);
+    self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
+    self->hpLabel = IsInst_Game_UILabel(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
     // 4. A hit is the player's battle attack scaled for versus mode, to the nearest integer (halves to even).
     Game_GameState_StaticFields* state = Statics_Game_GameState();
     Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
@@ -113,10 +113,10 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
     self->damageReduction = static_cast<float>(static_cast<double>(Call_Game_GameState_get_VersusDefense()) * 0.001 * 0.3 * state->versusReductionFactor);
     // 7. The icon of the opponent's second item.
     const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), Call_Game_GameState_get_IntE());
-    auto* icon = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeIconChild), zentu::gen::kType_Game_AtlasSprite));
+    auto* icon = IsInst_Game_AtlasSprite(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeIconChild), zentu::gen::kType_Game_AtlasSprite));
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), item.icon);
     // 8. The opponent's level.
-    auto* level = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeLevelChild), zentu::gen::kType_Game_UILabel));
+    auto* level = IsInst_Game_UILabel(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeLevelChild), zentu::gen::kType_Game_UILabel));
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(level), Concat({Text(kLevelPrefix), Decimal(Call_Game_GameState_get_VersusLevel())}));
     // 9. The full gauge.
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), RivalHpText(self));
@@ -129,8 +129,8 @@ void Game_HeroHealthB_Start(RivalHealth* self, const ZentuMethod*)
 {
     // 1.-2. The body, its figure and status effect, the shared popup slots.
     self->bodyObject = GameObjectOf(self);
-    self->figure = HeroChild(self->bodyObject, roles::kHeroFigureChild);
-    self->statusEffect = HeroChild(self->bodyObject, roles::kStatusEffectChild);
+    self->figure = FindChild(self->bodyObject, roles::kHeroFigureChild);
+    self->statusEffect = FindChild(self->bodyObject, roles::kStatusEffectChild);
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
     // 3.-4. The figure's active renderers: black ones are the outline, every other one is tinted red. A body
     // without the figure child keeps the empty lists: it takes its hits without the flash and the tint.

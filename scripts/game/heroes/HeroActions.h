@@ -19,6 +19,8 @@ namespace hero
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::ChildAt;
+using game::FindChild;
 using Hero = Game_HeroBase_t;
 using Standalone = Game_HeroTypeA_t;
 using Rival = Game_HeroTypeD_t;
@@ -42,16 +44,6 @@ inline zentu::vm::ManagedArray* WeaponSkillRow()
 // until the game state saves one.
 inline VornaEngine_Color_t EffectColour() { return Call_Game_GameState_GetSkillColor(); }
 
-// The child at the path below the object; null when the object or the child is missing.
-inline GameObject* HeroChild(GameObject* parent, const char* path)
-{
-    if (parent == nullptr)
-        return nullptr;
-    Transform* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), game::Text(path));
-    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
-}
-// The child that must be there: a missing one raises the runtime's null-reference error.
-inline GameObject* HeroNeededChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(HeroChild(zentu::gen::NotNull(parent), path)); }
 inline ManagedObject* HeroComponent(GameObject* o, int32_t type)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), game::TypeObjectOf(type)));
@@ -102,7 +94,7 @@ void MakeEffects(H* self, VornaEngine_Color_t colour)
 template <typename H>
 GameObject* FindBodyParts(H* self)
 {
-    GameObject* bodySprite = HeroNeededChild(self->body, game::roles::kBodySpriteChild);
+    GameObject* bodySprite = ChildAt(self->body, game::roles::kBodySpriteChild);
     self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
     self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
     return bodySprite;
@@ -111,7 +103,7 @@ GameObject* FindBodyParts(H* self)
 template <typename H>
 void MakeSpeechBubble(H* self, GameObject* on)
 {
-    GameObject* bubbleTemplate = HeroNeededChild(self->uiRoot, game::roles::kSpeechBubbleChild);
+    GameObject* bubbleTemplate = ChildAt(self->uiRoot, game::roles::kSpeechBubbleChild);
     self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(zentu::gen::NotNull(self->speechBubble)), TransformOf(on));
 }
@@ -134,7 +126,7 @@ void Say(H* self, zentu::vm::ManagedString* text, float seconds)
 template <typename H>
 void ShowBubble(H* self)
 {
-    GameObject* labelObject = HeroNeededChild(self->speechBubble, game::roles::kSpeechLabelChild);
+    GameObject* labelObject = ChildAt(self->speechBubble, game::roles::kSpeechLabelChild);
     auto* label = IsInst_Game_UILabel(HeroComponent(labelObject, zentu::gen::kType_Game_UILabel));
     const float dir = LocalPosition(self->cameraObject).x > LocalPosition(self->body).x ? 1.0f : -1.0f;
     // The bubble's place and size are laid out in a 25th of a stage unit (the design units the enemies'

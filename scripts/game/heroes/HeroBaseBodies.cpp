@@ -51,7 +51,7 @@ GameObject* Instantiated(const char* prefabPath)
 
 void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
 {
-    GameObject* visual = HeroNeededChild(effect, roles::kEffectVisualChild);
+    GameObject* visual = ChildAt(effect, roles::kEffectVisualChild);
     auto* renderer = IsInst_VornaEngine_Renderer(HeroComponent(visual, zentu::gen::kType_VornaEngine_Renderer));
     Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
 }
@@ -346,28 +346,28 @@ void StartUp(H* self)
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->cameraObject = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
     // 3. The controls root, the skill panel with its parts, the buttons and their overlays.
-    self->controlsRoot = HeroNeededChild(self->uiRoot, roles::kControlsRootChild);
-    self->skillPanel = HeroNeededChild(self->controlsRoot, roles::kSkillPanelChild);
-    self->skillPanelPartB = HeroNeededChild(self->skillPanel, roles::kSkillPanelPartBChild);
-    self->skillPanelPartA = HeroNeededChild(self->skillPanel, roles::kSkillPanelPartAChild);
-    self->skillButton1 = HeroNeededChild(self->skillPanel, SlotName(1).c_str());
-    self->skillButton2 = HeroNeededChild(self->skillPanel, SlotName(2).c_str());
-    self->skillButton3 = HeroNeededChild(self->skillPanel, SlotName(3).c_str());
-    self->skillButton4 = HeroNeededChild(self->skillPanel, SlotName(4).c_str());
-    self->skill1Overlay = SpriteOf(HeroNeededChild(self->skillButton1, roles::kSkillOverlayChild));
-    self->skill2Overlay = SpriteOf(HeroNeededChild(self->skillButton2, roles::kSkillOverlayChild));
-    self->skill3Overlay = SpriteOf(HeroNeededChild(self->skillButton3, roles::kSkillOverlayChild));
-    self->skill4Overlay = SpriteOf(HeroNeededChild(self->skillButton4, roles::kSkillOverlayChild));
+    self->controlsRoot = ChildAt(self->uiRoot, roles::kControlsRootChild);
+    self->skillPanel = ChildAt(self->controlsRoot, roles::kSkillPanelChild);
+    self->skillPanelPartB = ChildAt(self->skillPanel, roles::kSkillPanelPartBChild);
+    self->skillPanelPartA = ChildAt(self->skillPanel, roles::kSkillPanelPartAChild);
+    self->skillButton1 = ChildAt(self->skillPanel, SlotName(1).c_str());
+    self->skillButton2 = ChildAt(self->skillPanel, SlotName(2).c_str());
+    self->skillButton3 = ChildAt(self->skillPanel, SlotName(3).c_str());
+    self->skillButton4 = ChildAt(self->skillPanel, SlotName(4).c_str());
+    self->skill1Overlay = SpriteOf(ChildAt(self->skillButton1, roles::kSkillOverlayChild));
+    self->skill2Overlay = SpriteOf(ChildAt(self->skillButton2, roles::kSkillOverlayChild));
+    self->skill3Overlay = SpriteOf(ChildAt(self->skillButton3, roles::kSkillOverlayChild));
+    self->skill4Overlay = SpriteOf(ChildAt(self->skillButton4, roles::kSkillOverlayChild));
     // 4. The combo counter, its label and badge.
-    GameObject* counter = HeroNeededChild(self->controlsRoot, roles::kComboCounterChild);
+    GameObject* counter = ChildAt(self->controlsRoot, roles::kComboCounterChild);
     self->comboAnimator = IsInst_VornaEngine_Animator(HeroComponent(counter, zentu::gen::kType_VornaEngine_Animator));
-    self->comboLabel = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(counter, roles::kComboLabelChild), zentu::gen::kType_Game_UILabel));
-    self->comboBadge = HeroNeededChild(counter, roles::kComboBadgeChild);
+    self->comboLabel = IsInst_Game_UILabel(HeroComponent(ChildAt(counter, roles::kComboLabelChild), zentu::gen::kType_Game_UILabel));
+    self->comboBadge = ChildAt(counter, roles::kComboBadgeChild);
     // 5. The body, its Animator, its sprite rig and the hitbox.
     self->body = zentu::gen::NotNull(ScreenOf(self)->playerObject);
-    self->hitbox = HeroNeededChild(FindBodyParts(self), roles::kHitboxChild);
+    self->hitbox = ChildAt(FindBodyParts(self), roles::kHitboxChild);
     // 6. The joystick knob.
-    self->joystickKnob = HeroNeededChild(self->uiRoot, roles::kJoystickKnobChild);
+    self->joystickKnob = ChildAt(self->uiRoot, roles::kJoystickKnobChild);
     // 7. The speech bubble, a copy of the UI's template on the body.
     MakeSpeechBubble(self, self->body);
     // 8. The jump mover and the health component.
@@ -409,7 +409,7 @@ void SetUpSkillSlots(H* self)
     Game_SkillRecord_t records[4];
     for (int slot = 1; slot <= 4; ++slot)
     {
-        icons[slot - 1] = SpriteOf(HeroNeededChild(SlotButton(self, slot), roles::kSkillIconChild));
+        icons[slot - 1] = SpriteOf(ChildAt(SlotButton(self, slot), roles::kSkillIconChild));
         records[slot - 1] = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), SlotSkillId(self, slot));
     }
     // 4. The cool-down factor of the stats, logged.
@@ -421,7 +421,7 @@ void SetUpSkillSlots(H* self)
     Game_AtlasSprite_t* frames[4];
     for (int slot = 1; slot <= 4; ++slot)
     {
-        frames[slot - 1] = SpriteOf(HeroNeededChild(SlotButton(self, slot), roles::kSkillFrameChild));
+        frames[slot - 1] = SpriteOf(ChildAt(SlotButton(self, slot), roles::kSkillFrameChild));
         Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(frames[slot - 1]), colour);
     }
     // 6. A slot with a skill shows its icon and gets its cool-down; an empty one is grey and not pressable.
@@ -629,7 +629,7 @@ bool HitEffectStep(H* self, int32_t kind, int32_t& state, ManagedObject*& wait)
         GameObject* effect = EffectOfKind(self, kind, visualChild);
         if (effect == nullptr)
             return false;
-        self->effectVisual = TransformOf(HeroNeededChild(effect, visualChild));
+        self->effectVisual = TransformOf(ChildAt(effect, visualChild));
         self->effectTransform = TransformOf(effect);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(self->effectTransform, TransformOf(self->body));
         if (kind == 5)

@@ -204,11 +204,6 @@ Transform* LastNamed(Transform* t, ManagedString* name, Transform* found)
         found = LastNamed(Call_VornaEngine_Transform_GetChild_Int32(t, i), name, found);
     return found;
 }
-GameObject* OwnChild(Companion* self, const char* name)
-{
-    Transform* child = Call_VornaEngine_Transform_Find_String(TransformOf(self), Text(name));
-    return child == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(child);
-}
 Transform* Anchor(GameObject* set, const char* name) { return Call_VornaEngine_Transform_Find_String(TransformOf(set), Text(name)); }
 } // namespace
 
@@ -227,8 +222,8 @@ void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
     self->leftAnchor = Anchor(self->anchorSet, roles::kCompanionLeftAnchor);
     self->thirdAnchor = Anchor(self->anchorSet, roles::kCompanionThirdAnchor);
     self->fourthAnchor = Anchor(self->anchorSet, roles::kCompanionFourthAnchor);
-    self->leftEffect = OwnChild(self, roles::kCompanionLeftEffect);
-    self->rightEffect = OwnChild(self, roles::kCompanionRightEffect);
+    self->leftEffect = FindChild(self, roles::kCompanionLeftEffect);
+    self->rightEffect = FindChild(self, roles::kCompanionRightEffect);
     Transform* muzzle = LastNamed(TransformOf(self), Text(roles::kCompanionMuzzle), nullptr);
     self->muzzle = muzzle == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(muzzle);
     self->state = kRun;

@@ -200,13 +200,13 @@ void Game_HeroHealth_Awake(Health* self, const ZentuMethod*)
 {
     // 1.-4. The UI root and its overlay, the battle screen and the director, the gauge, the hero.
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
-    self->damageOverlay = HeroNeededChild(self->uiRoot, roles::kHealthOverlayChild);
+    self->damageOverlay = ChildAt(self->uiRoot, roles::kHealthOverlayChild);
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
     self->stageDirector = IsInst_Game_StageDirector(HeroComponent(GameObjectOf(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
-    self->hpGauge = HeroNeededChild(self->uiRoot, roles::kHealthGaugeChild);
-    self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
-    self->hpLabel = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
+    self->hpGauge = ChildAt(self->uiRoot, roles::kHealthGaugeChild);
+    self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
+    self->hpLabel = IsInst_Game_UILabel(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
     self->hero = IsInst_Game_HeroBase(HeroComponent(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)), zentu::gen::kType_Game_HeroBase));
     // 5. The versus values.
     Game_GameState_StaticFields* state = Statics_Game_GameState();
@@ -239,11 +239,11 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
 {
     // 1. The body and its children.
     self->bodyObject = GameObjectOf(self);
-    self->figure = HeroNeededChild(self->bodyObject, roles::kHeroFigureChild);
-    self->statusEffect = HeroNeededChild(self->bodyObject, roles::kStatusEffectChild);
-    self->healEffect = HeroNeededChild(self->bodyObject, roles::kHealEffectChild);
+    self->figure = ChildAt(self->bodyObject, roles::kHeroFigureChild);
+    self->statusEffect = ChildAt(self->bodyObject, roles::kStatusEffectChild);
+    self->healEffect = ChildAt(self->bodyObject, roles::kHealEffectChild);
     // 3. The level label under the gauge.
-    GameObject* level = HeroChild(self->hpGauge, roles::kHealthGaugeLevelChild);
+    GameObject* level = FindChild(self->hpGauge, roles::kHealthGaugeLevelChild);
     if (level != nullptr)
     {
         auto* label = IsInst_Game_UILabel(HeroComponent(level, zentu::gen::kType_Game_UILabel));
@@ -263,10 +263,10 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     if (!Call_Game_GameState_get_FlagC())
         ColourAll(self->tintRenderers, self->tintColor);
     // 8. The set-bonus parts: hidden without the bonus; with it, the variant's decorations and colour.
-    GameObject* parts[3] = {HeroNeededChild(self->bodyObject, roles::kSetPart1Child), HeroNeededChild(self->bodyObject, roles::kSetPart2Child),
-                            HeroNeededChild(self->bodyObject, roles::kSetPart3Child)};
-    GameObject* decorations[4] = {HeroNeededChild(self->bodyObject, roles::kSetDecorationA1Child), HeroNeededChild(self->bodyObject, roles::kSetDecorationA2Child),
-                                  HeroNeededChild(self->bodyObject, roles::kSetDecorationB1Child), HeroNeededChild(self->bodyObject, roles::kSetDecorationB2Child)};
+    GameObject* parts[3] = {ChildAt(self->bodyObject, roles::kSetPart1Child), ChildAt(self->bodyObject, roles::kSetPart2Child),
+                            ChildAt(self->bodyObject, roles::kSetPart3Child)};
+    GameObject* decorations[4] = {ChildAt(self->bodyObject, roles::kSetDecorationA1Child), ChildAt(self->bodyObject, roles::kSetDecorationA2Child),
+                                  ChildAt(self->bodyObject, roles::kSetDecorationB1Child), ChildAt(self->bodyObject, roles::kSetDecorationB2Child)};
     if (!Statics_Game_PlayerStats()->setBonusActive)
     {
         for (GameObject* part : parts)

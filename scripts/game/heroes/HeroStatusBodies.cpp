@@ -44,7 +44,7 @@ void StartStatusMessage(Health* self, int32_t kind)
     StartNamedWith(self, roles::kStatusMessageCoroutine, BoxInt(kind));
 }
 
-GameObject* StatusChild(Health* self, const char* child) { return HeroNeededChild(self->statusEffect, child); }
+GameObject* StatusChild(Health* self, const char* child) { return ChildAt(self->statusEffect, child); }
 
 // The joystick component on the knob's parent; null while the scene's joystick carries none.
 VornaEngine_Behaviour_t* Joystick(Health* self)
@@ -199,7 +199,7 @@ bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator11_MoveNext(Game_HeroHealth_U3CSh
     {
         VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kFreezeEffectPrefab));
         self->freezeEffect = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
-        GameObject* anchor = HeroNeededChild(self->bodyObject, roles::kFreezeAnchorChild);
+        GameObject* anchor = ChildAt(self->bodyObject, roles::kFreezeAnchorChild);
         auto* follow = IsInst_Game_FollowTargetXY(HeroComponent(self->freezeEffect, zentu::gen::kType_Game_FollowTargetXY));
         zentu::gen::NotNull(follow)->target = TransformOf(anchor);
     }
@@ -231,14 +231,14 @@ void Game_HeroHealth_EndFreeze(Health* self, const ZentuMethod*)
 bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator2_MoveNext(Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator2_t* it, const ZentuMethod*)
 {
     Health* self = it->m_This;
-    GameObject* panel = HeroNeededChild(self->uiRoot, roles::kStatusPanelChild);
+    GameObject* panel = ChildAt(self->uiRoot, roles::kStatusPanelChild);
     switch (it->m_State)
     {
     case 0:
     {
         SetShown(panel, true);
         auto* label = zentu::gen::NotNull(IsInst_Game_UILabel(HeroComponent(panel, zentu::gen::kType_Game_UILabel)));
-        auto* icon = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(panel, roles::kStatusPanelIconChild), zentu::gen::kType_Game_AtlasSprite));
+        auto* icon = IsInst_Game_AtlasSprite(HeroComponent(ChildAt(panel, roles::kStatusPanelIconChild), zentu::gen::kType_Game_AtlasSprite));
         const StatusMessageKind kind = MessageOfKind(it->kind);
         if (kind.key != nullptr)
         {

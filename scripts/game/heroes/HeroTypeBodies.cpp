@@ -479,12 +479,12 @@ bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator7_MoveNext(Game_HeroTypeB_U3CChar
             self->chargedShotPrefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kChargedShotPrefab))));
         GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
             zentu::gen::NotNull(self->chargedShotPrefab), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity())));
-        Call_VornaEngine_Object_set_name_String(HeroNeededChild(shot, roles::kHitboxChild), Text(roles::kChargedShotHit));
+        Call_VornaEngine_Object_set_name_String(ChildAt(shot, roles::kHitboxChild), Text(roles::kChargedShotHit));
         Transform* t = TransformOf(shot);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
         Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, BodyWorld(self));
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{1.0f, 1.0f, 1.0f});
-        SetShown(HeroNeededChild(shot, roles::kChargedShotTrailChild), true);
+        SetShown(ChildAt(shot, roles::kChargedShotTrailChild), true);
         const float offset = self->faceLeftInput ? -14.0f : 14.0f;
         const float angle = self->faceLeftInput ? 0.0f : 180.0f;
         Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));

@@ -18,13 +18,6 @@ using Display = Game_OpponentHeroDisplay_t;
 using GameObject = VornaEngine_GameObject_t;
 using Transform = VornaEngine_Transform_t;
 
-GameObject* DisplayChild(GameObject* parent, const char* path)
-{
-    if (parent == nullptr)
-        return nullptr;
-    Transform* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
-    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
-}
 ManagedObject* DisplayComponent(GameObject* o, int32_t type)
 {
     if (o == nullptr)
@@ -37,10 +30,10 @@ ManagedObject* DisplayComponent(GameObject* o, int32_t type)
 void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
 {
     GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
-    self->firstChild = DisplayChild(own, roles::kOpponentDisplayFirstChild);
-    self->secondChild = DisplayChild(own, roles::kOpponentDisplaySecondChild);
-    self->thirdChild = DisplayChild(own, roles::kOpponentDisplayThirdChild);
-    self->thirdChildLabel = IsInst_Game_UILabel(DisplayComponent(DisplayChild(self->thirdChild, roles::kCommonLabelChild), zentu::gen::kType_Game_UILabel));
+    self->firstChild = FindChild(own, roles::kOpponentDisplayFirstChild);
+    self->secondChild = FindChild(own, roles::kOpponentDisplaySecondChild);
+    self->thirdChild = FindChild(own, roles::kOpponentDisplayThirdChild);
+    self->thirdChildLabel = IsInst_Game_UILabel(DisplayComponent(FindChild(self->thirdChild, roles::kCommonLabelChild), zentu::gen::kType_Game_UILabel));
 
     auto* prefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kAiHeroPrefab))));
     if (prefab != nullptr)
@@ -48,12 +41,12 @@ void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
         self->opponentModel = IsInst_VornaEngine_GameObject(
             reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab))));
         self->opponentAnimator =
-            IsInst_VornaEngine_Animator(DisplayComponent(DisplayChild(self->opponentModel, roles::kBodySpriteChild), zentu::gen::kType_VornaEngine_Animator));
+            IsInst_VornaEngine_Animator(DisplayComponent(FindChild(self->opponentModel, roles::kBodySpriteChild), zentu::gen::kType_VornaEngine_Animator));
     }
 
-    self->bubbleTemplate = DisplayChild(own, roles::kSpeechBubbleChild);
+    self->bubbleTemplate = FindChild(own, roles::kSpeechBubbleChild);
     self->bubblePanel = IsInst_Game_Panel(DisplayComponent(self->bubbleTemplate, zentu::gen::kType_Game_Panel));
-    self->bubbleLabel = IsInst_Game_UILabel(DisplayComponent(DisplayChild(self->bubbleTemplate, roles::kCommonLabelChild), zentu::gen::kType_Game_UILabel));
+    self->bubbleLabel = IsInst_Game_UILabel(DisplayComponent(FindChild(self->bubbleTemplate, roles::kCommonLabelChild), zentu::gen::kType_Game_UILabel));
 
     if (self->opponentModel != nullptr)
     {

@@ -93,15 +93,15 @@ bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator0_MoveNext(Game_PlayerAutoPilot_U
         self->playerTransform = hero::TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
         self->knob = hero::TransformOf(zentu::gen::NotNull(self->hero)->joystickKnob);
         GameObject* ui = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
-        self->autoIndicator = hero::HeroNeededChild(ui, roles::kAutoIndicatorChild);
-        self->skillsPanel = hero::HeroNeededChild(ui, roles::kAutoSkillsPanelChild);
-        self->skillsIndicator = hero::HeroNeededChild(self->skillsPanel, roles::kAutoSkillsIndicatorChild);
-        self->autoLabel = IsInst_Game_UILabel(hero::HeroComponent(hero::HeroNeededChild(self->autoIndicator, roles::kAutoLabelChild), zentu::gen::kType_Game_UILabel));
-        self->skillsLabel = IsInst_Game_UILabel(hero::HeroComponent(hero::HeroNeededChild(self->skillsIndicator, roles::kAutoLabelChild), zentu::gen::kType_Game_UILabel));
+        self->autoIndicator = game::ChildAt(ui, roles::kAutoIndicatorChild);
+        self->skillsPanel = game::ChildAt(ui, roles::kAutoSkillsPanelChild);
+        self->skillsIndicator = game::ChildAt(self->skillsPanel, roles::kAutoSkillsIndicatorChild);
+        self->autoLabel = IsInst_Game_UILabel(hero::HeroComponent(game::ChildAt(self->autoIndicator, roles::kAutoLabelChild), zentu::gen::kType_Game_UILabel));
+        self->skillsLabel = IsInst_Game_UILabel(hero::HeroComponent(game::ChildAt(self->skillsIndicator, roles::kAutoLabelChild), zentu::gen::kType_Game_UILabel));
         Alpha(self->autoLabel, kOffAlpha);
         Alpha(self->skillsLabel, kOffAlpha);
-        self->lockedButton = hero::HeroNeededChild(ui, roles::kAutoLockedButtonChild);
-        self->lockOverlay = hero::HeroNeededChild(self->lockedButton, roles::kAutoLockOverlayChild);
+        self->lockedButton = game::ChildAt(ui, roles::kAutoLockedButtonChild);
+        self->lockOverlay = game::ChildAt(self->lockedButton, roles::kAutoLockOverlayChild);
         Statics_Game_PlayerAutoPilot()->autoBattleInterval = self->hero->attackFactor * 0.3f;
         if (Call_Game_GameState_get_FlagC())
         {
@@ -190,7 +190,7 @@ void Game_PlayerAutoPilot_AcquireTarget(Pilot* self, const ZentuMethod*)
         distance = LocalX(candidate) - self->playerPos.x;
         if (std::fabs(distance) < std::fabs(self->dx))
         {
-            GameObject* body = hero::HeroChild(candidate, roles::kBodySpriteChild);
+            GameObject* body = game::FindChild(candidate, roles::kBodySpriteChild);
             if ((body != nullptr && hero::LocalPosition(body).y > kRaisedBodyY) || Call_VornaEngine_GameObject_CompareTag_String(candidate, self->targetTag))
                 ++self->priorityHits;
             self->dx = distance;

@@ -48,4 +48,24 @@ inline VornaEngine_GameObject_t* GameObjectOf(const void* component)
     return GameObjectOf(static_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
 }
 
+// The child at a relative path under a component's object (ChildAt of ScriptText.h, for an object); a null
+// component or a missing child raises NullReferenceException.
+inline VornaEngine_GameObject_t* ChildAt(VornaEngine_Component_t* parent, const char* path)
+{
+    return ChildAt(GameObjectOf(parent), path);
+}
+// The child at a relative path under an object or a component's object, or null when the object is null or
+// destroyed or has no such child.
+inline VornaEngine_GameObject_t* FindChild(VornaEngine_GameObject_t* parent, const char* path)
+{
+    if (!Alive(parent))
+        return nullptr;
+    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(TransformOf(parent), Text(path));
+    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
+}
+inline VornaEngine_GameObject_t* FindChild(VornaEngine_Component_t* parent, const char* path)
+{
+    return Alive(parent) ? FindChild(GameObjectOf(parent), path) : nullptr;
+}
+
 } // namespace game
