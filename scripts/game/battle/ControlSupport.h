@@ -19,6 +19,10 @@ using zentu::vm::ManagedObject;
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::LocalPosition;
+using game::SetLocalPosition;
+using game::WorldPosition;
+using game::SetWorldPosition;
 
 // The engine's touch phases the controls test.
 inline constexpr int32_t kPhaseBegan = 0, kPhaseEnded = 3, kPhaseCanceled = 4;

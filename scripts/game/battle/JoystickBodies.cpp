@@ -20,9 +20,6 @@ bool StickRecordActive(cs::Record* record) { return record != nullptr && Call_Ga
 System_Collections_ArrayList_t* StickHeldTouches() { return Statics_Game_VCAnalogJoystickBase()->heldTouches; }
 float StickScreenWidth() { return static_cast<float>(Call_VornaEngine_Screen_get_width()); }
 float StickScreenHeight() { return static_cast<float>(Call_VornaEngine_Screen_get_height()); }
-cs::V3 StickLocal(cs::GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(cs::TransformOf(o)); }
-cs::V3 StickWorld(cs::GameObject* o) { return Call_VornaEngine_Transform_get_position(cs::TransformOf(o)); }
-void StickSetWorld(cs::GameObject* o, cs::V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(cs::TransformOf(o), p); }
 
 // The widgets below the object and on it, inactive objects and what lies below them passed by.
 void StickCollectWidgets(cs::GameObject* o, System_Collections_ArrayList_t* into)
@@ -153,7 +150,7 @@ void Game_VCAnalogJoystickBase_UpdateJoystick(StickJoystick* self, const ZentuMe
     if (self->capturedTouch != nullptr && StickRecordActive(self->capturedTouch))
     {
         CallVirtual_Game_VCAnalogJoystickBase_UpdateDelta(self);
-        const cs::V3 knobAt = StickWorld(self->knob);
+        const cs::V3 knobAt = WorldPosition(self->knob);
         CallVirtual_Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(
             self, self->knob, cs::V3{self->knobOrigin.x + self->knobOffset.x, 0.0f, knobAt.z});
         if (self->releaseWhenOutside && !CallVirtual_Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(self, self->capturedTouch))
@@ -245,7 +242,7 @@ void Game_VCAnalogJoystickBase_OnTouchBegan_Game_VCTouchRecord(StickJoystick*, c
 void Game_VCAnalogJoystickBase_SetVisible_Boolean_Boolean(StickJoystick*, bool, bool, const ZentuMethod*) {}
 void Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickJoystick*, cs::GameObject* target_, cs::V3 position_, const ZentuMethod*)
 {
-    StickSetWorld(target_, position_);
+    SetWorldPosition(target_, position_);
 }
 
 // ---- The widget kind ----
@@ -268,14 +265,14 @@ bool Game_VCAnalogJoystickWidget_Init(StickWidgetJoystick* self, const ZentuMeth
 
 void Game_VCAnalogJoystickWidget_InitOriginValues(StickWidgetJoystick* self, const ZentuMethod*)
 {
-    const cs::V3 knobAt = StickWorld(self->knob);
+    const cs::V3 knobAt = WorldPosition(self->knob);
     if (self->touchCamera != nullptr)
     {
         self->originPoint = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->touchCamera, knobAt);
         const cs::V3 screen = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, knobAt);
         self->screenOrigin = cs::V2{screen.x, screen.y};
     }
-    self->knobOrigin = StickLocal(self->knob);
+    self->knobOrigin = LocalPosition(self->knob);
 }
 
 bool Game_VCAnalogJoystickWidget_Colliding_Game_VCTouchRecord(StickWidgetJoystick* self, cs::Record* touch_, const ZentuMethod*)
@@ -291,29 +288,29 @@ void Game_VCAnalogJoystickWidget_OnTouchBegan_Game_VCTouchRecord(StickWidgetJoys
         return;
     if (self->measureFromCenter)
     {
-        self->originPoint = StickWorld(self->knob);
+        self->originPoint = WorldPosition(self->knob);
         const cs::V3 screen = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, self->originPoint);
         self->screenOrigin = cs::V2{screen.x, screen.y};
     }
     else
     {
         const cs::V3 p = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(self->touchCamera, cs::V3{touch_->position.x, touch_->position.y, 0.0f});
-        self->originPoint = cs::V3{p.x, p.y, StickWorld(self->basePart).z};
+        self->originPoint = cs::V3{p.x, p.y, WorldPosition(self->basePart).z};
         self->screenOrigin = touch_->position;
     }
     if (self->floating)
     {
-        const float localZ = StickLocal(self->knob).z;
-        StickSetWorld(self->basePart, cs::V3{self->originPoint.x, self->originPoint.y, StickWorld(self->basePart).z});
-        StickSetWorld(self->knob, cs::V3{self->originPoint.x, self->originPoint.y, StickWorld(self->knob).z});
-        const cs::V3 local = StickLocal(self->knob);
+        const float localZ = LocalPosition(self->knob).z;
+        SetWorldPosition(self->basePart, cs::V3{self->originPoint.x, self->originPoint.y, WorldPosition(self->basePart).z});
+        SetWorldPosition(self->knob, cs::V3{self->originPoint.x, self->originPoint.y, WorldPosition(self->knob).z});
+        const cs::V3 local = LocalPosition(self->knob);
         self->knobOrigin = cs::V3{local.x, local.y, localZ};
     }
 }
 
 void Game_VCAnalogJoystickWidget_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickWidgetJoystick*, cs::GameObject* target_, cs::V3 position_, const ZentuMethod*)
 {
-    const cs::V3 local = StickLocal(target_);
+    const cs::V3 local = LocalPosition(target_);
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(cs::TransformOf(target_), cs::V3{position_.x, position_.y, local.z});
 }
 

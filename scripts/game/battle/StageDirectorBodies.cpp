@@ -38,8 +38,6 @@ constexpr const char* kRoundRewardCapped = "True";
 constexpr const char* kRoundSwitchesObject = "RoundSwitches";
 
 V3 Vec(float x, float y, float z) { return V3{x, y, z}; }
-void SetLocal(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
-void SetWorld(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(o), at); }
 ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
@@ -142,7 +140,7 @@ void CentreKnob(Director* self)
     if (knob == nullptr && screen != nullptr && screen->uiRoot != nullptr)
         knob = FindChild(screen->uiRoot, roles::kJoystickKnobChild);
     if (knob != nullptr)
-        SetLocal(knob, Vec(0, 0, 0));
+        SetLocalPosition(knob, Vec(0, 0, 0));
 }
 void DestroyTagged(const char* tag)
 {
@@ -181,7 +179,7 @@ GameObject* SpawnNamedEnemy(int32_t id, int32_t index, V3 at)
         Log(Concat({Text("StageDirector: enemy "), Decimal(id), Text(" cannot spawn; its place stays empty")}));
         return nullptr;
     }
-    SetWorld(enemy, at);
+    SetWorldPosition(enemy, at);
     Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(enemy), Concat({Text(roles::kEnemyTag), Decimal(index)}));
     return enemy;
 }
@@ -291,7 +289,7 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_RiderJumpArc));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroAutoPilot));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroHealthB));
-        SetWorld(hero, Vec(28, 0, 0.2f));
+        SetWorldPosition(hero, Vec(28, 0, 0.2f));
         // The AI hero keeps its prefab's layer, the enemies' one: on the default layer the player's hero's
         // strikes (their layer meets only the enemies') would never touch it, so it could never be hurt.
         Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero, Decimal(Call_Game_GameState_get_IntD()));
@@ -476,7 +474,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
             {
                 GameObject* marker = FindChild(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(k)).c_str());
                 if (marker != nullptr)
-                    SetLocal(marker, Vec(At<float>(self->sectionX, k), 2.8f, 17.39f));
+                    SetLocalPosition(marker, Vec(At<float>(self->sectionX, k), 2.8f, 17.39f));
             }
         return zentu::gen::Yield(it, 99, nullptr);
     }
@@ -544,7 +542,7 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector
             {
                 SetShown(self->gate, true);
                 Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->gate), TransformOf(marker));
-                SetLocal(self->gate, Vec(0, 0, 0));
+                SetLocalPosition(self->gate, Vec(0, 0, 0));
                 StartNamed(self, roles::kHideGateCoroutine);
             }
         }
@@ -588,7 +586,7 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator2_MoveNext(Game_StageDirector_U
             else
             {
                 At<GameObject*>(self->waveEnemies, i) = enemy;
-                SetWorld(enemy, Vec(self->spawnX, 0, self->spawnZ));
+                SetWorldPosition(enemy, Vec(self->spawnX, 0, self->spawnZ));
                 self->liveEnemies += 1;
                 self->spawnedInWave += 1;
                 const int32_t id = IdAt(self->slotIds, i);
@@ -812,9 +810,9 @@ bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator6_MoveNext(Game_StageDire
             Call_Game_GameObjectPool_Return_VornaEngine_GameObject(forLeft, l);
             return zentu::gen::Yield(it, 2, nullptr);
         }
-        SetWorld(r, Vec(self->playerPos.x + 16.0f, 0, 0));
+        SetWorldPosition(r, Vec(self->playerPos.x + 16.0f, 0, 0));
         Call_VornaEngine_GameObject_SendMessage_String(r, Text(roles::kFlankActivationMessage));
-        SetWorld(l, Vec(self->playerPos.x - 16.0f, 0, 0));
+        SetWorldPosition(l, Vec(self->playerPos.x - 16.0f, 0, 0));
         Call_VornaEngine_GameObject_SendMessage_String(l, Text(roles::kFlankActivationMessage));
         self->flankIndex += 1;
         self->flankCounter += 2;
@@ -1141,7 +1139,7 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_MoveNext(Game_StageDire
         if (self->endingLimit >= 1)
         {
             SetShown(self->endingExtraA, true);
-            SetLocal(labelObject, Vec(0, 0, 0));
+            SetLocalPosition(labelObject, Vec(0, 0, 0));
             return zentu::gen::Yield(it, 20, Wait(3.0f));
         }
         return zentu::gen::Yield(it, 30, Wait(0.5f));

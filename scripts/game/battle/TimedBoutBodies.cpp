@@ -31,7 +31,6 @@ constexpr float kBoutResultHold = 5.0f;
 constexpr float kBoutCountUpWaitLimit = 30.0f;
 constexpr float kBoutCountUpPoll = 0.1f;
 
-void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
 Game_UILabel_t* NeededLabel(GameObject* parent, const char* path) { return zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(parent), path)); }
 
 ManagedString* ScoreText(int32_t heroWins, int32_t timedHeroWins)

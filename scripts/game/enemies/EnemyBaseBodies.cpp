@@ -195,7 +195,7 @@ void Game_EnemyBase_UpdateBlocked(Enemy* self, const ZentuMethod*)
         GameObject* other = ElementsOf<GameObject*>(bosses)[i];
         if (SameText(Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(other)), ownName))
             continue;
-        const float otherX = EnemyLocalPosition(other).x;
+        const float otherX = LocalPosition(other).x;
         const float d = std::fabs(self->selfX - otherX);
         self->neighbourDistance = d;
         const bool between = (self->selfX > otherX && otherX > self->heroX) || (self->selfX < otherX && otherX < self->heroX);

@@ -71,8 +71,8 @@ bool FaUpdateHead(Enemy* self, bool measureBlocked)
 {
     if (self->isHitStunned || self->isDead || self->isAttacking || self->isHeavyHit)
         return false;
-    self->heroX = EnemyLocalPosition(self->heroObject).x;
-    self->selfX = EnemyLocalPosition(self->selfObject).x;
+    self->heroX = LocalPosition(self->heroObject).x;
+    self->selfX = LocalPosition(self->selfObject).x;
     GameObject* bar = zentu::gen::NotNull(self->hpBarObject);
     if (FaBattleHalted(self))
     {

@@ -21,6 +21,10 @@ using zentu::vm::ManagedString;
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::LocalPosition;
+using game::SetLocalPosition;
+using game::WorldPosition;
+using game::SetWorldPosition;
 
 constexpr int32_t kEnemyPlainStyle = 20;
 constexpr int32_t kEnemyHealStyle = 23;
@@ -55,7 +59,6 @@ T* EnemyComponentOf(GameObject* holder, int32_t typeIndex)
 }
 // A child the set-up needs: a missing one is the null-reference error of its step.
 inline GameObject* EnemyRequiredChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(game::ChildAt(parent, path)); }
-inline V3 EnemyLocalPosition(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(o)); }
 
 // The hero component the set-up stored in the untyped `hero` field.
 inline Game_HeroBase_t* EnemyHeroOf(ManagedObject* hero)

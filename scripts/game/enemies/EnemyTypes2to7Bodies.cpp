@@ -169,7 +169,7 @@ bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator3_MoveNext(Game_EnemyType5_U3CAt
         Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen)),
                                                        Text(roles::kEnemyType5LeapMessage));
         GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
-        const float cameraX = EnemyLocalPosition(camera).x;
+        const float cameraX = LocalPosition(camera).x;
         FaTweenX(self, false, cameraX + 20.0f * dir, roles::kEnemyDashEase, 2.5f);
         return zentu::gen::Yield(it, 2, Wait(3.0f));
     }

@@ -153,8 +153,8 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
         MinorPlay(self, roles::kIdleParameter);
         return;
     }
-    self->heroX = EnemyLocalPosition(self->heroObject).x;
-    self->selfX = EnemyLocalPosition(self->selfObject).x;
+    self->heroX = LocalPosition(self->heroObject).x;
+    self->selfX = LocalPosition(self->selfObject).x;
     self->heroDistance = std::fabs(self->selfX - self->heroX);
     if (self->isDead)
     {
@@ -213,7 +213,7 @@ void Game_MinorEnemyBase_UpdateBlocked(Minor* self, const ZentuMethod*)
     // Every object in turn, this enemy among them: the last one decides.
     for (uint64_t i = 0; i < enemies->length; ++i)
     {
-        const float x = EnemyLocalPosition(ElementsOf<GameObject*>(enemies)[i]).x;
+        const float x = LocalPosition(ElementsOf<GameObject*>(enemies)[i]).x;
         self->neighbourDistance = std::fabs(self->selfX - x);
         const bool between = (self->selfX < x && x < self->heroX) || (self->heroX < x && x < self->selfX);
         self->isBlocked = self->neighbourDistance < 3.0f && between;

@@ -134,7 +134,7 @@ void Game_MinorEnemyType10_ThrowProjectile(Game_MinorEnemyType10_t* self, const 
     VornaEngine_GameObject_t* templ = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(TransformOf(part))));
     const bool flip = MinorFlip(self);
     MinorThrow(self, templ, [self, flip](VornaEngine_Transform_t* at) {
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, EnemyLocalPosition(self->selfObject));
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, LocalPosition(self->selfObject));
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{flip ? -0.7f : 0.7f, 0.7f, 0.7f});
     });
 }

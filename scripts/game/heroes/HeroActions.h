@@ -19,6 +19,10 @@ namespace hero
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::LocalPosition;
+using game::SetLocalPosition;
+using game::WorldPosition;
+using game::SetWorldPosition;
 using game::ChildAt;
 using game::FindChild;
 using Hero = Game_HeroBase_t;
@@ -49,8 +53,6 @@ inline ManagedObject* HeroComponent(GameObject* o, int32_t type)
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), game::TypeObjectOf(type)));
 }
 
-inline V3 LocalPosition(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(o)); }
-inline void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
 template <typename H> bool FacesLeft(H* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
 
 inline void StartNamed(void* self, const char* coroutine)

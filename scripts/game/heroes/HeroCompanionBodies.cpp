@@ -36,9 +36,6 @@ constexpr float kGroundHeight = 0.1f;
 constexpr float kTrailDelay = 0.02f;
 constexpr int32_t kWorldSpace = 0; // TransformSpace.World
 
-V3 OwnPosition(Companion* self) { return Call_VornaEngine_Transform_get_position(TransformOf(self)); }
-V3 PositionOf(GameObject* o) { return Call_VornaEngine_Transform_get_position(TransformOf(o)); }
-V3 AnchorPosition(Transform* anchor) { return Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(anchor)); }
 ManagedObject* CompanionComponentOf(GameObject* o, int32_t type)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
@@ -56,7 +53,7 @@ bool ValidTarget(GameObject* target)
 }
 bool InBand(Companion* self, GameObject* o)
 {
-    const float d = Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(PositionOf(o), OwnPosition(self));
+    const float d = Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(WorldPosition(o), WorldPosition(self));
     const Game_GameState_StaticFields* s = Statics_Game_GameState();
     return d > s->companionMinDistance && d < s->companionMaxDistance;
 }
@@ -82,23 +79,23 @@ void SetStateBools(Companion* self, bool run, bool first, bool second)
 // The anchor on the target's side; turning to it unless the facing is kept.
 void FollowTargetSide(Companion* self, bool keepFacing)
 {
-    const bool left = PositionOf(self->target).x < OwnPosition(self).x;
+    const bool left = WorldPosition(self->target).x < WorldPosition(self).x;
     if (!keepFacing)
         FaceLeft(self, left);
-    self->followPoint = AnchorPosition(left ? self->leftAnchor : self->rightAnchor);
+    self->followPoint = WorldPosition(left ? self->leftAnchor : self->rightAnchor);
 }
 // The anchor on the side the hero faces, turning that way.
 void FollowHeroSide(Companion* self)
 {
     const bool left = zentu::gen::NotNull(self->hero)->faceLeftInput;
     FaceLeft(self, left);
-    self->followPoint = AnchorPosition(left ? self->leftAnchor : self->rightAnchor);
+    self->followPoint = WorldPosition(left ? self->leftAnchor : self->rightAnchor);
 }
 // Towards the follow point, in world space, until within the threshold; an attack near the ground keeps
 // its height.
 void MoveToFollowPoint(Companion* self, bool attacking, float threshold)
 {
-    const V3 at = OwnPosition(self);
+    const V3 at = WorldPosition(self);
     if (Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(self->followPoint, at) <= threshold)
         return;
     const V3 d = Call_VornaEngine_Vector3_Normalize_VornaEngine_Vector3(
@@ -282,8 +279,8 @@ V3 Game_HeroCompanion_AimDirection(Companion* self, const ZentuMethod*)
     Call_Game_HeroCompanion_FindTarget(self);
     if (ValidTarget(self->target))
     {
-        const V3 to = PositionOf(self->target);
-        const V3 from = PositionOf(self->muzzle);
+        const V3 to = WorldPosition(self->target);
+        const V3 from = WorldPosition(self->muzzle);
         const V3 v{to.x - from.x, to.y - from.y, to.z - from.z};
         FaceLeft(self, v.x < 0.0f);
         return v;
@@ -298,7 +295,7 @@ bool Game_HeroCompanion_U3CShootU3Ec_Iterator0_MoveNext(Game_HeroCompanion_U3CSh
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     Companion* self = it->m_This;
-    const bool leftSide = self->followPoint.x < OwnPosition(self).x;
+    const bool leftSide = self->followPoint.x < WorldPosition(self).x;
     ManagedArray* slots = self->shotSlots;
     const int32_t count = slots == nullptr ? 0 : static_cast<int32_t>(slots->length);
     int32_t slot = -1;
@@ -311,7 +308,7 @@ bool Game_HeroCompanion_U3CShootU3Ec_Iterator0_MoveNext(Game_HeroCompanion_U3CSh
     At<GameObject*>(slots, slot) = shot;
     Transform* t = TransformOf(shot);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, PositionOf(self->muzzle));
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, WorldPosition(self->muzzle));
     Call_VornaEngine_Object_set_name_String(shot, Text(roles::kCompanionShotHit));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{1.2f, 1.2f, 0.7f});
     Game_PoolProjectile_t* flight = zentu::gen::NotNull(IsInst_Game_PoolProjectile(CompanionComponentOf(shot, zentu::gen::kType_Game_PoolProjectile)));
@@ -361,4 +358,4 @@ void Game_HeroCompanion_EndAttack(Companion* self, const ZentuMethod*)
 
 void Game_HeroCompanion_BeginAttack1(Companion* self, const ZentuMethod*) { self->state = kFirstAttack; }
 void Game_HeroCompanion_BeginAttack2(Companion* self, const ZentuMethod*) { self->state = kSecondAttack; }
-void Game_HeroCompanion_RecordPosition(Companion* self, const ZentuMethod*) { self->recordedPosition = OwnPosition(self); }
+void Game_HeroCompanion_RecordPosition(Companion* self, const ZentuMethod*) { self->recordedPosition = WorldPosition(self); }

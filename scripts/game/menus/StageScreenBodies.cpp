@@ -49,11 +49,6 @@ constexpr int32_t kFirstReadyItemRow = 101;
 constexpr int32_t kFirstStage = 101;
 constexpr float kLockedTierAlpha = 0.2f;
 
-VornaEngine_Vector3_t LocalPositionOf(GameObject* holder) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(holder)); }
-void PlaceAt(GameObject* holder, VornaEngine_Vector3_t position)
-{
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(holder), position);
-}
 void SetCollider(GameObject* holder, bool enabled)
 {
     auto* collider = reinterpret_cast<VornaEngine_Collider_t*>(
@@ -127,7 +122,7 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     self->itemExtraPanel = ChildAt(itemScreen, kSellConfirmPath);
 
     // The tier list's parts.
-    self->tierLabelHome = LocalPositionOf(ChildAt(self->stageMapPanel, kTierLabelPath));
+    self->tierLabelHome = LocalPosition(ChildAt(self->stageMapPanel, kTierLabelPath));
     std::array<GameObject**, 5> tierButtons = TierButtons(self);
     for (int32_t k = 0; k < kTierCount; ++k)
         *tierButtons[k] = ChildAt(self->stageMapPanel, kTierButtonPaths[k]);
@@ -162,9 +157,9 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     // managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)
     std::array<VornaEngine_Vector3_t*, 5> homes = TierHomes(self);
     for (int32_t k = 0; k < kTierCount; ++k)
-        *homes[k] = LocalPositionOf(*tierButtons[k]);
+        *homes[k] = LocalPosition(*tierButtons[k]);
     for (int32_t k = 0; k < kTierCount; ++k)
-        PlaceAt(*tierButtons[k], self->tierLabelHome);
+        SetLocalPosition(*tierButtons[k], self->tierLabelHome);
 
     // The stage buttons, button by button across the worlds, then the worlds in order; every page hidden.
     // managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)

@@ -68,4 +68,60 @@ inline VornaEngine_GameObject_t* FindChild(VornaEngine_Component_t* parent, cons
     return Alive(parent) ? FindChild(GameObjectOf(parent), path) : nullptr;
 }
 
+// Local (to the parent) and world positions of a transform, of an object's or of a component's.
+inline VornaEngine_Vector3_t LocalPosition(VornaEngine_Transform_t* t)
+{
+    return Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(t));
+}
+inline VornaEngine_Vector3_t LocalPosition(VornaEngine_GameObject_t* o) { return LocalPosition(TransformOf(o)); }
+inline VornaEngine_Vector3_t LocalPosition(VornaEngine_Component_t* c) { return LocalPosition(TransformOf(c)); }
+inline void SetLocalPosition(VornaEngine_Transform_t* t, VornaEngine_Vector3_t at)
+{
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(zentu::gen::NotNull(t), at);
+}
+inline void SetLocalPosition(VornaEngine_GameObject_t* o, VornaEngine_Vector3_t at)
+{
+    SetLocalPosition(TransformOf(o), at);
+}
+inline void SetLocalPosition(VornaEngine_Component_t* c, VornaEngine_Vector3_t at)
+{
+    SetLocalPosition(TransformOf(c), at);
+}
+inline VornaEngine_Vector3_t WorldPosition(VornaEngine_Transform_t* t)
+{
+    return Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(t));
+}
+inline VornaEngine_Vector3_t WorldPosition(VornaEngine_GameObject_t* o) { return WorldPosition(TransformOf(o)); }
+inline VornaEngine_Vector3_t WorldPosition(VornaEngine_Component_t* c) { return WorldPosition(TransformOf(c)); }
+inline void SetWorldPosition(VornaEngine_Transform_t* t, VornaEngine_Vector3_t at)
+{
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(zentu::gen::NotNull(t), at);
+}
+inline void SetWorldPosition(VornaEngine_GameObject_t* o, VornaEngine_Vector3_t at)
+{
+    SetWorldPosition(TransformOf(o), at);
+}
+inline void SetWorldPosition(VornaEngine_Component_t* c, VornaEngine_Vector3_t at)
+{
+    SetWorldPosition(TransformOf(c), at);
+}
+
+// The component of class T on an object, or beside a component on its object: null when it has none (or a
+// destroyed one); a null holder raises NullReferenceException. Component<Game_UILabel_t>(holder).
+template <typename T>
+T* Component(VornaEngine_GameObject_t* holder)
+{
+    constexpr int32_t type = zentu::gen::TypeIndexOf<T>::kType;
+    auto* found = reinterpret_cast<zentu::vm::ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(type)));
+    if (!Alive(found))
+        return nullptr;
+    return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(type)));
+}
+template <typename T>
+T* Component(VornaEngine_Component_t* beside)
+{
+    return Component<T>(GameObjectOf(beside));
+}
+
 } // namespace game

@@ -238,7 +238,7 @@ void Game_VertexHandleEditor_CreateHandles(Game_VertexHandleEditor_t* self, cons
             Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(TransformOf(self), At<V3>(self->Vertices, i));
         auto* handle = New_VornaEngine_GameObject_String(TWEEN_TEXT(VertexHandleEditor_HandleTag));
         Transform* placed = Call_VornaEngine_GameObject_get_transform(handle);
-        SetPosition(placed, self->LastHandlePosition);
+        SetWorldPosition(placed, self->LastHandlePosition);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(self));
         Call_VornaEngine_GameObject_set_tag_String(handle, TWEEN_TEXT(VertexHandleEditor_HandleTag));
         V3 logged = self->LastHandlePosition;

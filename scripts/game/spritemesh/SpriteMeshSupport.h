@@ -27,7 +27,8 @@ using tween::NewArray;
 using tween::SetLocalScale;
 using tween::Sub;
 using tween::TypeObject;
-using tween::WorldPosition;
+using game::WorldPosition;
+using game::SetWorldPosition;
 
 // The Hamilton product (b applied first) and a vector turned by a rotation, as the engine's value types.
 inline Quat Multiply(Quat a, Quat b)
@@ -40,6 +41,5 @@ inline V3 Rotate(Quat q, V3 v)
 }
 inline V3 ComponentProduct(V3 a, V3 b) { return V3{a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline void SetRotation(Transform* t, Quat q) { Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, q); }
-inline void SetPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p); }
 
 } // namespace spritemesh

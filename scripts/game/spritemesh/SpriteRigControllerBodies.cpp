@@ -218,7 +218,7 @@ void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*
     const V3 position = WorldPosition(root);
     SetLocalScale(root, V3{1, 1, 1});
     SetRotation(root, Call_VornaEngine_Quaternion_get_identity());
-    SetPosition(root, V3{0, 0, 0});
+    SetWorldPosition(root, V3{0, 0, 0});
 
     const int32_t count = CollectSkins(root, nullptr, 0);
     ManagedArray* skins = NewArray(zentu::gen::kType_VornaEngine_SkinnedMeshRenderer, count);
@@ -311,5 +311,5 @@ void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*
 
     SetLocalScale(root, scale);
     SetRotation(root, rotation);
-    SetPosition(root, position);
+    SetWorldPosition(root, position);
 }

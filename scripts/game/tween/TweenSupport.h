@@ -24,6 +24,10 @@ using zentu::vm::ManagedString;
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::LocalPosition;
+using game::SetLocalPosition;
+using game::WorldPosition;
+using game::SetWorldPosition;
 using V2 = VornaEngine_Vector2_t;
 using V3 = VornaEngine_Vector3_t;
 using Colour = VornaEngine_Color_t;
@@ -194,8 +198,6 @@ inline ManagedArray* TransformPositions(ManagedArray* transforms)
     return points;
 }
 
-inline V3 WorldPosition(Transform* t) { return Call_VornaEngine_Transform_get_position(t); }
-inline V3 LocalPosition(Transform* t) { return Call_VornaEngine_Transform_get_localPosition(t); }
 inline V3 Position(Transform* t, bool local) { return local ? LocalPosition(t) : WorldPosition(t); }
 inline void SetPosition(Transform* t, bool local, V3 p)
 {

@@ -132,10 +132,10 @@ inline V3 Normalized(V3 v)
     return l > 1e-5f ? V3{v.x / l, v.y / l, v.z / l} : V3{0, 0, 0};
 }
 
-using tween::LocalPosition;
-inline void SetLocalPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, p); }
-using tween::WorldPosition;
-inline void SetWorldPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p); }
+using game::LocalPosition;
+using game::SetLocalPosition;
+using game::WorldPosition;
+using game::SetWorldPosition;
 using tween::LocalScale;
 using tween::SetLocalScale;
 inline V3 TransformPoint(Transform* t, V3 p) { return Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(t, p); }

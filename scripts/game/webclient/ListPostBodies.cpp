@@ -32,12 +32,6 @@ GameObject* ListPostObjectAt(zentu::vm::ManagedArray* objects, int32_t i)
 
 void ListPostSetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
 
-void Place(GameObject* object, Vector3 position)
-{
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object)),
-                                                                      position);
-}
-
 // Entry i of the reply's list (an index error when there is none).
 Json* ListPostEntryAt(Json* list, int32_t i)
 {
@@ -135,12 +129,12 @@ bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator18_MoveNext(Game_O
             Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kListNoConnectionText));
             return zentu::gen::Finish(self);
         }
-        Place(owner->listPanel, Vector3{0.0f, 1200.0f, 0.0f});
-        Place(owner->listFrame, Vector3{0.0f, 1200.0f, 0.0f});
+        SetLocalPosition(owner->listPanel, Vector3{0.0f, 1200.0f, 0.0f});
+        SetLocalPosition(owner->listFrame, Vector3{0.0f, 1200.0f, 0.0f});
         SetShown(owner->busyPanel, true);
         return zentu::gen::Yield(self, 1, Started(owner, kListFetchRoutine, nullptr));
     case 1:
-        Place(owner->listPanel, Vector3{0.0f, 0.0f, 0.0f});
+        SetLocalPosition(owner->listPanel, Vector3{0.0f, 0.0f, 0.0f});
         SetShown(owner->busyPanel, false);
         return zentu::gen::Yield(self, 2, nullptr);
     default:
