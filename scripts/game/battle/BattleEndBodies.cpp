@@ -43,7 +43,7 @@ void FadeIn(GameObject* panel)
 Game_HeroHealth_t* HealthOf(Screen* self)
 {
     return self->playerObject == nullptr ? nullptr
-                                         : IsInst_Game_HeroHealth(ScreenComponent(self->playerObject, zentu::gen::kType_Game_HeroHealth));
+                                         : ComponentIfAny<Game_HeroHealth_t>(self->playerObject);
 }
 
 // A fall in a normal battle (not a time-up, not in the game-over slot) before any revive: the revive is
@@ -79,7 +79,7 @@ void CountdownTick(Screen* self, int32_t n)
     GameObject* count = zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->revivePanel), roles::kReviveCountdownChild));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(count), V3{1.4f, 1.4f, 1.0f});
     SetPanelAlpha(count, 0.0f);
-    SetLabel(zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(count, zentu::gen::kType_Game_UILabel))), Decimal(n));
+    SetLabel(zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(count)), Decimal(n));
     Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(count, 0.3f, V3{1.0f, 1.0f, 1.0f});
     Fade(count, 0.3f, 1.0f);
     Click();

@@ -16,7 +16,7 @@ using Screen = Game_BattleScreenController_t;
 // A box's collider; a box without one is the runtime's null reference.
 static VornaEngine_Collider_t* BoxCollider(GameObject* box)
 {
-    return IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(box), zentu::gen::kType_VornaEngine_Collider)));
+    return zentu::gen::NotNull(Component<VornaEngine_Collider_t>(box));
 }
 void SetBoxTappable(GameObject* box, bool tappable) { Call_VornaEngine_Collider_set_enabled_Boolean(BoxCollider(box), tappable); }
 
@@ -95,7 +95,7 @@ static ManagedString* DialogueLineText(int32_t line)
 static GameObject* NoticeChild(Screen* self, const char* path) { return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->noticePanel), path)); }
 static Game_UILabel_t* NoticeLabel(Screen* self, const char* path)
 {
-    return zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(NoticeChild(self, path), zentu::gen::kType_Game_UILabel)));
+    return zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(NoticeChild(self, path)));
 }
 static void ResetHeroOffset(Screen* self)
 {
@@ -112,7 +112,7 @@ static void FadeInLine(Screen* self, ManagedString* text)
 }
 static void SetPlayerCollider(Screen* self, bool enabled)
 {
-    auto* collider = IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(self->playerObject), zentu::gen::kType_VornaEngine_Collider)));
+    auto* collider = zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->playerObject));
     Call_VornaEngine_Collider_set_enabled_Boolean(collider, enabled);
 }
 } // namespace battle_screen
@@ -219,7 +219,7 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator15_MoveNext(Ga
         Game_UILabel_t* text = NoticeLabel(self, roles::kDialogueTextChild);
         Game_UILabel_t* speaker = NoticeLabel(self, roles::kSpeakerNameChild);
         Game_AtlasSprite_t* portrait =
-            zentu::gen::NotNull(IsInst_Game_AtlasSprite(ScreenComponent(NoticeChild(self, roles::kSpeakerPortraitChild), zentu::gen::kType_Game_AtlasSprite)));
+            zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(NoticeChild(self, roles::kSpeakerPortraitChild)));
         SetShown(NoticeChild(self, roles::kDialogueNextChild), false);
         const Game_StageInfoRecord_t record = DialogueRecord();
         Call_Game_UILabel_set_text_String(text, DialogueLineText(self->dialogueLine));

@@ -110,7 +110,7 @@ constexpr int32_t kHintStage = 110;
 
 Game_UILabel_t* LabelAt(GameObject* panel, const char* path)
 {
-    return IsInst_Game_UILabel(ScreenComponent(FindChild(panel, path), zentu::gen::kType_Game_UILabel));
+    return ComponentIfAny<Game_UILabel_t>(FindChild(panel, path));
 }
 ManagedString* Localised(const char* key)
 {
@@ -134,7 +134,7 @@ void BeginPositionMap(Screen* self)
     if (self->positionMapBegun)
         return;
     self->positionMapBegun = true;
-    Game_BattleRadar_t* radar = IsInst_Game_BattleRadar(ScreenComponent(GameObjectOf(self), zentu::gen::kType_Game_BattleRadar));
+    Game_BattleRadar_t* radar = ComponentIfAny<Game_BattleRadar_t>(GameObjectOf(self));
     if (radar != nullptr)
         Call_Game_BattleRadar_Begin(radar);
 }
@@ -176,7 +176,7 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->secondaryView = Call_VornaEngine_GameObject_Find_String(Text(roles::kFarCameraObject));
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->messageReceiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kSceneFlowObject));
-    self->autoBattle = IsInst_Game_PlayerAutoPilot(ScreenComponent(own, zentu::gen::kType_Game_PlayerAutoPilot));
+    self->autoBattle = ComponentIfAny<Game_PlayerAutoPilot_t>(own);
     self->hudPanel = FindChild(self->uiRoot, roles::kHudPanelChild);
     self->bannerPanel = FindChild(self->uiRoot, roles::kBannerPanelChild);
     self->resultPanel = FindChild(self->uiRoot, roles::kResultPanelChild);
@@ -186,13 +186,13 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->noticePanel = FindChild(self->uiRoot, roles::kNoticePanelChild);
     if (self->pausePanel == nullptr)
         self->pausePanel = FindChild(self->uiRoot, roles::kPausePanelChild);
-    self->clockLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->hudPanel, roles::kClockLabelChild), zentu::gen::kType_Game_UILabel));
-    self->goldLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->hudPanel, roles::kGoldLabelChild), zentu::gen::kType_Game_UILabel));
+    self->clockLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->hudPanel, roles::kClockLabelChild));
+    self->goldLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->hudPanel, roles::kGoldLabelChild));
     self->centreTitle = FindChild(self->uiRoot, roles::kCentreTitleChild);
     GameObject* controls = FindChild(self->uiRoot, roles::kControlsRootChild);
     self->touchControls = IsInst_VornaEngine_Behaviour(ScreenComponent(controls, zentu::gen::kType_Game_VCTouchTracker));
     self->backdropHolder = FindChild(self->uiRoot, roles::kBackdropHolderChild);
-    self->warningClockLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->uiRoot, roles::kWarningClockChild), zentu::gen::kType_Game_UILabel));
+    self->warningClockLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->uiRoot, roles::kWarningClockChild));
     // 9.-12. The player object and the start positions.
     if (self->playerObject == nullptr)
     {
@@ -208,8 +208,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     Place(self->hudPanel, V3{-427.0f, 1000.0f, 0.0f});
     if (self->playerObject != nullptr)
         Call_VornaEngine_GameObject_AddComponent_System_Type(self->playerObject, TypeObjectOf(zentu::gen::kType_Game_HeroHealth));
-    self->hero = IsInst_Game_HeroBase(ScreenComponent(own, zentu::gen::kType_Game_HeroBase));
-    self->stageDirector = IsInst_Game_StageDirector(ScreenComponent(own, zentu::gen::kType_Game_StageDirector));
+    self->hero = ComponentIfAny<Game_HeroBase_t>(own);
+    self->stageDirector = ComponentIfAny<Game_StageDirector_t>(own);
     ShowIfAny(self->resultPanel, false);
     ShowIfAny(self->pickBoxPanel, false);
     ShowIfAny(self->pickConfirmPanel, false);
@@ -252,7 +252,7 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     if (self->centreTitle != nullptr)
     {
         if (!IsNullOrEmpty(titleKey))
-            SetLabel(IsInst_Game_UILabel(ScreenComponent(self->centreTitle, zentu::gen::kType_Game_UILabel)),
+            SetLabel(ComponentIfAny<Game_UILabel_t>(self->centreTitle),
                      Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), titleKey));
         SetShown(self->centreTitle, true);
     }
@@ -272,7 +272,7 @@ void Game_BattleScreenController_Start(Game_BattleScreenController_t* self, cons
     if (Call_Game_GameState_get_FlagC())
     {
         GameObject* rival = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kTimedModeHeroTag));
-        self->timedModeHero = rival == nullptr ? nullptr : IsInst_Game_HeroTypeD(ScreenComponent(rival, zentu::gen::kType_Game_HeroTypeD));
+        self->timedModeHero = rival == nullptr ? nullptr : ComponentIfAny<Game_HeroTypeD_t>(rival);
     }
     Call_Game_BattleExpGain_Reset();
     Call_Game_BattleScreenController_RefreshOptionalOverlay(self);
@@ -369,7 +369,7 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
                     Call_Game_BattleScreenController_StartTimedModeEnd(self);
                 else
                 {
-                    SetLabel(IsInst_Game_UILabel(ScreenComponent(FindChild(self->bannerPanel, roles::kTimeUpLabelChild), zentu::gen::kType_Game_UILabel)),
+                    SetLabel(ComponentIfAny<Game_UILabel_t>(FindChild(self->bannerPanel, roles::kTimeUpLabelChild)),
                              Text(kTimeUpText));
                     if (!Call_Game_GameState_get_FlagB())
                         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kRevivalCountdownCoroutine));
@@ -435,7 +435,7 @@ void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, cons
     ShowIfAny(self->pausePanel, true);
     SetTouchControls(self, false);
     // The panel's entrance plays again from its beginning.
-    if (Game_Tweener_t* entrance = IsInst_Game_Tweener(ScreenComponent(self->pausePanel, zentu::gen::kType_Game_Tweener)))
+    if (Game_Tweener_t* entrance = ComponentIfAny<Game_Tweener_t>(self->pausePanel))
     {
         Call_VornaEngine_Behaviour_set_enabled_Boolean(entrance, true);
         Call_Game_Tweener_ResetToStart(entrance);

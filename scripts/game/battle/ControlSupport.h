@@ -19,6 +19,7 @@ using zentu::vm::ManagedObject;
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::Component;
 using game::LocalPosition;
 using game::SetLocalPosition;
 using game::WorldPosition;

@@ -19,7 +19,7 @@ constexpr int32_t kNone = 0, kUp = 1, kDown = 2, kLeft = 4, kRight = 8;
 Button* ButtonOf(Game_VCButtonBase_t*& slot, VornaEngine_GameObject_t* holder)
 {
     if (holder != nullptr && game::Alive(holder))
-        slot = IsInst_Game_VCButtonBase(cs::ComponentOf(holder, zentu::gen::kType_Game_VCButtonBase));
+        slot = Component<Game_VCButtonBase_t>(holder);
     return slot;
 }
 // A linked pad's buttons only show: each that takes touches is set to ignore them, warned.

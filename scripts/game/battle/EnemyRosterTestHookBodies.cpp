@@ -88,10 +88,6 @@ ManagedString* Fixed(float value)
     return Text((hundredths < 0 ? "-" : "") + std::to_string(whole / 100) + "." + (frac.size() < 2 ? "0" : "") + frac);
 }
 
-ManagedObject* ComponentOf(GameObject* o, int32_t type)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
-}
 float LocalX(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(o)).x; }
 void SetLocalX(GameObject* o, float x)
 {
@@ -103,18 +99,18 @@ void SetLocalX(GameObject* o, float x)
 Game_BattleScreenController_t* Screen()
 {
     GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    return manager == nullptr ? nullptr : IsInst_Game_BattleScreenController(ComponentOf(manager, zentu::gen::kType_Game_BattleScreenController));
+    return manager == nullptr ? nullptr : Component<Game_BattleScreenController_t>(manager);
 }
 Game_StageDirector_t* Director()
 {
     GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    return manager == nullptr ? nullptr : IsInst_Game_StageDirector(ComponentOf(manager, zentu::gen::kType_Game_StageDirector));
+    return manager == nullptr ? nullptr : Component<Game_StageDirector_t>(manager);
 }
 Game_HeroHealth_t* HeroHealthOf(Game_BattleScreenController_t* screen)
 {
     return screen == nullptr || screen->playerObject == nullptr
                ? nullptr
-               : IsInst_Game_HeroHealth(ComponentOf(screen->playerObject, zentu::gen::kType_Game_HeroHealth));
+               : Component<Game_HeroHealth_t>(screen->playerObject);
 }
 
 // The two families' common state, read from whichever base the enemy's behaviour has.
@@ -144,9 +140,9 @@ EnemyView ViewOf(GameObject* enemy)
     EnemyView view;
     if (!Alive(enemy))
         return view;
-    view.a = IsInst_Game_EnemyBase(ComponentOf(enemy, zentu::gen::kType_Game_EnemyBase));
+    view.a = Component<Game_EnemyBase_t>(enemy);
     if (view.a == nullptr)
-        view.b = IsInst_Game_MinorEnemyBase(ComponentOf(enemy, zentu::gen::kType_Game_MinorEnemyBase));
+        view.b = Component<Game_MinorEnemyBase_t>(enemy);
     return view;
 }
 

@@ -43,7 +43,7 @@ constexpr int32_t kMenuPopupKind = 4;
 Game_UILabel_t* FoundLabel(GameObject* panel, const char* path) { return LabelAt(panel, path); }
 Game_AtlasSprite_t* FoundSprite(GameObject* holder)
 {
-    return IsInst_Game_AtlasSprite(ScreenComponent(FindChild(holder, roles::kRewardIconPath), zentu::gen::kType_Game_AtlasSprite));
+    return ComponentIfAny<Game_AtlasSprite_t>(FindChild(holder, roles::kRewardIconPath));
 }
 void SetSpriteName(Game_AtlasSprite_t* sprite, const char* name)
 {
@@ -52,7 +52,7 @@ void SetSpriteName(Game_AtlasSprite_t* sprite, const char* name)
 }
 VornaEngine_Collider_t* ColliderOf(GameObject* o)
 {
-    return IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(o), zentu::gen::kType_VornaEngine_Collider)));
+    return zentu::gen::NotNull(Component<VornaEngine_Collider_t>(o));
 }
 // The claim stamp: month, day of the month and the event number, unpadded, without separators.
 ManagedString* ClaimStamp()

@@ -256,7 +256,7 @@ bool Game_VCAnalogJoystickWidget_Init(StickWidgetJoystick* self, const ZentuMeth
         Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kWidgetJoystickColliderError));
         return false;
     }
-    self->knobWidget = IsInst_Game_Widget(cs::ComponentOf(self->knob, zentu::gen::kType_Game_Widget));
+    self->knobWidget = Component<Game_Widget_t>(self->knob);
     if (self->knobWidget == nullptr)
         self->knobWidget = IsInst_Game_Widget(reinterpret_cast<cs::ManagedObject*>(
             Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(self->knob, game::TypeObjectOf(zentu::gen::kType_Game_Widget))));

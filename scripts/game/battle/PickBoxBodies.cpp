@@ -171,14 +171,14 @@ void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self
             if (box == nullptr)
                 continue;
             GameObject* button = FindChild(box, roles::kPickBoxButton);
-            auto* entry = IsInst_Game_ListEntryData(ScreenComponent(button, zentu::gen::kType_Game_ListEntryData));
+            auto* entry = ComponentIfAny<Game_ListEntryData_t>(button);
             if (entry == nullptr || entry->rowKey != self->pickedBoxId)
                 continue;
             auto* collider = reinterpret_cast<VornaEngine_Collider_t*>(ScreenComponent(button, zentu::gen::kType_VornaEngine_Collider));
             Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), false);
             Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(LabelAt(box, kBoxName)), VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f});
             Call_Game_Widget_set_alpha_Single(
-                zentu::gen::NotNull(IsInst_Game_AtlasSprite(ScreenComponent(FindChild(box, kBoxIcon), zentu::gen::kType_Game_AtlasSprite))), 0.4f);
+                zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(FindChild(box, kBoxIcon))), 0.4f);
         }
     ShowIfAny(self->pickConfirmPanel, false);
     if (!Call_Game_GameState_get_FlagA())

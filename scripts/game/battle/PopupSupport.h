@@ -12,6 +12,7 @@ namespace popups
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::Component;
 using GameObject = VornaEngine_GameObject_t;
 
 // The first empty slot (null or destroyed) of the slot array; -1 when every slot holds a live popup.

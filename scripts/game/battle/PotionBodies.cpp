@@ -20,7 +20,7 @@ constexpr const char* kPotionAchievementId = "vorna.potion";
 void Game_BattleScreenController_SetupPotions(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     self->potionButton = FindChild(self->hudPanel, roles::kPotionButtonChild);
-    self->potionCountLabel = IsInst_Game_UILabel(ScreenComponent(FindChild(self->hudPanel, roles::kPotionCountChild), zentu::gen::kType_Game_UILabel));
+    self->potionCountLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->hudPanel, roles::kPotionCountChild));
     const int32_t stock = Call_Game_GameState_get_RewardType10Count();
     const int32_t cap = Call_Game_GameState_get_RewardType10Cap();
     if (stock < 1)
@@ -46,7 +46,7 @@ void Game_BattleScreenController_UsePotion(Game_BattleScreenController_t* self, 
     if (self->potionsLeft <= 0)
         return;
     Game_HeroHealth_t* health = zentu::gen::NotNull(
-        IsInst_Game_HeroHealth(ScreenComponent(zentu::gen::NotNull(self->playerObject), zentu::gen::kType_Game_HeroHealth)));
+        Component<Game_HeroHealth_t>(self->playerObject));
     if (health->hp >= health->maxHp)
         return;
     self->potionsLeft -= 1;

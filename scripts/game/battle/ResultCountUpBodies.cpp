@@ -21,7 +21,7 @@ constexpr const char* kExperienceSuffix = " -";
 
 Game_UILabel_t* PanelLabel(Screen* self, const char* path)
 {
-    return IsInst_Game_UILabel(zentu::gen::NotNull(ScreenComponent(FindChild(zentu::gen::NotNull(self->resultPanel), path), zentu::gen::kType_Game_UILabel)));
+    return zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(FindChild(zentu::gen::NotNull(self->resultPanel), path)));
 }
 // "m:ss".
 ManagedString* TimeText(int32_t minutes, int32_t seconds)

@@ -47,7 +47,7 @@ bool AllSlotsEquipped(GameObject* slotsRoot)
     for (int32_t n = 1; n <= kSlotCount; ++n)
     {
         GameObject* slot = zentu::gen::NotNull(FindChild(slotsRoot, (std::string(roles::kItemSlotPrefix) + std::to_string(n)).c_str()));
-        auto* entry = zentu::gen::NotNull(IsInst_Game_ListEntryData(ScreenComponent(slot, zentu::gen::kType_Game_ListEntryData)));
+        auto* entry = zentu::gen::NotNull(ComponentIfAny<Game_ListEntryData_t>(slot));
         const int32_t id = entry->itemValue;
         if (!IsEquipment(id))
             continue;
@@ -118,7 +118,7 @@ bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator5_MoveNext(Game
     {
         GameObject* button = zentu::gen::NotNull(FindChild(slotsRoot, roles::kSlotActionButtonPath));
         Call_VornaEngine_Collider_set_enabled_Boolean(
-            IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(button, zentu::gen::kType_VornaEngine_Collider))), false);
+            zentu::gen::NotNull(ComponentIfAny<VornaEngine_Collider_t>(button)), false);
         SetShown(zentu::gen::NotNull(FindChild(slotsRoot, roles::kSlotActionDonePath)), true);
     }
     return zentu::gen::Yield(it, 1, nullptr);

@@ -37,7 +37,7 @@ constexpr const char* kStatNamePrefix = "battle.stat.";
 
 Game_UILabel_t* ResultLabel(Screen* self, const char* path)
 {
-    return IsInst_Game_UILabel(zentu::gen::NotNull(ScreenComponent(FindChild(zentu::gen::NotNull(self->resultPanel), path), zentu::gen::kType_Game_UILabel)));
+    return zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(FindChild(zentu::gen::NotNull(self->resultPanel), path)));
 }
 int32_t LevelSpan(int32_t level)
 {
@@ -137,8 +137,7 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_MoveNext
     {
         self->levelLabel = ResultLabel(self, kLevelLabel);
         self->percentLabel = ResultLabel(self, kPercentLabel);
-        self->experienceBar = IsInst_Game_AtlasSprite(
-            zentu::gen::NotNull(ScreenComponent(FindChild(self->resultPanel, kExperienceBar), zentu::gen::kType_Game_AtlasSprite)));
+        self->experienceBar = zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(FindChild(self->resultPanel, kExperienceBar)));
         self->goldResultLabel = ResultLabel(self, roles::kResultGoldLabel);
         self->timeResultLabel = ResultLabel(self, roles::kResultTimeLabel);
         self->gained = Call_Game_BattleExpGain_GetTotal();

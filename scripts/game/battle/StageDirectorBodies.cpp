@@ -343,10 +343,10 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
     {
         self->stageId = 10000;
         GameObject* label = Call_VornaEngine_GameObject_Find_String(Text(roles::kRoundLabelObject));
-        self->roundLabel = label == nullptr ? nullptr : IsInst_Game_UILabel(DirectorComponentOn(label, zentu::gen::kType_Game_UILabel));
+        self->roundLabel = label == nullptr ? nullptr : Component<Game_UILabel_t>(label);
         GameObject* switches = Call_VornaEngine_GameObject_Find_String(Text(kRoundSwitchesObject));
         self->roundSwitches =
-            switches == nullptr ? nullptr : IsInst_Game_BehaviourSwitchSet(DirectorComponentOn(switches, zentu::gen::kType_Game_BehaviourSwitchSet));
+            switches == nullptr ? nullptr : Component<Game_BehaviourSwitchSet_t>(switches);
         Call_Game_EnemyLevelState_SetLevelFromModeValue();
     }
     else
@@ -387,7 +387,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
     {
     case 0:
     {
-        self->battleScreen = IsInst_Game_BattleScreenController(DirectorComponentOn(GameObjectOf(self), zentu::gen::kType_Game_BattleScreenController));
+        self->battleScreen = Component<Game_BattleScreenController_t>(GameObjectOf(self));
         self->hudRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
         GameObject* banner = HudChild(self, roles::kResultBannerChild);
         self->resultPanel = ComponentIfAny(banner, zentu::gen::kType_Game_Panel);
@@ -398,12 +398,12 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
             ShowIf(FindChild(banner, roles::kNormalClearChild), false);
             ShowIf(FindChild(banner, roles::kBossClearChild), false);
         }
-        self->bannerLabel = IsInst_Game_UILabel(ComponentIfAny(HudChild(self, roles::kBannerLabelChild), zentu::gen::kType_Game_UILabel));
+        self->bannerLabel = ComponentIfAny<Game_UILabel_t>(HudChild(self, roles::kBannerLabelChild));
         if (mode == Mode::Versus)
         {
-            Call_Game_UILabel_set_text_String(IsInst_Game_UILabel(DirectorComponentOn(HudChild(self, roles::kVersusNameChildA), zentu::gen::kType_Game_UILabel)),
+            Call_Game_UILabel_set_text_String(Component<Game_UILabel_t>(HudChild(self, roles::kVersusNameChildA)),
                                               Call_Game_GameState_get_TextB());
-            Call_Game_UILabel_set_text_String(IsInst_Game_UILabel(DirectorComponentOn(HudChild(self, roles::kVersusNameChildB), zentu::gen::kType_Game_UILabel)),
+            Call_Game_UILabel_set_text_String(Component<Game_UILabel_t>(HudChild(self, roles::kVersusNameChildB)),
                                               Call_Game_GameState_get_TextC());
             self->leftBound = -4.0f;
             self->rightBound = 40.0f;
@@ -527,13 +527,13 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector
     {
         if (self->waveNo == 1)
         {
-            Game_HeroBase_t* hero = IsInst_Game_HeroBase(DirectorComponentOn(GameObjectOf(self), zentu::gen::kType_Game_HeroBase));
+            Game_HeroBase_t* hero = Component<Game_HeroBase_t>(GameObjectOf(self));
             if (hero != nullptr)
                 hero->rightBound = self->rightBound;
             return zentu::gen::Finish(it);
         }
         // Later waves: the camera's right limit (and with it the hero's) is pushed to the new section's bound.
-        if (auto* rig = IsInst_Game_BattleCameraRig(DirectorComponentOn(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_BattleCameraRig)))
+        if (auto* rig = Component<Game_BattleCameraRig_t>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen))))
             Call_Game_BattleCameraRig_ExtendRightLimit_Single(rig, self->rightBound);
         if (self->markerRoot != nullptr && self->gate != nullptr)
         {
@@ -664,7 +664,7 @@ bool Game_StageDirector_U3CBossWarningU3Ec_Iterator4_MoveNext(Game_StageDirector
                                        ? screen->battleCamera
                                        : Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
         VornaEngine_Camera_t* camera = cameraObject == nullptr ? nullptr
-                                                               : IsInst_VornaEngine_Camera(DirectorComponentOn(cameraObject, zentu::gen::kType_VornaEngine_Camera));
+                                                               : Component<VornaEngine_Camera_t>(cameraObject);
         if (camera != nullptr)
             Call_VornaEngine_Camera_set_orthographicSize_Single(camera, 5.0f);
         PlayEffect(roles::kBossWarningSound);
@@ -902,7 +902,7 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator7_MoveNext(Game_StageDirecto
             return zentu::gen::Yield(it, 2, Wait(1.0f));
         GameObject* receiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kOnlineControllerObject));
         Game_OnlineMenuController_t* online =
-            receiver == nullptr ? nullptr : IsInst_Game_OnlineMenuController(DirectorComponentOn(receiver, zentu::gen::kType_Game_OnlineMenuController));
+            receiver == nullptr ? nullptr : Component<Game_OnlineMenuController_t>(receiver);
         if (online != nullptr)
         {
             Call_VornaEngine_Component_SendMessage_String_Object(online, Text(roles::kStageResultMessage), BoxInt(3));
@@ -1115,7 +1115,7 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator11_MoveNext(Game_StageDire
         else if (self->endingLimit == 1)
             Call_Game_GameState_set_EndingFlag1_Int32(1);
         GameObject* own = GameObjectOf(self);
-        self->endingLabel = IsInst_Game_UILabel(DirectorComponentOn(FindChild(own, roles::kEndingLabelChild), zentu::gen::kType_Game_UILabel));
+        self->endingLabel = Component<Game_UILabel_t>(FindChild(own, roles::kEndingLabelChild));
         self->endingExtraA = FindChild(own, roles::kEndingExtraChildA);
         self->endingExtraB = FindChild(panel, roles::kEndingExtraChildB);
         self->endingExtraC = FindChild(panel, roles::kEndingExtraChildC);

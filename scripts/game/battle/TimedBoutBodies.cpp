@@ -90,7 +90,7 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         GameObject* title = self->centreTitle;
         if (title != nullptr)
         {
-            auto* label = IsInst_Game_UILabel(ScreenComponent(title, zentu::gen::kType_Game_UILabel));
+            auto* label = ComponentIfAny<Game_UILabel_t>(title);
             SetLabel(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
             if (label != nullptr)
                 Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(label), 0.0f);
@@ -210,7 +210,7 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator35_MoveNext(Gam
         for (GameObject* portrait : {left, right})
         {
             Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(portrait), TransformOf(panel));
-            auto* portraitPanel = zentu::gen::NotNull(IsInst_Game_Panel(ScreenComponent(portrait, zentu::gen::kType_Game_Panel)));
+            auto* portraitPanel = zentu::gen::NotNull(ComponentIfAny<Game_Panel_t>(portrait));
             Call_Game_Panel_set_depth_Int32(portraitPanel, kPortraitDepth);
             Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(portraitPanel), 0.0f);
         }

@@ -195,7 +195,7 @@ void Game_VCControlBase_ctor(Game_VCControlBase_t* self, const ZentuMethod*) { C
 
 void Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(Game_VCControlBase_t* self, cs::GameObject* target_, const ZentuMethod*)
 {
-    self->touchCollider = IsInst_VornaEngine_Collider(cs::ComponentOf(target_, zentu::gen::kType_VornaEngine_Collider));
+    self->touchCollider = Component<VornaEngine_Collider_t>(target_);
     self->touchCamera = Call_Game_VCControlUtil_FindCameraForObject_VornaEngine_GameObject(target_);
 }
 

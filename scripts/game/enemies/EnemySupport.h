@@ -21,6 +21,7 @@ using zentu::vm::ManagedString;
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::Component;
 using game::LocalPosition;
 using game::SetLocalPosition;
 using game::WorldPosition;
@@ -277,7 +278,7 @@ void EnemyEnsureStunEffect(Enemy* self)
     self->stunEffect = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))),
                                                       zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
     if (self->stunAnchor != nullptr && self->stunEffect != nullptr)
-        if (auto* follow = EnemyComponentOf<Game_FollowTargetXY_t>(self->stunEffect, zentu::gen::kType_Game_FollowTargetXY))
+        if (auto* follow = Component<Game_FollowTargetXY_t>(self->stunEffect))
             follow->target = Call_VornaEngine_Component_get_transform(self->stunAnchor);
 }
 
@@ -341,7 +342,7 @@ inline GameObject* EnemyPlaceItemDrop(int32_t roll, float x)
         reinterpret_cast<ManagedObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kItemDropPrefab))))),
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
-    if (auto* drop = EnemyComponentOf<Game_ItemDropPickup_t>(item, zentu::gen::kType_Game_ItemDropPickup))
+    if (auto* drop = Component<Game_ItemDropPickup_t>(item))
         drop->itemId = roll;
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(item), V3{x, 0.0f, 0.0f});
     return item;
@@ -371,7 +372,7 @@ void EnemyRefuse(Enemy* self, const char* className)
     self->isDead = true;
     Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(self->selfObject), Text(roles::kDeadTag));
     GameObject* battle = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    Game_StageDirector_t* director = battle != nullptr ? EnemyComponentOf<Game_StageDirector_t>(battle, zentu::gen::kType_Game_StageDirector) : nullptr;
+    Game_StageDirector_t* director = battle != nullptr ? Component<Game_StageDirector_t>(battle) : nullptr;
     if (director != nullptr)
         EnemyReportRemoval(self->selfObject, director, 0.1f);
     else

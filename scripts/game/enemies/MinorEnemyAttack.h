@@ -188,7 +188,7 @@ void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Pl
     Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
     const bool flip = MinorFlip(self);
     Call_VornaEngine_Rigidbody_AddForce_VornaEngine_Vector3(
-        zentu::gen::NotNull(EnemyComponentOf<VornaEngine_Rigidbody_t>(shot, zentu::gen::kType_VornaEngine_Rigidbody)), V3{flip ? 600.0f : -600.0f, 200.0f, 0.0f});
+        zentu::gen::NotNull(Component<VornaEngine_Rigidbody_t>(shot)), V3{flip ? 600.0f : -600.0f, 200.0f, 0.0f});
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 2.0f);
 }
 

@@ -80,18 +80,18 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     }
 
     GameObject* body = EnemyRequiredChild(own, roles::kBodySpriteChild);
-    self->animator = zentu::gen::NotNull(EnemyComponentOf<VornaEngine_Animator_t>(body, zentu::gen::kType_VornaEngine_Animator));
+    self->animator = zentu::gen::NotNull(Component<VornaEngine_Animator_t>(body));
     self->mirror = reinterpret_cast<ManagedObject*>(
-        zentu::gen::NotNull(EnemyComponentOf<Game_SpriteRigController_t>(body, zentu::gen::kType_Game_SpriteRigController)));
+        zentu::gen::NotNull(Component<Game_SpriteRigController_t>(body)));
 
     GameObject* battle = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = zentu::gen::NotNull(EnemyComponentOf<Game_BattleScreenController_t>(battle, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = zentu::gen::NotNull(EnemyComponentOf<Game_StageDirector_t>(battle, zentu::gen::kType_Game_StageDirector));
+    self->battleScreen = zentu::gen::NotNull(Component<Game_BattleScreenController_t>(battle));
+    self->stageDirector = zentu::gen::NotNull(Component<Game_StageDirector_t>(battle));
     self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(self->battleScreen->hero));
     self->heroObject = zentu::gen::NotNull(self->battleScreen->playerObject);
 
     self->hpBarObject = EnemyRequiredChild(own, roles::kHpBarChild);
-    self->hpBarFill = zentu::gen::NotNull(EnemyComponentOf<Game_AtlasSprite_t>(EnemyRequiredChild(own, roles::kHpFillChild), zentu::gen::kType_Game_AtlasSprite));
+    self->hpBarFill = zentu::gen::NotNull(Component<Game_AtlasSprite_t>(EnemyRequiredChild(own, roles::kHpFillChild)));
     self->deathEffectObject = EnemyRequiredChild(own, roles::kDeathEffectChild);
 
     self->baseDamage = Statics_Game_PlayerStats()->battleAttack;

@@ -82,17 +82,17 @@ bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator2_MoveNext(Game_MinorEne
     case 0:
     {
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(notice), true);
-        Game_UILabel_t* label = zentu::gen::NotNull(EnemyComponentOf<Game_UILabel_t>(notice, zentu::gen::kType_Game_UILabel));
+        Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(notice));
         Call_Game_UILabel_set_text_String(label, Text(roles::kHealNoticeText));
         Game_AtlasSprite_t* colour =
-            zentu::gen::NotNull(EnemyComponentOf<Game_AtlasSprite_t>(enemy_support::EnemyRequiredChild(notice, roles::kNoticeColourChild), zentu::gen::kType_Game_AtlasSprite));
+            zentu::gen::NotNull(Component<Game_AtlasSprite_t>(enemy_support::EnemyRequiredChild(notice, roles::kNoticeColourChild)));
         Call_Game_Widget_set_color_VornaEngine_Color(colour, Call_VornaEngine_Color_get_green());
         Call_Game_Widget_set_alpha_Single(label, 1.0f);
         return zentu::gen::Yield(it, 1, Wait(1.3f));
     }
     case 1:
     {
-        Game_UILabel_t* label = zentu::gen::NotNull(EnemyComponentOf<Game_UILabel_t>(notice, zentu::gen::kType_Game_UILabel));
+        Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(notice));
         Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(Call_VornaEngine_Component_get_gameObject(label), 0.3f, 0.0f);
         return zentu::gen::Yield(it, 2, Wait(0.3f));
     }

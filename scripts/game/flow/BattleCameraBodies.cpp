@@ -19,11 +19,6 @@ constexpr const char* kLimitPassedRoutine = "LimitPassedRoutine";
 using V3 = VornaEngine_Vector3_t;
 using Transform = VornaEngine_Transform_t;
 
-ManagedObject* BattleCameraComponentOf(VornaEngine_Component_t* holder, int32_t typeIndex)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(holder, TypeObjectOf(typeIndex)));
-}
-
 
 float SizeOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(game::flow::CameraOn(holder))); }
 void BattleCameraSetSize(VornaEngine_GameObject_t* holder, float size)
@@ -74,12 +69,12 @@ ManagedString* Game_BattleCameraRig_get_CameraBName(const ZentuMethod*) { return
 
 void Game_BattleCameraRig_Start(Game_BattleCameraRig_t* self, const ZentuMethod*)
 {
-    self->battleScreen = IsInst_Game_BattleScreenController(BattleCameraComponentOf(self, zentu::gen::kType_Game_BattleScreenController));
-    self->stage = IsInst_Game_StageDirector(BattleCameraComponentOf(self, zentu::gen::kType_Game_StageDirector));
-    self->battleState = IsInst_Game_HeroBase(BattleCameraComponentOf(self, zentu::gen::kType_Game_HeroBase));
+    self->battleScreen = Component<Game_BattleScreenController_t>(self);
+    self->stage = Component<Game_StageDirector_t>(self);
+    self->battleState = Component<Game_HeroBase_t>(self);
     self->partnerOption = Call_VornaEngine_PlayerPrefs_GetInt_String(Statics_Game_GameState()->OptionPrefKey);
     if (self->partnerOption == 1)
-        self->partner = IsInst_Game_HeroCompanion(BattleCameraComponentOf(self, zentu::gen::kType_Game_HeroCompanion));
+        self->partner = Component<Game_HeroCompanion_t>(self);
 
     self->player = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(self->battleScreen)->player));
     self->cameraA = Call_VornaEngine_GameObject_Find_String(Text(kCameraAName));

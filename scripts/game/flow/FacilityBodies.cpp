@@ -123,9 +123,7 @@ Game_MenuScreenControllerB_t* HubMenu(Game_SceneFlowController_t* self)
     {
         GameObject* hub = Call_VornaEngine_GameObject_Find_String(Text(kHubMenuObjectName));
         self->hubMenu = hub == nullptr ? nullptr
-                                       : reinterpret_cast<Game_MenuScreenControllerB_t*>(
-                                             IsInstOf(ComponentOf(hub, zentu::gen::kType_Game_MenuScreenControllerB),
-                                                      zentu::gen::kType_Game_MenuScreenControllerB));
+                                       : Component<Game_MenuScreenControllerB_t>(hub);
     }
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->hubMenu) ? self->hubMenu : nullptr;
 }

@@ -35,12 +35,6 @@ constexpr float kSpriteFade = 0.4f;
 constexpr float kSpriteHold = 1.6f;
 constexpr float kNameRise = 27.0f;
 
-template <typename T>
-T* On(GameObject* holder, int32_t typeIndex)
-{
-    return reinterpret_cast<T*>(IsInstOf(ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
-}
-
 
 void Tint(Game_Widget_t* widget, VornaEngine_Color_t colour)
 {
@@ -76,7 +70,7 @@ void Game_ItemDropPickup_Start(Pickup* self, const ZentuMethod*)
     SetShown(self->nameObject, false);
     CallVirtual_Game_RectBase_MarkStale_Boolean(zentu::gen::NotNull(LabelOn(self->nameObject)), false);
     GameObject* stage = Call_VornaEngine_GameObject_Find_String(Text(kItemDropStageObjectName));
-    self->stage = On<Game_StageDirector_t>(stage, zentu::gen::kType_Game_StageDirector);
+    self->stage = Component<Game_StageDirector_t>(stage);
     // An enemy's drop sets the item as it places the pickup and goes on; the pickup shows it itself, once it
     // has its children, so that an enemy removed in the meantime cannot leave it blank.
     if (self->itemId >= 2)
@@ -94,18 +88,18 @@ bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator0_MoveNext(Game_ItemDropPick
         pickup->text = Text("");
         pickup->record = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), pickup->itemId);
         Call_Game_AtlasSprite_set_spriteName_String(
-            zentu::gen::NotNull(On<Game_AtlasSprite_t>(ChildAt(pickup, kIconChild), zentu::gen::kType_Game_AtlasSprite)), pickup->record.icon);
+            zentu::gen::NotNull(Component<Game_AtlasSprite_t>(ChildAt(pickup, kIconChild))), pickup->record.icon);
         pickup->text = pickup->record.name;
         Game_UILabel_t* nameLabel = LabelOn(ChildAt(pickup, kNameLabelChild));
         SetLabel(nameLabel, pickup->text);
         pickup->colour = ColourOf(pickup->itemId);
         Game_UILabel_t* objectLabel = LabelOn(pickup->nameObject);
         SetLabel(objectLabel, pickup->text);
-        Tint(On<Game_Widget_t>(ChildAt(pickup, kTintChild), zentu::gen::kType_Game_Widget), pickup->colour);
+        Tint(Component<Game_Widget_t>(ChildAt(pickup, kTintChild)), pickup->colour);
         Tint(nameLabel, pickup->colour);
         Tint(objectLabel, pickup->colour);
         Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
-            zentu::gen::NotNull(On<VornaEngine_ParticleSystem_t>(ChildAt(pickup, kParticleChild), zentu::gen::kType_VornaEngine_ParticleSystem)),
+            zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(ChildAt(pickup, kParticleChild))),
             pickup->colour);
         const float x = Call_VornaEngine_Transform_get_position(Call_VornaEngine_Component_get_transform(pickup)).x;
         Game_StageDirector_t* stage = zentu::gen::NotNull(pickup->stage);

@@ -74,12 +74,6 @@ void Send(const char* objectName, const char* message)
 
 ManagedArray* TaggedPopups() { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kPopupTag)); }
 
-template <class T>
-T* SceneFlowComponentOn(GameObject* holder, int32_t typeIndex)
-{
-    return reinterpret_cast<T*>(IsInstOf(ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
-}
-
 // The close of the top-most popup: the special popups close through their owner.
 void CloseTopMost(ManagedArray* popups)
 {
@@ -114,17 +108,17 @@ void Game_SceneFlowController_Awake(Game_SceneFlowController_t* self, const Zent
     self->pauseDialog = ChildAt(self->overlayRoot, kPauseDialogName);
     self->quitDialog = ChildAt(self->overlayRoot, kQuitDialogName);
     self->toastPanel = ChildAt(self->overlayRoot, kToastName);
-    self->toastPanelComponent = SceneFlowComponentOn<Game_Panel_t>(self->toastPanel, zentu::gen::kType_Game_Panel);
+    self->toastPanelComponent = Component<Game_Panel_t>(self->toastPanel);
     self->toastLabel = LabelOn(ChildAt(self->toastPanel, kToastLabelName));
     self->extraPanelA = ChildAt(self->overlayRoot, kExtraPanelAName);
     self->extraPanelB = ChildAt(self->overlayRoot, kExtraPanelBName);
     // A copy of the web view's object, taken once; none when the scene has no web view.
     self->webViewObject = nullptr;
     if (GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kWebViewObjectName)))
-        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(SceneFlowComponentOn<Game_InAppWebView_t>(web, zentu::gen::kType_Game_InAppWebView)))
+        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(Component<Game_InAppWebView_t>(web)))
             self->webViewObject = web;
     GameObject* popup = Call_VornaEngine_GameObject_Find_String(Text(kMenuPopupObjectName));
-    self->menuPopup = popup == nullptr ? nullptr : SceneFlowComponentOn<Game_MenuPopupController_t>(popup, zentu::gen::kType_Game_MenuPopupController);
+    self->menuPopup = popup == nullptr ? nullptr : Component<Game_MenuPopupController_t>(popup);
 }
 
 void Game_SceneFlowController_Update(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_HandleBackKey(self); }
@@ -288,7 +282,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
         // object, where the back key looked for it and raised in every battle).
         GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(game::roles::kBattleManagerObject));
         Game_BattleScreenController_t* battle = zentu::gen::NotNull(
-            SceneFlowComponentOn<Game_BattleScreenController_t>(manager, zentu::gen::kType_Game_BattleScreenController));
+            Component<Game_BattleScreenController_t>(manager));
         ManagedArray* popups = TaggedPopups();
         if (popups == nullptr || popups->length == 0)
         {
@@ -321,7 +315,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     {
         GameObject* second = Call_VornaEngine_GameObject_Find_String(Text(kSecondMenuObjectName));
         Game_MenuScreenControllerC_t* menu = zentu::gen::NotNull(
-            SceneFlowComponentOn<Game_MenuScreenControllerC_t>(second, zentu::gen::kType_Game_MenuScreenControllerC));
+            Component<Game_MenuScreenControllerC_t>(second));
         // The stage screen's owned-item list closes first.
         if (ActiveInHierarchy(menu->itemListPanel))
         {

@@ -70,14 +70,14 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
     GameObject* own = GameObjectOf(self);
     // 1.-2. The battle manager's director and screen, the UI root and the camera.
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(manager, zentu::gen::kType_Game_StageDirector));
-    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
+    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->cameraObject = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
     // 3. The controls root, the combo counter's Animator and badge.
     self->controlsRoot = ChildAt(self->uiRoot, roles::kControlsRootChild);
     GameObject* counter = ChildAt(self->controlsRoot, roles::kComboCounterChild);
-    self->comboAnimator = IsInst_VornaEngine_Animator(HeroComponent(counter, zentu::gen::kType_VornaEngine_Animator));
+    self->comboAnimator = Component<VornaEngine_Animator_t>(counter);
     self->comboBadge = ChildAt(counter, roles::kComboBadgeChild);
     // 4. The own object as the body, its sprite child's Animator and rig, the hitbox, the joystick knob.
     self->body = own;
@@ -88,8 +88,8 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
     // 5. The speech bubble: a copy of the UI's template, on the own object.
     MakeSpeechBubble(self, own);
     // 6. The jump mover and the health beside it.
-    self->jumpMover = IsInst_Game_RiderJumpArc(HeroComponent(own, zentu::gen::kType_Game_RiderJumpArc));
-    self->health = IsInst_Game_HeroHealthB(HeroComponent(own, zentu::gen::kType_Game_HeroHealthB));
+    self->jumpMover = Component<Game_RiderJumpArc_t>(own);
+    self->health = Component<Game_HeroHealthB_t>(own);
     // 7. The stage's bounds.
     self->leftBound = zentu::gen::NotNull(self->stageDirector)->leftBound;
     self->rightBound = self->stageDirector->rightBound;
@@ -691,7 +691,7 @@ void Game_AiHeroEventRelay_OnAnimationEvent_Int32(Game_AiHeroEventRelay_t* self,
     {
         Transform* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(self));
         if (parent != nullptr)
-            self->hero = IsInst_Game_HeroTypeD(HeroComponent(Call_VornaEngine_Component_get_gameObject(parent), zentu::gen::kType_Game_HeroTypeD));
+            self->hero = Component<Game_HeroTypeD_t>(Call_VornaEngine_Component_get_gameObject(parent));
     }
     if (self->hero != nullptr)
         Call_Game_HeroTypeD_OnAnimationEvent_Int32(self->hero, eventNumber_);

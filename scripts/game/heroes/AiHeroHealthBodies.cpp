@@ -94,13 +94,13 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
     // 1.-2. The UI root, the battle screen and the director on the battle manager, the AI hero.
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(GameObjectOf(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
-    self->hero = IsInst_Game_HeroTypeD(HeroComponent(GameObjectOf(self), zentu::gen::kType_Game_HeroTypeD));
+    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
+    self->stageDirector = Component<Game_StageDirector_t>(GameObjectOf(zentu::gen::NotNull(self->battleScreen)));
+    self->hero = Component<Game_HeroTypeD_t>(GameObjectOf(self));
     // 3. The versus gauge, its bar and its text.
     self->hpGauge = ChildAt(self->uiRoot, roles::kVersusGaugeChild);
-    self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
-    self->hpLabel = IsInst_Game_UILabel(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
+    self->hpBar = Component<Game_AtlasSprite_t>(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild));
+    self->hpLabel = Component<Game_UILabel_t>(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild));
     // 4. A hit is the player's battle attack scaled for versus mode, to the nearest integer (halves to even).
     Game_GameState_StaticFields* state = Statics_Game_GameState();
     Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
@@ -113,10 +113,10 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
     self->damageReduction = static_cast<float>(static_cast<double>(Call_Game_GameState_get_VersusDefense()) * 0.001 * 0.3 * state->versusReductionFactor);
     // 7. The icon of the opponent's second item.
     const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), Call_Game_GameState_get_IntE());
-    auto* icon = IsInst_Game_AtlasSprite(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeIconChild), zentu::gen::kType_Game_AtlasSprite));
+    auto* icon = Component<Game_AtlasSprite_t>(ChildAt(self->hpGauge, roles::kHealthGaugeIconChild));
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), item.icon);
     // 8. The opponent's level.
-    auto* level = IsInst_Game_UILabel(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeLevelChild), zentu::gen::kType_Game_UILabel));
+    auto* level = Component<Game_UILabel_t>(ChildAt(self->hpGauge, roles::kHealthGaugeLevelChild));
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(level), Concat({Text(kLevelPrefix), Decimal(Call_Game_GameState_get_VersusLevel())}));
     // 9. The full gauge.
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), RivalHpText(self));

@@ -19,6 +19,7 @@ namespace hero
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::Component;
 using game::LocalPosition;
 using game::SetLocalPosition;
 using game::WorldPosition;
@@ -97,8 +98,8 @@ template <typename H>
 GameObject* FindBodyParts(H* self)
 {
     GameObject* bodySprite = ChildAt(self->body, game::roles::kBodySpriteChild);
-    self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
-    self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
+    self->bodyAnimator = Component<VornaEngine_Animator_t>(bodySprite);
+    self->bodySprite = Component<Game_SpriteRigController_t>(bodySprite);
     return bodySprite;
 }
 // The speech bubble: a copy of the template under the UI root, on the given object.
@@ -129,7 +130,7 @@ template <typename H>
 void ShowBubble(H* self)
 {
     GameObject* labelObject = ChildAt(self->speechBubble, game::roles::kSpeechLabelChild);
-    auto* label = IsInst_Game_UILabel(HeroComponent(labelObject, zentu::gen::kType_Game_UILabel));
+    auto* label = Component<Game_UILabel_t>(labelObject);
     const float dir = LocalPosition(self->cameraObject).x > LocalPosition(self->body).x ? 1.0f : -1.0f;
     // The bubble's place and size are laid out in a 25th of a stage unit (the design units the enemies'
     // roots carry); the heroes' bodies stand in stage units, so they are taken down to those: laid out in the
@@ -220,7 +221,7 @@ template <typename H> void SetHitName(H* self, const char* hit)
     Call_VornaEngine_Object_set_name_String(box, game::Text(hit));
     if (std::strcmp(hit, game::roles::kDefaultHit) == 0)
         return;
-    if (VornaEngine_Collider_t* collider = IsInst_VornaEngine_Collider(HeroComponent(box, zentu::gen::kType_VornaEngine_Collider)))
+    if (VornaEngine_Collider_t* collider = Component<VornaEngine_Collider_t>(box))
     {
         Call_VornaEngine_Collider_set_enabled_Boolean(collider, false);
         Call_VornaEngine_Collider_set_enabled_Boolean(collider, true);

@@ -35,10 +35,10 @@ enum Key : int32_t
 bool KeyDown(int32_t key) { return Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(key); }
 bool KeyUp(int32_t key) { return Call_VornaEngine_Input_GetKeyUp_VornaEngine_KeyCode(key); }
 
-VornaEngine_Collider_t* ColliderOf(GameObject* o) { return IsInst_VornaEngine_Collider(HeroComponent(o, zentu::gen::kType_VornaEngine_Collider)); }
+VornaEngine_Collider_t* ColliderOf(GameObject* o) { return Component<VornaEngine_Collider_t>(o); }
 void EnableCollider(GameObject* button, bool enabled) { Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOf(button)), enabled); }
 
-Game_AtlasSprite_t* SpriteOf(GameObject* o) { return IsInst_Game_AtlasSprite(HeroComponent(o, zentu::gen::kType_Game_AtlasSprite)); }
+Game_AtlasSprite_t* SpriteOf(GameObject* o) { return Component<Game_AtlasSprite_t>(o); }
 
 std::string SlotName(int slot) { return std::string(roles::kSkillButtonPrefix) + std::to_string(slot); }
 } // namespace
@@ -52,13 +52,13 @@ GameObject* Instantiated(const char* prefabPath)
 void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
 {
     GameObject* visual = ChildAt(effect, roles::kEffectVisualChild);
-    auto* renderer = IsInst_VornaEngine_Renderer(HeroComponent(visual, zentu::gen::kType_VornaEngine_Renderer));
+    auto* renderer = Component<VornaEngine_Renderer_t>(visual);
     Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
 }
 
 void ZoomInAfterBattle(GameObject* cameraObject, float dt)
 {
-    auto* camera = IsInst_VornaEngine_Camera(HeroComponent(cameraObject, zentu::gen::kType_VornaEngine_Camera));
+    auto* camera = Component<VornaEngine_Camera_t>(cameraObject);
     const float size = Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(camera));
     if (size >= 3.2f)
         Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
@@ -340,9 +340,9 @@ void StartUp(H* self)
 {
     GameObject* own = GameObjectOf(self);
     // 1.-2. The components beside the hero, the UI root and the camera.
-    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(own, zentu::gen::kType_Game_StageDirector));
-    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(own, zentu::gen::kType_Game_BattleScreenController));
-    self->cameraController = IsInst_Game_BattleCameraRig(HeroComponent(own, zentu::gen::kType_Game_BattleCameraRig));
+    self->stageDirector = Component<Game_StageDirector_t>(own);
+    self->battleScreen = Component<Game_BattleScreenController_t>(own);
+    self->cameraController = Component<Game_BattleCameraRig_t>(own);
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->cameraObject = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
     // 3. The controls root, the skill panel with its parts, the buttons and their overlays.
@@ -360,8 +360,8 @@ void StartUp(H* self)
     self->skill4Overlay = SpriteOf(ChildAt(self->skillButton4, roles::kSkillOverlayChild));
     // 4. The combo counter, its label and badge.
     GameObject* counter = ChildAt(self->controlsRoot, roles::kComboCounterChild);
-    self->comboAnimator = IsInst_VornaEngine_Animator(HeroComponent(counter, zentu::gen::kType_VornaEngine_Animator));
-    self->comboLabel = IsInst_Game_UILabel(HeroComponent(ChildAt(counter, roles::kComboLabelChild), zentu::gen::kType_Game_UILabel));
+    self->comboAnimator = Component<VornaEngine_Animator_t>(counter);
+    self->comboLabel = Component<Game_UILabel_t>(ChildAt(counter, roles::kComboLabelChild));
     self->comboBadge = ChildAt(counter, roles::kComboBadgeChild);
     // 5. The body, its Animator, its sprite rig and the hitbox.
     self->body = zentu::gen::NotNull(ScreenOf(self)->playerObject);
@@ -371,8 +371,8 @@ void StartUp(H* self)
     // 7. The speech bubble, a copy of the UI's template on the body.
     MakeSpeechBubble(self, self->body);
     // 8. The jump mover and the health component.
-    self->jumpMover = IsInst_Game_PlayerJumpArc(HeroComponent(own, zentu::gen::kType_Game_PlayerJumpArc));
-    self->health = IsInst_Game_HeroHealth(HeroComponent(self->body, zentu::gen::kType_Game_HeroHealth));
+    self->jumpMover = Component<Game_PlayerJumpArc_t>(own);
+    self->health = Component<Game_HeroHealth_t>(self->body);
     // 9. The stage's bounds.
     self->leftBound = zentu::gen::NotNull(self->stageDirector)->leftBound;
     self->rightBound = self->stageDirector->rightBound;
@@ -779,7 +779,7 @@ void Game_AnimationEventRelay_OnAnimationEvent_Int32(Game_AnimationEventRelay_t*
     {
         GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
         if (manager != nullptr)
-            self->hero = IsInst_Game_HeroBase(HeroComponent(manager, zentu::gen::kType_Game_HeroBase));
+            self->hero = Component<Game_HeroBase_t>(manager);
     }
     if (self->hero != nullptr)
         Call_Game_HeroBase_OnAnimationEvent_Int32(self->hero, kind_);

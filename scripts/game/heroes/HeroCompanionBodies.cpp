@@ -210,9 +210,9 @@ void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
         return;
     self->anchorSet = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kCompanionAnchorSet)));
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = IsInst_Game_BattleScreenController(CompanionComponentOf(manager, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = IsInst_Game_StageDirector(CompanionComponentOf(manager, zentu::gen::kType_Game_StageDirector));
-    self->hero = IsInst_Game_HeroBase(CompanionComponentOf(manager, zentu::gen::kType_Game_HeroBase));
+    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
+    self->hero = Component<Game_HeroBase_t>(manager);
     Transform* parent = Call_VornaEngine_Transform_get_parent(TransformOf(self));
     self->parentObject = parent == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(parent);
     self->rightAnchor = Anchor(self->anchorSet, roles::kCompanionRightAnchor);
@@ -225,8 +225,8 @@ void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
     self->muzzle = muzzle == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(muzzle);
     self->state = kRun;
     GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
-    self->animator = IsInst_VornaEngine_Animator(CompanionComponentOf(own, zentu::gen::kType_VornaEngine_Animator));
-    self->bodySprite = IsInst_Game_SpriteRigController(CompanionComponentOf(own, zentu::gen::kType_Game_SpriteRigController));
+    self->animator = Component<VornaEngine_Animator_t>(own);
+    self->bodySprite = Component<Game_SpriteRigController_t>(own);
     self->secondAttackUnlocked = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kBonusCounterKey), 0) >=
                                  Statics_Game_GameState()->companionUnlockThreshold;
 }
@@ -311,7 +311,7 @@ bool Game_HeroCompanion_U3CShootU3Ec_Iterator0_MoveNext(Game_HeroCompanion_U3CSh
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, WorldPosition(self->muzzle));
     Call_VornaEngine_Object_set_name_String(shot, Text(roles::kCompanionShotHit));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{1.2f, 1.2f, 0.7f});
-    Game_PoolProjectile_t* flight = zentu::gen::NotNull(IsInst_Game_PoolProjectile(CompanionComponentOf(shot, zentu::gen::kType_Game_PoolProjectile)));
+    Game_PoolProjectile_t* flight = zentu::gen::NotNull(Component<Game_PoolProjectile_t>(shot));
     flight->launchFlag = leftSide;
     flight->slotIndex = slot;
     flight->slots = slots;

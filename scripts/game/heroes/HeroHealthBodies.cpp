@@ -171,7 +171,7 @@ void LowerHp(Health* self, int64_t damage)
 
 void SetOverlayAlpha(Health* self, float alpha)
 {
-    auto* panel = IsInst_Game_Panel(HeroComponent(self->damageOverlay, zentu::gen::kType_Game_Panel));
+    auto* panel = Component<Game_Panel_t>(self->damageOverlay);
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(panel), alpha);
 }
 
@@ -186,7 +186,7 @@ void ColourAll(zentu::vm::ManagedArray* renderers, VornaEngine_Color_t colour)
 
 void WakeBody(GameObject* bodyObject)
 {
-    auto* body = IsInst_VornaEngine_Rigidbody(HeroComponent(zentu::gen::NotNull(bodyObject), zentu::gen::kType_VornaEngine_Rigidbody));
+    auto* body = Component<VornaEngine_Rigidbody_t>(zentu::gen::NotNull(bodyObject));
     if (body != nullptr)
         Call_VornaEngine_Rigidbody_WakeUp(body);
 }
@@ -202,12 +202,12 @@ void Game_HeroHealth_Awake(Health* self, const ZentuMethod*)
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->damageOverlay = ChildAt(self->uiRoot, roles::kHealthOverlayChild);
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(GameObjectOf(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
+    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
+    self->stageDirector = Component<Game_StageDirector_t>(GameObjectOf(zentu::gen::NotNull(self->battleScreen)));
     self->hpGauge = ChildAt(self->uiRoot, roles::kHealthGaugeChild);
-    self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
-    self->hpLabel = IsInst_Game_UILabel(HeroComponent(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
-    self->hero = IsInst_Game_HeroBase(HeroComponent(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)), zentu::gen::kType_Game_HeroBase));
+    self->hpBar = Component<Game_AtlasSprite_t>(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild));
+    self->hpLabel = Component<Game_UILabel_t>(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild));
+    self->hero = Component<Game_HeroBase_t>(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     // 5. The versus values.
     Game_GameState_StaticFields* state = Statics_Game_GameState();
     self->versusBaseDamage = static_cast<int32_t>(RoundHalfEven(static_cast<float>(Call_Game_GameState_get_VersusAttack()) * state->versusDamageFactor));
@@ -246,7 +246,7 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     GameObject* level = FindChild(self->hpGauge, roles::kHealthGaugeLevelChild);
     if (level != nullptr)
     {
-        auto* label = IsInst_Game_UILabel(HeroComponent(level, zentu::gen::kType_Game_UILabel));
+        auto* label = Component<Game_UILabel_t>(level);
         Game_PlayerStats_t* statsObject = Call_Game_PlayerStats_get_Instance();
         if (label != nullptr && statsObject != nullptr)
             Call_Game_UILabel_set_text_String(label, Concat({Text(kLevelPrefix), Decimal(Call_Game_PlayerStats_LevelFromExperience_Int64(statsObject, Call_Game_GameState_get_Experience()))}));
@@ -283,7 +283,7 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     }
     for (GameObject* part : parts)
     {
-        auto* renderer = IsInst_VornaEngine_SpriteRenderer(HeroComponent(part, zentu::gen::kType_VornaEngine_SpriteRenderer));
+        auto* renderer = Component<VornaEngine_SpriteRenderer_t>(part);
         if (renderer != nullptr)
             Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, colour);
         SetShown(part, true);

@@ -200,7 +200,7 @@ bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator11_MoveNext(Game_HeroHealth_U3CSh
         VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kFreezeEffectPrefab));
         self->freezeEffect = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
         GameObject* anchor = ChildAt(self->bodyObject, roles::kFreezeAnchorChild);
-        auto* follow = IsInst_Game_FollowTargetXY(HeroComponent(self->freezeEffect, zentu::gen::kType_Game_FollowTargetXY));
+        auto* follow = Component<Game_FollowTargetXY_t>(self->freezeEffect);
         zentu::gen::NotNull(follow)->target = TransformOf(anchor);
     }
     // 2. The joystick off and centred.
@@ -237,8 +237,8 @@ bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator2_MoveNext(Game_HeroHealth
     case 0:
     {
         SetShown(panel, true);
-        auto* label = zentu::gen::NotNull(IsInst_Game_UILabel(HeroComponent(panel, zentu::gen::kType_Game_UILabel)));
-        auto* icon = IsInst_Game_AtlasSprite(HeroComponent(ChildAt(panel, roles::kStatusPanelIconChild), zentu::gen::kType_Game_AtlasSprite));
+        auto* label = zentu::gen::NotNull(Component<Game_UILabel_t>(panel));
+        auto* icon = Component<Game_AtlasSprite_t>(ChildAt(panel, roles::kStatusPanelIconChild));
         const StatusMessageKind kind = MessageOfKind(it->kind);
         if (kind.key != nullptr)
         {

@@ -12,7 +12,7 @@ using zentu::vm::ZentuMethod;
 
 namespace hero
 {
-Hero* SpawnerHero(Standalone* self) { return IsInst_Game_HeroBase(HeroComponent(GameObjectOf(self), zentu::gen::kType_Game_HeroBase)); }
+Hero* SpawnerHero(Standalone* self) { return Component<Game_HeroBase_t>(GameObjectOf(self)); }
 
 void HeroUseSkill(Standalone* self, int slot)
 {

@@ -33,7 +33,7 @@ void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
     self->firstChild = FindChild(own, roles::kOpponentDisplayFirstChild);
     self->secondChild = FindChild(own, roles::kOpponentDisplaySecondChild);
     self->thirdChild = FindChild(own, roles::kOpponentDisplayThirdChild);
-    self->thirdChildLabel = IsInst_Game_UILabel(DisplayComponent(FindChild(self->thirdChild, roles::kCommonLabelChild), zentu::gen::kType_Game_UILabel));
+    self->thirdChildLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->thirdChild, roles::kCommonLabelChild));
 
     auto* prefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kAiHeroPrefab))));
     if (prefab != nullptr)
@@ -41,12 +41,12 @@ void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
         self->opponentModel = IsInst_VornaEngine_GameObject(
             reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab))));
         self->opponentAnimator =
-            IsInst_VornaEngine_Animator(DisplayComponent(FindChild(self->opponentModel, roles::kBodySpriteChild), zentu::gen::kType_VornaEngine_Animator));
+            ComponentIfAny<VornaEngine_Animator_t>(FindChild(self->opponentModel, roles::kBodySpriteChild));
     }
 
     self->bubbleTemplate = FindChild(own, roles::kSpeechBubbleChild);
-    self->bubblePanel = IsInst_Game_Panel(DisplayComponent(self->bubbleTemplate, zentu::gen::kType_Game_Panel));
-    self->bubbleLabel = IsInst_Game_UILabel(DisplayComponent(FindChild(self->bubbleTemplate, roles::kCommonLabelChild), zentu::gen::kType_Game_UILabel));
+    self->bubblePanel = ComponentIfAny<Game_Panel_t>(self->bubbleTemplate);
+    self->bubbleLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->bubbleTemplate, roles::kCommonLabelChild));
 
     if (self->opponentModel != nullptr)
     {

@@ -33,10 +33,6 @@ constexpr float kReachMargin = 5.0f;
 // A body raised above this counts as an airborne (priority) target.
 constexpr float kRaisedBodyY = 10.0f;
 
-ManagedObject* OwnComponent(Pilot* self, int32_t type)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(self, TypeObjectOf(type)));
-}
 Game_StageDirector_t* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->stageDirector); }
 void PutKnob(Pilot* self, float x) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(zentu::gen::NotNull(self->knob), V3{x, 0.0f, 0.0f}); }
 float LocalX(GameObject* o) { return hero::LocalPosition(o).x; }
@@ -44,7 +40,7 @@ void Show(GameObject* o, bool shown) { Call_VornaEngine_GameObject_SetActive_Boo
 void Alpha(Game_UILabel_t* label, float alpha) { Call_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha); }
 void LockButton(Pilot* self, bool locked)
 {
-    auto* collider = IsInst_VornaEngine_Collider(hero::HeroComponent(self->lockedButton, zentu::gen::kType_VornaEngine_Collider));
+    auto* collider = Component<VornaEngine_Collider_t>(self->lockedButton);
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), !locked);
     Show(self->lockOverlay, locked);
 }
@@ -87,17 +83,17 @@ bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator0_MoveNext(Game_PlayerAutoPilot_U
     {
     case 0:
     {
-        self->hero = IsInst_Game_HeroBase(OwnComponent(self, zentu::gen::kType_Game_HeroBase));
-        self->battleScreen = IsInst_Game_BattleScreenController(OwnComponent(self, zentu::gen::kType_Game_BattleScreenController));
-        self->stageDirector = IsInst_Game_StageDirector(OwnComponent(self, zentu::gen::kType_Game_StageDirector));
+        self->hero = Component<Game_HeroBase_t>(self);
+        self->battleScreen = Component<Game_BattleScreenController_t>(self);
+        self->stageDirector = Component<Game_StageDirector_t>(self);
         self->playerTransform = hero::TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
         self->knob = hero::TransformOf(zentu::gen::NotNull(self->hero)->joystickKnob);
         GameObject* ui = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
         self->autoIndicator = game::ChildAt(ui, roles::kAutoIndicatorChild);
         self->skillsPanel = game::ChildAt(ui, roles::kAutoSkillsPanelChild);
         self->skillsIndicator = game::ChildAt(self->skillsPanel, roles::kAutoSkillsIndicatorChild);
-        self->autoLabel = IsInst_Game_UILabel(hero::HeroComponent(game::ChildAt(self->autoIndicator, roles::kAutoLabelChild), zentu::gen::kType_Game_UILabel));
-        self->skillsLabel = IsInst_Game_UILabel(hero::HeroComponent(game::ChildAt(self->skillsIndicator, roles::kAutoLabelChild), zentu::gen::kType_Game_UILabel));
+        self->autoLabel = Component<Game_UILabel_t>(game::ChildAt(self->autoIndicator, roles::kAutoLabelChild));
+        self->skillsLabel = Component<Game_UILabel_t>(game::ChildAt(self->skillsIndicator, roles::kAutoLabelChild));
         Alpha(self->autoLabel, kOffAlpha);
         Alpha(self->skillsLabel, kOffAlpha);
         self->lockedButton = game::ChildAt(ui, roles::kAutoLockedButtonChild);

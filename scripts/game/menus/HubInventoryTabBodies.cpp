@@ -91,7 +91,7 @@ void OpenMaterialPopup(Controller* self, int32_t row)
     SetSpriteName(icon, record.icon);
     SetWidgetColor(SpriteOn(icon), colour);
     Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
-        zentu::gen::NotNull(PartOf<VornaEngine_ParticleSystem_t>(ChildAt(popup, kPopupEffectPath), zentu::gen::kType_VornaEngine_ParticleSystem)),
+        zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(ChildAt(popup, kPopupEffectPath))),
         colour);
     game::flow::SetLabel(LabelAt(popup, kPopupCountPath), Concat({Text(kCountPrefix), Decimal(Call_Game_TableQuery_FindTableKind9Int_Int32(id100))}));
     game::flow::SetLabel(LabelAt(popup, kPopupDescriptionPath), Localized(Numbered(kMaterialDescriptionPrefix, id100).c_str()));

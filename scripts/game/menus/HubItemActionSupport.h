@@ -133,7 +133,7 @@ inline void FillSkillSlots(GameObject* panel, int32_t itemId, int32_t rowKey, bo
         }
         SetShown(holder, true);
         if (keepIds)
-            zentu::gen::NotNull(PartOf<Game_SkillSlotData_t>(holder, zentu::gen::kType_Game_SkillSlotData))->skillId = skill.skillId;
+            zentu::gen::NotNull(Component<Game_SkillSlotData_t>(holder))->skillId = skill.skillId;
         SetSpriteName(icon, skill.icon);
     }
     SetShown(ChildAt(panel, kSkillListPath), At<int32_t>(skills, 0) != 0);

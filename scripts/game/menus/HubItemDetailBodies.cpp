@@ -105,7 +105,7 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
     Game_UILabel_t* mainStat = BodyLabel(self, kMainStatPath);
     game::flow::SetLabel(mainStat, Concat({Text(kHighlightB), Number(main), Text(kHighlightEnd)}));
     Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(PartOf<VornaEngine_Collider_t>(BodyChild(self, kUpgradeButtonPath), zentu::gen::kType_VornaEngine_Collider)), true);
+        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(BodyChild(self, kUpgradeButtonPath))), true);
     game::flow::SetLabel(BodyLabel(self, kValuePath),
                          Concat({Text(kHighlightA), Number(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), self->selectedItemId, self->selectedItemLevel)),
                                  Text(kHighlightEnd)}));

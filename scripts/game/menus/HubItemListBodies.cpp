@@ -97,7 +97,7 @@ void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, 
     GameObject* glow = ChildAt(entry, kEntryGlowPath);
     SetShown(glow, true);
     Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
-        zentu::gen::NotNull(PartOf<VornaEngine_ParticleSystem_t>(glow, zentu::gen::kType_VornaEngine_ParticleSystem)), colour);
+        zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(glow)), colour);
 
     Game_ListEntryData_t* data = zentu::gen::NotNull(EntryDataOf(entry));
     data->rowKey = Call_System_Convert_ToInt32_String(key);
@@ -148,7 +148,7 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
     if (tab != 3)
     {
         Call_VornaEngine_Collider_set_enabled_Boolean(
-            zentu::gen::NotNull(PartOf<VornaEngine_Collider_t>(self->itemListEntryTemplate, zentu::gen::kType_VornaEngine_Collider)), true);
+            zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->itemListEntryTemplate)), true);
         self->itemListBufferA = New_System_Collections_ArrayList();
         int32_t i = 0;
         ForEachRow(table, [&](Game_TableRecord_t* row) {
@@ -184,10 +184,10 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
     }
     self->itemListEntryCount = n;
 
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(PartOf<Game_Grid_t>(gridObject, zentu::gen::kType_Game_Grid)));
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(gridObject)));
     if (resetScroll_)
     {
-        auto* scroll = zentu::gen::NotNull(PartOf<Game_ScrollView_t>(ChildAt(panel, kScrollViewPath), zentu::gen::kType_Game_ScrollView));
+        auto* scroll = zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(panel, kScrollViewPath)));
         auto* behaviour = reinterpret_cast<VornaEngine_Behaviour_t*>(scroll);
         if (tab == 3)
         {
@@ -278,7 +278,7 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
     GameObject* setParts[3] = {self->previewPart3, self->previewPart4, self->previewPart5};
     VornaEngine_SpriteRenderer_t* setRenderers[3];
     for (int32_t i = 0; i < 3; ++i)
-        setRenderers[i] = PartOf<VornaEngine_SpriteRenderer_t>(setParts[i], zentu::gen::kType_VornaEngine_SpriteRenderer);
+        setRenderers[i] = Component<VornaEngine_SpriteRenderer_t>(setParts[i]);
     Call_Game_TableQuery_CheckItemSets();
     if (!active)
     {

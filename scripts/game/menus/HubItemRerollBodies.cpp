@@ -48,7 +48,7 @@ void SetButtonsLive(Controller* self, bool live)
     for (bool b : {false, true})
     {
         Call_VornaEngine_Collider_set_enabled_Boolean(
-            zentu::gen::NotNull(PartOf<VornaEngine_Collider_t>(ChildAt(Column(self, b), kRerollButtonPath), zentu::gen::kType_VornaEngine_Collider)), live);
+            zentu::gen::NotNull(Component<VornaEngine_Collider_t>(ChildAt(Column(self, b), kRerollButtonPath))), live);
         CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ColumnLabel(self, b, kRerollCaptionPath))),
                                                    live ? 1.0f : 0.5f);
     }

@@ -145,7 +145,7 @@ void Game_MenuScreenControllerB_FillTransferTargetList(Controller* self, const Z
     self->transferTargetEntries = reinterpret_cast<decltype(self->transferTargetEntries)>(NewArray(zentu::gen::kType_VornaEngine_GameObject, n));
     GameObject* grid = TransferGrid(self);
     Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(PartOf<VornaEngine_Collider_t>(self->transferTargetEntryTemplate, zentu::gen::kType_VornaEngine_Collider)), true);
+        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->transferTargetEntryTemplate)), true);
     const int32_t category = ItemRecordOf(self->selectedItemId).categoryCode;
     int32_t i = 0;
     ForEachRow(table, [&](Game_TableRecord_t* row) {
@@ -164,8 +164,8 @@ void Game_MenuScreenControllerB_FillTransferTargetList(Controller* self, const Z
         ++i;
     });
     self->transferTargetEntryCount = n;
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(PartOf<Game_Grid_t>(grid, zentu::gen::kType_Game_Grid)));
-    auto* scroll = zentu::gen::NotNull(PartOf<Game_ScrollView_t>(ChildAt(self->transferTargetPopup, kTransferScrollPath), zentu::gen::kType_Game_ScrollView));
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(grid)));
+    auto* scroll = zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(self->transferTargetPopup, kTransferScrollPath)));
     Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(scroll), true);
     Call_Game_ScrollView_ResetPosition(scroll);
 }

@@ -33,7 +33,7 @@ constexpr int32_t kNameShortestCode = 5;
 Game_UILabel_t* NameInputLabel(GameObject* popup) { return zentu::gen::NotNull(LabelAt(popup, kNameInputLabelPath)); }
 Game_UIInput_t* NameInput(GameObject* popup)
 {
-    return zentu::gen::NotNull(PartOf<Game_UIInput_t>(ChildAt(popup, kNameInputPath), zentu::gen::kType_Game_UIInput));
+    return zentu::gen::NotNull(Component<Game_UIInput_t>(ChildAt(popup, kNameInputPath)));
 }
 void NameSetTexts(GameObject* popup, const char* titleKey, const char* hintKey)
 {

@@ -112,9 +112,9 @@ void Game_MenuScreenControllerB_ToggleInventory(Controller* self, const ZentuMet
     SetShown(self->equipmentPanel, true);
     SetShown(self->shopPanel, false);
     FadeTo(self->characterPanelOverlay, 0.3f, 0.0f);
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(PartOf<Game_Grid_t>(ChildAt(self->inventoryPanel, kGridPath), zentu::gen::kType_Game_Grid)));
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(ChildAt(self->inventoryPanel, kGridPath))));
     Call_Game_ScrollView_ResetPosition(
-        zentu::gen::NotNull(PartOf<Game_ScrollView_t>(ChildAt(self->inventoryPanel, kScrollViewPath), zentu::gen::kType_Game_ScrollView)));
+        zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(self->inventoryPanel, kScrollViewPath))));
     if (!self->characterSubPanelOpen)
         PanelsOpenSub(self);
 }

@@ -129,7 +129,7 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
     }
     for (int i = 0; i < 3; ++i)
     {
-        auto* renderer = zentu::gen::NotNull(PartOf<VornaEngine_SpriteRenderer_t>(parts[i], zentu::gen::kType_VornaEngine_SpriteRenderer));
+        auto* renderer = zentu::gen::NotNull(Component<VornaEngine_SpriteRenderer_t>(parts[i]));
         if (sprites != nullptr)
             SetSpriteOfPart(parts[i], sprites[i]);
         else

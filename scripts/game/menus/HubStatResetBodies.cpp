@@ -162,7 +162,7 @@ void Game_MenuScreenControllerB_FindStatResetObjects(Controller* self, const Zen
         *columns[k].header = ChildAt(column, kResetHeaderPath);
         *columns[k].summary = ChildAt(column, kResetSummaryPath);
         *columns[k].stats = ChildAt(column, kResetStatsPath);
-        *columns[k].collider = PartOf<VornaEngine_BoxCollider_t>(ChildAt(column, kResetButtonPath), zentu::gen::kType_VornaEngine_BoxCollider);
+        *columns[k].collider = Component<VornaEngine_BoxCollider_t>(ChildAt(column, kResetButtonPath));
     }
 }
 

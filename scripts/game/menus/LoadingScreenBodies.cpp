@@ -55,7 +55,7 @@ void Game_LoadingScreen_Awake(Screen* self, const ZentuMethod*)
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(kLoadingScreenUiRootName));
     self->tipLabel = LabelOn(ChildAt(self->uiRoot, kTipLabelPath));
     self->nextControl = ChildAt(self->uiRoot, kNextControlPath);
-    self->tipPicture = ComponentOn<Game_AtlasSprite_t>(ChildAt(LabelObject(self), kTipPictureName), zentu::gen::kType_Game_AtlasSprite);
+    self->tipPicture = Component<Game_AtlasSprite_t>(ChildAt(LabelObject(self), kTipPictureName));
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(self->tipLabel), 0.0f);
     SetActive(self->nextControl, false);
 }

@@ -78,7 +78,7 @@ Game_OnlineMenuController_t* InboxClient()
     GameObject* found = Call_VornaEngine_GameObject_Find_String(Text(kInboxClientName));
     if (!Alive(found))
         return nullptr;
-    return zentu::gen::NotNull(ComponentOn<Game_OnlineMenuController_t>(found, zentu::gen::kType_Game_OnlineMenuController));
+    return zentu::gen::NotNull(Component<Game_OnlineMenuController_t>(found));
 }
 
 } // namespace menu_inbox
@@ -168,7 +168,7 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(self->inboxGrid));
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{1, 1, 1});
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{0, 0, 0});
-        zentu::gen::NotNull(ComponentOn<Game_ListEntryData_t>(ChildAt(entry, kInboxClaimChild), zentu::gen::kType_Game_ListEntryData))->rowKey = i;
+        zentu::gen::NotNull(Component<Game_ListEntryData_t>(ChildAt(entry, kInboxClaimChild)))->rowKey = i;
 
         const Game_ServerListEntry_t record = InboxRecord(i);
         zentu::vm::ManagedArray* separator =
@@ -199,9 +199,8 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
             Call_Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(self, i, Localized(Text(kInboxTitleKeys[kind])), amount,
                                                                                    Text(kInboxIcons[kInboxIconOfKind[kind]]));
     }
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(ComponentOn<Game_Grid_t>(self->inboxGrid, zentu::gen::kType_Game_Grid)));
-    Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(ComponentOn<Game_ScrollView_t>(
-        GameObjectOf(Call_VornaEngine_Transform_get_parent(TransformOf(self->inboxGrid))), zentu::gen::kType_Game_ScrollView)));
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(self->inboxGrid)));
+    Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(Component<Game_ScrollView_t>(GameObjectOf(Call_VornaEngine_Transform_get_parent(TransformOf(self->inboxGrid))))));
     SetActive(ChildAt(Call_VornaEngine_GameObject_Find_String(Text(kInboxClientName)), kInboxLoadingChild), false);
 }
 

@@ -145,9 +145,9 @@ void OfferRefreshList(Hub* self)
 // The shop laid out again: the offer groups' grid and the shop's scroll view back at its start.
 void OfferTidy(Hub* self)
 {
-    auto* grid = ComponentOn<Game_Grid_t>(self->timedOffersGroup, zentu::gen::kType_Game_Grid);
+    auto* grid = Component<Game_Grid_t>(self->timedOffersGroup);
     CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(grid));
-    auto* scroll = ComponentOn<Game_ScrollView_t>(ChildAt(self->shopPanel, kOfferShopScrollPath), zentu::gen::kType_Game_ScrollView);
+    auto* scroll = Component<Game_ScrollView_t>(ChildAt(self->shopPanel, kOfferShopScrollPath));
     Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(scroll));
 }
 int32_t OfferAdd(int32_t itemId, int32_t count)
@@ -280,7 +280,7 @@ void Game_MenuScreenControllerB_OpenDailyOfferPopup(Hub* self, const ZentuMethod
     game::menus::hub_items::SetSpriteName(ChildAt(popup, kOfferSpritePaths[2]),
                                           Concat({Text(kOfferSpritePrefixes[2]), key, Text(kOfferSpriteSuffix3)}));
     SetActive(popup, true);
-    auto* button = ComponentOn<Game_ListEntryData_t>(ChildAt(popup, kOfferTakeButtonPath), zentu::gen::kType_Game_ListEntryData);
+    auto* button = Component<Game_ListEntryData_t>(ChildAt(popup, kOfferTakeButtonPath));
     zentu::gen::NotNull(button)->equippedText = key;
 }
 

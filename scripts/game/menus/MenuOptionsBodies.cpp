@@ -292,7 +292,7 @@ void Game_MenuScreenControllerB_ConfirmLanguageChoice(Hub* self, const ZentuMeth
     // The scene flow's texts again; the controller is the scene-flow object's when the field was not set.
     Game_SceneFlowController_t* flow = self->sceneFlow;
     if (flow == nullptr && self->sceneFlowObject != nullptr)
-        flow = ComponentOn<Game_SceneFlowController_t>(self->sceneFlowObject, zentu::gen::kType_Game_SceneFlowController);
+        flow = Component<Game_SceneFlowController_t>(self->sceneFlowObject);
     if (flow != nullptr)
         Call_Game_SceneFlowController_RefreshAll_Int32(flow, 0);
     LoadScene(menu_screens::kMenuScene);

@@ -160,8 +160,7 @@ ManagedString* FormatInt(const char* format, int32_t value)
 
 VornaEngine_Collider_t* ColliderOn(GameObject* holder)
 {
-    return reinterpret_cast<VornaEngine_Collider_t*>(
-        IsInstOf(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Collider), zentu::gen::kType_VornaEngine_Collider));
+    return Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
 }
 
 } // namespace menu_popup
@@ -368,8 +367,7 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), self->hiddenSlotSprite);
         SetLabel(subtitle, self->hiddenSlotText2);
         SetWidgetColor(subtitle, 0.5f, 0.5f, 0.5f, 1.0f);
-        auto* code = reinterpret_cast<Game_ButtonMessage_t*>(
-            IsInstOf(ComponentOf(button, zentu::gen::kType_Game_ButtonMessage), zentu::gen::kType_Game_ButtonMessage));
+        auto* code = Component<Game_ButtonMessage_t>(button);
         zentu::gen::NotNull(code)->intArg1 = 0;
 
         const int32_t itemId = Call_Game_RandomDropRoller_RollRewardItem();

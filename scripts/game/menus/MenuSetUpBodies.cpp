@@ -129,7 +129,7 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->sidePanelC = ChildAt(self->characterSubPanel, kHubSidePanelCChild);
     HubSetPanelAlpha(self->sidePanelB, 0.0f);
     HubSetPanelAlpha(self->sidePanelC, 0.0f);
-    self->sidePanelCContent = ComponentOn<Game_Panel_t>(ChildAt(self->sidePanelC, kHubContentChild), zentu::gen::kType_Game_Panel);
+    self->sidePanelCContent = Component<Game_Panel_t>(ChildAt(self->sidePanelC, kHubContentChild));
     CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     self->characterSubPanelMarker = ChildAt(self->characterSubPanel, kHubMarkerChild);
     self->stagePanel = ChildAt(self->menuRoot, kHubStagePanelChild);
@@ -157,8 +157,7 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->characterPanelOverlay = ChildAt(self->characterPanel, kHubDialogChild);
     auto* prefab = reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Resources_Load_String(Text(kHubPreviewPrefab)));
     self->characterPreview = prefab == nullptr ? nullptr : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
-    self->characterAnimator = ComponentOn<VornaEngine_Animator_t>(ChildAt(self->characterPreview, kHubPreviewAnimatedChild),
-                                                                  zentu::gen::kType_VornaEngine_Animator);
+    self->characterAnimator = Component<VornaEngine_Animator_t>(ChildAt(self->characterPreview, kHubPreviewAnimatedChild));
     GameObject** parts[7] = {&self->previewPart1, &self->previewPart2, &self->previewPart3, &self->previewPart4,
                              &self->previewPart5, &self->previewPart6, &self->previewPart7};
     for (int i = 0; i < 7; ++i)
@@ -212,7 +211,7 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(previewTransform, VornaEngine_Vector3_t{6.4f, 6.4f, 1.0f});
 
     // 19-21: the mode marker, red in mode 1 and grey in mode 0, and the options hint.
-    self->modeIndicatorSprite = ComponentOn<Game_AtlasSprite_t>(ChildAt(self->shopPanel, kHubModeSpriteChild), zentu::gen::kType_Game_AtlasSprite);
+    self->modeIndicatorSprite = Component<Game_AtlasSprite_t>(ChildAt(self->shopPanel, kHubModeSpriteChild));
     self->modeIndicatorLabel = HubLabelAt(self->shopPanel, kHubModeLabelChild);
     GameObject* modeMarker = ChildAt(self->shopPanel, kHubModeMarkerChild);
     if (Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kHubOptionsHintKey), 0) == 1)

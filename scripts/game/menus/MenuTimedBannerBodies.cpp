@@ -52,7 +52,7 @@ void BannerDestroyNamed(const char* name)
 
 Game_ListEntryData_t* BannerEntryData(GameObject* holder)
 {
-    return ComponentOn<Game_ListEntryData_t>(holder, zentu::gen::kType_Game_ListEntryData);
+    return Component<Game_ListEntryData_t>(holder);
 }
 
 void BannerShowLabel(Game_UILabel_t* label, bool shown)
@@ -79,8 +79,7 @@ using namespace menu_timed_banner;
 
 void Game_MenuScreenControllerB_SetUpTimedBanner(Hub* self, const ZentuMethod*)
 {
-    self->sceneFlow = ComponentOn<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)),
-                                                              zentu::gen::kType_Game_SceneFlowController);
+    self->sceneFlow = Component<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)));
     Call_Game_MenuScreenControllerB_BuildTimedBanner(self);
     if (BannerState() != 1)
         return;
@@ -175,8 +174,7 @@ void Game_MenuScreenControllerB_RestartTimedBanner(Hub*, const ZentuMethod*)
     System_DateTime_t now = Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
     const System_DateTime_t due = Call_System_DateTime_AddDays_Double(&now, kBannerWaitDays);
     Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kBannerDueKey), due);
-    auto* flow = ComponentOn<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)),
-                                                         zentu::gen::kType_Game_SceneFlowController);
+    auto* flow = Component<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)));
     if (Alive(flow))
         Call_Game_SceneFlowController_set_UnlockAt_System_DateTime(flow, due);
 }

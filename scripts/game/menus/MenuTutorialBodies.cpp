@@ -45,7 +45,7 @@ void TutorialPlace(Tutorial* self, Transform* button, bool shown)
 void TutorialCollider(Transform* button, bool enabled)
 {
     GameObject* holder = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(zentu::gen::NotNull(button)));
-    auto* collider = ComponentOn<VornaEngine_Collider_t>(holder, zentu::gen::kType_VornaEngine_Collider);
+    auto* collider = Component<VornaEngine_Collider_t>(holder);
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), enabled);
 }
 // Page n shown; its button (pages 1 to 5) moved to its shown place with its collider off.
@@ -88,7 +88,7 @@ bool Game_MenuTutorial_U3CStartU3Ec_Iterator0_MoveNext(Game_MenuTutorial_U3CStar
     case 0:
     {
         GameObject* menu = Call_VornaEngine_GameObject_Find_String(Text(kTutorialMenuObject));
-        self->menuController = ComponentOn<Game_MenuScreenControllerB_t>(menu, zentu::gen::kType_Game_MenuScreenControllerB);
+        self->menuController = Component<Game_MenuScreenControllerB_t>(menu);
         Hub* controller = zentu::gen::NotNull(self->menuController);
         self->tutorialPanel = ChildAt(controller->panelParent, kTutorialPanelPath);
         self->nextPageControl = ChildAt(self->tutorialPanel, kTutorialNextPath);

@@ -58,7 +58,7 @@ GameObject* ButtonAt(Controller* self, int32_t w, int32_t j)
 }
 Game_SlotButton_t* SlotOf(GameObject* button)
 {
-    return zentu::gen::NotNull(ComponentOn<Game_SlotButton_t>(button, zentu::gen::kType_Game_SlotButton));
+    return zentu::gen::NotNull(Component<Game_SlotButton_t>(button));
 }
 GameObject* Part(GameObject* button, const char* name) { return game::ChildAt(button, name); }
 void SetLabelPulse(GameObject* label, bool on)
@@ -69,7 +69,7 @@ void SetLabelPulse(GameObject* label, bool on)
 void SetTouchable(GameObject* button, bool on)
 {
     Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(ComponentOn<VornaEngine_Collider_t>(button, zentu::gen::kType_VornaEngine_Collider)), on);
+        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(button)), on);
 }
 void OpenButton(GameObject* button)
 {
@@ -302,7 +302,7 @@ void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game_Me
         SetActive(game::ChildAt(self->stageMapPanel, page), false);
     for (const char* part : kWorldFadingParts)
         CallVirtual_Game_RectBase_set_alpha_Single(
-            reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(ComponentOn<Game_Panel_t>(game::ChildAt(self->stageMapPanel, part), zentu::gen::kType_Game_Panel))),
+            reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(Component<Game_Panel_t>(game::ChildAt(self->stageMapPanel, part)))),
             0.0f);
     self->currentWorld = next;
     const std::string page = PageName(next);

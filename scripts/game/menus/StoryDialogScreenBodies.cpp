@@ -96,7 +96,7 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
         zentu::vm::ZentuObjectIsInstanceOf(prefab, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)) != nullptr)
         self->character = IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
             reinterpret_cast<VornaEngine_Object_t*>(prefab)));
-    self->characterAnimator = ComponentOn<VornaEngine_Animator_t>(ChildAt(self->character, kBodyName), zentu::gen::kType_VornaEngine_Animator);
+    self->characterAnimator = Component<VornaEngine_Animator_t>(ChildAt(self->character, kBodyName));
 
     SetActive(self->speakerObject, true);
     Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kIdleState));

@@ -205,9 +205,7 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator0_MoveNext(Game_TitleScreen_U3CStartU
             SetShown(self->developerPanel, false);
         }
         GameObject* flowObject = FindObject(kSceneFlowObjectName);
-        auto* flow = reinterpret_cast<Game_SceneFlowController_t*>(
-            IsInstOf(ComponentOf(zentu::gen::NotNull(flowObject), zentu::gen::kType_Game_SceneFlowController),
-                     zentu::gen::kType_Game_SceneFlowController));
+        auto* flow = Component<Game_SceneFlowController_t>(zentu::gen::NotNull(flowObject));
         Call_Game_SceneFlowController_Setup(zentu::gen::NotNull(flow));
         Call_Game_SceneFlowController_CacheLabels(flow);
         Call_Game_SceneFlowController_RefreshAll_Int32(flow, 0);
@@ -260,9 +258,7 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator2_MoveNext(Game_TitleScreen_U3CSh
             SetLabel(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
             SetLabel(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
             // The name input takes the focus, and with it the host's keyboard: typing goes to it at once.
-            if (auto* input = reinterpret_cast<Game_UIInput_t*>(
-                    IsInstOf(ComponentOf(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath)), zentu::gen::kType_Game_UIInput),
-                             zentu::gen::kType_Game_UIInput)))
+            if (auto* input = Component<Game_UIInput_t>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
                 Call_Game_UIInput_set_isSelected_Boolean(input, true);
         }
         else

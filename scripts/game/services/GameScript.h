@@ -123,5 +123,16 @@ T* Component(VornaEngine_Component_t* beside)
 {
     return Component<T>(GameObjectOf(beside));
 }
+template <typename T>
+T* Component(const void* beside)
+{
+    return Component<T>(GameObjectOf(beside));
+}
+// The component of class T on an object that may be missing: null for a null or destroyed object too.
+template <typename T>
+T* ComponentIfAny(VornaEngine_GameObject_t* holder)
+{
+    return Alive(holder) ? Component<T>(holder) : nullptr;
+}
 
 } // namespace game

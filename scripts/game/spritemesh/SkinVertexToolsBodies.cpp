@@ -13,12 +13,6 @@ using Colour = VornaEngine_Color_t;
 namespace
 {
 
-template <typename T>
-T* SkinVertexToolsComponentOf(VornaEngine_MonoBehaviour_t* self, int32_t typeIndex)
-{
-    return reinterpret_cast<T*>(Call_VornaEngine_Component_GetComponent_System_Type(self, TypeObject(typeIndex)));
-}
-
 V3 Scaled(V3 v, float s) { return V3{v.x * s, v.y * s, v.z * s}; }
 
 // Bone index k and weight k of a bone weight.
@@ -69,7 +63,7 @@ void Game_SkinnedVertexBaker_LateUpdate(Game_SkinnedVertexBaker_t* self, const Z
 void Game_SkinnedVertexBaker_FindRenderer(Game_SkinnedVertexBaker_t* self, const ZentuMethod*)
 {
     self->SkinnedRenderer =
-        SkinVertexToolsComponentOf<VornaEngine_SkinnedMeshRenderer_t>(self, zentu::gen::kType_VornaEngine_SkinnedMeshRenderer);
+        Component<VornaEngine_SkinnedMeshRenderer_t>(self);
 }
 // More children than baked vertices raises IndexOutOfRangeException once the vertices run out; the children
 // before it are placed.
@@ -149,7 +143,7 @@ void Game_SkinWeightGizmo_OnDrawGizmos(Game_SkinWeightGizmo_t* self, const Zentu
 void Game_SkinWeightGizmo_BuildInfluences(Game_SkinWeightGizmo_t* self, const ZentuMethod*)
 {
     auto* renderer = zentu::gen::NotNull(
-        SkinVertexToolsComponentOf<VornaEngine_SkinnedMeshRenderer_t>(self, zentu::gen::kType_VornaEngine_SkinnedMeshRenderer));
+        Component<VornaEngine_SkinnedMeshRenderer_t>(self));
     self->SourceMesh = Call_VornaEngine_SkinnedMeshRenderer_get_sharedMesh(renderer);
     VornaEngine_Mesh_t* mesh = zentu::gen::NotNull(self->SourceMesh);
     ManagedArray* vertices = Call_VornaEngine_Mesh_get_vertices(mesh);
@@ -229,7 +223,7 @@ void Game_VertexHandleEditor_LateUpdate(Game_VertexHandleEditor_t* self, const Z
 
 void Game_VertexHandleEditor_CreateHandles(Game_VertexHandleEditor_t* self, const ZentuMethod*)
 {
-    auto* filter = zentu::gen::NotNull(SkinVertexToolsComponentOf<VornaEngine_MeshFilter_t>(self, zentu::gen::kType_VornaEngine_MeshFilter));
+    auto* filter = zentu::gen::NotNull(Component<VornaEngine_MeshFilter_t>(self));
     self->EditedMesh = Call_VornaEngine_MeshFilter_get_sharedMesh(filter);
     self->Vertices = Call_VornaEngine_Mesh_get_vertices(zentu::gen::NotNull(self->EditedMesh));
     for (int32_t i = 0; i < Length(self->Vertices); ++i)

@@ -18,6 +18,7 @@ using tween::Add;
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::Component;
 using tween::At;
 using tween::Distance;
 using tween::Length;

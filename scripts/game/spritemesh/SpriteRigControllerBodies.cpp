@@ -29,14 +29,6 @@ void ApplyFlip(Rig* self)
     SetLocalScale(TransformOf(self), scale);
 }
 
-// The child's component of that class when it is present, else null.
-template <typename T>
-T* PresentComponent(Transform* child, int32_t typeIndex)
-{
-    VornaEngine_Component_t* found = Call_VornaEngine_Component_GetComponent_System_Type(child, TypeObject(typeIndex));
-    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
-}
-
 int32_t SolverCount(Rig* self)
 {
     return Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_get_Count(self->IkSolvers);
@@ -150,13 +142,12 @@ void Game_SpriteRigController_CollectFrom_VornaEngine_Transform(Rig* self, Trans
     for (int32_t i = 0; i < children; ++i)
     {
         Transform* child = Call_VornaEngine_Transform_GetChild_Int32(parent_, i);
-        if (auto* renderer = PresentComponent<VornaEngine_SpriteRenderer_t>(
-                child, zentu::gen::kType_VornaEngine_SpriteRenderer))
+        if (auto* renderer = Component<VornaEngine_SpriteRenderer_t>(child))
             CollectMarker(self, renderer);
         if (auto* constraint =
-                PresentComponent<Game_ParentConstraint_t>(child, zentu::gen::kType_Game_ParentConstraint))
+                Component<Game_ParentConstraint_t>(child))
             Call_System_Collections_Generic_List_1_Game_ParentConstraint_Add_T(self->ParentConstraints, constraint);
-        if (auto* solver = PresentComponent<Game_TwoBoneIkSolver_t>(child, zentu::gen::kType_Game_TwoBoneIkSolver))
+        if (auto* solver = Component<Game_TwoBoneIkSolver_t>(child))
             Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_Add_T(self->IkSolvers, solver);
         Call_Game_SpriteRigController_CollectFrom_VornaEngine_Transform(self, child);
     }

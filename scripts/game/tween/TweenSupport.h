@@ -24,6 +24,7 @@ using zentu::vm::ManagedString;
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::Component;
 using game::LocalPosition;
 using game::SetLocalPosition;
 using game::WorldPosition;

@@ -35,8 +35,8 @@ enum AnchorMode
     kFitKeepAspect = 6
 };
 
-Widget* WidgetOn(GameObject* g) { return Alive(g) ? ComponentOf<Widget>(g, zentu::gen::kType_Game_Widget) : nullptr; }
-Panel* PanelOn(GameObject* g) { return Alive(g) ? ComponentOf<Panel>(g, zentu::gen::kType_Game_Panel) : nullptr; }
+Widget* WidgetOn(GameObject* g) { return Alive(g) ? Component<Widget>(g) : nullptr; }
+Panel* PanelOn(GameObject* g) { return Alive(g) ? Component<Panel>(g) : nullptr; }
 } // namespace anchor_bodies
 
 using namespace anchor_bodies;
@@ -50,7 +50,7 @@ void Game_Anchor_ctor(AnchorT* self, const ZentuMethod*)
 void Game_Anchor_Awake(AnchorT* self, const ZentuMethod*)
 {
     self->cachedTransform = TransformOf(self);
-    self->cachedAnimation = ComponentOf<VornaEngine_Animation_t>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Animation);
+    self->cachedAnimation = Component<VornaEngine_Animation_t>(GameObjectOf(self));
     AddResizeHandler(self, zentu::gen::kToken_Game_Anchor_ScreenResized);
 }
 void Game_Anchor_OnDestroy(AnchorT* self, const ZentuMethod*) { RemoveResizeHandler(self, zentu::gen::kToken_Game_Anchor_ScreenResized); }
@@ -155,9 +155,9 @@ void Game_Stretch_ctor(StretchT* self, const ZentuMethod*)
 void Game_Stretch_Awake(StretchT* self, const ZentuMethod*)
 {
     GameObject* g = GameObjectOf(self);
-    self->cachedAnimation = ComponentOf<VornaEngine_Animation_t>(g, zentu::gen::kType_VornaEngine_Animation);
-    self->widget = ComponentOf<Widget>(g, zentu::gen::kType_Game_Widget);
-    self->sprite = ComponentOf<Game_AtlasSprite_t>(g, zentu::gen::kType_Game_AtlasSprite);
+    self->cachedAnimation = Component<VornaEngine_Animation_t>(g);
+    self->widget = Component<Widget>(g);
+    self->sprite = Component<Game_AtlasSprite_t>(g);
     self->panel = PanelOn(g);
     self->area = RectV{0, 0, 0, 0};
     self->cachedTransform = TransformOf(self);
@@ -329,7 +329,7 @@ void Game_ViewportCamera_ctor(ViewportT* self, const ZentuMethod*)
 }
 void Game_ViewportCamera_Start(ViewportT* self, const ZentuMethod*)
 {
-    self->ownCamera = ComponentOf<Camera>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Camera);
+    self->ownCamera = Component<Camera>(GameObjectOf(self));
     if (!Alive(self->sourceCamera))
         self->sourceCamera = Call_VornaEngine_Camera_get_main();
 }

@@ -65,7 +65,7 @@ void Game_ButtonColor_Initialize(ButtonColor* self, const ZentuMethod*)
     if (!Alive(self->colorTarget))
         self->colorTarget = ButtonOwn(self);
     GameObject* target = self->colorTarget;
-    self->targetWidget = ComponentOf<Widget>(target, zentu::gen::kType_Game_Widget);
+    self->targetWidget = Component<Widget>(target);
     if (self->targetWidget != nullptr)
     {
         self->normalColorField = Call_Game_Widget_get_color(self->targetWidget);
@@ -112,7 +112,7 @@ void Game_ButtonColor_OnDisable(ButtonColor* self, const ZentuMethod*)
 {
     if (!self->initialized || !Alive(self->colorTarget))
         return;
-    if (TweenColor* tc = ComponentOf<TweenColor>(self->colorTarget, zentu::gen::kType_Game_TweenColor))
+    if (TweenColor* tc = Component<TweenColor>(self->colorTarget))
     {
         Call_Game_TweenColor_set_value_VornaEngine_Color(tc, self->normalColorField);
         SetEnabled(tc, false);

@@ -38,7 +38,7 @@ void Game_SpringPanel_ctor(Spring* self, const ZentuMethod*)
 Game_SpringPanel_t* Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go, VornaEngine_Vector3_t position,
                                                                                           float strength, const ZentuMethod*)
 {
-    Spring* sp = ComponentOf<Spring>(go, zentu::gen::kType_Game_SpringPanel);
+    Spring* sp = Component<Spring>(go);
     if (sp == nullptr)
         sp = AddComponent<Spring>(go, zentu::gen::kType_Game_SpringPanel);
     sp->target = position;
@@ -51,8 +51,8 @@ Game_SpringPanel_t* Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Ve
 void Game_SpringPanel_Start(Spring* self, const ZentuMethod*)
 {
     GameObject* go = GameObjectOf(self);
-    self->panel = ComponentOf<Panel>(go, zentu::gen::kType_Game_Panel);
-    self->scrollView = ComponentOf<Game_ScrollView_t>(go, zentu::gen::kType_Game_ScrollView);
+    self->panel = Component<Panel>(go);
+    self->scrollView = Component<Game_ScrollView_t>(go);
     self->cachedTransform = TransformOf(self);
 }
 void Game_SpringPanel_Update(Spring* self, const ZentuMethod*) { CallVirtual_Game_SpringPanel_AdvanceTowardsPosition(self); }

@@ -44,7 +44,7 @@ void Game_DragAndDropItem_Start(DropItem* self, const ZentuMethod*)
 {
     self->ownTransform = TransformOf(self);
     self->ownCollider = Call_VornaEngine_Component_get_collider(reinterpret_cast<VornaEngine_Component_t*>(self));
-    self->dragScrollView = ComponentOf<Game_DragScrollView_t>(GameObjectOf(self), zentu::gen::kType_Game_DragScrollView);
+    self->dragScrollView = Component<Game_DragScrollView_t>(GameObjectOf(self));
 }
 void Game_DragAndDropItem_OnPress_Boolean(DropItem* self, bool isPressed, const ZentuMethod*)
 {
@@ -77,14 +77,14 @@ void Game_DragAndDropItem_OnDragStart(DropItem* self, const ZentuMethod*)
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(ct, Call_VornaEngine_Transform_get_localRotation(t));
     SetLocalScale(ct, LocalScale(t));
     // The copy rests in the item's own button colour (the item may be showing its pressed colour).
-    auto* copyColor = ComponentOf<Game_ButtonColor_t>(copy, zentu::gen::kType_Game_ButtonColor);
-    auto* itemColor = ComponentOf<Game_ButtonColor_t>(GameObjectOf(self), zentu::gen::kType_Game_ButtonColor);
+    auto* copyColor = Component<Game_ButtonColor_t>(copy);
+    auto* itemColor = Component<Game_ButtonColor_t>(GameObjectOf(self));
     if (copyColor != nullptr && itemColor != nullptr)
         Call_Game_ButtonColor_set_normalColor_VornaEngine_Color(copyColor, Call_Game_ButtonColor_get_normalColor(itemColor));
     UI_NOTIFY(touch->pressedTarget, OnPress, tween::BoxBool(false));
     touch->pressedTarget = copy;
     touch->draggedTarget = copy;
-    DropItem* other = ComponentOf<DropItem>(copy, zentu::gen::kType_Game_DragAndDropItem);
+    DropItem* other = Component<DropItem>(copy);
     CallVirtual_Game_DragAndDropItem_Start(zentu::gen::NotNull(other));
     CallVirtual_Game_DragAndDropItem_StartDragging(other);
 }

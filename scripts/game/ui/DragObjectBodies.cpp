@@ -35,8 +35,7 @@ void Game_DragObject_OnEnable(DragObject* self, const ZentuMethod*)
         self->legacyWheelFactor = 0.0f;
     }
     if (!Alive(self->boundsWidget) && Alive(self->dragTarget) && Playing())
-        self->boundsWidget = ComponentOf<Widget>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->dragTarget)),
-                                                 zentu::gen::kType_Game_Widget);
+        self->boundsWidget = Component<Widget>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->dragTarget)));
 }
 void Game_DragObject_OnDisable(DragObject* self, const ZentuMethod*) { self->dragBegun = false; }
 
@@ -157,7 +156,7 @@ void Game_DragObject_Move_VornaEngine_Vector3(DragObject* self, VornaEngine_Vect
     SetWorldPosition(target, self->targetPosition);
     const V3 at = LocalPosition(target);
     SetLocalPosition(target, V3{RoundEven(at.x), RoundEven(at.y), at.z});
-    if (auto* sv = ComponentOf<ScrollView>(GameObjectOf(self->panel), zentu::gen::kType_Game_ScrollView))
+    if (auto* sv = Component<ScrollView>(GameObjectOf(self->panel)))
         CallVirtual_Game_ScrollView_RefreshBars_Boolean(sv, true);
 }
 

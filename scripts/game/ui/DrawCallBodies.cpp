@@ -304,7 +304,7 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
     if (count == 0 || uv->size != count || c->size != count || count % 4 != 0)
     {
         auto* filter = Alive(self->meshFilter) ? self->meshFilter
-                                              : ComponentOf<VornaEngine_MeshFilter_t>(go, zentu::gen::kType_VornaEngine_MeshFilter);
+                                              : Component<VornaEngine_MeshFilter_t>(go);
         if (Alive(filter))
         {
             auto* m = Call_VornaEngine_MeshFilter_get_sharedMesh(filter);
@@ -315,7 +315,7 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
         return;
     }
     if (!Alive(self->meshFilter))
-        self->meshFilter = ComponentOf<VornaEngine_MeshFilter_t>(go, zentu::gen::kType_VornaEngine_MeshFilter);
+        self->meshFilter = Component<VornaEngine_MeshFilter_t>(go);
     if (!Alive(self->meshFilter))
         self->meshFilter = AddComponent<VornaEngine_MeshFilter_t>(go, zentu::gen::kType_VornaEngine_MeshFilter);
     if (count > 64999)
@@ -387,7 +387,7 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
         Call_VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(self->meshFilter, mesh);
     }
     if (!Alive(self->meshRenderer))
-        self->meshRenderer = ComponentOf<VornaEngine_MeshRenderer_t>(go, zentu::gen::kType_VornaEngine_MeshRenderer);
+        self->meshRenderer = Component<VornaEngine_MeshRenderer_t>(go);
     if (!Alive(self->meshRenderer))
         self->meshRenderer = AddComponent<VornaEngine_MeshRenderer_t>(go, zentu::gen::kType_VornaEngine_MeshRenderer);
     Call_Game_UIDrawCall_RefreshMaterials(self);

@@ -204,7 +204,7 @@ void Game_Table_Arrange(TableT* self, const ZentuMethod*)
     if (self->constrainToPanel && Alive(self->panel))
     {
         Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(self->panel, TransformOf(self), true);
-        if (auto* sv = ComponentOf<ScrollView>(GameObjectOf(self->panel), zentu::gen::kType_Game_ScrollView))
+        if (auto* sv = Component<ScrollView>(GameObjectOf(self->panel)))
             CallVirtual_Game_ScrollView_RefreshBars_Boolean(sv, true);
     }
     if (self->onLaidOut != nullptr)

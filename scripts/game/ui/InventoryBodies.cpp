@@ -359,7 +359,7 @@ Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self
         if (base != nullptr)
         {
             GameObject* shown = Call_Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(p, base->attachment);
-            auto* r = Alive(shown) ? ComponentOf<VornaEngine_Renderer_t>(shown, zentu::gen::kType_VornaEngine_Renderer) : nullptr;
+            auto* r = Alive(shown) ? Component<VornaEngine_Renderer_t>(shown) : nullptr;
             if (r != nullptr)
                 Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(r), base->color);
         }
@@ -423,7 +423,7 @@ void Game_EquipItems_Start(Game_EquipItems_t* self, const ZentuMethod*)
     if (self->itemIds != nullptr && Length(self->itemIds) > 0)
     {
         GameObject* g = GameObjectOf(self);
-        Equip* eq = ComponentOf<Equip>(g, zentu::gen::kType_Game_Equipment);
+        Equip* eq = Component<Equip>(g);
         if (eq == nullptr)
             eq = AddComponent<Equip>(g, zentu::gen::kType_Game_Equipment);
         for (int32_t i = 0; i < Length(self->itemIds); ++i)
@@ -700,7 +700,7 @@ void Game_UIItemStorage_Start(Storage* self, const ZentuMethod*)
             GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(GameObjectOf(self), self->template_);
             SetLocalPosition(Call_VornaEngine_GameObject_get_transform(g),
                              V3{pad + (float(column) + 0.5f) * sp, -pad - (float(row) + 0.5f) * sp, 0});
-            if (auto* slot = ComponentOf<Game_UIStorageSlot_t>(g, zentu::gen::kType_Game_UIStorageSlot))
+            if (auto* slot = Component<Game_UIStorageSlot_t>(g))
             {
                 slot->storage = self;
                 slot->slotIndex = count;

@@ -201,9 +201,9 @@ void Game_Localize_Apply(LocalizeComponent* self, const ZentuMethod*)
 {
     Localization* loc = Call_Game_Localization_get_instance();
     GameObject* go = GameObjectOf(self);
-    auto* w = ComponentOf<Widget>(go, zentu::gen::kType_Game_Widget);
-    Label* label = ComponentOf<Label>(go, zentu::gen::kType_Game_UILabel);
-    auto* sprite = ComponentOf<Game_AtlasSprite_t>(go, zentu::gen::kType_Game_AtlasSprite);
+    auto* w = Component<Widget>(go);
+    Label* label = Component<Label>(go);
+    auto* sprite = Component<Game_AtlasSprite_t>(go);
     // Only the object's first widget counts, as the label or as the sprite.
     if (reinterpret_cast<void*>(label) != reinterpret_cast<void*>(w))
         label = nullptr;

@@ -97,14 +97,14 @@ ManagedArray* Game_MivuTools_CameraCorners_VornaEngine_Camera_VornaEngine_Transf
 Game_RectBase_t* Game_MivuTools_FindRectInParents_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
     for (Transform* up = t; Alive(up); up = ParentOf(up))
-        if (Rect* r = ComponentOf<Rect>(GameObjectOf(up), zentu::gen::kType_Game_RectBase))
+        if (Rect* r = Component<Rect>(GameObjectOf(up)))
             return r;
     return nullptr;
 }
 Game_Root_t* Game_MivuTools_FindRootInParents_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
     for (Transform* up = t; Alive(up); up = ParentOf(up))
-        if (Root* r = ComponentOf<Root>(GameObjectOf(up), zentu::gen::kType_Game_Root))
+        if (Root* r = Component<Root>(GameObjectOf(up)))
             return r;
     return nullptr;
 }

@@ -273,7 +273,7 @@ Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean(Transform* t, boo
 Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(Transform* t, bool create, int32_t layer, const ZentuMethod*)
 {
     for (Transform* up = t; Alive(up); up = ParentOf(up))
-        if (Panel* p = ComponentOf<Panel>(GameObjectOf(up), zentu::gen::kType_Game_Panel))
+        if (Panel* p = Component<Panel>(GameObjectOf(up)))
             return p;
     return create ? Call_Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(t, false, layer) : nullptr;
 }
@@ -530,7 +530,7 @@ bool Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Bool
     }
     SetLocalPosition(target, Add(LocalPosition(target), offset));
     bounds->m_Center = Add(bounds->m_Center, offset);
-    if (auto* sp = ComponentOf<Game_SpringPosition_t>(GameObjectOf(target), zentu::gen::kType_Game_SpringPosition))
+    if (auto* sp = Component<Game_SpringPosition_t>(GameObjectOf(target)))
         Call_VornaEngine_Behaviour_set_enabled_Boolean(sp, false);
     return true;
 }

@@ -43,7 +43,7 @@ bool Game_PlayAnimation_get_dualState(PlayAnimation* self, const ZentuMethod*)
 
 void Game_PlayAnimation_Awake(PlayAnimation* self, const ZentuMethod*)
 {
-    if (auto* button = ComponentOf<Game_Button_t>(PlayAnimationOwn(self), zentu::gen::kType_Game_Button))
+    if (auto* button = Component<Game_Button_t>(PlayAnimationOwn(self)))
         self->highlightWhileDragging = button->highlightWhileDragging;
     if (Alive(self->legacyReceiver) &&
         Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished))

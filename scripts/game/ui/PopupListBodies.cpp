@@ -114,12 +114,12 @@ void Game_UIPopupList_set_anyFont_VornaEngine_Object(Popup* self, VornaEngine_Ob
 
 bool Game_UIPopupList_get_ownsKeyInput(Popup* self, const ZentuMethod*)
 {
-    auto* keys = ComponentOf<Game_ButtonKeys_t>(GameObjectOf(self), zentu::gen::kType_Game_ButtonKeys);
+    auto* keys = Component<Game_ButtonKeys_t>(GameObjectOf(self));
     return keys == nullptr || !Enabled(keys);
 }
 void Game_UIPopupList_set_ownsKeyInput_Boolean(Popup* self, bool owns, const ZentuMethod*)
 {
-    if (auto* keys = ComponentOf<Game_ButtonKeys_t>(GameObjectOf(self), zentu::gen::kType_Game_ButtonKeys))
+    if (auto* keys = Component<Game_ButtonKeys_t>(GameObjectOf(self)))
         Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(keys), !owns);
 }
 
@@ -140,7 +140,7 @@ void Game_UIPopupList_Highlight_Game_UILabel_Boolean(Popup* self, Label* label, 
 {
     if (!Alive(self->listMarker) || !Alive(label))
         return;
-    auto* sliding = ComponentOf<Game_TweenPosition_t>(GameObjectOf(label), zentu::gen::kType_Game_TweenPosition);
+    auto* sliding = Component<Game_TweenPosition_t>(GameObjectOf(label));
     if (sliding != nullptr && Enabled(sliding))
         return;
     self->markedLabel = label;
@@ -163,7 +163,7 @@ void Game_UIPopupList_Highlight_Game_UILabel_Boolean(Popup* self, Label* label, 
 void Game_UIPopupList_Select_Game_UILabel_Boolean(Popup* self, Label* label, bool instant, const ZentuMethod*)
 {
     Call_Game_UIPopupList_Highlight_Game_UILabel_Boolean(self, label, instant);
-    Listener* listener = ComponentOf<Listener>(GameObjectOf(zentu::gen::NotNull(label)), zentu::gen::kType_Game_EventListener);
+    Listener* listener = Component<Listener>(GameObjectOf(zentu::gen::NotNull(label)));
     auto* parameter = listener != nullptr ? listener->parameter : nullptr;
     if (parameter != nullptr && zentu::gen::IsInstance<ManagedString>(parameter, tween::ClassOf(zentu::gen::kType_System_String)))
         Call_Game_UIPopupList_set_value_String(self, reinterpret_cast<ManagedString*>(parameter));
@@ -182,12 +182,12 @@ void Game_UIPopupList_Select_Game_UILabel_Boolean(Popup* self, Label* label, boo
 void Game_UIPopupList_OnEntryHover_VornaEngine_GameObject_Boolean(Popup* self, GameObject* go, bool over, const ZentuMethod*)
 {
     if (over)
-        Call_Game_UIPopupList_Highlight_Game_UILabel_Boolean(self, ComponentOf<Label>(go, zentu::gen::kType_Game_UILabel), false);
+        Call_Game_UIPopupList_Highlight_Game_UILabel_Boolean(self, Component<Label>(go), false);
 }
 void Game_UIPopupList_OnEntryPress_VornaEngine_GameObject_Boolean(Popup* self, GameObject* go, bool pressed, const ZentuMethod*)
 {
     if (pressed)
-        Call_Game_UIPopupList_Select_Game_UILabel_Boolean(self, ComponentOf<Label>(go, zentu::gen::kType_Game_UILabel), true);
+        Call_Game_UIPopupList_Select_Game_UILabel_Boolean(self, Component<Label>(go), true);
 }
 
 void Game_UIPopupList_OnKey_VornaEngine_KeyCode(Popup* self, int32_t key, const ZentuMethod*)

@@ -29,7 +29,7 @@ void RunChangeList(ProgressBar* self)
 V3 Mid(V3 a, V3 b) { return V3{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f}; }
 V2 Pointer() { return Statics_Game_UICamera()->lastPointerPosition; }
 bool ProgressBarControllerScheme() { return Statics_Game_UICamera()->currentScheme == kSchemeController; }
-Collider* ColliderOf(GameObject* g) { return ComponentOf<Collider>(g, zentu::gen::kType_VornaEngine_Collider); }
+Collider* ColliderOf(GameObject* g) { return Component<Collider>(g); }
 
 // The listener's press and drag delegates with the slider's handlers joined to them.
 void Listen(GameObject* g, Slider* self, uint32_t pressToken, uint32_t dragToken)
@@ -107,7 +107,7 @@ float Game_ProgressBar_get_alpha(ProgressBar* self, const ZentuMethod*)
 }
 void Game_ProgressBar_set_alpha_Single(ProgressBar* self, float value, const ZentuMethod*)
 {
-    Widget* thumbWidget = Alive(self->thumb) ? ComponentOf<Widget>(GameObjectOf(self->thumb), zentu::gen::kType_Game_Widget) : nullptr;
+    Widget* thumbWidget = Alive(self->thumb) ? Component<Widget>(GameObjectOf(self->thumb)) : nullptr;
     Widget* widgets[3] = {self->fillWidgetField, self->trackWidgetField, thumbWidget};
     for (Widget* w : widgets)
     {
@@ -280,7 +280,7 @@ void Game_Slider_ConvertLegacy(Slider* self, const ZentuMethod*)
         return;
     self->storedValue = self->legacyRawValue;
     if (Alive(self->legacyForeground))
-        self->fillWidgetField = ComponentOf<Widget>(GameObjectOf(self->legacyForeground), zentu::gen::kType_Game_Widget);
+        self->fillWidgetField = Component<Widget>(GameObjectOf(self->legacyForeground));
     if (self->legacyDirection == kLegacyHorizontal)
         self->fillDirectionField = self->legacyInverted ? kRightToLeft : kLeftToRight;
     else

@@ -114,7 +114,7 @@ void Game_DraggableCamera_set_dragMomentum_VornaEngine_Vector2(Draggable* self, 
 }
 void Game_DraggableCamera_Awake(Draggable* self, const ZentuMethod*)
 {
-    self->cam = ComponentOf<Camera>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Camera);
+    self->cam = Component<Camera>(GameObjectOf(self));
     self->ownTransform = TransformOf(self);
     if (!Alive(self->boundsRoot))
     {

@@ -15,7 +15,7 @@ constexpr int32_t kBarsAlways = 0, kBarsWhileMoving = 2;
 Panel* PanelOf(ScrollView* self)
 {
     if (!Alive(self->panelField))
-        self->panelField = ComponentOf<Panel>(GameObjectOf(self), zentu::gen::kType_Game_Panel);
+        self->panelField = Component<Panel>(GameObjectOf(self));
     return self->panelField;
 }
 Transform* ScrollViewOwn(ScrollView* self)
@@ -435,7 +435,7 @@ void Game_ScrollView_ShiftWorld_VornaEngine_Vector3(ScrollView* self, VornaEngin
 void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
 {
     self->cachedTransform = TransformOf(self);
-    self->panelField = ComponentOf<Panel>(GameObjectOf(self), zentu::gen::kType_Game_Panel);
+    self->panelField = Component<Panel>(GameObjectOf(self));
     Panel* p = self->panelField;
     if (p != nullptr && Call_Game_Panel_get_clipMode(p) == kClipNone)
         Call_Game_Panel_set_clipMode_Game_UIDrawCall_ClipMode(p, kClipConstrainOnly);

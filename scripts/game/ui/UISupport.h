@@ -20,6 +20,7 @@ using game::Clamp01;
 using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
+using game::Component;
 using tween::At;
 using tween::Length;
 using tween::NewArray;
