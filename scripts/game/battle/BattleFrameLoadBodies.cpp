@@ -21,8 +21,7 @@ Game_StageDirector_t* Director()
     VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return nullptr;
-    return IsInst_Game_StageDirector(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    return Component<Game_StageDirector_t>(manager);
 }
 
 VornaEngine_GameObject_t* Place(const char* path, VornaEngine_Vector3_t at)

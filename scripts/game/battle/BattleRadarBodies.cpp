@@ -38,8 +38,7 @@ Transform* RadarPanelChild(Radar* self, const char* path)
 Game_AtlasSprite_t* RadarMarkerSprite(GameObject* marker)
 {
     Transform* child = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(marker), Text(roles::kRadarMarkerSprite)));
-    return zentu::gen::NotNull(IsInst_Game_AtlasSprite(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(GameObjectOf(child), TypeObjectOf(zentu::gen::kType_Game_AtlasSprite)))));
+    return zentu::gen::NotNull(Component<Game_AtlasSprite_t>(GameObjectOf(child)));
 }
 zentu::vm::ManagedArray* RadarObjectArray(int32_t length)
 {
@@ -72,8 +71,7 @@ void Game_BattleRadar_Begin(Radar* self, const ZentuMethod*)
     self->playerTransform = TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
     self->cameraTransform = TransformOf(Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject)));
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
 
     if (self->versusMode)
     {

@@ -52,8 +52,7 @@ void FindPools(Spawner* self)
     GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return;
-    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
     if (self->stageDirector == nullptr)
         return;
     self->popupSlots = self->stageDirector->sharedSlotsA;
@@ -173,8 +172,7 @@ Spawner* Game_DamagePopupSpawner_get_Instance(const ZentuMethod*)
 void Game_DamagePopupSpawner_Start(Spawner* self, const ZentuMethod*)
 {
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
     self->sparkSlots = self->stageDirector->sharedSlotsB;
 }

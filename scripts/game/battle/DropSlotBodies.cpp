@@ -234,7 +234,7 @@ void SetTint(GameObject* holder, VornaEngine_Color_t colour)
 }
 void SetTappable(GameObject* holder, bool tappable)
 {
-    auto* collider = reinterpret_cast<VornaEngine_Collider_t*>(ScreenComponent(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Collider));
+    auto* collider = Component<VornaEngine_Collider_t>(holder);
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), tappable);
 }
 void EmptySlot(GameObject* slot)

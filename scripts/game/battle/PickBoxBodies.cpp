@@ -174,7 +174,7 @@ void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self
             auto* entry = ComponentIfAny<Game_ListEntryData_t>(button);
             if (entry == nullptr || entry->rowKey != self->pickedBoxId)
                 continue;
-            auto* collider = reinterpret_cast<VornaEngine_Collider_t*>(ScreenComponent(button, zentu::gen::kType_VornaEngine_Collider));
+            auto* collider = ComponentIfAny<VornaEngine_Collider_t>(button);
             Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), false);
             Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(LabelAt(box, kBoxName)), VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f});
             Call_Game_Widget_set_alpha_Single(

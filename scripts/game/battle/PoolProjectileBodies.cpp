@@ -34,8 +34,7 @@ void StopProjectileFlight(Projectile* self)
 void Game_PoolProjectile_Start(Projectile* self, const ZentuMethod*)
 {
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
 }
 
 void Game_PoolProjectile_Update(Projectile* self, const ZentuMethod*)

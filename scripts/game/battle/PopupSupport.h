@@ -62,8 +62,7 @@ inline Game_UILabel_t* PopupLabel(GameObject* popup)
     VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(popup), game::Text(game::roles::kPopupLabelChild));
     if (!Alive(child))
         return nullptr;
-    return IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
-        child, game::TypeObjectOf(zentu::gen::kType_Game_UILabel))));
+    return Component<Game_UILabel_t>(child);
 }
 
 // A hero's damage number taken from the pool: shown at a 0.015 scale 1.6 above the body's local position,
@@ -86,8 +85,7 @@ inline Game_UILabel_t* PlaceAboveBody(GameObject* popup, GameObject* bodyObject,
 
 inline void PlayPopupState(GameObject* popup)
 {
-    auto* animator = IsInst_VornaEngine_Animator(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(popup, game::TypeObjectOf(zentu::gen::kType_VornaEngine_Animator))));
+    auto* animator = Component<VornaEngine_Animator_t>(popup);
     if (animator != nullptr)
         Call_VornaEngine_Animator_Play_String_Int32_Single(animator, game::Text(game::roles::kPopupState), -1, 0.0f);
 }

@@ -48,10 +48,8 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
     VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     if (manager == nullptr || root == nullptr)
         return;
-    auto* screen = IsInst_Game_BattleScreenController(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController))));
-    auto* director = IsInst_Game_StageDirector(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    auto* screen = Component<Game_BattleScreenController_t>(manager);
+    auto* director = Component<Game_StageDirector_t>(manager);
     if (screen == nullptr || director == nullptr || !director->stageCleared)
         return;
     if (!self->granted)
@@ -79,23 +77,20 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
     {
         VornaEngine_GameObject_t* o = game::FindChild(root, path);
         auto* label = o == nullptr ? nullptr
-                                   : IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(
-                                         Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(zentu::gen::kType_Game_UILabel))));
+                                   : Component<Game_UILabel_t>(o);
         if (label != nullptr)
             h::LogChange(self, path, Call_Game_UILabel_get_text(label), " reads \"", "\"");
     }
     // The popup host's notice (a shortage's, over the battle) and its message.
     if (VornaEngine_GameObject_t* host = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupHostObject)))
     {
-        auto* popup = IsInst_Game_MenuPopupController(reinterpret_cast<zentu::vm::ManagedObject*>(
-            Call_VornaEngine_GameObject_GetComponent_System_Type(host, TypeObjectOf(zentu::gen::kType_Game_MenuPopupController))));
+        auto* popup = Component<Game_MenuPopupController_t>(host);
         if (popup != nullptr && popup->noticePanel != nullptr)
         {
             h::LogChange(self, "NoticePanel", Text(Call_VornaEngine_GameObject_get_activeInHierarchy(popup->noticePanel) ? "shown" : "hidden"), " ", "");
             VornaEngine_GameObject_t* message = game::FindChild(popup->noticePanel, "Message");
             auto* label = message == nullptr ? nullptr
-                                             : IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-                                                   message, TypeObjectOf(zentu::gen::kType_Game_UILabel))));
+                                             : Component<Game_UILabel_t>(message);
             if (label != nullptr)
                 h::LogChange(self, "NoticePanel/Message", Call_Game_UILabel_get_text(label), " reads \"", "\"");
         }

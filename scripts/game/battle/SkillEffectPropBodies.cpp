@@ -29,8 +29,7 @@ GameObject* PropChild(VornaEngine_Transform_t* parent, const std::string& path)
 }
 VornaEngine_SpriteRenderer_t* PropRenderer(GameObject* o)
 {
-    auto* renderer = IsInst_VornaEngine_SpriteRenderer(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer))));
+    auto* renderer = Component<VornaEngine_SpriteRenderer_t>(zentu::gen::NotNull(o));
     return zentu::gen::NotNull(renderer);
 }
 void PropSprite(GameObject* o, VornaEngine_Sprite_t* sprite) { Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(PropRenderer(o), sprite); }

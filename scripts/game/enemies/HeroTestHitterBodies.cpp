@@ -35,12 +35,10 @@ Game_HeroHealth_t* HitterTargetHealth()
     VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return nullptr;
-    auto* screen = IsInst_Game_BattleScreenController(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController))));
+    auto* screen = Component<Game_BattleScreenController_t>(manager);
     if (screen == nullptr || screen->playerObject == nullptr)
         return nullptr;
-    return IsInst_Game_HeroHealth(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(screen->playerObject, TypeObjectOf(zentu::gen::kType_Game_HeroHealth))));
+    return Component<Game_HeroHealth_t>(screen->playerObject);
 }
 
 int32_t HitterPopupsShown(Game_HeroHealth_t* health)

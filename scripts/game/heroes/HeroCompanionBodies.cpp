@@ -36,11 +36,6 @@ constexpr float kGroundHeight = 0.1f;
 constexpr float kTrailDelay = 0.02f;
 constexpr int32_t kWorldSpace = 0; // TransformSpace.World
 
-ManagedObject* CompanionComponentOf(GameObject* o, int32_t type)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
-}
-
 bool InBattleScene() { return Call_System_String_op_Equality_String_String(Call_VornaEngine_Application_get_loadedLevelName(), Text(roles::kBattleScene)); }
 
 void FaceLeft(Companion* self, bool left) { zentu::gen::NotNull(self->bodySprite)->Flip = left; }
@@ -330,8 +325,7 @@ bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator1_MoveNext(Game_HeroCompan
         if (slots != nullptr && it->slot < static_cast<int32_t>(slots->length) && At<GameObject*>(slots, it->slot) == it->shot && Alive(it->shot))
         {
             Transform* trail = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(it->shot), Text(roles::kCompanionShotTrailChild)));
-            auto* system = reinterpret_cast<VornaEngine_ParticleSystem_t*>(
-                CompanionComponentOf(Call_VornaEngine_Component_get_gameObject(trail), zentu::gen::kType_VornaEngine_ParticleSystem));
+            auto* system = Component<VornaEngine_ParticleSystem_t>(Call_VornaEngine_Component_get_gameObject(trail));
             Call_VornaEngine_ParticleSystem_set_enableEmission_Boolean(zentu::gen::NotNull(system), true);
         }
     }

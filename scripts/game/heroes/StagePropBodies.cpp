@@ -54,8 +54,7 @@ float ArcY(const T* self) { return self->start.y + self->launchSpeed * self->t -
 
 VornaEngine_Material_t* OwnMaterial(void* component)
 {
-    auto* renderer = reinterpret_cast<VornaEngine_Renderer_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
-        static_cast<VornaEngine_Component_t*>(component), TypeObjectOf(zentu::gen::kType_VornaEngine_Renderer)));
+    auto* renderer = Component<VornaEngine_Renderer_t>(static_cast<VornaEngine_Component_t*>(component));
     return Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer));
 }
 ManagedObject* TextObject(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
@@ -328,8 +327,7 @@ void Game_PlayerJumpArc_ctor(Game_PlayerJumpArc_t* self, const ZentuMethod*)
 
 void Game_PlayerJumpArc_Start(Game_PlayerJumpArc_t* self, const ZentuMethod*)
 {
-    auto* screen = reinterpret_cast<Game_BattleScreenController_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
-        self, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController)));
+    auto* screen = Component<Game_BattleScreenController_t>(self);
     self->movedTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(screen)->playerObject));
 }
 

@@ -44,8 +44,7 @@ inline DetailFill FillItemDetail(GameObject* panel, int32_t rowId, int32_t itemI
     Game_UILabel_t* levelUp = LabelAt(panel, kDetailLevelUpLabelPath);
     Game_UILabel_t* sell = LabelAt(panel, kDetailSellPath);
     Game_UILabel_t* required = LabelAt(panel, kDetailRequiredPath);
-    auto* levelUpCollider = reinterpret_cast<VornaEngine_Collider_t*>(game::flow::IsInstOf(
-        game::flow::ComponentOf(ChildAt(panel, kDetailLevelUpPath), zentu::gen::kType_VornaEngine_Collider), zentu::gen::kType_VornaEngine_Collider));
+    auto* levelUpCollider = Component<VornaEngine_Collider_t>(ChildAt(panel, kDetailLevelUpPath));
 
     game::flow::SetLabel(description, Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(rowId), itemId));
     SetDetailSprite(icon, record.icon);

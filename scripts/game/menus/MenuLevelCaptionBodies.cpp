@@ -176,9 +176,7 @@ void Game_MenuScreenControllerB_TintSetBonusBadge_Int32(Hub* self, int32_t badge
     VornaEngine_GameObject_t* badge = ChildAt(self->shopPanel, kSetBadgePath);
     Game_UILabel_t* label = menus::LabelAt(badge, roles::kCommonLabelChild);
     Game_AtlasSprite_t* icon = menus::SpriteOn(ChildAt(badge, kSetBadgeIconPath));
-    auto* particles = reinterpret_cast<VornaEngine_ParticleSystem_t*>(game::flow::IsInstOf(
-        game::flow::ComponentOf(ChildAt(badge, kSetBadgeParticlePath), zentu::gen::kType_VornaEngine_ParticleSystem),
-        zentu::gen::kType_VornaEngine_ParticleSystem));
+    auto* particles = Component<VornaEngine_ParticleSystem_t>(ChildAt(badge, kSetBadgeParticlePath));
     VornaEngine_Color_t color{};
     if (badgeKind_ == 2)
         color = VornaEngine_Color_t{1.0f, 0.92156863f, 0.015686275f, 1.0f};

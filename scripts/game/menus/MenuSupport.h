@@ -30,8 +30,7 @@ using game::SetShown;
 inline Game_UILabel_t* LabelAt(GameObject* parent, const char* path) { return game::flow::LabelOn(ChildAt(parent, path)); }
 inline Game_AtlasSprite_t* SpriteOn(GameObject* holder)
 {
-    return reinterpret_cast<Game_AtlasSprite_t*>(game::flow::IsInstOf(
-        game::flow::ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_AtlasSprite), zentu::gen::kType_Game_AtlasSprite));
+    return Component<Game_AtlasSprite_t>(zentu::gen::NotNull(holder));
 }
 inline void SetWidgetColor(void* widget, float r, float g, float b, float a)
 {

@@ -69,8 +69,7 @@ void ShopDrawPrepareSlot(ShopPopup* self, int32_t i, ManagedString* badgeText)
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(slot)),
                                                                       VornaEngine_Vector3_t{0.0f, kShopDrawFlyStartY, 0.0f});
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ShopPanelOn(slot))), 0.0f);
-    auto* button = reinterpret_cast<Game_ButtonMessage_t*>(
-        game::flow::IsInstOf(game::flow::ComponentOf(slot, zentu::gen::kType_Game_ButtonMessage), zentu::gen::kType_Game_ButtonMessage));
+    auto* button = Component<Game_ButtonMessage_t>(slot);
     zentu::gen::NotNull(button)->intArg1 = i;
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(slot)), false);
 }

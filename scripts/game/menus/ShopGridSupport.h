@@ -113,13 +113,11 @@ inline GameObject* ShopSlotPart(ShopPopup* self, int32_t slot, const char* suffi
 }
 inline Game_Panel_t* ShopPanelOn(GameObject* holder)
 {
-    return reinterpret_cast<Game_Panel_t*>(game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_Panel),
-                                                                zentu::gen::kType_Game_Panel));
+    return Component<Game_Panel_t>(zentu::gen::NotNull(holder));
 }
 inline VornaEngine_Collider_t* ShopColliderOf(GameObject* holder)
 {
-    return reinterpret_cast<VornaEngine_Collider_t*>(game::flow::IsInstOf(
-        game::flow::ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Collider), zentu::gen::kType_VornaEngine_Collider));
+    return Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
 }
 inline bool ShopShownInHierarchy(GameObject* object) { return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object)); }
 

@@ -161,9 +161,7 @@ void Game_MenuPopupController_SelectTab_Int32(MenuPopup* self, int32_t tab_, con
     SetTabAlpha(self, tab_, 1.0f);
     if (tab_ == 1)
     {
-        auto* scroll = reinterpret_cast<Game_ScrollView_t*>(game::flow::IsInstOf(
-            game::flow::ComponentOf(ChildAt(self->tabPanel1, kShopNavScrollViewPath), zentu::gen::kType_Game_ScrollView),
-            zentu::gen::kType_Game_ScrollView));
+        auto* scroll = Component<Game_ScrollView_t>(ChildAt(self->tabPanel1, kShopNavScrollViewPath));
         Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(scroll));
     }
 }

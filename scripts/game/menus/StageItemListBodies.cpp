@@ -15,15 +15,10 @@ namespace stage_item_list
 
 using Controller = Game_MenuScreenControllerC_t;
 
-template <typename T>
-T* Part(GameObject* holder, int32_t typeIndex)
-{
-    return reinterpret_cast<T*>(game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
-}
 // The base library's decimal conversion: a null text is 0, an empty or malformed one raises FormatException.
 int32_t ToInt(ManagedString* text) { return Call_System_Convert_ToInt32_String(text); }
 
-Game_Grid_t* GridOf(GameObject* list) { return zentu::gen::NotNull(Part<Game_Grid_t>(ChildAt(list, kListGridPath), zentu::gen::kType_Game_Grid)); }
+Game_Grid_t* GridOf(GameObject* list) { return zentu::gen::NotNull(Component<Game_Grid_t>(ChildAt(list, kListGridPath))); }
 
 void FillEntry(GameObject* entry, Game_TableRecord_t* row)
 {
@@ -45,7 +40,7 @@ void FillEntry(GameObject* entry, Game_TableRecord_t* row)
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryMaterialPath))),
                                                 Text(Numbered(kMaterialSpritePrefix, item.spriteNumber)));
 
-    auto* button = zentu::gen::NotNull(Part<Game_ButtonMessage_t>(entry, zentu::gen::kType_Game_ButtonMessage));
+    auto* button = zentu::gen::NotNull(Component<Game_ButtonMessage_t>(entry));
     button->intArg1 = ToInt(serialText);
     button->intArg2 = itemId;
     button->intArg3 = ToInt(levelText);
@@ -86,7 +81,7 @@ void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMetho
 
     GameObject* prefab = zentu::gen::NotNull(self->listEntryPrefab);
     Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(Part<VornaEngine_Collider_t>(prefab, zentu::gen::kType_VornaEngine_Collider)), true);
+        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(prefab)), true);
 
     int32_t i = 0;
     auto* entries = reinterpret_cast<ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
@@ -107,8 +102,8 @@ void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMetho
     }
     self->listEntryCount = n;
 
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Part<Game_Grid_t>(gridObject, zentu::gen::kType_Game_Grid)));
-    auto* scroll = zentu::gen::NotNull(Part<Game_ScrollView_t>(ChildAt(list, kListScrollPath), zentu::gen::kType_Game_ScrollView));
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(gridObject)));
+    auto* scroll = zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(list, kListScrollPath)));
     Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(scroll), true);
     Call_Game_ScrollView_ResetPosition(scroll);
 }

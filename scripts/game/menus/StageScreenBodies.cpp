@@ -51,9 +51,7 @@ constexpr float kLockedTierAlpha = 0.2f;
 
 void SetCollider(GameObject* holder, bool enabled)
 {
-    auto* collider = reinterpret_cast<VornaEngine_Collider_t*>(
-        game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Collider),
-                             zentu::gen::kType_VornaEngine_Collider));
+    auto* collider = Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), enabled);
 }
 void SetAlpha(Game_UILabel_t* label, float alpha) { CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha); }

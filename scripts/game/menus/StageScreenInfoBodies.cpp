@@ -49,8 +49,7 @@ void SetSprite(Game_AtlasSprite_t* sprite, ManagedString* name) { Call_Game_Atla
 ManagedString* ElementSprite(int32_t element) { return Text(Numbered(kElementSpritePrefix, element)); }
 Game_ProgressBar_t* BarAt(GameObject* root, const char* path)
 {
-    return reinterpret_cast<Game_ProgressBar_t*>(
-        game::flow::IsInstOf(game::flow::ComponentOf(ChildAt(root, path), zentu::gen::kType_Game_ProgressBar), zentu::gen::kType_Game_ProgressBar));
+    return Component<Game_ProgressBar_t>(ChildAt(root, path));
 }
 // The ratio as a whole percentage, halves to the even neighbour.
 ManagedString* Percentage(float ratio)

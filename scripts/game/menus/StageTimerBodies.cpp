@@ -38,9 +38,7 @@ using namespace stage_timer;
 
 void Game_MenuScreenControllerC_FindTimerButtons(Controller* self, const ZentuMethod*)
 {
-    self->sceneFlow = reinterpret_cast<Game_SceneFlowController_t*>(game::flow::IsInstOf(
-        game::flow::ComponentOf(zentu::gen::NotNull(FindObject(kSceneFlowObjectName)), zentu::gen::kType_Game_SceneFlowController),
-        zentu::gen::kType_Game_SceneFlowController));
+    self->sceneFlow = Component<Game_SceneFlowController_t>(zentu::gen::NotNull(FindObject(kSceneFlowObjectName)));
     self->timerButtonA = ChildAt(self->readyPanel, kTimerButtonAPath);
     self->timerButtonB = ChildAt(self->readyPanel, kTimerButtonBPath);
     Call_Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(self->timerButtonA);

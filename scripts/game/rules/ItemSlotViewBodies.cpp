@@ -31,8 +31,7 @@ VornaEngine_SpriteRenderer_t* RendererOf(VornaEngine_Transform_t* parent, Manage
     VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(zentu::gen::NotNull(parent), childName);
     if (!Alive(child))
         RaiseNull();
-    VornaEngine_SpriteRenderer_t* renderer = IsInst_VornaEngine_SpriteRenderer(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_Component_GetComponent_System_Type(child, TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer))));
+    VornaEngine_SpriteRenderer_t* renderer = Component<VornaEngine_SpriteRenderer_t>(child);
     if (!Alive(renderer))
         RaiseNull();
     return renderer;
@@ -100,8 +99,7 @@ void Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(VornaEngine_
         const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetItemGradeColor_Int32(stats, itemId);
         Statics_Game_GameState()->s_ColorA = colour;
         Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(frame, colour);
-        Game_SpriteBlink_t* blink = IsInst_Game_SpriteBlink(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-            Call_VornaEngine_Component_get_gameObject(frame), TypeObjectOf(zentu::gen::kType_Game_SpriteBlink))));
+        Game_SpriteBlink_t* blink = Component<Game_SpriteBlink_t>(Call_VornaEngine_Component_get_gameObject(frame));
         if (!Alive(blink))
             RaiseNull();
         Call_Game_SpriteBlink_SetBaseColor_VornaEngine_Color(blink, colour);

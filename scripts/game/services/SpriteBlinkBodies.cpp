@@ -26,8 +26,7 @@ void Game_SpriteBlink_ctor(Game_SpriteBlink_t* self, const ZentuMethod*)
 
 void Game_SpriteBlink_Awake(Game_SpriteBlink_t* self, const ZentuMethod*)
 {
-    self->Renderer = IsInst_VornaEngine_SpriteRenderer(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_Component_GetComponent_System_Type(self, TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer))));
+    self->Renderer = Component<VornaEngine_SpriteRenderer_t>(self);
 }
 
 void Game_SpriteBlink_Start(Game_SpriteBlink_t* self, const ZentuMethod*)

@@ -45,7 +45,7 @@ Game_UILabel_t* FormLabel(Controller* self, int which)
 {
     Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
     if (!Alive(label))
-        label = ScriptOn<Game_UILabel_t>(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel), zentu::gen::kType_Game_UILabel);
+        label = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel)));
     return label;
 }
 
@@ -236,7 +236,7 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator20_MoveNext(Game_On
         ListPostSetLabel(ListPostLabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
         SetShown(ListPostObjectAt(owner->slotMarksA, slot), true);
         SetShown(ListPostObjectAt(owner->slotMarksB, slot), true);
-        ScriptOn<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot), zentu::gen::kType_Game_EntryTag)->entryId = MemberText(entry, kEntryIdMember);
+        zentu::gen::NotNull(Component<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId = MemberText(entry, kEntryIdMember);
         Call_Game_OnlineMenuController_FadeInSlot_Int32(owner, slot);
         progress->index = k + 1;
         if (progress->index < shown)
@@ -352,14 +352,14 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_MoveNext(Game_On
             Call_VornaEngine_Quaternion_get_identity()));
         ElementsOf<GameObject*>(owner->pages)[i] = page;
         progress->page = page;
-        Game_UILabel_t* name = ScriptOn<Game_UILabel_t>(ChildAt(page, kPageNameChild), zentu::gen::kType_Game_UILabel);
-        Game_UILabel_t* score = ScriptOn<Game_UILabel_t>(ChildAt(page, kPageScoreChild), zentu::gen::kType_Game_UILabel);
+        Game_UILabel_t* name = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(page, kPageNameChild)));
+        Game_UILabel_t* score = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(page, kPageScoreChild)));
         GameObject* pictureObject = ChildAt(page, kPagePictureChild);
-        Game_EntryTag_t* tag = ScriptOn<Game_EntryTag_t>(ChildAt(page, kPageTagChild), zentu::gen::kType_Game_EntryTag);
+        Game_EntryTag_t* tag = zentu::gen::NotNull(Component<Game_EntryTag_t>(ChildAt(page, kPageTagChild)));
         ListPostSetLabel(name, MemberText(entry, kEntryNameMember));
         ListPostSetLabel(score, MemberText(entry, kEntryScoreMember));
         tag->entryId = MemberText(entry, kEntryIdMember);
-        progress->picture = ScriptOn<Game_TextureWidget_t>(pictureObject, zentu::gen::kType_Game_TextureWidget);
+        progress->picture = zentu::gen::NotNull(Component<Game_TextureWidget_t>(pictureObject));
         ManagedString* address = MemberText(Member(entry, kEntryPictureMember), kPictureAddressMember);
         // Only the server's own pictures are fetched; another address leaves the page without one.
         if (!Call_Game_OnlineMenuController_IsServerLink_String(address))

@@ -113,8 +113,7 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator14_MoveNext(Game_OnlineM
     {
         if (pending->request != nullptr && StillWaiting(pending))
             return zentu::gen::Yield(self, 3, nullptr);
-        Game_TextureWidget_t* widget = ScriptOn<Game_TextureWidget_t>(ChildAt(owner->noticePanel, kNoticePictureChild),
-                                                                      zentu::gen::kType_Game_TextureWidget);
+        Game_TextureWidget_t* widget = zentu::gen::NotNull(Component<Game_TextureWidget_t>(ChildAt(owner->noticePanel, kNoticePictureChild)));
         GameObject* widgetObject = Call_VornaEngine_Component_get_gameObject(widget);
         if (pending->request != nullptr && pending->timedOut)
         {
@@ -219,7 +218,7 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator16_MoveNext(Game_On
             return zentu::gen::Finish(self);
         }
         ManagedString* rank = MemberText(record, kRecordRankKey);
-        Game_UILabel_t* label = ScriptOn<Game_UILabel_t>(ChildAt(owner->shareDialog, kShareRankChild), zentu::gen::kType_Game_UILabel);
+        Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(owner->shareDialog, kShareRankChild)));
         Call_Game_UILabel_set_text_String(label, rank);
         self->reply = rank; // kept for the share text
         SetShown(owner->busyPanel, false);
@@ -264,8 +263,8 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator17_MoveNext(
         // Kind 3 is the wide panel; 1 and 2 the square one; any other kind finds no widget.
         GameObject* panel = self->kind == 3 ? owner->optionPanelB : (self->kind == 1 || self->kind == 2) ? owner->optionPanelA : nullptr;
         Game_TextureWidget_t* widget =
-            ScriptOn<Game_TextureWidget_t>(ChildAt(zentu::gen::NotNull(panel), kPreviewPictureChild), zentu::gen::kType_Game_TextureWidget);
-        ScriptOn<Game_EntryTag_t>(ChildAt(panel, kShareButtonChild), zentu::gen::kType_Game_EntryTag)->kind = self->kind;
+            zentu::gen::NotNull(Component<Game_TextureWidget_t>(ChildAt(zentu::gen::NotNull(panel), kPreviewPictureChild)));
+        zentu::gen::NotNull(Component<Game_EntryTag_t>(ChildAt(panel, kShareButtonChild)))->kind = self->kind;
         const int32_t width = self->kind == 3 ? 850 : 460;
         if (self->kind != 3)
         {

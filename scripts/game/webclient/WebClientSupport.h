@@ -63,16 +63,6 @@ inline ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_
 // The game's localized text of a key.
 using game::Localized;
 
-// The script component of that type on the object (NullReferenceException when it has none).
-template <typename T>
-T* ScriptOn(VornaEngine_GameObject_t* holder, int32_t typeIndex)
-{
-    auto* component = reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(typeIndex)));
-    auto* found = component == nullptr ? nullptr : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(typeIndex));
-    return zentu::gen::NotNull(reinterpret_cast<T*>(found));
-}
-
 // Starts a coroutine of the controller by name.
 inline ManagedObject* Started(Controller* self, const char* routine, ManagedObject* argument)
 {
