@@ -24,13 +24,6 @@ using Screen = Game_BattleScreenController_t;
 constexpr const char* kLostBattleLog = "BattleScreenController: the battle is lost (";
 constexpr const char* kLostBattleLogEnd = "); back to the menu";
 
-void StartNamed(Screen* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(coroutine)); }
-void StartNamedWith(Screen* self, const char* coroutine, ManagedObject* argument)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(coroutine), argument);
-}
-void StopNamed(Screen* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(coroutine)); }
-
 // A panel faded in from alpha 0 over 0.3 s (a panel the UI lacks is passed by).
 void FadeIn(GameObject* panel)
 {
@@ -79,7 +72,7 @@ void CountdownTick(Screen* self, int32_t n)
     GameObject* count = zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->revivePanel), roles::kReviveCountdownChild));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(count), V3{1.4f, 1.4f, 1.0f});
     SetPanelAlpha(count, 0.0f);
-    SetLabel(zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(count)), Decimal(n));
+    SetLabelIfAny(zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(count)), Decimal(n));
     Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(count, 0.3f, V3{1.0f, 1.0f, 1.0f});
     Fade(count, 0.3f, 1.0f);
     Click();
@@ -124,7 +117,7 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_MoveNext(Game_Battl
             SetShown(touch, false);
         ShowIfAny(self->hudPanel, false);
         if (battle_end::FallOffersRevive(self))
-            battle_end::StartNamed(self, roles::kRevivalCountdownCoroutine);
+            game::StartCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
         return zentu::gen::Yield(it, 1, Wait(3.0f));
     case 1:
         if (Call_Game_GameState_get_ModeSlot() == 1 && !self->timeUp && !challenge && !timed && !event)
@@ -143,10 +136,10 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator4_MoveNext(Game_Battl
         if (self->timeUp || timed)
         {
             if (self->revivesUsed >= 1 && self->timeUp)
-                battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+                game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
         }
         else if (!battle_end::FallOffersRevive(self))
-            battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(1));
+            game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(1));
         if (self->stageDirector != nullptr && self->stageDirector->recordFlag && challenge)
             ShowIfAny(FindChild(self->bannerPanel, roles::kRecordMarkChild), true);
         return zentu::gen::Finish(it);
@@ -190,7 +183,7 @@ bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator5_MoveNext(Ga
     if (state == 2)
     {
         SetShown(zentu::gen::NotNull(self->revivePanel), false);
-        battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+        game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
         return zentu::gen::Yield(it, 3, nullptr);
     }
     return zentu::gen::Finish(it);
@@ -230,7 +223,7 @@ bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator6_MoveNext(Game_Ba
         ShowIfAny(Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr, true);
         ShowIfAny(self->hudPanel, true);
         Fade(self->bannerPanel, 0.3f, 0.0f);
-        battle_end::StopNamed(self, roles::kRevivalCountdownCoroutine);
+        game::StopCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
         Fade(self->revivePanel, 0.5f, 0.0f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     }
@@ -265,13 +258,13 @@ bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator7_MoveNext(Game_Ba
         if (!self->reviveOfferOpen)
             return zentu::gen::Finish(it);
         self->reviveOfferOpen = false;
-        battle_end::StopNamed(self, roles::kRevivalCountdownCoroutine);
+        game::StopCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
         Click();
         Fade(self->revivePanel, 0.5f, 0.0f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
         ShowIfAny(self->revivePanel, false);
-        battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+        game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -294,8 +287,8 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator8_MoveNext(Game_
     if (self->stageDirector != nullptr && self->stageDirector->recordFlag)
         ShowIfAny(FindChild(self->resultPanel, roles::kRecordMarkChild), true);
     for (const char* step : {roles::kClearTimeCountCoroutine, roles::kGoldCountCoroutine, roles::kExperienceCountCoroutine})
-        battle_end::StartNamed(self, step);
-    battle_end::StartNamedWith(self, roles::kStarResultCoroutine, BoxInt(rating));
+        game::StartCoroutineNamed(self, step);
+    game::StartCoroutineNamed(self, roles::kStarResultCoroutine, BoxInt(rating));
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
@@ -313,7 +306,7 @@ bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator9_MoveNext(Game_Ba
         Log(Concat({Text(battle_end::kLostBattleLog), Decimal(it->outcome), Text(battle_end::kLostBattleLogEnd)}));
         return zentu::gen::Yield(it, 1, Wait(2.0f));
     case 1:
-        battle_end::StartNamed(self, roles::kExitToMenuCoroutine);
+        game::StartCoroutineNamed(self, roles::kExitToMenuCoroutine);
         self->battleEnded = true;
         return zentu::gen::Yield(it, 2, nullptr);
     default:

@@ -33,10 +33,10 @@ void ShowIfAny(GameObject* o, bool shown)
     if (o != nullptr)
         SetShown(o, shown);
 }
-void SetLabel(Game_UILabel_t* label, ManagedString* text)
+void SetLabelIfAny(Game_UILabel_t* label, ManagedString* text)
 {
-    if (label != nullptr)
-        Call_Game_UILabel_set_text_String(label, text);
+    if (Alive(label))
+        SetLabelText(label, text);
 }
 void Fade(GameObject* o, float seconds, float alpha)
 {
@@ -252,7 +252,7 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     if (self->centreTitle != nullptr)
     {
         if (!IsNullOrEmpty(titleKey))
-            SetLabel(ComponentIfAny<Game_UILabel_t>(self->centreTitle),
+            SetLabelIfAny(ComponentIfAny<Game_UILabel_t>(self->centreTitle),
                      Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), titleKey));
         SetShown(self->centreTitle, true);
     }
@@ -267,7 +267,7 @@ void Game_BattleScreenController_Start(Game_BattleScreenController_t* self, cons
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kOpeningCoroutine));
     self->goldAtStart = Call_Game_GameState_get_Gold();
     self->experienceAtStart = Call_Game_GameState_get_Experience();
-    SetLabel(self->goldLabel, Decimal(self->goldAtStart));
+    SetLabelIfAny(self->goldLabel, Decimal(self->goldAtStart));
     // The timed-mode hero, which the stage director has made in its set-up, by its tag.
     if (Call_Game_GameState_get_FlagC())
     {
@@ -300,7 +300,7 @@ void Game_BattleScreenController_LocaliseLabels(Game_BattleScreenController_t* s
         {self->bannerPanel, kBannerCaption, kContinueKey}, {self->bannerPanel, kBannerRevive, kReviveKey},
     };
     for (const auto& caption : captions)
-        SetLabel(LabelAt(caption.panel, caption.path), Localised(caption.key));
+        SetLabelIfAny(LabelAt(caption.panel, caption.path), Localised(caption.key));
     Call_Game_BattleScreenController_FindRewardLabels(self);
 }
 
@@ -352,15 +352,15 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
             ManagedString* text = ClockText(static_cast<double>(self->remainingTime));
             if (self->remainingTime < 11.0f)
             {
-                SetLabel(self->clockLabel, Concat({Text(kClockWarningPrefix), text}));
+                SetLabelIfAny(self->clockLabel, Concat({Text(kClockWarningPrefix), text}));
                 if (!Call_Game_GameState_get_FlagC() && self->warningClockLabel != nullptr)
                 {
                     SetShown(Call_VornaEngine_Component_get_gameObject(self->warningClockLabel), true);
-                    SetLabel(self->warningClockLabel, Concat({Text(kClockWarningPrefix), text}));
+                    SetLabelIfAny(self->warningClockLabel, Concat({Text(kClockWarningPrefix), text}));
                 }
             }
             else
-                SetLabel(self->clockLabel, text);
+                SetLabelIfAny(self->clockLabel, text);
             if (self->remainingTime <= 0.0f)
             {
                 self->clockRunning = false;
@@ -369,7 +369,7 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
                     Call_Game_BattleScreenController_StartTimedModeEnd(self);
                 else
                 {
-                    SetLabel(ComponentIfAny<Game_UILabel_t>(FindChild(self->bannerPanel, roles::kTimeUpLabelChild)),
+                    SetLabelIfAny(ComponentIfAny<Game_UILabel_t>(FindChild(self->bannerPanel, roles::kTimeUpLabelChild)),
                              Text(kTimeUpText));
                     if (!Call_Game_GameState_get_FlagB())
                         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kRevivalCountdownCoroutine));
@@ -398,7 +398,7 @@ void Game_BattleScreenController_StartTimedModeEnd(Game_BattleScreenController_t
 
 void Game_BattleScreenController_RefreshGoldLabel(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    SetLabel(self->goldLabel, Decimal(static_cast<int64_t>(Call_Game_GameState_get_Gold()) + self->goldEarned));
+    SetLabelIfAny(self->goldLabel, Decimal(static_cast<int64_t>(Call_Game_GameState_get_Gold()) + self->goldEarned));
 }
 
 void Game_BattleScreenController_FadeSkillOverlay_Boolean(Game_BattleScreenController_t* self, bool release_, const ZentuMethod*)
@@ -482,9 +482,9 @@ void Game_BattleScreenController_BeginWithStageHint(Game_BattleScreenController_
     if (Call_Game_GameState_get_StageHintShown() == 0 && Call_Game_GameState_get_CurrentStage() == kHintStage)
     {
         GameObject* hint = zentu::gen::NotNull(FindChild(self->uiRoot, roles::kHintPanelChild));
-        SetLabel(LabelAt(hint, roles::kHintMessageChild), Localised(kHintMessageKey));
-        SetLabel(LabelAt(hint, roles::kHintConfirmChild), Localised(kConfirmKey));
-        SetLabel(LabelAt(hint, roles::kHintCancelChild), Localised(kCancelKey));
+        SetLabelIfAny(LabelAt(hint, roles::kHintMessageChild), Localised(kHintMessageKey));
+        SetLabelIfAny(LabelAt(hint, roles::kHintConfirmChild), Localised(kConfirmKey));
+        SetLabelIfAny(LabelAt(hint, roles::kHintCancelChild), Localised(kCancelKey));
         SetShown(hint, true);
         Call_Game_GameState_set_StageHintShown_Int32(1);
     }

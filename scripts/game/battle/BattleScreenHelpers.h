@@ -23,7 +23,7 @@ using game::FindChild;
 zentu::vm::ManagedObject* ScreenComponent(GameObject* o, int32_t type);
 void Place(GameObject* o, V3 at);
 void ShowIfAny(GameObject* o, bool shown);
-void SetLabel(Game_UILabel_t* label, ManagedString* text);
+void SetLabelIfAny(Game_UILabel_t* label, ManagedString* text);
 // A tween of the object's panel (or widget) alpha to the value over the seconds.
 void Fade(GameObject* o, float seconds, float alpha);
 void SetPanelAlpha(GameObject* o, float alpha);

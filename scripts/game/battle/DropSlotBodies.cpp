@@ -133,7 +133,7 @@ void FinishReveal(Screen* self)
         Place(marker, V3{x, 0.0f, 0.0f});
         GameObject* pick = PartOf(self->itemSlotsRoot, roles::kDropPickLabelChild);
         SetShown(pick, true);
-        SetLabel(LabelOf(pick), Localized(kPickKey));
+        SetLabelIfAny(LabelOf(pick), Localized(kPickKey));
         Place(pick, V3{x - 320.0f, 268.0f, 0.0f});
         SetLabelAt(zentu::gen::NotNull(self->itemPanel), roles::kDropGuideLabelAChild, Localized(kGuideKeyA));
         SetLabelAt(self->itemPanel, roles::kDropGuideLabelBChild, Localized(kGuideKeyB));

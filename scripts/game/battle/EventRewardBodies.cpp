@@ -95,32 +95,32 @@ void Game_BattleScreenController_FindRewardLabels(Game_BattleScreenController_t*
 
 void Game_BattleScreenController_SetRewardExitTexts(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    SetLabel(self->rewardExitTitleLabel, Text(kExitTitle));
-    SetLabel(self->rewardExitButtonALabel, Localised(kExitButtonAKey));
-    SetLabel(self->rewardExitMessageLabel, Localised(kExitMessageKey));
-    SetLabel(self->rewardExitButtonBLabel, Localised(kContinueKey));
-    SetLabel(self->rewardExitFooterLabel, Text(kOneGemText));
+    SetLabelIfAny(self->rewardExitTitleLabel, Text(kExitTitle));
+    SetLabelIfAny(self->rewardExitButtonALabel, Localised(kExitButtonAKey));
+    SetLabelIfAny(self->rewardExitMessageLabel, Localised(kExitMessageKey));
+    SetLabelIfAny(self->rewardExitButtonBLabel, Localised(kContinueKey));
+    SetLabelIfAny(self->rewardExitFooterLabel, Text(kOneGemText));
 }
 
 void Game_BattleScreenController_SetRewardTextsWon(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    SetLabel(self->rewardTitleLabel, Text(kWonTitle));
-    SetLabel(self->rewardMessageLabel, Localised(kWonMessageKey));
-    SetLabel(self->rewardFooterLabel, Localised(kConfirmKey));
-    SetLabel(self->rewardAmountLabel, Text(Call_Game_GameState_get_IntB() == kDoubleGemEvent ? kTwoGemsText : kOneGemText));
+    SetLabelIfAny(self->rewardTitleLabel, Text(kWonTitle));
+    SetLabelIfAny(self->rewardMessageLabel, Localised(kWonMessageKey));
+    SetLabelIfAny(self->rewardFooterLabel, Localised(kConfirmKey));
+    SetLabelIfAny(self->rewardAmountLabel, Text(Call_Game_GameState_get_IntB() == kDoubleGemEvent ? kTwoGemsText : kOneGemText));
 }
 
 void Game_BattleScreenController_SetRewardTextsLost(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    SetLabel(self->rewardTitleLabel, Text(kLostTitle));
+    SetLabelIfAny(self->rewardTitleLabel, Text(kLostTitle));
     if (self->rewardTitleLabel != nullptr)
     {
         Call_Game_UILabel_set_effectTint_VornaEngine_Color(self->rewardTitleLabel, VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
         Call_Game_UILabel_set_gradientBottomColor_VornaEngine_Color(self->rewardTitleLabel, VornaEngine_Color_t{0.0f, 0.0f, 0.0f, 1.0f});
     }
-    SetLabel(self->rewardMessageLabel, Localised(kLostMessageKey));
-    SetLabel(self->rewardFooterLabel, Localised(kConfirmKey));
-    SetLabel(self->rewardAmountLabel, Text(kGoldText));
+    SetLabelIfAny(self->rewardMessageLabel, Localised(kLostMessageKey));
+    SetLabelIfAny(self->rewardFooterLabel, Localised(kConfirmKey));
+    SetLabelIfAny(self->rewardAmountLabel, Text(kGoldText));
 }
 
 void Game_BattleScreenController_SetRewardIconWon(Game_BattleScreenController_t* self, const ZentuMethod*)

@@ -76,7 +76,7 @@ void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Ga
     const Game_RandomPickRecord_t record = PickRecordOf(self->pickedBoxId);
     if (record.payload8 != 0)
     {
-        SetLabel(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(self->pickConfirmPanel), kConfirmLabel)), Localised(kConfirmKey));
+        SetLabelIfAny(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(self->pickConfirmPanel), kConfirmLabel)), Localised(kConfirmKey));
         SetShown(self->pickConfirmPanel, true);
         self->pickConfirmOpen = true;
         return;

@@ -29,13 +29,13 @@ void Game_BattleScreenController_SetupPotions(Game_BattleScreenController_t* sel
     {
         ShowIfAny(self->potionButton, true);
         self->potionsLeft = std::min(stock, cap);
-        SetLabel(self->potionCountLabel, Decimal(self->potionsLeft));
+        SetLabelIfAny(self->potionCountLabel, Decimal(self->potionsLeft));
     }
     System_TimeSpan_t left = Call_Game_ExpiryTimers_GetRemaining3();
     if (Call_System_TimeSpan_get_TotalSeconds(&left) > 0.0 && !Call_Game_GameState_get_FlagA())
     {
         self->unlimitedTime = true;
-        SetLabel(self->clockLabel, Localised(roles::kUnlimitedTimeKey));
+        SetLabelIfAny(self->clockLabel, Localised(roles::kUnlimitedTimeKey));
     }
 }
 
@@ -53,7 +53,7 @@ void Game_BattleScreenController_UsePotion(Game_BattleScreenController_t* self, 
     if (self->potionsLeft == 0)
         ShowIfAny(FindChild(self->potionButton, roles::kPotionActiveChild), false);
     Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() - 1);
-    SetLabel(self->potionCountLabel, Decimal(self->potionsLeft));
+    SetLabelIfAny(self->potionCountLabel, Decimal(self->potionsLeft));
     Call_Game_HeroHealth_UsePotion(health);
     self->potionsUsed += 1;
     Call_Game_GameCenterLink_ReportPotionAchievement();

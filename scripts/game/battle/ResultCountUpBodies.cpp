@@ -28,7 +28,7 @@ ManagedString* TimeText(int32_t minutes, int32_t seconds)
 {
     return Text(std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds));
 }
-void ShowCount(Game_UILabel_t* label, ManagedString* caption, ManagedString* number) { SetLabel(label, Concat({caption, Text(kSeparator), number})); }
+void ShowCount(Game_UILabel_t* label, ManagedString* caption, ManagedString* number) { SetLabelIfAny(label, Concat({caption, Text(kSeparator), number})); }
 } // namespace result_count_up
 
 namespace battle_screen
@@ -139,7 +139,7 @@ bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator29_MoveN
         const int32_t total = Call_Game_BattleExpGain_GetTotal();
         self->experienceCountTotal = total;
         self->experienceCountLow = total - 100 * Call_VornaEngine_Mathf_FloorToInt_Single(static_cast<float>(total) * 0.01f);
-        SetLabel(label, Concat({caption, Text(kExperienceSuffix)}));
+        SetLabelIfAny(label, Concat({caption, Text(kExperienceSuffix)}));
         self->experienceCountShown = 0;
         [[fallthrough]];
     }

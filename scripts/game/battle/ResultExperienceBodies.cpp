@@ -51,10 +51,10 @@ float FractionOf(int64_t into, int32_t span)
     const float f = static_cast<float>(into) / static_cast<float>(span);
     return f >= 1.0f ? 0.0f : f;
 }
-void ShowLevel(Screen* self) { SetLabel(self->levelLabel, Concat({Text(kLevelPrefix), Decimal(self->level)})); }
+void ShowLevel(Screen* self) { SetLabelIfAny(self->levelLabel, Concat({Text(kLevelPrefix), Decimal(self->level)})); }
 void ShowFraction(Screen* self)
 {
-    SetLabel(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
+    SetLabelIfAny(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
     Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->experienceBar), self->fraction);
 }
 
@@ -153,12 +153,12 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator24_MoveNext
         self->levelSpan = LevelSpan(self->level);
         self->fraction = FractionOf(self->intoLevel, self->levelSpan);
         ShowLevel(self);
-        SetLabel(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
+        SetLabelIfAny(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
         Call_Game_AtlasSprite_set_fillAmount_Single(self->experienceBar, static_cast<float>(self->intoLevel) / static_cast<float>(self->levelSpan));
         self->goldCaption = Localised(roles::kResultGoldCaptionKey);
         self->timeCaption = Localised(roles::kResultTimeCaptionKey);
-        SetLabel(self->goldResultLabel, Concat({self->goldCaption, Text(kGoldSuffix)}));
-        SetLabel(self->timeResultLabel, Concat({self->timeCaption, Text(kTimeSuffix)}));
+        SetLabelIfAny(self->goldResultLabel, Concat({self->goldCaption, Text(kGoldSuffix)}));
+        SetLabelIfAny(self->timeResultLabel, Concat({self->timeCaption, Text(kTimeSuffix)}));
         const int32_t stars = it->starGrade;
         if (stars >= 1 && stars <= 3)
         {
@@ -247,14 +247,14 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNex
     {
     case 0:
         for (int32_t i = 0; i < 8; ++i)
-            SetLabel(StatLabel(self, i, "Name"), Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
+            SetLabelIfAny(StatLabel(self, i, "Name"), Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
         // The stats before the growth: those the result kept when it saved the growth with the experience.
         if (self->growthSavedAhead <= 0 || self->statsBefore == nullptr)
             self->statsBefore = Call_Game_DataHelper_LoadModeTable();
         for (int32_t i = 0; i < 8; ++i)
         {
-            SetLabel(StatLabel(self, i, "Before"), Decimal(StatOf(self->statsBefore, i)));
-            SetLabel(StatLabel(self, i, "After"), Decimal(StatOf(self->statsBefore, i)));
+            SetLabelIfAny(StatLabel(self, i, "Before"), Decimal(StatOf(self->statsBefore, i)));
+            SetLabelIfAny(StatLabel(self, i, "After"), Decimal(StatOf(self->statsBefore, i)));
         }
         SendBusy(self, true);
         self->growthRoll = 0;
@@ -284,7 +284,7 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator25_MoveNex
     {
         const int32_t i = self->growthReveal;
         Game_UILabel_t* after = StatLabel(self, i, "After");
-        SetLabel(after, Decimal(StatOf(self->statsAfter, i)));
+        SetLabelIfAny(after, Decimal(StatOf(self->statsAfter, i)));
         GameObject* shown = Call_VornaEngine_Component_get_gameObject(after);
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(shown), V3{2.0f, 2.0f, 1.0f});
         Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(shown, 0.3f, V3{1.0f, 1.0f, 1.0f});

@@ -146,8 +146,8 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator31_MoveNext(Ga
         if (kind == 3)
         {
             SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), kResultKind3Child)), false);
-            SetLabel(zentu::gen::NotNull(LabelAt(panel, kTitleLabel)), Localised(kKind3TitleKey));
-            SetLabel(zentu::gen::NotNull(LabelAt(panel, kSubtitleLabel)), Localised(kKind3SubtitleKey));
+            SetLabelIfAny(zentu::gen::NotNull(LabelAt(panel, kTitleLabel)), Localised(kKind3TitleKey));
+            SetLabelIfAny(zentu::gen::NotNull(LabelAt(panel, kSubtitleLabel)), Localised(kKind3SubtitleKey));
         }
         SetShown(zentu::gen::NotNull(FindChild(panel, kKind3Marker)), kind == 3);
         SetShown(panel, true);
@@ -167,7 +167,7 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator31_MoveNext(Ga
             int32_t amount = EntryInt(lists, 5, i);
             if (k == 0 && SameText(icon, Text(roles::kTieredRewardIcon)))
                 amount = amount + Call_Game_GameState_get_TierLimit() * 1000 - 1000;
-            SetLabel(BoxPart<Game_UILabel_t>(box, kBoxName),
+            SetLabelIfAny(BoxPart<Game_UILabel_t>(box, kBoxName),
                      Concat({Localised(Utf8(EntryText(lists, 1, i)).c_str()), Text(kNameSeparator), GroupedNumber(amount)}));
             Game_UILabel_t* extra = BoxPart<Game_UILabel_t>(box, kBoxExtra);
             if (k == 0)
@@ -175,15 +175,15 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator31_MoveNext(Ga
                 ManagedString* language = Call_Game_GameState_get_Language();
                 const bool first = SameText(language, Text(kFirstSpecialLanguage));
                 const bool second = SameText(language, Text(kSecondSpecialLanguage));
-                SetLabel(extra, Concat({Localised(kUnitWordKey), Text(first ? "" : (second ? kSecondLanguageSuffix : suffix))}));
+                SetLabelIfAny(extra, Concat({Localised(kUnitWordKey), Text(first ? "" : (second ? kSecondLanguageSuffix : suffix))}));
                 if (first || second)
                     Call_Game_Widget_set_width_Int32(extra, 185);
             }
             else if (k == 1)
-                SetLabel(extra, GroupedNumber(EntryInt(lists, 3, i)));
+                SetLabelIfAny(extra, GroupedNumber(EntryInt(lists, 3, i)));
             else
-                SetLabel(extra, Concat({EntryText(lists, 3, i), Text(suffix)}));
-            SetLabel(BoxPart<Game_UILabel_t>(box, kBoxDescription), Localised(Utf8(EntryText(lists, 7, i)).c_str()));
+                SetLabelIfAny(extra, Concat({EntryText(lists, 3, i), Text(suffix)}));
+            SetLabelIfAny(BoxPart<Game_UILabel_t>(box, kBoxDescription), Localised(Utf8(EntryText(lists, 7, i)).c_str()));
             Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxFrame), EntryText(lists, 4, i));
             BoxPart<Game_ListEntryData_t>(box, roles::kPickBoxButton)->rowKey = EntryInt(lists, 6, i);
         }

@@ -45,7 +45,7 @@ ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
 GameObject* HudChild(Director* self, const char* path) { return FindChild(self->hudRoot, path); }
 ManagedObject* ComponentIfAny(GameObject* o, int32_t type) { return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(
     Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type))); }
-ManagedObject* StartNamed(Director* self, const char* name)
+ManagedObject* StartCoroutineNamed(Director* self, const char* name)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(name)));
 }
@@ -167,7 +167,7 @@ void BeginStageClear(Director* self)
     ClearSharedPools(self);
     CentreKnob(self);
     DestroyTagged(roles::kDropTag);
-    StartNamed(self, roles::kStageClearedCoroutine);
+    StartCoroutineNamed(self, roles::kStageClearedCoroutine);
 }
 // A round or event enemy of that id placed and named by its index; an id without a loadable prefab leaves
 // its entry empty (logged) and the spawner goes on with the next.
@@ -443,7 +443,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
         for (int32_t k = 1; k <= 10; ++k)
             At<float>(self->sectionX, k) = static_cast<float>(k * self->sectionWidth);
         self->waveNo = 1;
-        return zentu::gen::Yield(it, 30, StartNamed(self, roles::kPrepareWaveCoroutine));
+        return zentu::gen::Yield(it, 30, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
     }
     // Versus mode.
     case 10:
@@ -455,7 +455,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
     case 20:
         self->bossPhase = true;
         ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kFirstRoundSuffix));
-        StartNamed(self, roles::kSpawnRoundCoroutine);
+        StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
         return zentu::gen::Yield(it, 21, Wait(1.0f));
     case 21:
         HideBanner(self);
@@ -467,7 +467,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
     // Story and event mode.
     case 30:
     {
-        StartNamed(self, roles::kSpawnWaveCoroutine);
+        StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
         self->markerRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kSectionMarkerRoot));
         if (self->markerRoot != nullptr)
             for (int32_t k = 1; k <= 10; ++k)
@@ -543,7 +543,7 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator1_MoveNext(Game_StageDirector
                 SetShown(self->gate, true);
                 Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->gate), TransformOf(marker));
                 SetLocalPosition(self->gate, Vec(0, 0, 0));
-                StartNamed(self, roles::kHideGateCoroutine);
+                StartCoroutineNamed(self, roles::kHideGateCoroutine);
             }
         }
         PlayEffect(roles::kGateSound);
@@ -613,20 +613,20 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator2_MoveNext(Game_StageDirector_U
             {
                 Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
                 ClearSharedPools(self);
-                StartNamed(self, roles::kEventClearedCoroutine);
+                StartCoroutineNamed(self, roles::kEventClearedCoroutine);
                 return zentu::gen::Finish(it);
             }
             if (self->waveNo < self->waveCount)
             {
                 self->waveNo += 1;
                 self->spawnX += 16.0f;
-                return zentu::gen::Yield(it, 3, StartNamed(self, roles::kPrepareWaveCoroutine));
+                return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
             }
             BeginStageClear(self);
         }
         return zentu::gen::Finish(it);
     case 3:
-        StartNamed(self, roles::kSpawnWaveCoroutine);
+        StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
         return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);
@@ -712,7 +712,7 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator5_MoveNext(Game_StageDirect
                 {
                     self->roundKills += 1;
                     if (self->roundKills >= self->roundEnemyCount)
-                        StartNamed(self, roles::kRoundClearedCoroutine);
+                        StartCoroutineNamed(self, roles::kRoundClearedCoroutine);
                 }
             }
             return zentu::gen::Yield(it, 2, Wait(wait));
@@ -727,14 +727,14 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator5_MoveNext(Game_StageDirect
             ClearSharedPools(self);
             CentreKnob(self);
             DestroyTagged(roles::kDropTag);
-            StartNamed(self, roles::kEventClearedCoroutine);
+            StartCoroutineNamed(self, roles::kEventClearedCoroutine);
             return zentu::gen::Yield(it, 2, Wait(wait));
         }
         if (self->liveEnemies < 1 && self->waveNo < self->waveCount)
         {
             self->waveNo += 1;
             self->spawnX += 16.0f;
-            return zentu::gen::Yield(it, 4, StartNamed(self, roles::kPrepareWaveCoroutine));
+            return zentu::gen::Yield(it, 4, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
         }
         if (!self->bossInWave)
         {
@@ -747,11 +747,11 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator5_MoveNext(Game_StageDirect
         return zentu::gen::Yield(it, 2, Wait(wait));
     }
     case 4:
-        StartNamed(self, roles::kSpawnWaveCoroutine);
+        StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
         return zentu::gen::Yield(it, 2, Wait(delay()));
     case 3:
         self->bossPhase = true;
-        StartNamed(self, roles::kBossWarningCoroutine);
+        StartCoroutineNamed(self, roles::kBossWarningCoroutine);
         [[fallthrough]];
     case 2:
     {
@@ -850,7 +850,7 @@ void Game_StageDirector_ClearAllEnemies(Game_StageDirector_t* self, const ZentuM
     Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
     MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);
     DestroyTagged(roles::kDropTag);
-    StartNamed(self, roles::kStageClearedCoroutine);
+    StartCoroutineNamed(self, roles::kStageClearedCoroutine);
 }
 
 void Game_StageDirector_RecordStageProgress(const ZentuMethod*)
@@ -930,7 +930,7 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator7_MoveNext(Game_StageDirecto
         const int32_t last = Statics_Game_GameState()->LastStageId;
         if (self->stageCleared && last == Call_Game_GameState_get_UnlockedStage() && last == Call_Game_GameState_get_CurrentStage() &&
             Call_Game_GameState_get_AllStagesFlag() == 0)
-            return zentu::gen::Yield(it, 6, StartNamed(self, roles::kTierEndingCoroutine));
+            return zentu::gen::Yield(it, 6, StartCoroutineNamed(self, roles::kTierEndingCoroutine));
         [[fallthrough]];
     }
     case 6:
@@ -1079,7 +1079,7 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator10_MoveNext(Game_StageDirect
         ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kNextRoundSuffix));
         if (self->roundLabel != nullptr)
             Call_Game_UILabel_set_text_String(self->roundLabel, Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
-        StartNamed(self, roles::kSpawnRoundCoroutine);
+        StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
         return zentu::gen::Yield(it, 3, Wait(1.0f));
     case 3:
         self->roundKills = 0;

@@ -45,8 +45,8 @@ ManagedString* StatsText(const int64_t* counters)
 int64_t* Counters(Screen* self) { return ElementsOf<int64_t>(zentu::gen::NotNull(self->matchupCounters)); }
 void ShowCounters(Screen* self)
 {
-    SetLabel(self->matchupLeftLabel, StatsText(Counters(self)));
-    SetLabel(self->matchupRightLabel, StatsText(Counters(self) + 3));
+    SetLabelIfAny(self->matchupLeftLabel, StatsText(Counters(self)));
+    SetLabelIfAny(self->matchupRightLabel, StatsText(Counters(self) + 3));
 }
 void Stats(Screen* self, int64_t* out)
 {
@@ -91,7 +91,7 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         if (title != nullptr)
         {
             auto* label = ComponentIfAny<Game_UILabel_t>(title);
-            SetLabel(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
+            SetLabelIfAny(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
             if (label != nullptr)
                 Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(label), 0.0f);
             Call_VornaEngine_GameObject_SetActive_Boolean(title, true);
@@ -131,8 +131,8 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kBoutContinueCoroutine));
         GameObject* panel = self->boutScorePanel;
         SetPanelAlpha(panel, 0.0f);
-        SetLabel(LabelAt(panel, roles::kBoutTitleChild), Text(heroWon ? roles::kBoutWonTitle : roles::kBoutLostTitle));
-        SetLabel(LabelAt(panel, roles::kBoutScoreChild), ScoreText(self->boutHeroWins, self->boutTimedHeroWins));
+        SetLabelIfAny(LabelAt(panel, roles::kBoutTitleChild), Text(heroWon ? roles::kBoutWonTitle : roles::kBoutLostTitle));
+        SetLabelIfAny(LabelAt(panel, roles::kBoutScoreChild), ScoreText(self->boutHeroWins, self->boutTimedHeroWins));
         ShowIfAny(panel, true);
         Fade(panel, 0.5f, 1.0f);
         return zentu::gen::Yield(it, 4, Wait(2.0f));
@@ -145,7 +145,7 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         ShowIfAny(FindChild(self->boutScorePanel, roles::kBoutScoreChild), true);
         const int32_t heroWins = self->boutHeroWins + (heroWon ? 1 : 0);
         const int32_t timedWins = self->boutTimedHeroWins + (heroWon ? 0 : 1);
-        SetLabel(LabelAt(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
+        SetLabelIfAny(LabelAt(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
         // The bout's end is the battle's: its result held, then the way out (the HUD stays hidden).
         self->boutLeaveWaited = 0.0f;
         Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_BattleScreenController_LeaveAfterBout(self));

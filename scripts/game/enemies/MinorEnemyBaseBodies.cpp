@@ -32,8 +32,6 @@ bool MinorInKindState(Minor* self)
     return Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, self->kindName);
 }
 void MinorPlayState(Minor* self, const char* state) { Call_VornaEngine_Animator_Play_String_Int32_Single(MinorAnimator(self), Text(state), 0, 0.0f); }
-void MinorStart(Minor* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(coroutine)); }
-void MinorStop(Minor* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(coroutine)); }
 void MinorPlay(Minor* self, const char* name) { Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(name)); }
 using minor_enemy_attack::MinorSetFlip;
 void MinorStopTweens(Minor* self) { Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject)); }
@@ -165,7 +163,7 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
         return;
     if (EnemyBattleHalted(self->battleScreen))
     {
-        MinorStart(self, roles::kStandDownCoroutine);
+        StartCoroutineNamed(self, roles::kStandDownCoroutine);
         return;
     }
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), true);
@@ -183,14 +181,14 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
         // A blocked enemy starts nothing and keeps its chase flag, so a walk under way goes on.
         if (!self->isBlocked)
         {
-            MinorStart(self, roles::kChaseCoroutine);
+            StartCoroutineNamed(self, roles::kChaseCoroutine);
             self->isChasing = true;
         }
     }
     else if (d <= self->attackRange && !self->isAttacking)
     {
         self->isChasing = false;
-        MinorStart(self, roles::kFamilyBAttackCoroutine);
+        StartCoroutineNamed(self, roles::kFamilyBAttackCoroutine);
     }
     if (self->isChasing && !self->isAttacking)
     {
@@ -268,15 +266,15 @@ bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator0_MoveNext(Game_MinorEnem
             self->isAttacking = false;
             MinorStopTweens(self);
             MinorKnockBack(self, self->knockback * 1.5f, 0.55f);
-            MinorStop(self, roles::kKnockDownCoroutine);
+            StopCoroutineNamed(self, roles::kKnockDownCoroutine);
             MinorPlay(self, roles::kDeathParameter);
-            MinorStart(self, roles::kDeathCoroutine);
+            StartCoroutineNamed(self, roles::kDeathCoroutine);
             return zentu::gen::Finish(it);
         }
         if (EnemyNameIs(name, roles::kStunHit))
         {
             MinorFlinch(self);
-            MinorStart(self, roles::kStunCoroutine);
+            StartCoroutineNamed(self, roles::kStunCoroutine);
             return zentu::gen::Yield(it, 2, nullptr);
         }
         if (EnemyNameIs(name, roles::kHeavyHit) || EnemyNameIs(name, roles::kStrongHit))
@@ -284,7 +282,7 @@ bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator0_MoveNext(Game_MinorEnem
             MinorBreakAttack(self);
             MinorStopTweens(self);
             MinorKnockBack(self, self->knockback * 1.5f, 0.55f);
-            MinorStart(self, roles::kKnockDownCoroutine);
+            StartCoroutineNamed(self, roles::kKnockDownCoroutine);
             return zentu::gen::Yield(it, 2, nullptr);
         }
         if (EnemyNameIs(name, roles::kPlainHit) || EnemyNameIs(name, roles::kDoubleHit))
@@ -319,7 +317,7 @@ bool Game_MinorEnemyBase_TakeHit_String(Minor* self, ManagedString* hitterName, 
 
 void Game_MinorEnemyBase_ApplyHit_String_Int32(Minor* self, ManagedString* hitterName, int32_t kind, const ZentuMethod*)
 {
-    MinorStart(self, roles::kHitFlashCoroutine);
+    StartCoroutineNamed(self, roles::kHitFlashCoroutine);
     Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kHitLandedMessage));
     self->isHitStunned = true;
 
@@ -375,9 +373,9 @@ void Game_MinorEnemyBase_Die(Minor* self, const ZentuMethod*)
         return;
     self->isDead = true;
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
-    MinorStop(self, roles::kKnockDownCoroutine);
+    StopCoroutineNamed(self, roles::kKnockDownCoroutine);
     MinorPlay(self, roles::kDeathParameter);
-    MinorStart(self, roles::kDeathCoroutine);
+    StartCoroutineNamed(self, roles::kDeathCoroutine);
 }
 
 void Game_MinorEnemyBase_StopAttack(Minor*, const ZentuMethod*) {}
@@ -476,7 +474,7 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator6_MoveNext(Game_MinorEnemy
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
     EnemyReportRemoval(self->selfObject, self->stageDirector, kMinorRemovalDelay);
     Call_Game_BattleExpGain_AddKill_Int32(EnemyRowOf(self->enemyId).value8);
-    MinorStart(self, roles::kBlinkRemoveCoroutine);
+    StartCoroutineNamed(self, roles::kBlinkRemoveCoroutine);
     if (Call_Game_GameState_get_FlagA())
         return zentu::gen::Yield(it, 1, nullptr);
 

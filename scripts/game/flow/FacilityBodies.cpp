@@ -59,8 +59,7 @@ constexpr const char* kCaptionKeys[] = {"flow.caption_unlock", "flow.caption_upg
 using GameObject = VornaEngine_GameObject_t;
 
 Game_UILabel_t* FacilityLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
-void SetText(Game_UILabel_t* label, ManagedString* text) { SetLabel(label, text); }
-void FacilitySetActive(GameObject* object, bool active) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), active); }
+void SetText(Game_UILabel_t* label, ManagedString* text) { SetLabelText(label, text); }
 
 ManagedString* Format(ManagedString* format, ManagedObject* a) { return Call_System_String_Format_String_Object(format, a); }
 ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b)
@@ -302,7 +301,7 @@ void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, c
     if (Unlocked())
         Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7);
     else
-        FacilitySetActive(self->unlockPanel, true);
+        SetShown(self->unlockPanel, true);
 }
 
 void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
@@ -313,14 +312,14 @@ void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self
         Call_Game_SceneFlowController_ShowToast_String(self, Localized(kLockedKey));
         return;
     }
-    FacilitySetActive(self->facilityPanel, true);
+    SetShown(self->facilityPanel, true);
     Call_Game_SceneFlowController_RefreshHeader(self);
     Call_Game_SceneFlowController_RefreshRewardTexts(self);
 }
 
-void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->unlockPanel, true); }
-void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->unlockPanel, false); }
-void Game_SceneFlowController_HideFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->facilityPanel, false); }
+void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->unlockPanel, true); }
+void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->unlockPanel, false); }
+void Game_SceneFlowController_HideFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->facilityPanel, false); }
 
 void Game_SceneFlowController_StartUpgrade(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
@@ -373,15 +372,15 @@ void Game_SceneFlowController_OpenSkipDialog(Game_SceneFlowController_t* self, c
     SetText(self->skipDialogCostText, LabelText(self->upgradeSkipCostText));
     SetText(self->skipDialogCaptionA, Localized(kSkipTitleKey));
     SetText(self->skipDialogCaptionB, Localized(kSkipQuestionKey));
-    FacilitySetActive(self->skipDialog, true);
+    SetShown(self->skipDialog, true);
 }
 
-void Game_SceneFlowController_CloseSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->skipDialog, false); }
+void Game_SceneFlowController_CloseSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->skipDialog, false); }
 
 void Game_SceneFlowController_SkipUpgradeWithGems(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
-    FacilitySetActive(self->skipDialog, false);
+    SetShown(self->skipDialog, false);
     if (!SpendGems(self, Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd))))
         return;
     self->upgradeEnd = FlowNow();
@@ -405,7 +404,7 @@ void Game_SceneFlowController_ShortenUnlock(Game_SceneFlowController_t* self, co
         Call_Game_SceneFlowController_FinishUnlock(self);
         return;
     }
-    FacilitySetActive(self->unlockPanel, true);
+    SetShown(self->unlockPanel, true);
     Call_Game_SceneFlowController_ShowToast_String(self, Localized(kReducedKey));
 }
 
@@ -449,7 +448,7 @@ void Game_SceneFlowController_FinishUnlock(Game_SceneFlowController_t* self, con
 {
     self->unlockAt = FlowNow();
     SaveDate(kUnlockAtKey, self->unlockAt);
-    FacilitySetActive(self->unlockPanel, false);
+    SetShown(self->unlockPanel, false);
     Call_Game_SceneFlowController_PromptForName(self);
 }
 
@@ -509,7 +508,7 @@ void Game_SceneFlowController_TickUpgrade(Game_SceneFlowController_t* self, cons
     SaveInt(kFacilityLevelKey, SavedInt(kFacilityLevelKey, 1) + 1);
     self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
     SaveInt(kUpgradeStateKey, 0);
-    FacilitySetActive(self->upgradeButton, true);
+    SetShown(self->upgradeButton, true);
     Call_Game_SceneFlowController_UpdateLockOverlays(self);
     Call_Game_SceneFlowController_RefreshHeader(self);
     Call_Game_SceneFlowController_RefreshRewardTexts(self);
@@ -608,12 +607,12 @@ void Game_SceneFlowController_UpdateLockOverlays(Game_SceneFlowController_t* sel
     const int32_t levels[] = {s->UnlockLevel1, s->UnlockLevel2, s->UnlockLevel3, s->UnlockLevel4};
     GameObject* locks[] = {self->lockOverlay1, self->lockOverlay2, self->lockOverlay3, self->lockOverlay4};
     for (int i = 0; i < 4; ++i)
-        FacilitySetActive(locks[i], self->facilityLevel < levels[i]);
+        SetShown(locks[i], self->facilityLevel < levels[i]);
 }
 
 void Game_SceneFlowController_UpdateUpgradeButton(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    FacilitySetActive(self->upgradeButton, UpgradeState() != 1);
+    SetShown(self->upgradeButton, UpgradeState() != 1);
 }
 
 // ---- FacilityLevelTable ----

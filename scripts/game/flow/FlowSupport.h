@@ -75,8 +75,6 @@ inline void SetInputValue(VornaEngine_GameObject_t* holder, ManagedString* value
     auto* input = Component<Game_UIInput_t>(zentu::gen::NotNull(holder));
     Call_Game_UIInput_set_value_String(zentu::gen::NotNull(input), value);
 }
-inline void SetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
-inline ManagedString* LabelText(Game_UILabel_t* label) { return Call_Game_UILabel_get_text(zentu::gen::NotNull(label)); }
 inline void FadeTo(VornaEngine_GameObject_t* target, float seconds, float alpha)
 {
     Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(target, seconds, alpha);

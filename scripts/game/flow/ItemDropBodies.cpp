@@ -50,7 +50,6 @@ VornaEngine_Color_t ColourOf(int32_t itemId)
     return Call_Game_PlayerStats_GetItemGradeColor_Int32(stats, itemId);
 }
 
-void StartCollect(Pickup* self) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kCollectRoutine)); }
 
 } // namespace item_drop
 
@@ -91,10 +90,10 @@ bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator0_MoveNext(Game_ItemDropPick
             zentu::gen::NotNull(Component<Game_AtlasSprite_t>(ChildAt(pickup, kIconChild))), pickup->record.icon);
         pickup->text = pickup->record.name;
         Game_UILabel_t* nameLabel = LabelOn(ChildAt(pickup, kNameLabelChild));
-        SetLabel(nameLabel, pickup->text);
+        SetLabelText(nameLabel, pickup->text);
         pickup->colour = ColourOf(pickup->itemId);
         Game_UILabel_t* objectLabel = LabelOn(pickup->nameObject);
-        SetLabel(objectLabel, pickup->text);
+        SetLabelText(objectLabel, pickup->text);
         Tint(Component<Game_Widget_t>(ChildAt(pickup, kTintChild)), pickup->colour);
         Tint(nameLabel, pickup->colour);
         Tint(objectLabel, pickup->colour);
@@ -108,7 +107,7 @@ bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator0_MoveNext(Game_ItemDropPick
         return zentu::gen::Finish(self);
     }
     case 1:
-        StartCollect(pickup);
+        StartCoroutineNamed(pickup, kCollectRoutine);
         return zentu::gen::Finish(self);
     default:
         return zentu::gen::Finish(self);
@@ -119,7 +118,7 @@ void Game_ItemDropPickup_OnTriggerEnter_VornaEngine_Collider(Pickup* self, Vorna
 {
     if (!Call_VornaEngine_Component_CompareTag_String(zentu::gen::NotNull(other_), Text(kPlayerTag)) || self->collected)
         return;
-    StartCollect(self);
+    StartCoroutineNamed(self, kCollectRoutine);
     PlayEffect(kPickupSound);
 }
 

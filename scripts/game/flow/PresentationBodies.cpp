@@ -16,7 +16,7 @@ constexpr float kGreyTint = 0.6f;
 
 void ShowDots(Game_LoadingDotsLabel_t* self, const char* suffix)
 {
-    SetLabel(self->label, Concat({self->baseText, Text(suffix)}));
+    SetLabelText(self->label, Concat({self->baseText, Text(suffix)}));
 }
 
 } // namespace presentation

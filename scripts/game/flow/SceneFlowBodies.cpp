@@ -58,13 +58,6 @@ constexpr const char* kPaidRenamePrefix = "30 ";
 
 using GameObject = VornaEngine_GameObject_t;
 
-bool ActiveInHierarchy(GameObject* object)
-{
-    return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object));
-}
-
-void Hide(GameObject* object) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), false); }
-void Show(GameObject* object) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), true); }
 
 void Send(const char* objectName, const char* message)
 {
@@ -84,7 +77,7 @@ void CloseTopMost(ManagedArray* popups)
     else if (SameText(name, Text(kSpecialPopupBName)))
         Send(kSpecialOwnerName, kSpecialCloseBMessage);
     else
-        Hide(top);
+        SetShown(top, false);
 }
 
 } // namespace scene_flow
@@ -162,7 +155,7 @@ void Game_SceneFlowController_ShowToast_String(Game_SceneFlowController_t* self,
 {
     if (Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(self->toastPanel)))
     {
-        Hide(self->toastPanel);
+        SetShown(self->toastPanel, false);
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(kToastRoutine));
     }
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kToastRoutine), reinterpret_cast<ManagedObject*>(text_));
@@ -176,15 +169,15 @@ bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator0_MoveNext(Game_SceneF
     {
     case 0:
         InvalidatePanel(flow->toastPanelComponent);
-        Show(flow->toastPanel);
+        SetShown(flow->toastPanel, true);
         FadeTo(flow->toastPanel, kToastFade, 1.0f);
-        SetLabel(flow->toastLabel, self->text);
+        SetLabelText(flow->toastLabel, self->text);
         return zentu::gen::Yield(self, 1, Wait(kToastHold));
     case 1:
         FadeTo(flow->toastPanel, kToastFade, 0.0f);
         return zentu::gen::Yield(self, 2, Wait(kToastFade));
     case 2:
-        Hide(flow->toastPanel);
+        SetShown(flow->toastPanel, false);
         return zentu::gen::Finish(self);
     default:
         return zentu::gen::Finish(self);
@@ -197,16 +190,16 @@ void Game_SceneFlowController_ShowPauseMenu_Boolean(Game_SceneFlowController_t* 
 {
     if (show_)
     {
-        Show(self->pauseOverlay);
+        SetShown(self->pauseOverlay, true);
         return;
     }
-    Hide(self->pauseOverlay);
-    Hide(self->pauseDialog);
+    SetShown(self->pauseOverlay, false);
+    SetShown(self->pauseDialog, false);
 }
 
 void Game_SceneFlowController_PauseGame(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    Show(self->pauseDialog);
+    SetShown(self->pauseDialog, true);
     Call_VornaEngine_Time_set_timeScale_Single(0.0f);
 }
 
@@ -214,8 +207,8 @@ void Game_SceneFlowController_ReturnToTitle(Game_SceneFlowController_t* self, co
 {
     PlayClick();
     Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-    Hide(self->pauseOverlay);
-    Hide(self->pauseDialog);
+    SetShown(self->pauseOverlay, false);
+    SetShown(self->pauseDialog, false);
     LoadScene(kTitleScene);
 }
 
@@ -330,7 +323,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
         else if (!inHub && !InScene(kTitleScene))
             LoadScene(kHubScene);
         else
-            Show(self->quitDialog);
+            SetShown(self->quitDialog, true);
         return;
     }
     CloseTopMost(popups);
@@ -367,18 +360,18 @@ void Game_SceneFlowController_PromptForName(Game_SceneFlowController_t* self, co
 
 void Game_SceneFlowController_OpenNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    Show(self->namePopup);
+    SetShown(self->namePopup, true);
     SetInputValue(self->nameInput, Text(""));
     ManagedString* state = RenameState();
     if (SameText(state, Statics_Game_GameState()->TextG))
     {
-        SetLabel(self->nameInputLabel, Localized(kDefaultNameKey));
-        SetLabel(self->nameTextAreaLabel, Localized(kFirstRenameHintKey));
+        SetLabelText(self->nameInputLabel, Localized(kDefaultNameKey));
+        SetLabelText(self->nameTextAreaLabel, Localized(kFirstRenameHintKey));
     }
     else if (SameText(state, Statics_Game_GameState()->TextH))
     {
-        SetLabel(self->nameInputLabel, Text(""));
-        SetLabel(self->nameTextAreaLabel, Concat({Text(kPaidRenamePrefix), Localized(kPaidRenameHintKey)}));
+        SetLabelText(self->nameInputLabel, Text(""));
+        SetLabelText(self->nameTextAreaLabel, Concat({Text(kPaidRenamePrefix), Localized(kPaidRenameHintKey)}));
     }
 }
 
@@ -386,7 +379,7 @@ void Game_SceneFlowController_CloseNamePopup(Game_SceneFlowController_t* self, c
 {
     if (SameText(RenameState(), Statics_Game_GameState()->TextG))
         Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kRenameStateKey), Statics_Game_GameState()->TextH);
-    Hide(self->namePopup);
+    SetShown(self->namePopup, false);
 }
 
 void Game_SceneFlowController_ConfirmName(Game_SceneFlowController_t* self, const ZentuMethod*)
@@ -428,7 +421,7 @@ void Game_SceneFlowController_OnConfirmName(Game_SceneFlowController_t* self, co
 void Game_SceneFlowController_CloseQuitDialog(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
-    Hide(self->quitDialog);
+    SetShown(self->quitDialog, false);
 }
 
 void Game_SceneFlowController_OpenMenuPanel_Int32(Game_SceneFlowController_t*, int32_t panel_, const ZentuMethod*)

@@ -34,7 +34,7 @@ bool StopStrike(Ai* self, bool& running, const char* coroutine)
 {
     if (!running)
         return false;
-    StopNamed(self, coroutine);
+    StopCoroutineNamed(self, coroutine);
     running = false;
     return true;
 }
@@ -149,7 +149,7 @@ void Game_HeroTypeD_Update(Ai* self, const ZentuMethod*)
     {
         if (self->jumping || self->knockedDown)
         {
-            StopNamed(self, roles::kJumpCoroutine);
+            StopCoroutineNamed(self, roles::kJumpCoroutine);
             self->jumping = false;
             zentu::gen::NotNull(self->jumpMover)->active = false;
         }
@@ -259,7 +259,7 @@ void Game_HeroTypeD_ResetForResult_Int32(Ai* self, int32_t mode_, const ZentuMet
 {
     self->finished = true;
     for (const char* name : {roles::kFirstAttackCoroutine, roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine, roles::kSkillAnimationCoroutine})
-        StopNamed(self, name);
+        StopCoroutineNamed(self, name);
     FallTo(self, 0.0f, 0.3f, roles::kDashEase);
     SetLocalPosition(self->joystickKnob, V3{0.0f, 0.0f, 0.0f});
     if (mode_ == 1)
@@ -272,8 +272,8 @@ void Game_HeroTypeD_StopForBattleEnd_Int32(Ai* self, int32_t pose_, const ZentuM
 
 // ---- the auto-pilot's commands ----
 
-void Game_HeroTypeD_StartAirAttack(Ai* self, const ZentuMethod*) { StartNamed(self, roles::kJumpCoroutine); }
-void Game_HeroTypeD_StartDashAttack(Ai* self, const ZentuMethod*) { StartNamed(self, roles::kDashCoroutine); }
+void Game_HeroTypeD_StartAirAttack(Ai* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kJumpCoroutine); }
+void Game_HeroTypeD_StartDashAttack(Ai* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kDashCoroutine); }
 void Game_HeroTypeD_UseSkill1(Ai* self, const ZentuMethod*) { UseSkill(self, 1); }
 void Game_HeroTypeD_UseSkill2(Ai* self, const ZentuMethod*) { UseSkill(self, 2); }
 void Game_HeroTypeD_UseSkill3(Ai* self, const ZentuMethod*) { UseSkill(self, 3); }
@@ -306,7 +306,7 @@ void Game_HeroTypeD_RequestAttack(Ai* self, const ZentuMethod*)
     else if (self->attackStep2Queued)
         self->attackStep3Queued = true;
     else
-        StartNamed(self, roles::kFirstAttackCoroutine);
+        StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
 }
 
 // ---- the animation events ----
@@ -359,7 +359,7 @@ void ChainAfter(Ai* self, bool& next, const char* nextCoroutine)
     if (self->comboReady)
         RequestSkillAnimation(self);
     else if (next)
-        StartNamed(self, nextCoroutine);
+        StartCoroutineNamed(self, nextCoroutine);
     else
         Call_Game_HeroTypeD_ReturnToIdle(self);
 }
@@ -394,7 +394,7 @@ bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeD_U3CAtta
             if (self->knockedDown || SkillBusy(self))
                 return zentu::gen::Finish(it);
             self->attackStep1Running = true;
-            StopNamed(self, roles::kJumpCoroutine);
+            StopCoroutineNamed(self, roles::kJumpCoroutine);
             SetHitName(self, roles::kStrikeHit);
             Call_Game_HeroTypeD_UpdateFacing(self);
             self->launchX = self->blockedByBound ? 0.0f : ByInput(self, 1.5f);
@@ -470,9 +470,9 @@ bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator1_MoveNext(Game_HeroTypeD_U3CAtta
         if (self->comboReady)
             RequestSkillAnimation(self);
         else if (self->followUpQueued)
-            StartNamed(self, roles::kFollowUpAttackCoroutine);
+            StartCoroutineNamed(self, roles::kFollowUpAttackCoroutine);
         else if (self->attackStep2Queued)
-            StartNamed(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         else
             Call_Game_HeroTypeD_ReturnToIdle(self);
         return zentu::gen::Yield(it, kLastFrame, nullptr);
@@ -501,7 +501,7 @@ bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator2_MoveNext(Game_HeroTypeD_U3CF
         if (self->comboReady)
             StrikeFade(self, roles::kHeroSkillState, 0.1f);
         else if (self->attackStep2Queued)
-            StartNamed(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         else
             Call_Game_HeroTypeD_ReturnToIdle(self);
         return zentu::gen::Yield(it, 3, nullptr);

@@ -82,7 +82,7 @@ Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
     }
     // 9.-10. The opponent's reduction, then the hit.
     self->hitDamage -= static_cast<int32_t>(static_cast<float>(self->hitDamage) * self->damageReduction);
-    StartNamedWith(self, roles::kTakeHitCoroutine, BoxInt(self->hitDamage));
+    StartCoroutineNamed(self, roles::kTakeHitCoroutine, BoxInt(self->hitDamage));
     return Intake::YieldThenDone;
 }
 } // namespace
@@ -160,7 +160,7 @@ bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator1_MoveNext(Game_HeroHealthB_U3CTake
     case 0:
     {
         hero::PlaySound(roles::kHurtSound);
-        StartNamed(self, roles::kHeroPopupCoroutine);
+        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
         self->hp = self->hp - it->damage < 0 ? 0 : self->hp - it->damage;
         const float fill = self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
         Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), fill);
@@ -187,13 +187,13 @@ bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator1_MoveNext(Game_HeroHealthB_U3CTake
         return zentu::gen::Yield(it, 2, nullptr);
     case 10:
         // The lock stays set: the battle screen takes the battle's end over.
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Finish(it);
     case 20:
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Yield(it, 1, Wait(0.1f));
     case 30:
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Yield(it, 31, Wait(1.7f));
     case 31:
         zentu::gen::NotNull(self->hero)->knockedDown = false;

@@ -20,6 +20,12 @@ using game::Alive;
 using game::GameObjectOf;
 using game::TransformOf;
 using game::Component;
+using game::StartCoroutineNamed;
+using game::StopCoroutineNamed;
+using game::SetLabelText;
+using game::LabelText;
+using game::IsActive;
+using game::ActiveInHierarchy;
 using game::LocalPosition;
 using game::SetLocalPosition;
 using game::WorldPosition;
@@ -55,19 +61,6 @@ inline ManagedObject* HeroComponent(GameObject* o, int32_t type)
 }
 
 template <typename H> bool FacesLeft(H* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
-
-inline void StartNamed(void* self, const char* coroutine)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine));
-}
-inline void StartNamedWith(void* self, const char* coroutine, ManagedObject* argument)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine), argument);
-}
-inline void StopNamed(void* self, const char* coroutine)
-{
-    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine));
-}
 
 // A copy of the prefab under the resources' path (a missing prefab raises the null-reference error).
 GameObject* Instantiated(const char* prefabPath);
@@ -120,9 +113,9 @@ template <typename H>
 void Say(H* self, zentu::vm::ManagedString* text, float seconds)
 {
     if (self->speechBubble != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(self->speechBubble))
-        StopNamed(self, game::roles::kSpeechBubbleCoroutine);
+        StopCoroutineNamed(self, game::roles::kSpeechBubbleCoroutine);
     self->speechText = text;
-    StartNamedWith(self, game::roles::kSpeechBubbleCoroutine, game::BoxFloat(seconds));
+    StartCoroutineNamed(self, game::roles::kSpeechBubbleCoroutine, game::BoxFloat(seconds));
 }
 
 // The speech bubble shown: mirrored to the side of the body away from the camera's centre, its text readable.
@@ -228,7 +221,7 @@ template <typename H> void SetHitName(H* self, const char* hit)
     }
 }
 // Starts one of the hero's effects by kind (the hit effect coroutine).
-inline void Effect(void* self, int32_t kind) { StartNamedWith(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
+inline void Effect(void* self, int32_t kind) { StartCoroutineNamed(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
 // The sign of the move input as one of three lunges: right, left or none.
 template <typename H> float ByInput(H* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
 
@@ -316,7 +309,7 @@ void MotionEvent(H* self, int32_t kind)
         self->launchY = 5.0f;
         if (self->jumping)
         {
-            StopNamed(self, roles::kJumpCoroutine);
+            StopCoroutineNamed(self, roles::kJumpCoroutine);
             zentu::gen::NotNull(self->jumpMover)->active = false;
             self->jumping = false;
         }
@@ -381,9 +374,9 @@ void AnimationEvent(H* self, int32_t kind)
         if constexpr (!rival)
             SetHitName(self, roles::kStrikeHit);
         if (self->attackStep2Queued)
-            StartNamed(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         else if (self->attackStep3Queued)
-            StartNamed(self, roles::kThirdAttackCoroutine);
+            StartCoroutineNamed(self, roles::kThirdAttackCoroutine);
         else
             HeroReturnToIdle(self);
         break;

@@ -122,7 +122,7 @@ void StopStrike(void* self, bool& running, const char* coroutine, bool& window)
 {
     if (!running)
         return;
-    StopNamed(self, coroutine);
+    StopCoroutineNamed(self, coroutine);
     running = false;
     window = false;
 }
@@ -273,7 +273,7 @@ void FrameUpdate(H* self)
     {
         if (self->jumping || self->hitInvulnerable)
         {
-            StopNamed(self, roles::kJumpCoroutine);
+            StopCoroutineNamed(self, roles::kJumpCoroutine);
             zentu::gen::NotNull(self->jumpMover)->active = false;
         }
         ZoomInAfterBattle(self->cameraObject, dt);
@@ -488,7 +488,7 @@ void ResetPose(H* self, int32_t mode)
 {
     for (const char* name : {roles::kFollowUpAttackCoroutine, roles::kFirstAttackCoroutine, roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine,
                              roles::kJumpCoroutine})
-        StopNamed(self, name);
+        StopCoroutineNamed(self, name);
     self->skillAnimPlaying = false;
     self->jumping = false;
     self->followUpQueued = false;
@@ -550,7 +550,7 @@ void HurtReaction(H* self)
     SetAnimatorSpeed(self, 1.0f);
     if (self->jumping)
     {
-        StopNamed(self, roles::kJumpCoroutine);
+        StopCoroutineNamed(self, roles::kJumpCoroutine);
         self->jumping = false;
     }
     StopStrikes(self);
@@ -717,9 +717,9 @@ bool Game_HeroBase_IsUsingSkill(Hero* self, const ZentuMethod*) { return SkillBu
 bool Game_HeroBase_IsInAnimatorState_Int32(Hero* self, int32_t stateHash_, const ZentuMethod*) { return InAnimatorState(self, stateHash_); }
 void Game_HeroBase_FrameUpdate(Hero* self, const ZentuMethod*) { FrameUpdate(self); }
 
-void Game_HeroBase_StartAttack(Hero* self, const ZentuMethod*) { StartNamedWith(self, roles::kAttackInputCoroutine, BoxFloat(0.0f)); }
-void Game_HeroBase_StartDash(Hero* self, const ZentuMethod*) { StartNamed(self, roles::kDashCoroutine); }
-void Game_HeroBase_StartJump(Hero* self, const ZentuMethod*) { StartNamed(self, roles::kJumpCoroutine); }
+void Game_HeroBase_StartAttack(Hero* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kAttackInputCoroutine, BoxFloat(0.0f)); }
+void Game_HeroBase_StartDash(Hero* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kDashCoroutine); }
+void Game_HeroBase_StartJump(Hero* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kJumpCoroutine); }
 void Game_HeroBase_StartActionA(Hero* self, const ZentuMethod*) { Game_HeroBase_StartJump(self, nullptr); }
 void Game_HeroBase_StartActionB(Hero* self, const ZentuMethod*) { Game_HeroBase_StartDash(self, nullptr); }
 void Game_HeroBase_UseSkill1(Hero* self, const ZentuMethod*) { UseSlotSkill(self, 1); }

@@ -94,7 +94,7 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
         else
             screen->rightStatA += self->hitDamage;
         self->hitDamage -= static_cast<int64_t>(static_cast<float>(self->hitDamage) * self->versusReduction);
-        StartNamedWith(self, roles::kTakeVersusHitCoroutine, BoxInt64(self->hitDamage));
+        StartCoroutineNamed(self, roles::kTakeVersusHitCoroutine, BoxInt64(self->hitDamage));
         return Intake::YieldThenDone;
     }
     // 13. Normal mode: nothing lands after the stage is cleared.
@@ -127,7 +127,7 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
             self->hitDamage = damage;
     }
     // 17.
-    StartNamedWith(self, roles::kTakeHitCoroutine, BoxInt64(self->hitDamage));
+    StartCoroutineNamed(self, roles::kTakeHitCoroutine, BoxInt64(self->hitDamage));
     return Intake::YieldThenDone;
 }
 } // namespace
@@ -307,7 +307,7 @@ bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator3_MoveNext(Game_HeroHealth_U3CTakeHi
     switch (it->m_State)
     {
     case 0:
-        StartNamed(self, roles::kHeroPopupCoroutine);
+        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
         if (self->lastHitEvaded)
             return zentu::gen::Yield(it, 1, Wait(0.26f));
         LowerHp(self, it->damage);
@@ -322,13 +322,13 @@ bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator3_MoveNext(Game_HeroHealth_U3CTakeHi
         return zentu::gen::Yield(it, 11, Wait(0.1f));
     case 11:
         // The lock stays set: the battle screen takes over, and its revive releases it (Revive).
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Finish(it);
     case 20:
         FadeOverlay(self);
         return zentu::gen::Yield(it, 21, Wait(0.1f));
     case 21:
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Yield(it, 1, Wait(0.06f));
     case 1:
         self->hitLocked = false;
@@ -348,7 +348,7 @@ bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator4_MoveNext(Game_HeroHealth_U3C
     switch (it->m_State)
     {
     case 0:
-        StartNamed(self, roles::kHeroPopupCoroutine);
+        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
         LowerHp(self, it->damage);
         if (self->hp <= 0)
         {
@@ -366,17 +366,17 @@ bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator4_MoveNext(Game_HeroHealth_U3C
         return zentu::gen::Yield(it, 2, nullptr);
     case 10:
         FadeOverlay(self);
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Finish(it);
     case 20:
         FadeOverlay(self);
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Yield(it, 1, Wait(0.15f));
     case 30:
         FadeOverlay(self);
         return zentu::gen::Yield(it, 31, Wait(0.1f));
     case 31:
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         self->hitLocked = false;
         WakeBody(self->bodyObject);
         return zentu::gen::Yield(it, 2, nullptr);
@@ -394,7 +394,7 @@ bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator5_MoveNext(Game_HeroHealth_U3C
     case 0:
         self->hitLocked = true;
         self->hitDamage = Call_Game_HeroHealth_ComputeEnemyDamage(self);
-        StartNamed(self, roles::kHeroPopupCoroutine);
+        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
         LowerHp(self, self->hitDamage);
         if (self->hp <= 0)
         {
@@ -404,7 +404,7 @@ bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator5_MoveNext(Game_HeroHealth_U3C
         return zentu::gen::Yield(it, 20, Wait(0.1f));
     case 10:
         FadeOverlay(self);
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Finish(it);
     case 20:
         FadeOverlay(self);
@@ -543,7 +543,7 @@ void Game_HeroHealth_UsePotion(Health* self, const ZentuMethod*)
     self->hp = healed < self->maxHp ? healed : self->maxHp;
     hero::PlaySound(roles::kHealSound);
     if (!Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(self->healEffect)))
-        StartNamed(self, roles::kHealEffectCoroutine);
+        StartCoroutineNamed(self, roles::kHealEffectCoroutine);
     RefreshGauge(self);
 }
 

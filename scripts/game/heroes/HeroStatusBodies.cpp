@@ -40,8 +40,8 @@ StatusMessageKind MessageOfKind(int32_t kind)
 
 void StartStatusMessage(Health* self, int32_t kind)
 {
-    StopNamed(self, roles::kStatusMessageCoroutine);
-    StartNamedWith(self, roles::kStatusMessageCoroutine, BoxInt(kind));
+    StopCoroutineNamed(self, roles::kStatusMessageCoroutine);
+    StartCoroutineNamed(self, roles::kStatusMessageCoroutine, BoxInt(kind));
 }
 
 GameObject* StatusChild(Health* self, const char* child) { return ChildAt(self->statusEffect, child); }
@@ -109,23 +109,23 @@ bool RunStatusIntake(Health* self, VornaEngine_Collider_t* other, ManagedString*
     {
         self->attackerId = id;
         if (!self->frozen)
-            StartNamed(self, roles::kFreezeCoroutine);
+            StartCoroutineNamed(self, roles::kFreezeCoroutine);
         self->freezeTimer = boss ? 3.0f : 2.0f;
         StartStatusMessage(self, boss ? 7 : 3);
-        StartNamed(self, roles::kTakeStatusHitCoroutine);
+        StartCoroutineNamed(self, roles::kTakeStatusHitCoroutine);
         self->frozen = true;
         return true;
     }
     bool& active = a ? self->statusAActive : self->statusBActive;
     if (!active)
-        StartNamed(self, a ? roles::kStatusACoroutine : roles::kStatusBCoroutine);
+        StartCoroutineNamed(self, a ? roles::kStatusACoroutine : roles::kStatusBCoroutine);
     self->attackerId = id;
     if (boss)
         (a ? self->statusAFromBoss : self->statusBFromBoss) = true;
     StartStatusMessage(self, a ? (boss ? 5 : 1) : (boss ? 6 : 2));
     (a ? self->statusATimer : self->statusBTimer) = boss ? 7.0f : 4.0f;
     active = true;
-    StartNamed(self, roles::kTakeStatusHitCoroutine);
+    StartCoroutineNamed(self, roles::kTakeStatusHitCoroutine);
     return true;
 }
 } // namespace health

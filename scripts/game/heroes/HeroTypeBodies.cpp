@@ -124,7 +124,7 @@ bool ChainOrOpen(H* self, bool next, const char* nextCoroutine, bool& window, in
 {
     if (!next)
         return OpenWindow(self, window, resumeAt, state, wait);
-    StartNamed(self, nextCoroutine);
+    StartCoroutineNamed(self, nextCoroutine);
     return StepOn(99, nullptr, state, wait);
 }
 inline bool CloseWindow(bool& window, int32_t& state, ManagedObject*& wait)
@@ -156,26 +156,26 @@ bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait)
         {
             self->step2Window = false;
             self->attackStep2Queued = true;
-            StartNamed(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         }
         else if (self->step3Window)
         {
             self->step3Window = false;
             self->attackStep3Queued = true;
-            StartNamed(self, roles::kThirdAttackCoroutine);
+            StartCoroutineNamed(self, roles::kThirdAttackCoroutine);
         }
         else if (self->step1Window)
         {
             self->step1Window = false;
             self->attackStep1Running = true;
-            StartNamed(self, roles::kFirstAttackCoroutine);
+            StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
         }
         else if (self->skillAnimPlaying)
             self->attackStep2Queued = true;
         else if (self->jumping)
         {
             if (!self->attackStep1Running)
-                StartNamed(self, roles::kFirstAttackCoroutine);
+                StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
             else if (self->airFollowUpQueued)
                 self->attackStep2Queued = true;
             else
@@ -188,7 +188,7 @@ bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait)
         else if (self->attackStep2Queued)
             self->attackStep3Queued = true;
         else
-            StartNamed(self, roles::kFirstAttackCoroutine);
+            StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
     });
 }
 
@@ -210,7 +210,7 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
             if (self->hitInvulnerable || SkillBusy(self))
                 return false;
             self->attackStep1Running = true;
-            StopNamed(self, roles::kJumpCoroutine);
+            StopCoroutineNamed(self, roles::kJumpCoroutine);
             SetHitName(self, roles::kStrikeHit);
             HeroUpdateFacing(self);
             self->launchX = self->moveInput != 0.0f && !self->blockedByBound ? ByInput(self, 1.5f) : 0.0f;
@@ -352,7 +352,7 @@ bool SecondStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
         self->attackStep2Queued = false;
         if (self->attackStep3Queued)
         {
-            StartNamed(self, roles::kThirdAttackCoroutine);
+            StartCoroutineNamed(self, roles::kThirdAttackCoroutine);
             return false;
         }
         return OpenWindow(self, self->step3Window, 3, state, wait);
@@ -424,9 +424,9 @@ bool Game_HeroTypeB_U3CAttackInputU3Ec_Iterator0_MoveNext(Game_HeroTypeB_U3CAtta
     return RunStep(it, [shooter, charge](Hero* self, int32_t& state, ManagedObject*& wait) {
         return LockedInputStep(self, state, wait, [shooter, charge] {
             if (charge > 4.0f)
-                StartNamed(shooter, roles::kChargedShotCoroutine);
+                StartCoroutineNamed(shooter, roles::kChargedShotCoroutine);
             else if (!shooter->shooting)
-                StartNamed(shooter, roles::kFirstAttackCoroutine);
+                StartCoroutineNamed(shooter, roles::kFirstAttackCoroutine);
         });
     });
 }

@@ -62,7 +62,7 @@ void JumpStrikeTakeOff(typename Side::Spawner* self, typename Side::Hero* hero)
     hero->launchY = 5.5f;
     if (hero->jumping)
     {
-        StopNamed(hero, roles::kJumpCoroutine);
+        StopCoroutineNamed(hero, roles::kJumpCoroutine);
         zentu::gen::NotNull(hero->jumpMover)->active = false;
         hero->launchY = 4.0f;
         hero->jumping = false;

@@ -36,26 +36,25 @@ constexpr float kRaisedBodyY = 10.0f;
 Game_StageDirector_t* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->stageDirector); }
 void PutKnob(Pilot* self, float x) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(zentu::gen::NotNull(self->knob), V3{x, 0.0f, 0.0f}); }
 float LocalX(GameObject* o) { return hero::LocalPosition(o).x; }
-void Show(GameObject* o, bool shown) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(o), shown); }
 void Alpha(Game_UILabel_t* label, float alpha) { Call_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha); }
 void LockButton(Pilot* self, bool locked)
 {
     auto* collider = Component<VornaEngine_Collider_t>(self->lockedButton);
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), !locked);
-    Show(self->lockOverlay, locked);
+    SetShown(self->lockOverlay, locked);
 }
 void AutoOn(Pilot* self)
 {
     self->autoMode = true;
     Alpha(self->autoLabel, kOnAlpha);
-    Show(self->autoIndicator, true);
+    SetShown(self->autoIndicator, true);
     LockButton(self, true);
 }
 void SkillsShown(Pilot* self, bool on)
 {
     self->autoSkills = on;
     Alpha(self->skillsLabel, on ? kOnAlpha : kOffAlpha);
-    Show(self->skillsIndicator, on);
+    SetShown(self->skillsIndicator, on);
 }
 // Each object with the tag whose local x lies within the section's bounds widened by the margin.
 void AddInReach(Pilot* self, zentu::vm::ManagedArray* found)
@@ -217,7 +216,7 @@ void Game_PlayerAutoPilot_ToggleAutoMode(Pilot* self, const ZentuMethod*)
     {
         self->autoMode = false;
         Alpha(self->autoLabel, kOffAlpha);
-        Show(self->autoIndicator, false);
+        SetShown(self->autoIndicator, false);
         SkillsShown(self, false);
         PutKnob(self, 0.0f);
         LockButton(self, false);
@@ -249,7 +248,7 @@ void Game_PlayerAutoPilot_ApplySavedSettings(Pilot* self, const ZentuMethod*)
     {
         self->autoMode = false;
         Alpha(self->autoLabel, kOffAlpha);
-        Show(self->autoIndicator, false);
+        SetShown(self->autoIndicator, false);
         SkillsShown(self, false);
         LockButton(self, false);
     }

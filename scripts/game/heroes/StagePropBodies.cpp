@@ -58,10 +58,6 @@ VornaEngine_Material_t* OwnMaterial(void* component)
     return Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer));
 }
 ManagedObject* TextObject(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
-void PropStartNamed(void* behaviour, const char* name)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(name));
-}
 float NumberOrZero(float v) { return std::isnan(v) ? 0.0f : v; }
 
 } // namespace
@@ -90,7 +86,7 @@ void Game_FlyByGroup_Start(Game_FlyByGroup_t* self, const ZentuMethod*)
                 ? nullptr
                 : Call_VornaEngine_Component_get_gameObject(child);
     }
-    PropStartNamed(self, roles::kFlyCoroutine);
+    StartCoroutineNamed(self, roles::kFlyCoroutine);
 }
 
 // States: 0 sets out; 1 + i has just shown child i; 11 has waited the pause.
@@ -127,7 +123,7 @@ bool Game_FlyByGroup_U3CFlyU3Ec_Iterator0_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_It
     if (state == 10)
         return zentu::gen::Yield(it, 11, Wait(self->pause));
     if (state == 11)
-        PropStartNamed(self, roles::kFlyCoroutine);
+        StartCoroutineNamed(self, roles::kFlyCoroutine);
     return zentu::gen::Finish(it);
 }
 
@@ -243,7 +239,7 @@ void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
     {
         if (self->t >= self->flightTime)
         {
-            PropStartNamed(self, roles::kSecondHopCoroutine);
+            StartCoroutineNamed(self, roles::kSecondHopCoroutine);
             self->hop1 = false;
         }
         else
@@ -254,7 +250,7 @@ void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
         if (self->t >= self->flightTime)
         {
             self->hop2 = false;
-            PropStartNamed(self, roles::kFlyOffCoroutine);
+            StartCoroutineNamed(self, roles::kFlyOffCoroutine);
         }
         else
             MoveOnArc(self);

@@ -215,7 +215,7 @@ bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator15_MoveNext(Game
     self->toastTimer = 0.0f;
     zentu::vm::ManagedArray* texts = Call_Game_SkillTextBuilder_BuildDescription_Int32(skill);
     for (int32_t i = 0; i < 3; ++i)
-        game::flow::SetLabel(LabelAt(toast, kTooltipLabels[i]), At<ManagedString*>(zentu::gen::NotNull(texts), i));
+        game::SetLabelText(LabelAt(toast, kTooltipLabels[i]), At<ManagedString*>(zentu::gen::NotNull(texts), i));
     return zentu::gen::Yield(it, 1, nullptr);
 }
 

@@ -30,7 +30,7 @@ GameObject* ParentObjectOf(void* component)
 
 void SetCapacityLine(Controller* self, int32_t count)
 {
-    game::flow::SetLabel(self->inventoryLabelA, Concat({Text(kCapacityPrefix), Localized(kCapacityCaptionKey), Text(kCapacitySeparator),
+    game::SetLabelText(self->inventoryLabelA, Concat({Text(kCapacityPrefix), Localized(kCapacityCaptionKey), Text(kCapacitySeparator),
                                                         Decimal(count), Text(kCapacitySeparator2), Decimal(Statics_Game_GameState()->InventoryCapacity)}));
 }
 
@@ -57,9 +57,9 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
     const Game_ItemRecord_t record = ItemRecordOf(itemId);
 
     Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
-    game::flow::SetLabel(name, record.name);
+    game::SetLabelText(name, record.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
-    game::flow::SetLabel(LabelAt(entry, kEntryLevelPath),
+    game::SetLabelText(LabelAt(entry, kEntryLevelPath),
                          Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(Call_System_Convert_ToInt32_String(level))));
     SetSpriteName(ChildAt(entry, kEntryIconPath), record.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kEntryFramePath)), 0.65f, 0.65f, 0.65f, 1.0f);
@@ -88,8 +88,8 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
 void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, int32_t code, ManagedString* count)
 {
     const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), code);
-    game::flow::SetLabel(LabelAt(entry, kEntryNamePath), Localized(Numbered(kMaterialNamePrefix, code).c_str()));
-    game::flow::SetLabel(LabelAt(entry, kEntryLevelPath), Concat({Text(kHighlightA), count}));
+    game::SetLabelText(LabelAt(entry, kEntryNamePath), Localized(Numbered(kMaterialNamePrefix, code).c_str()));
+    game::SetLabelText(LabelAt(entry, kEntryLevelPath), Concat({Text(kHighlightA), count}));
     GameObject* icon = ChildAt(entry, kEntryIconPath);
     SetSpriteName(icon, Text(kMaterialSprite));
     SetWidgetColor(SpriteOn(icon), colour);
@@ -180,7 +180,7 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
         });
         if (k <= 0)
             SetShown(emptyMarker, true);
-        game::flow::SetLabel(self->inventoryLabelA, Localized(kMaterialsCaptionKey));
+        game::SetLabelText(self->inventoryLabelA, Localized(kMaterialsCaptionKey));
     }
     self->itemListEntryCount = n;
 
@@ -211,7 +211,7 @@ void Game_MenuScreenControllerB_ClearItemList(Controller* self, const ZentuMetho
 
 void Game_MenuScreenControllerB_RefreshGemsLabel(Controller* self, const ZentuMethod*)
 {
-    game::flow::SetLabel(LabelAt(self->topBar, kGemsLabelPath), NumberText(kGemsFormat, BoxInt(Call_Game_GameState_get_Gems())));
+    game::SetLabelText(LabelAt(self->topBar, kGemsLabelPath), NumberText(kGemsFormat, BoxInt(Call_Game_GameState_get_Gems())));
 }
 
 void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const ZentuMethod*)
@@ -232,7 +232,7 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
         SetShown(icon, true);
         SetShown(level, true);
         SetSpriteName(icon, record.icon);
-        game::flow::SetLabel(game::flow::LabelOn(level), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ColumnInt(row, 4))));
+        game::SetLabelText(game::flow::LabelOn(level), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ColumnInt(row, 4))));
         Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(self->characterPreview, RowColumn(row, 0));
     });
 

@@ -54,7 +54,7 @@ void Game_MenuScreenControllerB_ToggleCharacterSubPanel(Controller* self, const 
     if (PanelsModeOneOver())
     {
         SetShown(self->popupF, true);
-        game::flow::SetLabel(LabelAt(self->popupF, kPanelsMessageChild), Localized(kPanelsSubPanelRefusalKey));
+        game::SetLabelText(LabelAt(self->popupF, kPanelsMessageChild), Localized(kPanelsSubPanelRefusalKey));
         return;
     }
     if (self->characterSubPanelOpen)

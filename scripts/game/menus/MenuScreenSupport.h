@@ -30,8 +30,6 @@ using game::flow::LabelOn;
 using game::flow::LoadScene;
 using game::flow::PlayClick;
 
-inline void SetActive(GameObject* holder, bool active) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(holder), active); }
-
 // The first component of that class on the object, or null; a null object raises NullReferenceException.
 template <typename T>
 T* ComponentOn(GameObject* holder, int32_t typeIndex)
@@ -41,10 +39,6 @@ T* ComponentOn(GameObject* holder, int32_t typeIndex)
     if (found == nullptr)
         return nullptr;
     return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(typeIndex)));
-}
-inline void StartByName(void* behaviour, const char* method)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(method));
 }
 inline ManagedObject* StartAwaited(void* behaviour, const char* method)
 {

@@ -57,7 +57,7 @@ Game_ListEntryData_t* BannerEntryData(GameObject* holder)
 
 void BannerShowLabel(Game_UILabel_t* label, bool shown)
 {
-    SetActive(GameObjectOf(label), shown);
+    SetShown(GameObjectOf(label), shown);
 }
 
 bool BannerLabelFound(Game_UILabel_t* label)
@@ -136,7 +136,7 @@ void Game_MenuScreenControllerB_FindTimedBannerLabels(Hub* self, const ZentuMeth
 
 void Game_MenuScreenControllerB_RefreshTimedBannerName(Hub* self, const ZentuMethod*)
 {
-    game::flow::SetLabel(self->timedBannerNameLabel,
+    game::SetLabelText(self->timedBannerNameLabel,
                          Call_System_String_Format_String_Object_Object(
                              Text(kBannerNameFormat), BoxInt(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kBannerNumberKey), 1)),
                              reinterpret_cast<ManagedObject*>(Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(kBannerNameKey), Text("")))));
@@ -160,7 +160,7 @@ void Game_MenuScreenControllerB_UpdateTimedBannerLabels(Hub* self, const ZentuMe
 void Game_MenuScreenControllerB_ShowTimedBannerCountdown_System_TimeSpan(Hub* self, System_TimeSpan_t remaining_, const ZentuMethod*)
 {
     const int32_t hours = Call_System_TimeSpan_get_Days(&remaining_) * 24 + Call_System_TimeSpan_get_Hours(&remaining_);
-    game::flow::SetLabel(self->timedBannerCountdownLabel,
+    game::SetLabelText(self->timedBannerCountdownLabel,
                          Call_System_String_Format_String_Object_Object_Object(Text(kBannerCountdownFormat), BoxInt(hours),
                                                                                BoxInt(Call_System_TimeSpan_get_Minutes(&remaining_)),
                                                                                BoxInt(Call_System_TimeSpan_get_Seconds(&remaining_))));

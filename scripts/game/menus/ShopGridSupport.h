@@ -119,7 +119,6 @@ inline VornaEngine_Collider_t* ShopColliderOf(GameObject* holder)
 {
     return Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
 }
-inline bool ShopShownInHierarchy(GameObject* object) { return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object)); }
 
 // Sold or refused: the slot keeps its place but shows nothing and ignores touches.
 inline void ShopHideSlot(ShopPopup* self, int32_t slot)
@@ -154,7 +153,7 @@ inline void ShopShowGrade(Game_UILabel_t* gradeLabel, Game_AtlasSprite_t* frame,
     static constexpr float kFrameColours[3][3] = {{0, 1, 0}, {1, 1, 1}, {1, 0, 0}};
     if (grade < 3 || grade > 6)
         return;
-    game::flow::SetLabel(gradeLabel, Localized(kGradeKeys[grade - 3]));
+    game::SetLabelText(gradeLabel, Localized(kGradeKeys[grade - 3]));
     if (grade == 3)
         return;
     const float* c = kFrameColours[grade - 4];

@@ -65,8 +65,8 @@ void ClearRows(MenuPopup* self)
     for (int32_t i = 0; i < self->quantityRowCount; ++i)
     {
         At<int32_t>(zentu::gen::NotNull(self->quantities), i) = 0;
-        game::flow::SetLabel(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), i), Text(kShopRowResetText));
-        game::flow::SetLabel(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), i), Text(kShopRowResetText));
+        game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), i), Text(kShopRowResetText));
+        game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), i), Text(kShopRowResetText));
     }
 }
 
@@ -126,9 +126,9 @@ void Game_MenuPopupController_RefreshCountdowns(MenuPopup* self, const ZentuMeth
     ManagedString* first = RemainingText(Call_Game_ExpiryTimers_GetRemaining1());
     ManagedString* second = RemainingText(Call_Game_ExpiryTimers_GetRemaining2());
     ManagedString* third = RemainingText(Call_Game_ExpiryTimers_GetRemaining3());
-    game::flow::SetLabel(self->countdownLabel0, second);
-    game::flow::SetLabel(self->countdownLabel1, first);
-    game::flow::SetLabel(self->countdownLabel2, third);
+    game::SetLabelText(self->countdownLabel0, second);
+    game::SetLabelText(self->countdownLabel1, first);
+    game::SetLabelText(self->countdownLabel2, third);
 }
 
 void Game_MenuPopupController_OpenShop_Int32(MenuPopup* self, int32_t tab_, const ZentuMethod*)

@@ -32,9 +32,9 @@ void FillEntry(GameObject* entry, Game_TableRecord_t* row)
     const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
 
     Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
-    game::flow::SetLabel(name, item.name);
+    game::SetLabelText(name, item.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId));
-    game::flow::SetLabel(LabelAt(entry, kEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ToInt(levelText))));
+    game::SetLabelText(LabelAt(entry, kEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ToInt(levelText))));
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryIconPath))), item.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kEntryTintPath)), 0.65f, 0.65f, 0.65f, 1.0f);
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryMaterialPath))),

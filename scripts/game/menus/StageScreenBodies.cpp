@@ -86,7 +86,7 @@ void ApplySavedTier(StageScreen* self)
     const int32_t tier = Call_Game_GameState_get_StageTier();
     if (tier < 1 || tier > kTierCount)
         return;
-    game::flow::SetLabel(self->tierLabel, Localized(Text(kTierNameKeys[tier - 1])));
+    game::SetLabelText(self->tierLabel, Localized(Text(kTierNameKeys[tier - 1])));
     Statics_Game_MenuScreenControllerC()->selectedTierIndex = tier - 1;
 }
 
@@ -126,7 +126,7 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
         *tierButtons[k] = ChildAt(self->stageMapPanel, kTierButtonPaths[k]);
     self->infoPopup = ChildAt(self->screenRoot, kInfoPopupPath);
     self->tierBlocker = ChildAt(self->stageMapPanel, kTierBlockerPath);
-    SetActive(self->tierBlocker, false);
+    SetShown(self->tierBlocker, false);
 
     // The labels of the ready panel, the world title and the skill hint's lines.
     self->energyLabel = LabelAt(self->readyPanel, kReadyEnergyPath);
@@ -148,7 +148,7 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     for (int32_t i = 0; i < self->readyItemCount; ++i)
     {
         Game_ListLabelRecord_t record = Call_Game_ListLabelTable_GetRecord_Int32(zentu::gen::NotNull(readyItems), kFirstReadyItemRow + i);
-        game::flow::SetLabel(At<Game_UILabel_t*>(self->readyItemLabels, i), Localized(record.labelKey));
+        game::SetLabelText(At<Game_UILabel_t*>(self->readyItemLabels, i), Localized(record.labelKey));
     }
 
     // The tier list starts folded onto the tier label.
@@ -168,15 +168,15 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     for (ManagedArray** world : worlds)
         Call_System_Collections_ArrayList_Add_Object(self->stageWorlds, reinterpret_cast<zentu::vm::ManagedObject*>(*world));
     for (const char* page : kWorldPagePaths)
-        SetActive(ChildAt(self->stageMapPanel, page), false);
+        SetShown(ChildAt(self->stageMapPanel, page), false);
 
     self->unlockedStage = Call_Game_GameState_get_UnlockedStage();
     Call_Game_MenuScreenControllerC_FindTimerButtons(self);
     if (self->unlockedStage <= kFirstStage - 1)
         self->unlockedStage = kFirstStage;
 
-    SetActive(self->stageMapPanel, true);
-    SetActive(self->readyPanel, false);
+    SetShown(self->stageMapPanel, true);
+    SetShown(self->readyPanel, false);
     Call_Game_MenuScreenControllerC_ShowStartWorld(self);
     self->tierLabel = LabelAt(self->stageMapPanel, kTierLabelPath);
     ApplyTierLimit(self);

@@ -60,9 +60,9 @@ void Game_MenuScreenControllerC_InitTimerLabels(Controller* self, const ZentuMet
     self->timerTitleLabel = LabelAt(self->readyPanel, kTimerTitlePath);
     self->timerButtonALabel = LabelAt(self->timerButtonA, kButtonLabelChild);
     self->timerButtonBLabel = LabelAt(self->timerButtonB, kButtonLabelChild);
-    game::flow::SetLabel(self->timerTitleLabel, Localized(kTimerTitleKey));
-    game::flow::SetLabel(self->timerButtonALabel, Text(""));
-    game::flow::SetLabel(self->timerButtonBLabel, Localized(kTimerButtonBKey));
+    game::SetLabelText(self->timerTitleLabel, Localized(kTimerTitleKey));
+    game::SetLabelText(self->timerButtonALabel, Text(""));
+    game::SetLabelText(self->timerButtonBLabel, Localized(kTimerButtonBKey));
 }
 
 void Game_MenuScreenControllerC_UpdateTimerButton(Controller* self, const ZentuMethod*)
@@ -88,7 +88,7 @@ void Game_MenuScreenControllerC_ShowTimerCountdownA(Controller* self, const Zent
     if (Call_System_TimeSpan_get_Ticks(&left) < 0)
         left = System_TimeSpan_t{};
     const int32_t hours = Call_System_TimeSpan_get_Days(&left) * 24 + Call_System_TimeSpan_get_Hours(&left);
-    game::flow::SetLabel(self->timerButtonALabel,
+    game::SetLabelText(self->timerButtonALabel,
                          Call_System_String_Format_String_Object_Object_Object(Localized(kLongCountdownKey), Boxed(hours),
                                                                                Boxed(Call_System_TimeSpan_get_Minutes(&left)),
                                                                                Boxed(Call_System_TimeSpan_get_Seconds(&left))));
@@ -99,10 +99,10 @@ void Game_MenuScreenControllerC_ShowTimerStateB_Int32(Controller* self, int32_t 
     if (state_ == 1)
     {
         System_TimeSpan_t left = game::flow::Remaining(Call_Game_SceneFlowController_get_BoostEnd(Flow(self)));
-        game::flow::SetLabel(self->timerButtonALabel,
+        game::SetLabelText(self->timerButtonALabel,
                              Call_System_String_Format_String_Object_Object(Localized(kShortCountdownKey), Boxed(Call_System_TimeSpan_get_Minutes(&left)),
                                                                             Boxed(Call_System_TimeSpan_get_Seconds(&left))));
     }
     else if (state_ == 0)
-        game::flow::SetLabel(self->timerButtonALabel, Localized(kReadyKey));
+        game::SetLabelText(self->timerButtonALabel, Localized(kReadyKey));
 }

@@ -98,7 +98,7 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
             reinterpret_cast<VornaEngine_Object_t*>(prefab)));
     self->characterAnimator = Component<VornaEngine_Animator_t>(ChildAt(self->character, kBodyName));
 
-    SetActive(self->speakerObject, true);
+    SetShown(self->speakerObject, true);
     Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kIdleState));
     Transform* characterTransform = TransformOf(self->character);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(characterTransform, TransformOf(self->speakerObject));
@@ -111,7 +111,7 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->dialogBox), MakeV3(900.0f, 0.0f, 0.0f));
     SetUiCameraEnabled(self, false);
     Call_Game_StoryDialogScreen_DressCharacter(self);
-    StartByName(self, kEntranceRoutine);
+    StartCoroutineNamed(self, kEntranceRoutine);
 }
 
 void Game_StoryDialogScreen_DressCharacter(StoryScreen* self, const ZentuMethod*)
@@ -126,7 +126,7 @@ bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_MoveNext(Game_Story
     switch (it->m_State)
     {
     case 0:
-        SetActive(ChildAt(self->speakerObject, kEntranceHiddenName), false);
+        SetShown(ChildAt(self->speakerObject, kEntranceHiddenName), false);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
         Slide(self->speakerObject, kKeyX, 30.0f, 1.0f);
@@ -136,8 +136,8 @@ bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator0_MoveNext(Game_Story
         SetUiCameraEnabled(self, true);
         return zentu::gen::Yield(it, 3, Wait(2.5f));
     case 3:
-        SetActive(ChildAt(self->dialogBox, kMarkerName), true);
-        StartByName(self, kDialogRoutine);
+        SetShown(ChildAt(self->dialogBox, kMarkerName), true);
+        StartCoroutineNamed(self, kDialogRoutine);
         SetPanelAlpha(self, 0.0f);
         return zentu::gen::Yield(it, 4, nullptr);
     default:
@@ -162,7 +162,7 @@ bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator1_MoveNext(
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     self->currentStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
-    SetActive(self->textPanel, true);
+    SetShown(self->textPanel, true);
     self->lineNumber += 1;
     Call_Game_StageDialogTable_get_Instance();
     self->lineCount = Call_Game_StageDialogTable_GetRecord_Int32(self->currentStage).lineCount;
@@ -196,14 +196,14 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_MoveNext(Game_StoryD
         {
             self->lastLineShown = false;
             self->lineNumber = 0;
-            StartByName(self, kDialogRoutine);
+            StartCoroutineNamed(self, kDialogRoutine);
             return zentu::gen::Yield(it, 10, nullptr);
         }
         // The exit: the dialog box leaves downwards, then both sides sideways, then the stage screen loads.
-        SetActive(ChildAt(self->dialogBox, kPanelName), false);
+        SetShown(ChildAt(self->dialogBox, kPanelName), false);
         StopByName(self, kEntranceRoutine);
         StopByName(self, kDialogRoutine);
-        SetActive(ChildAt(self->dialogBox, kMarkerName), false);
+        SetShown(ChildAt(self->dialogBox, kMarkerName), false);
         Slide(ChildAt(self->dialogBox, kExitPartName), kKeyY, -733.0f, 0.6f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     }
@@ -212,7 +212,7 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator2_MoveNext(Game_StoryD
         Slide(self->speakerObject, kKeyX, -700.0f, 1.2f);
         return zentu::gen::Yield(it, 2, Wait(0.6f));
     case 2:
-        SetActive(self->dialogBox, false);
+        SetShown(self->dialogBox, false);
         LoadScene(kStageScreenScene);
         return zentu::gen::Yield(it, 10, nullptr);
     default:
@@ -238,7 +238,7 @@ bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator3_MoveNext(Game_StoryDialo
         const int32_t tip = n / 100 + 1;
         Call_Game_UILabel_set_text_String(zentu::gen::NotNull(LabelOn(ChildAt(self->tipBubble, kLabelName))),
                                           Localized(Concat({Text(kTipKeyPrefix), Decimal(tip)})));
-        SetActive(self->tipBubble, true);
+        SetShown(self->tipBubble, true);
         FadeTo(self->tipBubble, 0.3f, 0.8f);
         return zentu::gen::Yield(it, 2, Wait(3.0f));
     }
@@ -246,10 +246,10 @@ bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator3_MoveNext(Game_StoryDialo
         FadeTo(self->tipBubble, 0.3f, 0.0f);
         return zentu::gen::Yield(it, 3, Wait(0.3f));
     case 3:
-        SetActive(self->tipBubble, false);
+        SetShown(self->tipBubble, false);
         return zentu::gen::Yield(it, 4, Wait(8.0f));
     case 4:
-        StartByName(self, kTipRoutine);
+        StartCoroutineNamed(self, kTipRoutine);
         return zentu::gen::Yield(it, 10, nullptr);
     default:
         return zentu::gen::Finish(it);

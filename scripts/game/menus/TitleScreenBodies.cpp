@@ -178,7 +178,7 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator0_MoveNext(Game_TitleScreen_U3CStartU
         else if (progressStep == 1 || progressStep == 3 || progressStep == 6)
         {
             SetShown(self->languagePanel, false);
-            SetLabel(LabelAt(self->noticePanel, kLabelPath), Localized(kNoticeKey));
+            SetLabelText(LabelAt(self->noticePanel, kLabelPath), Localized(kNoticeKey));
             return zentu::gen::Yield(it, 1, RunByName(self, kHideNoticeRoutine));
         }
         else
@@ -239,9 +239,9 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator2_MoveNext(Game_TitleScreen_U3CSh
     {
     case 0:
         SetShown(self->infoPanel, true);
-        SetLabel(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
-        SetLabel(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));
-        SetLabel(LabelAt(self->infoPanel, kLabelPath), Concat({Text(kAccountPrefix), Call_Game_GameCenterLink_get_PlayerId(),
+        SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
+        SetLabelText(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));
+        SetLabelText(LabelAt(self->infoPanel, kLabelPath), Concat({Text(kAccountPrefix), Call_Game_GameCenterLink_get_PlayerId(),
                                                                Text(kAccountSeparator), Call_Game_GameCenterLink_get_PlayerName()}));
         SetShown(self->titleGroup, true);
         return zentu::gen::Yield(it, 1, Wait(kTitleHold));
@@ -255,8 +255,8 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator2_MoveNext(Game_TitleScreen_U3CSh
         if (IsNullOrEmpty(Call_Game_GameState_get_TextA()))
         {
             SetShown(self->namePanel, true);
-            SetLabel(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
-            SetLabel(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
+            SetLabelText(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
+            SetLabelText(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
             // The name input takes the focus, and with it the host's keyboard: typing goes to it at once.
             if (auto* input = Component<Game_UIInput_t>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
                 Call_Game_UIInput_set_isSelected_Boolean(input, true);
@@ -356,7 +356,7 @@ void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId
             for (int32_t i = 0; behaviours != nullptr && i < static_cast<int32_t>(behaviours->length); ++i)
                 Call_VornaEngine_Behaviour_set_enabled_Boolean(At<VornaEngine_Behaviour_t*>(behaviours, i), false);
         }
-    SetLabel(LabelAt(self->developerPanel, kGalleryLabelPath), Concat({labelPrefix_, record.text1}));
+    SetLabelText(LabelAt(self->developerPanel, kGalleryLabelPath), Concat({labelPrefix_, record.text1}));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
         Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->galleryModel)), VornaEngine_Vector3_t{0.0f, kGalleryModelY, 0.0f});
 }

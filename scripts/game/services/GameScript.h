@@ -135,4 +135,54 @@ T* ComponentIfAny(VornaEngine_GameObject_t* holder)
     return Alive(holder) ? Component<T>(holder) : nullptr;
 }
 
+// A coroutine of the behaviour started, or stopped, by its method's name.
+inline VornaEngine_Coroutine_t* StartCoroutineNamed(VornaEngine_MonoBehaviour_t* behaviour, const char* name)
+{
+    return Call_VornaEngine_MonoBehaviour_StartCoroutine_String(zentu::gen::NotNull(behaviour), Text(name));
+}
+inline VornaEngine_Coroutine_t* StartCoroutineNamed(VornaEngine_MonoBehaviour_t* behaviour, const char* name,
+                                                    zentu::vm::ManagedObject* argument)
+{
+    return Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(behaviour), Text(name),
+                                                                       argument);
+}
+inline void StopCoroutineNamed(VornaEngine_MonoBehaviour_t* behaviour, const char* name)
+{
+    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(zentu::gen::NotNull(behaviour), Text(name));
+}
+// The same for a managed reference not typed as a behaviour.
+inline VornaEngine_Coroutine_t* StartCoroutineNamed(const void* behaviour, const char* name)
+{
+    return StartCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name);
+}
+inline VornaEngine_Coroutine_t* StartCoroutineNamed(const void* behaviour, const char* name,
+                                                    zentu::vm::ManagedObject* argument)
+{
+    return StartCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name,
+                               argument);
+}
+inline void StopCoroutineNamed(const void* behaviour, const char* name)
+{
+    StopCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name);
+}
+
+// The text of a UI toolkit label; a null label raises NullReferenceException.
+inline void SetLabelText(Game_UILabel_t* label, ManagedString* text)
+{
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text);
+}
+inline void SetLabelText(Game_UILabel_t* label, const char* utf8) { SetLabelText(label, Text(utf8)); }
+inline ManagedString* LabelText(Game_UILabel_t* label) { return Call_Game_UILabel_get_text(zentu::gen::NotNull(label)); }
+
+// Whether an object is active itself, and in the scene (its parents too); a null object raises
+// NullReferenceException (SetShown, in ScriptText.h, shows or hides one).
+inline bool IsActive(VornaEngine_GameObject_t* object)
+{
+    return Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(object));
+}
+inline bool ActiveInHierarchy(VornaEngine_GameObject_t* object)
+{
+    return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object));
+}
+
 } // namespace game

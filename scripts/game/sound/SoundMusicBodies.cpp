@@ -30,11 +30,6 @@ ManagedArray* Objects(int32_t length)
     return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), uint32_t(length));
 }
 
-void StartNamed(Manager* self, const char* name, ManagedObject* argument)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(name), argument);
-}
-
 void Crossfade(Manager* self, Source* from, Source* to, float factor)
 {
     ManagedArray* arguments = Objects(4);
@@ -42,7 +37,7 @@ void Crossfade(Manager* self, Source* from, Source* to, float factor)
     SlotAt<ManagedObject*>(arguments, 1) = reinterpret_cast<ManagedObject*>(to);
     SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(self->crossfadeDuration);
     SlotAt<ManagedObject*>(arguments, 3) = BoxFloat(factor);
-    StartNamed(self, kSoundMusicCrossfadeName, reinterpret_cast<ManagedObject*>(arguments));
+    StartCoroutineNamed(self, kSoundMusicCrossfadeName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
 void FadeIn(Manager* self, Source* source, float factor)
@@ -51,10 +46,10 @@ void FadeIn(Manager* self, Source* source, float factor)
     SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(source);
     SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
     SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(factor);
-    StartNamed(self, kSoundMusicFadeInName, reinterpret_cast<ManagedObject*>(arguments));
+    StartCoroutineNamed(self, kSoundMusicFadeInName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
-void SoundMusicFadeOutAll(Manager* self, float duration) { StartNamed(self, kSoundMusicFadeOutAllName, BoxFloat(duration)); }
+void SoundMusicFadeOutAll(Manager* self, float duration) { StartCoroutineNamed(self, kSoundMusicFadeOutAllName, BoxFloat(duration)); }
 
 // The clip object's own equality.
 bool SameClip(Clip* a, Clip* b)
@@ -508,7 +503,7 @@ void Game_SoundManager_StartMusicByName_String(Manager* self, ManagedString* ent
         return;
     }
     Call_Game_SoundManager_StopPlaylistRoutine(self);
-    StartNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(EntryAt(self, index)));
+    StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(EntryAt(self, index)));
 }
 
 void Game_SoundManager_StartMusicEntry_Game_MusicEntry(Manager* self, Entry* entry_, const ZentuMethod*)
@@ -529,7 +524,7 @@ void Game_SoundManager_StartMusicEntry_Game_MusicEntry(Manager* self, Entry* ent
         }
     }
     Call_Game_SoundManager_StopPlaylistRoutine(self);
-    StartNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(entry_));
+    StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(entry_));
 }
 
 void Game_SoundManager_StopPlaylistRoutine(Manager* self, const ZentuMethod*)
@@ -618,7 +613,7 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
         {
             Line(self, "SoundManager: the level has music.");
             Call_Game_SoundManager_StopPlaylistRoutine(self);
-            StartNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(self->currentMusicEntry));
+            StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(self->currentMusicEntry));
             return;
         }
     }
@@ -647,7 +642,7 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
         ManagedArray* arguments = Objects(2);
         SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(playing);
         SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
-        StartNamed(self, kSoundMusicFadeOutName, reinterpret_cast<ManagedObject*>(arguments));
+        StartCoroutineNamed(self, kSoundMusicFadeOutName, reinterpret_cast<ManagedObject*>(arguments));
     }
 }
 

@@ -30,8 +30,6 @@ GameObject* ListPostObjectAt(zentu::vm::ManagedArray* objects, int32_t i)
     return ElementsOf<GameObject*>(objects)[i];
 }
 
-void ListPostSetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
-
 // Entry i of the reply's list (an index error when there is none).
 Json* ListPostEntryAt(Json* list, int32_t i)
 {
@@ -219,8 +217,8 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator20_MoveNext(Game_On
         }
         progress->count = Call_LitJson_JsonData_GetInt(Member(reply, kCountMember));
         Json* first = ListPostEntryAt(progress->list, 0);
-        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
-        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsB, 0), MemberText(first, kEntryScoreMember));
+        SetLabelText(ListPostLabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
+        SetLabelText(ListPostLabelAt(owner->slotLabelsB, 0), MemberText(first, kEntryScoreMember));
         progress->index = 0;
         [[fallthrough]];
     }
@@ -232,8 +230,8 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator20_MoveNext(Game_On
         const int32_t k = progress->index;
         const int32_t slot = shown - 1 - k;
         Json* entry = ListPostEntryAt(progress->list, k);
-        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsA, slot), MemberText(entry, kEntryNameMember));
-        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
+        SetLabelText(ListPostLabelAt(owner->slotLabelsA, slot), MemberText(entry, kEntryNameMember));
+        SetLabelText(ListPostLabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
         SetShown(ListPostObjectAt(owner->slotMarksA, slot), true);
         SetShown(ListPostObjectAt(owner->slotMarksB, slot), true);
         zentu::gen::NotNull(Component<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId = MemberText(entry, kEntryIdMember);
@@ -356,8 +354,8 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator22_MoveNext(Game_On
         Game_UILabel_t* score = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(page, kPageScoreChild)));
         GameObject* pictureObject = ChildAt(page, kPagePictureChild);
         Game_EntryTag_t* tag = zentu::gen::NotNull(Component<Game_EntryTag_t>(ChildAt(page, kPageTagChild)));
-        ListPostSetLabel(name, MemberText(entry, kEntryNameMember));
-        ListPostSetLabel(score, MemberText(entry, kEntryScoreMember));
+        SetLabelText(name, MemberText(entry, kEntryNameMember));
+        SetLabelText(score, MemberText(entry, kEntryScoreMember));
         tag->entryId = MemberText(entry, kEntryIdMember);
         progress->picture = zentu::gen::NotNull(Component<Game_TextureWidget_t>(pictureObject));
         ManagedString* address = MemberText(Member(entry, kEntryPictureMember), kPictureAddressMember);
@@ -457,8 +455,8 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator23_MoveNext(Game_OnlineM
                                               kind, nonce, stamp}));
     Call_Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(owner, url, fields);
     owner->postGrade = 0;
-    ListPostSetLabel(labelA, Text(""));
-    ListPostSetLabel(labelB, Text(""));
+    SetLabelText(labelA, Text(""));
+    SetLabelText(labelB, Text(""));
     return zentu::gen::Yield(self, 1, nullptr);
 }
 

@@ -22,8 +22,6 @@ Game_UILabel_t* OnlineMenuHandlerLabelOf(GameObject* holder)
     return zentu::gen::NotNull(reinterpret_cast<Game_UILabel_t*>(label));
 }
 
-void SetLabelText(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
-
 // The form's typed texts are the labels of its two input fields, found on first use.
 Game_UILabel_t* OnlineMenuHandlerFormLabel(Controller* self, int which)
 {
