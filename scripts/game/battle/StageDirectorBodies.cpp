@@ -43,12 +43,6 @@ ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
 }
 GameObject* HudChild(Director* self, const char* path) { return FindChild(self->hudRoot, path); }
-ManagedObject* ComponentIfAny(GameObject* o, int32_t type) { return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(
-    Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type))); }
-ManagedObject* StartCoroutineNamed(Director* self, const char* name)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(name)));
-}
 GameObject* AsGameObject(VornaEngine_Object_t* o) { return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(o)); }
 GameObject* LoadPrefab(ManagedString* path) { return AsGameObject(Call_VornaEngine_Resources_Load_String(path)); }
 GameObject* Spawn(ManagedString* path)
@@ -390,7 +384,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
         self->battleScreen = Component<Game_BattleScreenController_t>(GameObjectOf(self));
         self->hudRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
         GameObject* banner = HudChild(self, roles::kResultBannerChild);
-        self->resultPanel = ComponentIfAny(banner, zentu::gen::kType_Game_Panel);
+        self->resultPanel = ComponentIfAny<Game_Panel_t>(banner);
         SetAlpha(self->resultPanel, 0.0f);
         if (banner != nullptr)
         {
@@ -415,7 +409,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
         {
             GameObject* panel = HudChild(self, roles::kRoundPanelChild);
             self->roundPanel = panel;
-            SetAlpha(ComponentIfAny(panel, zentu::gen::kType_Game_Panel), 0.0f);
+            SetAlpha(ComponentIfAny<Game_Panel_t>(panel), 0.0f);
             self->roundCount = Call_Game_ChallengeTable_GetCount(zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance()));
             Log(Concat({Text(kRoundCountLogPrefix), Decimal(self->roundCount)}));
             self->leftBound = -6.0f;
@@ -434,7 +428,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator0_MoveNext(Game_StageDirector_U3CSt
         self->warningObject = HudChild(self, roles::kBossWarningChild);
         self->auxObject = HudChild(self, roles::kAuxHudChild);
         GameObject* ending = HudChild(self, roles::kEndingPanelChild);
-        self->endingPanel = ComponentIfAny(ending, zentu::gen::kType_Game_Panel);
+        self->endingPanel = ComponentIfAny<Game_Panel_t>(ending);
         ShowIf(ending, false);
         ShowIf(self->warningObject, false);
         self->bossIntroPending = true;

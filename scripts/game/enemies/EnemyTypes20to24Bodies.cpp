@@ -222,7 +222,7 @@ void Game_EnemyType22_Update(Game_EnemyType22_t* self, const ZentuMethod*)
                                                : nullptr;
     if (named != nullptr)
     {
-        FaStart(self, named);
+        StartCoroutineNamed(self, named);
         self->isChasing = false;
     }
     else

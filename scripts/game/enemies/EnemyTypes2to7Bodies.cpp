@@ -135,7 +135,7 @@ bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator2_MoveNext(Game_EnemyType5_U3CAt
     {
         if (self->firstAttackCount > 3)
         {
-            FaStart(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
             return zentu::gen::Finish(it);
         }
         ++self->firstAttackCount;

@@ -85,11 +85,11 @@ bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator0_MoveNext(Game_LoadingScreen
     case 2:
         SetShown(self->nextControl, true);
         StartCoroutineNamed(self, kCycleTips);
-        return zentu::gen::Yield(it, 3, StartAwaited(self, kWaitShort));
+        return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, kWaitShort));
     case 3:
         // done is polled every 0.2 s.
         if (!self->done)
-            return zentu::gen::Yield(it, 3, StartAwaited(self, kWaitShort));
+            return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, kWaitShort));
         FadeLabel(self, 1.0f, 0.0f);
         return zentu::gen::Yield(it, 4, Wait(1.0f));
     case 4:

@@ -40,11 +40,6 @@ T* ComponentOn(GameObject* holder, int32_t typeIndex)
         return nullptr;
     return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(typeIndex)));
 }
-inline ManagedObject* StartAwaited(void* behaviour, const char* method)
-{
-    return reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(method)));
-}
 inline void StopByName(void* behaviour, const char* method)
 {
     Call_VornaEngine_MonoBehaviour_StopCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(method));

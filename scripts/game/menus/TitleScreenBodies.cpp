@@ -87,11 +87,6 @@ ManagedString* TitleScreenDecimal(int32_t value)
 
 void Click() { PlayClick(); }
 
-ManagedObject* RunByName(Title* self, const char* routine)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(routine)));
-}
-
 void ChooseLanguage(Title* self, const char* language)
 {
     SetShown(self->languagePanel, false);
@@ -99,7 +94,7 @@ void ChooseLanguage(Title* self, const char* language)
     Call_Game_GameState_set_Language_String(Text(language));
     Call_Game_LocalizationManager_LoadLanguageTable(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()));
     SendTo(kPopupObjectName, kTextRefreshMessage);
-    RunByName(self, kShowTitleRoutine);
+    StartCoroutineNamed(self, kShowTitleRoutine);
 }
 
 void DestroyGalleryModel(Title* self)
@@ -179,13 +174,13 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator0_MoveNext(Game_TitleScreen_U3CStartU
         {
             SetShown(self->languagePanel, false);
             SetLabelText(LabelAt(self->noticePanel, kLabelPath), Localized(kNoticeKey));
-            return zentu::gen::Yield(it, 1, RunByName(self, kHideNoticeRoutine));
+            return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, kHideNoticeRoutine));
         }
         else
         {
             SetShown(self->noticePanel, false);
             SetShown(self->languagePanel, false);
-            RunByName(self, kShowTitleRoutine);
+            StartCoroutineNamed(self, kShowTitleRoutine);
         }
         [[fallthrough]];
     }
@@ -225,7 +220,7 @@ bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator1_MoveNext(Game_TitleScreen_U3CH
         return zentu::gen::Yield(it, 1, Wait(kNoticeHold));
     case 1:
         FadeTo(self->noticePanel, kNoticeFade, 0.0f);
-        RunByName(self, kShowTitleRoutine);
+        StartCoroutineNamed(self, kShowTitleRoutine);
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);

@@ -205,6 +205,7 @@ inline ManagedArray* TransformPositions(ManagedArray* transforms)
     return points;
 }
 
+// Poses of an object.
 inline V3 Position(Transform* t, bool local) { return local ? LocalPosition(t) : WorldPosition(t); }
 inline void SetPosition(Transform* t, bool local, V3 p)
 {

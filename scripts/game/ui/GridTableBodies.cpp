@@ -14,7 +14,6 @@ namespace grid_table_bodies
 constexpr int32_t kGridHorizontal = 0;
 constexpr int32_t kTableDown = 0;
 
-bool ActiveChild(Transform* t) { return Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(t)); }
 // The children of the transform in child order, leaving out destroyed ones and, when asked, inactive ones.
 void ChildrenInto(Transform* own, TransformList* list, bool skipInactive)
 {
@@ -22,7 +21,7 @@ void ChildrenInto(Transform* own, TransformList* list, bool skipInactive)
     for (int32_t i = 0; i < n; ++i)
     {
         Transform* child = Call_VornaEngine_Transform_GetChild_Int32(own, i);
-        if (Alive(child) && (!skipInactive || ActiveChild(child)))
+        if (Alive(child) && (!skipInactive || ActiveInHierarchy(GameObjectOf(child))))
             Append(list, child);
     }
 }
@@ -117,7 +116,7 @@ void Game_Grid_Arrange(GridT* self, const ZentuMethod*)
     for (int32_t i = 0; i < Count(list); ++i)
     {
         Transform* child = Item(list, i);
-        if (self->skipInactive && !ActiveChild(child))
+        if (self->skipInactive && !ActiveInHierarchy(GameObjectOf(child)))
             continue;
         const float z = LocalPosition(child).z;
         const V3 target = self->layout == kGridHorizontal ? V3{self->cellWidth * float(x), -self->cellHeight * float(y), z}

@@ -130,7 +130,7 @@ bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator18_MoveNext(Game_O
         SetLocalPosition(owner->listPanel, Vector3{0.0f, 1200.0f, 0.0f});
         SetLocalPosition(owner->listFrame, Vector3{0.0f, 1200.0f, 0.0f});
         SetShown(owner->busyPanel, true);
-        return zentu::gen::Yield(self, 1, Started(owner, kListFetchRoutine, nullptr));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kListFetchRoutine, nullptr));
     case 1:
         SetLocalPosition(owner->listPanel, Vector3{0.0f, 0.0f, 0.0f});
         SetShown(owner->busyPanel, false);
@@ -177,7 +177,7 @@ bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator19_MoveNext(Game_Online
         {
             ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
             Log(kTopListReplyPrefix, reply);
-            Started(owner, kShowTopListRoutine, AsObject(reply));
+            StartCoroutineNamed(owner, kShowTopListRoutine, AsObject(reply));
         }
         return zentu::gen::Yield(self, 2, nullptr);
     }
@@ -292,7 +292,7 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator21_MoveNext(Game_Online
         }
         ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
         Log(kGalleryReplyPrefix, reply);
-        return zentu::gen::Yield(self, 2, Started(owner, kShowGalleryRoutine, AsObject(reply)));
+        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kShowGalleryRoutine, AsObject(reply)));
     }
     case 2:
         return zentu::gen::Yield(self, 3, nullptr);
@@ -567,7 +567,7 @@ bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator25_MoveNext(Game_Onl
         }
         ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
         Log(kRewardCodeReplyPrefix, reply);
-        return zentu::gen::Yield(self, 2, Started(owner, kRewardCodeReplyRoutine, AsObject(reply)));
+        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kRewardCodeReplyRoutine, AsObject(reply)));
     }
     case 2:
         return zentu::gen::Yield(self, 3, nullptr);

@@ -194,7 +194,7 @@ bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator15_MoveNext(Game_Onli
         ManagedString* reply = Call_VornaEngine_WWW_get_text(request);
         Dispose(request);
         Log(kRecordReplyPrefix, reply);
-        return zentu::gen::Yield(self, 2, Started(owner, kShareOwnRecordRoutine, AsObject(reply)));
+        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kShareOwnRecordRoutine, AsObject(reply)));
     }
     case 2:
         return zentu::gen::Yield(self, 3, nullptr);
@@ -222,7 +222,7 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator16_MoveNext(Game_On
         Call_Game_UILabel_set_text_String(label, rank);
         self->reply = rank; // kept for the share text
         SetShown(owner->busyPanel, false);
-        return zentu::gen::Yield(self, 1, Started(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(4)));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(4)));
     }
     case 1:
     {
@@ -257,7 +257,7 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator17_MoveNext(
     {
     case 0:
         Call_Game_OnlineMenuController_PlayClickSound(owner);
-        return zentu::gen::Yield(self, 1, Started(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(self->kind)));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(self->kind)));
     case 1:
     {
         // Kind 3 is the wide panel; 1 and 2 the square one; any other kind finds no widget.

@@ -14,11 +14,6 @@ namespace request_operation_bodies
 
 ManagedString* RequestOperationServiceId(Controller* self) { return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0]; }
 
-ManagedObject* RequestOperationStartNamed(Controller* self, const char* name)
-{
-    return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(name)));
-}
-
 StringTable* NewFields() { return New_System_Collections_Generic_Dictionary_2_String_String(); }
 void AddField(StringTable* fields, const char* name, ManagedString* value)
 {
@@ -47,7 +42,7 @@ bool RunGate(Iterator* self, ManagedString* (*noConnectionText)(), const char* r
             Call_Game_OnlineMenuController_ShowMessage_String(self->m_This, noConnectionText());
             return zentu::gen::Finish(self);
         }
-        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(self->m_This, routine));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(self->m_This, routine));
     case 1:
         return zentu::gen::Yield(self, 2, nullptr);
     default:
@@ -65,7 +60,7 @@ using namespace request_operation_bodies;
 
 void Game_OnlineMenuController_StartRefreshSequence(Controller* self, const ZentuMethod*)
 {
-    RequestOperationStartNamed(self, kRefreshSequenceRoutine);
+    StartCoroutineNamed(self, kRefreshSequenceRoutine);
 }
 
 bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_MoveNext(Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_t* self,
@@ -75,9 +70,9 @@ bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator2_MoveNext(Game_On
     {
     case 0:
         Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, true);
-        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(self->m_This, kRegistrationGateRoutine));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(self->m_This, kRegistrationGateRoutine));
     case 1:
-        return zentu::gen::Yield(self, 2, RequestOperationStartNamed(self->m_This, kEntryListGateRoutine));
+        return zentu::gen::Yield(self, 2, StartCoroutineNamed(self->m_This, kEntryListGateRoutine));
     case 2:
         SendToMenuScreen(kShowServerEntries);
         Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, false);
@@ -243,7 +238,7 @@ bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator6_MoveNext(Game_Onl
         }
         if (Call_Game_OnlineMenuController_RecordApplied_String(
                 Concat({Text(kAppliedClaimPrefix), owner->pendingClaimCode, Text(":"), owner->pendingClaimEntry})))
-            RequestOperationStartNamed(owner, kFinishClaimRoutine);
+            StartCoroutineNamed(owner, kFinishClaimRoutine);
         return zentu::gen::Yield(self, 2, nullptr);
     }
     default:
@@ -266,7 +261,7 @@ bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator7_MoveNext(Game_Online
         owner->selectedEntry.rewardCode = nullptr;
         Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, code, true);
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(owner, kEntryListGateRoutine));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kEntryListGateRoutine));
     }
     case 1:
         if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
@@ -470,7 +465,7 @@ bool Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator11_MoveNext(Game_Onl
     if (state >= 0 && state < 3)
     {
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, state + 1, RequestOperationStartNamed(owner, kSteps[state]));
+        return zentu::gen::Yield(self, state + 1, StartCoroutineNamed(owner, kSteps[state]));
     }
     if (state == 3)
     {
@@ -489,7 +484,7 @@ bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator12_MoveNext(
     case 0:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
         Call_Game_OnlineMenuController_ReportDeviceText(owner);
-        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(owner, kServerConfigRoutine));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kServerConfigRoutine));
     case 1:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
         if (owner->autoCouponEnabled)
@@ -499,13 +494,13 @@ bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator12_MoveNext(
         [[fallthrough]];
     case 2:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, 3, RequestOperationStartNamed(owner, kSecondRoutine));
+        return zentu::gen::Yield(self, 3, StartCoroutineNamed(owner, kSecondRoutine));
     case 3:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, 4, RequestOperationStartNamed(owner, kThirdRoutine));
+        return zentu::gen::Yield(self, 4, StartCoroutineNamed(owner, kThirdRoutine));
     case 4:
         if (owner->rollEnabled && owner->rollPercent >= Call_VornaEngine_Random_Range_Int32_Int32(1, 101))
-            return zentu::gen::Yield(self, 5, RequestOperationStartNamed(owner, kChanceRoutine));
+            return zentu::gen::Yield(self, 5, StartCoroutineNamed(owner, kChanceRoutine));
         [[fallthrough]];
     case 5:
         if (SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(kMenuSceneName)))

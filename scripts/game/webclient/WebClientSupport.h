@@ -63,12 +63,6 @@ inline ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_
 // The game's localized text of a key.
 using game::Localized;
 
-// Starts a coroutine of the controller by name.
-inline ManagedObject* Started(Controller* self, const char* routine, ManagedObject* argument)
-{
-    return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(routine), argument));
-}
-
 // Where a reply stands in a wait with a bound on its size.
 enum class ReplyWait
 {
