@@ -18,7 +18,7 @@ namespace battle_screen
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 using game::ManagedString;
-using game::FindChild;
+using namespace game::objects;
 
 zentu::vm::ManagedObject* ScreenComponent(GameObject* o, int32_t type);
 void Place(GameObject* o, V3 at);

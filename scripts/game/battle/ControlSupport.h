@@ -16,20 +16,7 @@ using RecordList = System_Collections_Generic_List_1_Game_VCTouchRecord_t;
 using V2 = VornaEngine_Vector2_t;
 using V3 = VornaEngine_Vector3_t;
 using zentu::vm::ManagedObject;
-using game::Alive;
-using game::GameObjectOf;
-using game::TransformOf;
-using game::Component;
-using game::StartCoroutineNamed;
-using game::StopCoroutineNamed;
-using game::SetLabelText;
-using game::LabelText;
-using game::IsActive;
-using game::ActiveInHierarchy;
-using game::LocalPosition;
-using game::SetLocalPosition;
-using game::WorldPosition;
-using game::SetWorldPosition;
+using namespace game::objects;
 
 // The engine's touch phases the controls test.
 inline constexpr int32_t kPhaseBegan = 0, kPhaseEnded = 3, kPhaseCanceled = 4;

@@ -2,7 +2,7 @@
 #include "Game.gen.h"
 #include "scripts/game/services/GameScript.h"
 
-using game::Alive;
+using namespace game::objects;
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
 

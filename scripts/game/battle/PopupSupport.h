@@ -9,16 +9,7 @@
 
 namespace popups
 {
-using game::Alive;
-using game::GameObjectOf;
-using game::TransformOf;
-using game::Component;
-using game::StartCoroutineNamed;
-using game::StopCoroutineNamed;
-using game::SetLabelText;
-using game::LabelText;
-using game::IsActive;
-using game::ActiveInHierarchy;
+using namespace game::objects;
 using GameObject = VornaEngine_GameObject_t;
 
 // The first empty slot (null or destroyed) of the slot array; -1 when every slot holds a live popup.

@@ -16,22 +16,8 @@
 
 namespace hero
 {
-using game::Alive;
-using game::GameObjectOf;
-using game::TransformOf;
-using game::Component;
-using game::StartCoroutineNamed;
-using game::StopCoroutineNamed;
-using game::SetLabelText;
-using game::LabelText;
-using game::IsActive;
-using game::ActiveInHierarchy;
-using game::LocalPosition;
-using game::SetLocalPosition;
-using game::WorldPosition;
-using game::SetWorldPosition;
+using namespace game::objects;
 using game::ChildAt;
-using game::FindChild;
 using Hero = Game_HeroBase_t;
 using Standalone = Game_HeroTypeA_t;
 using Rival = Game_HeroTypeD_t;

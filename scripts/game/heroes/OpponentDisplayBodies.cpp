@@ -18,13 +18,6 @@ using Display = Game_OpponentHeroDisplay_t;
 using GameObject = VornaEngine_GameObject_t;
 using Transform = VornaEngine_Transform_t;
 
-ManagedObject* DisplayComponent(GameObject* o, int32_t type)
-{
-    if (o == nullptr)
-        return nullptr;
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
-}
-
 } // namespace
 
 void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)

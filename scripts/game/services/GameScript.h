@@ -9,6 +9,10 @@
 
 namespace game
 {
+// The helpers are members of game (game::Alive); code in a namespace of its own takes them all with
+// `using namespace game::objects;`.
+inline namespace objects
+{
 
 // True for an engine object that exists: false for null and for a wrapper of a destroyed object (the
 // engine's own test, under which a destroyed object equals null). A wrapper that still carries its native
@@ -52,7 +56,7 @@ inline VornaEngine_GameObject_t* GameObjectOf(const void* component)
 // component or a missing child raises NullReferenceException.
 inline VornaEngine_GameObject_t* ChildAt(VornaEngine_Component_t* parent, const char* path)
 {
-    return ChildAt(GameObjectOf(parent), path);
+    return game::ChildAt(GameObjectOf(parent), path);
 }
 // The child at a relative path under an object or a component's object, or null when the object is null or
 // destroyed or has no such child.
@@ -69,41 +73,26 @@ inline VornaEngine_GameObject_t* FindChild(VornaEngine_Component_t* parent, cons
 }
 
 // Local (to the parent) and world positions of a transform, of an object's or of a component's.
-inline VornaEngine_Vector3_t LocalPosition(VornaEngine_Transform_t* t)
+inline VornaEngine_Transform_t* TransformOf(VornaEngine_Transform_t* transform) { return zentu::gen::NotNull(transform); }
+template <typename Holder>
+VornaEngine_Vector3_t LocalPosition(Holder* holder)
 {
-    return Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(t));
+    return Call_VornaEngine_Transform_get_localPosition(TransformOf(holder));
 }
-inline VornaEngine_Vector3_t LocalPosition(VornaEngine_GameObject_t* o) { return LocalPosition(TransformOf(o)); }
-inline VornaEngine_Vector3_t LocalPosition(VornaEngine_Component_t* c) { return LocalPosition(TransformOf(c)); }
-inline void SetLocalPosition(VornaEngine_Transform_t* t, VornaEngine_Vector3_t at)
+template <typename Holder>
+VornaEngine_Vector3_t WorldPosition(Holder* holder)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(zentu::gen::NotNull(t), at);
+    return Call_VornaEngine_Transform_get_position(TransformOf(holder));
 }
-inline void SetLocalPosition(VornaEngine_GameObject_t* o, VornaEngine_Vector3_t at)
+template <typename Holder>
+void SetLocalPosition(Holder* holder, VornaEngine_Vector3_t at)
 {
-    SetLocalPosition(TransformOf(o), at);
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(holder), at);
 }
-inline void SetLocalPosition(VornaEngine_Component_t* c, VornaEngine_Vector3_t at)
+template <typename Holder>
+void SetWorldPosition(Holder* holder, VornaEngine_Vector3_t at)
 {
-    SetLocalPosition(TransformOf(c), at);
-}
-inline VornaEngine_Vector3_t WorldPosition(VornaEngine_Transform_t* t)
-{
-    return Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(t));
-}
-inline VornaEngine_Vector3_t WorldPosition(VornaEngine_GameObject_t* o) { return WorldPosition(TransformOf(o)); }
-inline VornaEngine_Vector3_t WorldPosition(VornaEngine_Component_t* c) { return WorldPosition(TransformOf(c)); }
-inline void SetWorldPosition(VornaEngine_Transform_t* t, VornaEngine_Vector3_t at)
-{
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(zentu::gen::NotNull(t), at);
-}
-inline void SetWorldPosition(VornaEngine_GameObject_t* o, VornaEngine_Vector3_t at)
-{
-    SetWorldPosition(TransformOf(o), at);
-}
-inline void SetWorldPosition(VornaEngine_Component_t* c, VornaEngine_Vector3_t at)
-{
-    SetWorldPosition(TransformOf(c), at);
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(holder), at);
 }
 
 // The component of class T on an object, or beside a component on its object: null when it has none (or a
@@ -185,4 +174,5 @@ inline bool ActiveInHierarchy(VornaEngine_GameObject_t* object)
     return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object));
 }
 
+} // namespace objects
 } // namespace game

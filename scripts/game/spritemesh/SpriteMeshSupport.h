@@ -15,16 +15,7 @@ using Quat = VornaEngine_Quaternion_t;
 using Transform = VornaEngine_Transform_t;
 
 using tween::Add;
-using game::Alive;
-using game::GameObjectOf;
-using game::TransformOf;
-using game::Component;
-using game::StartCoroutineNamed;
-using game::StopCoroutineNamed;
-using game::SetLabelText;
-using game::LabelText;
-using game::IsActive;
-using game::ActiveInHierarchy;
+using namespace game::objects;
 using tween::At;
 using tween::Distance;
 using tween::Length;
@@ -34,8 +25,6 @@ using tween::NewArray;
 using tween::SetLocalScale;
 using tween::Sub;
 using tween::TypeObject;
-using game::WorldPosition;
-using game::SetWorldPosition;
 
 // The Hamilton product (b applied first) and a vector turned by a rotation, as the engine's value types.
 inline Quat Multiply(Quat a, Quat b)

@@ -21,20 +21,7 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
-using game::Alive;
-using game::GameObjectOf;
-using game::TransformOf;
-using game::Component;
-using game::StartCoroutineNamed;
-using game::StopCoroutineNamed;
-using game::SetLabelText;
-using game::LabelText;
-using game::IsActive;
-using game::ActiveInHierarchy;
-using game::LocalPosition;
-using game::SetLocalPosition;
-using game::WorldPosition;
-using game::SetWorldPosition;
+using namespace game::objects;
 using V2 = VornaEngine_Vector2_t;
 using V3 = VornaEngine_Vector3_t;
 using Colour = VornaEngine_Color_t;
@@ -207,13 +194,7 @@ inline ManagedArray* TransformPositions(ManagedArray* transforms)
 
 // Poses of an object.
 inline V3 Position(Transform* t, bool local) { return local ? LocalPosition(t) : WorldPosition(t); }
-inline void SetPosition(Transform* t, bool local, V3 p)
-{
-    if (local)
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, p);
-    else
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p);
-}
+inline void SetPosition(Transform* t, bool local, V3 p) { local ? SetLocalPosition(t, p) : SetWorldPosition(t, p); }
 inline V3 WorldEuler(Transform* t) { return Call_VornaEngine_Transform_get_eulerAngles(t); }
 inline void SetWorldEuler(Transform* t, V3 e) { Call_VornaEngine_Transform_set_eulerAngles_VornaEngine_Vector3(t, e); }
 inline V3 Euler(Transform* t, bool local) { return local ? Call_VornaEngine_Transform_get_localEulerAngles(t) : WorldEuler(t); }

@@ -17,16 +17,7 @@ namespace ui
 
 using game::Clamp01;
 
-using game::Alive;
-using game::GameObjectOf;
-using game::TransformOf;
-using game::Component;
-using game::StartCoroutineNamed;
-using game::StopCoroutineNamed;
-using game::SetLabelText;
-using game::LabelText;
-using game::IsActive;
-using game::ActiveInHierarchy;
+using namespace game::objects;
 using tween::At;
 using tween::Length;
 using tween::NewArray;
@@ -139,10 +130,6 @@ inline V3 Normalized(V3 v)
     return l > 1e-5f ? V3{v.x / l, v.y / l, v.z / l} : V3{0, 0, 0};
 }
 
-using game::LocalPosition;
-using game::SetLocalPosition;
-using game::WorldPosition;
-using game::SetWorldPosition;
 using tween::LocalScale;
 using tween::SetLocalScale;
 inline V3 TransformPoint(Transform* t, V3 p) { return Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(t, p); }
