@@ -21,7 +21,6 @@ namespace
 VornaEngine_Animator_t* AnimatorOf(Enemy* self) { return zentu::gen::NotNull(self->animator); }
 void SetParameter(VornaEngine_Animator_t* animator, const char* name, bool on) { Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(name), on); }
 Game_SpriteRigController_t* MirrorOf(Enemy* self) { return zentu::gen::NotNull(EnemyMirrorOf(self->mirror)); }
-VornaEngine_Transform_t* OwnTransform(Enemy* self) { return TransformOf(self->selfObject); }
 } // namespace
 
 void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type)
@@ -53,7 +52,7 @@ bool FaStartUp(Enemy* self)
     return self->bodyObject != nullptr;
 }
 
-VornaEngine_Transform_t* FaChildTransform(GameObject* under, const char* name) { return Call_VornaEngine_GameObject_get_transform(ChildAt(under, name)); }
+VornaEngine_Transform_t* FaChildTransform(GameObject* under, const char* name) { return TransformOf(ChildAt(under, name)); }
 
 void FaPlaceDeathEffect(Enemy* self, float x, float y)
 {
@@ -104,7 +103,7 @@ void FaWalk(Enemy* self)
     if (!self->isChasing)
         return;
     const float direction = self->heroX < self->selfX ? -1.0f : 1.0f;
-    Call_VornaEngine_Transform_Translate_Single_Single_Single(OwnTransform(self), direction * Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed, 0.0f, 0.0f);
+    Call_VornaEngine_Transform_Translate_Single_Single_Single(TransformOf(self->selfObject), direction * Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed, 0.0f, 0.0f);
 }
 
 // The chase coroutine lasts as long as the decision keeps choosing it: a running one (it stepped in this or

@@ -35,8 +35,6 @@ enum AnchorMode
     kFitKeepAspect = 6
 };
 
-Widget* WidgetOn(GameObject* g) { return Alive(g) ? Component<Widget>(g) : nullptr; }
-Panel* PanelOn(GameObject* g) { return Alive(g) ? Component<Panel>(g) : nullptr; }
 } // namespace anchor_bodies
 
 using namespace anchor_bodies;
@@ -79,8 +77,8 @@ void Game_Anchor_Update(AnchorT* self, const ZentuMethod*)
     if (!Alive(self->cachedTransform))
         self->cachedTransform = TransformOf(self);
     GameObject* container = Alive(self->container) ? self->container : nullptr;
-    Widget* w = WidgetOn(container);
-    Panel* p = PanelOn(container);
+    Widget* w = ComponentIfAny<Widget>(container);
+    Panel* p = ComponentIfAny<Panel>(container);
     Transform* containerParent = container != nullptr ? ParentOf(Call_VornaEngine_GameObject_get_transform(container)) : nullptr;
     if (!Alive(containerParent))
         containerParent = nullptr;
@@ -158,7 +156,7 @@ void Game_Stretch_Awake(StretchT* self, const ZentuMethod*)
     self->cachedAnimation = Component<VornaEngine_Animation_t>(g);
     self->widget = Component<Widget>(g);
     self->sprite = Component<Game_AtlasSprite_t>(g);
-    self->panel = PanelOn(g);
+    self->panel = ComponentIfAny<Panel>(g);
     self->area = RectV{0, 0, 0, 0};
     self->cachedTransform = TransformOf(self);
     AddResizeHandler(self, zentu::gen::kToken_Game_Stretch_ScreenSizeChanged);
@@ -197,8 +195,8 @@ void Game_Stretch_Update(StretchT* self, const ZentuMethod*)
         parent = nullptr;
     Root* root = Alive(self->root) ? self->root : nullptr;
     GameObject* container = Alive(self->container) ? self->container : nullptr;
-    Widget* w = WidgetOn(container);
-    Panel* p = PanelOn(container);
+    Widget* w = ComponentIfAny<Widget>(container);
+    Panel* p = ComponentIfAny<Panel>(container);
     float adjustment = 1.0f;
     if (w != nullptr)
         self->area = WidgetRectIn(w, parent);
