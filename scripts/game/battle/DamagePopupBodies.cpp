@@ -161,8 +161,7 @@ Spawner* Game_DamagePopupSpawner_get_Instance(const ZentuMethod*)
     if (!game::Alive(s->s_Instance))
     {
         GameObject* holder = New_VornaEngine_GameObject_String(Text(roles::kPopupSpawnerObject));
-        s->s_Instance = IsInst_Game_DamagePopupSpawner(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_GameObject_AddComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_DamagePopupSpawner))));
+        s->s_Instance = AddComponent<Game_DamagePopupSpawner_t>(holder);
         if (!game::Alive(s->s_Instance))
             Log(Text(kSpawnerMissingText));
     }

@@ -17,9 +17,7 @@ void ReportDeath(Game_WaveTestEnemy_t* self)
     VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return;
-    auto* director = zentu::gen::CastTo<Game_StageDirector_t>(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))),
-        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_StageDirector));
+    auto* director = Component<Game_StageDirector_t>(manager);
     if (director == nullptr)
         return;
     // What the tests read of the battle: the wave it fell in, the game time (Time.time, to the tenth

@@ -98,8 +98,7 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
     // 10. Kind 5 is made anew at each use.
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(self->effectKind5, 1.0f);
     // 11. The skill spawner.
-    self->skillSpawner = IsInst_Game_AttackEffectSpawnerB(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_AttackEffectSpawnerB))));
+    self->skillSpawner = AddComponent<Game_AttackEffectSpawnerB_t>(own);
     zentu::gen::NotNull(self->skillSpawner)->hero = self;
     // The four skills: the opponent's, taken by the spawner as the player's hero takes its weapon's.
     Call_Game_AttackEffectSpawnerB_TakeOpponentSkills(self->skillSpawner);

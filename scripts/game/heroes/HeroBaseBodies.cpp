@@ -390,8 +390,7 @@ void StartUp(H* self)
     // 14. Kind 5 is made anew at each use.
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(self->effectKind5, 1.0f);
     // 15. The skill spawner.
-    self->skillSpawner = IsInst_Game_AttackEffectSpawner(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_AttackEffectSpawner))));
+    self->skillSpawner = AddComponent<Game_AttackEffectSpawner_t>(own);
     zentu::gen::NotNull(self->skillSpawner)->hero = SpawnerHero(self);
     // 16. The skill slots.
     HeroSetupSkillSlots(self);

@@ -56,8 +56,7 @@ Game_PlayerStats_t* Game_PlayerStats_get_Instance(const ZentuMethod*)
         VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kPlayerStatsObjectName));
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(holder),
                                                                    parentTransform);
-        statics->instance = IsInst_Game_PlayerStats(Call_VornaEngine_GameObject_AddComponent_System_Type(
-            holder, TypeObjectOf(zentu::gen::kType_Game_PlayerStats)));
+        statics->instance = AddComponent<Game_PlayerStats_t>(holder);
         if (!Alive(statics->instance))
             Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<zentu::vm::ManagedObject*>(Text(kPlayerStatsMissingText)));
     }

@@ -90,8 +90,7 @@ inline DetailFill FillItemDetail(GameObject* panel, int32_t rowId, int32_t itemI
             continue;
         }
         SetShown(holder, true);
-        auto* button = reinterpret_cast<Game_ButtonMessageTooltip_t*>(zentu::gen::NotNull(game::flow::IsInstOf(
-            game::flow::ComponentOf(holder, zentu::gen::kType_Game_ButtonMessageTooltip), zentu::gen::kType_Game_ButtonMessageTooltip)));
+        auto* button = zentu::gen::NotNull(Component<Game_ButtonMessageTooltip_t>(holder));
         button->intArg1 = skill.skillId;
         SetDetailSprite(SpriteOn(iconObject), skill.icon);
     }

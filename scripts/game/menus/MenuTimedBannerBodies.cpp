@@ -106,13 +106,11 @@ void Game_MenuScreenControllerB_BuildTimedBanner(Hub* self, const ZentuMethod*)
         if (Alive(self->sceneFlow))
             Call_Game_SceneFlowController_PromptForName(self->sceneFlow);
         self->timedBanner = BannerClone(kBannerReadyPrefab);
-        auto* collider = reinterpret_cast<VornaEngine_BoxCollider_t*>(
-            Call_VornaEngine_GameObject_AddComponent_System_Type(zentu::gen::NotNull(self->timedBanner), TypeObjectOf(zentu::gen::kType_VornaEngine_BoxCollider)));
+        auto* collider = AddComponent<VornaEngine_BoxCollider_t>(self->timedBanner);
         Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(zentu::gen::NotNull(collider), VornaEngine_Vector3_t{20.0f, 20.0f, 0.0f});
         if (Transform* face = Call_VornaEngine_Transform_Find_String(TransformOf(self->timedBanner), Text(kBannerFacePath)); Alive(face))
             Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(collider, Call_VornaEngine_Transform_get_localPosition(face));
-        auto* entry = reinterpret_cast<Game_ListEntryData_t*>(
-            Call_VornaEngine_GameObject_AddComponent_System_Type(self->timedBanner, TypeObjectOf(zentu::gen::kType_Game_ListEntryData)));
+        auto* entry = AddComponent<Game_ListEntryData_t>(self->timedBanner);
         zentu::gen::NotNull(entry)->target = flowObject;
         entry->methodName = Text(kBannerMessage);
         BannerDestroyNamed(kBannerWaitingInstance);

@@ -50,8 +50,7 @@ void Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(GameObjec
     GameObject* target = FindObject(kSceneFlowObjectName);
     if (!Alive(reinterpret_cast<VornaEngine_Object_t*>(target)))
         return;
-    auto* slot = reinterpret_cast<Game_SlotButton_t*>(zentu::gen::NotNull(game::flow::IsInstOf(
-        game::flow::ComponentOf(zentu::gen::NotNull(button_), zentu::gen::kType_Game_SlotButton), zentu::gen::kType_Game_SlotButton)));
+    auto* slot = zentu::gen::NotNull(Component<Game_SlotButton_t>(button_));
     slot->target = target;
 }
 

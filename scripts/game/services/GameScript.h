@@ -117,6 +117,13 @@ T* Component(const void* beside)
 {
     return Component<T>(GameObjectOf(beside));
 }
+// A component of class T added to the object; a null object raises NullReferenceException.
+template <typename T>
+T* AddComponent(VornaEngine_GameObject_t* holder)
+{
+    return reinterpret_cast<T*>(Call_VornaEngine_GameObject_AddComponent_System_Type(
+        zentu::gen::NotNull(holder), TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType)));
+}
 // The component of class T on an object that may be missing: null for a null or destroyed object too.
 template <typename T>
 T* ComponentIfAny(VornaEngine_GameObject_t* holder)

@@ -15,7 +15,7 @@ Game_UnscaledClock_t* Game_UnscaledClock_Ensure(const ZentuMethod*)
     {
         auto* go = New_VornaEngine_GameObject_String(UI_TEXT(UnscaledClock_ObjectName));
         Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(go);
-        s->clock = AddComponent<UnscaledClock>(go, zentu::gen::kType_Game_UnscaledClock);
+        s->clock = AddComponent<UnscaledClock>(go);
         s->clock->lastTime = RealTime();
     }
     return s->clock;
@@ -40,7 +40,7 @@ Game_SpringPanel_t* Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Ve
 {
     Spring* sp = Component<Spring>(go);
     if (sp == nullptr)
-        sp = AddComponent<Spring>(go, zentu::gen::kType_Game_SpringPanel);
+        sp = AddComponent<Spring>(go);
     sp->target = position;
     sp->strength = strength;
     sp->onFinished = nullptr;

@@ -145,7 +145,7 @@ Game_UIDrawCall_t* Game_UIDrawCall_Acquire_String(ManagedString* name, const Zen
     }
     auto* go = New_VornaEngine_GameObject_String(name != nullptr ? name : UI_TEXT(UIDrawCall_ObjectName));
     Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(go);
-    DrawCall* dc = AddComponent<DrawCall>(go, zentu::gen::kType_Game_UIDrawCall);
+    DrawCall* dc = AddComponent<DrawCall>(go);
     Append(s->activeList, dc);
     return dc;
 }
@@ -317,7 +317,7 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
     if (!Alive(self->meshFilter))
         self->meshFilter = Component<VornaEngine_MeshFilter_t>(go);
     if (!Alive(self->meshFilter))
-        self->meshFilter = AddComponent<VornaEngine_MeshFilter_t>(go, zentu::gen::kType_VornaEngine_MeshFilter);
+        self->meshFilter = AddComponent<VornaEngine_MeshFilter_t>(go);
     if (count > 64999)
     {
         self->triangleCountField = 0;
@@ -389,7 +389,7 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
     if (!Alive(self->meshRenderer))
         self->meshRenderer = Component<VornaEngine_MeshRenderer_t>(go);
     if (!Alive(self->meshRenderer))
-        self->meshRenderer = AddComponent<VornaEngine_MeshRenderer_t>(go, zentu::gen::kType_VornaEngine_MeshRenderer);
+        self->meshRenderer = AddComponent<VornaEngine_MeshRenderer_t>(go);
     Call_Game_UIDrawCall_RefreshMaterials(self);
 }
 

@@ -72,7 +72,7 @@ Listener* Game_EventListener_Get_VornaEngine_GameObject(GameObject* obj, const Z
     GameObject* g = zentu::gen::NotNull(obj);
     if (Listener* found = Component<Listener>(g))
         return found;
-    return AddComponent<Listener>(g, zentu::gen::kType_Game_EventListener);
+    return AddComponent<Listener>(g);
 }
 
 // Each handler reads its field once, so a handler that changes the field affects the next message.

@@ -155,7 +155,7 @@ Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
         e->time = now;
         // The label is a child widget of this object, drawn above its siblings.
         GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(GameObjectOf(self));
-        Label* l = AddComponent<Label>(g, zentu::gen::kType_Game_UILabel);
+        Label* l = AddComponent<Label>(g);
         Call_Game_Widget_set_depth_Int32(l, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
         Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(g), IntText(self->counter));
         Call_Game_UILabel_set_anyFont_VornaEngine_Object(l, Call_Game_HUDText_get_font(self));

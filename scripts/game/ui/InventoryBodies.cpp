@@ -425,7 +425,7 @@ void Game_EquipItems_Start(Game_EquipItems_t* self, const ZentuMethod*)
         GameObject* g = GameObjectOf(self);
         Equip* eq = Component<Equip>(g);
         if (eq == nullptr)
-            eq = AddComponent<Equip>(g, zentu::gen::kType_Game_Equipment);
+            eq = AddComponent<Equip>(g);
         for (int32_t i = 0; i < Length(self->itemIds); ++i)
         {
             const int32_t id = At<int32_t>(self->itemIds, i);

@@ -102,7 +102,7 @@ Localization* Game_Localization_get_instance(const ZentuMethod*)
     {
         GameObject* go = New_VornaEngine_GameObject_String(UI_TEXT(Localization_ObjectName));
         Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(go));
-        s->current = AddComponent<Localization>(go, zentu::gen::kType_Game_Localization);
+        s->current = AddComponent<Localization>(go);
     }
     return s->current;
 }

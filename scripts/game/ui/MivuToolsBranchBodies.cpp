@@ -112,7 +112,7 @@ VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_
                 cam = reinterpret_cast<Camera*>(
                     Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_Camera)));
             if (Alive(cam))
-                found = AddComponent<AudioListener>(GameObjectOf(cam), zentu::gen::kType_VornaEngine_AudioListener);
+                found = AddComponent<AudioListener>(GameObjectOf(cam));
         }
         s->cachedListener = found;
     }
@@ -122,7 +122,7 @@ VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_
     GameObject* go = GameObjectOf(listener);
     Source* source = Component<Source>(go);
     if (source == nullptr)
-        source = AddComponent<Source>(go, zentu::gen::kType_VornaEngine_AudioSource);
+        source = AddComponent<Source>(go);
     Call_VornaEngine_AudioSource_set_pitch_Single(source, pitch);
     Call_VornaEngine_AudioSource_PlayOneShot_VornaEngine_AudioClip_Single(source, clip, v * volume);
     return source;
@@ -172,7 +172,7 @@ VornaEngine_BoxCollider_t* Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObje
             else
                 Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(c);
         }
-        box = AddComponent<BoxCollider>(g, zentu::gen::kType_VornaEngine_BoxCollider);
+        box = AddComponent<BoxCollider>(g);
         Call_VornaEngine_Collider_set_isTrigger_Boolean(box, true);
         if (Widget* w = Component<Widget>(g))
             w->fitBoxCollider = true;
@@ -242,7 +242,7 @@ Game_AtlasSprite_t* Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_At
 {
     Game_SpriteRecord_t* record = Alive(atlas) ? Call_Game_Atlas_GetSprite_String(atlas, spriteName) : nullptr;
     GameObject* child = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(g);
-    auto* sprite = AddComponent<Game_AtlasSprite_t>(child, zentu::gen::kType_Game_AtlasSprite);
+    auto* sprite = AddComponent<Game_AtlasSprite_t>(child);
     Call_VornaEngine_Object_set_name_String(child, Call_Game_MivuTools_ShortTypeName_Object(Obj(sprite)));
     Call_Game_Widget_set_width_Int32(sprite, 100);
     Call_Game_Widget_set_height_Int32(sprite, 100);

@@ -855,7 +855,7 @@ void Game_Panel_Initialize(Panel* self, const ZentuMethod*)
     // Hit tests of the widgets below go through a kinematic body of the panel's own.
     if (!Alive(Call_VornaEngine_Component_get_rigidbody(reinterpret_cast<VornaEngine_Component_t*>(self))))
     {
-        auto* body = AddComponent<VornaEngine_Rigidbody_t>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Rigidbody);
+        auto* body = AddComponent<VornaEngine_Rigidbody_t>(GameObjectOf(self));
         if (Alive(body))
         {
             Call_VornaEngine_Rigidbody_set_isKinematic_Boolean(body, true);

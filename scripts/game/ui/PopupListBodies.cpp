@@ -338,7 +338,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
         ManagedString* item = Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->items, i);
         GameObject* child = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(root);
         Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(child), UI_TEXT(UIPopupList_LabelName));
-        Label* label = AddComponent<Label>(child, zentu::gen::kType_Game_UILabel);
+        Label* label = AddComponent<Label>(child);
         Call_Game_Widget_set_width_Int32(label, 100);
         Call_Game_Widget_set_height_Int32(label, 100);
         Call_Game_Widget_set_depth_Int32(label, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(root));

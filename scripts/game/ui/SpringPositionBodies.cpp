@@ -25,7 +25,7 @@ SpringPosition* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vec
 {
     SpringPosition* sp = Component<SpringPosition>(zentu::gen::NotNull(go_));
     if (sp == nullptr)
-        sp = AddComponent<SpringPosition>(go_, zentu::gen::kType_Game_SpringPosition);
+        sp = AddComponent<SpringPosition>(go_);
     sp->target = pos_;
     sp->strength = strength_;
     sp->arrived = nullptr;

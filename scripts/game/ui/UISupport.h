@@ -167,11 +167,6 @@ inline T* ComponentOf(GameObject* g, int32_t typeIndex)
     auto* found = Call_VornaEngine_GameObject_GetComponent_System_Type(g, TypeObject(typeIndex));
     return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
 }
-template <typename T>
-inline T* AddComponent(GameObject* g, int32_t typeIndex)
-{
-    return reinterpret_cast<T*>(Call_VornaEngine_GameObject_AddComponent_System_Type(g, TypeObject(typeIndex)));
-}
 
 using tween::LogError;
 using tween::LogWarning;

@@ -26,8 +26,7 @@ Game_NativeSharing_t* SharingObject()
     if (Game_NativeSharing_t* shared = Call_Game_NativeSharing_get_Shared(); Alive(shared))
         return shared;
     GameObject* holder = New_VornaEngine_GameObject_String(Text(kSharingObjectName));
-    return reinterpret_cast<Game_NativeSharing_t*>(
-        Call_VornaEngine_GameObject_AddComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_NativeSharing)));
+    return AddComponent<Game_NativeSharing_t>(holder);
 }
 
 } // namespace online_menu_notice
