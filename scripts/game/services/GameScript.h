@@ -27,9 +27,13 @@ inline bool Alive(const void* engineObject)
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object);
 }
 
-// The transform of an object, or of a component's object; a null one raises NullReferenceException. A
-// managed reference not typed as a component (a parameter of the generated surface's object type) is taken
-// as one.
+// The transform of an object or of a component's object (a transform's is itself); a null one raises
+// NullReferenceException. A managed reference not typed as a component (a parameter of the generated
+// surface's object type) is taken as one.
+inline VornaEngine_Transform_t* TransformOf(VornaEngine_Transform_t* transform)
+{
+    return zentu::gen::NotNull(transform);
+}
 inline VornaEngine_Transform_t* TransformOf(VornaEngine_GameObject_t* object)
 {
     return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object));
@@ -73,7 +77,6 @@ inline VornaEngine_GameObject_t* FindChild(VornaEngine_Component_t* parent, cons
 }
 
 // Local (to the parent) and world positions of a transform, of an object's or of a component's.
-inline VornaEngine_Transform_t* TransformOf(VornaEngine_Transform_t* transform) { return zentu::gen::NotNull(transform); }
 template <typename Holder>
 VornaEngine_Vector3_t LocalPosition(Holder* holder)
 {
@@ -168,7 +171,10 @@ inline void SetLabelText(Game_UILabel_t* label, ManagedString* text)
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text);
 }
 inline void SetLabelText(Game_UILabel_t* label, const char* utf8) { SetLabelText(label, Text(utf8)); }
-inline ManagedString* LabelText(Game_UILabel_t* label) { return Call_Game_UILabel_get_text(zentu::gen::NotNull(label)); }
+inline ManagedString* LabelText(Game_UILabel_t* label)
+{
+    return Call_Game_UILabel_get_text(zentu::gen::NotNull(label));
+}
 
 // Whether an object is active itself, and in the scene (its parents too); a null object raises
 // NullReferenceException (SetShown, in ScriptText.h, shows or hides one).
