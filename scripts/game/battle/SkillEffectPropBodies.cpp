@@ -19,14 +19,6 @@ constexpr float kPropManagerDefault = 3.4028235e38f;
 // Game data: which drop falls at each of the seven steps.
 constexpr int32_t kRainDropOrder[7] = {3, 0, 5, 1, 6, 2, 4};
 
-// The child at the path below the transform; the runtime's null-reference error when it is missing.
-GameObject* PropChild(VornaEngine_Transform_t* parent, const std::string& path)
-{
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(zentu::gen::NotNull(parent), Text(path));
-    if (!Alive(found))
-        zentu::vm::ZentuExceptionRaiseNullReference();
-    return Call_VornaEngine_Component_get_gameObject(found);
-}
 VornaEngine_SpriteRenderer_t* PropRenderer(GameObject* o)
 {
     auto* renderer = Component<VornaEngine_SpriteRenderer_t>(zentu::gen::NotNull(o));
@@ -98,11 +90,11 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponRainEffect
         self->impacts = NewArray(zentu::gen::kType_VornaEngine_GameObject, 7);
         for (int32_t i = 0; i < 7; ++i)
         {
-            GameObject* drop = PropChild(TransformOf(self), roles::kRainDropPrefix + std::to_string(i + 1));
+            GameObject* drop = ChildAt(TransformOf(self), roles::kRainDropPrefix + std::to_string(i + 1));
             At<GameObject*>(self->drops, i) = drop;
             VornaEngine_Transform_t* dropTransform = Call_VornaEngine_GameObject_get_transform(drop);
-            PropSprite(PropChild(dropTransform, roles::kRainIconChild), icon);
-            GameObject* tinted = PropChild(dropTransform, roles::kRainTintChild);
+            PropSprite(ChildAt(dropTransform, roles::kRainIconChild), icon);
+            GameObject* tinted = ChildAt(dropTransform, roles::kRainTintChild);
             PropSprite(tinted, tintedIcon);
             PropTint(tinted, self->tintColor);
         }
@@ -117,7 +109,7 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponRainEffect
             reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(self->impactTemplate))));
         At<GameObject*>(self->impacts, k) = impact;
         VornaEngine_Transform_t* impactTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(impact));
-        Call_VornaEngine_GameObject_SetActive_Boolean(PropChild(impactTransform, roles::kRainImpactChild), true);
+        Call_VornaEngine_GameObject_SetActive_Boolean(ChildAt(impactTransform, roles::kRainImpactChild), true);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(impactTransform, Call_VornaEngine_GameObject_get_transform(drop));
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(impactTransform, V3{0.0f, 0.0f, 0.0f});
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(impact, 1.2f);
@@ -148,7 +140,7 @@ void Game_SlashSequenceEffect_Awake(Game_SlashSequenceEffect_t* self, const Zent
     self->marks = NewArray(zentu::gen::kType_VornaEngine_GameObject, 4);
     for (int32_t i = 0; i < 4; ++i)
     {
-        GameObject* mark = PropChild(TransformOf(self), roles::kSlashMarkPrefix + std::to_string(i + 1));
+        GameObject* mark = ChildAt(TransformOf(self), roles::kSlashMarkPrefix + std::to_string(i + 1));
         At<GameObject*>(self->marks, i) = mark;
         Call_VornaEngine_GameObject_SetActive_Boolean(mark, false);
     }
@@ -163,7 +155,7 @@ bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_SlashSequence
     {
         GameObject* mark = At<GameObject*>(zentu::gen::NotNull(self->marks), state);
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(mark), true);
-        PropTint(PropChild(Call_VornaEngine_GameObject_get_transform(mark), roles::kSlashMarkSprite), self->tintColor);
+        PropTint(ChildAt(Call_VornaEngine_GameObject_get_transform(mark), roles::kSlashMarkSprite), self->tintColor);
         return zentu::gen::Yield(it, state + 1, Wait(0.1f));
     }
     if (state == 4)
@@ -183,11 +175,11 @@ bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator0_MoveNext(Game_WeaponStrikeEf
     VornaEngine_Sprite_t* tintedIcon = nullptr;
     PropItemIcons(self->itemId, icon, tintedIcon);
     VornaEngine_Transform_t* own = TransformOf(self);
-    PropSprite(PropChild(own, roles::kRainIconChild), icon);
-    GameObject* tinted = PropChild(own, roles::kRainTintChild);
+    PropSprite(ChildAt(own, roles::kRainIconChild), icon);
+    GameObject* tinted = ChildAt(own, roles::kRainTintChild);
     PropSprite(tinted, tintedIcon);
     PropTint(tinted, self->tintColor);
-    PropTint(PropChild(own, roles::kStrikeGlowChild), self->tintColor);
+    PropTint(ChildAt(own, roles::kStrikeGlowChild), self->tintColor);
     GameObject* target = Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(self->targetPlayer ? roles::kPlayerTag : roles::kVersusHeroTag));
     const V3 p = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(target)));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(own, V3{self->mirrored ? -1.2f : 1.2f, 1.2f, 1.0f});

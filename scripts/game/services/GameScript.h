@@ -62,6 +62,10 @@ inline VornaEngine_GameObject_t* ChildAt(VornaEngine_Component_t* parent, const 
 {
     return game::ChildAt(GameObjectOf(parent), path);
 }
+inline VornaEngine_GameObject_t* ChildAt(VornaEngine_Component_t* parent, const std::string& path)
+{
+    return ChildAt(parent, path.c_str());
+}
 // The child at a relative path under an object or a component's object, or null when the object is null or
 // destroyed or has no such child.
 inline VornaEngine_GameObject_t* FindChild(VornaEngine_GameObject_t* parent, const char* path)
