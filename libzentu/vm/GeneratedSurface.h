@@ -180,4 +180,9 @@ struct NestedType;
 template <typename Instance>
 struct InstanceOf;
 
+// A class's type index by its struct: TypeIndexOf<VornaEngine_Camera_t>::kType. The headers specialise it for
+// every class with a struct.
+template <typename Class>
+struct TypeIndexOf;
+
 } // namespace zentu::gen

@@ -444,7 +444,7 @@ private:
                                                           : "  // generated")
                   << "\n";
             }
-        return o.str();
+        return o.str() + ClassTypeTraits(a);
     }
 
     // ---------------------------------------------------------------- the typed call surface
@@ -1174,6 +1174,24 @@ private:
             o << Prototype(c) << "\n{\n    " << (P.CppType(c.returnType) == "void" ? "" : "return ") << call
               << ";\n}\n\n";
         }
+        return o.str();
+    }
+
+    // zentu::gen::TypeIndexOf<Class_t>::kType, the type index of each class of the assembly with a struct, so
+    // that code typed on a class's struct (a component of a class looked up on an object) names it once.
+    std::string ClassTypeTraits(int32_t a) const
+    {
+        std::ostringstream o;
+        o << "\n// The type index of each class's struct.\nnamespace zentu::gen {\n";
+        for (size_t i = 0; i < P.typeDefs.size(); ++i)
+        {
+            const TypeDefRec& d = P.typeDefs[i];
+            if (d.assembly != a || d.IsValueType() || !HasStruct(static_cast<int32_t>(i)))
+                continue;
+            o << "template <> struct TypeIndexOf<" << d.cppName << "_t> { static constexpr int32_t kType = kType_"
+              << d.cppName << "; };\n";
+        }
+        o << "} // namespace zentu::gen\n";
         return o.str();
     }
 

@@ -6,9 +6,10 @@
 #include "Game.gen.h"
 #include "VornaDemos.gen.h"
 #include "scripts/demos/Hero/HeroDriveMoves.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using game::ManagedString;
+using game::TransformOf;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 
@@ -21,7 +22,6 @@ using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 
 void Say(const std::string& line) { game::Log(game::Text("HeroDrive: " + line)); }
-VornaEngine_Transform_t* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(o); }
 V3 BodyAt(Game_HeroBase_t* hero) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(hero->body)); }
 bool Shooter(Game_HeroBase_t* hero) { return IsInst_Game_HeroTypeB(reinterpret_cast<ManagedObject*>(hero)) != nullptr; }
 void Next(Driver* self)

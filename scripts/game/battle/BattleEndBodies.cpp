@@ -24,13 +24,6 @@ using Screen = Game_BattleScreenController_t;
 constexpr const char* kLostBattleLog = "BattleScreenController: the battle is lost (";
 constexpr const char* kLostBattleLogEnd = "); back to the menu";
 
-void StartNamed(Screen* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(coroutine)); }
-void StartNamedWith(Screen* self, const char* coroutine, ManagedObject* argument)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(coroutine), argument);
-}
-void StopNamed(Screen* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(coroutine)); }
-
 // A panel faded in from alpha 0 over 0.3 s (a panel the UI lacks is passed by).
 void FadeIn(GameObject* panel)
 {
@@ -40,14 +33,10 @@ void FadeIn(GameObject* panel)
     SetShown(panel, true);
     Fade(panel, 0.3f, 1.0f);
 }
-GameObject* ObjectOf(void* component)
-{
-    return component == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component));
-}
 Game_HeroHealth_t* HealthOf(Screen* self)
 {
     return self->playerObject == nullptr ? nullptr
-                                         : IsInst_Game_HeroHealth(ScreenComponent(self->playerObject, zentu::gen::kType_Game_HeroHealth));
+                                         : ComponentIfAny<Game_HeroHealth_t>(self->playerObject);
 }
 
 // A fall in a normal battle (not a time-up, not in the game-over slot) before any revive: the revive is
@@ -80,10 +69,10 @@ void MoveCameraToPlayer(Screen* self)
 // One tick of the countdown: the number n popped in from 1.4 times its size and faded in over 0.3 s.
 void CountdownTick(Screen* self, int32_t n)
 {
-    GameObject* count = zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->revivePanel), roles::kReviveCountdownChild));
+    GameObject* count = zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->revivePanel), roles::kReviveCountdownChild));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(count), V3{1.4f, 1.4f, 1.0f});
     SetPanelAlpha(count, 0.0f);
-    SetLabel(zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(count, zentu::gen::kType_Game_UILabel))), Decimal(n));
+    SetLabelIfAny(zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(count)), Decimal(n));
     Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(count, 0.3f, V3{1.0f, 1.0f, 1.0f});
     Fade(count, 0.3f, 1.0f);
     Click();
@@ -115,7 +104,7 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(Game_Battle
         if (self->battleOver)
             return zentu::gen::Finish(it);
         if (!challenge && !timed && self->warningClockLabel != nullptr)
-            SetShown(battle_end::ObjectOf(self->warningClockLabel), false);
+            SetShown(GameObjectOf(self->warningClockLabel), false);
         self->battleOver = true;
         if (self->hero != nullptr)
             Call_Game_HeroBase_StopForBattleEnd_Int32(self->hero, 2);
@@ -124,17 +113,17 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(Game_Battle
         self->clockRunning = false;
         battle_end::MoveCameraToPlayer(self);
         Call_VornaEngine_Time_set_timeScale_Single(0.02f);
-        if (GameObject* touch = battle_end::ObjectOf(self->touchControls); touch != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(touch))
+        if (GameObject* touch = Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr; touch != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(touch))
             SetShown(touch, false);
         ShowIfAny(self->hudPanel, false);
         if (battle_end::FallOffersRevive(self))
-            battle_end::StartNamed(self, roles::kRevivalCountdownCoroutine);
+            game::StartCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
         return zentu::gen::Yield(it, 1, Wait(3.0f));
     case 1:
         if (Call_Game_GameState_get_ModeSlot() == 1 && !self->timeUp && !challenge && !timed && !event)
         {
             Call_Game_GameState_set_IntC_Int32(1);
-            battle_end::FadeIn(ScreenFind(self->uiRoot, roles::kGameOverPanelChild));
+            battle_end::FadeIn(FindChild(self->uiRoot, roles::kGameOverPanelChild));
             Call_Game_GameCenterLink_CheckLevelAchievements();
             return zentu::gen::Finish(it);
         }
@@ -147,12 +136,12 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(Game_Battle
         if (self->timeUp || timed)
         {
             if (self->revivesUsed >= 1 && self->timeUp)
-                battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+                game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
         }
         else if (!battle_end::FallOffersRevive(self))
-            battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(1));
+            game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(1));
         if (self->stageDirector != nullptr && self->stageDirector->recordFlag && challenge)
-            ShowIfAny(ScreenFind(self->bannerPanel, roles::kRecordMarkChild), true);
+            ShowIfAny(FindChild(self->bannerPanel, roles::kRecordMarkChild), true);
         return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);
@@ -194,7 +183,7 @@ bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_MoveNext(Gam
     if (state == 2)
     {
         SetShown(zentu::gen::NotNull(self->revivePanel), false);
-        battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+        game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
         return zentu::gen::Yield(it, 3, nullptr);
     }
     return zentu::gen::Finish(it);
@@ -231,10 +220,10 @@ bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_MoveNext(Game_Bat
         if (Game_HeroHealth_t* health = battle_end::HealthOf(self); health != nullptr && health->hp <= 0)
             Call_Game_HeroHealth_Revive(health);
         Call_Game_HeroBase_ReturnToIdle(hero);
-        ShowIfAny(battle_end::ObjectOf(self->touchControls), true);
+        ShowIfAny(Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr, true);
         ShowIfAny(self->hudPanel, true);
         Fade(self->bannerPanel, 0.3f, 0.0f);
-        battle_end::StopNamed(self, roles::kRevivalCountdownCoroutine);
+        game::StopCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
         Fade(self->revivePanel, 0.5f, 0.0f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     }
@@ -269,13 +258,13 @@ bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_MoveNext(Game_Bat
         if (!self->reviveOfferOpen)
             return zentu::gen::Finish(it);
         self->reviveOfferOpen = false;
-        battle_end::StopNamed(self, roles::kRevivalCountdownCoroutine);
+        game::StopCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
         Click();
         Fade(self->revivePanel, 0.5f, 0.0f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
         ShowIfAny(self->revivePanel, false);
-        battle_end::StartNamedWith(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+        game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -289,17 +278,17 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(Game_B
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     if (self->warningClockLabel != nullptr)
-        SetShown(battle_end::ObjectOf(self->warningClockLabel), false);
+        SetShown(GameObjectOf(self->warningClockLabel), false);
     self->clockRunning = false;
     self->battleEnded = true;
     const int32_t rating = battle_end::StageRating(self->potionsUsed, self->elapsedTime, self->targetTime);
     Call_Game_GameState_RecordStageBest_Int32_Int32(Call_Game_GameState_get_CurrentStage(), rating);
     battle_end::FadeIn(self->resultPanel);
     if (self->stageDirector != nullptr && self->stageDirector->recordFlag)
-        ShowIfAny(ScreenFind(self->resultPanel, roles::kRecordMarkChild), true);
+        ShowIfAny(FindChild(self->resultPanel, roles::kRecordMarkChild), true);
     for (const char* step : {roles::kClearTimeCountCoroutine, roles::kGoldCountCoroutine, roles::kExperienceCountCoroutine})
-        battle_end::StartNamed(self, step);
-    battle_end::StartNamedWith(self, roles::kStarResultCoroutine, BoxInt(rating));
+        game::StartCoroutineNamed(self, step);
+    game::StartCoroutineNamed(self, roles::kStarResultCoroutine, BoxInt(rating));
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
@@ -317,7 +306,7 @@ bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_MoveNext(Game_Bat
         Log(Concat({Text(battle_end::kLostBattleLog), Decimal(it->outcome), Text(battle_end::kLostBattleLogEnd)}));
         return zentu::gen::Yield(it, 1, Wait(2.0f));
     case 1:
-        battle_end::StartNamed(self, roles::kExitToMenuCoroutine);
+        game::StartCoroutineNamed(self, roles::kExitToMenuCoroutine);
         self->battleEnded = true;
         return zentu::gen::Yield(it, 2, nullptr);
     default:

@@ -39,11 +39,6 @@ constexpr int32_t kOutOfEnergyPopup = 2;
 // The first stage of a tier, which follows its last.
 constexpr int32_t kFirstStage = 101;
 
-// The pre-exit sequence, started by name; yielding it waits until it has finished.
-ManagedObject* StartPreExit(Screen* self)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kPreExitCoroutine)));
-}
 void LoadScene(const char* scene) { Call_VornaEngine_Application_LoadLevelAsync_String(Text(scene)); }
 
 // The menu instead of a battle: the story's next step is due (the mark reached) on the first tier.
@@ -116,7 +111,7 @@ bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(Game_BattleR
         Call_VornaEngine_Time_set_timeScale_Single(1.0f);
         Call_Game_SoundManager_SetKeepMusic_Boolean(false);
         if (!self->battleEnded)
-            return zentu::gen::Yield(it, 1, StartPreExit(self));
+            return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, roles::kPreExitCoroutine));
         [[fallthrough]];
     case 1:
         LoadScene(roles::kMenuScene);
@@ -166,7 +161,7 @@ bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_MoveNext(Game_BattleR
             PayRetryEnergy();
         state = runOut ? 3 : 1;
         if (!self->battleEnded)
-            return zentu::gen::Yield(it, state, StartPreExit(self));
+            return zentu::gen::Yield(it, state, StartCoroutineNamed(self, roles::kPreExitCoroutine));
     }
     if (state == 1 || state == 3)
     {
@@ -190,7 +185,7 @@ bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_MoveNext(Game_Batt
         Call_VornaEngine_Time_set_timeScale_Single(1.0f);
         Click();
         if (!self->battleEnded)
-            return zentu::gen::Yield(it, 1, StartPreExit(self));
+            return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, roles::kPreExitCoroutine));
         [[fallthrough]];
     case 1:
     {

@@ -1,5 +1,5 @@
 // Game.BattleFrameLoad: the battle frame benchmark's load of enemies, shots and damage popups.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -21,8 +21,7 @@ Game_StageDirector_t* Director()
     VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return nullptr;
-    return IsInst_Game_StageDirector(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    return Component<Game_StageDirector_t>(manager);
 }
 
 VornaEngine_GameObject_t* Place(const char* path, VornaEngine_Vector3_t at)
@@ -33,13 +32,6 @@ VornaEngine_GameObject_t* Place(const char* path, VornaEngine_Vector3_t at)
     return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
         Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
             prefab, at, Call_VornaEngine_Quaternion_get_identity())));
-}
-
-VornaEngine_Transform_t* TransformOf(VornaEngine_GameObject_t* o) { return Call_VornaEngine_GameObject_get_transform(o); }
-// False for null and for an object the battle has destroyed since (an enemy felled, a shot put away).
-bool Alive(VornaEngine_GameObject_t* o)
-{
-    return o != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o));
 }
 
 ManagedArray* NewObjectArray(int32_t length) { return NewArray(zentu::gen::kType_VornaEngine_GameObject, length); }

@@ -2,7 +2,7 @@
 // then the guide closed and the battle started) and the two cut-ins that interrupt a battle: the stage
 // dialogue the player pages through and the camera's pan to the stage director's focus.
 #include "scripts/game/battle/BattleScreenHelpers.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -16,7 +16,7 @@ using Screen = Game_BattleScreenController_t;
 // A box's collider; a box without one is the runtime's null reference.
 static VornaEngine_Collider_t* BoxCollider(GameObject* box)
 {
-    return IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(box), zentu::gen::kType_VornaEngine_Collider)));
+    return zentu::gen::NotNull(Component<VornaEngine_Collider_t>(box));
 }
 void SetBoxTappable(GameObject* box, bool tappable) { Call_VornaEngine_Collider_set_enabled_Boolean(BoxCollider(box), tappable); }
 
@@ -32,10 +32,10 @@ void PrepareGuideBox(GameObject* box, const char* key)
 
 static GameObject* FindGuide(Screen* self)
 {
-    self->guidePopup = zentu::gen::NotNull(ScreenFind(self->uiRoot, roles::kGuidePopupChild));
+    self->guidePopup = zentu::gen::NotNull(FindChild(self->uiRoot, roles::kGuidePopupChild));
     return self->guidePopup;
 }
-static GameObject* GuideBox(Screen* self, const char* path) { return zentu::gen::NotNull(ScreenFind(self->guidePopup, path)); }
+static GameObject* GuideBox(Screen* self, const char* path) { return zentu::gen::NotNull(FindChild(self->guidePopup, path)); }
 static void HideGuideBox(Screen* self, const char* path) { SetShown(GuideBox(self, path), false); }
 
 // What one of the single-box steps hides and shows, and the key of the box it shows.
@@ -92,10 +92,10 @@ static ManagedString* DialogueLineText(int32_t line)
     const std::string key = std::to_string(StageKey()) + roles::kDialogueKeySeparator + std::to_string(line);
     return Localised(key.c_str());
 }
-static GameObject* NoticeChild(Screen* self, const char* path) { return zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->noticePanel), path)); }
+static GameObject* NoticeChild(Screen* self, const char* path) { return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->noticePanel), path)); }
 static Game_UILabel_t* NoticeLabel(Screen* self, const char* path)
 {
-    return zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(NoticeChild(self, path), zentu::gen::kType_Game_UILabel)));
+    return zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(NoticeChild(self, path)));
 }
 static void ResetHeroOffset(Screen* self)
 {
@@ -112,7 +112,7 @@ static void FadeInLine(Screen* self, ManagedString* text)
 }
 static void SetPlayerCollider(Screen* self, bool enabled)
 {
-    auto* collider = IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(self->playerObject), zentu::gen::kType_VornaEngine_Collider)));
+    auto* collider = zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->playerObject));
     Call_VornaEngine_Collider_set_enabled_Boolean(collider, enabled);
 }
 } // namespace battle_screen
@@ -219,7 +219,7 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(Game
         Game_UILabel_t* text = NoticeLabel(self, roles::kDialogueTextChild);
         Game_UILabel_t* speaker = NoticeLabel(self, roles::kSpeakerNameChild);
         Game_AtlasSprite_t* portrait =
-            zentu::gen::NotNull(IsInst_Game_AtlasSprite(ScreenComponent(NoticeChild(self, roles::kSpeakerPortraitChild), zentu::gen::kType_Game_AtlasSprite)));
+            zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(NoticeChild(self, roles::kSpeakerPortraitChild)));
         SetShown(NoticeChild(self, roles::kDialogueNextChild), false);
         const Game_StageInfoRecord_t record = DialogueRecord();
         Call_Game_UILabel_set_text_String(text, DialogueLineText(self->dialogueLine));

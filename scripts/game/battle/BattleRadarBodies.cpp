@@ -7,7 +7,7 @@
 
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedObject;
@@ -29,19 +29,16 @@ constexpr int32_t kBossMarkerWidth = 33;
 constexpr float kShownHalfWidth = 240.0f;
 constexpr float kBossApproachDistance = 30.0f;
 
-Transform* RadarTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-GameObject* RadarObjectOf(Transform* t) { return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(t)); }
 // The panel's child at the path; none raises the null-reference error.
 Transform* RadarPanelChild(Radar* self, const char* path)
 {
-    return zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(RadarTransformOf(self->radarPanel), Text(path)));
+    return zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(self->radarPanel), Text(path)));
 }
 // The marker's sprite (on its sprite child); none raises the null-reference error.
 Game_AtlasSprite_t* RadarMarkerSprite(GameObject* marker)
 {
-    Transform* child = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(RadarTransformOf(marker), Text(roles::kRadarMarkerSprite)));
-    return zentu::gen::NotNull(IsInst_Game_AtlasSprite(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(RadarObjectOf(child), TypeObjectOf(zentu::gen::kType_Game_AtlasSprite)))));
+    Transform* child = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(marker), Text(roles::kRadarMarkerSprite)));
+    return zentu::gen::NotNull(Component<Game_AtlasSprite_t>(GameObjectOf(child)));
 }
 zentu::vm::ManagedArray* RadarObjectArray(int32_t length)
 {
@@ -58,8 +55,8 @@ void RadarAppendAll(System_Collections_ArrayList_t* list, zentu::vm::ManagedArra
 void Game_BattleRadar_Start(Radar* self, const ZentuMethod*)
 {
     GameObject* root = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot)));
-    Transform* panel = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(RadarTransformOf(root), Text(roles::kRadarPanelChild)));
-    self->radarPanel = RadarObjectOf(panel);
+    Transform* panel = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(root), Text(roles::kRadarPanelChild)));
+    self->radarPanel = GameObjectOf(panel);
     Call_VornaEngine_GameObject_SetActive_Boolean(self->radarPanel, false);
 }
 
@@ -69,34 +66,33 @@ void Game_BattleRadar_Begin(Radar* self, const ZentuMethod*)
     self->radarActive = true;
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->radarPanel), true);
     self->markerRoot = RadarPanelChild(self, roles::kRadarMarkerRoot);
-    self->markerTemplate = RadarObjectOf(RadarPanelChild(self, roles::kRadarMarkerTemplate));
+    self->markerTemplate = GameObjectOf(RadarPanelChild(self, roles::kRadarMarkerTemplate));
 
-    self->playerTransform = RadarTransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
-    self->cameraTransform = RadarTransformOf(Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject)));
+    self->playerTransform = TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
+    self->cameraTransform = TransformOf(Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject)));
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
 
     if (self->versusMode)
     {
-        self->opponentTransform = RadarTransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kVersusHeroTag)));
+        self->opponentTransform = TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kVersusHeroTag)));
         self->opponentMarker = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object(self->markerTemplate)));
         Game_AtlasSprite_t* sprite = RadarMarkerSprite(self->opponentMarker);
         Call_Game_Widget_set_color_VornaEngine_Color(sprite, Call_VornaEngine_Color_get_red());
         Call_Game_Widget_set_depth_Int32(sprite, 1);
-        Transform* marker = RadarTransformOf(self->opponentMarker);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(marker, RadarTransformOf(self->radarPanel));
+        Transform* marker = TransformOf(self->opponentMarker);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(marker, TransformOf(self->radarPanel));
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(marker, V3{kMarkerScale, kMarkerScale, 0.0f});
     }
     else
     {
         Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(zentu::gen::NotNull(self->markerPool),
-                                                                   RadarObjectOf(RadarPanelChild(self, roles::kRadarPooledMarker)), self->maxMarkers);
+                                                                   GameObjectOf(RadarPanelChild(self, roles::kRadarPooledMarker)), self->maxMarkers);
         self->markers = RadarObjectArray(self->maxMarkers);
     }
     if (Call_Game_GameState_get_FlagA())
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(RadarTransformOf(self->radarPanel), V3{400.0f, 380.0f, 0.0f});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->radarPanel), V3{400.0f, 380.0f, 0.0f});
 }
 
 void Game_BattleRadar_Update(Radar* self, const ZentuMethod*)
@@ -109,7 +105,7 @@ void Game_BattleRadar_Update(Radar* self, const ZentuMethod*)
         if (self->versusMode)
         {
             self->opponentPosition = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->opponentTransform));
-            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(RadarTransformOf(self->opponentMarker),
+            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->opponentMarker),
                                                                            V3{self->opponentPosition.x * self->radarScale, kBossRow, 0.0f});
         }
         else
@@ -139,11 +135,11 @@ void Game_BattleRadar_Refresh(Radar* self, const ZentuMethod*)
     for (int32_t i = 0; i < count && i < self->maxMarkers; ++i)
     {
         GameObject* tracked = zentu::gen::NotNull(IsInst_VornaEngine_GameObject(CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->trackedObjects, i)));
-        const V3 local = Call_VornaEngine_Transform_get_localPosition(RadarTransformOf(tracked));
+        const V3 local = Call_VornaEngine_Transform_get_localPosition(TransformOf(tracked));
         At<V3>(self->trackedPositions, i) = local;
         GameObject* marker = zentu::gen::NotNull(Call_Game_GameObjectPool_Take(self->markerPool));
         At<GameObject*>(self->markers, i) = marker;
-        Transform* markerTransform = RadarTransformOf(marker);
+        Transform* markerTransform = TransformOf(marker);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(markerTransform, self->markerRoot);
         const float x = (local.x - self->playerX) * self->radarScale;
         const bool boss = Call_VornaEngine_GameObject_CompareTag_String(tracked, Text(roles::kBossTag));

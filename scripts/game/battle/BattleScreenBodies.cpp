@@ -2,7 +2,7 @@
 // player object, the stage's clock limits), the battle clock and the per-frame timers, pause, resume and
 // leaving for the menu, and the opening sequence that hands the battle to the player.
 #include "scripts/game/battle/BattleScreenHelpers.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -19,18 +19,10 @@ using V3 = VornaEngine_Vector3_t;
 constexpr const char* kClockWarningPrefix = "! ";
 constexpr const char* kTimeUpText = "TIME UP";
 
-GameObject* ScreenFind(GameObject* parent, const char* path)
-{
-    if (parent == nullptr)
-        return nullptr;
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
-    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
-}
 ManagedObject* ScreenComponent(GameObject* o, int32_t type)
 {
     return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
 }
-GameObject* OwnObjectOf(Screen* self) { return Call_VornaEngine_Component_get_gameObject(self); }
 void Place(GameObject* o, V3 at)
 {
     if (o != nullptr)
@@ -41,10 +33,10 @@ void ShowIfAny(GameObject* o, bool shown)
     if (o != nullptr)
         SetShown(o, shown);
 }
-void SetLabel(Game_UILabel_t* label, ManagedString* text)
+void SetLabelIfAny(Game_UILabel_t* label, ManagedString* text)
 {
-    if (label != nullptr)
-        Call_Game_UILabel_set_text_String(label, text);
+    if (Alive(label))
+        SetLabelText(label, text);
 }
 void Fade(GameObject* o, float seconds, float alpha)
 {
@@ -118,7 +110,7 @@ constexpr int32_t kHintStage = 110;
 
 Game_UILabel_t* LabelAt(GameObject* panel, const char* path)
 {
-    return IsInst_Game_UILabel(ScreenComponent(ScreenFind(panel, path), zentu::gen::kType_Game_UILabel));
+    return ComponentIfAny<Game_UILabel_t>(FindChild(panel, path));
 }
 ManagedString* Localised(const char* key)
 {
@@ -171,7 +163,7 @@ void BeginPositionMap(Screen* self)
     if (self->positionMapBegun)
         return;
     self->positionMapBegun = true;
-    Game_BattleRadar_t* radar = IsInst_Game_BattleRadar(ScreenComponent(OwnObjectOf(self), zentu::gen::kType_Game_BattleRadar));
+    Game_BattleRadar_t* radar = ComponentIfAny<Game_BattleRadar_t>(GameObjectOf(self));
     if (radar != nullptr)
         Call_Game_BattleRadar_Begin(radar);
 }
@@ -192,7 +184,7 @@ void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const
 
 void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    GameObject* own = OwnObjectOf(self);
+    GameObject* own = GameObjectOf(self);
     // 1. The hero by its kind; a kind the game does not know falls back to the first kind, so the battle
     // always has its hero.
     const int32_t kind = PrefInt(roles::kHeroKindKey);
@@ -213,23 +205,23 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->secondaryView = Call_VornaEngine_GameObject_Find_String(Text(roles::kFarCameraObject));
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->messageReceiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kSceneFlowObject));
-    self->autoBattle = IsInst_Game_PlayerAutoPilot(ScreenComponent(own, zentu::gen::kType_Game_PlayerAutoPilot));
-    self->hudPanel = ScreenFind(self->uiRoot, roles::kHudPanelChild);
-    self->bannerPanel = ScreenFind(self->uiRoot, roles::kBannerPanelChild);
-    self->resultPanel = ScreenFind(self->uiRoot, roles::kResultPanelChild);
-    self->resultRewardGroup = ScreenFind(self->resultPanel, roles::kDropRewardGroupChild);
-    self->pickBoxPanel = ScreenFind(self->uiRoot, roles::kPickBoxPanelChild);
-    self->pickConfirmPanel = ScreenFind(self->uiRoot, roles::kPickConfirmPanelChild);
-    self->noticePanel = ScreenFind(self->uiRoot, roles::kNoticePanelChild);
+    self->autoBattle = ComponentIfAny<Game_PlayerAutoPilot_t>(own);
+    self->hudPanel = FindChild(self->uiRoot, roles::kHudPanelChild);
+    self->bannerPanel = FindChild(self->uiRoot, roles::kBannerPanelChild);
+    self->resultPanel = FindChild(self->uiRoot, roles::kResultPanelChild);
+    self->resultRewardGroup = FindChild(self->resultPanel, roles::kDropRewardGroupChild);
+    self->pickBoxPanel = FindChild(self->uiRoot, roles::kPickBoxPanelChild);
+    self->pickConfirmPanel = FindChild(self->uiRoot, roles::kPickConfirmPanelChild);
+    self->noticePanel = FindChild(self->uiRoot, roles::kNoticePanelChild);
     if (self->pausePanel == nullptr)
-        self->pausePanel = ScreenFind(self->uiRoot, roles::kPausePanelChild);
-    self->clockLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kClockLabelChild), zentu::gen::kType_Game_UILabel));
-    self->goldLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kGoldLabelChild), zentu::gen::kType_Game_UILabel));
-    self->centreTitle = ScreenFind(self->uiRoot, roles::kCentreTitleChild);
-    GameObject* controls = ScreenFind(self->uiRoot, roles::kTouchTrackerObject);
+        self->pausePanel = FindChild(self->uiRoot, roles::kPausePanelChild);
+    self->clockLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->hudPanel, roles::kClockLabelChild));
+    self->goldLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->hudPanel, roles::kGoldLabelChild));
+    self->centreTitle = FindChild(self->uiRoot, roles::kCentreTitleChild);
+    GameObject* controls = FindChild(self->uiRoot, roles::kTouchTrackerObject);
     self->touchControls = IsInst_VornaEngine_Behaviour(ScreenComponent(controls, zentu::gen::kType_Game_VCTouchTracker));
-    self->backdropHolder = ScreenFind(self->uiRoot, roles::kBackdropHolderChild);
-    self->warningClockLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->uiRoot, roles::kWarningClockChild), zentu::gen::kType_Game_UILabel));
+    self->backdropHolder = FindChild(self->uiRoot, roles::kBackdropHolderChild);
+    self->warningClockLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->uiRoot, roles::kWarningClockChild));
     // 9.-12. The player object and the start positions.
     if (self->playerObject == nullptr)
     {
@@ -245,8 +237,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     Place(self->hudPanel, V3{-427.0f, 1000.0f, 0.0f});
     if (self->playerObject != nullptr)
         Call_VornaEngine_GameObject_AddComponent_System_Type(self->playerObject, TypeObjectOf(zentu::gen::kType_Game_HeroHealth));
-    self->hero = IsInst_Game_HeroBase(ScreenComponent(own, zentu::gen::kType_Game_HeroBase));
-    self->stageDirector = IsInst_Game_StageDirector(ScreenComponent(own, zentu::gen::kType_Game_StageDirector));
+    self->hero = ComponentIfAny<Game_HeroBase_t>(own);
+    self->stageDirector = ComponentIfAny<Game_StageDirector_t>(own);
     ShowIfAny(self->resultPanel, false);
     ShowIfAny(self->pickBoxPanel, false);
     ShowIfAny(self->pickConfirmPanel, false);
@@ -264,8 +256,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
         // stays on the heroes' layer rather than going to the default one: the opponent's strikes (the
         // enemies' hit layer) meet only that layer, so on the default one the player's hero could never
         // be hurt and a bout could only be lost by the clock.
-        self->boutScorePanel = ScreenFind(self->uiRoot, roles::kBoutScorePanelChild);
-        GameObject* backdrop = ScreenFind(self->backdropHolder, roles::kTimedBackdropChild);
+        self->boutScorePanel = FindChild(self->uiRoot, roles::kBoutScorePanelChild);
+        GameObject* backdrop = FindChild(self->backdropHolder, roles::kTimedBackdropChild);
         ShowIfAny(backdrop, true);
         self->activeBackdrop = backdrop;
         ShowIfAny(self->boutScorePanel, false);
@@ -291,17 +283,17 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     {
         if (!Call_Game_GameState_get_FlagA())
         {
-            self->revivePanel = ScreenFind(self->bannerPanel, roles::kRevivePanelChild);
+            self->revivePanel = FindChild(self->bannerPanel, roles::kRevivePanelChild);
             ShowIfAny(self->revivePanel, false);
         }
-        self->rewardPanel = ScreenFind(self->uiRoot, roles::kRewardPanelChild);
+        self->rewardPanel = FindChild(self->uiRoot, roles::kRewardPanelChild);
         Call_Game_BattleScreenController_SetupPotions(self);
     }
     // 18. The stage's name in the centre title.
     if (self->centreTitle != nullptr)
     {
         if (!IsNullOrEmpty(titleKey))
-            SetLabel(IsInst_Game_UILabel(ScreenComponent(self->centreTitle, zentu::gen::kType_Game_UILabel)),
+            SetLabelIfAny(ComponentIfAny<Game_UILabel_t>(self->centreTitle),
                      Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), titleKey));
         SetShown(self->centreTitle, true);
     }
@@ -316,12 +308,12 @@ void Game_BattleScreenController_Start(Game_BattleScreenController_t* self, cons
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kOpeningCoroutine));
     self->goldAtStart = Call_Game_GameState_get_Gold();
     self->experienceAtStart = Call_Game_GameState_get_Experience();
-    SetLabel(self->goldLabel, Decimal(self->goldAtStart));
+    SetLabelIfAny(self->goldLabel, Decimal(self->goldAtStart));
     // The timed-mode hero, which the stage director has made in its set-up, by its tag.
     if (Call_Game_GameState_get_FlagC())
     {
         GameObject* rival = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kTimedModeHeroTag));
-        self->timedModeHero = rival == nullptr ? nullptr : IsInst_Game_HeroTypeD(ScreenComponent(rival, zentu::gen::kType_Game_HeroTypeD));
+        self->timedModeHero = rival == nullptr ? nullptr : ComponentIfAny<Game_HeroTypeD_t>(rival);
     }
     Call_Game_BattleExpGain_Reset();
     Call_Game_BattleScreenController_RefreshOptionalOverlay(self);
@@ -349,7 +341,7 @@ void Game_BattleScreenController_LocaliseLabels(Game_BattleScreenController_t* s
         {self->bannerPanel, kBannerCaption, kContinueKey}, {self->bannerPanel, kBannerRevive, kReviveKey},
     };
     for (const auto& caption : captions)
-        SetLabel(LabelAt(caption.panel, caption.path), Localised(caption.key));
+        SetLabelIfAny(LabelAt(caption.panel, caption.path), Localised(caption.key));
     Call_Game_BattleScreenController_FindRewardLabels(self);
 }
 
@@ -368,7 +360,7 @@ void Game_BattleScreenController_ShowOptionalOverlay(Game_BattleScreenController
     self->optionalOverlay = prefab == nullptr ? nullptr
                                               : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
                                                     Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
-    Place(ScreenFind(self->optionalOverlay, roles::kOverlayMarkChild), V3{-40.0f, 35.0f, 0.0f});
+    Place(FindChild(self->optionalOverlay, roles::kOverlayMarkChild), V3{-40.0f, 35.0f, 0.0f});
 }
 
 void Game_BattleScreenController_HideOptionalOverlay(Game_BattleScreenController_t* self, const ZentuMethod*)
@@ -401,15 +393,15 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
             ManagedString* text = ClockText(static_cast<double>(self->remainingTime));
             if (self->remainingTime < 11.0f)
             {
-                SetLabel(self->clockLabel, Concat({Text(kClockWarningPrefix), text}));
+                SetLabelIfAny(self->clockLabel, Concat({Text(kClockWarningPrefix), text}));
                 if (!Call_Game_GameState_get_FlagC() && self->warningClockLabel != nullptr)
                 {
                     SetShown(Call_VornaEngine_Component_get_gameObject(self->warningClockLabel), true);
-                    SetLabel(self->warningClockLabel, Concat({Text(kClockWarningPrefix), text}));
+                    SetLabelIfAny(self->warningClockLabel, Concat({Text(kClockWarningPrefix), text}));
                 }
             }
             else
-                SetLabel(self->clockLabel, text);
+                SetLabelIfAny(self->clockLabel, text);
             if (self->remainingTime <= 0.0f)
             {
                 self->clockRunning = false;
@@ -418,7 +410,7 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
                     Call_Game_BattleScreenController_StartTimedModeEnd(self);
                 else
                 {
-                    SetLabel(IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->bannerPanel, roles::kTimeUpLabelChild), zentu::gen::kType_Game_UILabel)),
+                    SetLabelIfAny(ComponentIfAny<Game_UILabel_t>(FindChild(self->bannerPanel, roles::kTimeUpLabelChild)),
                              Text(kTimeUpText));
                     if (!Call_Game_GameState_get_FlagB())
                         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kRevivalCountdownCoroutine));
@@ -447,7 +439,7 @@ void Game_BattleScreenController_StartTimedModeEnd(Game_BattleScreenController_t
 
 void Game_BattleScreenController_RefreshGoldLabel(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    SetLabel(self->goldLabel, Decimal(static_cast<int64_t>(Call_Game_GameState_get_Gold()) + self->goldEarned));
+    SetLabelIfAny(self->goldLabel, Decimal(static_cast<int64_t>(Call_Game_GameState_get_Gold()) + self->goldEarned));
 }
 
 void Game_BattleScreenController_FadeSkillOverlay_Boolean(Game_BattleScreenController_t* self, bool release_, const ZentuMethod*)
@@ -474,7 +466,7 @@ void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, cons
 {
     if (!Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagC())
     {
-        GameObject* guide = ScreenFind(self->uiRoot, roles::kGuidePopupChild);
+        GameObject* guide = FindChild(self->uiRoot, roles::kGuidePopupChild);
         if (guide != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(guide))
             return;
     }
@@ -484,7 +476,7 @@ void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, cons
     ShowIfAny(self->pausePanel, true);
     SetTouchControls(self, false);
     // The panel's entrance plays again from its beginning.
-    if (Game_Tweener_t* entrance = IsInst_Game_Tweener(ScreenComponent(self->pausePanel, zentu::gen::kType_Game_Tweener)))
+    if (Game_Tweener_t* entrance = ComponentIfAny<Game_Tweener_t>(self->pausePanel))
     {
         Call_VornaEngine_Behaviour_set_enabled_Boolean(entrance, true);
         Call_Game_Tweener_ResetToStart(entrance);
@@ -530,10 +522,10 @@ void Game_BattleScreenController_BeginWithStageHint(Game_BattleScreenController_
 {
     if (Call_Game_GameState_get_StageHintShown() == 0 && Call_Game_GameState_get_CurrentStage() == kHintStage)
     {
-        GameObject* hint = zentu::gen::NotNull(ScreenFind(self->uiRoot, roles::kHintPanelChild));
-        SetLabel(LabelAt(hint, roles::kHintMessageChild), Localised(kHintMessageKey));
-        SetLabel(LabelAt(hint, roles::kHintConfirmChild), Localised(kConfirmKey));
-        SetLabel(LabelAt(hint, roles::kHintCancelChild), Localised(kCancelKey));
+        GameObject* hint = zentu::gen::NotNull(FindChild(self->uiRoot, roles::kHintPanelChild));
+        SetLabelIfAny(LabelAt(hint, roles::kHintMessageChild), Localised(kHintMessageKey));
+        SetLabelIfAny(LabelAt(hint, roles::kHintConfirmChild), Localised(kConfirmKey));
+        SetLabelIfAny(LabelAt(hint, roles::kHintCancelChild), Localised(kCancelKey));
         SetShown(hint, true);
         Call_Game_GameState_set_StageHintShown_Int32(1);
     }
@@ -544,14 +536,14 @@ void Game_BattleScreenController_BeginWithStageHint(Game_BattleScreenController_
 void Game_BattleScreenController_CloseStageHint(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     Click();
-    ShowIfAny(ScreenFind(self->uiRoot, roles::kHintPanelChild), false);
+    ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
 }
 
 void Game_BattleScreenController_OpenStageHintLink(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     Click();
     Call_VornaEngine_Application_OpenURL_String(Call_Game_GameState_GetLinkAddress());
-    ShowIfAny(ScreenFind(self->uiRoot, roles::kHintPanelChild), false);
+    ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
 }
 
 // Two scene objects slide to x 0 two seconds in; the sequence reads nothing of the screen.
@@ -603,7 +595,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(Ga
     case 0:
         return zentu::gen::Yield(it, 1, Wait(0.8f));
     case 1:
-        self->titleObject = ScreenFind(self->uiRoot, roles::kOpeningTitleChild);
+        self->titleObject = FindChild(self->uiRoot, roles::kOpeningTitleChild);
         Fade(self->titleObject, 1.0f, 1.0f);
         MoveLocal(self->battleCamera, roles::kTweenYKey, -0.6f, 1.0f, roles::kFirstEase);
         MoveLocal(self->secondaryView, roles::kTweenYKey, -150.0f, 1.0f, roles::kFirstEase);
@@ -646,7 +638,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(Ga
         {
             const bool newPlayer = PrefInt(roles::kTutorialDoneKey) == 0 && Call_Game_GameState_get_Experience() == 0 &&
                                    Call_Game_GameState_get_ModeSlot() == 0;
-            GameObject* guide = newPlayer ? ScreenFind(self->uiRoot, roles::kGuidePopupChild) : nullptr;
+            GameObject* guide = newPlayer ? FindChild(self->uiRoot, roles::kGuidePopupChild) : nullptr;
             if (guide != nullptr)
             {
                 self->guidePopup = guide;
@@ -667,11 +659,11 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(Ga
     case 30:
     {
         // The guide's first page: box A, and box B, which a tap may move on from a second later.
-        GameObject* a = zentu::gen::NotNull(ScreenFind(self->guidePopup, roles::kGuideBoxAChild));
+        GameObject* a = zentu::gen::NotNull(FindChild(self->guidePopup, roles::kGuideBoxAChild));
         self->guideBoxA = Call_VornaEngine_GameObject_get_transform(a);
         PrepareGuideBox(a, roles::kGuideKey1);
         SetShown(a, true);
-        GameObject* b = zentu::gen::NotNull(ScreenFind(self->guidePopup, roles::kGuideBoxBChild));
+        GameObject* b = zentu::gen::NotNull(FindChild(self->guidePopup, roles::kGuideBoxBChild));
         self->guideBoxB = Call_VornaEngine_GameObject_get_transform(b);
         PrepareGuideBox(b, roles::kGuideKey2);
         SetBoxTappable(b, false);

@@ -1,6 +1,6 @@
 // Game.BattleScreenController: what the stage director calls of the battle screen when a stage ends (the
 // clock stopped, the HUD and the controls hidden, the countdown stopped, the result controls shown).
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -15,13 +15,6 @@ using GameObject = VornaEngine_GameObject_t;
 // Game data: the HUD child put back at the panel's middle when the HUD goes.
 constexpr const char* kHudResetChild = "Clock";
 
-GameObject* ScreenChildIfAny(GameObject* parent, const char* path)
-{
-    if (parent == nullptr)
-        return nullptr;
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
-    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
-}
 void PlaceAtMiddle(GameObject* o)
 {
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)),
@@ -30,7 +23,7 @@ void PlaceAtMiddle(GameObject* o)
 GameObject* ControlsRoot(Screen* self)
 {
     GameObject* root = self->uiRoot != nullptr ? self->uiRoot : Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
-    return root == nullptr ? nullptr : ScreenChildIfAny(root, roles::kControlsRootChild);
+    return root == nullptr ? nullptr : FindChild(root, roles::kControlsRootChild);
 }
 } // namespace battle_screen_clock
 
@@ -43,7 +36,7 @@ void Game_BattleScreenController_HideControls(Game_BattleScreenController_t* sel
     GameObject* controls = ControlsRoot(self);
     if (controls == nullptr)
         return;
-    GameObject* knob = ScreenChildIfAny(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot)), roles::kJoystickKnobChild);
+    GameObject* knob = FindChild(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot)), roles::kJoystickKnobChild);
     SetShown(controls, false);
     if (knob != nullptr)
     {
@@ -89,7 +82,7 @@ void Game_BattleScreenController_HideHud(Game_BattleScreenController_t* self, co
     if (self->hudPanel == nullptr)
         return;
     SetShown(self->hudPanel, false);
-    GameObject* child = ScreenChildIfAny(self->hudPanel, kHudResetChild);
+    GameObject* child = FindChild(self->hudPanel, kHudResetChild);
     if (child != nullptr)
         PlaceAtMiddle(child);
 }

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace zentu::vm
 {
@@ -18,12 +18,12 @@ namespace battle_screen
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 using game::ManagedString;
+using namespace game::objects;
 
-GameObject* ScreenFind(GameObject* parent, const char* path);
 zentu::vm::ManagedObject* ScreenComponent(GameObject* o, int32_t type);
 void Place(GameObject* o, V3 at);
 void ShowIfAny(GameObject* o, bool shown);
-void SetLabel(Game_UILabel_t* label, ManagedString* text);
+void SetLabelIfAny(Game_UILabel_t* label, ManagedString* text);
 // A tween of the object's panel (or widget) alpha to the value over the seconds.
 void Fade(GameObject* o, float seconds, float alpha);
 void SetPanelAlpha(GameObject* o, float alpha);

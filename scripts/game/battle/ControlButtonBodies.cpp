@@ -20,7 +20,7 @@ void ButtonRaise(Game_VCButtonHandler_t* handler, TouchButton* button)
 }
 void ButtonEnable(VornaEngine_Behaviour_t* visual, bool enabled)
 {
-    if (visual != nullptr && cs::Exists(visual))
+    if (visual != nullptr && game::Alive(visual))
         Call_VornaEngine_Behaviour_set_enabled_Boolean(visual, enabled);
 }
 } // namespace
@@ -163,14 +163,14 @@ bool Game_VCButtonVisual_SetupObjects(TouchButtonVisual* self, const ZentuMethod
     if (self->upObject == nullptr && self->downObject == nullptr)
     {
         cs::LogWarning(cs::kNoUpDownObjectsWarning);
-        self->upObject = cs::OwnObject(self);
+        self->upObject = game::GameObjectOf(self);
     }
     if (self->colliderObject == nullptr)
-        self->colliderObject = self->upObject != nullptr ? self->upObject : (self->downObject != nullptr ? self->downObject : cs::OwnObject(self));
+        self->colliderObject = self->upObject != nullptr ? self->upObject : (self->downObject != nullptr ? self->downObject : game::GameObjectOf(self));
     Call_Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(self, self->colliderObject);
     if (self->requireCollider && self->touchCollider == nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kButtonNeedsColliderError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kButtonNeedsColliderError));
         return false;
     }
     return true;
@@ -212,7 +212,7 @@ void Game_VCButtonWidget_SetPressedGraphics_Boolean(Game_VCButtonWidget_t* self,
 {
     Call_Game_VCButtonVisual_SetPressedGraphics_Boolean(self, shown_);
     auto* widget = IsInst_Game_Widget(game::AsObject(shown_ ? self->downVisual : self->upVisual));
-    if (widget != nullptr && widget->panel != nullptr && cs::Exists(widget->panel) && widget->panel->staticWidgets)
+    if (widget != nullptr && widget->panel != nullptr && game::Alive(widget->panel) && widget->panel->staticWidgets)
         Call_Game_Panel_ForceRefresh(widget->panel);
 }
 

@@ -5,7 +5,7 @@
 
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace controls
 {
@@ -16,6 +16,7 @@ using RecordList = System_Collections_Generic_List_1_Game_VCTouchRecord_t;
 using V2 = VornaEngine_Vector2_t;
 using V3 = VornaEngine_Vector3_t;
 using zentu::vm::ManagedObject;
+using namespace game::objects;
 
 // The engine's touch phases the controls test.
 inline constexpr int32_t kPhaseBegan = 0, kPhaseEnded = 3, kPhaseCanceled = 4;
@@ -45,12 +46,6 @@ inline constexpr const char* kDuplicateNameWarning = "A control of that name is 
 // The member whose presence marks a kit's class as a placeholder.
 inline constexpr const char* kPlaceholderMarker = "kitPlaceholder";
 
-inline GameObject* OwnObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }
-inline Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-inline bool Exists(void* engineObject)
-{
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(engineObject));
-}
 inline ManagedObject* ComponentOf(GameObject* o, int32_t type)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), game::TypeObjectOf(type)));
@@ -64,7 +59,7 @@ inline Record* RecordAt(RecordList* list, int32_t i) { return Call_System_Collec
 inline RecordList* TrackerRecords()
 {
     Game_VCTouchTracker_t* tracker = Call_Game_VCTouchTracker_get_Instance();
-    return tracker != nullptr && Exists(tracker) ? tracker->touches : nullptr;
+    return tracker != nullptr && Alive(tracker) ? tracker->touches : nullptr;
 }
 // The control's start: no immediate-mode layout pass; a tracker added when the scene has none.
 void PrepareControl(VornaEngine_MonoBehaviour_t* control);

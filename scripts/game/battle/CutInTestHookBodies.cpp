@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -29,8 +29,7 @@ void StartWhenDue(Game_CutInTestHook_t* self, const char* key, const char* corou
         return;
     VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     auto* screen = manager == nullptr ? nullptr
-                                      : IsInst_Game_BattleScreenController(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-                                            manager, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController))));
+                                      : Component<Game_BattleScreenController_t>(manager);
     if (screen == nullptr)
         return;
     started = true;
@@ -70,8 +69,7 @@ void Game_CutInTestHook_Update(Game_CutInTestHook_t* self, const ZentuMethod*)
     {
         VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
         auto* screen = manager == nullptr ? nullptr
-                                          : IsInst_Game_BattleScreenController(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-                                                manager, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController))));
+                                          : Component<Game_BattleScreenController_t>(manager);
         if (screen != nullptr && screen->resultPanel != nullptr)
         {
             h::PutSavedDrops();

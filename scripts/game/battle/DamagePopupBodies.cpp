@@ -42,8 +42,6 @@ V3 PointArgument(System_Collections_ArrayList_t* args, int32_t k)
     return UnboxedArgument<V3>(args, k, zentu::gen::kType_VornaEngine_Vector3);
 }
 
-Transform* SpawnerTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(o); }
-
 // The stage director's pools, found once. The spawner is made on demand by the first hit of a battle, and
 // that hit starts its popup inside the same call, before the engine has run the new component's Start: the
 // popup looks the pools up itself then, so the battle's first number is shown like every other.
@@ -54,8 +52,7 @@ void FindPools(Spawner* self)
     GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return;
-    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
     if (self->stageDirector == nullptr)
         return;
     self->popupSlots = self->stageDirector->sharedSlotsA;
@@ -75,7 +72,7 @@ int32_t ShowPopup(Spawner* self, Transform* parent, V3 at, ManagedString* text, 
     if (popup == nullptr)
         return -1;
     Call_VornaEngine_GameObject_SetActive_Boolean(popup, true);
-    Transform* t = SpawnerTransformOf(popup);
+    Transform* t = TransformOf(popup);
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{kSpawnerPopupScale, kSpawnerPopupScale, kSpawnerPopupScale});
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, V3{at.x, at.y + 1.4f, -10.0f});
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent);
@@ -140,7 +137,7 @@ bool TakeSpark(Spawner* self, Transform* target, const V3* point)
     GameObject* spark = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolB, self->sparkSlots, slot);
     if (spark == nullptr)
         return false;
-    Transform* t = SpawnerTransformOf(spark);
+    Transform* t = TransformOf(spark);
     if (point != nullptr)
     {
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
@@ -161,12 +158,11 @@ void Game_DamagePopupSpawner_ctor(Spawner* self, const ZentuMethod*) { Call_Vorn
 Spawner* Game_DamagePopupSpawner_get_Instance(const ZentuMethod*)
 {
     Game_DamagePopupSpawner_StaticFields* s = Statics_Game_DamagePopupSpawner();
-    if (!popups::AliveObject(s->s_Instance))
+    if (!game::Alive(s->s_Instance))
     {
         GameObject* holder = New_VornaEngine_GameObject_String(Text(roles::kPopupSpawnerObject));
-        s->s_Instance = IsInst_Game_DamagePopupSpawner(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_GameObject_AddComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_DamagePopupSpawner))));
-        if (!popups::AliveObject(s->s_Instance))
+        s->s_Instance = AddComponent<Game_DamagePopupSpawner_t>(holder);
+        if (!game::Alive(s->s_Instance))
             Log(Text(kSpawnerMissingText));
     }
     return s->s_Instance;
@@ -175,8 +171,7 @@ Spawner* Game_DamagePopupSpawner_get_Instance(const ZentuMethod*)
 void Game_DamagePopupSpawner_Start(Spawner* self, const ZentuMethod*)
 {
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
     self->sparkSlots = self->stageDirector->sharedSlotsB;
 }
@@ -229,11 +224,11 @@ bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_MoveNext(Game_DamagePo
     case 0:
         return zentu::gen::Yield(it, 1, Wait(0.06f));
     case 1:
-        if (popups::AliveObject(spark))
-            Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(SpawnerTransformOf(spark), nullptr, true);
+        if (game::Alive(spark))
+            Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(TransformOf(spark), nullptr, true);
         return zentu::gen::Yield(it, 2, Wait(0.3f));
     case 2:
-        if (popups::AliveObject(spark))
+        if (game::Alive(spark))
         {
             Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->stageDirector)->sharedPoolB, spark);
             At<GameObject*>(self->sparkSlots, it->slot) = nullptr;
@@ -260,7 +255,7 @@ bool Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator_MoveNext(Game_Damag
     if (state < 0 || state == 1)
         return zentu::gen::Finish(it);
     const int32_t depth = state == 0 ? 10 : state - 1;
-    if (popups::AliveObject(it->label))
+    if (game::Alive(it->label))
         Call_Game_Widget_set_depth_Int32(it->label, depth);
     return zentu::gen::Yield(it, depth, Wait(0.1f));
 }

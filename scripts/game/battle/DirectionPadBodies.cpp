@@ -18,19 +18,19 @@ constexpr int32_t kNone = 0, kUp = 1, kDown = 2, kLeft = 4, kRight = 8;
 
 Button* ButtonOf(Game_VCButtonBase_t*& slot, VornaEngine_GameObject_t* holder)
 {
-    if (holder != nullptr && cs::Exists(holder))
-        slot = IsInst_Game_VCButtonBase(cs::ComponentOf(holder, zentu::gen::kType_Game_VCButtonBase));
+    if (holder != nullptr && game::Alive(holder))
+        slot = Component<Game_VCButtonBase_t>(holder);
     return slot;
 }
 // A linked pad's buttons only show: each that takes touches is set to ignore them, warned.
 void IgnoreTouches(Button* button, const char* warning)
 {
-    if (button == nullptr || !cs::Exists(button) || button->ignoreTouches)
+    if (button == nullptr || !game::Alive(button) || button->ignoreTouches)
         return;
     button->ignoreTouches = true;
     cs::LogWarning(warning);
 }
-bool ButtonHeld(Button* button) { return button != nullptr && cs::Exists(button) && button->pressed; }
+bool ButtonHeld(Button* button) { return button != nullptr && game::Alive(button) && button->pressed; }
 } // namespace
 
 void Game_VCDirectionPad_ctor(Pad* self, const ZentuMethod*)
@@ -63,7 +63,7 @@ bool Game_VCDirectionPad_get_Up(Pad* self, const ZentuMethod*) { return (self->p
 bool Game_VCDirectionPad_get_Down(Pad* self, const ZentuMethod*) { return (self->pressedFlags & kDown) != 0; }
 bool Game_VCDirectionPad_get_Left(Pad* self, const ZentuMethod*) { return (self->pressedFlags & kLeft) != 0; }
 bool Game_VCDirectionPad_get_Right(Pad* self, const ZentuMethod*) { return (self->pressedFlags & kRight) != 0; }
-bool Game_VCDirectionPad_get_IsJoystickLinked(Pad* self, const ZentuMethod*) { return self->joystick != nullptr && cs::Exists(self->joystick); }
+bool Game_VCDirectionPad_get_IsJoystickLinked(Pad* self, const ZentuMethod*) { return self->joystick != nullptr && game::Alive(self->joystick); }
 
 void Game_VCDirectionPad_SetPressedSilently_Game_VCDirection_Boolean(Pad* self, int32_t direction_, bool pressed_, const ZentuMethod*)
 {
@@ -169,7 +169,7 @@ void Game_VCDirectionPadButtons_OnDirectionChanged_Game_VCDirection_Boolean(Butt
     Button* button = direction_ == kUp ? self->upButton : direction_ == kDown ? self->downButton : direction_ == kLeft ? self->leftButton
                                                                                 : direction_ == kRight               ? self->rightButton
                                                                                                                      : nullptr;
-    if (button != nullptr && cs::Exists(button))
+    if (button != nullptr && game::Alive(button))
         Call_Game_VCButtonBase_SetForcePressed_Boolean(button, pressed_);
 }
 
@@ -195,12 +195,12 @@ namespace
 template <typename T>
 T* MonitorSource(void* monitor, T*& source, int32_t type, const char* error)
 {
-    if (source == nullptr || !cs::Exists(source))
-        source = reinterpret_cast<T*>(cs::ComponentOf(cs::OwnObject(monitor), type));
-    if (source == nullptr || !cs::Exists(source))
+    if (source == nullptr || !game::Alive(source))
+        source = reinterpret_cast<T*>(cs::ComponentOf(game::GameObjectOf(monitor), type));
+    if (source == nullptr || !game::Alive(source))
     {
         source = nullptr;
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(monitor), Text(error));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(monitor), Text(error));
     }
     return source;
 }
@@ -214,7 +214,7 @@ void Game_VCJoystickMonitor_Start(Game_VCJoystickMonitor_t* self, const ZentuMet
 void Game_VCJoystickMonitor_Update(Game_VCJoystickMonitor_t* self, const ZentuMethod*)
 {
     Game_VCAnalogJoystickBase_t* stick = self->joystick;
-    if (stick == nullptr || !cs::Exists(stick))
+    if (stick == nullptr || !game::Alive(stick))
         return;
     self->AxisX = Call_Game_VCAnalogJoystickBase_get_AxisX(stick);
     self->AxisY = Call_Game_VCAnalogJoystickBase_get_AxisY(stick);
@@ -231,7 +231,7 @@ void Game_VCButtonMonitor_Start(Game_VCButtonMonitor_t* self, const ZentuMethod*
 void Game_VCButtonMonitor_Update(Game_VCButtonMonitor_t* self, const ZentuMethod*)
 {
     Button* button = self->button;
-    if (button == nullptr || !cs::Exists(button))
+    if (button == nullptr || !game::Alive(button))
         return;
     self->pressed = button->pressed;
     self->forcePressed = button->forcePressed;
@@ -246,7 +246,7 @@ void Game_VCDirectionPadMonitor_Start(Game_VCDirectionPadMonitor_t* self, const 
 void Game_VCDirectionPadMonitor_Update(Game_VCDirectionPadMonitor_t* self, const ZentuMethod*)
 {
     Pad* pad = self->pad;
-    if (pad == nullptr || !cs::Exists(pad))
+    if (pad == nullptr || !game::Alive(pad))
         return;
     self->up = Call_Game_VCDirectionPad_get_Up(pad);
     self->down = Call_Game_VCDirectionPad_get_Down(pad);

@@ -133,7 +133,7 @@ void FinishReveal(Screen* self)
         Place(marker, V3{x, 0.0f, 0.0f});
         GameObject* pick = PartOf(self->itemSlotsRoot, roles::kDropPickLabelChild);
         SetShown(pick, true);
-        SetLabel(LabelOf(pick), Localized(kPickKey));
+        SetLabelIfAny(LabelOf(pick), Localized(kPickKey));
         Place(pick, V3{x - 320.0f, 268.0f, 0.0f});
         SetLabelAt(zentu::gen::NotNull(self->itemPanel), roles::kDropGuideLabelAChild, Localized(kGuideKeyA));
         SetLabelAt(self->itemPanel, roles::kDropGuideLabelBChild, Localized(kGuideKeyB));
@@ -184,23 +184,23 @@ ManagedString* SoldText(int32_t gold) { return Concat({Localized(kSoldKey), Text
 void FindItemPanels(Game_BattleScreenController_t* self)
 {
     if (self->itemSlotsRoot == nullptr)
-        self->itemSlotsRoot = ScreenFind(self->resultPanel, roles::kDropItemSlotsChild);
+        self->itemSlotsRoot = FindChild(self->resultPanel, roles::kDropItemSlotsChild);
     if (self->resultRewardGroup == nullptr)
-        self->resultRewardGroup = ScreenFind(self->resultPanel, roles::kDropRewardGroupChild);
+        self->resultRewardGroup = FindChild(self->resultPanel, roles::kDropRewardGroupChild);
     if (self->itemPanel == nullptr)
-        self->itemPanel = ScreenFind(self->uiRoot, roles::kDropItemPanelChild);
+        self->itemPanel = FindChild(self->uiRoot, roles::kDropItemPanelChild);
     if (self->secondItemPanel == nullptr)
-        self->secondItemPanel = ScreenFind(self->uiRoot, roles::kDropMaterialPanelChild);
+        self->secondItemPanel = FindChild(self->uiRoot, roles::kDropMaterialPanelChild);
     if (self->pendingItemPanel == nullptr)
-        self->pendingItemPanel = ScreenFind(self->uiRoot, roles::kDropUpgradePopupChild);
+        self->pendingItemPanel = FindChild(self->uiRoot, roles::kDropUpgradePopupChild);
     if (self->itemToast == nullptr)
-        self->itemToast = ScreenFind(self->itemPanel, roles::kItemToastChild);
+        self->itemToast = FindChild(self->itemPanel, roles::kItemToastChild);
     if (self->itemToastCountLabel == nullptr)
-        self->itemToastCountLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->itemPanel, roles::kItemToastCountChild), zentu::gen::kType_Game_UILabel));
+        self->itemToastCountLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastCountChild));
     if (self->itemToastMessageLabel == nullptr)
-        self->itemToastMessageLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->itemPanel, roles::kItemToastMessageChild), zentu::gen::kType_Game_UILabel));
+        self->itemToastMessageLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastMessageChild));
     if (self->itemToastExtraLabel == nullptr)
-        self->itemToastExtraLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->itemPanel, roles::kItemToastExtraChild), zentu::gen::kType_Game_UILabel));
+        self->itemToastExtraLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastExtraChild));
 }
 
 GameObject* DropSlot(Game_BattleScreenController_t* self, int32_t index)
@@ -209,18 +209,18 @@ GameObject* DropSlot(Game_BattleScreenController_t* self, int32_t index)
 }
 Game_ListEntryData_t* EntryOf(GameObject* slot)
 {
-    return zentu::gen::NotNull(IsInst_Game_ListEntryData(ScreenComponent(zentu::gen::NotNull(slot), zentu::gen::kType_Game_ListEntryData)));
+    return zentu::gen::NotNull(Component<Game_ListEntryData_t>(slot));
 }
-GameObject* PartOf(GameObject* parent, const char* path) { return zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(parent), path)); }
+GameObject* PartOf(GameObject* parent, const char* path) { return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(parent), path)); }
 Game_UILabel_t* LabelOf(GameObject* holder)
 {
-    return zentu::gen::NotNull(IsInst_Game_UILabel(ScreenComponent(zentu::gen::NotNull(holder), zentu::gen::kType_Game_UILabel)));
+    return zentu::gen::NotNull(Component<Game_UILabel_t>(holder));
 }
 void SetLabelAt(GameObject* parent, const char* path, ManagedString* text) { Call_Game_UILabel_set_text_String(LabelOf(PartOf(parent, path)), text); }
 void SetSpriteName(GameObject* holder, ManagedString* name)
 {
     Call_Game_AtlasSprite_set_spriteName_String(
-        zentu::gen::NotNull(IsInst_Game_AtlasSprite(ScreenComponent(zentu::gen::NotNull(holder), zentu::gen::kType_Game_AtlasSprite))), name);
+        zentu::gen::NotNull(Component<Game_AtlasSprite_t>(holder)), name);
 }
 void SetWidgetAlpha(GameObject* holder, float alpha)
 {
@@ -230,11 +230,11 @@ void SetWidgetAlpha(GameObject* holder, float alpha)
 void SetTint(GameObject* holder, VornaEngine_Color_t colour)
 {
     Call_Game_Widget_set_color_VornaEngine_Color(
-        zentu::gen::NotNull(IsInst_Game_Widget(ScreenComponent(zentu::gen::NotNull(holder), zentu::gen::kType_Game_Widget))), colour);
+        zentu::gen::NotNull(Component<Game_Widget_t>(holder)), colour);
 }
 void SetTappable(GameObject* holder, bool tappable)
 {
-    auto* collider = reinterpret_cast<VornaEngine_Collider_t*>(ScreenComponent(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Collider));
+    auto* collider = Component<VornaEngine_Collider_t>(holder);
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), tappable);
 }
 void EmptySlot(GameObject* slot)

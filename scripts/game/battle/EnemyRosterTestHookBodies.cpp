@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using zentu::vm::ManagedArray;
@@ -88,12 +88,6 @@ ManagedString* Fixed(float value)
     return Text((hundredths < 0 ? "-" : "") + std::to_string(whole / 100) + "." + (frac.size() < 2 ? "0" : "") + frac);
 }
 
-bool Live(void* o) { return o != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o)); }
-VornaEngine_Transform_t* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-ManagedObject* ComponentOf(GameObject* o, int32_t type)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
-}
 float LocalX(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(o)).x; }
 void SetLocalX(GameObject* o, float x)
 {
@@ -105,18 +99,18 @@ void SetLocalX(GameObject* o, float x)
 Game_BattleScreenController_t* Screen()
 {
     GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    return manager == nullptr ? nullptr : IsInst_Game_BattleScreenController(ComponentOf(manager, zentu::gen::kType_Game_BattleScreenController));
+    return manager == nullptr ? nullptr : Component<Game_BattleScreenController_t>(manager);
 }
 Game_StageDirector_t* Director()
 {
     GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    return manager == nullptr ? nullptr : IsInst_Game_StageDirector(ComponentOf(manager, zentu::gen::kType_Game_StageDirector));
+    return manager == nullptr ? nullptr : Component<Game_StageDirector_t>(manager);
 }
 Game_HeroHealth_t* HeroHealthOf(Game_BattleScreenController_t* screen)
 {
     return screen == nullptr || screen->playerObject == nullptr
                ? nullptr
-               : IsInst_Game_HeroHealth(ComponentOf(screen->playerObject, zentu::gen::kType_Game_HeroHealth));
+               : Component<Game_HeroHealth_t>(screen->playerObject);
 }
 
 // The two families' common state, read from whichever base the enemy's behaviour has.
@@ -144,11 +138,11 @@ struct EnemyView
 EnemyView ViewOf(GameObject* enemy)
 {
     EnemyView view;
-    if (!Live(enemy))
+    if (!Alive(enemy))
         return view;
-    view.a = IsInst_Game_EnemyBase(ComponentOf(enemy, zentu::gen::kType_Game_EnemyBase));
+    view.a = Component<Game_EnemyBase_t>(enemy);
     if (view.a == nullptr)
-        view.b = IsInst_Game_MinorEnemyBase(ComponentOf(enemy, zentu::gen::kType_Game_MinorEnemyBase));
+        view.b = Component<Game_MinorEnemyBase_t>(enemy);
     return view;
 }
 
@@ -158,7 +152,7 @@ EnemyView ViewOf(GameObject* enemy)
 std::string BoolsOn(const EnemyView& view)
 {
     VornaEngine_Animator_t* animator = view.Animator();
-    if (!Live(animator))
+    if (!Alive(animator))
         return "";
     std::string on;
     // EnemyType18's own two bools are asked of its animator alone (another controller lacks them).
@@ -207,7 +201,7 @@ void Note(Hook* self, const std::vector<RosterEntry>& plan,
 // A fresh copy of the entry's prefab at the hook's x; none (logged) when the path does not load.
 GameObject* SpawnEntry(Hook* self, const std::vector<RosterEntry>& plan)
 {
-    if (Live(self->enemy))
+    if (Alive(self->enemy))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->enemy));
     GameObject* prefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
     self->enemy = prefab == nullptr ? nullptr
@@ -225,7 +219,7 @@ GameObject* SpawnEntry(Hook* self, const std::vector<RosterEntry>& plan)
 
 void NextEntry(Hook* self, const std::vector<RosterEntry>& plan)
 {
-    if (Live(self->enemy) && !self->wasBoss)
+    if (Alive(self->enemy) && !self->wasBoss)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->enemy));
     self->enemy = nullptr;
     ++self->entry;

@@ -43,7 +43,7 @@ constexpr int32_t kMenuPopupKind = 4;
 Game_UILabel_t* FoundLabel(GameObject* panel, const char* path) { return LabelAt(panel, path); }
 Game_AtlasSprite_t* FoundSprite(GameObject* holder)
 {
-    return IsInst_Game_AtlasSprite(ScreenComponent(ScreenFind(holder, roles::kRewardIconPath), zentu::gen::kType_Game_AtlasSprite));
+    return ComponentIfAny<Game_AtlasSprite_t>(FindChild(holder, roles::kRewardIconPath));
 }
 void SetSpriteName(Game_AtlasSprite_t* sprite, const char* name)
 {
@@ -52,7 +52,7 @@ void SetSpriteName(Game_AtlasSprite_t* sprite, const char* name)
 }
 VornaEngine_Collider_t* ColliderOf(GameObject* o)
 {
-    return IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(o), zentu::gen::kType_VornaEngine_Collider)));
+    return zentu::gen::NotNull(Component<VornaEngine_Collider_t>(o));
 }
 // The claim stamp: month, day of the month and the event number, unpadded, without separators.
 ManagedString* ClaimStamp()
@@ -66,13 +66,13 @@ void Game_BattleScreenController_FindRewardPanels(Game_BattleScreenController_t*
 {
     if (!Call_Game_GameState_get_FlagB())
         return;
-    self->rewardPanel = ScreenFind(self->uiRoot, roles::kRewardPanelChild);
-    self->rewardIconGroup = ScreenFind(self->rewardPanel, roles::kRewardIconGroupChild);
-    self->rewardFooterGroup = ScreenFind(self->rewardPanel, roles::kRewardFooterGroupChild);
-    self->rewardExitPanel = ScreenFind(self->uiRoot, roles::kRewardExitPanelChild);
-    self->rewardExitButtonA = ScreenFind(self->rewardExitPanel, roles::kRewardExitButtonAChild);
-    self->rewardExitButtonB = ScreenFind(self->rewardExitPanel, roles::kRewardExitButtonBChild);
-    self->rewardExitFooter = ScreenFind(self->rewardExitPanel, roles::kRewardExitFooterChild);
+    self->rewardPanel = FindChild(self->uiRoot, roles::kRewardPanelChild);
+    self->rewardIconGroup = FindChild(self->rewardPanel, roles::kRewardIconGroupChild);
+    self->rewardFooterGroup = FindChild(self->rewardPanel, roles::kRewardFooterGroupChild);
+    self->rewardExitPanel = FindChild(self->uiRoot, roles::kRewardExitPanelChild);
+    self->rewardExitButtonA = FindChild(self->rewardExitPanel, roles::kRewardExitButtonAChild);
+    self->rewardExitButtonB = FindChild(self->rewardExitPanel, roles::kRewardExitButtonBChild);
+    self->rewardExitFooter = FindChild(self->rewardExitPanel, roles::kRewardExitFooterChild);
     self->rewardIconSprite = FoundSprite(self->rewardIconGroup);
     self->rewardExitIconSprite = FoundSprite(self->rewardExitButtonA);
 }
@@ -95,32 +95,32 @@ void Game_BattleScreenController_FindRewardLabels(Game_BattleScreenController_t*
 
 void Game_BattleScreenController_SetRewardExitTexts(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    SetLabel(self->rewardExitTitleLabel, Text(kExitTitle));
-    SetLabel(self->rewardExitButtonALabel, Localised(kExitButtonAKey));
-    SetLabel(self->rewardExitMessageLabel, Localised(kExitMessageKey));
-    SetLabel(self->rewardExitButtonBLabel, Localised(kContinueKey));
-    SetLabel(self->rewardExitFooterLabel, Text(kOneGemText));
+    SetLabelIfAny(self->rewardExitTitleLabel, Text(kExitTitle));
+    SetLabelIfAny(self->rewardExitButtonALabel, Localised(kExitButtonAKey));
+    SetLabelIfAny(self->rewardExitMessageLabel, Localised(kExitMessageKey));
+    SetLabelIfAny(self->rewardExitButtonBLabel, Localised(kContinueKey));
+    SetLabelIfAny(self->rewardExitFooterLabel, Text(kOneGemText));
 }
 
 void Game_BattleScreenController_SetRewardTextsWon(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    SetLabel(self->rewardTitleLabel, Text(kWonTitle));
-    SetLabel(self->rewardMessageLabel, Localised(kWonMessageKey));
-    SetLabel(self->rewardFooterLabel, Localised(kConfirmKey));
-    SetLabel(self->rewardAmountLabel, Text(Call_Game_GameState_get_IntB() == kDoubleGemEvent ? kTwoGemsText : kOneGemText));
+    SetLabelIfAny(self->rewardTitleLabel, Text(kWonTitle));
+    SetLabelIfAny(self->rewardMessageLabel, Localised(kWonMessageKey));
+    SetLabelIfAny(self->rewardFooterLabel, Localised(kConfirmKey));
+    SetLabelIfAny(self->rewardAmountLabel, Text(Call_Game_GameState_get_IntB() == kDoubleGemEvent ? kTwoGemsText : kOneGemText));
 }
 
 void Game_BattleScreenController_SetRewardTextsLost(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    SetLabel(self->rewardTitleLabel, Text(kLostTitle));
+    SetLabelIfAny(self->rewardTitleLabel, Text(kLostTitle));
     if (self->rewardTitleLabel != nullptr)
     {
         Call_Game_UILabel_set_effectTint_VornaEngine_Color(self->rewardTitleLabel, VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
         Call_Game_UILabel_set_gradientBottomColor_VornaEngine_Color(self->rewardTitleLabel, VornaEngine_Color_t{0.0f, 0.0f, 0.0f, 1.0f});
     }
-    SetLabel(self->rewardMessageLabel, Localised(kLostMessageKey));
-    SetLabel(self->rewardFooterLabel, Localised(kConfirmKey));
-    SetLabel(self->rewardAmountLabel, Text(kGoldText));
+    SetLabelIfAny(self->rewardMessageLabel, Localised(kLostMessageKey));
+    SetLabelIfAny(self->rewardFooterLabel, Localised(kConfirmKey));
+    SetLabelIfAny(self->rewardAmountLabel, Text(kGoldText));
 }
 
 void Game_BattleScreenController_SetRewardIconWon(Game_BattleScreenController_t* self, const ZentuMethod*)
@@ -157,7 +157,7 @@ void Game_BattleScreenController_GrantBonusGem(Game_BattleScreenController_t* se
     Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + 1);
     SendToReceiver(self, roles::kShowMessageMessage, AsObject(LocalisedFormat(kBonusNoticeKey, Text(kBonusNoticeText))));
     GameObject* exitPanel = zentu::gen::NotNull(self->rewardExitPanel);
-    SetShown(zentu::gen::NotNull(ScreenFind(exitPanel, roles::kRewardExitExtraChild)), true);
+    SetShown(zentu::gen::NotNull(FindChild(exitPanel, roles::kRewardExitExtraChild)), true);
     ShowIfAny(self->rewardExitFooter, false);
 }
 

@@ -1,17 +1,13 @@
 // GameObjectPool: a fixed pool of inactive copies of one prefab.
 #include "Game.gen.h"
+#include "scripts/game/services/GameScript.h"
 
-
+using namespace game::objects;
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
 
 namespace
 {
-
-bool PoolObjectAlive(void* object)
-{
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(object));
-}
 
 ManagedArray* NewPoolEntryArray(int32_t length)
 {
@@ -26,7 +22,7 @@ Game_PoolEntry_t** PoolEntries(ManagedArray* entries)
 
 // The entry usable for a take: there (a fill that stopped leaves none past its last copy) and holding a copy
 // that still exists.
-bool UsableEntry(Game_PoolEntry_t* entry) { return entry != nullptr && PoolObjectAlive(entry->instance); }
+bool UsableEntry(Game_PoolEntry_t* entry) { return entry != nullptr && Alive(entry->instance); }
 
 } // namespace
 
@@ -102,7 +98,7 @@ void Game_GameObjectPool_Return_VornaEngine_GameObject(Game_GameObjectPool_t* se
                                                       const ZentuMethod*)
 {
     ManagedArray* entries = self->entries;
-    if (entries == nullptr || !PoolObjectAlive(instance_))
+    if (entries == nullptr || !Alive(instance_))
         return;
     for (uint64_t i = 0; i < entries->length; ++i)
     {
@@ -128,7 +124,7 @@ void Game_GameObjectPool_ReleaseAll(Game_GameObjectPool_t* self, const ZentuMeth
         if (entry == nullptr || !entry->inUse)
             continue;
         entry->inUse = false;
-        if (PoolObjectAlive(entry->instance))
+        if (Alive(entry->instance))
             Call_VornaEngine_GameObject_SetActive_Boolean(entry->instance, false);
     }
 }

@@ -1,6 +1,6 @@
 // Game.HeroFallTestHook: the tests' hook that hurts and fells the player's hero on a schedule from the save
 // and logs "HeroFallTestHook: health <hp> of <max>, hit lock <on|off> at <s.t> s" at every change.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -17,12 +17,10 @@ Game_HeroHealth_t* PlayerHealth()
     VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return nullptr;
-    auto* screen = IsInst_Game_BattleScreenController(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController))));
+    auto* screen = Component<Game_BattleScreenController_t>(manager);
     if (screen == nullptr || screen->playerObject == nullptr)
         return nullptr;
-    return IsInst_Game_HeroHealth(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(screen->playerObject, TypeObjectOf(zentu::gen::kType_Game_HeroHealth))));
+    return Component<Game_HeroHealth_t>(screen->playerObject);
 }
 
 ManagedString* Seconds(float t)

@@ -104,7 +104,7 @@ void ShowSkills(GameObject* panel, int32_t rowKey, int32_t itemId)
             continue;
         }
         SetShown(slot, true);
-        zentu::gen::NotNull(IsInst_Game_SkillSlotData(ScreenComponent(slot, zentu::gen::kType_Game_SkillSlotData)))->skillId = skill.skillId;
+        zentu::gen::NotNull(ComponentIfAny<Game_SkillSlotData_t>(slot))->skillId = skill.skillId;
         SetSpriteName(icon, skill.icon);
     }
     SetShown(PartOf(panel, roles::kItemSkillListChild), ElementsOf<int32_t>(ids)[0] != 0);

@@ -21,9 +21,6 @@ bool StickRecordActive(cs::Record* record) { return record != nullptr && Call_Ga
 System_Collections_ArrayList_t* StickHeldTouches() { return Statics_Game_VCAnalogJoystickBase()->heldTouches; }
 float StickScreenWidth() { return static_cast<float>(Call_VornaEngine_Screen_get_width()); }
 float StickScreenHeight() { return static_cast<float>(Call_VornaEngine_Screen_get_height()); }
-cs::V3 StickLocal(cs::GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(cs::TransformOf(o)); }
-cs::V3 StickWorld(cs::GameObject* o) { return Call_VornaEngine_Transform_get_position(cs::TransformOf(o)); }
-void StickSetWorld(cs::GameObject* o, cs::V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(cs::TransformOf(o), p); }
 
 // The widgets below the object and on it, inactive objects and what lies below them passed by.
 void StickCollectWidgets(cs::GameObject* o, System_Collections_ArrayList_t* into)
@@ -115,18 +112,18 @@ void Game_VCAnalogJoystickBase_Start(StickJoystick* self, const ZentuMethod*) { 
 bool Game_VCAnalogJoystickBase_Init(StickJoystick* self, const ZentuMethod*)
 {
     cs::PrepareControl(self);
-    if (self->knob == nullptr || !cs::Exists(self->knob))
+    if (self->knob == nullptr || !game::Alive(self->knob))
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kNoKnobError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kNoKnobError));
         return false;
     }
     if (Call_Game_VCAnalogJoystickBase_get_ZoneSpanX(self) <= 0.0f || Call_Game_VCAnalogJoystickBase_get_ZoneSpanY(self) <= 0.0f)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kZonesError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kZonesError));
         return false;
     }
     if (self->basePart == nullptr)
-        self->basePart = cs::OwnObject(self);
+        self->basePart = game::GameObjectOf(self);
     if (self->colliderObject == nullptr)
         self->colliderObject = self->knob;
     self->rawOffset = cs::V2{0.0f, 0.0f};
@@ -161,7 +158,7 @@ void Game_VCAnalogJoystickBase_UpdateJoystick(StickJoystick* self, const ZentuMe
         // The knob moves sideways only. The kinds that place it in its parent's space keep it at local
         // height 0; the GUI-texture kind places it in viewport units, where 0 is the screen's bottom edge,
         // so it keeps its rest height.
-        const cs::V3 knobAt = StickWorld(self->knob);
+        const cs::V3 knobAt = WorldPosition(self->knob);
         const float knobY = IsInst_Game_VCAnalogJoystickGuiTexture(game::AsObject(self)) != nullptr ? self->knobOrigin.y : 0.0f;
         CallVirtual_Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(
             self, self->knob, cs::V3{self->knobOrigin.x + self->knobOffset.x, knobY, knobAt.z});
@@ -254,7 +251,7 @@ void Game_VCAnalogJoystickBase_OnTouchBegan_Game_VCTouchRecord(StickJoystick*, c
 void Game_VCAnalogJoystickBase_SetVisible_Boolean_Boolean(StickJoystick*, bool, bool, const ZentuMethod*) {}
 void Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickJoystick*, cs::GameObject* target_, cs::V3 position_, const ZentuMethod*)
 {
-    StickSetWorld(target_, position_);
+    SetWorldPosition(target_, position_);
 }
 
 // ---- The widget kind ----
@@ -265,10 +262,10 @@ bool Game_VCAnalogJoystickWidget_Init(StickWidgetJoystick* self, const ZentuMeth
         return false;
     if (self->touchCollider == nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kWidgetJoystickColliderError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kWidgetJoystickColliderError));
         return false;
     }
-    self->knobWidget = IsInst_Game_Widget(cs::ComponentOf(self->knob, zentu::gen::kType_Game_Widget));
+    self->knobWidget = Component<Game_Widget_t>(self->knob);
     if (self->knobWidget == nullptr)
         self->knobWidget = IsInst_Game_Widget(reinterpret_cast<cs::ManagedObject*>(
             Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(self->knob, game::TypeObjectOf(zentu::gen::kType_Game_Widget))));
@@ -277,14 +274,14 @@ bool Game_VCAnalogJoystickWidget_Init(StickWidgetJoystick* self, const ZentuMeth
 
 void Game_VCAnalogJoystickWidget_InitOriginValues(StickWidgetJoystick* self, const ZentuMethod*)
 {
-    const cs::V3 knobAt = StickWorld(self->knob);
+    const cs::V3 knobAt = WorldPosition(self->knob);
     if (self->touchCamera != nullptr)
     {
         self->originPoint = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->touchCamera, knobAt);
         const cs::V3 screen = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, knobAt);
         self->screenOrigin = cs::V2{screen.x, screen.y};
     }
-    self->knobOrigin = StickLocal(self->knob);
+    self->knobOrigin = LocalPosition(self->knob);
 }
 
 bool Game_VCAnalogJoystickWidget_Colliding_Game_VCTouchRecord(StickWidgetJoystick* self, cs::Record* touch_, const ZentuMethod*)
@@ -300,29 +297,29 @@ void Game_VCAnalogJoystickWidget_OnTouchBegan_Game_VCTouchRecord(StickWidgetJoys
         return;
     if (self->measureFromCenter)
     {
-        self->originPoint = StickWorld(self->knob);
+        self->originPoint = WorldPosition(self->knob);
         const cs::V3 screen = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, self->originPoint);
         self->screenOrigin = cs::V2{screen.x, screen.y};
     }
     else
     {
         const cs::V3 p = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(self->touchCamera, cs::V3{touch_->position.x, touch_->position.y, 0.0f});
-        self->originPoint = cs::V3{p.x, p.y, StickWorld(self->basePart).z};
+        self->originPoint = cs::V3{p.x, p.y, WorldPosition(self->basePart).z};
         self->screenOrigin = touch_->position;
     }
     if (self->floating)
     {
-        const float localZ = StickLocal(self->knob).z;
-        StickSetWorld(self->basePart, cs::V3{self->originPoint.x, self->originPoint.y, StickWorld(self->basePart).z});
-        StickSetWorld(self->knob, cs::V3{self->originPoint.x, self->originPoint.y, StickWorld(self->knob).z});
-        const cs::V3 local = StickLocal(self->knob);
+        const float localZ = LocalPosition(self->knob).z;
+        SetWorldPosition(self->basePart, cs::V3{self->originPoint.x, self->originPoint.y, WorldPosition(self->basePart).z});
+        SetWorldPosition(self->knob, cs::V3{self->originPoint.x, self->originPoint.y, WorldPosition(self->knob).z});
+        const cs::V3 local = LocalPosition(self->knob);
         self->knobOrigin = cs::V3{local.x, local.y, localZ};
     }
 }
 
 void Game_VCAnalogJoystickWidget_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickWidgetJoystick*, cs::GameObject* target_, cs::V3 position_, const ZentuMethod*)
 {
-    const cs::V3 local = StickLocal(target_);
+    const cs::V3 local = LocalPosition(target_);
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(cs::TransformOf(target_), cs::V3{position_.x, position_.y, local.z});
 }
 
@@ -338,11 +335,11 @@ void Game_VCAnalogJoystickWidget_SetVisible_Boolean_Boolean(StickWidgetJoystick*
     for (int32_t i = 0; i < Call_System_Collections_ArrayList_get_Count(self->visualsCache); ++i)
     {
         auto* widget = IsInst_Game_Widget(Call_System_Collections_ArrayList_get_Item_Int32(self->visualsCache, i));
-        if (widget != nullptr && cs::Exists(widget))
+        if (widget != nullptr && game::Alive(widget))
             Call_VornaEngine_Behaviour_set_enabled_Boolean(widget, visible_);
     }
     self->knobVisible = visible_ && !self->hideKnob;
-    if (self->knobWidget != nullptr && cs::Exists(self->knobWidget))
+    if (self->knobWidget != nullptr && game::Alive(self->knobWidget))
         Call_VornaEngine_Behaviour_set_enabled_Boolean(self->knobWidget, self->knobVisible);
     self->lastVisible = visible_;
 }

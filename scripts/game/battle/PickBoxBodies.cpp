@@ -76,7 +76,7 @@ void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Ga
     const Game_RandomPickRecord_t record = PickRecordOf(self->pickedBoxId);
     if (record.payload8 != 0)
     {
-        SetLabel(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(self->pickConfirmPanel), kConfirmLabel)), Localised(kConfirmKey));
+        SetLabelIfAny(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(self->pickConfirmPanel), kConfirmLabel)), Localised(kConfirmKey));
         SetShown(self->pickConfirmPanel, true);
         self->pickConfirmOpen = true;
         return;
@@ -167,22 +167,22 @@ void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self
     if (free || code > 100)
         for (int32_t i = 1; i <= 3; ++i)
         {
-            GameObject* box = ScreenFind(zentu::gen::NotNull(self->pickBoxPanel), (std::string(roles::kPickBoxPrefix) + std::to_string(i)).c_str());
+            GameObject* box = FindChild(zentu::gen::NotNull(self->pickBoxPanel), (std::string(roles::kPickBoxPrefix) + std::to_string(i)).c_str());
             if (box == nullptr)
                 continue;
-            GameObject* button = ScreenFind(box, roles::kPickBoxButton);
-            auto* entry = IsInst_Game_ListEntryData(ScreenComponent(button, zentu::gen::kType_Game_ListEntryData));
+            GameObject* button = FindChild(box, roles::kPickBoxButton);
+            auto* entry = ComponentIfAny<Game_ListEntryData_t>(button);
             if (entry == nullptr || entry->rowKey != self->pickedBoxId)
                 continue;
-            auto* collider = reinterpret_cast<VornaEngine_Collider_t*>(ScreenComponent(button, zentu::gen::kType_VornaEngine_Collider));
+            auto* collider = ComponentIfAny<VornaEngine_Collider_t>(button);
             Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), false);
             Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(LabelAt(box, kBoxName)), VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f});
             Call_Game_Widget_set_alpha_Single(
-                zentu::gen::NotNull(IsInst_Game_AtlasSprite(ScreenComponent(ScreenFind(box, kBoxIcon), zentu::gen::kType_Game_AtlasSprite))), 0.4f);
+                zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(FindChild(box, kBoxIcon))), 0.4f);
         }
     ShowIfAny(self->pickConfirmPanel, false);
     if (!Call_Game_GameState_get_FlagA())
-        ShowIfAny(ScreenFind(self->resultRewardGroup, kRewardGroupChild), false);
+        ShowIfAny(FindChild(self->resultRewardGroup, kRewardGroupChild), false);
 }
 
 void Game_BattleScreenController_ClosePickConfirm(Game_BattleScreenController_t* self, const ZentuMethod*)

@@ -3,7 +3,7 @@
 // enemy it hits stops it, which gives the copy back to the pool, switches off its trail and deactivates it.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;
@@ -12,8 +12,6 @@ namespace
 {
 using Projectile = Game_PoolProjectile_t;
 using GameObject = VornaEngine_GameObject_t;
-
-bool ProjectileAlive(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o)); }
 
 // The slot first (a slot index outside the slots raises the index error here, so the object stays
 // active), then the trail (none raises the null-reference error after the slot was emptied), then the
@@ -24,7 +22,7 @@ void StopProjectileFlight(Projectile* self)
     if (self->slots != nullptr && self->slots->length > 0)
     {
         GameObject*& slot = At<GameObject*>(self->slots, self->slotIndex);
-        if (ProjectileAlive(self->stageDirector))
+        if (Alive(self->stageDirector))
             Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->stageDirector->sharedPoolD), slot);
         slot = nullptr;
     }
@@ -36,8 +34,7 @@ void StopProjectileFlight(Projectile* self)
 void Game_PoolProjectile_Start(Projectile* self, const ZentuMethod*)
 {
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = IsInst_Game_StageDirector(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
 }
 
 void Game_PoolProjectile_Update(Projectile* self, const ZentuMethod*)

@@ -5,20 +5,19 @@
 
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace popups
 {
+using namespace game::objects;
 using GameObject = VornaEngine_GameObject_t;
-
-inline bool AliveObject(void* o) { return !Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o), nullptr); }
 
 // The first empty slot (null or destroyed) of the slot array; -1 when every slot holds a live popup.
 inline int32_t FreeSlot(zentu::vm::ManagedArray* slots)
 {
     const int32_t count = slots == nullptr ? 0 : static_cast<int32_t>(slots->length);
     for (int32_t i = 0; i < count; ++i)
-        if (!AliveObject(game::At<GameObject*>(slots, i)))
+        if (!Alive(game::At<GameObject*>(slots, i)))
             return i;
     return -1;
 }
@@ -34,7 +33,7 @@ inline GameObject* TakeInto(Game_GameObjectPool_t* pool, zentu::vm::ManagedArray
 inline void ShowChild(GameObject* popup, const char* child, bool shown)
 {
     VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(popup), game::Text(child));
-    if (AliveObject(found))
+    if (Alive(found))
         Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(found), shown);
 }
 
@@ -45,7 +44,7 @@ inline void ReturnSlot(Game_GameObjectPool_t* pool, zentu::vm::ManagedArray* slo
     if (slots == nullptr || i < 0 || i >= static_cast<int32_t>(slots->length))
         return;
     GameObject* popup = game::At<GameObject*>(slots, i);
-    if (!AliveObject(popup))
+    if (!Alive(popup))
         return;
     ShowChild(popup, game::roles::kPopupCriticalChild, false);
     ShowChild(popup, game::roles::kPopupEvadeChild, false);
@@ -58,10 +57,9 @@ inline void ReturnSlot(Game_GameObjectPool_t* pool, zentu::vm::ManagedArray* slo
 inline Game_UILabel_t* PopupLabel(GameObject* popup)
 {
     VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(popup), game::Text(game::roles::kPopupLabelChild));
-    if (!AliveObject(child))
+    if (!Alive(child))
         return nullptr;
-    return IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
-        child, game::TypeObjectOf(zentu::gen::kType_Game_UILabel))));
+    return Component<Game_UILabel_t>(child);
 }
 
 // A hero's damage number taken from the pool: shown at a 0.015 scale 1.6 above the body's local position,
@@ -84,8 +82,7 @@ inline Game_UILabel_t* PlaceAboveBody(GameObject* popup, GameObject* bodyObject,
 
 inline void PlayPopupState(GameObject* popup)
 {
-    auto* animator = IsInst_VornaEngine_Animator(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(popup, game::TypeObjectOf(zentu::gen::kType_VornaEngine_Animator))));
+    auto* animator = Component<VornaEngine_Animator_t>(popup);
     if (animator != nullptr)
         Call_VornaEngine_Animator_Play_String_Int32_Single(animator, game::Text(game::roles::kPopupState), -1, 0.0f);
 }

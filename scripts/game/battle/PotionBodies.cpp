@@ -19,8 +19,8 @@ constexpr const char* kPotionAchievementId = "vorna.potion";
 
 void Game_BattleScreenController_SetupPotions(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    self->potionButton = ScreenFind(self->hudPanel, roles::kPotionButtonChild);
-    self->potionCountLabel = IsInst_Game_UILabel(ScreenComponent(ScreenFind(self->hudPanel, roles::kPotionCountChild), zentu::gen::kType_Game_UILabel));
+    self->potionButton = FindChild(self->hudPanel, roles::kPotionButtonChild);
+    self->potionCountLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->hudPanel, roles::kPotionCountChild));
     const int32_t stock = Call_Game_GameState_get_RewardType10Count();
     const int32_t cap = Call_Game_GameState_get_RewardType10Cap();
     if (stock < 1)
@@ -29,13 +29,13 @@ void Game_BattleScreenController_SetupPotions(Game_BattleScreenController_t* sel
     {
         ShowIfAny(self->potionButton, true);
         self->potionsLeft = std::min(stock, cap);
-        SetLabel(self->potionCountLabel, Decimal(self->potionsLeft));
+        SetLabelIfAny(self->potionCountLabel, Decimal(self->potionsLeft));
     }
     System_TimeSpan_t left = Call_Game_ExpiryTimers_GetRemaining3();
     if (Call_System_TimeSpan_get_TotalSeconds(&left) > 0.0 && !Call_Game_GameState_get_FlagA())
     {
         self->unlimitedTime = true;
-        SetLabel(self->clockLabel, Localised(roles::kUnlimitedTimeKey));
+        SetLabelIfAny(self->clockLabel, Localised(roles::kUnlimitedTimeKey));
     }
 }
 
@@ -46,14 +46,14 @@ void Game_BattleScreenController_UsePotion(Game_BattleScreenController_t* self, 
     if (self->potionsLeft <= 0)
         return;
     Game_HeroHealth_t* health = zentu::gen::NotNull(
-        IsInst_Game_HeroHealth(ScreenComponent(zentu::gen::NotNull(self->playerObject), zentu::gen::kType_Game_HeroHealth)));
+        Component<Game_HeroHealth_t>(self->playerObject));
     if (health->hp >= health->maxHp)
         return;
     self->potionsLeft -= 1;
     if (self->potionsLeft == 0)
-        ShowIfAny(ScreenFind(self->potionButton, roles::kPotionActiveChild), false);
+        ShowIfAny(FindChild(self->potionButton, roles::kPotionActiveChild), false);
     Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() - 1);
-    SetLabel(self->potionCountLabel, Decimal(self->potionsLeft));
+    SetLabelIfAny(self->potionCountLabel, Decimal(self->potionsLeft));
     Call_Game_HeroHealth_UsePotion(health);
     self->potionsUsed += 1;
     Call_Game_GameCenterLink_ReportPotionAchievement();

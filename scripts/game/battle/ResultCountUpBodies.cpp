@@ -21,14 +21,14 @@ constexpr const char* kExperienceSuffix = " -";
 
 Game_UILabel_t* PanelLabel(Screen* self, const char* path)
 {
-    return IsInst_Game_UILabel(zentu::gen::NotNull(ScreenComponent(ScreenFind(zentu::gen::NotNull(self->resultPanel), path), zentu::gen::kType_Game_UILabel)));
+    return zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(FindChild(zentu::gen::NotNull(self->resultPanel), path)));
 }
 // "m:ss".
 ManagedString* TimeText(int32_t minutes, int32_t seconds)
 {
     return Text(std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds));
 }
-void ShowCount(Game_UILabel_t* label, ManagedString* caption, ManagedString* number) { SetLabel(label, Concat({caption, Text(kSeparator), number})); }
+void ShowCount(Game_UILabel_t* label, ManagedString* caption, ManagedString* number) { SetLabelIfAny(label, Concat({caption, Text(kSeparator), number})); }
 } // namespace result_count_up
 
 namespace battle_screen
@@ -139,7 +139,7 @@ bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_MoveNex
         const int32_t total = Call_Game_BattleExpGain_GetTotal();
         self->experienceCountTotal = total;
         self->experienceCountLow = total - 100 * Call_VornaEngine_Mathf_FloorToInt_Single(static_cast<float>(total) * 0.01f);
-        SetLabel(label, Concat({caption, Text(kExperienceSuffix)}));
+        SetLabelIfAny(label, Concat({caption, Text(kExperienceSuffix)}));
         self->experienceCountShown = 0;
         [[fallthrough]];
     }

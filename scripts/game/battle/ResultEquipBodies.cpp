@@ -46,8 +46,8 @@ bool AllSlotsEquipped(GameObject* slotsRoot)
     bool unmarked = false;
     for (int32_t n = 1; n <= kSlotCount; ++n)
     {
-        GameObject* slot = zentu::gen::NotNull(ScreenFind(slotsRoot, (std::string(roles::kItemSlotPrefix) + std::to_string(n)).c_str()));
-        auto* entry = zentu::gen::NotNull(IsInst_Game_ListEntryData(ScreenComponent(slot, zentu::gen::kType_Game_ListEntryData)));
+        GameObject* slot = zentu::gen::NotNull(FindChild(slotsRoot, (std::string(roles::kItemSlotPrefix) + std::to_string(n)).c_str()));
+        auto* entry = zentu::gen::NotNull(ComponentIfAny<Game_ListEntryData_t>(slot));
         const int32_t id = entry->itemValue;
         if (!IsEquipment(id))
             continue;
@@ -108,18 +108,18 @@ bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_MoveNext(Game_
     SendToReceiver(self, roles::kShowMessageMessage, AsObject(Localised(roles::kEquippedKey)));
     if (zentu::gen::NotNull(self->stageDirector)->guidedPickFlag)
     {
-        GameObject* guide = zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->itemPanel), roles::kItemGuideGroupPath));
+        GameObject* guide = zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->itemPanel), roles::kItemGuideGroupPath));
         for (int32_t k = 0; k < 6; ++k)
-            SetShown(zentu::gen::NotNull(ScreenFind(guide, kGuideSteps[k])), kGuideStepShown[k]);
+            SetShown(zentu::gen::NotNull(FindChild(guide, kGuideSteps[k])), kGuideStepShown[k]);
     }
     Call_Game_PlayerStats_UpdateSetBonusFlag();
     GameObject* slotsRoot = zentu::gen::NotNull(self->itemSlotsRoot);
     if (AllSlotsEquipped(slotsRoot))
     {
-        GameObject* button = zentu::gen::NotNull(ScreenFind(slotsRoot, roles::kSlotActionButtonPath));
+        GameObject* button = zentu::gen::NotNull(FindChild(slotsRoot, roles::kSlotActionButtonPath));
         Call_VornaEngine_Collider_set_enabled_Boolean(
-            IsInst_VornaEngine_Collider(zentu::gen::NotNull(ScreenComponent(button, zentu::gen::kType_VornaEngine_Collider))), false);
-        SetShown(zentu::gen::NotNull(ScreenFind(slotsRoot, roles::kSlotActionDonePath)), true);
+            zentu::gen::NotNull(ComponentIfAny<VornaEngine_Collider_t>(button)), false);
+        SetShown(zentu::gen::NotNull(FindChild(slotsRoot, roles::kSlotActionDonePath)), true);
     }
     return zentu::gen::Yield(it, 1, nullptr);
 }

@@ -37,7 +37,7 @@ constexpr const char* kStatNamePrefix = "battle.stat.";
 
 Game_UILabel_t* ResultLabel(Screen* self, const char* path)
 {
-    return IsInst_Game_UILabel(zentu::gen::NotNull(ScreenComponent(ScreenFind(zentu::gen::NotNull(self->resultPanel), path), zentu::gen::kType_Game_UILabel)));
+    return zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(FindChild(zentu::gen::NotNull(self->resultPanel), path)));
 }
 int32_t LevelSpan(int32_t level)
 {
@@ -51,10 +51,10 @@ float FractionOf(int64_t into, int32_t span)
     const float f = static_cast<float>(into) / static_cast<float>(span);
     return f >= 1.0f ? 0.0f : f;
 }
-void ShowLevel(Screen* self) { SetLabel(self->levelLabel, Concat({Text(kLevelPrefix), Decimal(self->level)})); }
+void ShowLevel(Screen* self) { SetLabelIfAny(self->levelLabel, Concat({Text(kLevelPrefix), Decimal(self->level)})); }
 void ShowFraction(Screen* self)
 {
-    SetLabel(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
+    SetLabelIfAny(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
     Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->experienceBar), self->fraction);
 }
 
@@ -137,8 +137,7 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(G
     {
         self->levelLabel = ResultLabel(self, kLevelLabel);
         self->percentLabel = ResultLabel(self, kPercentLabel);
-        self->experienceBar = IsInst_Game_AtlasSprite(
-            zentu::gen::NotNull(ScreenComponent(ScreenFind(self->resultPanel, kExperienceBar), zentu::gen::kType_Game_AtlasSprite)));
+        self->experienceBar = zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(FindChild(self->resultPanel, kExperienceBar)));
         self->goldResultLabel = ResultLabel(self, roles::kResultGoldLabel);
         self->timeResultLabel = ResultLabel(self, roles::kResultTimeLabel);
         self->gained = Call_Game_BattleExpGain_GetTotal();
@@ -154,18 +153,18 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(G
         self->levelSpan = LevelSpan(self->level);
         self->fraction = FractionOf(self->intoLevel, self->levelSpan);
         ShowLevel(self);
-        SetLabel(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
+        SetLabelIfAny(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
         Call_Game_AtlasSprite_set_fillAmount_Single(self->experienceBar, static_cast<float>(self->intoLevel) / static_cast<float>(self->levelSpan));
         self->goldCaption = Localised(roles::kResultGoldCaptionKey);
         self->timeCaption = Localised(roles::kResultTimeCaptionKey);
-        SetLabel(self->goldResultLabel, Concat({self->goldCaption, Text(kGoldSuffix)}));
-        SetLabel(self->timeResultLabel, Concat({self->timeCaption, Text(kTimeSuffix)}));
+        SetLabelIfAny(self->goldResultLabel, Concat({self->goldCaption, Text(kGoldSuffix)}));
+        SetLabelIfAny(self->timeResultLabel, Concat({self->timeCaption, Text(kTimeSuffix)}));
         const int32_t stars = it->starGrade;
         if (stars >= 1 && stars <= 3)
         {
             for (int32_t n = 1; n <= stars; ++n)
             {
-                SetShown(zentu::gen::NotNull(ScreenFind(self->resultPanel, (std::string(kStarPrefix) + std::to_string(n)).c_str())), true);
+                SetShown(zentu::gen::NotNull(FindChild(self->resultPanel, (std::string(kStarPrefix) + std::to_string(n)).c_str())), true);
                 PlayRewardSound(0.5f * static_cast<float>(n));
             }
             return zentu::gen::Yield(it, 1, Wait(0.5f + 0.5f * static_cast<float>(stars)));
@@ -213,7 +212,7 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(G
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kNextResultStepCoroutine));
         return zentu::gen::Yield(it, 6, nullptr);
     case 5:
-        self->levelUpPanel = zentu::gen::NotNull(ScreenFind(self->resultPanel, roles::kLevelUpPanelChild));
+        self->levelUpPanel = zentu::gen::NotNull(FindChild(self->resultPanel, roles::kLevelUpPanelChild));
         SetPanelAlpha(self->levelUpPanel, 0.0f);
         SetShown(self->levelUpPanel, true);
         Fade(self->levelUpPanel, 0.4f, 1.0f);
@@ -248,14 +247,14 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
     {
     case 0:
         for (int32_t i = 0; i < 8; ++i)
-            SetLabel(StatLabel(self, i, "Name"), Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
+            SetLabelIfAny(StatLabel(self, i, "Name"), Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
         // The stats before the growth: those the result kept when it saved the growth with the experience.
         if (self->growthSavedAhead <= 0 || self->statsBefore == nullptr)
             self->statsBefore = Call_Game_DataHelper_LoadModeTable();
         for (int32_t i = 0; i < 8; ++i)
         {
-            SetLabel(StatLabel(self, i, "Before"), Decimal(StatOf(self->statsBefore, i)));
-            SetLabel(StatLabel(self, i, "After"), Decimal(StatOf(self->statsBefore, i)));
+            SetLabelIfAny(StatLabel(self, i, "Before"), Decimal(StatOf(self->statsBefore, i)));
+            SetLabelIfAny(StatLabel(self, i, "After"), Decimal(StatOf(self->statsBefore, i)));
         }
         SendBusy(self, true);
         self->growthRoll = 0;
@@ -285,7 +284,7 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
     {
         const int32_t i = self->growthReveal;
         Game_UILabel_t* after = StatLabel(self, i, "After");
-        SetLabel(after, Decimal(StatOf(self->statsAfter, i)));
+        SetLabelIfAny(after, Decimal(StatOf(self->statsAfter, i)));
         GameObject* shown = Call_VornaEngine_Component_get_gameObject(after);
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(shown), V3{2.0f, 2.0f, 1.0f});
         Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(shown, 0.3f, V3{1.0f, 1.0f, 1.0f});
@@ -309,7 +308,7 @@ bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_MoveNext(Game
     {
     case 0:
         Click();
-        SetShown(zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)), false);
+        SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)), false);
         return zentu::gen::Yield(it, 1, AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kNextResultStepCoroutine))));
     case 1:
         return zentu::gen::Yield(it, 2, nullptr);

@@ -1,5 +1,5 @@
 // Game.ResultMessageLog: every message kept in the class-wide list, in the order received.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;

@@ -1,6 +1,6 @@
 // Game.ResultTestHook: the tests' hook that gives a cleared battle its experience and gold from the save and
 // logs the result's labels and panels as they change.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -25,11 +25,6 @@ ManagedString* Seconds(float t)
     return Concat({Decimal(tenths / 10), Text("."), Decimal(tenths % 10)});
 }
 int32_t Saved(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), 0); }
-VornaEngine_GameObject_t* Under(VornaEngine_GameObject_t* root, const char* path)
-{
-    VornaEngine_Transform_t* t = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(root), Text(path));
-    return t == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(t);
-}
 // Logs `path` with its state when it differs from what was logged of it last.
 void LogChange(Game_ResultTestHook_t* self, const char* path, ManagedString* state, const char* before, const char* after)
 {
@@ -53,10 +48,8 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
     VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     if (manager == nullptr || root == nullptr)
         return;
-    auto* screen = IsInst_Game_BattleScreenController(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController))));
-    auto* director = IsInst_Game_StageDirector(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))));
+    auto* screen = Component<Game_BattleScreenController_t>(manager);
+    auto* director = Component<Game_StageDirector_t>(manager);
     if (screen == nullptr || director == nullptr || !director->stageCleared)
         return;
     if (!self->granted)
@@ -76,31 +69,28 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
     h::LogChange(self, "pickedBoxId", Decimal(screen->pickedBoxId), " is ", "");
     for (const char* path : h::kPanels)
     {
-        VornaEngine_GameObject_t* o = h::Under(root, path);
+        VornaEngine_GameObject_t* o = game::FindChild(root, path);
         if (o != nullptr)
             h::LogChange(self, path, Text(Call_VornaEngine_GameObject_get_activeInHierarchy(o) ? "shown" : "hidden"), " ", "");
     }
     for (const char* path : h::kLabels)
     {
-        VornaEngine_GameObject_t* o = h::Under(root, path);
+        VornaEngine_GameObject_t* o = game::FindChild(root, path);
         auto* label = o == nullptr ? nullptr
-                                   : IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(
-                                         Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(zentu::gen::kType_Game_UILabel))));
+                                   : Component<Game_UILabel_t>(o);
         if (label != nullptr)
             h::LogChange(self, path, Call_Game_UILabel_get_text(label), " reads \"", "\"");
     }
     // The popup host's notice (a shortage's, over the battle) and its message.
     if (VornaEngine_GameObject_t* host = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupHostObject)))
     {
-        auto* popup = IsInst_Game_MenuPopupController(reinterpret_cast<zentu::vm::ManagedObject*>(
-            Call_VornaEngine_GameObject_GetComponent_System_Type(host, TypeObjectOf(zentu::gen::kType_Game_MenuPopupController))));
+        auto* popup = Component<Game_MenuPopupController_t>(host);
         if (popup != nullptr && popup->noticePanel != nullptr)
         {
             h::LogChange(self, "NoticePanel", Text(Call_VornaEngine_GameObject_get_activeInHierarchy(popup->noticePanel) ? "shown" : "hidden"), " ", "");
-            VornaEngine_GameObject_t* message = h::Under(popup->noticePanel, "Message");
+            VornaEngine_GameObject_t* message = game::FindChild(popup->noticePanel, "Message");
             auto* label = message == nullptr ? nullptr
-                                             : IsInst_Game_UILabel(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-                                                   message, TypeObjectOf(zentu::gen::kType_Game_UILabel))));
+                                             : Component<Game_UILabel_t>(message);
             if (label != nullptr)
                 h::LogChange(self, "NoticePanel/Message", Call_Game_UILabel_get_text(label), " reads \"", "\"");
         }

@@ -84,9 +84,9 @@ int32_t EntryInt(System_Collections_ArrayList_t* lists, int32_t list, int32_t i)
     return o == nullptr ? 0 : game::rules::ObjectToInt(o);
 }
 template <typename T>
-T* BoxPart(GameObject* box, const char* path, int32_t type)
+T* BoxPart(GameObject* box, const char* path)
 {
-    return reinterpret_cast<T*>(zentu::gen::NotNull(ScreenComponent(zentu::gen::NotNull(ScreenFind(box, path)), type)));
+    return zentu::gen::NotNull(Component<T>(ChildAt(box, path)));
 }
 } // namespace reward_choice
 
@@ -145,17 +145,17 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(Game
         const int32_t kind = it->kind;
         if (kind == 3)
         {
-            SetShown(zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(self->resultPanel), kResultKind3Child)), false);
-            SetLabel(zentu::gen::NotNull(LabelAt(panel, kTitleLabel)), Localised(kKind3TitleKey));
-            SetLabel(zentu::gen::NotNull(LabelAt(panel, kSubtitleLabel)), Localised(kKind3SubtitleKey));
+            SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), kResultKind3Child)), false);
+            SetLabelIfAny(zentu::gen::NotNull(LabelAt(panel, kTitleLabel)), Localised(kKind3TitleKey));
+            SetLabelIfAny(zentu::gen::NotNull(LabelAt(panel, kSubtitleLabel)), Localised(kKind3SubtitleKey));
         }
-        SetShown(zentu::gen::NotNull(ScreenFind(panel, kKind3Marker)), kind == 3);
+        SetShown(zentu::gen::NotNull(FindChild(panel, kKind3Marker)), kind == 3);
         SetShown(panel, true);
         if (!self->battleEnded && !Call_Game_GameState_get_FlagA())
             Place(panel, V3{0.0f, 70.0f, 0.0f});
         GameObject* boxes[3];
         for (int32_t i = 0; i < 3; ++i)
-            boxes[i] = zentu::gen::NotNull(ScreenFind(panel, (std::string(roles::kPickBoxPrefix) + std::to_string(i + 1)).c_str()));
+            boxes[i] = zentu::gen::NotNull(FindChild(panel, (std::string(roles::kPickBoxPrefix) + std::to_string(i + 1)).c_str()));
         System_Collections_ArrayList_t* lists = Call_Game_RandomPicker_PickGroup_Int32(kind);
         for (int32_t i = 0; i < 3; ++i)
         {
@@ -163,29 +163,29 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(Game
             const int32_t k = EntryInt(lists, 2, i);
             const char* suffix = k == 3 ? kKind3Suffix : (k == 0 ? kKind0Suffix : "");
             ManagedString* icon = EntryText(lists, 0, i);
-            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxIcon, zentu::gen::kType_Game_AtlasSprite), icon);
+            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxIcon), icon);
             int32_t amount = EntryInt(lists, 5, i);
             if (k == 0 && SameText(icon, Text(roles::kTieredRewardIcon)))
                 amount = amount + Call_Game_GameState_get_TierLimit() * 1000 - 1000;
-            SetLabel(BoxPart<Game_UILabel_t>(box, kBoxName, zentu::gen::kType_Game_UILabel),
+            SetLabelIfAny(BoxPart<Game_UILabel_t>(box, kBoxName),
                      Concat({Localised(Utf8(EntryText(lists, 1, i)).c_str()), Text(kNameSeparator), GroupedNumber(amount)}));
-            Game_UILabel_t* extra = BoxPart<Game_UILabel_t>(box, kBoxExtra, zentu::gen::kType_Game_UILabel);
+            Game_UILabel_t* extra = BoxPart<Game_UILabel_t>(box, kBoxExtra);
             if (k == 0)
             {
                 ManagedString* language = Call_Game_GameState_get_Language();
                 const bool first = SameText(language, Text(kFirstSpecialLanguage));
                 const bool second = SameText(language, Text(kSecondSpecialLanguage));
-                SetLabel(extra, Concat({Localised(kUnitWordKey), Text(first ? "" : (second ? kSecondLanguageSuffix : suffix))}));
+                SetLabelIfAny(extra, Concat({Localised(kUnitWordKey), Text(first ? "" : (second ? kSecondLanguageSuffix : suffix))}));
                 if (first || second)
                     Call_Game_Widget_set_width_Int32(extra, 185);
             }
             else if (k == 1)
-                SetLabel(extra, GroupedNumber(EntryInt(lists, 3, i)));
+                SetLabelIfAny(extra, GroupedNumber(EntryInt(lists, 3, i)));
             else
-                SetLabel(extra, Concat({EntryText(lists, 3, i), Text(suffix)}));
-            SetLabel(BoxPart<Game_UILabel_t>(box, kBoxDescription, zentu::gen::kType_Game_UILabel), Localised(Utf8(EntryText(lists, 7, i)).c_str()));
-            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxFrame, zentu::gen::kType_Game_AtlasSprite), EntryText(lists, 4, i));
-            BoxPart<Game_ListEntryData_t>(box, roles::kPickBoxButton, zentu::gen::kType_Game_ListEntryData)->rowKey = EntryInt(lists, 6, i);
+                SetLabelIfAny(extra, Concat({EntryText(lists, 3, i), Text(suffix)}));
+            SetLabelIfAny(BoxPart<Game_UILabel_t>(box, kBoxDescription), Localised(Utf8(EntryText(lists, 7, i)).c_str()));
+            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxFrame), EntryText(lists, 4, i));
+            BoxPart<Game_ListEntryData_t>(box, roles::kPickBoxButton)->rowKey = EntryInt(lists, 6, i);
         }
         Fade(panel, 0.4f, 1.0f);
         return zentu::gen::Yield(it, 2, nullptr);

@@ -4,7 +4,7 @@
 // colour from the colour message, plays its show from its start coroutine and removes itself.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedObject;
@@ -19,22 +19,9 @@ constexpr float kPropManagerDefault = 3.4028235e38f;
 // Game data: which drop falls at each of the seven steps.
 constexpr int32_t kRainDropOrder[7] = {3, 0, 5, 1, 6, 2, 4};
 
-bool PropAlive(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o)); }
-VornaEngine_Transform_t* PropTransform(void* component) { return Call_VornaEngine_Component_get_transform(static_cast<VornaEngine_Component_t*>(component)); }
-GameObject* PropObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }
-
-// The child at the path below the transform; the runtime's null-reference error when it is missing.
-GameObject* PropChild(VornaEngine_Transform_t* parent, const std::string& path)
-{
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(zentu::gen::NotNull(parent), Text(path));
-    if (!PropAlive(found))
-        zentu::vm::ZentuExceptionRaiseNullReference();
-    return Call_VornaEngine_Component_get_gameObject(found);
-}
 VornaEngine_SpriteRenderer_t* PropRenderer(GameObject* o)
 {
-    auto* renderer = IsInst_VornaEngine_SpriteRenderer(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer))));
+    auto* renderer = Component<VornaEngine_SpriteRenderer_t>(zentu::gen::NotNull(o));
     return zentu::gen::NotNull(renderer);
 }
 void PropSprite(GameObject* o, VornaEngine_Sprite_t* sprite) { Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(PropRenderer(o), sprite); }
@@ -93,7 +80,7 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
     {
         GameObject* impact = nullptr;
         VornaEngine_Object_t* impactPrefab = Call_VornaEngine_Resources_Load_String(Text(roles::kImpactPrefab));
-        if (PropAlive(impactPrefab))
+        if (Alive(impactPrefab))
             impact = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(impactPrefab)));
         self->impactTemplate = impact;
         VornaEngine_Sprite_t* icon = nullptr;
@@ -103,15 +90,15 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
         self->impacts = NewArray(zentu::gen::kType_VornaEngine_GameObject, 7);
         for (int32_t i = 0; i < 7; ++i)
         {
-            GameObject* drop = PropChild(PropTransform(self), roles::kRainDropPrefix + std::to_string(i + 1));
+            GameObject* drop = ChildAt(TransformOf(self), roles::kRainDropPrefix + std::to_string(i + 1));
             At<GameObject*>(self->drops, i) = drop;
             VornaEngine_Transform_t* dropTransform = Call_VornaEngine_GameObject_get_transform(drop);
-            PropSprite(PropChild(dropTransform, roles::kRainIconChild), icon);
-            GameObject* tinted = PropChild(dropTransform, roles::kRainTintChild);
+            PropSprite(ChildAt(dropTransform, roles::kRainIconChild), icon);
+            GameObject* tinted = ChildAt(dropTransform, roles::kRainTintChild);
             PropSprite(tinted, tintedIcon);
             PropTint(tinted, self->tintColor);
         }
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(PropTransform(self), V3{PropCameraX(), 13.0f, 0.0f});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self), V3{PropCameraX(), 13.0f, 0.0f});
     }
     else
     {
@@ -122,7 +109,7 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
             reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(self->impactTemplate))));
         At<GameObject*>(self->impacts, k) = impact;
         VornaEngine_Transform_t* impactTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(impact));
-        Call_VornaEngine_GameObject_SetActive_Boolean(PropChild(impactTransform, roles::kRainImpactChild), true);
+        Call_VornaEngine_GameObject_SetActive_Boolean(ChildAt(impactTransform, roles::kRainImpactChild), true);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(impactTransform, Call_VornaEngine_GameObject_get_transform(drop));
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(impactTransform, V3{0.0f, 0.0f, 0.0f});
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(impact, 1.2f);
@@ -140,8 +127,8 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
     }
     if (state == 7)
     {
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropObject(self), 2.0f);
-        if (PropAlive(self->impactTemplate))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 2.0f);
+        if (Alive(self->impactTemplate))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->impactTemplate);
         return zentu::gen::Yield(it, 8, nullptr);
     }
@@ -153,11 +140,11 @@ void Game_SlashSequenceEffect_Awake(Game_SlashSequenceEffect_t* self, const Zent
     self->marks = NewArray(zentu::gen::kType_VornaEngine_GameObject, 4);
     for (int32_t i = 0; i < 4; ++i)
     {
-        GameObject* mark = PropChild(PropTransform(self), roles::kSlashMarkPrefix + std::to_string(i + 1));
+        GameObject* mark = ChildAt(TransformOf(self), roles::kSlashMarkPrefix + std::to_string(i + 1));
         At<GameObject*>(self->marks, i) = mark;
         Call_VornaEngine_GameObject_SetActive_Boolean(mark, false);
     }
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(PropTransform(self), V3{PropCameraX(), 0.0f, 0.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self), V3{PropCameraX(), 0.0f, 0.0f});
 }
 
 bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_MoveNext(Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
@@ -168,12 +155,12 @@ bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_MoveNext(Game_SlashSequenceE
     {
         GameObject* mark = At<GameObject*>(zentu::gen::NotNull(self->marks), state);
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(mark), true);
-        PropTint(PropChild(Call_VornaEngine_GameObject_get_transform(mark), roles::kSlashMarkSprite), self->tintColor);
+        PropTint(ChildAt(Call_VornaEngine_GameObject_get_transform(mark), roles::kSlashMarkSprite), self->tintColor);
         return zentu::gen::Yield(it, state + 1, Wait(0.1f));
     }
     if (state == 4)
     {
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropObject(self), 5.0f);
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 5.0f);
         return zentu::gen::Yield(it, 5, nullptr);
     }
     return zentu::gen::Finish(it);
@@ -187,16 +174,16 @@ bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponStrikeEff
     VornaEngine_Sprite_t* icon = nullptr;
     VornaEngine_Sprite_t* tintedIcon = nullptr;
     PropItemIcons(self->itemId, icon, tintedIcon);
-    VornaEngine_Transform_t* own = PropTransform(self);
-    PropSprite(PropChild(own, roles::kRainIconChild), icon);
-    GameObject* tinted = PropChild(own, roles::kRainTintChild);
+    VornaEngine_Transform_t* own = TransformOf(self);
+    PropSprite(ChildAt(own, roles::kRainIconChild), icon);
+    GameObject* tinted = ChildAt(own, roles::kRainTintChild);
     PropSprite(tinted, tintedIcon);
     PropTint(tinted, self->tintColor);
-    PropTint(PropChild(own, roles::kStrikeGlowChild), self->tintColor);
+    PropTint(ChildAt(own, roles::kStrikeGlowChild), self->tintColor);
     GameObject* target = Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(self->targetPlayer ? roles::kPlayerTag : roles::kVersusHeroTag));
     const V3 p = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(target)));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(own, V3{self->mirrored ? -1.2f : 1.2f, 1.2f, 1.0f});
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(own, V3{p.x, 0.0f, 0.0f});
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropObject(self), 2.7f);
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 2.7f);
     return zentu::gen::Yield(it, 1, nullptr);
 }

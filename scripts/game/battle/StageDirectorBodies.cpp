@@ -2,7 +2,7 @@
 // stage's wave row; at start it lays the stage out by mode; then it fills each section with a wave, counts
 // the kills and moves on until the stage is cleared. The clear writes the stage progress; the round mode
 // spawns numbered rounds; the last stage of a tier plays its ending.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -38,30 +38,11 @@ constexpr const char* kRoundRewardCapped = "True";
 constexpr const char* kRoundSwitchesObject = "RoundSwitches";
 
 V3 Vec(float x, float y, float z) { return V3{x, y, z}; }
-// The child at a relative path, or null when the object or the child is missing.
-GameObject* ChildIfAny(GameObject* parent, const char* path)
-{
-    if (parent == nullptr)
-        return nullptr;
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
-    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
-}
-VornaEngine_Transform_t* DirectorTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-bool Exists(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o)); }
-void SetLocal(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(DirectorTransformOf(o), at); }
-void SetWorld(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(DirectorTransformOf(o), at); }
 ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
 }
-GameObject* OwnObject(Director* self) { return Call_VornaEngine_Component_get_gameObject(self); }
-GameObject* HudChild(Director* self, const char* path) { return ChildIfAny(self->hudRoot, path); }
-ManagedObject* ComponentIfAny(GameObject* o, int32_t type) { return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(
-    Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type))); }
-ManagedObject* StartNamed(Director* self, const char* name)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(name)));
-}
+GameObject* HudChild(Director* self, const char* path) { return FindChild(self->hudRoot, path); }
 GameObject* AsGameObject(VornaEngine_Object_t* o) { return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(o)); }
 GameObject* LoadPrefab(ManagedString* path) { return AsGameObject(Call_VornaEngine_Resources_Load_String(path)); }
 GameObject* Spawn(ManagedString* path)
@@ -151,9 +132,9 @@ void CentreKnob(Director* self)
     Game_BattleScreenController_t* screen = self->battleScreen;
     GameObject* knob = Call_VornaEngine_GameObject_Find_String(Text(roles::kJoystickKnobChild));
     if (knob == nullptr && screen != nullptr && screen->uiRoot != nullptr)
-        knob = ChildIfAny(screen->uiRoot, roles::kJoystickKnobChild);
+        knob = FindChild(screen->uiRoot, roles::kJoystickKnobChild);
     if (knob != nullptr)
-        SetLocal(knob, Vec(0, 0, 0));
+        SetLocalPosition(knob, Vec(0, 0, 0));
 }
 void DestroyTagged(const char* tag)
 {
@@ -180,7 +161,7 @@ void BeginStageClear(Director* self)
     ClearSharedPools(self);
     CentreKnob(self);
     DestroyTagged(roles::kDropTag);
-    StartNamed(self, roles::kStageClearedCoroutine);
+    StartCoroutineNamed(self, roles::kStageClearedCoroutine);
 }
 // A round or event enemy of that id placed and named by its index; an id without a loadable prefab leaves
 // its entry empty (logged) and the spawner goes on with the next.
@@ -192,7 +173,7 @@ GameObject* SpawnNamedEnemy(int32_t id, int32_t index, V3 at)
         Log(Concat({Text("StageDirector: enemy "), Decimal(id), Text(" cannot spawn; its place stays empty")}));
         return nullptr;
     }
-    SetWorld(enemy, at);
+    SetWorldPosition(enemy, at);
     Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(enemy), Concat({Text(roles::kEnemyTag), Decimal(index)}));
     return enemy;
 }
@@ -200,7 +181,7 @@ bool PlayerAt(Director* self, V3* at)
 {
     Game_BattleScreenController_t* screen = zentu::gen::NotNull(self->battleScreen);
     GameObject* player = screen->playerObject != nullptr ? screen->playerObject : screen->player;
-    *at = Call_VornaEngine_Transform_get_localPosition(DirectorTransformOf(player));
+    *at = Call_VornaEngine_Transform_get_localPosition(TransformOf(player));
     return true;
 }
 bool BattleFinished(Director* self) { return self->battleScreen != nullptr && self->battleScreen->battleOver; }
@@ -231,8 +212,8 @@ void ShowResultBanner(Director* self, bool boss)
     GameObject* banner = ResultBannerObject(self);
     if (banner == nullptr)
         return;
-    VornaEngine_Transform_t* at = DirectorTransformOf(banner);
-    ShowIf(ChildIfAny(banner, boss ? roles::kBossClearChild : roles::kNormalClearChild), true);
+    VornaEngine_Transform_t* at = TransformOf(banner);
+    ShowIf(FindChild(banner, boss ? roles::kBossClearChild : roles::kNormalClearChild), true);
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, Vec(0, 160, 0));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, Vec(0.4f, 0.01f, 0));
     SetShown(banner, true);
@@ -302,7 +283,7 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_RiderJumpArc));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroAutoPilot));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroHealthB));
-        SetWorld(hero, Vec(28, 0, 0.2f));
+        SetWorldPosition(hero, Vec(28, 0, 0.2f));
         // The AI hero keeps its prefab's layer, the enemies' one: on the default layer the player's hero's
         // strikes (their layer meets only the enemies') would never touch it, so it could never be hurt.
         Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero, Decimal(Call_Game_GameState_get_IntD()));
@@ -356,10 +337,10 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
     {
         self->stageId = 10000;
         GameObject* label = Call_VornaEngine_GameObject_Find_String(Text(roles::kRoundLabelObject));
-        self->roundLabel = label == nullptr ? nullptr : IsInst_Game_UILabel(DirectorComponentOn(label, zentu::gen::kType_Game_UILabel));
+        self->roundLabel = label == nullptr ? nullptr : Component<Game_UILabel_t>(label);
         GameObject* switches = Call_VornaEngine_GameObject_Find_String(Text(kRoundSwitchesObject));
         self->roundSwitches =
-            switches == nullptr ? nullptr : IsInst_Game_BehaviourSwitchSet(DirectorComponentOn(switches, zentu::gen::kType_Game_BehaviourSwitchSet));
+            switches == nullptr ? nullptr : Component<Game_BehaviourSwitchSet_t>(switches);
         Call_Game_EnemyLevelState_SetLevelFromModeValue();
     }
     else
@@ -400,23 +381,23 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
     {
     case 0:
     {
-        self->battleScreen = IsInst_Game_BattleScreenController(DirectorComponentOn(OwnObject(self), zentu::gen::kType_Game_BattleScreenController));
+        self->battleScreen = Component<Game_BattleScreenController_t>(GameObjectOf(self));
         self->hudRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
         GameObject* banner = HudChild(self, roles::kResultBannerChild);
-        self->resultPanel = ComponentIfAny(banner, zentu::gen::kType_Game_Panel);
+        self->resultPanel = ComponentIfAny<Game_Panel_t>(banner);
         SetAlpha(self->resultPanel, 0.0f);
         if (banner != nullptr)
         {
             SetShown(banner, false);
-            ShowIf(ChildIfAny(banner, roles::kNormalClearChild), false);
-            ShowIf(ChildIfAny(banner, roles::kBossClearChild), false);
+            ShowIf(FindChild(banner, roles::kNormalClearChild), false);
+            ShowIf(FindChild(banner, roles::kBossClearChild), false);
         }
-        self->bannerLabel = IsInst_Game_UILabel(ComponentIfAny(HudChild(self, roles::kBannerLabelChild), zentu::gen::kType_Game_UILabel));
+        self->bannerLabel = ComponentIfAny<Game_UILabel_t>(HudChild(self, roles::kBannerLabelChild));
         if (mode == Mode::Versus)
         {
-            Call_Game_UILabel_set_text_String(IsInst_Game_UILabel(DirectorComponentOn(HudChild(self, roles::kVersusNameChildA), zentu::gen::kType_Game_UILabel)),
+            Call_Game_UILabel_set_text_String(Component<Game_UILabel_t>(HudChild(self, roles::kVersusNameChildA)),
                                               Call_Game_GameState_get_TextB());
-            Call_Game_UILabel_set_text_String(IsInst_Game_UILabel(DirectorComponentOn(HudChild(self, roles::kVersusNameChildB), zentu::gen::kType_Game_UILabel)),
+            Call_Game_UILabel_set_text_String(Component<Game_UILabel_t>(HudChild(self, roles::kVersusNameChildB)),
                                               Call_Game_GameState_get_TextC());
             self->leftBound = -4.0f;
             self->rightBound = 40.0f;
@@ -428,7 +409,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
         {
             GameObject* panel = HudChild(self, roles::kRoundPanelChild);
             self->roundPanel = panel;
-            SetAlpha(ComponentIfAny(panel, zentu::gen::kType_Game_Panel), 0.0f);
+            SetAlpha(ComponentIfAny<Game_Panel_t>(panel), 0.0f);
             self->roundCount = Call_Game_ChallengeTable_GetCount(zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance()));
             Log(Concat({Text(kRoundCountLogPrefix), Decimal(self->roundCount)}));
             self->leftBound = -6.0f;
@@ -447,7 +428,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
         self->warningObject = HudChild(self, roles::kBossWarningChild);
         self->auxObject = HudChild(self, roles::kAuxHudChild);
         GameObject* ending = HudChild(self, roles::kEndingPanelChild);
-        self->endingPanel = ComponentIfAny(ending, zentu::gen::kType_Game_Panel);
+        self->endingPanel = ComponentIfAny<Game_Panel_t>(ending);
         ShowIf(ending, false);
         ShowIf(self->warningObject, false);
         self->bossIntroPending = true;
@@ -456,7 +437,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
         for (int32_t k = 1; k <= 10; ++k)
             At<float>(self->sectionX, k) = static_cast<float>(k * self->sectionWidth);
         self->waveNo = 1;
-        return zentu::gen::Yield(it, 30, StartNamed(self, roles::kPrepareWaveCoroutine));
+        return zentu::gen::Yield(it, 30, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
     }
     // Versus mode.
     case 10:
@@ -468,7 +449,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
     case 20:
         self->bossPhase = true;
         ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kFirstRoundSuffix));
-        StartNamed(self, roles::kSpawnRoundCoroutine);
+        StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
         return zentu::gen::Yield(it, 21, Wait(1.0f));
     case 21:
         HideBanner(self);
@@ -480,14 +461,14 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
     // Story and event mode.
     case 30:
     {
-        StartNamed(self, roles::kSpawnWaveCoroutine);
+        StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
         self->markerRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kSectionMarkerRoot));
         if (self->markerRoot != nullptr)
             for (int32_t k = 1; k <= 10; ++k)
             {
-                GameObject* marker = ChildIfAny(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(k)).c_str());
+                GameObject* marker = FindChild(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(k)).c_str());
                 if (marker != nullptr)
-                    SetLocal(marker, Vec(At<float>(self->sectionX, k), 2.8f, 17.39f));
+                    SetLocalPosition(marker, Vec(At<float>(self->sectionX, k), 2.8f, 17.39f));
             }
         return zentu::gen::Yield(it, 99, nullptr);
     }
@@ -540,23 +521,23 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
     {
         if (self->waveNo == 1)
         {
-            Game_HeroBase_t* hero = IsInst_Game_HeroBase(DirectorComponentOn(OwnObject(self), zentu::gen::kType_Game_HeroBase));
+            Game_HeroBase_t* hero = Component<Game_HeroBase_t>(GameObjectOf(self));
             if (hero != nullptr)
                 hero->rightBound = self->rightBound;
             return zentu::gen::Finish(it);
         }
         // Later waves: the camera's right limit (and with it the hero's) is pushed to the new section's bound.
-        if (auto* rig = IsInst_Game_BattleCameraRig(DirectorComponentOn(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_BattleCameraRig)))
+        if (auto* rig = Component<Game_BattleCameraRig_t>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen))))
             Call_Game_BattleCameraRig_ExtendRightLimit_Single(rig, self->rightBound);
         if (self->markerRoot != nullptr && self->gate != nullptr)
         {
-            GameObject* marker = ChildIfAny(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(self->waveNo - 1)).c_str());
+            GameObject* marker = FindChild(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(self->waveNo - 1)).c_str());
             if (marker != nullptr)
             {
                 SetShown(self->gate, true);
-                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(DirectorTransformOf(self->gate), DirectorTransformOf(marker));
-                SetLocal(self->gate, Vec(0, 0, 0));
-                StartNamed(self, roles::kHideGateCoroutine);
+                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->gate), TransformOf(marker));
+                SetLocalPosition(self->gate, Vec(0, 0, 0));
+                StartCoroutineNamed(self, roles::kHideGateCoroutine);
             }
         }
         PlayEffect(roles::kGateSound);
@@ -599,7 +580,7 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
             else
             {
                 At<GameObject*>(self->waveEnemies, i) = enemy;
-                SetWorld(enemy, Vec(self->spawnX, 0, self->spawnZ));
+                SetWorldPosition(enemy, Vec(self->spawnX, 0, self->spawnZ));
                 self->liveEnemies += 1;
                 self->spawnedInWave += 1;
                 const int32_t id = IdAt(self->slotIds, i);
@@ -607,7 +588,7 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
                 if (tagged || Call_Game_StageDirector_IsBossId_Int32(id))
                 {
                     self->bossInWave = true;
-                    self->bossPos = Call_VornaEngine_Transform_get_localPosition(DirectorTransformOf(enemy));
+                    self->bossPos = Call_VornaEngine_Transform_get_localPosition(TransformOf(enemy));
                 }
                 // The tagged enemy is where the screen's focus pan looks.
                 if (tagged)
@@ -626,20 +607,20 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
             {
                 Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
                 ClearSharedPools(self);
-                StartNamed(self, roles::kEventClearedCoroutine);
+                StartCoroutineNamed(self, roles::kEventClearedCoroutine);
                 return zentu::gen::Finish(it);
             }
             if (self->waveNo < self->waveCount)
             {
                 self->waveNo += 1;
                 self->spawnX += 16.0f;
-                return zentu::gen::Yield(it, 3, StartNamed(self, roles::kPrepareWaveCoroutine));
+                return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
             }
             BeginStageClear(self);
         }
         return zentu::gen::Finish(it);
     case 3:
-        StartNamed(self, roles::kSpawnWaveCoroutine);
+        StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
         return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);
@@ -677,7 +658,7 @@ bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_
                                        ? screen->battleCamera
                                        : Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
         VornaEngine_Camera_t* camera = cameraObject == nullptr ? nullptr
-                                                               : IsInst_VornaEngine_Camera(DirectorComponentOn(cameraObject, zentu::gen::kType_VornaEngine_Camera));
+                                                               : Component<VornaEngine_Camera_t>(cameraObject);
         if (camera != nullptr)
             Call_VornaEngine_Camera_set_orthographicSize_Single(camera, 5.0f);
         PlayEffect(roles::kBossWarningSound);
@@ -721,11 +702,11 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
             for (uint32_t i = 0; round != nullptr && i < round->length; ++i)
             {
                 GameObject* one = At<GameObject*>(round, i);
-                if (Exists(one) && Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(one)) == id)
+                if (Alive(one) && Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(one)) == id)
                 {
                     self->roundKills += 1;
                     if (self->roundKills >= self->roundEnemyCount)
-                        StartNamed(self, roles::kRoundClearedCoroutine);
+                        StartCoroutineNamed(self, roles::kRoundClearedCoroutine);
                 }
             }
             return zentu::gen::Yield(it, 2, Wait(wait));
@@ -740,14 +721,14 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
             ClearSharedPools(self);
             CentreKnob(self);
             DestroyTagged(roles::kDropTag);
-            StartNamed(self, roles::kEventClearedCoroutine);
+            StartCoroutineNamed(self, roles::kEventClearedCoroutine);
             return zentu::gen::Yield(it, 2, Wait(wait));
         }
         if (self->liveEnemies < 1 && self->waveNo < self->waveCount)
         {
             self->waveNo += 1;
             self->spawnX += 16.0f;
-            return zentu::gen::Yield(it, 4, StartNamed(self, roles::kPrepareWaveCoroutine));
+            return zentu::gen::Yield(it, 4, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
         }
         if (!self->bossInWave)
         {
@@ -760,16 +741,16 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
         return zentu::gen::Yield(it, 2, Wait(wait));
     }
     case 4:
-        StartNamed(self, roles::kSpawnWaveCoroutine);
+        StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
         return zentu::gen::Yield(it, 2, Wait(delay()));
     case 3:
         self->bossPhase = true;
-        StartNamed(self, roles::kBossWarningCoroutine);
+        StartCoroutineNamed(self, roles::kBossWarningCoroutine);
         [[fallthrough]];
     case 2:
     {
         GameObject* dead = killed();
-        if (Exists(dead))
+        if (Alive(dead))
         {
             // A flank enemy goes back to the pool it came from, so the next pair can take it again.
             if (FlankIndexOf(self->flankRight, dead) >= 0 || FlankIndexOf(self->flankLeft, dead) >= 0)
@@ -823,9 +804,9 @@ bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_MoveNext(Game_StageDirec
             Call_Game_GameObjectPool_Return_VornaEngine_GameObject(forLeft, l);
             return zentu::gen::Yield(it, 2, nullptr);
         }
-        SetWorld(r, Vec(self->playerPos.x + 16.0f, 0, 0));
+        SetWorldPosition(r, Vec(self->playerPos.x + 16.0f, 0, 0));
         Call_VornaEngine_GameObject_SendMessage_String(r, Text(roles::kFlankActivationMessage));
-        SetWorld(l, Vec(self->playerPos.x - 16.0f, 0, 0));
+        SetWorldPosition(l, Vec(self->playerPos.x - 16.0f, 0, 0));
         Call_VornaEngine_GameObject_SendMessage_String(l, Text(roles::kFlankActivationMessage));
         self->flankIndex += 1;
         self->flankCounter += 2;
@@ -863,7 +844,7 @@ void Game_StageDirector_ClearAllEnemies(Game_StageDirector_t* self, const ZentuM
     Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
     MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);
     DestroyTagged(roles::kDropTag);
-    StartNamed(self, roles::kStageClearedCoroutine);
+    StartCoroutineNamed(self, roles::kStageClearedCoroutine);
 }
 
 void Game_StageDirector_RecordStageProgress(const ZentuMethod*)
@@ -915,7 +896,7 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector
             return zentu::gen::Yield(it, 2, Wait(1.0f));
         GameObject* receiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kOnlineControllerObject));
         Game_OnlineMenuController_t* online =
-            receiver == nullptr ? nullptr : IsInst_Game_OnlineMenuController(DirectorComponentOn(receiver, zentu::gen::kType_Game_OnlineMenuController));
+            receiver == nullptr ? nullptr : Component<Game_OnlineMenuController_t>(receiver);
         if (online != nullptr)
         {
             Call_VornaEngine_Component_SendMessage_String_Object(online, Text(roles::kStageResultMessage), BoxInt(3));
@@ -943,7 +924,7 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector
         const int32_t last = Statics_Game_GameState()->LastStageId;
         if (self->stageCleared && last == Call_Game_GameState_get_UnlockedStage() && last == Call_Game_GameState_get_CurrentStage() &&
             Call_Game_GameState_get_AllStagesFlag() == 0)
-            return zentu::gen::Yield(it, 6, StartNamed(self, roles::kTierEndingCoroutine));
+            return zentu::gen::Yield(it, 6, StartCoroutineNamed(self, roles::kTierEndingCoroutine));
         [[fallthrough]];
     }
     case 6:
@@ -1092,7 +1073,7 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
         ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kNextRoundSuffix));
         if (self->roundLabel != nullptr)
             Call_Game_UILabel_set_text_String(self->roundLabel, Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
-        StartNamed(self, roles::kSpawnRoundCoroutine);
+        StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
         return zentu::gen::Yield(it, 3, Wait(1.0f));
     case 3:
         self->roundKills = 0;
@@ -1127,11 +1108,11 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
             Call_Game_GameState_set_EndingFlag2_Int32(1);
         else if (self->endingLimit == 1)
             Call_Game_GameState_set_EndingFlag1_Int32(1);
-        GameObject* own = OwnObject(self);
-        self->endingLabel = IsInst_Game_UILabel(DirectorComponentOn(ChildIfAny(own, roles::kEndingLabelChild), zentu::gen::kType_Game_UILabel));
-        self->endingExtraA = ChildIfAny(own, roles::kEndingExtraChildA);
-        self->endingExtraB = ChildIfAny(panel, roles::kEndingExtraChildB);
-        self->endingExtraC = ChildIfAny(panel, roles::kEndingExtraChildC);
+        GameObject* own = GameObjectOf(self);
+        self->endingLabel = Component<Game_UILabel_t>(FindChild(own, roles::kEndingLabelChild));
+        self->endingExtraA = FindChild(own, roles::kEndingExtraChildA);
+        self->endingExtraB = FindChild(panel, roles::kEndingExtraChildB);
+        self->endingExtraC = FindChild(panel, roles::kEndingExtraChildC);
         // Without its panel and label the ending has nothing to show; the clear goes on.
         if (panel == nullptr || self->endingLabel == nullptr)
             return zentu::gen::Finish(it);
@@ -1152,7 +1133,7 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
         if (self->endingLimit >= 1)
         {
             SetShown(self->endingExtraA, true);
-            SetLocal(labelObject, Vec(0, 0, 0));
+            SetLocalPosition(labelObject, Vec(0, 0, 0));
             return zentu::gen::Yield(it, 20, Wait(3.0f));
         }
         return zentu::gen::Yield(it, 30, Wait(0.5f));

@@ -5,7 +5,7 @@
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/battle/BattleScreenHelpers.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using namespace battle_screen;
@@ -31,11 +31,7 @@ constexpr float kBoutResultHold = 5.0f;
 constexpr float kBoutCountUpWaitLimit = 30.0f;
 constexpr float kBoutCountUpPoll = 0.1f;
 
-Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
 Game_UILabel_t* NeededLabel(GameObject* parent, const char* path) { return zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(parent), path)); }
-GameObject* NeededChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(ScreenFind(zentu::gen::NotNull(parent), path)); }
-GameObject* ObjectOf(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(zentu::gen::NotNull(component))); }
 
 ManagedString* ScoreText(int32_t heroWins, int32_t timedHeroWins)
 {
@@ -49,8 +45,8 @@ ManagedString* StatsText(const int64_t* counters)
 int64_t* Counters(Screen* self) { return ElementsOf<int64_t>(zentu::gen::NotNull(self->matchupCounters)); }
 void ShowCounters(Screen* self)
 {
-    SetLabel(self->matchupLeftLabel, StatsText(Counters(self)));
-    SetLabel(self->matchupRightLabel, StatsText(Counters(self) + 3));
+    SetLabelIfAny(self->matchupLeftLabel, StatsText(Counters(self)));
+    SetLabelIfAny(self->matchupRightLabel, StatsText(Counters(self) + 3));
 }
 void Stats(Screen* self, int64_t* out)
 {
@@ -84,8 +80,8 @@ bool BoutEndStep(Iterator* it, bool heroWon)
             MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, playerX}, {roles::kTweenYKey, -0.4f}}, 1.5f, nullptr);
         }
         Call_VornaEngine_Time_set_timeScale_Single(kBoutSlowMotion);
-        if (self->touchControls != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(ObjectOf(self->touchControls)))
-            Call_VornaEngine_GameObject_SetActive_Boolean(ObjectOf(self->touchControls), false);
+        if (self->touchControls != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self->touchControls)))
+            Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(self->touchControls), false);
         ShowIfAny(self->hudPanel, false);
         return zentu::gen::Yield(it, 1, Wait(1.0f));
     }
@@ -94,8 +90,8 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         GameObject* title = self->centreTitle;
         if (title != nullptr)
         {
-            auto* label = IsInst_Game_UILabel(ScreenComponent(title, zentu::gen::kType_Game_UILabel));
-            SetLabel(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
+            auto* label = ComponentIfAny<Game_UILabel_t>(title);
+            SetLabelIfAny(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
             if (label != nullptr)
                 Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(label), 0.0f);
             Call_VornaEngine_GameObject_SetActive_Boolean(title, true);
@@ -135,21 +131,21 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kBoutContinueCoroutine));
         GameObject* panel = self->boutScorePanel;
         SetPanelAlpha(panel, 0.0f);
-        SetLabel(LabelAt(panel, roles::kBoutTitleChild), Text(heroWon ? roles::kBoutWonTitle : roles::kBoutLostTitle));
-        SetLabel(LabelAt(panel, roles::kBoutScoreChild), ScoreText(self->boutHeroWins, self->boutTimedHeroWins));
+        SetLabelIfAny(LabelAt(panel, roles::kBoutTitleChild), Text(heroWon ? roles::kBoutWonTitle : roles::kBoutLostTitle));
+        SetLabelIfAny(LabelAt(panel, roles::kBoutScoreChild), ScoreText(self->boutHeroWins, self->boutTimedHeroWins));
         ShowIfAny(panel, true);
         Fade(panel, 0.5f, 1.0f);
         return zentu::gen::Yield(it, 4, Wait(2.0f));
     }
     case 4:
-        ShowIfAny(ScreenFind(self->boutScorePanel, roles::kBoutScoreChild), false);
+        ShowIfAny(FindChild(self->boutScorePanel, roles::kBoutScoreChild), false);
         return zentu::gen::Yield(it, 5, Wait(0.2f));
     case 5:
     {
-        ShowIfAny(ScreenFind(self->boutScorePanel, roles::kBoutScoreChild), true);
+        ShowIfAny(FindChild(self->boutScorePanel, roles::kBoutScoreChild), true);
         const int32_t heroWins = self->boutHeroWins + (heroWon ? 1 : 0);
         const int32_t timedWins = self->boutTimedHeroWins + (heroWon ? 0 : 1);
-        SetLabel(LabelAt(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
+        SetLabelIfAny(LabelAt(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
         // The bout's end is the battle's: its result held, then the way out (the HUD stays hidden).
         self->boutLeaveWaited = 0.0f;
         Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_BattleScreenController_LeaveAfterBout(self));
@@ -209,12 +205,12 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(Game_
         SetLocalPosition(panel, V3{0.0f, 100.0f, 0.0f});
         Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(panel, 0.5f, 1.0f);
         MoveLocal(panel, roles::kTweenYKey, 0.0f, 0.3f, nullptr);
-        GameObject* left = NeededChild(self->hudPanel, roles::kLeftPortraitChild);
-        GameObject* right = NeededChild(self->hudPanel, roles::kRightPortraitChild);
+        GameObject* left = ChildAt(self->hudPanel, roles::kLeftPortraitChild);
+        GameObject* right = ChildAt(self->hudPanel, roles::kRightPortraitChild);
         for (GameObject* portrait : {left, right})
         {
             Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(portrait), TransformOf(panel));
-            auto* portraitPanel = zentu::gen::NotNull(IsInst_Game_Panel(ScreenComponent(portrait, zentu::gen::kType_Game_Panel)));
+            auto* portraitPanel = zentu::gen::NotNull(ComponentIfAny<Game_Panel_t>(portrait));
             Call_Game_Panel_set_depth_Int32(portraitPanel, kPortraitDepth);
             Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(portraitPanel), 0.0f);
         }

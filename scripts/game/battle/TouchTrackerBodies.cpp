@@ -20,7 +20,7 @@ void PrepareControl(VornaEngine_MonoBehaviour_t* control)
     if (Call_Game_VCTouchTracker_get_Instance() == nullptr)
     {
         LogWarning(kMissingTrackerWarning);
-        Call_Game_VCControlUtil_AddTouchTracker_VornaEngine_GameObject(OwnObject(control));
+        Call_Game_VCControlUtil_AddTouchTracker_VornaEngine_GameObject(GameObjectOf(control));
     }
 }
 
@@ -33,7 +33,7 @@ void RegisterControlName(System_Collections_Hashtable_t*& registry, zentu::vm::M
     while (Call_System_Collections_Hashtable_ContainsKey_Object(registry, game::AsObject(name)))
     {
         ManagedObject* holder = Call_System_Collections_Hashtable_get_Item_Object(registry, game::AsObject(name));
-        if (!Exists(holder))
+        if (!Alive(holder))
         {
             Call_System_Collections_Hashtable_Remove_Object(registry, game::AsObject(name));
             continue;
@@ -98,7 +98,7 @@ void Game_VCTouchTracker_ctor(TouchTracker* self, const ZentuMethod*)
 TouchTracker* Game_VCTouchTracker_get_Instance(const ZentuMethod*)
 {
     TouchTracker* tracker = Statics_Game_VCTouchTracker()->instance;
-    return tracker != nullptr && cs::Exists(tracker) ? tracker : nullptr;
+    return tracker != nullptr && game::Alive(tracker) ? tracker : nullptr;
 }
 void Game_VCTouchTracker_set_Instance_Game_VCTouchTracker(TouchTracker* value_, const ZentuMethod*) { Statics_Game_VCTouchTracker()->instance = value_; }
 
@@ -107,7 +107,7 @@ void Game_VCTouchTracker_Awake(TouchTracker* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_set_useGUILayout_Boolean(self, false);
     if (Call_Game_VCTouchTracker_get_Instance() != nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kSecondTrackerError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kSecondTrackerError));
         return;
     }
     Call_Game_VCTouchTracker_set_Instance_Game_VCTouchTracker(self);
@@ -195,7 +195,7 @@ void Game_VCControlBase_ctor(Game_VCControlBase_t* self, const ZentuMethod*) { C
 
 void Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(Game_VCControlBase_t* self, cs::GameObject* target_, const ZentuMethod*)
 {
-    self->touchCollider = IsInst_VornaEngine_Collider(cs::ComponentOf(target_, zentu::gen::kType_VornaEngine_Collider));
+    self->touchCollider = Component<VornaEngine_Collider_t>(target_);
     self->touchCamera = Call_Game_VCControlUtil_FindCameraForObject_VornaEngine_GameObject(target_);
 }
 
@@ -203,7 +203,7 @@ void Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(Game_VCControlB
 // is nothing to project with: no hit. A disabled collider is untouchable (a locked skill slot's button).
 bool Game_VCControlBase_HitTestScreenPoint_Single_Single(Game_VCControlBase_t* self, float x_, float y_, const ZentuMethod*)
 {
-    if (self->touchCollider == nullptr || !cs::Exists(self->touchCollider) || self->touchCamera == nullptr || !cs::Exists(self->touchCamera))
+    if (self->touchCollider == nullptr || !game::Alive(self->touchCollider) || self->touchCamera == nullptr || !game::Alive(self->touchCamera))
         return false;
     if (!Call_VornaEngine_Collider_get_enabled(self->touchCollider))
         return false;
@@ -238,7 +238,7 @@ void Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::GameO
 {
     Call_VornaEngine_Debug_LogError_Object(game::AsObject(message_));
     TouchTracker* tracker = Call_Game_VCTouchTracker_get_Instance();
-    if (tracker != nullptr && cs::OwnObject(tracker) == target_)
+    if (tracker != nullptr && game::GameObjectOf(tracker) == target_)
         Call_Game_VCTouchTracker_set_Instance_Game_VCTouchTracker(nullptr);
     Call_VornaEngine_Object_Destroy_VornaEngine_Object(target_);
 }
@@ -277,7 +277,7 @@ bool ControlKitPresent(int32_t kitType, VornaEngine_MonoBehaviour_t* control, co
     auto* marker = Text(cs::kPlaceholderMarker);
     if (Call_System_Type_GetField_String(type, marker) == nullptr && Call_System_Type_GetMethod_String(type, marker) == nullptr)
         return true;
-    Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(control), Text(error));
+    Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(control), Text(error));
     return false;
 }
 } // namespace

@@ -5,7 +5,7 @@
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/flow/FlowSupport.h"
 #include "scripts/game/heroes/HeroActions.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using zentu::vm::ZentuMethod;
 namespace roles = game::roles;

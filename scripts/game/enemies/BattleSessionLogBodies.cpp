@@ -19,7 +19,7 @@
 #include <map>
 #include <string>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/enemies/EnemySupport.h"
 #include "scripts/game/GameRoles.h"
 
@@ -50,12 +50,6 @@ ManagedString* Fixed2(float value)
     const long long whole = std::llabs(hundredths) / 100, part = std::llabs(hundredths) % 100;
     std::string text = (hundredths < 0 ? "-" : "") + std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part);
     return Text(text);
-}
-
-template <typename T>
-T* ComponentOn(GameObject* object, int32_t typeIndex)
-{
-    return enemy_support::EnemyComponentOf<T>(object, typeIndex);
 }
 
 float TimeNow() { return Call_VornaEngine_Time_get_time(); }
@@ -111,12 +105,12 @@ int32_t WatchTagged(const char* tag)
     for (int32_t i = 0; i < count; ++i)
     {
         GameObject* object = At<GameObject*>(found, i);
-        if (auto* a = ComponentOn<Game_EnemyBase_t>(object, zentu::gen::kType_Game_EnemyBase))
+        if (auto* a = Component<Game_EnemyBase_t>(object))
         {
             Watch(object, a);
             ++enemies;
         }
-        else if (auto* b = ComponentOn<Game_MinorEnemyBase_t>(object, zentu::gen::kType_Game_MinorEnemyBase))
+        else if (auto* b = Component<Game_MinorEnemyBase_t>(object))
         {
             Watch(object, b);
             ++enemies;
@@ -142,7 +136,7 @@ void WatchDrops()
     for (int32_t i = 0; i < count; ++i)
     {
         GameObject* object = At<GameObject*>(found, i);
-        auto* drop = ComponentOn<Game_ItemDropPickup_t>(object, zentu::gen::kType_Game_ItemDropPickup);
+        auto* drop = Component<Game_ItemDropPickup_t>(object);
         if (drop == nullptr)
             continue;
         SeenDrop& seen = SeenDrops()[Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(object))];
@@ -215,11 +209,11 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
     GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return;
-    auto* screen = ComponentOn<Game_BattleScreenController_t>(manager, zentu::gen::kType_Game_BattleScreenController);
-    auto* director = ComponentOn<Game_StageDirector_t>(manager, zentu::gen::kType_Game_StageDirector);
+    auto* screen = Component<Game_BattleScreenController_t>(manager);
+    auto* director = Component<Game_StageDirector_t>(manager);
     if (screen == nullptr || director == nullptr || screen->playerObject == nullptr)
         return;
-    auto* health = ComponentOn<Game_HeroHealth_t>(screen->playerObject, zentu::gen::kType_Game_HeroHealth);
+    auto* health = Component<Game_HeroHealth_t>(screen->playerObject);
     if (health == nullptr)
         return;
     if (!self->heroReady)

@@ -6,7 +6,7 @@
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/enemies/EnemySupport.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedArray;
@@ -56,7 +56,7 @@ void Game_EnemyBase_Setup(Enemy* self, const ZentuMethod*)
         return;
     }
     self->isRegular = self->enemyId < kBossThreshold;
-    auto* nameLabel = zentu::gen::NotNull(EnemyComponentOf<Game_UILabel_t>(EnemyRequiredChild(own, roles::kEnemyNameLabelChild), zentu::gen::kType_Game_UILabel));
+    auto* nameLabel = zentu::gen::NotNull(Component<Game_UILabel_t>(EnemyRequiredChild(own, roles::kEnemyNameLabelChild)));
     if (self->isRegular)
     {
         Call_Game_UILabel_set_text_String(nameLabel, Text(""));
@@ -70,18 +70,18 @@ void Game_EnemyBase_Setup(Enemy* self, const ZentuMethod*)
         Call_VornaEngine_GameObject_set_tag_String(own, Text(roles::kBossTag));
     }
     GameObject* battle = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = zentu::gen::NotNull(EnemyComponentOf<Game_BattleScreenController_t>(battle, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = zentu::gen::NotNull(EnemyComponentOf<Game_StageDirector_t>(battle, zentu::gen::kType_Game_StageDirector));
-    self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(EnemyComponentOf<Game_HeroBase_t>(battle, zentu::gen::kType_Game_HeroBase)));
+    self->battleScreen = zentu::gen::NotNull(Component<Game_BattleScreenController_t>(battle));
+    self->stageDirector = zentu::gen::NotNull(Component<Game_StageDirector_t>(battle));
+    self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(Component<Game_HeroBase_t>(battle)));
 
     self->bodyObject = EnemyRequiredChild(own, roles::kBodySpriteChild);
-    self->animator = zentu::gen::NotNull(EnemyComponentOf<VornaEngine_Animator_t>(self->bodyObject, zentu::gen::kType_VornaEngine_Animator));
+    self->animator = zentu::gen::NotNull(Component<VornaEngine_Animator_t>(self->bodyObject));
     self->mirror = reinterpret_cast<ManagedObject*>(
-        zentu::gen::NotNull(EnemyComponentOf<Game_SpriteRigController_t>(self->bodyObject, zentu::gen::kType_Game_SpriteRigController)));
+        zentu::gen::NotNull(Component<Game_SpriteRigController_t>(self->bodyObject)));
     self->heroObject = zentu::gen::NotNull(self->battleScreen->playerObject);
 
     self->hpBarObject = EnemyRequiredChild(own, roles::kHpBarChild);
-    self->hpBarFill = zentu::gen::NotNull(EnemyComponentOf<Game_AtlasSprite_t>(EnemyRequiredChild(own, roles::kHpFillChild), zentu::gen::kType_Game_AtlasSprite));
+    self->hpBarFill = zentu::gen::NotNull(Component<Game_AtlasSprite_t>(EnemyRequiredChild(own, roles::kHpFillChild)));
     self->deathEffectObject = EnemyRequiredChild(own, roles::kDeathEffectChild);
     self->bodyRenderers = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
         self->bodyObject, TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, true, false);
@@ -163,7 +163,7 @@ void Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(VornaEngine_Collide
             Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(parent), false);
     }
     if (EnemyNameIs(hitterName, roles::kNotifiedShotHit))
-        if (auto* shot = EnemyComponentOf<Game_PoolProjectile_t>(hitter, zentu::gen::kType_Game_PoolProjectile))
+        if (auto* shot = Component<Game_PoolProjectile_t>(hitter))
             Call_Game_PoolProjectile_StopByHit(shot);
 }
 
@@ -195,7 +195,7 @@ void Game_EnemyBase_UpdateBlocked(Enemy* self, const ZentuMethod*)
         GameObject* other = ElementsOf<GameObject*>(bosses)[i];
         if (SameText(Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(other)), ownName))
             continue;
-        const float otherX = EnemyLocalPosition(other).x;
+        const float otherX = LocalPosition(other).x;
         const float d = std::fabs(self->selfX - otherX);
         self->neighbourDistance = d;
         const bool between = (self->selfX > otherX && otherX > self->heroX) || (self->selfX < otherX && otherX < self->heroX);

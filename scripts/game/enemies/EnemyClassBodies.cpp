@@ -1,7 +1,7 @@
 // The constructors of the enemies' classes declared ahead of their bodies: each runs its base's constructor; the
 // fields keep their zero values until the class's own constructor lands with its bodies.
 #include "Game.gen.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using zentu::vm::ZentuMethod;
 

@@ -10,7 +10,7 @@
 
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace enemy_family_a
 {
@@ -87,8 +87,6 @@ void FaFaceHero(Enemy* self);
 void FaFaceHeroUnlessStunned(Enemy* self);
 // While chasing: the walk toward the hero by the frame's time and the move speed.
 void FaWalk(Enemy* self);
-// A coroutine of the enemy started by name.
-void FaStart(Enemy* self, const char* coroutine);
 // The decision chose to chase: the chase coroutine is started when it is not running, else it is asked for
 // one more step; either way isChasing is set.
 void FaChase(Enemy* self);

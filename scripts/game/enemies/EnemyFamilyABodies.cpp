@@ -21,7 +21,6 @@ namespace
 VornaEngine_Animator_t* AnimatorOf(Enemy* self) { return zentu::gen::NotNull(self->animator); }
 void SetParameter(VornaEngine_Animator_t* animator, const char* name, bool on) { Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(name), on); }
 Game_SpriteRigController_t* MirrorOf(Enemy* self) { return zentu::gen::NotNull(EnemyMirrorOf(self->mirror)); }
-VornaEngine_Transform_t* OwnTransform(Enemy* self) { return EnemyTransformOf(self->selfObject); }
 } // namespace
 
 void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type)
@@ -53,7 +52,7 @@ bool FaStartUp(Enemy* self)
     return self->bodyObject != nullptr;
 }
 
-VornaEngine_Transform_t* FaChildTransform(GameObject* under, const char* name) { return Call_VornaEngine_GameObject_get_transform(ChildAt(under, name)); }
+VornaEngine_Transform_t* FaChildTransform(GameObject* under, const char* name) { return TransformOf(ChildAt(under, name)); }
 
 void FaPlaceDeathEffect(Enemy* self, float x, float y)
 {
@@ -71,8 +70,8 @@ bool FaUpdateHead(Enemy* self, bool measureBlocked)
 {
     if (self->isHitStunned || self->isDead || self->isAttacking || self->isHeavyHit)
         return false;
-    self->heroX = EnemyLocalPosition(self->heroObject).x;
-    self->selfX = EnemyLocalPosition(self->selfObject).x;
+    self->heroX = LocalPosition(self->heroObject).x;
+    self->selfX = LocalPosition(self->selfObject).x;
     GameObject* bar = zentu::gen::NotNull(self->hpBarObject);
     if (FaBattleHalted(self))
     {
@@ -104,10 +103,8 @@ void FaWalk(Enemy* self)
     if (!self->isChasing)
         return;
     const float direction = self->heroX < self->selfX ? -1.0f : 1.0f;
-    Call_VornaEngine_Transform_Translate_Single_Single_Single(OwnTransform(self), direction * Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed, 0.0f, 0.0f);
+    Call_VornaEngine_Transform_Translate_Single_Single_Single(TransformOf(self->selfObject), direction * Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed, 0.0f, 0.0f);
 }
-
-void FaStart(Enemy* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(coroutine)); }
 
 // The chase coroutine lasts as long as the decision keeps choosing it: a running one (it stepped in this or
 // the previous frame) is only asked for its next step, so no coroutine is made per frame. A chase stopped
@@ -118,7 +115,7 @@ void FaChase(Enemy* self)
     if (self->chaseActive && frame - self->chaseStepFrame <= 1)
         self->chaseQueued = true;
     else
-        FaStart(self, roles::kChaseCoroutine);
+        StartCoroutineNamed(self, roles::kChaseCoroutine);
     self->isChasing = true;
 }
 
@@ -132,7 +129,7 @@ void FaChaseOrAttack(Enemy* self, bool chase, const char* (*pick)(Enemy* self, f
     else if (const char* attack = pick(self, self->heroDistance))
     {
         self->isChasing = false;
-        FaStart(self, attack);
+        StartCoroutineNamed(self, attack);
     }
     FaWalk(self);
 }
@@ -158,7 +155,7 @@ void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool si
     const float d = self->heroDistance;
     if (named != nullptr)
     {
-        FaStart(self, named);
+        StartCoroutineNamed(self, named);
         self->isChasing = false;
     }
     else if (sightStrict ? d < self->sightRange : d <= self->sightRange)
@@ -260,7 +257,7 @@ void FaEnterDeath(Enemy* self, const FamilyAType& type)
     for (int32_t i = 0; i < type.attackCoroutineCount; ++i)
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(type.attackCoroutines[i]));
     FaAnim(self, roles::kDeathParameter);
-    FaStart(self, roles::kDeathCoroutine);
+    StartCoroutineNamed(self, roles::kDeathCoroutine);
     if (type.afterDeath != nullptr)
         type.afterDeath(self);
     if (type.deathEffectFlippedX != 0.0f)
@@ -314,7 +311,7 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
                 type.ownStun(self);
             else
                 FaPlayHitState(self, type);
-            FaStart(self, roles::kStunCoroutine);
+            StartCoroutineNamed(self, roles::kStunCoroutine);
             return -1;
         }
         if (!self->isHeavyHit)
@@ -373,7 +370,7 @@ void Game_EnemyType8_Update(Game_EnemyType8_t* self, const ZentuMethod*)
                                                 : nullptr;
     if (attack != nullptr)
     {
-        FaStart(self, attack);
+        StartCoroutineNamed(self, attack);
         self->isChasing = false;
     }
     else if (d <= self->sightRange)

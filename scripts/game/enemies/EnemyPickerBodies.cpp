@@ -1,6 +1,6 @@
 // EnemyPicker: the enemy ids of one wave.
 #include "Game.gen.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/tables/TableSupport.h"
 
 #include <vector>

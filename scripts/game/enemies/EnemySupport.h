@@ -9,7 +9,7 @@
 
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace enemy_support
 {
@@ -18,6 +18,7 @@ using V3 = VornaEngine_Vector3_t;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
+using namespace game::objects;
 
 constexpr int32_t kEnemyPlainStyle = 20;
 constexpr int32_t kEnemyHealStyle = 23;
@@ -52,8 +53,6 @@ T* EnemyComponentOf(GameObject* holder, int32_t typeIndex)
 }
 // A child the set-up needs: a missing one is the null-reference error of its step.
 inline GameObject* EnemyRequiredChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(game::ChildAt(parent, path)); }
-inline VornaEngine_Transform_t* EnemyTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-inline V3 EnemyLocalPosition(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(EnemyTransformOf(o)); }
 
 // The hero component the set-up stored in the untyped `hero` field.
 inline Game_HeroBase_t* EnemyHeroOf(ManagedObject* hero)
@@ -229,7 +228,7 @@ inline void EnemyStartPopup(GameObject* selfObject, const char* coroutine, Manag
 {
     Game_DamagePopupSpawner_t* spawner = zentu::gen::NotNull(Call_Game_DamagePopupSpawner_get_Instance());
     System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
-    Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(EnemyTransformOf(selfObject)));
+    Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(TransformOf(selfObject)));
     Call_System_Collections_ArrayList_Add_Object(list, where);
     Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(text));
     Call_System_Collections_ArrayList_Add_Object(list, game::BoxInt(style));
@@ -257,7 +256,7 @@ void EnemyRestoreHealth(Enemy* self, float fraction)
     self->damageText = EnemyPrefixed(game::roles::kHealPrefix, self->pendingDamage);
     EnemySetFill(self->hpBarFill, static_cast<float>(self->hp) / static_cast<float>(self->maxHp));
     self->damageTextStyle = kEnemyHealStyle;
-    EnemyStartPopup(self->selfObject, game::roles::kPlainPopupCoroutine, reinterpret_cast<ManagedObject*>(EnemyTransformOf(self->selfObject)),
+    EnemyStartPopup(self->selfObject, game::roles::kPlainPopupCoroutine, reinterpret_cast<ManagedObject*>(TransformOf(self->selfObject)),
                     self->damageText, kEnemyHealStyle);
 }
 
@@ -272,11 +271,9 @@ void EnemyEnsureStunEffect(Enemy* self)
     self->stunEffect = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))),
                                                       zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
     if (self->stunAnchor != nullptr && self->stunEffect != nullptr)
-        if (auto* follow = EnemyComponentOf<Game_FollowTargetXY_t>(self->stunEffect, zentu::gen::kType_Game_FollowTargetXY))
+        if (auto* follow = Component<Game_FollowTargetXY_t>(self->stunEffect))
             follow->target = Call_VornaEngine_Component_get_transform(self->stunAnchor);
 }
-
-inline bool EnemyExists(GameObject* o) { return o != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o)); }
 
 inline void EnemyWakeBody(VornaEngine_Component_t* self)
 {
@@ -301,7 +298,7 @@ bool EnemyStunMoveNext(It* it, bool endFrame)
         self->isHitStunned = false;
         return zentu::gen::Yield(it, 2, game::Wait(5.0f - self->hitRecoverTime));
     case 2:
-        if (EnemyExists(self->stunEffect))
+        if (Alive(self->stunEffect))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
         self->isStunned = false;
         if (endFrame)
@@ -324,8 +321,8 @@ inline void EnemyPlayDeathSound() { EnemyPlaySound(game::roles::kDeathSound, 0.0
 // A coin drop's copy: put on the enemy at (0, 0, 0) with scale (0.5, 0.5, 1), set free of it, shown.
 inline void EnemyPlaceCoinDrop(GameObject* coins, GameObject* selfObject)
 {
-    VornaEngine_Transform_t* at = EnemyTransformOf(coins);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, EnemyTransformOf(selfObject));
+    VornaEngine_Transform_t* at = TransformOf(coins);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, TransformOf(selfObject));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, V3{0.0f, 0.0f, 0.0f});
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{0.5f, 0.5f, 1.0f});
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, nullptr);
@@ -338,9 +335,9 @@ inline GameObject* EnemyPlaceItemDrop(int32_t roll, float x)
         reinterpret_cast<ManagedObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kItemDropPrefab))))),
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
-    if (auto* drop = EnemyComponentOf<Game_ItemDropPickup_t>(item, zentu::gen::kType_Game_ItemDropPickup))
+    if (auto* drop = Component<Game_ItemDropPickup_t>(item))
         drop->itemId = roll;
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(EnemyTransformOf(item), V3{x, 0.0f, 0.0f});
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(item), V3{x, 0.0f, 0.0f});
     return item;
 }
 
@@ -368,7 +365,7 @@ void EnemyRefuse(Enemy* self, const char* className)
     self->isDead = true;
     Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(self->selfObject), Text(roles::kDeadTag));
     GameObject* battle = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    Game_StageDirector_t* director = battle != nullptr ? EnemyComponentOf<Game_StageDirector_t>(battle, zentu::gen::kType_Game_StageDirector) : nullptr;
+    Game_StageDirector_t* director = battle != nullptr ? Component<Game_StageDirector_t>(battle) : nullptr;
     if (director != nullptr)
         EnemyReportRemoval(self->selfObject, director, 0.1f);
     else

@@ -202,7 +202,7 @@ void Game_EnemyType12_Update(Game_EnemyType12_t* self, const ZentuMethod*)
 
 void Game_EnemyType12_PlayAnim_String(Game_EnemyType12_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 void Game_EnemyType12_FaceHero(Game_EnemyType12_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType12_PickNearAttack(Game_EnemyType12_t* self, const ZentuMethod*) { FaStart(self, Type12NearPick()); }
+void Game_EnemyType12_PickNearAttack(Game_EnemyType12_t* self, const ZentuMethod*) { StartCoroutineNamed(self, Type12NearPick()); }
 
 bool Game_EnemyType12_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType12_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType12_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType12_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
@@ -295,7 +295,7 @@ void Game_EnemyType13_Update(Game_EnemyType13_t* self, const ZentuMethod*)
 
 void Game_EnemyType13_PlayAnim_String(Game_EnemyType13_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 void Game_EnemyType13_FaceHero(Game_EnemyType13_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType13_PickNearAttack(Game_EnemyType13_t* self, const ZentuMethod*) { FaStart(self, Type13NearPick()); }
+void Game_EnemyType13_PickNearAttack(Game_EnemyType13_t* self, const ZentuMethod*) { StartCoroutineNamed(self, Type13NearPick()); }
 
 bool Game_EnemyType13_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType13_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType13_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType13_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)

@@ -200,7 +200,7 @@ bool Game_EnemyType4_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType4_U3CAtt
         Game_HeroBase_t* hero = enemy_support::EnemyHeroOf(self->hero);
         if (zentu::gen::NotNull(zentu::gen::NotNull(hero)->guardState)->actionLock)
         {
-            FaStart(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
             return zentu::gen::Finish(it);
         }
     }

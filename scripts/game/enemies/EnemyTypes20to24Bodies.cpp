@@ -42,7 +42,7 @@ bool Type22Run(It* it, int32_t from, bool sided, float seconds)
     {
         float offset = 0.0f;
         if (sided)
-            offset = zentu::gen::NotNull(self->stageDirector)->midX < EnemyLocalPosition(self->selfObject).x ? -10.0f
+            offset = zentu::gen::NotNull(self->stageDirector)->midX < LocalPosition(self->selfObject).x ? -10.0f
                                                                                                              : 10.0f;
         FaTweenX(self, false, self->heroX + offset, roles::kFirstEase, seconds);
         return zentu::gen::Yield(it, from + 1, Wait(2.0f));
@@ -222,7 +222,7 @@ void Game_EnemyType22_Update(Game_EnemyType22_t* self, const ZentuMethod*)
                                                : nullptr;
     if (named != nullptr)
     {
-        FaStart(self, named);
+        StartCoroutineNamed(self, named);
         self->isChasing = false;
     }
     else

@@ -94,7 +94,7 @@ void Game_EnemyType26_Start(Game_EnemyType26_t* self, const ZentuMethod*)
         return;
     self->bandLimitA = 3.0f;
     self->bandLimitB = 6.0f;
-    self->damageAnchor = EnemyTransformOf(self->selfObject);
+    self->damageAnchor = TransformOf(self->selfObject);
 }
 
 void Game_EnemyType26_Update(Game_EnemyType26_t* self, const ZentuMethod*)
@@ -236,7 +236,7 @@ void Game_EnemyType28_Update(Game_EnemyType28_t* self, const ZentuMethod*)
 
 void Game_EnemyType28_PlayAnim_String(Game_EnemyType28_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
 void Game_EnemyType28_FaceHero(Game_EnemyType28_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType28_PickNearAttack(Game_EnemyType28_t* self, const ZentuMethod*) { FaStart(self, Type28NearChoice()); }
+void Game_EnemyType28_PickNearAttack(Game_EnemyType28_t* self, const ZentuMethod*) { StartCoroutineNamed(self, Type28NearChoice()); }
 
 bool Game_EnemyType28_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType28_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
 bool Game_EnemyType28_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType28_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
@@ -293,7 +293,7 @@ void Game_EnemyType29_Update(Game_EnemyType29_t* self, const ZentuMethod*)
 
 void Game_EnemyType29_PlayAnim_String(Game_EnemyType29_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType29); }
 void Game_EnemyType29_FaceHero(Game_EnemyType29_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType29_PickAttack(Game_EnemyType29_t* self, const ZentuMethod*) { FaStart(self, Type29Choice()); }
+void Game_EnemyType29_PickAttack(Game_EnemyType29_t* self, const ZentuMethod*) { StartCoroutineNamed(self, Type29Choice()); }
 
 bool Game_EnemyType29_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType29_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {

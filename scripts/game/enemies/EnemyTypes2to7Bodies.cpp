@@ -135,7 +135,7 @@ bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAtt
     {
         if (self->firstAttackCount > 3)
         {
-            FaStart(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
             return zentu::gen::Finish(it);
         }
         ++self->firstAttackCount;
@@ -169,7 +169,7 @@ bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAtt
         Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen)),
                                                        Text(roles::kEnemyType5LeapMessage));
         GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
-        const float cameraX = EnemyLocalPosition(camera).x;
+        const float cameraX = LocalPosition(camera).x;
         FaTweenX(self, false, cameraX + 20.0f * dir, roles::kEnemyDashEase, 2.5f);
         return zentu::gen::Yield(it, 2, Wait(3.0f));
     }
@@ -265,9 +265,9 @@ void Game_EnemyType6_FireShot(Game_EnemyType6_t* self, const ZentuMethod*)
     auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
         reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity());
     GameObject* shot = zentu::gen::NotNull(IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(made)));
-    VornaEngine_Transform_t* at = EnemyTransformOf(shot);
+    VornaEngine_Transform_t* at = TransformOf(shot);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, nullptr);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(EnemyTransformOf(prefab)));
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(TransformOf(prefab)));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{1.027f, 1.027f, 1.027f});
     Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
     FaFaceHero(self);

@@ -4,7 +4,7 @@
 // critical <b>, evaded <b>, status A <b>, status B <b>, frozen <b>, popups <shown> (pool free <n>)". When
 // the hit points reach 0 it logs "HeroTestHitter: the hero's health reached 0 after <n> strikes; the battle is
 // over" (or "goes on", when the defeat did not latch the battle's end) and stops.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -35,12 +35,10 @@ Game_HeroHealth_t* HitterTargetHealth()
     VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return nullptr;
-    auto* screen = IsInst_Game_BattleScreenController(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController))));
+    auto* screen = Component<Game_BattleScreenController_t>(manager);
     if (screen == nullptr || screen->playerObject == nullptr)
         return nullptr;
-    return IsInst_Game_HeroHealth(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(screen->playerObject, TypeObjectOf(zentu::gen::kType_Game_HeroHealth))));
+    return Component<Game_HeroHealth_t>(screen->playerObject);
 }
 
 int32_t HitterPopupsShown(Game_HeroHealth_t* health)

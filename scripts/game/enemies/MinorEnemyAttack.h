@@ -173,7 +173,7 @@ inline VornaEngine_GameObject_t* MinorFreeCopy(Game_MinorEnemyBase_t* self, Vorn
         reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(templ)), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity());
     auto* copy = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(made), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
     if (copy != nullptr)
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(EnemyTransformOf(copy), nullptr);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(copy), nullptr);
     return copy;
 }
 
@@ -184,18 +184,18 @@ void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Pl
     GameObject* shot = MinorFreeCopy(self, templ);
     if (shot == nullptr)
         return;
-    place(EnemyTransformOf(shot));
+    place(TransformOf(shot));
     Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
     const bool flip = MinorFlip(self);
     Call_VornaEngine_Rigidbody_AddForce_VornaEngine_Vector3(
-        zentu::gen::NotNull(EnemyComponentOf<VornaEngine_Rigidbody_t>(shot, zentu::gen::kType_VornaEngine_Rigidbody)), V3{flip ? 600.0f : -600.0f, 200.0f, 0.0f});
+        zentu::gen::NotNull(Component<VornaEngine_Rigidbody_t>(shot)), V3{flip ? 600.0f : -600.0f, 200.0f, 0.0f});
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 2.0f);
 }
 
 // A copy put where its template is (in the world), at `scale`.
 inline void MinorPlaceAtTemplate(VornaEngine_Transform_t* at, VornaEngine_GameObject_t* templ, enemy_support::V3 scale)
 {
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(enemy_support::EnemyTransformOf(templ)));
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(game::TransformOf(templ)));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, scale);
 }
 // A throw of a copy of `templ` placed where the template is, at the scale `scale` on every axis.
@@ -214,7 +214,7 @@ void MinorTweenedShot(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* tem
     GameObject* shot = MinorFreeCopy(self, templ);
     if (shot == nullptr)
         return;
-    VornaEngine_Transform_t* at = EnemyTransformOf(shot);
+    VornaEngine_Transform_t* at = TransformOf(shot);
     MinorPlaceAtTemplate(at, templ, scale);
     Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(shot), EnemyPrefixed(game::roles::kEnemyBodyPartPrefix, self->enemyId));
     const float x = aim(shot, at);

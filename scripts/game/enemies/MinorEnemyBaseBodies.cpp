@@ -7,7 +7,7 @@
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/enemies/EnemySupport.h"
 #include "scripts/game/enemies/MinorEnemyAttack.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedArray;
@@ -32,8 +32,6 @@ bool MinorInKindState(Minor* self)
     return Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, self->kindName);
 }
 void MinorPlayState(Minor* self, const char* state) { Call_VornaEngine_Animator_Play_String_Int32_Single(MinorAnimator(self), Text(state), 0, 0.0f); }
-void MinorStart(Minor* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(coroutine)); }
-void MinorStop(Minor* self, const char* coroutine) { Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(coroutine)); }
 void MinorPlay(Minor* self, const char* name) { Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(name)); }
 using minor_enemy_attack::MinorSetFlip;
 void MinorStopTweens(Minor* self) { Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject)); }
@@ -80,18 +78,18 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     }
 
     GameObject* body = EnemyRequiredChild(own, roles::kBodySpriteChild);
-    self->animator = zentu::gen::NotNull(EnemyComponentOf<VornaEngine_Animator_t>(body, zentu::gen::kType_VornaEngine_Animator));
+    self->animator = zentu::gen::NotNull(Component<VornaEngine_Animator_t>(body));
     self->mirror = reinterpret_cast<ManagedObject*>(
-        zentu::gen::NotNull(EnemyComponentOf<Game_SpriteRigController_t>(body, zentu::gen::kType_Game_SpriteRigController)));
+        zentu::gen::NotNull(Component<Game_SpriteRigController_t>(body)));
 
     GameObject* battle = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = zentu::gen::NotNull(EnemyComponentOf<Game_BattleScreenController_t>(battle, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = zentu::gen::NotNull(EnemyComponentOf<Game_StageDirector_t>(battle, zentu::gen::kType_Game_StageDirector));
+    self->battleScreen = zentu::gen::NotNull(Component<Game_BattleScreenController_t>(battle));
+    self->stageDirector = zentu::gen::NotNull(Component<Game_StageDirector_t>(battle));
     self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(self->battleScreen->hero));
     self->heroObject = zentu::gen::NotNull(self->battleScreen->playerObject);
 
     self->hpBarObject = EnemyRequiredChild(own, roles::kHpBarChild);
-    self->hpBarFill = zentu::gen::NotNull(EnemyComponentOf<Game_AtlasSprite_t>(EnemyRequiredChild(own, roles::kHpFillChild), zentu::gen::kType_Game_AtlasSprite));
+    self->hpBarFill = zentu::gen::NotNull(Component<Game_AtlasSprite_t>(EnemyRequiredChild(own, roles::kHpFillChild)));
     self->deathEffectObject = EnemyRequiredChild(own, roles::kDeathEffectChild);
 
     self->baseDamage = Statics_Game_PlayerStats()->battleAttack;
@@ -125,9 +123,9 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     EnemySetFill(self->hpBarFill, 1.0f);
     Call_VornaEngine_GameObject_SetActive_Boolean(self->deathEffectObject, false);
     Call_VornaEngine_GameObject_SetActive_Boolean(self->hpBarObject, true);
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(EnemyTransformOf(self->hpBarObject), V3{0.0f, -31.55f, 0.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->hpBarObject), V3{0.0f, -31.55f, 0.0f});
 
-    self->taggedHero = EnemyTransformOf(zentu::gen::NotNull(Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kHeroTag))));
+    self->taggedHero = TransformOf(zentu::gen::NotNull(Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kHeroTag))));
     self->isPaused = false;
     self->isChasing = false;
     self->isHitStunned = false;
@@ -153,8 +151,8 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
         MinorPlay(self, roles::kIdleParameter);
         return;
     }
-    self->heroX = EnemyLocalPosition(self->heroObject).x;
-    self->selfX = EnemyLocalPosition(self->selfObject).x;
+    self->heroX = LocalPosition(self->heroObject).x;
+    self->selfX = LocalPosition(self->selfObject).x;
     self->heroDistance = std::fabs(self->selfX - self->heroX);
     if (self->isDead)
     {
@@ -165,7 +163,7 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
         return;
     if (EnemyBattleHalted(self->battleScreen))
     {
-        MinorStart(self, roles::kStandDownCoroutine);
+        StartCoroutineNamed(self, roles::kStandDownCoroutine);
         return;
     }
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), true);
@@ -183,20 +181,20 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
         // A blocked enemy starts nothing and keeps its chase flag, so a walk under way goes on.
         if (!self->isBlocked)
         {
-            MinorStart(self, roles::kChaseCoroutine);
+            StartCoroutineNamed(self, roles::kChaseCoroutine);
             self->isChasing = true;
         }
     }
     else if (d <= self->attackRange && !self->isAttacking)
     {
         self->isChasing = false;
-        MinorStart(self, roles::kFamilyBAttackCoroutine);
+        StartCoroutineNamed(self, roles::kFamilyBAttackCoroutine);
     }
     if (self->isChasing && !self->isAttacking)
     {
         const V3 way = self->selfX <= self->heroX ? Call_VornaEngine_Vector3_get_right() : Call_VornaEngine_Vector3_get_left();
         const float step = Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed;
-        Call_VornaEngine_Transform_Translate_VornaEngine_Vector3(EnemyTransformOf(self->selfObject), V3{way.x * step, way.y * step, way.z * step});
+        Call_VornaEngine_Transform_Translate_VornaEngine_Vector3(TransformOf(self->selfObject), V3{way.x * step, way.y * step, way.z * step});
     }
     if (d >= 0.1f && !self->facingLocked)
         MinorSetFlip(self, self->selfX <= self->heroX);
@@ -213,7 +211,7 @@ void Game_MinorEnemyBase_UpdateBlocked(Minor* self, const ZentuMethod*)
     // Every object in turn, this enemy among them: the last one decides.
     for (uint64_t i = 0; i < enemies->length; ++i)
     {
-        const float x = EnemyLocalPosition(ElementsOf<GameObject*>(enemies)[i]).x;
+        const float x = LocalPosition(ElementsOf<GameObject*>(enemies)[i]).x;
         self->neighbourDistance = std::fabs(self->selfX - x);
         const bool between = (self->selfX < x && x < self->heroX) || (self->heroX < x && x < self->selfX);
         self->isBlocked = self->neighbourDistance < 3.0f && between;
@@ -268,15 +266,15 @@ bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_MinorEnemy
             self->isAttacking = false;
             MinorStopTweens(self);
             MinorKnockBack(self, self->knockback * 1.5f, 0.55f);
-            MinorStop(self, roles::kKnockDownCoroutine);
+            StopCoroutineNamed(self, roles::kKnockDownCoroutine);
             MinorPlay(self, roles::kDeathParameter);
-            MinorStart(self, roles::kDeathCoroutine);
+            StartCoroutineNamed(self, roles::kDeathCoroutine);
             return zentu::gen::Finish(it);
         }
         if (EnemyNameIs(name, roles::kStunHit))
         {
             MinorFlinch(self);
-            MinorStart(self, roles::kStunCoroutine);
+            StartCoroutineNamed(self, roles::kStunCoroutine);
             return zentu::gen::Yield(it, 2, nullptr);
         }
         if (EnemyNameIs(name, roles::kHeavyHit) || EnemyNameIs(name, roles::kStrongHit))
@@ -284,7 +282,7 @@ bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_MinorEnemy
             MinorBreakAttack(self);
             MinorStopTweens(self);
             MinorKnockBack(self, self->knockback * 1.5f, 0.55f);
-            MinorStart(self, roles::kKnockDownCoroutine);
+            StartCoroutineNamed(self, roles::kKnockDownCoroutine);
             return zentu::gen::Yield(it, 2, nullptr);
         }
         if (EnemyNameIs(name, roles::kPlainHit) || EnemyNameIs(name, roles::kDoubleHit))
@@ -319,7 +317,7 @@ bool Game_MinorEnemyBase_TakeHit_String(Minor* self, ManagedString* hitterName, 
 
 void Game_MinorEnemyBase_ApplyHit_String_Int32(Minor* self, ManagedString* hitterName, int32_t kind, const ZentuMethod*)
 {
-    MinorStart(self, roles::kHitFlashCoroutine);
+    StartCoroutineNamed(self, roles::kHitFlashCoroutine);
     Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kHitLandedMessage));
     self->isHitStunned = true;
 
@@ -351,7 +349,7 @@ void Game_MinorEnemyBase_ApplyHit_String_Int32(Minor* self, ManagedString* hitte
 
 void Game_MinorEnemyBase_ShowDamageAtAnchor(Minor* self, const ZentuMethod*)
 {
-    EnemyShowDamageAtAnchor(self, reinterpret_cast<ManagedObject*>(EnemyTransformOf(self->selfObject)));
+    EnemyShowDamageAtAnchor(self, reinterpret_cast<ManagedObject*>(TransformOf(self->selfObject)));
 }
 void Game_MinorEnemyBase_ShowDamageAtHitPoint(Minor* self, const ZentuMethod*) { EnemyShowDamageAtHitPoint(self); }
 
@@ -360,7 +358,7 @@ void Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(Minor* self, VornaE
     ManagedString* name = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
     if (!EnemyNameHas(name, roles::kProjectileFragment) && !EnemyNameHas(name, roles::kFirstSkillFragment) && !EnemyNameHas(name, roles::kSecondSkillFragment))
         return;
-    const float ownX = Call_VornaEngine_Transform_get_position(EnemyTransformOf(self->selfObject)).x;
+    const float ownX = Call_VornaEngine_Transform_get_position(TransformOf(self->selfObject)).x;
     const float otherY = Call_VornaEngine_Transform_get_position(Call_VornaEngine_Component_get_transform(other)).y;
     self->hitPoint = V3{ownX, otherY, 0.0f};
 }
@@ -375,9 +373,9 @@ void Game_MinorEnemyBase_Die(Minor* self, const ZentuMethod*)
         return;
     self->isDead = true;
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
-    MinorStop(self, roles::kKnockDownCoroutine);
+    StopCoroutineNamed(self, roles::kKnockDownCoroutine);
     MinorPlay(self, roles::kDeathParameter);
-    MinorStart(self, roles::kDeathCoroutine);
+    StartCoroutineNamed(self, roles::kDeathCoroutine);
 }
 
 void Game_MinorEnemyBase_StopAttack(Minor*, const ZentuMethod*) {}
@@ -468,7 +466,7 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyB
     Minor* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
-    if (EnemyExists(self->stunEffect))
+    if (Alive(self->stunEffect))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
     EnemyPlayDeathSound();
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->deathEffectObject), true);
@@ -476,7 +474,7 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyB
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
     EnemyReportRemoval(self->selfObject, self->stageDirector, kMinorRemovalDelay);
     Call_Game_BattleExpGain_AddKill_Int32(EnemyRowOf(self->enemyId).value8);
-    MinorStart(self, roles::kBlinkRemoveCoroutine);
+    StartCoroutineNamed(self, roles::kBlinkRemoveCoroutine);
     if (Call_Game_GameState_get_FlagA())
         return zentu::gen::Yield(it, 1, nullptr);
 

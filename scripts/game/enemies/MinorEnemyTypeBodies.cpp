@@ -64,7 +64,7 @@ bool Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator_MoveNext(Game_MinorEnemyType6_
     if (targets == nullptr || next < 0 || static_cast<uint64_t>(next) >= targets->length)
         return zentu::gen::Finish(it);
     VornaEngine_GameObject_t* target = ElementsOf<VornaEngine_GameObject_t*>(targets)[next];
-    if (enemy_support::EnemyExists(target))
+    if (game::Alive(target))
         Call_VornaEngine_GameObject_SendMessage_String_Object(target, Text(roles::kRestoreHealthMessage), BoxFloat(0.1f));
     return zentu::gen::Yield(it, it->m_State + 1, Wait(0.1f));
 }
@@ -82,17 +82,17 @@ bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(Game_MinorEnem
     case 0:
     {
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(notice), true);
-        Game_UILabel_t* label = zentu::gen::NotNull(EnemyComponentOf<Game_UILabel_t>(notice, zentu::gen::kType_Game_UILabel));
+        Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(notice));
         Call_Game_UILabel_set_text_String(label, Text(roles::kHealNoticeText));
         Game_AtlasSprite_t* colour =
-            zentu::gen::NotNull(EnemyComponentOf<Game_AtlasSprite_t>(enemy_support::EnemyRequiredChild(notice, roles::kNoticeColourChild), zentu::gen::kType_Game_AtlasSprite));
+            zentu::gen::NotNull(Component<Game_AtlasSprite_t>(enemy_support::EnemyRequiredChild(notice, roles::kNoticeColourChild)));
         Call_Game_Widget_set_color_VornaEngine_Color(colour, Call_VornaEngine_Color_get_green());
         Call_Game_Widget_set_alpha_Single(label, 1.0f);
         return zentu::gen::Yield(it, 1, Wait(1.3f));
     }
     case 1:
     {
-        Game_UILabel_t* label = zentu::gen::NotNull(EnemyComponentOf<Game_UILabel_t>(notice, zentu::gen::kType_Game_UILabel));
+        Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(notice));
         Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(Call_VornaEngine_Component_get_gameObject(label), 0.3f, 0.0f);
         return zentu::gen::Yield(it, 2, Wait(0.3f));
     }
@@ -131,10 +131,10 @@ void Game_MinorEnemyType10_ThrowProjectile(Game_MinorEnemyType10_t* self, const 
     if (self->isDead)
         return;
     VornaEngine_GameObject_t* part = game::ElementsOf<VornaEngine_GameObject_t*>(zentu::gen::NotNull(self->bodyParts))[0];
-    VornaEngine_GameObject_t* templ = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(EnemyTransformOf(part))));
+    VornaEngine_GameObject_t* templ = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(TransformOf(part))));
     const bool flip = MinorFlip(self);
     MinorThrow(self, templ, [self, flip](VornaEngine_Transform_t* at) {
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, EnemyLocalPosition(self->selfObject));
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, LocalPosition(self->selfObject));
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{flip ? -0.7f : 0.7f, 0.7f, 0.7f});
     });
 }

@@ -1,6 +1,6 @@
 // Game.WaveTestEnemy: the tests' enemy that reports its death through the stage director's death report
 // and logs it: "WaveTestEnemy: <name> falls in wave <n> at <s.t> s; the clock shows <clock text>".
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -9,7 +9,6 @@ using zentu::vm::ZentuMethod;
 
 namespace wave_test_enemy
 {
-VornaEngine_GameObject_t* OwnObject(Game_WaveTestEnemy_t* self) { return Call_VornaEngine_Component_get_gameObject(self); }
 
 // The death as an enemy reports it: the death report started by name on the director with a list of
 // the enemy's object and the boxed delay; a boss also marks the stage cleared and clears the others.
@@ -18,9 +17,7 @@ void ReportDeath(Game_WaveTestEnemy_t* self)
     VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return;
-    auto* director = zentu::gen::CastTo<Game_StageDirector_t>(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(manager, TypeObjectOf(zentu::gen::kType_Game_StageDirector))),
-        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_StageDirector));
+    auto* director = Component<Game_StageDirector_t>(manager);
     if (director == nullptr)
         return;
     // What the tests read of the battle: the wave it fell in, the game time (Time.time, to the tenth
@@ -28,15 +25,15 @@ void ReportDeath(Game_WaveTestEnemy_t* self)
     const int64_t tenths = static_cast<int64_t>(Call_VornaEngine_Time_get_time() * 10.0f);
     Game_BattleScreenController_t* screen = director->battleScreen;
     ManagedString* clock = screen != nullptr && screen->clockLabel != nullptr ? Call_Game_UILabel_get_text(screen->clockLabel) : nullptr;
-    Log(Concat({Text("WaveTestEnemy: "), Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(OwnObject(self))),
+    Log(Concat({Text("WaveTestEnemy: "), Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self))),
                 Text(" falls in wave "), Decimal(director->waveNo), Text(" at "), Decimal(tenths / 10), Text("."),
                 Decimal(tenths % 10), Text(" s; the clock shows "), clock != nullptr ? clock : Text("nothing")}));
     System_Collections_ArrayList_t* report = New_System_Collections_ArrayList();
-    Call_System_Collections_ArrayList_Add_Object(report, reinterpret_cast<ManagedObject*>(OwnObject(self)));
+    Call_System_Collections_ArrayList_Add_Object(report, reinterpret_cast<ManagedObject*>(GameObjectOf(self)));
     Call_System_Collections_ArrayList_Add_Object(report, BoxFloat(self->reportDelay));
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(director, Text(roles::kEnemyKilledCoroutine),
                                                                 reinterpret_cast<ManagedObject*>(report));
-    if (Call_VornaEngine_GameObject_CompareTag_String(OwnObject(self), Text(roles::kBossTag)))
+    if (Call_VornaEngine_GameObject_CompareTag_String(GameObjectOf(self), Text(roles::kBossTag)))
     {
         director->stageCleared = true;
         Call_Game_StageDirector_ClearAllEnemies(director);

@@ -25,13 +25,6 @@ constexpr const char* kLimitPassedRoutine = "LimitPassedRoutine";
 using V3 = VornaEngine_Vector3_t;
 using Transform = VornaEngine_Transform_t;
 
-ManagedObject* BattleCameraComponentOf(VornaEngine_Component_t* holder, int32_t typeIndex)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(holder, TypeObjectOf(typeIndex)));
-}
-
-
-Transform* BattleCameraTransformOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 
 float SizeOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(game::flow::CameraOn(holder))); }
 void BattleCameraSetSize(VornaEngine_GameObject_t* holder, float size)
@@ -43,7 +36,7 @@ void BattleCameraSetSize(VornaEngine_GameObject_t* holder, float size)
 // The shake step of a frame (only while scaled time runs).
 void Shake(Game_BattleCameraRig_t* self, float dt)
 {
-    Transform* camera = BattleCameraTransformOf(self->cameraA);
+    Transform* camera = TransformOf(self->cameraA);
     if (!self->shakeVertical && !self->shakeHorizontal)
         return;
     if (self->shakeTime > 0.0f)
@@ -82,12 +75,12 @@ ManagedString* Game_BattleCameraRig_get_CameraBName(const ZentuMethod*) { return
 
 void Game_BattleCameraRig_Start(Game_BattleCameraRig_t* self, const ZentuMethod*)
 {
-    self->battleScreen = IsInst_Game_BattleScreenController(BattleCameraComponentOf(self, zentu::gen::kType_Game_BattleScreenController));
-    self->stage = IsInst_Game_StageDirector(BattleCameraComponentOf(self, zentu::gen::kType_Game_StageDirector));
-    self->battleState = IsInst_Game_HeroBase(BattleCameraComponentOf(self, zentu::gen::kType_Game_HeroBase));
+    self->battleScreen = Component<Game_BattleScreenController_t>(self);
+    self->stage = Component<Game_StageDirector_t>(self);
+    self->battleState = Component<Game_HeroBase_t>(self);
     self->partnerOption = Call_VornaEngine_PlayerPrefs_GetInt_String(Statics_Game_GameState()->OptionPrefKey);
     if (self->partnerOption == 1)
-        self->partner = IsInst_Game_HeroCompanion(BattleCameraComponentOf(self, zentu::gen::kType_Game_HeroCompanion));
+        self->partner = Component<Game_HeroCompanion_t>(self);
 
     self->player = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(self->battleScreen)->player));
     self->cameraA = Call_VornaEngine_GameObject_Find_String(Text(kCameraAName));
@@ -151,8 +144,8 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     Game_HeroBase_t* hero = zentu::gen::NotNull(self->battleState);
     self->facingSource = hero->bodySprite;
     self->lookAhead = zentu::gen::NotNull(self->facingSource)->Flip ? -3.5f : 4.2f;
-    Transform* a = BattleCameraTransformOf(self->cameraA);
-    Transform* b = BattleCameraTransformOf(self->cameraB);
+    Transform* a = TransformOf(self->cameraA);
+    Transform* b = TransformOf(self->cameraB);
     self->localXA = Call_VornaEngine_Transform_get_localPosition(a).x;
     const V3 atA = Call_VornaEngine_Transform_get_position(a);
     const V3 atB = Call_VornaEngine_Transform_get_position(b);
@@ -231,7 +224,7 @@ bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_MoveNext(Game_BattleCame
         rig->shakeMagnitude = 0.3f;
         rig->shakeDecay = 2.0f;
         rig->shakeVertical = true;
-        const V3 local = Call_VornaEngine_Transform_get_localPosition(BattleCameraTransformOf(rig->cameraA));
+        const V3 local = Call_VornaEngine_Transform_get_localPosition(TransformOf(rig->cameraA));
         rig->shakeBase = V3{local.x, -0.6f, local.z};
         return zentu::gen::Yield(self, 1, Wait(self->seconds));
     }
@@ -256,7 +249,7 @@ bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_MoveNext(Game_BattleCa
         rig->shakeMagnitude = 0.12f;
         rig->shakeDecay = 2.0f;
         rig->shakeHorizontal = true;
-        rig->shakeBase = Call_VornaEngine_Transform_get_localPosition(BattleCameraTransformOf(rig->cameraA));
+        rig->shakeBase = Call_VornaEngine_Transform_get_localPosition(TransformOf(rig->cameraA));
         return zentu::gen::Yield(self, 1, Wait(self->seconds));
     case 1:
         rig->shakeHorizontal = false;

@@ -67,15 +67,8 @@ constexpr const char* kCaptionKeys[] = {"flow.caption_unlock", "flow.caption_upg
 
 using GameObject = VornaEngine_GameObject_t;
 
-GameObject* Child(GameObject* parent, const char* path)
-{
-    VornaEngine_Transform_t* child =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
-}
-Game_UILabel_t* FacilityLabelAt(GameObject* parent, const char* path) { return LabelOn(Child(parent, path)); }
-void SetText(Game_UILabel_t* label, ManagedString* text) { SetLabel(label, text); }
-void FacilitySetActive(GameObject* object, bool active) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), active); }
+Game_UILabel_t* FacilityLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
+void SetText(Game_UILabel_t* label, ManagedString* text) { SetLabelText(label, text); }
 
 ManagedString* Format(ManagedString* format, ManagedObject* a) { return Call_System_String_Format_String_Object(format, a); }
 ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b)
@@ -138,9 +131,7 @@ Game_MenuScreenControllerB_t* HubMenu(Game_SceneFlowController_t* self)
     {
         GameObject* hub = Call_VornaEngine_GameObject_Find_String(Text(kHubMenuObjectName));
         self->hubMenu = hub == nullptr ? nullptr
-                                       : reinterpret_cast<Game_MenuScreenControllerB_t*>(
-                                             IsInstOf(ComponentOf(hub, zentu::gen::kType_Game_MenuScreenControllerB),
-                                                      zentu::gen::kType_Game_MenuScreenControllerB));
+                                       : Component<Game_MenuScreenControllerB_t>(hub);
     }
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->hubMenu) ? self->hubMenu : nullptr;
 }
@@ -161,27 +152,27 @@ bool SpendGems(Game_SceneFlowController_t* self, int32_t cost)
 void FindFacilityPanels(Game_SceneFlowController_t* self)
 {
     GameObject* root = self->overlayRoot;
-    self->unlockPanel = Child(root, kUnlockPanelName);
-    self->unlockSubA = Child(self->unlockPanel, "SubA");
-    self->unlockSubB = Child(self->unlockPanel, "SubB");
-    self->facilityPanel = Child(root, kFacilityPanelName);
-    self->boostPanel = Child(self->facilityPanel, "Boost");
+    self->unlockPanel = ChildAt(root, kUnlockPanelName);
+    self->unlockSubA = ChildAt(self->unlockPanel, "SubA");
+    self->unlockSubB = ChildAt(self->unlockPanel, "SubB");
+    self->facilityPanel = ChildAt(root, kFacilityPanelName);
+    self->boostPanel = ChildAt(self->facilityPanel, "Boost");
     GameObject** rows[] = {&self->rewardRow1, &self->rewardRow2, &self->rewardRow3, &self->rewardRow4};
     GameObject** locks[] = {&self->lockOverlay1, &self->lockOverlay2, &self->lockOverlay3, &self->lockOverlay4};
     const char* rowNames[] = {"Row1", "Row2", "Row3", "Row4"};
     for (int i = 0; i < 4; ++i)
     {
-        *rows[i] = Child(self->facilityPanel, rowNames[i]);
-        *locks[i] = Child(*rows[i], "Lock");
+        *rows[i] = ChildAt(self->facilityPanel, rowNames[i]);
+        *locks[i] = ChildAt(*rows[i], "Lock");
     }
-    self->subPanelA = Child(self->facilityPanel, "SubA");
-    self->subPanelB = Child(self->facilityPanel, "SubB");
-    self->subPanelC = Child(self->facilityPanel, "SubC");
-    self->upgradeButton = Child(self->facilityPanel, "UpgradeButton");
-    self->namePopup = Child(root, kNamePopupName);
-    self->nameInput = Child(self->namePopup, "Input");
-    self->nameTextArea = Child(self->namePopup, "TextArea");
-    self->skipDialog = Child(root, kSkipDialogName);
+    self->subPanelA = ChildAt(self->facilityPanel, "SubA");
+    self->subPanelB = ChildAt(self->facilityPanel, "SubB");
+    self->subPanelC = ChildAt(self->facilityPanel, "SubC");
+    self->upgradeButton = ChildAt(self->facilityPanel, "UpgradeButton");
+    self->namePopup = ChildAt(root, kNamePopupName);
+    self->nameInput = ChildAt(self->namePopup, "Input");
+    self->nameTextArea = ChildAt(self->namePopup, "TextArea");
+    self->skipDialog = ChildAt(root, kSkipDialogName);
 }
 
 void FindFacilityLabels(Game_SceneFlowController_t* self)
@@ -319,7 +310,7 @@ void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, c
     if (Unlocked())
         Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7);
     else
-        FacilitySetActive(self->unlockPanel, true);
+        SetShown(self->unlockPanel, true);
 }
 
 void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
@@ -330,14 +321,14 @@ void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self
         Call_Game_SceneFlowController_ShowToast_String(self, Localized(kLockedKey));
         return;
     }
-    FacilitySetActive(self->facilityPanel, true);
+    SetShown(self->facilityPanel, true);
     Call_Game_SceneFlowController_RefreshHeader(self);
     Call_Game_SceneFlowController_RefreshRewardTexts(self);
 }
 
-void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->unlockPanel, true); }
-void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->unlockPanel, false); }
-void Game_SceneFlowController_HideFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->facilityPanel, false); }
+void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->unlockPanel, true); }
+void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->unlockPanel, false); }
+void Game_SceneFlowController_HideFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->facilityPanel, false); }
 
 void Game_SceneFlowController_StartUpgrade(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
@@ -390,15 +381,15 @@ void Game_SceneFlowController_OpenSkipDialog(Game_SceneFlowController_t* self, c
     SetText(self->skipDialogCostText, LabelText(self->upgradeSkipCostText));
     SetText(self->skipDialogCaptionA, Localized(kSkipTitleKey));
     SetText(self->skipDialogCaptionB, Localized(kSkipQuestionKey));
-    FacilitySetActive(self->skipDialog, true);
+    SetShown(self->skipDialog, true);
 }
 
-void Game_SceneFlowController_CloseSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); FacilitySetActive(self->skipDialog, false); }
+void Game_SceneFlowController_CloseSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->skipDialog, false); }
 
 void Game_SceneFlowController_SkipUpgradeWithGems(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
-    FacilitySetActive(self->skipDialog, false);
+    SetShown(self->skipDialog, false);
     if (!SpendGems(self, Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd))))
         return;
     self->upgradeEnd = FlowNow();
@@ -422,7 +413,7 @@ void Game_SceneFlowController_ShortenUnlock(Game_SceneFlowController_t* self, co
         Call_Game_SceneFlowController_FinishUnlock(self);
         return;
     }
-    FacilitySetActive(self->unlockPanel, true);
+    SetShown(self->unlockPanel, true);
     Call_Game_SceneFlowController_ShowToast_String(self, Localized(kReducedKey));
 }
 
@@ -466,7 +457,7 @@ void Game_SceneFlowController_FinishUnlock(Game_SceneFlowController_t* self, con
 {
     self->unlockAt = FlowNow();
     SaveDate(kUnlockAtKey, self->unlockAt);
-    FacilitySetActive(self->unlockPanel, false);
+    SetShown(self->unlockPanel, false);
     Call_Game_SceneFlowController_PromptForName(self);
 }
 
@@ -526,7 +517,7 @@ void Game_SceneFlowController_TickUpgrade(Game_SceneFlowController_t* self, cons
     SaveInt(kFacilityLevelKey, SavedInt(kFacilityLevelKey, 1) + 1);
     self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
     SaveInt(kUpgradeStateKey, 0);
-    FacilitySetActive(self->upgradeButton, true);
+    SetShown(self->upgradeButton, true);
     Call_Game_SceneFlowController_UpdateLockOverlays(self);
     Call_Game_SceneFlowController_RefreshHeader(self);
     Call_Game_SceneFlowController_RefreshRewardTexts(self);
@@ -625,12 +616,12 @@ void Game_SceneFlowController_UpdateLockOverlays(Game_SceneFlowController_t* sel
     const int32_t levels[] = {s->UnlockLevel1, s->UnlockLevel2, s->UnlockLevel3, s->UnlockLevel4};
     GameObject* locks[] = {self->lockOverlay1, self->lockOverlay2, self->lockOverlay3, self->lockOverlay4};
     for (int i = 0; i < 4; ++i)
-        FacilitySetActive(locks[i], self->facilityLevel < levels[i]);
+        SetShown(locks[i], self->facilityLevel < levels[i]);
 }
 
 void Game_SceneFlowController_UpdateUpgradeButton(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    FacilitySetActive(self->upgradeButton, UpgradeState() != 1);
+    SetShown(self->upgradeButton, UpgradeState() != 1);
 }
 
 // ---- FacilityLevelTable ----

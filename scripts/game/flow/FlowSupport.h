@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game::flow
 {
@@ -45,7 +45,7 @@ inline zentu::vm::ManagedObject* IsInstOf(zentu::vm::ManagedObject* object, int3
 // The camera component of the object (null when it has none); a null object raises NullReferenceException.
 inline VornaEngine_Camera_t* CameraOn(VornaEngine_GameObject_t* holder)
 {
-    return IsInst_VornaEngine_Camera(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Camera));
+    return Component<VornaEngine_Camera_t>(zentu::gen::NotNull(holder));
 }
 using game::BoxBool;
 using game::BoxInt;
@@ -67,18 +67,14 @@ inline void LoadScene(const char* name) { Call_VornaEngine_Application_LoadLevel
 // its text, and a fade of the object's widgets.
 inline Game_UILabel_t* LabelOn(VornaEngine_GameObject_t* holder)
 {
-    return reinterpret_cast<Game_UILabel_t*>(IsInstOf(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_UILabel),
-                                                      zentu::gen::kType_Game_UILabel));
+    return Component<Game_UILabel_t>(zentu::gen::NotNull(holder));
 }
 // The value of the UI toolkit's input field on an object (an object without one raises NullReferenceException).
 inline void SetInputValue(VornaEngine_GameObject_t* holder, ManagedString* value)
 {
-    auto* input = reinterpret_cast<Game_UIInput_t*>(
-        IsInstOf(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_UIInput), zentu::gen::kType_Game_UIInput));
+    auto* input = Component<Game_UIInput_t>(zentu::gen::NotNull(holder));
     Call_Game_UIInput_set_value_String(zentu::gen::NotNull(input), value);
 }
-inline void SetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
-inline ManagedString* LabelText(Game_UILabel_t* label) { return Call_Game_UILabel_get_text(zentu::gen::NotNull(label)); }
 inline void FadeTo(VornaEngine_GameObject_t* target, float seconds, float alpha)
 {
     Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(target, seconds, alpha);
@@ -86,8 +82,7 @@ inline void FadeTo(VornaEngine_GameObject_t* target, float seconds, float alpha)
 // The draw depth of the object's panel (0 without one); a panel's geometry marked for rebuilding.
 inline int32_t PanelDepth(VornaEngine_GameObject_t* holder)
 {
-    auto* panel = reinterpret_cast<Game_Panel_t*>(
-        IsInstOf(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_Panel), zentu::gen::kType_Game_Panel));
+    auto* panel = Component<Game_Panel_t>(zentu::gen::NotNull(holder));
     return panel == nullptr ? 0 : Call_Game_Panel_get_depth(panel);
 }
 inline void InvalidatePanel(Game_Panel_t* panel)

@@ -40,21 +40,6 @@ constexpr float kSpriteFade = 0.4f;
 constexpr float kSpriteHold = 1.6f;
 constexpr float kNameRise = 27.0f;
 
-GameObject* ItemDropOwn(Pickup* self) { return Call_VornaEngine_Component_get_gameObject(self); }
-
-// The child of that name under the pickup (NullReferenceException when it has none).
-GameObject* ItemDropChild(Pickup* self, const char* name)
-{
-    VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_Component_get_transform(self), Text(name));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child));
-}
-
-template <typename T>
-T* On(GameObject* holder, int32_t typeIndex)
-{
-    return reinterpret_cast<T*>(IsInstOf(ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
-}
-
 
 void Tint(Game_Widget_t* widget, VornaEngine_Color_t colour)
 {
@@ -70,7 +55,6 @@ VornaEngine_Color_t ColourOf(int32_t itemId)
     return Call_Game_PlayerStats_GetItemGradeColor_Int32(stats, itemId);
 }
 
-void StartCollect(Pickup* self) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kCollectRoutine)); }
 
 } // namespace item_drop
 
@@ -84,13 +68,13 @@ void Game_ItemDropPickup_ctor(Pickup* self, const ZentuMethod*)
 
 void Game_ItemDropPickup_Start(Pickup* self, const ZentuMethod*)
 {
-    self->effectObject = ItemDropChild(self, kEffectChild);
-    self->nameObject = ItemDropChild(self, kNameChild);
+    self->effectObject = ChildAt(self, kEffectChild);
+    self->nameObject = ChildAt(self, kNameChild);
     SetShown(self->effectObject, false);
     SetShown(self->nameObject, false);
     CallVirtual_Game_RectBase_MarkStale_Boolean(zentu::gen::NotNull(LabelOn(self->nameObject)), false);
     GameObject* stage = Call_VornaEngine_GameObject_Find_String(Text(kItemDropStageObjectName));
-    self->stage = On<Game_StageDirector_t>(stage, zentu::gen::kType_Game_StageDirector);
+    self->stage = Component<Game_StageDirector_t>(stage);
     // An enemy's drop sets the item as it places the pickup and goes on; the pickup shows it itself, once it
     // has its children, so that an enemy removed in the meantime cannot leave it blank.
     if (self->itemId >= 2)
@@ -108,18 +92,18 @@ bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPicku
         pickup->text = Text("");
         pickup->record = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), pickup->itemId);
         Call_Game_AtlasSprite_set_spriteName_String(
-            zentu::gen::NotNull(On<Game_AtlasSprite_t>(ItemDropChild(pickup, kIconChild), zentu::gen::kType_Game_AtlasSprite)), pickup->record.icon);
+            zentu::gen::NotNull(Component<Game_AtlasSprite_t>(ChildAt(pickup, kIconChild))), pickup->record.icon);
         pickup->text = pickup->record.name;
-        Game_UILabel_t* nameLabel = LabelOn(ItemDropChild(pickup, kNameLabelChild));
-        SetLabel(nameLabel, pickup->text);
+        Game_UILabel_t* nameLabel = LabelOn(ChildAt(pickup, kNameLabelChild));
+        SetLabelText(nameLabel, pickup->text);
         pickup->colour = ColourOf(pickup->itemId);
         Game_UILabel_t* objectLabel = LabelOn(pickup->nameObject);
-        SetLabel(objectLabel, pickup->text);
-        Tint(On<Game_Widget_t>(ItemDropChild(pickup, kTintChild), zentu::gen::kType_Game_Widget), pickup->colour);
+        SetLabelText(objectLabel, pickup->text);
+        Tint(Component<Game_Widget_t>(ChildAt(pickup, kTintChild)), pickup->colour);
         Tint(nameLabel, pickup->colour);
         Tint(objectLabel, pickup->colour);
         Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
-            zentu::gen::NotNull(On<VornaEngine_ParticleSystem_t>(ItemDropChild(pickup, kParticleChild), zentu::gen::kType_VornaEngine_ParticleSystem)),
+            zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(ChildAt(pickup, kParticleChild))),
             pickup->colour);
         const float x = Call_VornaEngine_Transform_get_position(Call_VornaEngine_Component_get_transform(pickup)).x;
         Game_StageDirector_t* stage = zentu::gen::NotNull(pickup->stage);
@@ -128,7 +112,7 @@ bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPicku
         return zentu::gen::Finish(self);
     }
     case 1:
-        StartCollect(pickup);
+        StartCoroutineNamed(pickup, kCollectRoutine);
         return zentu::gen::Finish(self);
     default:
         return zentu::gen::Finish(self);
@@ -139,7 +123,7 @@ void Game_ItemDropPickup_OnTriggerEnter_VornaEngine_Collider(Pickup* self, Vorna
 {
     if (!Call_VornaEngine_Component_CompareTag_String(zentu::gen::NotNull(other_), Text(kPlayerTag)) || self->collected)
         return;
-    StartCollect(self);
+    StartCoroutineNamed(self, kCollectRoutine);
     PlayEffect(kPickupSound);
 }
 
@@ -156,14 +140,14 @@ bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPi
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(pickup->nameObject),
                                                                           VornaEngine_Vector3_t{0.0f, kNameRise, 0.0f});
         SetShown(pickup->effectObject, true);
-        FadeTo(ItemDropChild(pickup, kNameLabelChild), kNameFade, 0.0f);
+        FadeTo(ChildAt(pickup, kNameLabelChild), kNameFade, 0.0f);
         return zentu::gen::Yield(self, 1, Wait(kNameHold));
     case 1:
-        FadeTo(ItemDropChild(pickup, kTintChild), kSpriteFade, 0.0f);
-        FadeTo(ItemDropChild(pickup, kShadowChild), kSpriteFade, 0.0f);
+        FadeTo(ChildAt(pickup, kTintChild), kSpriteFade, 0.0f);
+        FadeTo(ChildAt(pickup, kShadowChild), kSpriteFade, 0.0f);
         return zentu::gen::Yield(self, 2, Wait(kSpriteHold));
     case 2:
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(ItemDropOwn(pickup)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(pickup)));
         return zentu::gen::Yield(self, 3, nullptr);
     default:
         return zentu::gen::Finish(self);

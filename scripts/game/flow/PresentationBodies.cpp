@@ -16,7 +16,7 @@ constexpr float kGreyTint = 0.6f;
 
 void ShowDots(Game_LoadingDotsLabel_t* self, const char* suffix)
 {
-    SetLabel(self->label, Concat({self->baseText, Text(suffix)}));
+    SetLabelText(self->label, Concat({self->baseText, Text(suffix)}));
 }
 
 } // namespace presentation
@@ -77,8 +77,7 @@ void Game_DeviceSettings_Start(Game_DeviceSettings_t*, const ZentuMethod*)
 void Game_SpriteAlphaPulse_ctor(Game_SpriteAlphaPulse_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_SpriteAlphaPulse_Awake(Game_SpriteAlphaPulse_t* self, const ZentuMethod*)
 {
-    self->sprite = IsInst_VornaEngine_SpriteRenderer(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_Component_GetComponent_System_Type(self, TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer))));
+    self->sprite = Component<VornaEngine_SpriteRenderer_t>(self);
 }
 void Game_SpriteAlphaPulse_Start(Game_SpriteAlphaPulse_t* self, const ZentuMethod*)
 {

@@ -75,13 +75,6 @@ constexpr const char* kPaidRenamePrefix = "30 ";
 
 using GameObject = VornaEngine_GameObject_t;
 
-bool ActiveInHierarchy(GameObject* object)
-{
-    return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object));
-}
-
-void Hide(GameObject* object) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), false); }
-void Show(GameObject* object) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), true); }
 
 void Send(const char* objectName, const char* message)
 {
@@ -90,12 +83,6 @@ void Send(const char* objectName, const char* message)
 }
 
 ManagedArray* TaggedPopups() { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kPopupTag)); }
-
-template <class T>
-T* SceneFlowComponentOn(GameObject* holder, int32_t typeIndex)
-{
-    return reinterpret_cast<T*>(IsInstOf(ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
-}
 
 // The close of the top-most popup: the special popups close through their owner.
 void CloseTopMost(ManagedArray* popups)
@@ -107,7 +94,7 @@ void CloseTopMost(ManagedArray* popups)
     else if (SameText(name, Text(kSpecialPopupBName)))
         Send(kSpecialOwnerName, kSpecialCloseBMessage);
     else
-        Hide(top);
+        SetShown(top, false);
 }
 
 } // namespace scene_flow
@@ -131,17 +118,17 @@ void Game_SceneFlowController_Awake(Game_SceneFlowController_t* self, const Zent
     self->pauseDialog = ChildAt(self->overlayRoot, kPauseDialogName);
     self->quitDialog = ChildAt(self->overlayRoot, kQuitDialogName);
     self->toastPanel = ChildAt(self->overlayRoot, kToastName);
-    self->toastPanelComponent = SceneFlowComponentOn<Game_Panel_t>(self->toastPanel, zentu::gen::kType_Game_Panel);
+    self->toastPanelComponent = Component<Game_Panel_t>(self->toastPanel);
     self->toastLabel = LabelOn(ChildAt(self->toastPanel, kToastLabelName));
     self->extraPanelA = ChildAt(self->overlayRoot, kExtraPanelAName);
     self->extraPanelB = ChildAt(self->overlayRoot, kExtraPanelBName);
     // A copy of the web view's object, taken once; none when the scene has no web view.
     self->webViewObject = nullptr;
     if (GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kWebViewObjectName)))
-        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(SceneFlowComponentOn<Game_InAppWebView_t>(web, zentu::gen::kType_Game_InAppWebView)))
+        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(Component<Game_InAppWebView_t>(web)))
             self->webViewObject = web;
     GameObject* popup = Call_VornaEngine_GameObject_Find_String(Text(kMenuPopupObjectName));
-    self->menuPopup = popup == nullptr ? nullptr : SceneFlowComponentOn<Game_MenuPopupController_t>(popup, zentu::gen::kType_Game_MenuPopupController);
+    self->menuPopup = popup == nullptr ? nullptr : Component<Game_MenuPopupController_t>(popup);
 }
 
 void Game_SceneFlowController_Update(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_HandleBackKey(self); }
@@ -185,7 +172,7 @@ void Game_SceneFlowController_ShowToast_String(Game_SceneFlowController_t* self,
 {
     if (Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(self->toastPanel)))
     {
-        Hide(self->toastPanel);
+        SetShown(self->toastPanel, false);
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(kToastRoutine));
     }
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kToastRoutine), reinterpret_cast<ManagedObject*>(text_));
@@ -199,15 +186,15 @@ bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_MoveNext(Game_SceneFl
     {
     case 0:
         InvalidatePanel(flow->toastPanelComponent);
-        Show(flow->toastPanel);
+        SetShown(flow->toastPanel, true);
         FadeTo(flow->toastPanel, kToastFade, 1.0f);
-        SetLabel(flow->toastLabel, self->text);
+        SetLabelText(flow->toastLabel, self->text);
         return zentu::gen::Yield(self, 1, Wait(kToastHold));
     case 1:
         FadeTo(flow->toastPanel, kToastFade, 0.0f);
         return zentu::gen::Yield(self, 2, Wait(kToastFade));
     case 2:
-        Hide(flow->toastPanel);
+        SetShown(flow->toastPanel, false);
         return zentu::gen::Finish(self);
     default:
         return zentu::gen::Finish(self);
@@ -220,16 +207,16 @@ void Game_SceneFlowController_ShowPauseMenu_Boolean(Game_SceneFlowController_t* 
 {
     if (show_)
     {
-        Show(self->pauseOverlay);
+        SetShown(self->pauseOverlay, true);
         return;
     }
-    Hide(self->pauseOverlay);
-    Hide(self->pauseDialog);
+    SetShown(self->pauseOverlay, false);
+    SetShown(self->pauseDialog, false);
 }
 
 void Game_SceneFlowController_PauseGame(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    Show(self->pauseDialog);
+    SetShown(self->pauseDialog, true);
     Call_VornaEngine_Time_set_timeScale_Single(0.0f);
 }
 
@@ -237,8 +224,8 @@ void Game_SceneFlowController_ReturnToTitle(Game_SceneFlowController_t* self, co
 {
     PlayClick();
     Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-    Hide(self->pauseOverlay);
-    Hide(self->pauseDialog);
+    SetShown(self->pauseOverlay, false);
+    SetShown(self->pauseDialog, false);
     LoadScene(kTitleScene);
 }
 
@@ -305,7 +292,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
         // object, where the back key looked for it and raised in every battle).
         GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(game::roles::kBattleManagerObject));
         Game_BattleScreenController_t* battle = zentu::gen::NotNull(
-            SceneFlowComponentOn<Game_BattleScreenController_t>(manager, zentu::gen::kType_Game_BattleScreenController));
+            Component<Game_BattleScreenController_t>(manager));
         ManagedArray* popups = TaggedPopups();
         if (popups == nullptr || popups->length == 0)
         {
@@ -338,7 +325,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     {
         GameObject* second = Call_VornaEngine_GameObject_Find_String(Text(kSecondMenuObjectName));
         Game_MenuScreenControllerC_t* menu = zentu::gen::NotNull(
-            SceneFlowComponentOn<Game_MenuScreenControllerC_t>(second, zentu::gen::kType_Game_MenuScreenControllerC));
+            Component<Game_MenuScreenControllerC_t>(second));
         // The stage screen's owned-item list closes first.
         if (ActiveInHierarchy(menu->itemListPanel))
         {
@@ -353,7 +340,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
         else if (!inHub && !InScene(kTitleScene))
             LoadScene(kHubScene);
         else
-            Show(self->quitDialog);
+            SetShown(self->quitDialog, true);
         return;
     }
     CloseTopMost(popups);
@@ -390,18 +377,18 @@ void Game_SceneFlowController_PromptForName(Game_SceneFlowController_t* self, co
 
 void Game_SceneFlowController_OpenNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    Show(self->namePopup);
+    SetShown(self->namePopup, true);
     SetInputValue(self->nameInput, Text(""));
     ManagedString* state = RenameState();
     if (SameText(state, Statics_Game_GameState()->TextG))
     {
-        SetLabel(self->nameInputLabel, Localized(kDefaultNameKey));
-        SetLabel(self->nameTextAreaLabel, Localized(kFirstRenameHintKey));
+        SetLabelText(self->nameInputLabel, Localized(kDefaultNameKey));
+        SetLabelText(self->nameTextAreaLabel, Localized(kFirstRenameHintKey));
     }
     else if (SameText(state, Statics_Game_GameState()->TextH))
     {
-        SetLabel(self->nameInputLabel, Text(""));
-        SetLabel(self->nameTextAreaLabel, Concat({Text(kPaidRenamePrefix), Localized(kPaidRenameHintKey)}));
+        SetLabelText(self->nameInputLabel, Text(""));
+        SetLabelText(self->nameTextAreaLabel, Concat({Text(kPaidRenamePrefix), Localized(kPaidRenameHintKey)}));
     }
 }
 
@@ -409,7 +396,7 @@ void Game_SceneFlowController_CloseNamePopup(Game_SceneFlowController_t* self, c
 {
     if (SameText(RenameState(), Statics_Game_GameState()->TextG))
         Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kRenameStateKey), Statics_Game_GameState()->TextH);
-    Hide(self->namePopup);
+    SetShown(self->namePopup, false);
 }
 
 void Game_SceneFlowController_ConfirmName(Game_SceneFlowController_t* self, const ZentuMethod*)
@@ -451,7 +438,7 @@ void Game_SceneFlowController_OnConfirmName(Game_SceneFlowController_t* self, co
 void Game_SceneFlowController_CloseQuitDialog(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
-    Hide(self->quitDialog);
+    SetShown(self->quitDialog, false);
 }
 
 void Game_SceneFlowController_OpenMenuPanel_Int32(Game_SceneFlowController_t*, int32_t panel_, const ZentuMethod*)

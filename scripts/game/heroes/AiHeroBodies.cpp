@@ -34,7 +34,7 @@ bool StopStrike(Ai* self, bool& running, const char* coroutine)
 {
     if (!running)
         return false;
-    StopNamed(self, coroutine);
+    StopCoroutineNamed(self, coroutine);
     running = false;
     return true;
 }
@@ -67,29 +67,29 @@ void RequestSkillAnimation(Ai* self) { StrikeFade(self, roles::kHeroSkillState, 
 
 void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
 {
-    GameObject* own = OwnObject(self);
+    GameObject* own = GameObjectOf(self);
     // 1.-2. The battle manager's director and screen, the UI root and the camera.
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(manager, zentu::gen::kType_Game_StageDirector));
-    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
+    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->cameraObject = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
     // 3. The controls root, the combo counter's Animator and badge.
-    self->controlsRoot = HeroNeededChild(self->uiRoot, roles::kControlsRootChild);
-    GameObject* counter = HeroNeededChild(self->controlsRoot, roles::kComboCounterChild);
-    self->comboAnimator = IsInst_VornaEngine_Animator(HeroComponent(counter, zentu::gen::kType_VornaEngine_Animator));
-    self->comboBadge = HeroNeededChild(counter, roles::kComboBadgeChild);
+    self->controlsRoot = ChildAt(self->uiRoot, roles::kControlsRootChild);
+    GameObject* counter = ChildAt(self->controlsRoot, roles::kComboCounterChild);
+    self->comboAnimator = Component<VornaEngine_Animator_t>(counter);
+    self->comboBadge = ChildAt(counter, roles::kComboBadgeChild);
     // 4. The own object as the body, its sprite child's Animator and rig, the hitbox, the joystick knob.
     self->body = own;
     FindBodyParts(self);
-    self->hitbox = HeroNeededChild(own, roles::kAiHeroHitboxChild);
+    self->hitbox = ChildAt(own, roles::kAiHeroHitboxChild);
     // The knob's path is the one the player's hero finds it by, from the UI root.
-    self->joystickKnob = HeroNeededChild(self->uiRoot, roles::kJoystickKnobChild);
+    self->joystickKnob = ChildAt(self->uiRoot, roles::kJoystickKnobChild);
     // 5. The speech bubble: a copy of the UI's template, on the own object.
     MakeSpeechBubble(self, own);
     // 6. The jump mover and the health beside it.
-    self->jumpMover = IsInst_Game_RiderJumpArc(HeroComponent(own, zentu::gen::kType_Game_RiderJumpArc));
-    self->health = IsInst_Game_HeroHealthB(HeroComponent(own, zentu::gen::kType_Game_HeroHealthB));
+    self->jumpMover = Component<Game_RiderJumpArc_t>(own);
+    self->health = Component<Game_HeroHealthB_t>(own);
     // 7. The stage's bounds.
     self->leftBound = zentu::gen::NotNull(self->stageDirector)->leftBound;
     self->rightBound = self->stageDirector->rightBound;
@@ -98,8 +98,7 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
     // 10. Kind 5 is made anew at each use.
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(self->effectKind5, 1.0f);
     // 11. The skill spawner.
-    self->skillSpawner = IsInst_Game_AttackEffectSpawnerB(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_AttackEffectSpawnerB))));
+    self->skillSpawner = AddComponent<Game_AttackEffectSpawnerB_t>(own);
     zentu::gen::NotNull(self->skillSpawner)->hero = self;
     // The four skills: the opponent's, taken by the spawner as the player's hero takes its weapon's.
     Call_Game_AttackEffectSpawnerB_TakeOpponentSkills(self->skillSpawner);
@@ -149,7 +148,7 @@ void Game_HeroTypeD_Update(Ai* self, const ZentuMethod*)
     {
         if (self->jumping || self->knockedDown)
         {
-            StopNamed(self, roles::kJumpCoroutine);
+            StopCoroutineNamed(self, roles::kJumpCoroutine);
             self->jumping = false;
             zentu::gen::NotNull(self->jumpMover)->active = false;
         }
@@ -259,7 +258,7 @@ void Game_HeroTypeD_ResetForResult_Int32(Ai* self, int32_t mode_, const ZentuMet
 {
     self->finished = true;
     for (const char* name : {roles::kFirstAttackCoroutine, roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine, roles::kSkillAnimationCoroutine})
-        StopNamed(self, name);
+        StopCoroutineNamed(self, name);
     FallTo(self, 0.0f, 0.3f, roles::kDashEase);
     SetLocalPosition(self->joystickKnob, V3{0.0f, 0.0f, 0.0f});
     if (mode_ == 1)
@@ -272,8 +271,8 @@ void Game_HeroTypeD_StopForBattleEnd_Int32(Ai* self, int32_t pose_, const ZentuM
 
 // ---- the auto-pilot's commands ----
 
-void Game_HeroTypeD_StartAirAttack(Ai* self, const ZentuMethod*) { StartNamed(self, roles::kJumpCoroutine); }
-void Game_HeroTypeD_StartDashAttack(Ai* self, const ZentuMethod*) { StartNamed(self, roles::kDashCoroutine); }
+void Game_HeroTypeD_StartAirAttack(Ai* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kJumpCoroutine); }
+void Game_HeroTypeD_StartDashAttack(Ai* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kDashCoroutine); }
 void Game_HeroTypeD_UseSkill1(Ai* self, const ZentuMethod*) { UseSkill(self, 1); }
 void Game_HeroTypeD_UseSkill2(Ai* self, const ZentuMethod*) { UseSkill(self, 2); }
 void Game_HeroTypeD_UseSkill3(Ai* self, const ZentuMethod*) { UseSkill(self, 3); }
@@ -306,7 +305,7 @@ void Game_HeroTypeD_RequestAttack(Ai* self, const ZentuMethod*)
     else if (self->attackStep2Queued)
         self->attackStep3Queued = true;
     else
-        StartNamed(self, roles::kFirstAttackCoroutine);
+        StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
 }
 
 // ---- the animation events ----
@@ -359,7 +358,7 @@ void ChainAfter(Ai* self, bool& next, const char* nextCoroutine)
     if (self->comboReady)
         RequestSkillAnimation(self);
     else if (next)
-        StartNamed(self, nextCoroutine);
+        StartCoroutineNamed(self, nextCoroutine);
     else
         Call_Game_HeroTypeD_ReturnToIdle(self);
 }
@@ -394,7 +393,7 @@ bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
             if (self->knockedDown || SkillBusy(self))
                 return zentu::gen::Finish(it);
             self->attackStep1Running = true;
-            StopNamed(self, roles::kJumpCoroutine);
+            StopCoroutineNamed(self, roles::kJumpCoroutine);
             SetHitName(self, roles::kStrikeHit);
             Call_Game_HeroTypeD_UpdateFacing(self);
             self->launchX = self->blockedByBound ? 0.0f : ByInput(self, 1.5f);
@@ -470,9 +469,9 @@ bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
         if (self->comboReady)
             RequestSkillAnimation(self);
         else if (self->followUpQueued)
-            StartNamed(self, roles::kFollowUpAttackCoroutine);
+            StartCoroutineNamed(self, roles::kFollowUpAttackCoroutine);
         else if (self->attackStep2Queued)
-            StartNamed(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         else
             Call_Game_HeroTypeD_ReturnToIdle(self);
         return zentu::gen::Yield(it, kLastFrame, nullptr);
@@ -501,7 +500,7 @@ bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CFo
         if (self->comboReady)
             StrikeFade(self, roles::kHeroSkillState, 0.1f);
         else if (self->attackStep2Queued)
-            StartNamed(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         else
             Call_Game_HeroTypeD_ReturnToIdle(self);
         return zentu::gen::Yield(it, 3, nullptr);
@@ -647,7 +646,7 @@ bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CSho
     GameObject* effect = EffectOfKind(self, it->kind, visualChild);
     if (effect == nullptr)
         return zentu::gen::Finish(it);
-    GameObject* visual = HeroNeededChild(effect, visualChild);
+    GameObject* visual = ChildAt(effect, visualChild);
     Transform* t = TransformOf(effect);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, TransformOf(self->body));
     if (it->kind == 5)
@@ -691,7 +690,7 @@ void Game_AiHeroEventRelay_OnAnimationEvent_Int32(Game_AiHeroEventRelay_t* self,
     {
         Transform* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(self));
         if (parent != nullptr)
-            self->hero = IsInst_Game_HeroTypeD(HeroComponent(Call_VornaEngine_Component_get_gameObject(parent), zentu::gen::kType_Game_HeroTypeD));
+            self->hero = Component<Game_HeroTypeD_t>(Call_VornaEngine_Component_get_gameObject(parent));
     }
     if (self->hero != nullptr)
         Call_Game_HeroTypeD_OnAnimationEvent_Int32(self->hero, eventNumber_);

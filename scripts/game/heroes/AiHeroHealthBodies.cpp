@@ -82,7 +82,7 @@ Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
     }
     // 9.-10. The opponent's reduction, then the hit.
     self->hitDamage -= static_cast<int32_t>(static_cast<float>(self->hitDamage) * self->damageReduction);
-    StartNamedWith(self, roles::kTakeHitCoroutine, BoxInt(self->hitDamage));
+    StartCoroutineNamed(self, roles::kTakeHitCoroutine, BoxInt(self->hitDamage));
     return Intake::YieldThenDone;
 }
 } // namespace
@@ -94,13 +94,13 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
     // 1.-2. The UI root, the battle screen and the director on the battle manager, the AI hero.
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(OwnObject(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
-    self->hero = IsInst_Game_HeroTypeD(HeroComponent(OwnObject(self), zentu::gen::kType_Game_HeroTypeD));
+    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
+    self->stageDirector = Component<Game_StageDirector_t>(GameObjectOf(zentu::gen::NotNull(self->battleScreen)));
+    self->hero = Component<Game_HeroTypeD_t>(GameObjectOf(self));
     // 3. The versus gauge, its bar and its text.
-    self->hpGauge = HeroNeededChild(self->uiRoot, roles::kVersusGaugeChild);
-    self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
-    self->hpLabel = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
+    self->hpGauge = ChildAt(self->uiRoot, roles::kVersusGaugeChild);
+    self->hpBar = Component<Game_AtlasSprite_t>(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild));
+    self->hpLabel = Component<Game_UILabel_t>(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild));
     // 4. A hit is the player's battle attack scaled for versus mode, to the nearest integer (halves to even).
     Game_GameState_StaticFields* state = Statics_Game_GameState();
     Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
@@ -113,10 +113,10 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
     self->damageReduction = static_cast<float>(static_cast<double>(Call_Game_GameState_get_VersusDefense()) * 0.001 * 0.3 * state->versusReductionFactor);
     // 7. The icon of the opponent's second item.
     const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), Call_Game_GameState_get_IntE());
-    auto* icon = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeIconChild), zentu::gen::kType_Game_AtlasSprite));
+    auto* icon = Component<Game_AtlasSprite_t>(ChildAt(self->hpGauge, roles::kHealthGaugeIconChild));
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), item.icon);
     // 8. The opponent's level.
-    auto* level = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeLevelChild), zentu::gen::kType_Game_UILabel));
+    auto* level = Component<Game_UILabel_t>(ChildAt(self->hpGauge, roles::kHealthGaugeLevelChild));
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(level), Concat({Text(kLevelPrefix), Decimal(Call_Game_GameState_get_VersusLevel())}));
     // 9. The full gauge.
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), RivalHpText(self));
@@ -128,9 +128,9 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
 void Game_HeroHealthB_Start(RivalHealth* self, const ZentuMethod*)
 {
     // 1.-2. The body, its figure and status effect, the shared popup slots.
-    self->bodyObject = OwnObject(self);
-    self->figure = HeroChild(self->bodyObject, roles::kHeroFigureChild);
-    self->statusEffect = HeroChild(self->bodyObject, roles::kStatusEffectChild);
+    self->bodyObject = GameObjectOf(self);
+    self->figure = FindChild(self->bodyObject, roles::kHeroFigureChild);
+    self->statusEffect = FindChild(self->bodyObject, roles::kStatusEffectChild);
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
     // 3.-4. The figure's active renderers: black ones are the outline, every other one is tinted red. A body
     // without the figure child keeps the empty lists: it takes its hits without the flash and the tint.
@@ -160,7 +160,7 @@ bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeH
     case 0:
     {
         hero::PlaySound(roles::kHurtSound);
-        StartNamed(self, roles::kHeroPopupCoroutine);
+        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
         self->hp = self->hp - it->damage < 0 ? 0 : self->hp - it->damage;
         const float fill = self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
         Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), fill);
@@ -187,13 +187,13 @@ bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeH
         return zentu::gen::Yield(it, 2, nullptr);
     case 10:
         // The lock stays set: the battle screen takes the battle's end over.
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Finish(it);
     case 20:
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Yield(it, 1, Wait(0.1f));
     case 30:
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Yield(it, 31, Wait(1.7f));
     case 31:
         zentu::gen::NotNull(self->hero)->knockedDown = false;

@@ -7,7 +7,7 @@
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/heroes/AutoPilotSupport.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedObject;
@@ -25,10 +25,6 @@ using game::autopilot::kTurnBack;
 constexpr float kCloseCallDistance = 2.0f;
 constexpr float kIdleSeconds = 5.0f;
 
-ManagedObject* PilotComponentOf(GameObject* o, int32_t type)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
-}
 float OwnX(Pilot* self) { return Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->ownTransform)).x; }
 AiHero* HeroOf(Pilot* self) { return zentu::gen::NotNull(self->hero); }
 Game_StageDirector_t* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->stageDirector); }
@@ -46,10 +42,10 @@ bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_HeroAutoPilot_U3CSta
     case 0:
     {
         GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
-        self->hero = IsInst_Game_HeroTypeD(PilotComponentOf(own, zentu::gen::kType_Game_HeroTypeD));
+        self->hero = Component<Game_HeroTypeD_t>(own);
         GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-        self->battleScreen = IsInst_Game_BattleScreenController(PilotComponentOf(manager, zentu::gen::kType_Game_BattleScreenController));
-        self->stageDirector = IsInst_Game_StageDirector(PilotComponentOf(manager, zentu::gen::kType_Game_StageDirector));
+        self->battleScreen = Component<Game_BattleScreenController_t>(manager);
+        self->stageDirector = Component<Game_StageDirector_t>(manager);
         self->ownTransform = Call_VornaEngine_Component_get_transform(self);
         return zentu::gen::Yield(it, 1, Wait(kIdleSeconds));
     }

@@ -107,7 +107,7 @@ void Game_AttackEffectSpawnerB_ReleaseSkillSlot(RivalSpawner* self, const ZentuM
     if (SkillSlotValid(self->skillSlot))
         SlotBusy(hero, self->skillSlot) = false;
     RivalSkills::Dim(self, true);
-    StartNamed(self, roles::kPostSkillGuardCoroutine);
+    StartCoroutineNamed(self, roles::kPostSkillGuardCoroutine);
 }
 
 void Game_AttackEffectSpawnerB_CancelHeroActions(RivalSpawner* self, const ZentuMethod*)

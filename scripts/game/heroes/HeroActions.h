@@ -12,10 +12,12 @@
 
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace hero
 {
+using namespace game::objects;
+using game::ChildAt;
 using Hero = Game_HeroBase_t;
 using Standalone = Game_HeroTypeA_t;
 using Rival = Game_HeroTypeD_t;
@@ -39,40 +41,12 @@ inline zentu::vm::ManagedArray* WeaponSkillRow()
 // until the game state saves one.
 inline VornaEngine_Color_t EffectColour() { return Call_Game_GameState_GetSkillColor(); }
 
-inline Transform* TransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-inline GameObject* OwnObject(void* component) { return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component)); }
-
-// The child at the path below the object; null when the object or the child is missing.
-inline GameObject* HeroChild(GameObject* parent, const char* path)
-{
-    if (parent == nullptr)
-        return nullptr;
-    Transform* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), game::Text(path));
-    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
-}
-// The child that must be there: a missing one raises the runtime's null-reference error.
-inline GameObject* HeroNeededChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(HeroChild(zentu::gen::NotNull(parent), path)); }
 inline ManagedObject* HeroComponent(GameObject* o, int32_t type)
 {
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), game::TypeObjectOf(type)));
 }
 
-inline V3 LocalPosition(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(o)); }
-inline void SetLocalPosition(GameObject* o, V3 at) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at); }
 template <typename H> bool FacesLeft(H* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
-
-inline void StartNamed(void* self, const char* coroutine)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine));
-}
-inline void StartNamedWith(void* self, const char* coroutine, ManagedObject* argument)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine), argument);
-}
-inline void StopNamed(void* self, const char* coroutine)
-{
-    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(self), game::Text(coroutine));
-}
 
 // A copy of the prefab under the resources' path (a missing prefab raises the null-reference error).
 GameObject* Instantiated(const char* prefabPath);
@@ -102,16 +76,16 @@ void MakeEffects(H* self, VornaEngine_Color_t colour)
 template <typename H>
 GameObject* FindBodyParts(H* self)
 {
-    GameObject* bodySprite = HeroNeededChild(self->body, game::roles::kBodySpriteChild);
-    self->bodyAnimator = IsInst_VornaEngine_Animator(HeroComponent(bodySprite, zentu::gen::kType_VornaEngine_Animator));
-    self->bodySprite = IsInst_Game_SpriteRigController(HeroComponent(bodySprite, zentu::gen::kType_Game_SpriteRigController));
+    GameObject* bodySprite = ChildAt(self->body, game::roles::kBodySpriteChild);
+    self->bodyAnimator = Component<VornaEngine_Animator_t>(bodySprite);
+    self->bodySprite = Component<Game_SpriteRigController_t>(bodySprite);
     return bodySprite;
 }
 // The speech bubble: a copy of the template under the UI root, on the given object.
 template <typename H>
 void MakeSpeechBubble(H* self, GameObject* on)
 {
-    GameObject* bubbleTemplate = HeroNeededChild(self->uiRoot, game::roles::kSpeechBubbleChild);
+    GameObject* bubbleTemplate = ChildAt(self->uiRoot, game::roles::kSpeechBubbleChild);
     self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(zentu::gen::NotNull(self->speechBubble)), TransformOf(on));
 }
@@ -125,17 +99,17 @@ template <typename H>
 void Say(H* self, zentu::vm::ManagedString* text, float seconds)
 {
     if (self->speechBubble != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(self->speechBubble))
-        StopNamed(self, game::roles::kSpeechBubbleCoroutine);
+        StopCoroutineNamed(self, game::roles::kSpeechBubbleCoroutine);
     self->speechText = text;
-    StartNamedWith(self, game::roles::kSpeechBubbleCoroutine, game::BoxFloat(seconds));
+    StartCoroutineNamed(self, game::roles::kSpeechBubbleCoroutine, game::BoxFloat(seconds));
 }
 
 // The speech bubble shown: mirrored to the side of the body away from the camera's centre, its text readable.
 template <typename H>
 void ShowBubble(H* self)
 {
-    GameObject* labelObject = HeroNeededChild(self->speechBubble, game::roles::kSpeechLabelChild);
-    auto* label = IsInst_Game_UILabel(HeroComponent(labelObject, zentu::gen::kType_Game_UILabel));
+    GameObject* labelObject = ChildAt(self->speechBubble, game::roles::kSpeechLabelChild);
+    auto* label = Component<Game_UILabel_t>(labelObject);
     const float dir = LocalPosition(self->cameraObject).x > LocalPosition(self->body).x ? 1.0f : -1.0f;
     // The bubble's place and size are laid out in a 25th of a stage unit (the design units the enemies'
     // roots carry); the heroes' bodies stand in stage units, so they are taken down to those: laid out in the
@@ -226,14 +200,14 @@ template <typename H> void SetHitName(H* self, const char* hit)
     Call_VornaEngine_Object_set_name_String(box, game::Text(hit));
     if (std::strcmp(hit, game::roles::kDefaultHit) == 0)
         return;
-    if (VornaEngine_Collider_t* collider = IsInst_VornaEngine_Collider(HeroComponent(box, zentu::gen::kType_VornaEngine_Collider)))
+    if (VornaEngine_Collider_t* collider = Component<VornaEngine_Collider_t>(box))
     {
         Call_VornaEngine_Collider_set_enabled_Boolean(collider, false);
         Call_VornaEngine_Collider_set_enabled_Boolean(collider, true);
     }
 }
 // Starts one of the hero's effects by kind (the hit effect coroutine).
-inline void Effect(void* self, int32_t kind) { StartNamedWith(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
+inline void Effect(void* self, int32_t kind) { StartCoroutineNamed(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
 // The sign of the move input as one of three lunges: right, left or none.
 template <typename H> float ByInput(H* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
 
@@ -321,7 +295,7 @@ void MotionEvent(H* self, int32_t kind)
         self->launchY = 5.0f;
         if (self->jumping)
         {
-            StopNamed(self, roles::kJumpCoroutine);
+            StopCoroutineNamed(self, roles::kJumpCoroutine);
             zentu::gen::NotNull(self->jumpMover)->active = false;
             self->jumping = false;
         }
@@ -386,9 +360,9 @@ void AnimationEvent(H* self, int32_t kind)
         if constexpr (!rival)
             SetHitName(self, roles::kStrikeHit);
         if (self->attackStep2Queued)
-            StartNamed(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         else if (self->attackStep3Queued)
-            StartNamed(self, roles::kThirdAttackCoroutine);
+            StartCoroutineNamed(self, roles::kThirdAttackCoroutine);
         else
             HeroReturnToIdle(self);
         break;

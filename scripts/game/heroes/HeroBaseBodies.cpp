@@ -35,10 +35,10 @@ enum Key : int32_t
 bool KeyDown(int32_t key) { return Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(key); }
 bool KeyUp(int32_t key) { return Call_VornaEngine_Input_GetKeyUp_VornaEngine_KeyCode(key); }
 
-VornaEngine_Collider_t* ColliderOf(GameObject* o) { return IsInst_VornaEngine_Collider(HeroComponent(o, zentu::gen::kType_VornaEngine_Collider)); }
+VornaEngine_Collider_t* ColliderOf(GameObject* o) { return Component<VornaEngine_Collider_t>(o); }
 void EnableCollider(GameObject* button, bool enabled) { Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOf(button)), enabled); }
 
-Game_AtlasSprite_t* SpriteOf(GameObject* o) { return IsInst_Game_AtlasSprite(HeroComponent(o, zentu::gen::kType_Game_AtlasSprite)); }
+Game_AtlasSprite_t* SpriteOf(GameObject* o) { return Component<Game_AtlasSprite_t>(o); }
 
 std::string SlotName(int slot) { return std::string(roles::kSkillButtonPrefix) + std::to_string(slot); }
 } // namespace
@@ -51,14 +51,14 @@ GameObject* Instantiated(const char* prefabPath)
 
 void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
 {
-    GameObject* visual = HeroNeededChild(effect, roles::kEffectVisualChild);
-    auto* renderer = IsInst_VornaEngine_Renderer(HeroComponent(visual, zentu::gen::kType_VornaEngine_Renderer));
+    GameObject* visual = ChildAt(effect, roles::kEffectVisualChild);
+    auto* renderer = Component<VornaEngine_Renderer_t>(visual);
     Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
 }
 
 void ZoomInAfterBattle(GameObject* cameraObject, float dt)
 {
-    auto* camera = IsInst_VornaEngine_Camera(HeroComponent(cameraObject, zentu::gen::kType_VornaEngine_Camera));
+    auto* camera = Component<VornaEngine_Camera_t>(cameraObject);
     const float size = Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(camera));
     if (size >= 3.2f)
         Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
@@ -122,7 +122,7 @@ void StopStrike(void* self, bool& running, const char* coroutine, bool& window)
 {
     if (!running)
         return;
-    StopNamed(self, coroutine);
+    StopCoroutineNamed(self, coroutine);
     running = false;
     window = false;
 }
@@ -273,7 +273,7 @@ void FrameUpdate(H* self)
     {
         if (self->jumping || self->hitInvulnerable)
         {
-            StopNamed(self, roles::kJumpCoroutine);
+            StopCoroutineNamed(self, roles::kJumpCoroutine);
             zentu::gen::NotNull(self->jumpMover)->active = false;
         }
         ZoomInAfterBattle(self->cameraObject, dt);
@@ -338,41 +338,41 @@ void FrameUpdate(H* self)
 template <typename H>
 void StartUp(H* self)
 {
-    GameObject* own = OwnObject(self);
+    GameObject* own = GameObjectOf(self);
     // 1.-2. The components beside the hero, the UI root and the camera.
-    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(own, zentu::gen::kType_Game_StageDirector));
-    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(own, zentu::gen::kType_Game_BattleScreenController));
-    self->cameraController = IsInst_Game_BattleCameraRig(HeroComponent(own, zentu::gen::kType_Game_BattleCameraRig));
+    self->stageDirector = Component<Game_StageDirector_t>(own);
+    self->battleScreen = Component<Game_BattleScreenController_t>(own);
+    self->cameraController = Component<Game_BattleCameraRig_t>(own);
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->cameraObject = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
     // 3. The controls root, the skill panel with its parts, the buttons and their overlays.
-    self->controlsRoot = HeroNeededChild(self->uiRoot, roles::kControlsRootChild);
-    self->skillPanel = HeroNeededChild(self->controlsRoot, roles::kSkillPanelChild);
-    self->skillPanelPartB = HeroNeededChild(self->skillPanel, roles::kSkillPanelPartBChild);
-    self->skillPanelPartA = HeroNeededChild(self->skillPanel, roles::kSkillPanelPartAChild);
-    self->skillButton1 = HeroNeededChild(self->skillPanel, SlotName(1).c_str());
-    self->skillButton2 = HeroNeededChild(self->skillPanel, SlotName(2).c_str());
-    self->skillButton3 = HeroNeededChild(self->skillPanel, SlotName(3).c_str());
-    self->skillButton4 = HeroNeededChild(self->skillPanel, SlotName(4).c_str());
-    self->skill1Overlay = SpriteOf(HeroNeededChild(self->skillButton1, roles::kSkillOverlayChild));
-    self->skill2Overlay = SpriteOf(HeroNeededChild(self->skillButton2, roles::kSkillOverlayChild));
-    self->skill3Overlay = SpriteOf(HeroNeededChild(self->skillButton3, roles::kSkillOverlayChild));
-    self->skill4Overlay = SpriteOf(HeroNeededChild(self->skillButton4, roles::kSkillOverlayChild));
+    self->controlsRoot = ChildAt(self->uiRoot, roles::kControlsRootChild);
+    self->skillPanel = ChildAt(self->controlsRoot, roles::kSkillPanelChild);
+    self->skillPanelPartB = ChildAt(self->skillPanel, roles::kSkillPanelPartBChild);
+    self->skillPanelPartA = ChildAt(self->skillPanel, roles::kSkillPanelPartAChild);
+    self->skillButton1 = ChildAt(self->skillPanel, SlotName(1).c_str());
+    self->skillButton2 = ChildAt(self->skillPanel, SlotName(2).c_str());
+    self->skillButton3 = ChildAt(self->skillPanel, SlotName(3).c_str());
+    self->skillButton4 = ChildAt(self->skillPanel, SlotName(4).c_str());
+    self->skill1Overlay = SpriteOf(ChildAt(self->skillButton1, roles::kSkillOverlayChild));
+    self->skill2Overlay = SpriteOf(ChildAt(self->skillButton2, roles::kSkillOverlayChild));
+    self->skill3Overlay = SpriteOf(ChildAt(self->skillButton3, roles::kSkillOverlayChild));
+    self->skill4Overlay = SpriteOf(ChildAt(self->skillButton4, roles::kSkillOverlayChild));
     // 4. The combo counter, its label and badge.
-    GameObject* counter = HeroNeededChild(self->controlsRoot, roles::kComboCounterChild);
-    self->comboAnimator = IsInst_VornaEngine_Animator(HeroComponent(counter, zentu::gen::kType_VornaEngine_Animator));
-    self->comboLabel = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(counter, roles::kComboLabelChild), zentu::gen::kType_Game_UILabel));
-    self->comboBadge = HeroNeededChild(counter, roles::kComboBadgeChild);
+    GameObject* counter = ChildAt(self->controlsRoot, roles::kComboCounterChild);
+    self->comboAnimator = Component<VornaEngine_Animator_t>(counter);
+    self->comboLabel = Component<Game_UILabel_t>(ChildAt(counter, roles::kComboLabelChild));
+    self->comboBadge = ChildAt(counter, roles::kComboBadgeChild);
     // 5. The body, its Animator, its sprite rig and the hitbox.
     self->body = zentu::gen::NotNull(ScreenOf(self)->playerObject);
-    self->hitbox = HeroNeededChild(FindBodyParts(self), roles::kHitboxChild);
+    self->hitbox = ChildAt(FindBodyParts(self), roles::kHitboxChild);
     // 6. The joystick knob.
-    self->joystickKnob = HeroNeededChild(self->uiRoot, roles::kJoystickKnobChild);
+    self->joystickKnob = ChildAt(self->uiRoot, roles::kJoystickKnobChild);
     // 7. The speech bubble, a copy of the UI's template on the body.
     MakeSpeechBubble(self, self->body);
     // 8. The jump mover and the health component.
-    self->jumpMover = IsInst_Game_PlayerJumpArc(HeroComponent(own, zentu::gen::kType_Game_PlayerJumpArc));
-    self->health = IsInst_Game_HeroHealth(HeroComponent(self->body, zentu::gen::kType_Game_HeroHealth));
+    self->jumpMover = Component<Game_PlayerJumpArc_t>(own);
+    self->health = Component<Game_HeroHealth_t>(self->body);
     // 9. The stage's bounds.
     self->leftBound = zentu::gen::NotNull(self->stageDirector)->leftBound;
     self->rightBound = self->stageDirector->rightBound;
@@ -390,8 +390,7 @@ void StartUp(H* self)
     // 14. Kind 5 is made anew at each use.
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(self->effectKind5, 1.0f);
     // 15. The skill spawner.
-    self->skillSpawner = IsInst_Game_AttackEffectSpawner(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(own, TypeObjectOf(zentu::gen::kType_Game_AttackEffectSpawner))));
+    self->skillSpawner = AddComponent<Game_AttackEffectSpawner_t>(own);
     zentu::gen::NotNull(self->skillSpawner)->hero = SpawnerHero(self);
     // 16. The skill slots.
     HeroSetupSkillSlots(self);
@@ -409,7 +408,7 @@ void SetUpSkillSlots(H* self)
     Game_SkillRecord_t records[4];
     for (int slot = 1; slot <= 4; ++slot)
     {
-        icons[slot - 1] = SpriteOf(HeroNeededChild(SlotButton(self, slot), roles::kSkillIconChild));
+        icons[slot - 1] = SpriteOf(ChildAt(SlotButton(self, slot), roles::kSkillIconChild));
         records[slot - 1] = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), SlotSkillId(self, slot));
     }
     // 4. The cool-down factor of the stats, logged.
@@ -421,7 +420,7 @@ void SetUpSkillSlots(H* self)
     Game_AtlasSprite_t* frames[4];
     for (int slot = 1; slot <= 4; ++slot)
     {
-        frames[slot - 1] = SpriteOf(HeroNeededChild(SlotButton(self, slot), roles::kSkillFrameChild));
+        frames[slot - 1] = SpriteOf(ChildAt(SlotButton(self, slot), roles::kSkillFrameChild));
         Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(frames[slot - 1]), colour);
     }
     // 6. A slot with a skill shows its icon and gets its cool-down; an empty one is grey and not pressable.
@@ -488,7 +487,7 @@ void ResetPose(H* self, int32_t mode)
 {
     for (const char* name : {roles::kFollowUpAttackCoroutine, roles::kFirstAttackCoroutine, roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine,
                              roles::kJumpCoroutine})
-        StopNamed(self, name);
+        StopCoroutineNamed(self, name);
     self->skillAnimPlaying = false;
     self->jumping = false;
     self->followUpQueued = false;
@@ -550,7 +549,7 @@ void HurtReaction(H* self)
     SetAnimatorSpeed(self, 1.0f);
     if (self->jumping)
     {
-        StopNamed(self, roles::kJumpCoroutine);
+        StopCoroutineNamed(self, roles::kJumpCoroutine);
         self->jumping = false;
     }
     StopStrikes(self);
@@ -629,7 +628,7 @@ bool HitEffectStep(H* self, int32_t kind, int32_t& state, ManagedObject*& wait)
         GameObject* effect = EffectOfKind(self, kind, visualChild);
         if (effect == nullptr)
             return false;
-        self->effectVisual = TransformOf(HeroNeededChild(effect, visualChild));
+        self->effectVisual = TransformOf(ChildAt(effect, visualChild));
         self->effectTransform = TransformOf(effect);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(self->effectTransform, TransformOf(self->body));
         if (kind == 5)
@@ -717,9 +716,9 @@ bool Game_HeroBase_IsUsingSkill(Hero* self, const ZentuMethod*) { return SkillBu
 bool Game_HeroBase_IsInAnimatorState_Int32(Hero* self, int32_t stateHash_, const ZentuMethod*) { return InAnimatorState(self, stateHash_); }
 void Game_HeroBase_FrameUpdate(Hero* self, const ZentuMethod*) { FrameUpdate(self); }
 
-void Game_HeroBase_StartAttack(Hero* self, const ZentuMethod*) { StartNamedWith(self, roles::kAttackInputCoroutine, BoxFloat(0.0f)); }
-void Game_HeroBase_StartDash(Hero* self, const ZentuMethod*) { StartNamed(self, roles::kDashCoroutine); }
-void Game_HeroBase_StartJump(Hero* self, const ZentuMethod*) { StartNamed(self, roles::kJumpCoroutine); }
+void Game_HeroBase_StartAttack(Hero* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kAttackInputCoroutine, BoxFloat(0.0f)); }
+void Game_HeroBase_StartDash(Hero* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kDashCoroutine); }
+void Game_HeroBase_StartJump(Hero* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kJumpCoroutine); }
 void Game_HeroBase_StartActionA(Hero* self, const ZentuMethod*) { Game_HeroBase_StartJump(self, nullptr); }
 void Game_HeroBase_StartActionB(Hero* self, const ZentuMethod*) { Game_HeroBase_StartDash(self, nullptr); }
 void Game_HeroBase_UseSkill1(Hero* self, const ZentuMethod*) { UseSlotSkill(self, 1); }
@@ -779,7 +778,7 @@ void Game_AnimationEventRelay_OnAnimationEvent_Int32(Game_AnimationEventRelay_t*
     {
         GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
         if (manager != nullptr)
-            self->hero = IsInst_Game_HeroBase(HeroComponent(manager, zentu::gen::kType_Game_HeroBase));
+            self->hero = Component<Game_HeroBase_t>(manager);
     }
     if (self->hero != nullptr)
         Call_Game_HeroBase_OnAnimationEvent_Int32(self->hero, kind_);

@@ -3,7 +3,7 @@
 // the empty captions and renderer lists); the other fields keep their zero values.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using zentu::vm::ZentuMethod;
 

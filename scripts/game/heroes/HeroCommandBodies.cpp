@@ -13,10 +13,10 @@ using CommandScreen = Game_BattleScreenController_t;
 
 bool AutoMode(CommandScreen* self) { return self->autoBattle != nullptr && self->autoBattle->autoMode; }
 Game_HeroBase_t* HeroOf(CommandScreen* self) { return zentu::gen::NotNull(self->hero); }
-void FireAttack(CommandScreen* self, float power) { hero::StartNamedWith(HeroOf(self), roles::kAttackInputCoroutine, BoxFloat(power)); }
+void FireAttack(CommandScreen* self, float power) { game::StartCoroutineNamed(HeroOf(self), roles::kAttackInputCoroutine, BoxFloat(power)); }
 void SendToOwnObject(CommandScreen* self, const char* message)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(hero::OwnObject(self), Text(message), 0);
+    Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(game::GameObjectOf(self), Text(message), 0);
 }
 } // namespace
 

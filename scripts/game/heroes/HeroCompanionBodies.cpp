@@ -6,7 +6,7 @@
 // state's threshold. Outside the battle scene it does nothing.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedArray;
@@ -36,17 +36,6 @@ constexpr float kGroundHeight = 0.1f;
 constexpr float kTrailDelay = 0.02f;
 constexpr int32_t kWorldSpace = 0; // TransformSpace.World
 
-bool CompanionAlive(void* o) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(o)); }
-Transform* CompanionTransformOf(GameObject* o) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)); }
-Transform* OwnTransform(Companion* self) { return Call_VornaEngine_Component_get_transform(self); }
-V3 OwnPosition(Companion* self) { return Call_VornaEngine_Transform_get_position(OwnTransform(self)); }
-V3 PositionOf(GameObject* o) { return Call_VornaEngine_Transform_get_position(CompanionTransformOf(o)); }
-V3 AnchorPosition(Transform* anchor) { return Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(anchor)); }
-ManagedObject* CompanionComponentOf(GameObject* o, int32_t type)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
-}
-
 bool InBattleScene() { return Call_System_String_op_Equality_String_String(Call_VornaEngine_Application_get_loadedLevelName(), Text(roles::kBattleScene)); }
 
 void FaceLeft(Companion* self, bool left) { zentu::gen::NotNull(self->bodySprite)->Flip = left; }
@@ -55,11 +44,11 @@ bool FacingLeft(Companion* self) { return zentu::gen::NotNull(self->bodySprite)-
 // A target that exists and has not taken the defeated tag.
 bool ValidTarget(GameObject* target)
 {
-    return CompanionAlive(target) && !Call_VornaEngine_GameObject_CompareTag_String(target, Text(roles::kDefeatedEnemyTag));
+    return Alive(target) && !Call_VornaEngine_GameObject_CompareTag_String(target, Text(roles::kDefeatedEnemyTag));
 }
 bool InBand(Companion* self, GameObject* o)
 {
-    const float d = Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(PositionOf(o), OwnPosition(self));
+    const float d = Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(WorldPosition(o), WorldPosition(self));
     const Game_GameState_StaticFields* s = Statics_Game_GameState();
     return d > s->companionMinDistance && d < s->companionMaxDistance;
 }
@@ -69,7 +58,7 @@ GameObject* FirstInBand(Companion* self, const char* tag)
     ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
     const int32_t count = found == nullptr ? 0 : static_cast<int32_t>(found->length);
     for (int32_t i = 0; i < count; ++i)
-        if (GameObject* o = At<GameObject*>(found, i); CompanionAlive(o) && InBand(self, o))
+        if (GameObject* o = At<GameObject*>(found, i); Alive(o) && InBand(self, o))
             return o;
     return nullptr;
 }
@@ -85,23 +74,23 @@ void SetStateBools(Companion* self, bool run, bool first, bool second)
 // The anchor on the target's side; turning to it unless the facing is kept.
 void FollowTargetSide(Companion* self, bool keepFacing)
 {
-    const bool left = PositionOf(self->target).x < OwnPosition(self).x;
+    const bool left = WorldPosition(self->target).x < WorldPosition(self).x;
     if (!keepFacing)
         FaceLeft(self, left);
-    self->followPoint = AnchorPosition(left ? self->leftAnchor : self->rightAnchor);
+    self->followPoint = WorldPosition(left ? self->leftAnchor : self->rightAnchor);
 }
 // The anchor on the side the hero faces, turning that way.
 void FollowHeroSide(Companion* self)
 {
     const bool left = zentu::gen::NotNull(self->hero)->faceLeftInput;
     FaceLeft(self, left);
-    self->followPoint = AnchorPosition(left ? self->leftAnchor : self->rightAnchor);
+    self->followPoint = WorldPosition(left ? self->leftAnchor : self->rightAnchor);
 }
 // Towards the follow point, in world space, until within the threshold; an attack near the ground keeps
 // its height.
 void MoveToFollowPoint(Companion* self, bool attacking, float threshold)
 {
-    const V3 at = OwnPosition(self);
+    const V3 at = WorldPosition(self);
     if (Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(self->followPoint, at) <= threshold)
         return;
     const V3 d = Call_VornaEngine_Vector3_Normalize_VornaEngine_Vector3(
@@ -109,7 +98,7 @@ void MoveToFollowPoint(Companion* self, bool attacking, float threshold)
     const float dt = Call_VornaEngine_Time_get_deltaTime();
     const float dx = d.x * self->moveSpeed * dt;
     const float dy = attacking && at.y <= kGroundHeight ? 0.0f : d.y * self->moveSpeed * dt;
-    Call_VornaEngine_Transform_Translate_Single_Single_Single_VornaEngine_TransformSpace(OwnTransform(self), dx, dy, 0.0f,
+    Call_VornaEngine_Transform_Translate_Single_Single_Single_VornaEngine_TransformSpace(TransformOf(self), dx, dy, 0.0f,
                                                                                         kWorldSpace);
 }
 
@@ -117,9 +106,9 @@ void UpdateEffectObjects(Companion* self)
 {
     const bool left = self->showEffect && FacingLeft(self);
     const bool right = self->showEffect && !FacingLeft(self);
-    if (CompanionAlive(self->leftEffect))
+    if (Alive(self->leftEffect))
         Call_VornaEngine_GameObject_SetActive_Boolean(self->leftEffect, left);
-    if (CompanionAlive(self->rightEffect))
+    if (Alive(self->rightEffect))
         Call_VornaEngine_GameObject_SetActive_Boolean(self->rightEffect, right);
 }
 
@@ -207,12 +196,7 @@ Transform* LastNamed(Transform* t, ManagedString* name, Transform* found)
         found = LastNamed(Call_VornaEngine_Transform_GetChild_Int32(t, i), name, found);
     return found;
 }
-GameObject* OwnChild(Companion* self, const char* name)
-{
-    Transform* child = Call_VornaEngine_Transform_Find_String(OwnTransform(self), Text(name));
-    return child == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(child);
-}
-Transform* Anchor(GameObject* set, const char* name) { return Call_VornaEngine_Transform_Find_String(CompanionTransformOf(set), Text(name)); }
+Transform* Anchor(GameObject* set, const char* name) { return Call_VornaEngine_Transform_Find_String(TransformOf(set), Text(name)); }
 } // namespace
 
 void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
@@ -221,23 +205,23 @@ void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
         return;
     self->anchorSet = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kCompanionAnchorSet)));
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = IsInst_Game_BattleScreenController(CompanionComponentOf(manager, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = IsInst_Game_StageDirector(CompanionComponentOf(manager, zentu::gen::kType_Game_StageDirector));
-    self->hero = IsInst_Game_HeroBase(CompanionComponentOf(manager, zentu::gen::kType_Game_HeroBase));
-    Transform* parent = Call_VornaEngine_Transform_get_parent(OwnTransform(self));
+    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
+    self->stageDirector = Component<Game_StageDirector_t>(manager);
+    self->hero = Component<Game_HeroBase_t>(manager);
+    Transform* parent = Call_VornaEngine_Transform_get_parent(TransformOf(self));
     self->parentObject = parent == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(parent);
     self->rightAnchor = Anchor(self->anchorSet, roles::kCompanionRightAnchor);
     self->leftAnchor = Anchor(self->anchorSet, roles::kCompanionLeftAnchor);
     self->thirdAnchor = Anchor(self->anchorSet, roles::kCompanionThirdAnchor);
     self->fourthAnchor = Anchor(self->anchorSet, roles::kCompanionFourthAnchor);
-    self->leftEffect = OwnChild(self, roles::kCompanionLeftEffect);
-    self->rightEffect = OwnChild(self, roles::kCompanionRightEffect);
-    Transform* muzzle = LastNamed(OwnTransform(self), Text(roles::kCompanionMuzzle), nullptr);
+    self->leftEffect = FindChild(self, roles::kCompanionLeftEffect);
+    self->rightEffect = FindChild(self, roles::kCompanionRightEffect);
+    Transform* muzzle = LastNamed(TransformOf(self), Text(roles::kCompanionMuzzle), nullptr);
     self->muzzle = muzzle == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(muzzle);
     self->state = kRun;
     GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
-    self->animator = IsInst_VornaEngine_Animator(CompanionComponentOf(own, zentu::gen::kType_VornaEngine_Animator));
-    self->bodySprite = IsInst_Game_SpriteRigController(CompanionComponentOf(own, zentu::gen::kType_Game_SpriteRigController));
+    self->animator = Component<VornaEngine_Animator_t>(own);
+    self->bodySprite = Component<Game_SpriteRigController_t>(own);
     self->secondAttackUnlocked = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kBonusCounterKey), 0) >=
                                  Statics_Game_GameState()->companionUnlockThreshold;
 }
@@ -247,7 +231,7 @@ void Game_HeroCompanion_Update(Companion* self, const ZentuMethod*)
     if (!InBattleScene())
         return;
     // Unset: none, or the empty array a scene's component is loaded with.
-    if ((self->shotSlots == nullptr || self->shotSlots->length == 0) && CompanionAlive(self->stageDirector))
+    if ((self->shotSlots == nullptr || self->shotSlots->length == 0) && Alive(self->stageDirector))
         self->shotSlots = self->stageDirector->sharedSlotsD;
     if (self->state == kIdle || self->state == kRun)
         self->state = zentu::gen::NotNull(self->hero)->moving ? kRun : kIdle;
@@ -290,8 +274,8 @@ V3 Game_HeroCompanion_AimDirection(Companion* self, const ZentuMethod*)
     Call_Game_HeroCompanion_FindTarget(self);
     if (ValidTarget(self->target))
     {
-        const V3 to = PositionOf(self->target);
-        const V3 from = PositionOf(self->muzzle);
+        const V3 to = WorldPosition(self->target);
+        const V3 from = WorldPosition(self->muzzle);
         const V3 v{to.x - from.x, to.y - from.y, to.z - from.z};
         FaceLeft(self, v.x < 0.0f);
         return v;
@@ -306,23 +290,23 @@ bool Game_HeroCompanion_U3CShootU3Ec_Iterator_MoveNext(Game_HeroCompanion_U3CSho
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     Companion* self = it->m_This;
-    const bool leftSide = self->followPoint.x < OwnPosition(self).x;
+    const bool leftSide = self->followPoint.x < WorldPosition(self).x;
     ManagedArray* slots = self->shotSlots;
     const int32_t count = slots == nullptr ? 0 : static_cast<int32_t>(slots->length);
     int32_t slot = -1;
     for (int32_t i = 0; i < count && slot < 0; ++i)
-        if (!CompanionAlive(At<GameObject*>(slots, i)))
+        if (!Alive(At<GameObject*>(slots, i)))
             slot = i;
     if (slot < 0)
         return zentu::gen::Finish(it);
     GameObject* shot = Call_Game_GameObjectPool_Take(zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolD));
     At<GameObject*>(slots, slot) = shot;
-    Transform* t = CompanionTransformOf(shot);
+    Transform* t = TransformOf(shot);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, PositionOf(self->muzzle));
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, WorldPosition(self->muzzle));
     Call_VornaEngine_Object_set_name_String(shot, Text(roles::kCompanionShotHit));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{1.2f, 1.2f, 0.7f});
-    Game_PoolProjectile_t* flight = zentu::gen::NotNull(IsInst_Game_PoolProjectile(CompanionComponentOf(shot, zentu::gen::kType_Game_PoolProjectile)));
+    Game_PoolProjectile_t* flight = zentu::gen::NotNull(Component<Game_PoolProjectile_t>(shot));
     flight->launchFlag = leftSide;
     flight->slotIndex = slot;
     flight->slots = slots;
@@ -338,11 +322,10 @@ bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator_MoveNext(Game_HeroCompani
     if (it->m_State == 1)
     {
         ManagedArray* slots = it->m_This->shotSlots;
-        if (slots != nullptr && it->slot < static_cast<int32_t>(slots->length) && At<GameObject*>(slots, it->slot) == it->shot && CompanionAlive(it->shot))
+        if (slots != nullptr && it->slot < static_cast<int32_t>(slots->length) && At<GameObject*>(slots, it->slot) == it->shot && Alive(it->shot))
         {
-            Transform* trail = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(CompanionTransformOf(it->shot), Text(roles::kCompanionShotTrailChild)));
-            auto* system = reinterpret_cast<VornaEngine_ParticleSystem_t*>(
-                CompanionComponentOf(Call_VornaEngine_Component_get_gameObject(trail), zentu::gen::kType_VornaEngine_ParticleSystem));
+            Transform* trail = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(it->shot), Text(roles::kCompanionShotTrailChild)));
+            auto* system = Component<VornaEngine_ParticleSystem_t>(Call_VornaEngine_Component_get_gameObject(trail));
             Call_VornaEngine_ParticleSystem_set_enableEmission_Boolean(zentu::gen::NotNull(system), true);
         }
     }
@@ -351,7 +334,7 @@ bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator_MoveNext(Game_HeroCompani
 
 void Game_HeroCompanion_ShowAttackEffect(Companion* self, const ZentuMethod*)
 {
-    if (!CompanionAlive(self->target))
+    if (!Alive(self->target))
     {
         Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), Text(roles::kSecondAttackParameter), false);
         return;
@@ -369,4 +352,4 @@ void Game_HeroCompanion_EndAttack(Companion* self, const ZentuMethod*)
 
 void Game_HeroCompanion_BeginAttack1(Companion* self, const ZentuMethod*) { self->state = kFirstAttack; }
 void Game_HeroCompanion_BeginAttack2(Companion* self, const ZentuMethod*) { self->state = kSecondAttack; }
-void Game_HeroCompanion_RecordPosition(Companion* self, const ZentuMethod*) { self->recordedPosition = OwnPosition(self); }
+void Game_HeroCompanion_RecordPosition(Companion* self, const ZentuMethod*) { self->recordedPosition = WorldPosition(self); }

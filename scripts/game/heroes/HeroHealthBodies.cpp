@@ -94,7 +94,7 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
         else
             screen->rightStatA += self->hitDamage;
         self->hitDamage -= static_cast<int64_t>(static_cast<float>(self->hitDamage) * self->versusReduction);
-        StartNamedWith(self, roles::kTakeVersusHitCoroutine, BoxInt64(self->hitDamage));
+        StartCoroutineNamed(self, roles::kTakeVersusHitCoroutine, BoxInt64(self->hitDamage));
         return Intake::YieldThenDone;
     }
     // 13. Normal mode: nothing lands after the stage is cleared.
@@ -127,7 +127,7 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
             self->hitDamage = damage;
     }
     // 17.
-    StartNamedWith(self, roles::kTakeHitCoroutine, BoxInt64(self->hitDamage));
+    StartCoroutineNamed(self, roles::kTakeHitCoroutine, BoxInt64(self->hitDamage));
     return Intake::YieldThenDone;
 }
 } // namespace
@@ -171,7 +171,7 @@ void LowerHp(Health* self, int64_t damage)
 
 void SetOverlayAlpha(Health* self, float alpha)
 {
-    auto* panel = IsInst_Game_Panel(HeroComponent(self->damageOverlay, zentu::gen::kType_Game_Panel));
+    auto* panel = Component<Game_Panel_t>(self->damageOverlay);
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(panel), alpha);
 }
 
@@ -186,7 +186,7 @@ void ColourAll(zentu::vm::ManagedArray* renderers, VornaEngine_Color_t colour)
 
 void WakeBody(GameObject* bodyObject)
 {
-    auto* body = IsInst_VornaEngine_Rigidbody(HeroComponent(zentu::gen::NotNull(bodyObject), zentu::gen::kType_VornaEngine_Rigidbody));
+    auto* body = Component<VornaEngine_Rigidbody_t>(zentu::gen::NotNull(bodyObject));
     if (body != nullptr)
         Call_VornaEngine_Rigidbody_WakeUp(body);
 }
@@ -200,14 +200,14 @@ void Game_HeroHealth_Awake(Health* self, const ZentuMethod*)
 {
     // 1.-4. The UI root and its overlay, the battle screen and the director, the gauge, the hero.
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
-    self->damageOverlay = HeroNeededChild(self->uiRoot, roles::kHealthOverlayChild);
+    self->damageOverlay = ChildAt(self->uiRoot, roles::kHealthOverlayChild);
     GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = IsInst_Game_BattleScreenController(HeroComponent(manager, zentu::gen::kType_Game_BattleScreenController));
-    self->stageDirector = IsInst_Game_StageDirector(HeroComponent(OwnObject(zentu::gen::NotNull(self->battleScreen)), zentu::gen::kType_Game_StageDirector));
-    self->hpGauge = HeroNeededChild(self->uiRoot, roles::kHealthGaugeChild);
-    self->hpBar = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeBarChild), zentu::gen::kType_Game_AtlasSprite));
-    self->hpLabel = IsInst_Game_UILabel(HeroComponent(HeroNeededChild(self->hpGauge, roles::kHealthGaugeLabelChild), zentu::gen::kType_Game_UILabel));
-    self->hero = IsInst_Game_HeroBase(HeroComponent(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)), zentu::gen::kType_Game_HeroBase));
+    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
+    self->stageDirector = Component<Game_StageDirector_t>(GameObjectOf(zentu::gen::NotNull(self->battleScreen)));
+    self->hpGauge = ChildAt(self->uiRoot, roles::kHealthGaugeChild);
+    self->hpBar = Component<Game_AtlasSprite_t>(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild));
+    self->hpLabel = Component<Game_UILabel_t>(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild));
+    self->hero = Component<Game_HeroBase_t>(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     // 5. The versus values.
     Game_GameState_StaticFields* state = Statics_Game_GameState();
     self->versusBaseDamage = static_cast<int32_t>(RoundHalfEven(static_cast<float>(Call_Game_GameState_get_VersusAttack()) * state->versusDamageFactor));
@@ -238,15 +238,15 @@ void Game_HeroHealth_Awake(Health* self, const ZentuMethod*)
 void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
 {
     // 1. The body and its children.
-    self->bodyObject = OwnObject(self);
-    self->figure = HeroNeededChild(self->bodyObject, roles::kHeroFigureChild);
-    self->statusEffect = HeroNeededChild(self->bodyObject, roles::kStatusEffectChild);
-    self->healEffect = HeroNeededChild(self->bodyObject, roles::kHealEffectChild);
+    self->bodyObject = GameObjectOf(self);
+    self->figure = ChildAt(self->bodyObject, roles::kHeroFigureChild);
+    self->statusEffect = ChildAt(self->bodyObject, roles::kStatusEffectChild);
+    self->healEffect = ChildAt(self->bodyObject, roles::kHealEffectChild);
     // 3. The level label under the gauge.
-    GameObject* level = HeroChild(self->hpGauge, roles::kHealthGaugeLevelChild);
+    GameObject* level = FindChild(self->hpGauge, roles::kHealthGaugeLevelChild);
     if (level != nullptr)
     {
-        auto* label = IsInst_Game_UILabel(HeroComponent(level, zentu::gen::kType_Game_UILabel));
+        auto* label = Component<Game_UILabel_t>(level);
         Game_PlayerStats_t* statsObject = Call_Game_PlayerStats_get_Instance();
         if (label != nullptr && statsObject != nullptr)
             Call_Game_UILabel_set_text_String(label, Concat({Text(kLevelPrefix), Decimal(Call_Game_PlayerStats_LevelFromExperience_Int64(statsObject, Call_Game_GameState_get_Experience()))}));
@@ -263,10 +263,10 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     if (!Call_Game_GameState_get_FlagC())
         ColourAll(self->tintRenderers, self->tintColor);
     // 8. The set-bonus parts: hidden without the bonus; with it, the variant's decorations and colour.
-    GameObject* parts[3] = {HeroNeededChild(self->bodyObject, roles::kSetPart1Child), HeroNeededChild(self->bodyObject, roles::kSetPart2Child),
-                            HeroNeededChild(self->bodyObject, roles::kSetPart3Child)};
-    GameObject* decorations[4] = {HeroNeededChild(self->bodyObject, roles::kSetDecorationA1Child), HeroNeededChild(self->bodyObject, roles::kSetDecorationA2Child),
-                                  HeroNeededChild(self->bodyObject, roles::kSetDecorationB1Child), HeroNeededChild(self->bodyObject, roles::kSetDecorationB2Child)};
+    GameObject* parts[3] = {ChildAt(self->bodyObject, roles::kSetPart1Child), ChildAt(self->bodyObject, roles::kSetPart2Child),
+                            ChildAt(self->bodyObject, roles::kSetPart3Child)};
+    GameObject* decorations[4] = {ChildAt(self->bodyObject, roles::kSetDecorationA1Child), ChildAt(self->bodyObject, roles::kSetDecorationA2Child),
+                                  ChildAt(self->bodyObject, roles::kSetDecorationB1Child), ChildAt(self->bodyObject, roles::kSetDecorationB2Child)};
     if (!Statics_Game_PlayerStats()->setBonusActive)
     {
         for (GameObject* part : parts)
@@ -283,7 +283,7 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     }
     for (GameObject* part : parts)
     {
-        auto* renderer = IsInst_VornaEngine_SpriteRenderer(HeroComponent(part, zentu::gen::kType_VornaEngine_SpriteRenderer));
+        auto* renderer = Component<VornaEngine_SpriteRenderer_t>(part);
         if (renderer != nullptr)
             Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, colour);
         SetShown(part, true);
@@ -307,7 +307,7 @@ bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeHit
     switch (it->m_State)
     {
     case 0:
-        StartNamed(self, roles::kHeroPopupCoroutine);
+        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
         if (self->lastHitEvaded)
             return zentu::gen::Yield(it, 1, Wait(0.26f));
         LowerHp(self, it->damage);
@@ -322,13 +322,13 @@ bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeHit
         return zentu::gen::Yield(it, 11, Wait(0.1f));
     case 11:
         // The lock stays set: the battle screen takes over, and its revive releases it (Revive).
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Finish(it);
     case 20:
         FadeOverlay(self);
         return zentu::gen::Yield(it, 21, Wait(0.1f));
     case 21:
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Yield(it, 1, Wait(0.06f));
     case 1:
         self->hitLocked = false;
@@ -348,7 +348,7 @@ bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CT
     switch (it->m_State)
     {
     case 0:
-        StartNamed(self, roles::kHeroPopupCoroutine);
+        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
         LowerHp(self, it->damage);
         if (self->hp <= 0)
         {
@@ -366,17 +366,17 @@ bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CT
         return zentu::gen::Yield(it, 2, nullptr);
     case 10:
         FadeOverlay(self);
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Finish(it);
     case 20:
         FadeOverlay(self);
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Yield(it, 1, Wait(0.15f));
     case 30:
         FadeOverlay(self);
         return zentu::gen::Yield(it, 31, Wait(0.1f));
     case 31:
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         self->hitLocked = false;
         WakeBody(self->bodyObject);
         return zentu::gen::Yield(it, 2, nullptr);
@@ -394,7 +394,7 @@ bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CT
     case 0:
         self->hitLocked = true;
         self->hitDamage = Call_Game_HeroHealth_ComputeEnemyDamage(self);
-        StartNamed(self, roles::kHeroPopupCoroutine);
+        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
         LowerHp(self, self->hitDamage);
         if (self->hp <= 0)
         {
@@ -404,7 +404,7 @@ bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CT
         return zentu::gen::Yield(it, 20, Wait(0.1f));
     case 10:
         FadeOverlay(self);
-        StartNamed(self, roles::kRestoreOutlineCoroutine);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
         return zentu::gen::Finish(it);
     case 20:
         FadeOverlay(self);
@@ -528,7 +528,7 @@ int64_t Game_HeroHealth_ComputeEnemyDamage(Health* self, const ZentuMethod*)
 
 void Game_HeroHealth_Die(Health* self, const ZentuMethod*)
 {
-    if (popups::AliveObject(self->freezeEffect))
+    if (game::Alive(self->freezeEffect))
     {
         self->frozen = false;
         SetBool(zentu::gen::NotNull(self->hero), roles::kFreezeParameter, false);
@@ -543,7 +543,7 @@ void Game_HeroHealth_UsePotion(Health* self, const ZentuMethod*)
     self->hp = healed < self->maxHp ? healed : self->maxHp;
     hero::PlaySound(roles::kHealSound);
     if (!Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(self->healEffect)))
-        StartNamed(self, roles::kHealEffectCoroutine);
+        StartCoroutineNamed(self, roles::kHealEffectCoroutine);
     RefreshGauge(self);
 }
 

@@ -5,7 +5,7 @@
 
 #include "Game.gen.h"
 #include "scripts/game/battle/PopupSupport.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace health
 {

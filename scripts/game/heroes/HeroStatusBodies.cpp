@@ -40,18 +40,18 @@ StatusMessageKind MessageOfKind(int32_t kind)
 
 void StartStatusMessage(Health* self, int32_t kind)
 {
-    StopNamed(self, roles::kStatusMessageCoroutine);
-    StartNamedWith(self, roles::kStatusMessageCoroutine, BoxInt(kind));
+    StopCoroutineNamed(self, roles::kStatusMessageCoroutine);
+    StartCoroutineNamed(self, roles::kStatusMessageCoroutine, BoxInt(kind));
 }
 
-GameObject* StatusChild(Health* self, const char* child) { return HeroNeededChild(self->statusEffect, child); }
+GameObject* StatusChild(Health* self, const char* child) { return ChildAt(self->statusEffect, child); }
 
 // The joystick component on the knob's parent; null while the scene's joystick carries none.
 VornaEngine_Behaviour_t* Joystick(Health* self)
 {
     GameObject* knob = zentu::gen::NotNull(zentu::gen::NotNull(self->hero)->joystickKnob);
     Transform* parent = Call_VornaEngine_Transform_get_parent(TransformOf(knob));
-    if (!popups::AliveObject(parent))
+    if (!game::Alive(parent))
         return nullptr;
     return IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
         parent, TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase))));
@@ -109,23 +109,23 @@ bool RunStatusIntake(Health* self, VornaEngine_Collider_t* other, ManagedString*
     {
         self->attackerId = id;
         if (!self->frozen)
-            StartNamed(self, roles::kFreezeCoroutine);
+            StartCoroutineNamed(self, roles::kFreezeCoroutine);
         self->freezeTimer = boss ? 3.0f : 2.0f;
         StartStatusMessage(self, boss ? 7 : 3);
-        StartNamed(self, roles::kTakeStatusHitCoroutine);
+        StartCoroutineNamed(self, roles::kTakeStatusHitCoroutine);
         self->frozen = true;
         return true;
     }
     bool& active = a ? self->statusAActive : self->statusBActive;
     if (!active)
-        StartNamed(self, a ? roles::kStatusACoroutine : roles::kStatusBCoroutine);
+        StartCoroutineNamed(self, a ? roles::kStatusACoroutine : roles::kStatusBCoroutine);
     self->attackerId = id;
     if (boss)
         (a ? self->statusAFromBoss : self->statusBFromBoss) = true;
     StartStatusMessage(self, a ? (boss ? 5 : 1) : (boss ? 6 : 2));
     (a ? self->statusATimer : self->statusBTimer) = boss ? 7.0f : 4.0f;
     active = true;
-    StartNamed(self, roles::kTakeStatusHitCoroutine);
+    StartCoroutineNamed(self, roles::kTakeStatusHitCoroutine);
     return true;
 }
 } // namespace health
@@ -195,12 +195,12 @@ bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShow
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     // 1. The freeze effect, made once and kept on the body's anchor.
-    if (!popups::AliveObject(self->freezeEffect))
+    if (!game::Alive(self->freezeEffect))
     {
         VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kFreezeEffectPrefab));
         self->freezeEffect = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
-        GameObject* anchor = HeroNeededChild(self->bodyObject, roles::kFreezeAnchorChild);
-        auto* follow = IsInst_Game_FollowTargetXY(HeroComponent(self->freezeEffect, zentu::gen::kType_Game_FollowTargetXY));
+        GameObject* anchor = ChildAt(self->bodyObject, roles::kFreezeAnchorChild);
+        auto* follow = Component<Game_FollowTargetXY_t>(self->freezeEffect);
         zentu::gen::NotNull(follow)->target = TransformOf(anchor);
     }
     // 2. The joystick off and centred.
@@ -217,7 +217,7 @@ bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShow
 
 void Game_HeroHealth_EndFreeze(Health* self, const ZentuMethod*)
 {
-    if (popups::AliveObject(self->freezeEffect))
+    if (game::Alive(self->freezeEffect))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->freezeEffect);
     Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
     SetBool(hero, roles::kFreezeParameter, false);
@@ -231,14 +231,14 @@ void Game_HeroHealth_EndFreeze(Health* self, const ZentuMethod*)
 bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Health* self = it->m_This;
-    GameObject* panel = HeroNeededChild(self->uiRoot, roles::kStatusPanelChild);
+    GameObject* panel = ChildAt(self->uiRoot, roles::kStatusPanelChild);
     switch (it->m_State)
     {
     case 0:
     {
         SetShown(panel, true);
-        auto* label = zentu::gen::NotNull(IsInst_Game_UILabel(HeroComponent(panel, zentu::gen::kType_Game_UILabel)));
-        auto* icon = IsInst_Game_AtlasSprite(HeroComponent(HeroNeededChild(panel, roles::kStatusPanelIconChild), zentu::gen::kType_Game_AtlasSprite));
+        auto* label = zentu::gen::NotNull(Component<Game_UILabel_t>(panel));
+        auto* icon = Component<Game_AtlasSprite_t>(ChildAt(panel, roles::kStatusPanelIconChild));
         const StatusMessageKind kind = MessageOfKind(it->kind);
         if (kind.key != nullptr)
         {

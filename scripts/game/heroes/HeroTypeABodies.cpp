@@ -12,7 +12,7 @@ using zentu::vm::ZentuMethod;
 
 namespace hero
 {
-Hero* SpawnerHero(Standalone* self) { return IsInst_Game_HeroBase(HeroComponent(OwnObject(self), zentu::gen::kType_Game_HeroBase)); }
+Hero* SpawnerHero(Standalone* self) { return Component<Game_HeroBase_t>(GameObjectOf(self)); }
 
 void HeroUseSkill(Standalone* self, int slot)
 {
@@ -49,8 +49,8 @@ void Game_HeroTypeA_DimScreen_Boolean(Standalone* self, bool undim_, const Zentu
 bool Game_HeroTypeA_IsInAnimatorState_Int32(Standalone* self, int32_t stateHash_, const ZentuMethod*) { return InAnimatorState(self, stateHash_); }
 bool Game_HeroTypeA_IsUsingSkill(Standalone* self, const ZentuMethod*) { return SkillBusy(self); }
 void Game_HeroTypeA_UpdateFacing(Standalone* self, const ZentuMethod*) { FaceTheInput(self); }
-void Game_HeroTypeA_StartDash(Standalone* self, const ZentuMethod*) { StartNamed(self, roles::kDashCoroutine); }
-void Game_HeroTypeA_StartJump(Standalone* self, const ZentuMethod*) { StartNamed(self, roles::kJumpCoroutine); }
+void Game_HeroTypeA_StartDash(Standalone* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kDashCoroutine); }
+void Game_HeroTypeA_StartJump(Standalone* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kJumpCoroutine); }
 void Game_HeroTypeA_UseSkill1(Standalone* self, const ZentuMethod*) { UseSlotSkill(self, 1); }
 void Game_HeroTypeA_UseSkill2(Standalone* self, const ZentuMethod*) { UseSlotSkill(self, 2); }
 void Game_HeroTypeA_UseSkill3(Standalone* self, const ZentuMethod*) { UseSlotSkill(self, 3); }

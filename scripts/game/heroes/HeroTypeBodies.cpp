@@ -17,8 +17,6 @@ V3 BodyWorld(Hero* self) { return Call_VornaEngine_Transform_get_position(Transf
 
 Game_GameObjectPool_t* ShotPool(Hero* self) { return zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolC); }
 
-bool Alive(GameObject* o) { return o != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(o); }
-
 // The first empty slot (engine null test), or -1 when every slot is busy.
 int32_t FreeSlot(TypeB* self)
 {
@@ -126,7 +124,7 @@ bool ChainOrOpen(H* self, bool next, const char* nextCoroutine, bool& window, in
 {
     if (!next)
         return OpenWindow(self, window, resumeAt, state, wait);
-    StartNamed(self, nextCoroutine);
+    StartCoroutineNamed(self, nextCoroutine);
     return StepOn(99, nullptr, state, wait);
 }
 inline bool CloseWindow(bool& window, int32_t& state, ManagedObject*& wait)
@@ -158,26 +156,26 @@ bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait)
         {
             self->step2Window = false;
             self->attackStep2Queued = true;
-            StartNamed(self, roles::kSecondAttackCoroutine);
+            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         }
         else if (self->step3Window)
         {
             self->step3Window = false;
             self->attackStep3Queued = true;
-            StartNamed(self, roles::kThirdAttackCoroutine);
+            StartCoroutineNamed(self, roles::kThirdAttackCoroutine);
         }
         else if (self->step1Window)
         {
             self->step1Window = false;
             self->attackStep1Running = true;
-            StartNamed(self, roles::kFirstAttackCoroutine);
+            StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
         }
         else if (self->skillAnimPlaying)
             self->attackStep2Queued = true;
         else if (self->jumping)
         {
             if (!self->attackStep1Running)
-                StartNamed(self, roles::kFirstAttackCoroutine);
+                StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
             else if (self->airFollowUpQueued)
                 self->attackStep2Queued = true;
             else
@@ -190,7 +188,7 @@ bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait)
         else if (self->attackStep2Queued)
             self->attackStep3Queued = true;
         else
-            StartNamed(self, roles::kFirstAttackCoroutine);
+            StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
     });
 }
 
@@ -212,7 +210,7 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
             if (self->hitInvulnerable || SkillBusy(self))
                 return false;
             self->attackStep1Running = true;
-            StopNamed(self, roles::kJumpCoroutine);
+            StopCoroutineNamed(self, roles::kJumpCoroutine);
             SetHitName(self, roles::kStrikeHit);
             HeroUpdateFacing(self);
             self->launchX = self->moveInput != 0.0f && !self->blockedByBound ? ByInput(self, 1.5f) : 0.0f;
@@ -354,7 +352,7 @@ bool SecondStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
         self->attackStep2Queued = false;
         if (self->attackStep3Queued)
         {
-            StartNamed(self, roles::kThirdAttackCoroutine);
+            StartCoroutineNamed(self, roles::kThirdAttackCoroutine);
             return false;
         }
         return OpenWindow(self, self->step3Window, 3, state, wait);
@@ -426,9 +424,9 @@ bool Game_HeroTypeB_U3CAttackInputU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CAttac
     return RunStep(it, [shooter, charge](Hero* self, int32_t& state, ManagedObject*& wait) {
         return LockedInputStep(self, state, wait, [shooter, charge] {
             if (charge > 4.0f)
-                StartNamed(shooter, roles::kChargedShotCoroutine);
+                StartCoroutineNamed(shooter, roles::kChargedShotCoroutine);
             else if (!shooter->shooting)
-                StartNamed(shooter, roles::kFirstAttackCoroutine);
+                StartCoroutineNamed(shooter, roles::kFirstAttackCoroutine);
         });
     });
 }
@@ -481,12 +479,12 @@ bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CCharg
             self->chargedShotPrefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kChargedShotPrefab))));
         GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
             zentu::gen::NotNull(self->chargedShotPrefab), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity())));
-        Call_VornaEngine_Object_set_name_String(HeroNeededChild(shot, roles::kHitboxChild), Text(roles::kChargedShotHit));
+        Call_VornaEngine_Object_set_name_String(ChildAt(shot, roles::kHitboxChild), Text(roles::kChargedShotHit));
         Transform* t = TransformOf(shot);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
         Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, BodyWorld(self));
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{1.0f, 1.0f, 1.0f});
-        SetShown(HeroNeededChild(shot, roles::kChargedShotTrailChild), true);
+        SetShown(ChildAt(shot, roles::kChargedShotTrailChild), true);
         const float offset = self->faceLeftInput ? -14.0f : 14.0f;
         const float angle = self->faceLeftInput ? 0.0f : 180.0f;
         Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
@@ -525,7 +523,7 @@ bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldSh
         GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
         At<GameObject*>(self->shotSlots, self->heldShotSlot) = shot;
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(shot), it->anchor);
-        SetLocalPosition(shot, LocalPosition(OwnObject(self)));
+        SetLocalPosition(shot, LocalPosition(GameObjectOf(self)));
         return zentu::gen::Yield(it, 1, Wait(0.06f));
     }
     case 1:

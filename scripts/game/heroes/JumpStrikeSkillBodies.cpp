@@ -62,7 +62,7 @@ void JumpStrikeTakeOff(typename Side::Spawner* self, typename Side::Hero* hero)
     hero->launchY = 5.5f;
     if (hero->jumping)
     {
-        StopNamed(hero, roles::kJumpCoroutine);
+        StopCoroutineNamed(hero, roles::kJumpCoroutine);
         zentu::gen::NotNull(hero->jumpMover)->active = false;
         hero->launchY = 4.0f;
         hero->jumping = false;
@@ -119,7 +119,7 @@ bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& 
             SkillTint(effect, Side::Colour());
             if (member.weaponItem && effect != nullptr)
             {
-                auto* rain = IsInst_Game_WeaponRainEffect(HeroComponent(effect, zentu::gen::kType_Game_WeaponRainEffect));
+                auto* rain = Component<Game_WeaponRainEffect_t>(effect);
                 zentu::gen::NotNull(rain)->itemId = Side::RainItemId();
             }
         }
@@ -201,7 +201,7 @@ bool LongJumpStrikeStep(typename Side::Spawner* self, int32_t& state, float& sta
         SkillTint(effect, Side::Colour());
         if (effect != nullptr)
         {
-            effectProp = zentu::gen::NotNull(IsInst_Game_WeaponStrikeEffect(HeroComponent(effect, zentu::gen::kType_Game_WeaponStrikeEffect)));
+            effectProp = zentu::gen::NotNull(Component<Game_WeaponStrikeEffect_t>(effect));
             effectProp->itemId = SkillWeaponId();
             effectProp->targetPlayer = true;
             effectProp->mirrored = FacesLeft(hero);

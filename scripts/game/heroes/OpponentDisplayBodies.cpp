@@ -6,7 +6,7 @@
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/services/PlaceholderSprites.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedObject;
@@ -18,29 +18,15 @@ using Display = Game_OpponentHeroDisplay_t;
 using GameObject = VornaEngine_GameObject_t;
 using Transform = VornaEngine_Transform_t;
 
-GameObject* DisplayChild(GameObject* parent, const char* path)
-{
-    if (parent == nullptr)
-        return nullptr;
-    Transform* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(parent), Text(path));
-    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
-}
-ManagedObject* DisplayComponent(GameObject* o, int32_t type)
-{
-    if (o == nullptr)
-        return nullptr;
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
-}
-
 } // namespace
 
 void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
 {
     GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
-    self->firstChild = DisplayChild(own, roles::kOpponentDisplayFirstChild);
-    self->secondChild = DisplayChild(own, roles::kOpponentDisplaySecondChild);
-    self->thirdChild = DisplayChild(own, roles::kOpponentDisplayThirdChild);
-    self->thirdChildLabel = IsInst_Game_UILabel(DisplayComponent(DisplayChild(self->thirdChild, roles::kCommonLabelChild), zentu::gen::kType_Game_UILabel));
+    self->firstChild = FindChild(own, roles::kOpponentDisplayFirstChild);
+    self->secondChild = FindChild(own, roles::kOpponentDisplaySecondChild);
+    self->thirdChild = FindChild(own, roles::kOpponentDisplayThirdChild);
+    self->thirdChildLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->thirdChild, roles::kCommonLabelChild));
 
     auto* prefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kAiHeroPrefab))));
     if (prefab != nullptr)
@@ -52,12 +38,12 @@ void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
         if (self->opponentModel != nullptr)
             Call_VornaEngine_GameObject_set_tag_String(self->opponentModel, Text(roles::kNoTagValue));
         self->opponentAnimator =
-            IsInst_VornaEngine_Animator(DisplayComponent(DisplayChild(self->opponentModel, roles::kBodySpriteChild), zentu::gen::kType_VornaEngine_Animator));
+            ComponentIfAny<VornaEngine_Animator_t>(FindChild(self->opponentModel, roles::kBodySpriteChild));
     }
 
-    self->bubbleTemplate = DisplayChild(own, roles::kSpeechBubbleChild);
-    self->bubblePanel = IsInst_Game_Panel(DisplayComponent(self->bubbleTemplate, zentu::gen::kType_Game_Panel));
-    self->bubbleLabel = IsInst_Game_UILabel(DisplayComponent(DisplayChild(self->bubbleTemplate, roles::kCommonLabelChild), zentu::gen::kType_Game_UILabel));
+    self->bubbleTemplate = FindChild(own, roles::kSpeechBubbleChild);
+    self->bubblePanel = ComponentIfAny<Game_Panel_t>(self->bubbleTemplate);
+    self->bubbleLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->bubbleTemplate, roles::kCommonLabelChild));
 
     if (self->opponentModel != nullptr)
     {

@@ -9,7 +9,7 @@
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/heroes/AutoPilotSupport.h"
 #include "scripts/game/heroes/HeroActions.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedObject;
@@ -33,33 +33,28 @@ constexpr float kReachMargin = 5.0f;
 // A body raised above this counts as an airborne (priority) target.
 constexpr float kRaisedBodyY = 10.0f;
 
-ManagedObject* OwnComponent(Pilot* self, int32_t type)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(self, TypeObjectOf(type)));
-}
 Game_StageDirector_t* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->stageDirector); }
 void PutKnob(Pilot* self, float x) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(zentu::gen::NotNull(self->knob), V3{x, 0.0f, 0.0f}); }
 float LocalX(GameObject* o) { return hero::LocalPosition(o).x; }
-void Show(GameObject* o, bool shown) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(o), shown); }
 void Alpha(Game_UILabel_t* label, float alpha) { Call_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha); }
 void LockButton(Pilot* self, bool locked)
 {
-    auto* collider = IsInst_VornaEngine_Collider(hero::HeroComponent(self->lockedButton, zentu::gen::kType_VornaEngine_Collider));
+    auto* collider = Component<VornaEngine_Collider_t>(self->lockedButton);
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), !locked);
-    Show(self->lockOverlay, locked);
+    SetShown(self->lockOverlay, locked);
 }
 void AutoOn(Pilot* self)
 {
     self->autoMode = true;
     Alpha(self->autoLabel, kOnAlpha);
-    Show(self->autoIndicator, true);
+    SetShown(self->autoIndicator, true);
     LockButton(self, true);
 }
 void SkillsShown(Pilot* self, bool on)
 {
     self->autoSkills = on;
     Alpha(self->skillsLabel, on ? kOnAlpha : kOffAlpha);
-    Show(self->skillsIndicator, on);
+    SetShown(self->skillsIndicator, on);
 }
 // Each object with the tag whose local x lies within the section's bounds widened by the margin.
 void AddInReach(Pilot* self, zentu::vm::ManagedArray* found)
@@ -87,21 +82,21 @@ bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_PlayerAutoPilot_U3
     {
     case 0:
     {
-        self->hero = IsInst_Game_HeroBase(OwnComponent(self, zentu::gen::kType_Game_HeroBase));
-        self->battleScreen = IsInst_Game_BattleScreenController(OwnComponent(self, zentu::gen::kType_Game_BattleScreenController));
-        self->stageDirector = IsInst_Game_StageDirector(OwnComponent(self, zentu::gen::kType_Game_StageDirector));
+        self->hero = Component<Game_HeroBase_t>(self);
+        self->battleScreen = Component<Game_BattleScreenController_t>(self);
+        self->stageDirector = Component<Game_StageDirector_t>(self);
         self->playerTransform = hero::TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
         self->knob = hero::TransformOf(zentu::gen::NotNull(self->hero)->joystickKnob);
         GameObject* ui = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
-        self->autoIndicator = hero::HeroNeededChild(ui, roles::kAutoIndicatorChild);
-        self->skillsPanel = hero::HeroNeededChild(ui, roles::kAutoSkillsPanelChild);
-        self->skillsIndicator = hero::HeroNeededChild(self->skillsPanel, roles::kAutoSkillsIndicatorChild);
-        self->autoLabel = IsInst_Game_UILabel(hero::HeroComponent(hero::HeroNeededChild(self->autoIndicator, roles::kAutoLabelChild), zentu::gen::kType_Game_UILabel));
-        self->skillsLabel = IsInst_Game_UILabel(hero::HeroComponent(hero::HeroNeededChild(self->skillsIndicator, roles::kAutoLabelChild), zentu::gen::kType_Game_UILabel));
+        self->autoIndicator = game::ChildAt(ui, roles::kAutoIndicatorChild);
+        self->skillsPanel = game::ChildAt(ui, roles::kAutoSkillsPanelChild);
+        self->skillsIndicator = game::ChildAt(self->skillsPanel, roles::kAutoSkillsIndicatorChild);
+        self->autoLabel = Component<Game_UILabel_t>(game::ChildAt(self->autoIndicator, roles::kAutoLabelChild));
+        self->skillsLabel = Component<Game_UILabel_t>(game::ChildAt(self->skillsIndicator, roles::kAutoLabelChild));
         Alpha(self->autoLabel, kOffAlpha);
         Alpha(self->skillsLabel, kOffAlpha);
-        self->lockedButton = hero::HeroNeededChild(ui, roles::kAutoLockedButtonChild);
-        self->lockOverlay = hero::HeroNeededChild(self->lockedButton, roles::kAutoLockOverlayChild);
+        self->lockedButton = game::ChildAt(ui, roles::kAutoLockedButtonChild);
+        self->lockOverlay = game::ChildAt(self->lockedButton, roles::kAutoLockOverlayChild);
         Statics_Game_PlayerAutoPilot()->autoBattleInterval = self->hero->attackFactor * 0.3f;
         if (Call_Game_GameState_get_FlagC())
         {
@@ -190,7 +185,7 @@ void Game_PlayerAutoPilot_AcquireTarget(Pilot* self, const ZentuMethod*)
         distance = LocalX(candidate) - self->playerPos.x;
         if (std::fabs(distance) < std::fabs(self->dx))
         {
-            GameObject* body = hero::HeroChild(candidate, roles::kBodySpriteChild);
+            GameObject* body = game::FindChild(candidate, roles::kBodySpriteChild);
             if ((body != nullptr && hero::LocalPosition(body).y > kRaisedBodyY) || Call_VornaEngine_GameObject_CompareTag_String(candidate, self->targetTag))
                 ++self->priorityHits;
             self->dx = distance;
@@ -221,7 +216,7 @@ void Game_PlayerAutoPilot_ToggleAutoMode(Pilot* self, const ZentuMethod*)
     {
         self->autoMode = false;
         Alpha(self->autoLabel, kOffAlpha);
-        Show(self->autoIndicator, false);
+        SetShown(self->autoIndicator, false);
         SkillsShown(self, false);
         PutKnob(self, 0.0f);
         LockButton(self, false);
@@ -253,7 +248,7 @@ void Game_PlayerAutoPilot_ApplySavedSettings(Pilot* self, const ZentuMethod*)
     {
         self->autoMode = false;
         Alpha(self->autoLabel, kOffAlpha);
-        Show(self->autoIndicator, false);
+        SetShown(self->autoIndicator, false);
         SkillsShown(self, false);
         LockButton(self, false);
     }

@@ -1,5 +1,5 @@
 // Game.PlayerStats: the singleton under the singletons parent and the level arithmetic over the level table.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -12,11 +12,6 @@ namespace
 constexpr const char* kPlayerStatsObjectName = "Player Stats";
 constexpr const char* kParentName = game::roles::kPersistentManagerObject;
 constexpr const char* kPlayerStatsMissingText = "PlayerStats: the stats component could not be made";
-
-bool Missing(Game_PlayerStats_t* stats)
-{
-    return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(stats, nullptr);
-}
 
 Game_LevelRecord_t PlayerStatsLevelRecord(int32_t level)
 {
@@ -53,7 +48,7 @@ void Game_PlayerStats_OnDestroy(Game_PlayerStats_t* self, const ZentuMethod*)
 Game_PlayerStats_t* Game_PlayerStats_get_Instance(const ZentuMethod*)
 {
     Game_PlayerStats_StaticFields* statics = Statics_Game_PlayerStats();
-    if (Missing(statics->instance))
+    if (!Alive(statics->instance))
     {
         VornaEngine_GameObject_t* parent = Call_VornaEngine_GameObject_Find_String(Text(kParentName));
         VornaEngine_Transform_t* parentTransform =
@@ -61,9 +56,8 @@ Game_PlayerStats_t* Game_PlayerStats_get_Instance(const ZentuMethod*)
         VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kPlayerStatsObjectName));
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(holder),
                                                                    parentTransform);
-        statics->instance = IsInst_Game_PlayerStats(Call_VornaEngine_GameObject_AddComponent_System_Type(
-            holder, TypeObjectOf(zentu::gen::kType_Game_PlayerStats)));
-        if (Missing(statics->instance))
+        statics->instance = AddComponent<Game_PlayerStats_t>(holder);
+        if (!Alive(statics->instance))
             Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<zentu::vm::ManagedObject*>(Text(kPlayerStatsMissingText)));
     }
     return statics->instance;

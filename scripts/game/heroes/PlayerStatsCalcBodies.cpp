@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;

@@ -145,7 +145,7 @@ void Game_AttackEffectSpawner_UseSkill_Int32(Spawner* self, int32_t skillId_, co
     // 10.-11. The close-up of the close-up kind of skill, 0.7 s from now.
     hero->closeUp = false;
     if (SameText(record.text6, Text(roles::kCloseUpSkillKind)))
-        StartNamed(self, roles::kCloseUpCoroutine);
+        StartCoroutineNamed(self, roles::kCloseUpCoroutine);
 }
 
 void Game_AttackEffectSpawner_LockSkillSlot_Boolean(Spawner* self, bool restartOnly_, const ZentuMethod*)
@@ -172,7 +172,7 @@ void Game_AttackEffectSpawner_ReleaseSkillSlot(Spawner* self, const ZentuMethod*
     Call_Game_HeroBase_ReturnToIdle(hero);
     SkillDim(self, true);
     hero->closeUp = false;
-    StartNamed(self, roles::kPostSkillGuardCoroutine);
+    StartCoroutineNamed(self, roles::kPostSkillGuardCoroutine);
 }
 
 namespace skill_spawner
@@ -183,17 +183,17 @@ void CancelStrikes(typename Side::Spawner* self)
     typename Side::Hero* hero = Side::HeroOf(self);
     if (hero->attackStep1Running)
     {
-        StopNamed(hero, roles::kFirstAttackCoroutine);
+        StopCoroutineNamed(hero, roles::kFirstAttackCoroutine);
         hero->attackStep1Running = false;
     }
     if (hero->attackStep2Queued)
     {
-        StopNamed(hero, roles::kSecondAttackCoroutine);
+        StopCoroutineNamed(hero, roles::kSecondAttackCoroutine);
         hero->attackStep2Queued = false;
     }
     if (hero->attackStep3Queued)
     {
-        StopNamed(hero, roles::kThirdAttackCoroutine);
+        StopCoroutineNamed(hero, roles::kThirdAttackCoroutine);
         hero->attackStep3Queued = false;
     }
     SetBool(hero, roles::kIdleParameter, false);

@@ -2,7 +2,7 @@
 // the two jump-arc movers, which share the arc computation.
 #include <cmath>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/GameRoles.h"
 
 using namespace game;
@@ -52,25 +52,12 @@ float ArcX(const T* self) { return self->start.x + self->speedX * self->t; }
 template <class T>
 float ArcY(const T* self) { return self->start.y + self->launchSpeed * self->t - self->gravity * self->t * self->t / 2.0f; }
 
-VornaEngine_Transform_t* OwnTransform(void* component)
-{
-    return Call_VornaEngine_Component_get_transform(static_cast<VornaEngine_Component_t*>(component));
-}
-VornaEngine_GameObject_t* PropOwnObject(void* component)
-{
-    return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component));
-}
 VornaEngine_Material_t* OwnMaterial(void* component)
 {
-    auto* renderer = reinterpret_cast<VornaEngine_Renderer_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
-        static_cast<VornaEngine_Component_t*>(component), TypeObjectOf(zentu::gen::kType_VornaEngine_Renderer)));
+    auto* renderer = Component<VornaEngine_Renderer_t>(static_cast<VornaEngine_Component_t*>(component));
     return Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer));
 }
 ManagedObject* TextObject(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
-void PropStartNamed(void* behaviour, const char* name)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(static_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(name));
-}
 float NumberOrZero(float v) { return std::isnan(v) ? 0.0f : v; }
 
 } // namespace
@@ -89,7 +76,7 @@ void Game_FlyByGroup_ctor(Game_FlyByGroup_t* self, const ZentuMethod*)
 
 void Game_FlyByGroup_Start(Game_FlyByGroup_t* self, const ZentuMethod*)
 {
-    VornaEngine_Transform_t* own = OwnTransform(self);
+    VornaEngine_Transform_t* own = TransformOf(self);
     for (int32_t i = 0; i < 10; ++i)
     {
         const std::string name = std::string(roles::kFlyByChildPrefix) + std::to_string(i + 1);
@@ -99,7 +86,7 @@ void Game_FlyByGroup_Start(Game_FlyByGroup_t* self, const ZentuMethod*)
                 ? nullptr
                 : Call_VornaEngine_Component_get_gameObject(child);
     }
-    PropStartNamed(self, roles::kFlyCoroutine);
+    StartCoroutineNamed(self, roles::kFlyCoroutine);
 }
 
 // States: 0 sets out; 1 + i has just shown child i; 11 has waited the pause.
@@ -109,7 +96,7 @@ bool Game_FlyByGroup_U3CFlyU3Ec_Iterator_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Ite
     const int32_t state = it->m_State;
     if (state == 0)
     {
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(OwnTransform(self),
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self),
                                                                          VornaEngine_Vector3_t{self->startX, self->startY, 0.0f});
         self->pause = Call_VornaEngine_Random_Range_Single_Single(10.0f, 24.0f);
         ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
@@ -124,7 +111,7 @@ bool Game_FlyByGroup_U3CFlyU3Ec_Iterator_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Ite
         At<ManagedObject*>(pairs, 8) = TextObject(roles::kTweenTimeKey);
         At<ManagedObject*>(pairs, 9) = BoxFloat(kFlyTime);
         Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-            PropOwnObject(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+            GameObjectOf(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
         for (int32_t i = 0; i < 10; ++i)
             Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->children, i)), false);
     }
@@ -136,7 +123,7 @@ bool Game_FlyByGroup_U3CFlyU3Ec_Iterator_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Ite
     if (state == 10)
         return zentu::gen::Yield(it, 11, Wait(self->pause));
     if (state == 11)
-        PropStartNamed(self, roles::kFlyCoroutine);
+        StartCoroutineNamed(self, roles::kFlyCoroutine);
     return zentu::gen::Finish(it);
 }
 
@@ -219,7 +206,7 @@ void SampleCamera(Game_BouncingDrop_t* self)
 void MoveOnArc(Game_BouncingDrop_t* self)
 {
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        OwnTransform(self), VornaEngine_Vector3_t{NumberOrZero(ArcX(self)), NumberOrZero(ArcY(self)), 0.0f});
+        TransformOf(self), VornaEngine_Vector3_t{NumberOrZero(ArcX(self)), NumberOrZero(ArcY(self)), 0.0f});
 }
 } // namespace
 
@@ -227,7 +214,7 @@ void Game_BouncingDrop_Start(Game_BouncingDrop_t* self, const ZentuMethod*)
 {
     VornaEngine_GameObject_t* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
     self->cameraTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(camera));
-    self->start = Call_VornaEngine_Transform_get_localPosition(OwnTransform(self));
+    self->start = Call_VornaEngine_Transform_get_localPosition(TransformOf(self));
     VornaEngine_GameObject_t* player = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kPlayerTag));
     const float playerX = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(player))).x;
     float offset;
@@ -252,7 +239,7 @@ void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
     {
         if (self->t >= self->flightTime)
         {
-            PropStartNamed(self, roles::kSecondHopCoroutine);
+            StartCoroutineNamed(self, roles::kSecondHopCoroutine);
             self->hop1 = false;
         }
         else
@@ -263,7 +250,7 @@ void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
         if (self->t >= self->flightTime)
         {
             self->hop2 = false;
-            PropStartNamed(self, roles::kFlyOffCoroutine);
+            StartCoroutineNamed(self, roles::kFlyOffCoroutine);
         }
         else
             MoveOnArc(self);
@@ -291,7 +278,7 @@ bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CS
     self->hop2 = true;
     self->apexY = 0.6f;
     self->apexTime = 0.2f;
-    self->start = Call_VornaEngine_Transform_get_localPosition(OwnTransform(self));
+    self->start = Call_VornaEngine_Transform_get_localPosition(TransformOf(self));
     DropArc(self, self->awayLeft ? self->start.x - 2.0f : self->start.x + 2.0f);
     return zentu::gen::Yield(it, 1, nullptr);
 }
@@ -309,11 +296,11 @@ bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CFlyO
         self->hop3 = true;
         self->apexY = 10.0f;
         self->apexTime = 1.5f;
-        self->start = Call_VornaEngine_Transform_get_localPosition(OwnTransform(self));
+        self->start = Call_VornaEngine_Transform_get_localPosition(TransformOf(self));
         SampleCamera(self);
         DropArc(self, self->start.x - 40.0f + 8.0f * (self->start.x - self->cameraPosition.x));
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(PropOwnObject(self), 1.2f, 0.0f);
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(PropOwnObject(self), 2.0f);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(GameObjectOf(self), 1.2f, 0.0f);
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 2.0f);
         return zentu::gen::Yield(it, 2, Wait(0.6f));
     case 2:
     {
@@ -336,8 +323,7 @@ void Game_PlayerJumpArc_ctor(Game_PlayerJumpArc_t* self, const ZentuMethod*)
 
 void Game_PlayerJumpArc_Start(Game_PlayerJumpArc_t* self, const ZentuMethod*)
 {
-    auto* screen = reinterpret_cast<Game_BattleScreenController_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
-        self, TypeObjectOf(zentu::gen::kType_Game_BattleScreenController)));
+    auto* screen = Component<Game_BattleScreenController_t>(self);
     self->movedTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(screen)->playerObject));
 }
 
@@ -374,7 +360,7 @@ void Game_RiderJumpArc_ctor(Game_RiderJumpArc_t* self, const ZentuMethod*)
     self->apexTime = 0.26f;
 }
 
-void Game_RiderJumpArc_Start(Game_RiderJumpArc_t* self, const ZentuMethod*) { self->ownTransform = OwnTransform(self); }
+void Game_RiderJumpArc_Start(Game_RiderJumpArc_t* self, const ZentuMethod*) { self->ownTransform = TransformOf(self); }
 
 void Game_RiderJumpArc_Jump_Single_Single_Single(Game_RiderJumpArc_t* self, float dx_, float dy_, float seconds_, const ZentuMethod*)
 {
@@ -431,5 +417,5 @@ void Game_Spinner_Start(Game_Spinner_t* self, const ZentuMethod*)
     At<ManagedObject*>(pairs, 8) = TextObject(roles::kTweenEaseKey);
     At<ManagedObject*>(pairs, 9) = TextObject(roles::kShotEase);
     Call_Game_TweenDriver_RotateAdd_VornaEngine_GameObject_System_Collections_Hashtable(
-        PropOwnObject(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        GameObjectOf(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }

@@ -1,5 +1,5 @@
 // Game.CaptionKey (CaptionKey.decl): writes the game's text of its key into the label on its object.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;

@@ -2,7 +2,7 @@
 // scene flow's messages and the finished second run.
 #pragma once
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game::hub_captions_shared
 {

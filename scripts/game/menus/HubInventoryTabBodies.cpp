@@ -84,17 +84,17 @@ void OpenMaterialPopup(Controller* self, int32_t row)
     const int32_t id100 = row + 100;
     const Game_ItemRecord_t record = ItemRecordOf(id100);
     const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), id100);
-    game::flow::SetLabel(LabelAt(popup, kPopupCaptionPath), Localized(kMaterialCaptionKey));
+    game::SetLabelText(LabelAt(popup, kPopupCaptionPath), Localized(kMaterialCaptionKey));
     Game_UILabel_t* name = LabelAt(popup, kPopupNamePath);
-    game::flow::SetLabel(name, Localized(Numbered(kMaterialNamePrefix, id100).c_str()));
+    game::SetLabelText(name, Localized(Numbered(kMaterialNamePrefix, id100).c_str()));
     GameObject* icon = ChildAt(popup, kPopupIconPath);
     SetSpriteName(icon, record.icon);
     SetWidgetColor(SpriteOn(icon), colour);
     Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
-        zentu::gen::NotNull(PartOf<VornaEngine_ParticleSystem_t>(ChildAt(popup, kPopupEffectPath), zentu::gen::kType_VornaEngine_ParticleSystem)),
+        zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(ChildAt(popup, kPopupEffectPath))),
         colour);
-    game::flow::SetLabel(LabelAt(popup, kPopupCountPath), Concat({Text(kCountPrefix), Decimal(Call_Game_TableQuery_FindTableKind9Int_Int32(id100))}));
-    game::flow::SetLabel(LabelAt(popup, kPopupDescriptionPath), Localized(Numbered(kMaterialDescriptionPrefix, id100).c_str()));
+    game::SetLabelText(LabelAt(popup, kPopupCountPath), Concat({Text(kCountPrefix), Decimal(Call_Game_TableQuery_FindTableKind9Int_Int32(id100))}));
+    game::SetLabelText(LabelAt(popup, kPopupDescriptionPath), Localized(Numbered(kMaterialDescriptionPrefix, id100).c_str()));
     SetWidgetColor(name, colour);
 }
 

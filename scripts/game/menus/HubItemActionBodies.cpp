@@ -202,7 +202,7 @@ bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_MoveNext(Game_M
     {
     case 1:
     {
-        const VornaEngine_Vector3_t body = Call_VornaEngine_Transform_get_localPosition(game::menu_hub::HolderTransform(self->itemDetailBody));
+        const VornaEngine_Vector3_t body = Call_VornaEngine_Transform_get_localPosition(game::TransformOf(self->itemDetailBody));
         game::menu_hub::HubSetLocalPosition(toast, body.x - 60.0f, -27.0f, 0.0f);
         break;
     }
@@ -215,7 +215,7 @@ bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_MoveNext(Game_M
     self->toastTimer = 0.0f;
     zentu::vm::ManagedArray* texts = Call_Game_SkillTextBuilder_BuildDescription_Int32(skill);
     for (int32_t i = 0; i < 3; ++i)
-        game::flow::SetLabel(LabelAt(toast, kTooltipLabels[i]), At<ManagedString*>(zentu::gen::NotNull(texts), i));
+        game::SetLabelText(LabelAt(toast, kTooltipLabels[i]), At<ManagedString*>(zentu::gen::NotNull(texts), i));
     return zentu::gen::Yield(it, 1, nullptr);
 }
 

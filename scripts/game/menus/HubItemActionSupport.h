@@ -110,7 +110,7 @@ inline GameObject* CloneUnder(GameObject* templ, VornaEngine_Transform_t* parent
 // The name label: the item's name and its level ("+<level>", nothing below 1) in the grade colour.
 inline void SetNameWithLevel(Game_UILabel_t* label, int32_t itemId, ManagedString* name, int32_t level)
 {
-    game::flow::SetLabel(label, Concat({name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(level))}));
+    game::SetLabelText(label, Concat({name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(level))}));
     SetWidgetColor(label, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
 }
 
@@ -133,7 +133,7 @@ inline void FillSkillSlots(GameObject* panel, int32_t itemId, int32_t rowKey, bo
         }
         SetShown(holder, true);
         if (keepIds)
-            zentu::gen::NotNull(PartOf<Game_SkillSlotData_t>(holder, zentu::gen::kType_Game_SkillSlotData))->skillId = skill.skillId;
+            zentu::gen::NotNull(Component<Game_SkillSlotData_t>(holder))->skillId = skill.skillId;
         SetSpriteName(icon, skill.icon);
     }
     SetShown(ChildAt(panel, kSkillListPath), At<int32_t>(skills, 0) != 0);
@@ -152,18 +152,18 @@ inline void ShowCategoryCaption(Game_UILabel_t* caption, GameObject* subIcon, co
     switch (record.categoryCode)
     {
     case 1:
-        game::flow::SetLabel(caption, Localized(kCategory1Key));
+        game::SetLabelText(caption, Localized(kCategory1Key));
         SetShown(subIcon, true);
         SetSpriteName(subIcon, Text(Numbered(kSubIconPrefix, record.spriteNumber)));
         break;
     case 2:
     case 3:
-        game::flow::SetLabel(caption, Localized(kCategory23Key));
+        game::SetLabelText(caption, Localized(kCategory23Key));
         SetShown(subIcon, false);
         break;
     case 4:
     case 5:
-        game::flow::SetLabel(caption, Localized(kCategory45Key));
+        game::SetLabelText(caption, Localized(kCategory45Key));
         SetShown(subIcon, false);
         break;
     default: SetShown(subIcon, false); break;

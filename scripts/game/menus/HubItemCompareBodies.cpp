@@ -51,17 +51,17 @@ void Game_MenuScreenControllerB_ShowEquippedComparison_Int32(Controller* self, i
     }
     SetShown(empty, false);
     const Game_ItemRecord_t record = ItemRecordOf(id);
-    game::flow::SetLabel(LabelAt(panel, kCompareOptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(row), id));
+    game::SetLabelText(LabelAt(panel, kCompareOptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(row), id));
     SetSpriteName(ChildAt(panel, kCompareIconPath), record.icon);
     System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), row, id);
-    game::flow::SetLabel(LabelAt(panel, kCompareStatPath),
+    game::SetLabelText(LabelAt(panel, kCompareStatPath),
                          NumberText(kNumberFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
 
     ShowCategoryCaption(LabelAt(panel, kCompareCaptionPath), ChildAt(panel, kCompareSubIconPath), record);
 
     FillSkillSlots(panel, id, row, true);
     SetNameWithLevel(LabelAt(panel, kCompareNamePath), id, record.name, level);
-    game::flow::SetLabel(LabelAt(panel, kCompareRequiredPath), Concat({Localized(kCompareRequiredKey), Text(kSeparator), Decimal(record.panelNumber)}));
-    game::flow::SetLabel(LabelAt(panel, kCompareGradePath),
+    game::SetLabelText(LabelAt(panel, kCompareRequiredPath), Concat({Localized(kCompareRequiredKey), Text(kSeparator), Decimal(record.panelNumber)}));
+    game::SetLabelText(LabelAt(panel, kCompareGradePath),
                          Concat({Localized(kCompareGradeKey), Text(kSeparator), Localized(Numbered(kGradeNamePrefix, record.grade).c_str())}));
 }

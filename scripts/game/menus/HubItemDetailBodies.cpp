@@ -70,7 +70,7 @@ void MoveSideChild(GameObject* target, float y)
 
 void SetToggleCaption(Controller* self, const char* suffix)
 {
-    game::flow::SetLabel(self->itemDetailBodyCaption3, Concat({Localized(kToggleKey), Text(suffix)}));
+    game::SetLabelText(self->itemDetailBodyCaption3, Concat({Localized(kToggleKey), Text(suffix)}));
 }
 
 } // namespace hub_item_detail
@@ -89,10 +89,10 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
 {
     Call_Game_MenuScreenControllerB_CloseSidePanelNow(self);
     const Game_ItemRecord_t record = ItemRecordOf(self->selectedItemId);
-    game::flow::SetLabel(BodyLabel(self, kOptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(self->selectedItemRow), self->selectedItemId));
+    game::SetLabelText(BodyLabel(self, kOptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(self->selectedItemRow), self->selectedItemId));
     SetSpriteName(BodyChild(self, kIconPath), record.icon);
     System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), self->selectedItemRow, self->selectedItemId);
-    game::flow::SetLabel(BodyLabel(self, kStatValuePath),
+    game::SetLabelText(BodyLabel(self, kStatValuePath),
                          NumberText(kNumberFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
 
     ShowCategoryCaption(BodyLabel(self, kStatCaptionPath), BodyChild(self, kSubIconPath), record);
@@ -103,29 +103,29 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
     const int32_t main = base + Call_Game_PlayerStats_Multiply_Int32_Int32(Stats(), base, self->selectedItemLevel);
     self->itemDetailNumber = main;
     Game_UILabel_t* mainStat = BodyLabel(self, kMainStatPath);
-    game::flow::SetLabel(mainStat, Concat({Text(kHighlightB), Number(main), Text(kHighlightEnd)}));
+    game::SetLabelText(mainStat, Concat({Text(kHighlightB), Number(main), Text(kHighlightEnd)}));
     Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(PartOf<VornaEngine_Collider_t>(BodyChild(self, kUpgradeButtonPath), zentu::gen::kType_VornaEngine_Collider)), true);
-    game::flow::SetLabel(BodyLabel(self, kValuePath),
+        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(BodyChild(self, kUpgradeButtonPath))), true);
+    game::SetLabelText(BodyLabel(self, kValuePath),
                          Concat({Text(kHighlightA), Number(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), self->selectedItemId, self->selectedItemLevel)),
                                  Text(kHighlightEnd)}));
-    game::flow::SetLabel(BodyLabel(self, kRequiredPath), Concat({Localized(kRequiredKey), Text(kSeparator), Decimal(record.panelNumber)}));
-    game::flow::SetLabel(BodyLabel(self, kGradePath),
+    game::SetLabelText(BodyLabel(self, kRequiredPath), Concat({Localized(kRequiredKey), Text(kSeparator), Decimal(record.panelNumber)}));
+    game::SetLabelText(BodyLabel(self, kGradePath),
                          Concat({Localized(kGradeKey), Text(kSeparator), Localized(Numbered(kGradeNamePrefix, record.grade).c_str())}));
 
     self->itemDetailFlag = false;
     Game_UILabel_t* limitLabel = BodyLabel(self, kLimitPath);
-    game::flow::SetLabel(limitLabel, Localized(kLimitKey));
+    game::SetLabelText(limitLabel, Localized(kLimitKey));
     const int32_t limit = Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(record.grade, self->selectedItemRow, self->selectedItemId);
     if (self->selectedItemLevel >= limit)
     {
-        game::flow::SetLabel(mainStat, Localized(kMaximumKey));
-        game::flow::SetLabel(limitLabel, Localized(kLimitReachedKey));
+        game::SetLabelText(mainStat, Localized(kMaximumKey));
+        game::SetLabelText(limitLabel, Localized(kLimitReachedKey));
         self->itemDetailFlag = true;
     }
 
     Game_UILabel_t* name = BodyLabel(self, kNamePath);
-    game::flow::SetLabel(name, Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(self->selectedItemLevel))}));
+    game::SetLabelText(name, Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(self->selectedItemLevel))}));
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), self->selectedItemId));
 
     GameObject* highGrade = BodyChild(self, kHighGradePath);

@@ -21,7 +21,6 @@ namespace hub_item_list
 using hub_actions::ForEachRow;
 using hub_actions::TableOfTab;
 
-VornaEngine_Transform_t* HolderTransform(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 GameObject* ParentObjectOf(void* component)
 {
     VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(
@@ -31,7 +30,7 @@ GameObject* ParentObjectOf(void* component)
 
 void SetCapacityLine(Controller* self, int32_t count)
 {
-    game::flow::SetLabel(self->inventoryLabelA, Concat({Text(kCapacityPrefix), Localized(kCapacityCaptionKey), Text(kCapacitySeparator),
+    game::SetLabelText(self->inventoryLabelA, Concat({Text(kCapacityPrefix), Localized(kCapacityCaptionKey), Text(kCapacitySeparator),
                                                         Decimal(count), Text(kCapacitySeparator2), Decimal(Statics_Game_GameState()->InventoryCapacity)}));
 }
 
@@ -58,9 +57,9 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
     const Game_ItemRecord_t record = ItemRecordOf(itemId);
 
     Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
-    game::flow::SetLabel(name, record.name);
+    game::SetLabelText(name, record.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
-    game::flow::SetLabel(LabelAt(entry, kEntryLevelPath),
+    game::SetLabelText(LabelAt(entry, kEntryLevelPath),
                          Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(Call_System_Convert_ToInt32_String(level))));
     SetSpriteName(ChildAt(entry, kEntryIconPath), record.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kEntryFramePath)), 0.65f, 0.65f, 0.65f, 1.0f);
@@ -89,8 +88,8 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
 void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, int32_t code, ManagedString* count)
 {
     const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), code);
-    game::flow::SetLabel(LabelAt(entry, kEntryNamePath), Localized(Numbered(kMaterialNamePrefix, code).c_str()));
-    game::flow::SetLabel(LabelAt(entry, kEntryLevelPath), Concat({Text(kHighlightA), count}));
+    game::SetLabelText(LabelAt(entry, kEntryNamePath), Localized(Numbered(kMaterialNamePrefix, code).c_str()));
+    game::SetLabelText(LabelAt(entry, kEntryLevelPath), Concat({Text(kHighlightA), count}));
     GameObject* icon = ChildAt(entry, kEntryIconPath);
     SetSpriteName(icon, Text(kMaterialSprite));
     SetWidgetColor(SpriteOn(icon), colour);
@@ -98,7 +97,7 @@ void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, 
     GameObject* glow = ChildAt(entry, kEntryGlowPath);
     SetShown(glow, true);
     Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
-        zentu::gen::NotNull(PartOf<VornaEngine_ParticleSystem_t>(glow, zentu::gen::kType_VornaEngine_ParticleSystem)), colour);
+        zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(glow)), colour);
 
     Game_ListEntryData_t* data = zentu::gen::NotNull(EntryDataOf(entry));
     data->rowKey = Call_System_Convert_ToInt32_String(key);
@@ -145,11 +144,11 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
 
     self->itemListEntries = NewArray(zentu::gen::kType_VornaEngine_GameObject, n);
     GameObject* gridObject = ChildAt(panel, kGridPath);
-    VornaEngine_Transform_t* grid = HolderTransform(gridObject);
+    VornaEngine_Transform_t* grid = TransformOf(gridObject);
     if (tab != 3)
     {
         Call_VornaEngine_Collider_set_enabled_Boolean(
-            zentu::gen::NotNull(PartOf<VornaEngine_Collider_t>(self->itemListEntryTemplate, zentu::gen::kType_VornaEngine_Collider)), true);
+            zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->itemListEntryTemplate)), true);
         self->itemListBufferA = New_System_Collections_ArrayList();
         int32_t i = 0;
         ForEachRow(table, [&](Game_TableRecord_t* row) {
@@ -181,14 +180,14 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
         });
         if (k <= 0)
             SetShown(emptyMarker, true);
-        game::flow::SetLabel(self->inventoryLabelA, Localized(kMaterialsCaptionKey));
+        game::SetLabelText(self->inventoryLabelA, Localized(kMaterialsCaptionKey));
     }
     self->itemListEntryCount = n;
 
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(PartOf<Game_Grid_t>(gridObject, zentu::gen::kType_Game_Grid)));
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(gridObject)));
     if (resetScroll_)
     {
-        auto* scroll = zentu::gen::NotNull(PartOf<Game_ScrollView_t>(ChildAt(panel, kScrollViewPath), zentu::gen::kType_Game_ScrollView));
+        auto* scroll = zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(panel, kScrollViewPath)));
         auto* behaviour = reinterpret_cast<VornaEngine_Behaviour_t*>(scroll);
         if (tab == 3)
         {
@@ -207,12 +206,12 @@ void Game_MenuScreenControllerB_ClearItemList(Controller* self, const ZentuMetho
 {
     for (int32_t i = 0; i < self->itemListEntryCount; ++i)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->itemListEntries, i)));
-    Call_VornaEngine_Transform_DetachChildren(HolderTransform(ChildAt(self->inventoryPanel, kGridPath)));
+    Call_VornaEngine_Transform_DetachChildren(TransformOf(ChildAt(self->inventoryPanel, kGridPath)));
 }
 
 void Game_MenuScreenControllerB_RefreshGemsLabel(Controller* self, const ZentuMethod*)
 {
-    game::flow::SetLabel(LabelAt(self->topBar, kGemsLabelPath), NumberText(kGemsFormat, BoxInt(Call_Game_GameState_get_Gems())));
+    game::SetLabelText(LabelAt(self->topBar, kGemsLabelPath), NumberText(kGemsFormat, BoxInt(Call_Game_GameState_get_Gems())));
 }
 
 void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const ZentuMethod*)
@@ -233,7 +232,7 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
         SetShown(icon, true);
         SetShown(level, true);
         SetSpriteName(icon, record.icon);
-        game::flow::SetLabel(game::flow::LabelOn(level), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ColumnInt(row, 4))));
+        game::SetLabelText(game::flow::LabelOn(level), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ColumnInt(row, 4))));
         Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(self->characterPreview, RowColumn(row, 0));
     });
 
@@ -279,7 +278,7 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
     GameObject* setParts[3] = {self->previewPart3, self->previewPart4, self->previewPart5};
     VornaEngine_SpriteRenderer_t* setRenderers[3];
     for (int32_t i = 0; i < 3; ++i)
-        setRenderers[i] = PartOf<VornaEngine_SpriteRenderer_t>(setParts[i], zentu::gen::kType_VornaEngine_SpriteRenderer);
+        setRenderers[i] = Component<VornaEngine_SpriteRenderer_t>(setParts[i]);
     Call_Game_TableQuery_CheckItemSets();
     if (!active)
     {

@@ -48,7 +48,7 @@ void SetButtonsLive(Controller* self, bool live)
     for (bool b : {false, true})
     {
         Call_VornaEngine_Collider_set_enabled_Boolean(
-            zentu::gen::NotNull(PartOf<VornaEngine_Collider_t>(ChildAt(Column(self, b), kRerollButtonPath), zentu::gen::kType_VornaEngine_Collider)), live);
+            zentu::gen::NotNull(Component<VornaEngine_Collider_t>(ChildAt(Column(self, b), kRerollButtonPath))), live);
         CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ColumnLabel(self, b, kRerollCaptionPath))),
                                                    live ? 1.0f : 0.5f);
     }
@@ -99,7 +99,7 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(Game_
         if (self->itemActionRunning)
             return zentu::gen::Finish(it);
         game::flow::PlayClick();
-        if (IsLive(reinterpret_cast<VornaEngine_Object_t*>(self->infoPopup)))
+        if (Alive(reinterpret_cast<VornaEngine_Object_t*>(self->infoPopup)))
             SetShown(self->infoPopup, false);
         const int32_t gems = Call_Game_GameState_get_Gems();
         if (gems < kRerollPrice)
@@ -113,14 +113,14 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(Game_
         self->rerollResultPopup = ChildAt(self->popupRoot, kRerollPopupPath);
         self->rerollResultPartA = ChildAt(self->rerollResultPopup, kRerollPartAPath);
         self->rerollResultPartB = ChildAt(self->rerollResultPopup, kRerollPartBPath);
-        game::flow::SetLabel(ColumnLabel(self, false, kRerollTitlePath), Localized(kRerollCurrentKey));
-        game::flow::SetLabel(ColumnLabel(self, true, kRerollTitlePath), Localized(kRerollNewKey));
+        game::SetLabelText(ColumnLabel(self, false, kRerollTitlePath), Localized(kRerollCurrentKey));
+        game::SetLabelText(ColumnLabel(self, true, kRerollTitlePath), Localized(kRerollNewKey));
         for (bool b : {false, true})
-            game::flow::SetLabel(ColumnLabel(self, b, kRerollCaptionPath), Localized(kRerollCaptionKey));
+            game::SetLabelText(ColumnLabel(self, b, kRerollCaptionPath), Localized(kRerollCaptionKey));
         self->rerollResultColumns = Call_Game_RewardRoller_RollItemValues_Int32(self->selectedItemId);
         for (bool b : {false, true})
         {
-            game::flow::SetLabel(ColumnLabel(self, b, kRerollOptionPath), CurrentOptions(self));
+            game::SetLabelText(ColumnLabel(self, b, kRerollOptionPath), CurrentOptions(self));
             game::menu_hub::HubSetLocalPosition(Column(self, b), 0.0f, 0.0f, 0.0f);
         }
         SetShown(self->rerollResultPopup, true);
@@ -132,14 +132,14 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(Game_
     }
     if (state == kRevealStart)
     {
-        game::flow::SetLabel(ColumnLabel(self, false, kRerollOptionPath), CurrentOptions(self));
+        game::SetLabelText(ColumnLabel(self, false, kRerollOptionPath), CurrentOptions(self));
         return RevealFrom(it, 0);
     }
     if (state >= kRevealBase)
     {
         const int32_t index = state - kRevealBase;
         game::flow::PlayClick();
-        game::flow::SetLabel(ColumnLabel(self, true, kRerollOptionPath), LinesUpTo(self, index));
+        game::SetLabelText(ColumnLabel(self, true, kRerollOptionPath), LinesUpTo(self, index));
         return RevealFrom(it, index + 1);
     }
     if (state == kSlideState)
@@ -150,7 +150,7 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(Game_
     }
     if (state == kFinishState)
     {
-        game::flow::SetLabel(ColumnLabel(self, true, kRerollTitlePath), Localized(kRerollResultKey));
+        game::SetLabelText(ColumnLabel(self, true, kRerollTitlePath), Localized(kRerollResultKey));
         SetButtonsLive(self, true);
         self->itemActionRunning = false;
         return zentu::gen::Yield(it, kEndState, nullptr);

@@ -98,7 +98,7 @@ T* PartOf(GameObject* holder, int32_t typeIndex)
 {
     return reinterpret_cast<T*>(game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
 }
-inline Game_ListEntryData_t* EntryDataOf(GameObject* holder) { return PartOf<Game_ListEntryData_t>(holder, zentu::gen::kType_Game_ListEntryData); }
+inline Game_ListEntryData_t* EntryDataOf(GameObject* holder) { return Component<Game_ListEntryData_t>(holder); }
 inline Game_PlayerStats_t* Stats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
 inline Game_ItemRecord_t ItemRecordOf(int32_t itemId)
 {
@@ -111,7 +111,7 @@ inline ManagedString* NumberText(const char* format, zentu::vm::ManagedObject* v
 // The sprite of a preview part's renderer, looked up by name in the set sprites' sheet.
 inline void SetSpriteOfPart(GameObject* part, const char* name)
 {
-    auto* renderer = zentu::gen::NotNull(PartOf<VornaEngine_SpriteRenderer_t>(part, zentu::gen::kType_VornaEngine_SpriteRenderer));
+    auto* renderer = zentu::gen::NotNull(Component<VornaEngine_SpriteRenderer_t>(part));
     Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(renderer, Call_Game_GameState_FindSprite_String_String(Text(kSetSpritePath), Text(name)));
 }
 inline void SetSpriteName(GameObject* holder, ManagedString* name)

@@ -82,9 +82,9 @@ void FillTargetEntry(GameObject* entry, Game_TableRecord_t* row, int32_t key, in
 {
     const Game_ItemRecord_t record = ItemRecordOf(itemId);
     Game_UILabel_t* name = LabelAt(entry, kTransferEntryNamePath);
-    game::flow::SetLabel(name, record.name);
+    game::SetLabelText(name, record.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
-    game::flow::SetLabel(LabelAt(entry, kTransferEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(AsObject(RowColumn(row, 4))));
+    game::SetLabelText(LabelAt(entry, kTransferEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(AsObject(RowColumn(row, 4))));
     SetSpriteName(ChildAt(entry, kTransferEntryIconPath), record.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kTransferEntryIconBackPath)), 0.65f, 0.65f, 0.65f, 1.0f);
     SetSpriteName(ChildAt(entry, kTransferEntryFramePath), GradeFrame(record.grade));
@@ -110,16 +110,16 @@ int32_t TransferSteps(int32_t level, int32_t sourceId, int32_t sourceSteps, int3
 void FillResultSlot(GameObject* slot, int32_t level, int32_t itemId, ManagedString* mark)
 {
     const Game_ItemRecord_t record = ItemRecordOf(itemId);
-    game::flow::SetLabel(LabelAt(slot, kSlotLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(level)));
+    game::SetLabelText(LabelAt(slot, kSlotLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(level)));
     SetSpriteName(ChildAt(slot, kSlotIconPath), record.icon);
     Game_UILabel_t* name = LabelAt(slot, kSlotNamePath);
-    game::flow::SetLabel(name, record.name);
+    game::SetLabelText(name, record.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
     GameObject* marker = ChildAt(slot, kSlotEquippedPath);
     if (IsFlagSet(mark))
     {
         SetShown(marker, true);
-        game::flow::SetLabel(game::flow::LabelOn(marker), Localized(kEquippedKey));
+        game::SetLabelText(game::flow::LabelOn(marker), Localized(kEquippedKey));
     }
     else
         SetShown(marker, false);
@@ -132,7 +132,7 @@ void Game_MenuScreenControllerB_OnTransferButton(Controller* self, const ZentuMe
 {
     game::flow::PlayClick();
     SetShown(self->transferTargetPopup, true);
-    game::flow::SetLabel(LabelAt(self->transferTargetPopup, kTransferListTitlePath), Localized(kListTitleKey));
+    game::SetLabelText(LabelAt(self->transferTargetPopup, kTransferListTitlePath), Localized(kListTitleKey));
     Call_Game_MenuScreenControllerB_FillTransferTargetList(self);
 }
 
@@ -145,7 +145,7 @@ void Game_MenuScreenControllerB_FillTransferTargetList(Controller* self, const Z
     self->transferTargetEntries = reinterpret_cast<decltype(self->transferTargetEntries)>(NewArray(zentu::gen::kType_VornaEngine_GameObject, n));
     GameObject* grid = TransferGrid(self);
     Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(PartOf<VornaEngine_Collider_t>(self->transferTargetEntryTemplate, zentu::gen::kType_VornaEngine_Collider)), true);
+        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->transferTargetEntryTemplate)), true);
     const int32_t category = ItemRecordOf(self->selectedItemId).categoryCode;
     int32_t i = 0;
     ForEachRow(table, [&](Game_TableRecord_t* row) {
@@ -158,14 +158,14 @@ void Game_MenuScreenControllerB_FillTransferTargetList(Controller* self, const Z
             return;
         if (ItemRecordOf(itemId).categoryCode != category)
             return;
-        GameObject* entry = CloneUnder(self->transferTargetEntryTemplate, game::menu_hub::HolderTransform(grid));
+        GameObject* entry = CloneUnder(self->transferTargetEntryTemplate, game::TransformOf(grid));
         At<GameObject*>(self->transferTargetEntries, i) = entry;
         FillTargetEntry(entry, row, key, itemId, level);
         ++i;
     });
     self->transferTargetEntryCount = n;
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(PartOf<Game_Grid_t>(grid, zentu::gen::kType_Game_Grid)));
-    auto* scroll = zentu::gen::NotNull(PartOf<Game_ScrollView_t>(ChildAt(self->transferTargetPopup, kTransferScrollPath), zentu::gen::kType_Game_ScrollView));
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(grid)));
+    auto* scroll = zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(self->transferTargetPopup, kTransferScrollPath)));
     Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(scroll), true);
     Call_Game_ScrollView_ResetPosition(scroll);
 }
@@ -174,7 +174,7 @@ void Game_MenuScreenControllerB_ClearTransferTargetList(Controller* self, const 
 {
     for (int32_t k = 0; k < self->transferTargetEntryCount; ++k)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->transferTargetEntries, k)));
-    Call_VornaEngine_Transform_DetachChildren(game::menu_hub::HolderTransform(TransferGrid(self)));
+    Call_VornaEngine_Transform_DetachChildren(game::TransformOf(TransferGrid(self)));
 }
 
 void Game_MenuScreenControllerB_OnTransferTargetClose(Controller* self, const ZentuMethod*)
@@ -196,16 +196,16 @@ void Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayL
     if (key < 0)
         return;
     GameObject* preview = self->transferPreviewPopup;
-    game::flow::SetLabel(LabelAt(preview, kPreviewTitlePath), Localized(kPreviewTitleKey));
-    game::flow::SetLabel(LabelAt(preview, kPreviewButtonPath), Localized(kPreviewButtonKey));
+    game::SetLabelText(LabelAt(preview, kPreviewTitlePath), Localized(kPreviewTitleKey));
+    game::SetLabelText(LabelAt(preview, kPreviewButtonPath), Localized(kPreviewButtonKey));
     Call_Game_MenuScreenControllerB_ClearTransferTargetList(self);
     SetShown(self->transferTargetPopup, false);
 
     const Game_ItemRecord_t record = ItemRecordOf(itemId);
-    game::flow::SetLabel(LabelAt(preview, kPreviewDescriptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(key), itemId));
+    game::SetLabelText(LabelAt(preview, kPreviewDescriptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(key), itemId));
     SetSpriteName(ChildAt(preview, kPreviewIconPath), record.icon);
     System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), key, itemId);
-    game::flow::SetLabel(LabelAt(preview, kPreviewStatPath),
+    game::SetLabelText(LabelAt(preview, kPreviewStatPath),
                          NumberText(kStatFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
 
     Game_UILabel_t* category = LabelAt(preview, kPreviewCategoryPath);
@@ -214,21 +214,21 @@ void Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayL
     switch (record.categoryCode)
     {
     case 1:
-        game::flow::SetLabel(category, Localized(kCategoryCKey));
+        game::SetLabelText(category, Localized(kCategoryCKey));
         SetShown(gradeFrame, true);
         SetSpriteName(gradeFrame, GradeFrame(record.grade));
         break;
     case 2:
-    case 3: game::flow::SetLabel(category, Localized(kCategoryAKey)); break;
+    case 3: game::SetLabelText(category, Localized(kCategoryAKey)); break;
     case 4:
-    case 5: game::flow::SetLabel(category, Localized(kCategoryBKey)); break;
+    case 5: game::SetLabelText(category, Localized(kCategoryBKey)); break;
     default: break;
     }
 
     FillSkillSlots(preview, itemId, key, false);
     SetNameWithLevel(LabelAt(preview, kPreviewNamePath), itemId, record.name, level);
-    game::flow::SetLabel(LabelAt(preview, kPreviewValuePath), Concat({Localized(kValueCaptionKey), Text(kSeparator), Decimal(record.panelNumber)}));
-    game::flow::SetLabel(LabelAt(preview, kPreviewTypePath),
+    game::SetLabelText(LabelAt(preview, kPreviewValuePath), Concat({Localized(kValueCaptionKey), Text(kSeparator), Decimal(record.panelNumber)}));
+    game::SetLabelText(LabelAt(preview, kPreviewTypePath),
                          Concat({Localized(kTypeCaptionKey), Text(kSeparator), Localized(Numbered(kTypeKeyPrefix, record.grade).c_str())}));
     SetShown(ChildAt(preview, kPreviewEquippedPath), IsFlagSet(mark));
 
@@ -256,9 +256,9 @@ void Game_MenuScreenControllerB_OnInfoButton(Controller* self, const ZentuMethod
     game::flow::PlayClick();
     self->infoPopup = ChildAt(self->popupRoot, kInfoPopupName);
     SetShown(self->infoPopup, true);
-    game::flow::SetLabel(LabelAt(self->infoPopup, kInfoLabelPath), Localized(kInfoLabelKey));
-    game::flow::SetLabel(LabelAt(self->infoPopup, kInfoTitlePath), Localized(kInfoTitleKey));
-    game::flow::SetLabel(LabelAt(self->infoPopup, kInfoButtonPath), Localized(kInfoButtonKey));
+    game::SetLabelText(LabelAt(self->infoPopup, kInfoLabelPath), Localized(kInfoLabelKey));
+    game::SetLabelText(LabelAt(self->infoPopup, kInfoTitlePath), Localized(kInfoTitleKey));
+    game::SetLabelText(LabelAt(self->infoPopup, kInfoButtonPath), Localized(kInfoButtonKey));
 }
 
 void Game_MenuScreenControllerB_OnInfoPopupClose(Controller* self, const ZentuMethod*)
@@ -277,9 +277,9 @@ bool Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator_MoveNext(Gam
     game::flow::PlayClick();
     SetShown(self->transferPreviewPopup, false);
     GameObject* popup = self->transferResultPopup;
-    game::flow::SetLabel(LabelAt(popup, kResultTitlePath), Localized(kResultTitleKey));
-    game::flow::SetLabel(LabelAt(popup, kResultSecondPath), Localized(kResultSecondKey));
-    game::flow::SetLabel(LabelAt(popup, kResultCostPath), Concat({Localized(kCostAKey), Text(kCostSeparator), Localized(kCostBKey)}));
+    game::SetLabelText(LabelAt(popup, kResultTitlePath), Localized(kResultTitleKey));
+    game::SetLabelText(LabelAt(popup, kResultSecondPath), Localized(kResultSecondKey));
+    game::SetLabelText(LabelAt(popup, kResultCostPath), Concat({Localized(kCostAKey), Text(kCostSeparator), Localized(kCostBKey)}));
     FillResultSlot(ChildAt(popup, kResultSlots[0]), self->selectedItemLevel, self->selectedItemId, self->selectedItemMark);
     FillResultSlot(ChildAt(popup, kResultSlots[1]), 0, self->selectedItemId, self->selectedItemMark);
     FillResultSlot(ChildAt(popup, kResultSlots[2]), self->transferTargetLevel, self->transferTargetItemId, self->transferTargetMark);

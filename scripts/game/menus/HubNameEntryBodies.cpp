@@ -33,12 +33,12 @@ constexpr int32_t kNameShortestCode = 5;
 Game_UILabel_t* NameInputLabel(GameObject* popup) { return zentu::gen::NotNull(LabelAt(popup, kNameInputLabelPath)); }
 Game_UIInput_t* NameInput(GameObject* popup)
 {
-    return zentu::gen::NotNull(PartOf<Game_UIInput_t>(ChildAt(popup, kNameInputPath), zentu::gen::kType_Game_UIInput));
+    return zentu::gen::NotNull(Component<Game_UIInput_t>(ChildAt(popup, kNameInputPath)));
 }
 void NameSetTexts(GameObject* popup, const char* titleKey, const char* hintKey)
 {
-    game::flow::SetLabel(LabelAt(popup, kNameTitlePath), Localized(titleKey));
-    game::flow::SetLabel(LabelAt(popup, kNameHintPath), Localized(hintKey));
+    game::SetLabelText(LabelAt(popup, kNameTitlePath), Localized(titleKey));
+    game::SetLabelText(LabelAt(popup, kNameHintPath), Localized(hintKey));
 }
 
 } // namespace hub_name_entry
@@ -60,7 +60,7 @@ void Game_MenuScreenControllerB_OpenCodeEntryPopup(Controller* self, const Zentu
 void Game_MenuScreenControllerB_ClearCodeEntryPopup(Controller* self, const ZentuMethod*)
 {
     Call_Game_UIInput_set_value_String(NameInput(self->codeEntryPopup), Text(""));
-    game::flow::SetLabel(NameInputLabel(self->codeEntryPopup), Text(""));
+    game::SetLabelText(NameInputLabel(self->codeEntryPopup), Text(""));
     SetShown(self->codeEntryPopup, false);
 }
 
@@ -87,7 +87,7 @@ void Game_MenuScreenControllerB_OpenRenamePopup(Controller* self, const ZentuMet
     game::flow::PlayClick();
     self->renamePopup = ChildAt(self->popupRoot, kNameRenamePath);
     NameSetTexts(self->renamePopup, kNameRenameTitleKey, kNameRenameHintKey);
-    game::flow::SetLabel(NameInputLabel(self->renamePopup), Text(""));
+    game::SetLabelText(NameInputLabel(self->renamePopup), Text(""));
     Call_Game_UIInput_set_value_String(NameInput(self->renamePopup), Text(""));
     SetShown(self->renamePopup, true);
 }

@@ -40,7 +40,7 @@ void PanelsCloseSub(Controller* self)
     FadeTo(self->sidePanelB, 0.2f, 0.0f);
     FadeTo(self->sidePanelC, 0.2f, 0.0f);
     HubSlide(self->characterSubPanel, kHubKeyY, kPanelsSubClosedY, 0.5f);
-    SetShown(GameObjectOfComponent(self->sidePanelCContent), false);
+    SetShown(GameObjectOf(self->sidePanelCContent), false);
     self->characterSubPanelOpen = false;
     SetShown(self->characterSubPanelMarker, true);
 }
@@ -54,7 +54,7 @@ void Game_MenuScreenControllerB_ToggleCharacterSubPanel(Controller* self, const 
     if (PanelsModeOneOver())
     {
         SetShown(self->popupF, true);
-        game::flow::SetLabel(LabelAt(self->popupF, kPanelsMessageChild), Localized(kPanelsSubPanelRefusalKey));
+        game::SetLabelText(LabelAt(self->popupF, kPanelsMessageChild), Localized(kPanelsSubPanelRefusalKey));
         return;
     }
     if (self->characterSubPanelOpen)
@@ -81,7 +81,7 @@ void Game_MenuScreenControllerB_ToggleSidePanelC(Controller* self, const ZentuMe
 void Game_MenuScreenControllerB_OpenSidePanelCContent(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    GameObject* content = GameObjectOfComponent(self->sidePanelCContent);
+    GameObject* content = GameObjectOf(self->sidePanelCContent);
     SetShown(content, true);
     FadeTo(content, 0.3f, 1.0f);
 }
@@ -90,7 +90,7 @@ void Game_MenuScreenControllerB_CloseSidePanelCContent(Controller* self, const Z
 {
     game::flow::PlayClick();
     CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
-    SetShown(GameObjectOfComponent(self->sidePanelCContent), false);
+    SetShown(GameObjectOf(self->sidePanelCContent), false);
 }
 
 void Game_MenuScreenControllerB_ToggleInventory(Controller* self, const ZentuMethod*)
@@ -112,9 +112,9 @@ void Game_MenuScreenControllerB_ToggleInventory(Controller* self, const ZentuMet
     SetShown(self->equipmentPanel, true);
     SetShown(self->shopPanel, false);
     FadeTo(self->characterPanelOverlay, 0.3f, 0.0f);
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(PartOf<Game_Grid_t>(ChildAt(self->inventoryPanel, kGridPath), zentu::gen::kType_Game_Grid)));
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(ChildAt(self->inventoryPanel, kGridPath))));
     Call_Game_ScrollView_ResetPosition(
-        zentu::gen::NotNull(PartOf<Game_ScrollView_t>(ChildAt(self->inventoryPanel, kScrollViewPath), zentu::gen::kType_Game_ScrollView)));
+        zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(self->inventoryPanel, kScrollViewPath))));
     if (!self->characterSubPanelOpen)
         PanelsOpenSub(self);
 }

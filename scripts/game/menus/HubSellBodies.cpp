@@ -25,12 +25,10 @@ constexpr const char* kSellSoldMiddle = " ";
 constexpr const char* kSellNumberFormat = "{0}";
 constexpr const char* kSellSoldSuffix = " gold";
 
-bool SellIsShown(GameObject* holder) { return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(holder)); }
-
 // An entry of the list that can be sold: its equipped and lock markers are both hidden.
 bool SellCanPick(GameObject* entry)
 {
-    return !SellIsShown(ChildAt(entry, kEntryEquippedPath)) && !SellIsShown(ChildAt(entry, kEntryLockPath));
+    return !ActiveInHierarchy(ChildAt(entry, kEntryEquippedPath)) && !ActiveInHierarchy(ChildAt(entry, kEntryLockPath));
 }
 
 // Shows the frames of the sellable entries (and, for select-all, marks each not yet marked); the count.
@@ -41,13 +39,13 @@ int32_t SellShowFrames(Controller* self, bool markAll)
     for (uint32_t i = 0; i < entries->length; ++i)
     {
         GameObject* entry = At<GameObject*>(entries, static_cast<int32_t>(i));
-        if (!IsLive(reinterpret_cast<VornaEngine_Object_t*>(entry)) || !SellCanPick(entry))
+        if (!Alive(reinterpret_cast<VornaEngine_Object_t*>(entry)) || !SellCanPick(entry))
             continue;
         SetShown(ChildAt(entry, kSellFramePath), true);
         if (markAll)
         {
             GameObject* check = ChildAt(entry, kEntryCheckPath);
-            if (!SellIsShown(check))
+            if (!ActiveInHierarchy(check))
             {
                 Game_ListEntryData_t* data = zentu::gen::NotNull(EntryDataOf(entry));
                 zentu::vm::ManagedArray* mark = NewArray(zentu::gen::kType_System_Int32, 3);
@@ -66,7 +64,7 @@ int32_t SellShowFrames(Controller* self, bool markAll)
 void SellEnterMode(Controller* self)
 {
     self->sellSelectionMode = true;
-    game::flow::SetLabel(self->inventoryLabelB, Localized(kSellModeCaptionKey));
+    game::SetLabelText(self->inventoryLabelB, Localized(kSellModeCaptionKey));
     SetShown(self->inventoryGroupA, true);
     SetShown(self->inventoryGroupB, false);
 }
@@ -87,7 +85,7 @@ using namespace hub_sell;
 void Game_MenuScreenControllerB_ExitSellSelection(Controller* self, const ZentuMethod*)
 {
     self->sellSelectionMode = false;
-    game::flow::SetLabel(self->inventoryLabelB, Localized(kSellNormalCaptionKey));
+    game::SetLabelText(self->inventoryLabelB, Localized(kSellNormalCaptionKey));
     SetShown(self->inventoryGroupA, false);
     CallVirtual_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->itemListColumns));
 }

@@ -42,7 +42,7 @@ void SetAlpha(GameObject* holder, float alpha)
 {
     CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(SpriteOn(holder))), alpha);
 }
-void SetText(GameObject* popup, const char* path, ManagedString* text) { game::flow::SetLabel(LabelAt(popup, path), text); }
+void SetText(GameObject* popup, const char* path, ManagedString* text) { game::SetLabelText(LabelAt(popup, path), text); }
 
 } // namespace hub_set_bonus
 using namespace hub_set_bonus;
@@ -129,7 +129,7 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
     }
     for (int i = 0; i < 3; ++i)
     {
-        auto* renderer = zentu::gen::NotNull(PartOf<VornaEngine_SpriteRenderer_t>(parts[i], zentu::gen::kType_VornaEngine_SpriteRenderer));
+        auto* renderer = zentu::gen::NotNull(Component<VornaEngine_SpriteRenderer_t>(parts[i]));
         if (sprites != nullptr)
             SetSpriteOfPart(parts[i], sprites[i]);
         else
@@ -137,9 +137,9 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
         Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, colour);
     }
     // The popup as it shows, for the logs of the player's sessions.
-    Log(Concat({Text("MenuScreen: set bonus tab "), Decimal(tab_), Text(": "), game::flow::LabelText(LabelAt(popup, kSetTitlePath)),
-                Text(" | "), game::flow::LabelText(LabelAt(popup, kSetStatusPath)), Text(" | "),
-                game::flow::LabelText(LabelAt(popup, kSetHintPath))}));
+    Log(Concat({Text("MenuScreen: set bonus tab "), Decimal(tab_), Text(": "), game::LabelText(LabelAt(popup, kSetTitlePath)),
+                Text(" | "), game::LabelText(LabelAt(popup, kSetStatusPath)), Text(" | "),
+                game::LabelText(LabelAt(popup, kSetHintPath))}));
 }
 
 void Game_MenuScreenControllerB_SelectSetBonusTab_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_,

@@ -86,7 +86,7 @@ void Game_MenuScreenControllerB_RefreshStatPanel(Controller* self, const ZentuMe
         ManagedString* value = Decimal(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(points, i));
         if (i < 4)
             value = Concat({value, Call_Game_TableQuery_WrapPositiveNumber_Object(BoxInt(bonuses[i]))});
-        game::flow::SetLabel(PanelLabel(self, i + 1), value);
+        game::SetLabelText(PanelLabel(self, i + 1), value);
     }
 
     Stats();
@@ -110,23 +110,23 @@ void Game_MenuScreenControllerB_RefreshStatPanel(Controller* self, const ZentuMe
     derived[14] = Digits(Call_Game_PlayerStats_CalcElementResistance7(), 2);
     derived[15] = Concat({highlightA, Percent(Call_Game_PlayerStats_CalcMoveSpeedBonus(), 1), percent});
     for (int32_t i = 0; i < 16; ++i)
-        game::flow::SetLabel(PanelLabel(self, 17 + i), derived[i]);
+        game::SetLabelText(PanelLabel(self, 17 + i), derived[i]);
 
     for (int32_t i = 0; i < 3; ++i)
-        game::flow::SetLabel(SummaryLabel(self, 4 + i), Caption(kSummaryCaptionKeys[i]));
+        game::SetLabelText(SummaryLabel(self, 4 + i), Caption(kSummaryCaptionKeys[i]));
     for (int32_t i = 0; i < 8; ++i)
-        game::flow::SetLabel(PanelLabel(self, 9 + i), Caption(Numbered(kPointCaptionPrefix, i + 1)));
+        game::SetLabelText(PanelLabel(self, 9 + i), Caption(Numbered(kPointCaptionPrefix, i + 1)));
     for (int32_t i = 0; i < 16; ++i)
-        game::flow::SetLabel(PanelLabel(self, 33 + i), Caption(Numbered(kDerivedCaptionPrefix, i + 1)));
+        game::SetLabelText(PanelLabel(self, 33 + i), Caption(Numbered(kDerivedCaptionPrefix, i + 1)));
 
-    game::flow::SetLabel(SummaryLabel(self, 3), Number(Call_System_Convert_ToInt32_Single(Call_Game_PlayerStats_CalcMaxHealth())));
+    game::SetLabelText(SummaryLabel(self, 3), Number(Call_System_Convert_ToInt32_Single(Call_Game_PlayerStats_CalcMaxHealth())));
     const int64_t b = Call_System_Convert_ToInt64_Double(static_cast<double>(Call_Game_PlayerStats_CalcCombatPower()));
     const int64_t c = Call_System_Convert_ToInt64_Double(static_cast<double>(Call_Game_PlayerStats_CalcEffectiveHealth()));
-    game::flow::SetLabel(SummaryLabel(self, 1), Number(c));
+    game::SetLabelText(SummaryLabel(self, 1), Number(c));
     if (FirstSetShown())
-        game::flow::SetLabel(SummaryLabel(self, 2), Concat({Text(kSetPrefix), Number(Call_System_Convert_ToInt32_Double(static_cast<double>(b) * 1.5))}));
+        game::SetLabelText(SummaryLabel(self, 2), Concat({Text(kSetPrefix), Number(Call_System_Convert_ToInt32_Double(static_cast<double>(b) * 1.5))}));
     else
-        game::flow::SetLabel(SummaryLabel(self, 2), Number(b));
+        game::SetLabelText(SummaryLabel(self, 2), Number(b));
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kPowerBoard), b);
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kHealthBoard), c);
 }

@@ -136,8 +136,6 @@ int32_t ResetOldValue(Controller* self, int32_t i)
     return *static_cast<int32_t*>(zentu::vm::ZentuUnbox(value));
 }
 
-void ResetSetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
-
 // The common start of both choices: the click, both buttons off, both columns back to x 0.
 void ResetChoiceStart(Controller* self)
 {
@@ -162,7 +160,7 @@ void Game_MenuScreenControllerB_FindStatResetObjects(Controller* self, const Zen
         *columns[k].header = ChildAt(column, kResetHeaderPath);
         *columns[k].summary = ChildAt(column, kResetSummaryPath);
         *columns[k].stats = ChildAt(column, kResetStatsPath);
-        *columns[k].collider = PartOf<VornaEngine_BoxCollider_t>(ChildAt(column, kResetButtonPath), zentu::gen::kType_VornaEngine_BoxCollider);
+        *columns[k].collider = Component<VornaEngine_BoxCollider_t>(ChildAt(column, kResetButtonPath));
     }
 }
 
@@ -189,17 +187,17 @@ void Game_MenuScreenControllerB_FindStatResetLabels(Controller* self, const Zent
 
 void Game_MenuScreenControllerB_ApplyStatResetTexts(Controller* self, const ZentuMethod*)
 {
-    ResetSetLabel(self->statResetBeforeTitle, Localized(kResetBeforeTitleKey));
-    ResetSetLabel(self->statResetAfterTitle, Localized(kResetAfterTitleKey));
-    ResetSetLabel(self->statResetBeforeButtonLabel, Localized(kResetButtonKey));
-    ResetSetLabel(self->statResetAfterButtonLabel, Localized(kResetButtonKey));
+    SetLabelText(self->statResetBeforeTitle, Localized(kResetBeforeTitleKey));
+    SetLabelText(self->statResetAfterTitle, Localized(kResetAfterTitleKey));
+    SetLabelText(self->statResetBeforeButtonLabel, Localized(kResetButtonKey));
+    SetLabelText(self->statResetAfterButtonLabel, Localized(kResetButtonKey));
     ResetColumn columns[2] = {BeforeColumn(self), AfterColumn(self)};
     for (ResetColumn& c : columns)
     {
         for (int i = 0; i < 3; ++i)
-            ResetSetLabel(*c.summaryCaptions[i], Concat({Localized(kResetSummaryKeys[i]), Text(kResetCaptionSuffix)}));
+            SetLabelText(*c.summaryCaptions[i], Concat({Localized(kResetSummaryKeys[i]), Text(kResetCaptionSuffix)}));
         for (int s = 0; s < 8; ++s)
-            ResetSetLabel(*c.statCaptions[s], Concat({Localized(Numbered(kResetStatKeyPrefix, s).c_str()), Text(kResetCaptionSuffix)}));
+            SetLabelText(*c.statCaptions[s], Concat({Localized(Numbered(kResetStatKeyPrefix, s).c_str()), Text(kResetCaptionSuffix)}));
     }
 }
 
@@ -223,7 +221,7 @@ void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuM
     HubSetPanelAlpha(self->statResetAfterColumn, 1.0f);
     HubSetPanelAlpha(self->statResetBeforeColumn, 0.0f);
     CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
-    SetShown(GameObjectOfComponent(self->sidePanelCContent), false);
+    SetShown(GameObjectOf(self->sidePanelCContent), false);
     Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - kResetPrice);
     Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
 
@@ -243,11 +241,11 @@ void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuM
     ResetColumn columns[2] = {BeforeColumn(self), AfterColumn(self)};
     for (ResetColumn& c : columns)
     {
-        ResetSetLabel(*c.headerLabel, ResetHeader(level, self->playerNameText));
+        SetLabelText(*c.headerLabel, ResetHeader(level, self->playerNameText));
         for (int i = 0; i < 3; ++i)
-            ResetSetLabel(*c.summaryValues[i], summary[i]);
+            SetLabelText(*c.summaryValues[i], summary[i]);
         for (int s = 0; s < 8; ++s)
-            ResetSetLabel(*c.statValues[s], Decimal(stats[s]));
+            SetLabelText(*c.statValues[s], Decimal(stats[s]));
     }
     SetShown(self->statResetPopup, true);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
@@ -280,10 +278,10 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
         const int32_t counter = state - kPhaseDown;
         if (counter < level)
         {
-            ResetSetLabel(self->statResetAfterHeaderLabel, ResetHeader(level - counter, self->playerNameText));
+            SetLabelText(self->statResetAfterHeaderLabel, ResetHeader(level - counter, self->playerNameText));
             for (int32_t i = 0; i < 8; ++i)
                 if (kResetBase[i] < *shown[i])
-                    ResetSetLabel(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i), Decimal(--*shown[i]));
+                    SetLabelText(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i), Decimal(--*shown[i]));
             return zentu::gen::Yield(it, state + 1, Wait(0.02f));
         }
         return zentu::gen::Yield(it, kPhaseUp + 1, Wait(1.0f));
@@ -293,10 +291,10 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
         const int32_t counter = state - kPhaseUp;
         if (counter < level)
         {
-            ResetSetLabel(self->statResetAfterHeaderLabel, ResetHeader(counter + 1, self->playerNameText));
+            SetLabelText(self->statResetAfterHeaderLabel, ResetHeader(counter + 1, self->playerNameText));
             for (int32_t i = 0; i < 8; ++i)
                 if (*shown[i] < At<int32_t>(target, i))
-                    ResetSetLabel(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i), Decimal(++*shown[i]));
+                    SetLabelText(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i), Decimal(++*shown[i]));
             return zentu::gen::Yield(it, state + 1, Wait(0.04f));
         }
         Call_Game_CharacterData_Refresh();
@@ -312,15 +310,15 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
             ManagedString* mark = diff > 0   ? Concat({Text(kResetGainOpen), Decimal(diff), Text(kResetClose)})
                                   : diff == 0 ? Text(kResetNoChange)
                                               : Concat({Text(kResetLossOpen), Decimal(diff), Text(kResetClose)});
-            ResetSetLabel(label, Concat({Call_Game_UILabel_get_text(label), mark}));
+            SetLabelText(label, Concat({Call_Game_UILabel_get_text(label), mark}));
             return zentu::gen::Yield(it, state + 1, Wait(0.1f));
         }
         Call_Game_MenuScreenControllerB_RefreshStatPanel(self);
         ManagedString* summary[3] = {};
         Call_Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(&summary[0], &summary[1], &summary[2]);
-        ResetSetLabel(self->statResetAfterSummaryValue1, summary[0]);
-        ResetSetLabel(self->statResetAfterSummaryValue2, summary[1]);
-        ResetSetLabel(self->statResetAfterSummaryValue3, summary[2]);
+        SetLabelText(self->statResetAfterSummaryValue1, summary[0]);
+        SetLabelText(self->statResetAfterSummaryValue2, summary[1]);
+        SetLabelText(self->statResetAfterSummaryValue3, summary[2]);
         return zentu::gen::Yield(it, kPhaseSlide, Wait(0.8f));
     }
     if (state == kPhaseSlide)

@@ -44,34 +44,33 @@ inline DetailFill FillItemDetail(GameObject* panel, int32_t rowId, int32_t itemI
     Game_UILabel_t* levelUp = LabelAt(panel, kDetailLevelUpLabelPath);
     Game_UILabel_t* sell = LabelAt(panel, kDetailSellPath);
     Game_UILabel_t* required = LabelAt(panel, kDetailRequiredPath);
-    auto* levelUpCollider = reinterpret_cast<VornaEngine_Collider_t*>(game::flow::IsInstOf(
-        game::flow::ComponentOf(ChildAt(panel, kDetailLevelUpPath), zentu::gen::kType_VornaEngine_Collider), zentu::gen::kType_VornaEngine_Collider));
+    auto* levelUpCollider = Component<VornaEngine_Collider_t>(ChildAt(panel, kDetailLevelUpPath));
 
-    game::flow::SetLabel(description, Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(rowId), itemId));
+    game::SetLabelText(description, Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(rowId), itemId));
     SetDetailSprite(icon, record.icon);
 
     Game_UILabel_t* stat = LabelAt(panel, kDetailStatPath);
     Game_UILabel_t* caption = LabelAt(panel, kDetailStatCaptionPath);
     GameObject* materialIcon = ChildAt(panel, kDetailMaterialPath);
     System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(DetailStats(), rowId, itemId);
-    game::flow::SetLabel(stat, Call_System_String_Format_String_Object(
+    game::SetLabelText(stat, Call_System_String_Format_String_Object(
                                    Text(kItemNumberFormat), CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
 
     switch (category)
     {
     case 1:
-        game::flow::SetLabel(caption, Localized(kCaptionCategory1Key));
+        game::SetLabelText(caption, Localized(kCaptionCategory1Key));
         SetShown(materialIcon, true);
         SetDetailSprite(SpriteOn(materialIcon), Text(Numbered(kMaterialSpritePrefix, material)));
         break;
     case 2:
     case 3:
-        game::flow::SetLabel(caption, Localized(kCaptionCategory23Key));
+        game::SetLabelText(caption, Localized(kCaptionCategory23Key));
         SetShown(materialIcon, false);
         break;
     case 4:
     case 5:
-        game::flow::SetLabel(caption, Localized(kCaptionCategory45Key));
+        game::SetLabelText(caption, Localized(kCaptionCategory45Key));
         SetShown(materialIcon, false);
         break;
     default: SetShown(materialIcon, false); break;
@@ -91,8 +90,7 @@ inline DetailFill FillItemDetail(GameObject* panel, int32_t rowId, int32_t itemI
             continue;
         }
         SetShown(holder, true);
-        auto* button = reinterpret_cast<Game_ButtonMessageTooltip_t*>(zentu::gen::NotNull(game::flow::IsInstOf(
-            game::flow::ComponentOf(holder, zentu::gen::kType_Game_ButtonMessageTooltip), zentu::gen::kType_Game_ButtonMessageTooltip)));
+        auto* button = zentu::gen::NotNull(Component<Game_ButtonMessageTooltip_t>(holder));
         button->intArg1 = skill.skillId;
         SetDetailSprite(SpriteOn(iconObject), skill.icon);
     }
@@ -100,24 +98,24 @@ inline DetailFill FillItemDetail(GameObject* panel, int32_t rowId, int32_t itemI
 
     DetailFill fill;
     fill.price = basePrice + Call_Game_PlayerStats_Multiply_Int32_Int32(DetailStats(), basePrice, level);
-    game::flow::SetLabel(price, DetailPrice(fill.price));
+    game::SetLabelText(price, DetailPrice(fill.price));
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(levelUpCollider), true);
-    game::flow::SetLabel(sell, DetailPrice(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(DetailStats(), itemId, level)));
-    game::flow::SetLabel(required, Concat({Localized(kRequiredLevelKey), Text(kItemSeparator), Decimal(requiredLevel)}));
+    game::SetLabelText(sell, DetailPrice(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(DetailStats(), itemId, level)));
+    game::SetLabelText(required, Concat({Localized(kRequiredLevelKey), Text(kItemSeparator), Decimal(requiredLevel)}));
 
     Game_UILabel_t* gradeLabel = LabelAt(panel, kDetailGradePath);
-    game::flow::SetLabel(gradeLabel, Concat({Localized(kGradeCaptionKey), Text(kItemSeparator), Localized(Numbered(kGradeNamePrefix, grade).c_str())}));
+    game::SetLabelText(gradeLabel, Concat({Localized(kGradeCaptionKey), Text(kItemSeparator), Localized(Numbered(kGradeNamePrefix, grade).c_str())}));
 
-    game::flow::SetLabel(levelUp, Localized(kLevelUpKey));
+    game::SetLabelText(levelUp, Localized(kLevelUpKey));
     const int32_t cap = Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(grade, rowId, itemId);
     if (level >= cap)
     {
-        game::flow::SetLabel(price, Localized(kLevelCapPriceKey));
-        game::flow::SetLabel(levelUp, Localized(kLevelCapButtonKey));
+        game::SetLabelText(price, Localized(kLevelCapPriceKey));
+        game::SetLabelText(levelUp, Localized(kLevelCapButtonKey));
         fill.atCap = true;
     }
 
-    game::flow::SetLabel(title, Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(level))}));
+    game::SetLabelText(title, Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(level))}));
     SetWidgetColor(title, Call_Game_PlayerStats_GetItemGradeColor_Int32(DetailStats(), itemId));
     return fill;
 }

@@ -1,6 +1,6 @@
 // Game.ListEntryData and Game.SkillSlotData: a tap on an entry sends its target the entry's values by name.
 // An entry without a target or a method name sends nothing (a list the scene has not wired yet).
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedObject;

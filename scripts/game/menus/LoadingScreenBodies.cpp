@@ -24,7 +24,7 @@ constexpr int32_t kDefaultTipCount = 4;
 
 using Screen = Game_LoadingScreen_t;
 
-GameObject* LabelObject(Screen* self) { return GameObjectOfComponent(self->tipLabel); }
+GameObject* LabelObject(Screen* self) { return GameObjectOf(self->tipLabel); }
 void FadeLabel(Screen* self, float seconds, float alpha) { FadeTo(LabelObject(self), seconds, alpha); }
 
 // The counter moves on before the bound test, so after the last tip it stands at the count + 1.
@@ -55,12 +55,12 @@ void Game_LoadingScreen_Awake(Screen* self, const ZentuMethod*)
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(kLoadingScreenUiRootName));
     self->tipLabel = LabelOn(ChildAt(self->uiRoot, kTipLabelPath));
     self->nextControl = ChildAt(self->uiRoot, kNextControlPath);
-    self->tipPicture = ComponentOn<Game_AtlasSprite_t>(ChildAt(LabelObject(self), kTipPictureName), zentu::gen::kType_Game_AtlasSprite);
+    self->tipPicture = Component<Game_AtlasSprite_t>(ChildAt(LabelObject(self), kTipPictureName));
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(self->tipLabel), 0.0f);
-    SetActive(self->nextControl, false);
+    SetShown(self->nextControl, false);
 }
 
-void Game_LoadingScreen_Start(Screen* self, const ZentuMethod*) { StartByName(self, kRunSequence); }
+void Game_LoadingScreen_Start(Screen* self, const ZentuMethod*) { StartCoroutineNamed(self, kRunSequence); }
 
 void Game_LoadingScreen_ShowTip_Int32(Screen* self, int32_t number_, const ZentuMethod*)
 {
@@ -83,13 +83,13 @@ bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_MoveNext(Game_LoadingScreen_
         FadeLabel(self, 2.0f, 1.0f);
         return zentu::gen::Yield(it, 2, Wait(1.0f));
     case 2:
-        SetActive(self->nextControl, true);
-        StartByName(self, kCycleTips);
-        return zentu::gen::Yield(it, 3, StartAwaited(self, kWaitShort));
+        SetShown(self->nextControl, true);
+        StartCoroutineNamed(self, kCycleTips);
+        return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, kWaitShort));
     case 3:
         // done is polled every 0.2 s.
         if (!self->done)
-            return zentu::gen::Yield(it, 3, StartAwaited(self, kWaitShort));
+            return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, kWaitShort));
         FadeLabel(self, 1.0f, 0.0f);
         return zentu::gen::Yield(it, 4, Wait(1.0f));
     case 4:
@@ -115,7 +115,7 @@ bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3
     case 0:
         return zentu::gen::Yield(it, 1, Wait(4.0f));
     case 1:
-        SetActive(self->nextControl, false);
+        SetShown(self->nextControl, false);
         // The last tip stays shown and the control hidden.
         if (!StepTipNumber(self))
             return zentu::gen::Finish(it);
@@ -126,8 +126,8 @@ bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3
         FadeLabel(self, 2.0f, 1.0f);
         return zentu::gen::Yield(it, 3, Wait(1.0f));
     case 3:
-        SetActive(self->nextControl, true);
-        StartByName(self, kCycleTips);
+        SetShown(self->nextControl, true);
+        StartCoroutineNamed(self, kCycleTips);
         return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);
@@ -141,7 +141,7 @@ bool Game_LoadingScreen_U3CNextTipU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CN
     {
     case 0:
         PlayClick();
-        SetActive(self->nextControl, false);
+        SetShown(self->nextControl, false);
         StopByName(self, kCycleTips);
         if (!StepTipNumber(self))
             return zentu::gen::Finish(it);
@@ -153,8 +153,8 @@ bool Game_LoadingScreen_U3CNextTipU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CN
         return zentu::gen::Yield(it, 2, Wait(1.0f));
     case 2:
         // A fresh four-second period begins.
-        SetActive(self->nextControl, true);
-        StartByName(self, kCycleTips);
+        SetShown(self->nextControl, true);
+        StartCoroutineNamed(self, kCycleTips);
         return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);

@@ -134,9 +134,9 @@ void Game_MenuScreenControllerB_OpenChallengePopup(Hub* self, const ZentuMethod*
     const int32_t challenge = Call_Game_GameState_get_ModeValueB();
     Game_ChallengeTable_t* challenges = zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance());
     const int32_t total = Call_Game_ChallengeTable_GetCount(challenges);
-    game::flow::SetLabel(menus::LabelAt(self->challengePopup, kChallengeTitlePath),
+    game::SetLabelText(menus::LabelAt(self->challengePopup, kChallengeTitlePath),
                          Concat({Localized(kChallengeTitleKey), Text(kChallengeSeparator), Decimal(challenge), Text(kChallengeSuffix)}));
-    game::flow::SetLabel(menus::LabelAt(self->challengePopup, kChallengeProgressPath),
+    game::SetLabelText(menus::LabelAt(self->challengePopup, kChallengeProgressPath),
                          Concat({Localized(kChallengeProgressKey), Text(kChallengeCountSeparatorA), Decimal(static_cast<int64_t>(challenge) - 1),
                                  Text(kChallengeCountSeparatorB), Decimal(total), Text(kChallengeSuffix)}));
     if (!self->challengePreviewCreated)

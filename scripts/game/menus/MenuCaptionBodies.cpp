@@ -182,10 +182,9 @@ constexpr int32_t kLongTextFontSize = 52;
 constexpr int32_t kNarrowSpacing = -8;
 
 Game_UILabel_t* CaptionLabelAt(VornaEngine_GameObject_t* parent, const char* path) { return game::flow::LabelOn(ChildAt(parent, path)); }
-void WriteCaption(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
 void WriteKeyed(Hub* self, const CaptionKey& caption)
 {
-    WriteCaption(self->*caption.label, Localized(caption.key));
+    SetLabelText(self->*caption.label, Localized(caption.key));
 }
 void PlaceLayoutChild(Hub* self, const char* path, float x, float y)
 {
@@ -258,9 +257,9 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
 
     const int32_t heroKind = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kHeroKindKey), 0);
     if (heroKind == 1)
-        WriteCaption(self->menuRootCaption1, Text(kChargeHeroCaption));
+        SetLabelText(self->menuRootCaption1, Text(kChargeHeroCaption));
     else if (heroKind == 0)
-        WriteCaption(self->menuRootCaption1, Text(kInstantHeroCaption));
+        SetLabelText(self->menuRootCaption1, Text(kInstantHeroCaption));
 
     // The top bar's layout for the languages whose captions run longer or shorter; any other name is laid
     // out as the first language.
@@ -281,10 +280,10 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
     else if (language == 7)
         PlaceLayoutChild(self, kLayoutAPath, -90.0f, -1.65f);
 
-    WriteCaption(CaptionLabelAt(self->optionsPopup, kVersionLabelPath), Concat({Text(kVersionPrefix), Call_Game_GameState_get_InfoText()}));
+    SetLabelText(CaptionLabelAt(self->optionsPopup, kVersionLabelPath), Concat({Text(kVersionPrefix), Call_Game_GameState_get_InfoText()}));
     ManagedString* playerId = Call_Game_GameCenterLink_get_PlayerId();
     if (!IsNullOrEmpty(playerId))
-        WriteCaption(CaptionLabelAt(self->optionsPopup, kPlayerIdLabelPath), Concat({Text(kPlayerIdPrefix), playerId}));
+        SetLabelText(CaptionLabelAt(self->optionsPopup, kPlayerIdLabelPath), Concat({Text(kPlayerIdPrefix), playerId}));
 
     ManagedString* music = Localized(Call_Game_GameState_get_PrefsIntA() == 1 ? kMusicOffKey : kMusicOnKey);
     ManagedString* sound = Localized(Call_Game_GameState_get_PrefsIntB() == 1 ? kSoundOffKey : kSoundOnKey);
@@ -292,19 +291,19 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
     for (const CaptionKey& caption : kPanelKeys)
         WriteKeyed(self, caption);
     WriteKeyed(self, kOptionsCaptionKey);
-    WriteCaption(self->itemDetailBodyCaption3, Concat({Localized(kSkillsCaptionKey.key), Text(kSkillsCaptionSuffix)}));
+    SetLabelText(self->itemDetailBodyCaption3, Concat({Localized(kSkillsCaptionKey.key), Text(kSkillsCaptionSuffix)}));
     for (const CaptionKey& caption : kDetailKeys)
         WriteKeyed(self, caption);
-    WriteCaption(self->optionsPopupCaption2, music);
-    WriteCaption(self->optionsPopupCaption3, sound);
+    SetLabelText(self->optionsPopupCaption2, music);
+    SetLabelText(self->optionsPopupCaption3, sound);
     for (const CaptionKey& caption : kOptionKeys)
         WriteKeyed(self, caption);
 
-    VornaEngine_GameObject_t* sideContent = menu_screens::GameObjectOfComponent(self->sidePanelCContent);
-    WriteCaption(CaptionLabelAt(sideContent, kSideCloseLabelPath), Localized(kCloseKey));
-    WriteCaption(CaptionLabelAt(sideContent, kSideOkLabelPath), Localized(kOkKey));
-    WriteCaption(CaptionLabelAt(sideContent, kSideTitleLabelPath), Localized(kSideTitleKey));
-    WriteCaption(CaptionLabelAt(self->sidePanelC, kSideCaptionPath), Localized(kSideCaptionKey));
+    VornaEngine_GameObject_t* sideContent = game::GameObjectOf(self->sidePanelCContent);
+    SetLabelText(CaptionLabelAt(sideContent, kSideCloseLabelPath), Localized(kCloseKey));
+    SetLabelText(CaptionLabelAt(sideContent, kSideOkLabelPath), Localized(kOkKey));
+    SetLabelText(CaptionLabelAt(sideContent, kSideTitleLabelPath), Localized(kSideTitleKey));
+    SetLabelText(CaptionLabelAt(self->sidePanelC, kSideCaptionPath), Localized(kSideCaptionKey));
 
     Call_Game_MenuScreenControllerB_ApplyStatResetTexts(self);
     Call_Game_MenuScreenControllerB_ApplyEventTexts(self);

@@ -23,7 +23,7 @@ ManagedString* HubStoryLineText(int32_t stage, int32_t line)
 }
 void HubShowTopBar(Hub* self, float seconds)
 {
-    SetActive(self->topBar, true);
+    SetShown(self->topBar, true);
     FadeTo(self->topBar, seconds, 1.0f);
 }
 
@@ -39,14 +39,14 @@ bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_MoveNext(Game_Menu
     {
     case 0:
         Call_VornaEngine_PlayerPrefs_Save();
-        SetActive(self->stagePanel, false);
+        SetShown(self->stagePanel, false);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
         HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
         HubShowTopBar(self, 1.0f);
         return zentu::gen::Yield(it, 2, Wait(1.0f));
     case 2:
-        SetActive(self->shopPanel, true);
+        SetShown(self->shopPanel, true);
         HubSetMenuInput(self, true);
         return zentu::gen::Yield(it, 3, nullptr);
     default:
@@ -61,7 +61,7 @@ bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_MoveNext(Game_Men
     switch (it->m_State)
     {
     case 0:
-        SetActive(self->characterSubPanel, false);
+        SetShown(self->characterSubPanel, false);
         self->timedBannerLabelsHidden = true;
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
@@ -72,8 +72,8 @@ bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_MoveNext(Game_Men
         HubSetMenuInput(self, true);
         return zentu::gen::Yield(it, 3, Wait(2.5f));
     case 3:
-        SetActive(ChildAt(self->stagePanel, kHubStoryFrameChild), true);
-        StartByName(self, kHubStoryLineCoroutine);
+        SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), true);
+        StartCoroutineNamed(self, kHubStoryLineCoroutine);
         HubSetPanelAlpha(self->storyDialog, 0.0f);
         return zentu::gen::Yield(it, 4, nullptr);
     default:
@@ -87,7 +87,7 @@ bool Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_MoveNext(Game_Menu
     Hub* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
-    SetActive(self->storyDialog, true);
+    SetShown(self->storyDialog, true);
     self->storyLineIndex += 1;
     Call_Game_StageDialogTable_get_Instance();
     self->storyLineCount = Call_Game_StageDialogTable_GetRecord_Int32(self->suggestedStage).lineCount;
@@ -100,8 +100,8 @@ void Game_MenuScreenControllerB_ShowStoryText_String(Hub* self, ManagedString* t
     if (self->storyLineIndex >= self->storyLineCount)
         self->storyFinished = true;
     FadeTo(self->storyDialog, 0.3f, 0.8f);
-    game::flow::SetLabel(self->storyDialogLabel, text_);
-    Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOfComponent(self->storyDialogLabel),
+    game::SetLabelText(self->storyDialogLabel, text_);
+    Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self->storyDialogLabel),
                                                         TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
 }
 
@@ -115,7 +115,7 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(Game_MenuS
     {
         PlayClick();
         // A tap while the line is still being revealed takes the reveal away and goes on.
-        if (auto* reveal = ComponentOn<VornaEngine_Object_t>(GameObjectOfComponent(self->storyDialogLabel),
+        if (auto* reveal = ComponentOn<VornaEngine_Object_t>(GameObjectOf(self->storyDialogLabel),
                                                              zentu::gen::kType_Game_TextRevealEffect))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
         if (!self->storyFinished)
@@ -132,13 +132,13 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(Game_MenuS
         {
             self->storyFinished = false;
             self->storyLineIndex = 0;
-            StartByName(self, kHubStoryLineCoroutine);
+            StartCoroutineNamed(self, kHubStoryLineCoroutine);
             return zentu::gen::Yield(it, 10, nullptr);
         }
-        SetActive(ChildAt(self->stagePanel, kHubStoryDialogPath), false);
+        SetShown(ChildAt(self->stagePanel, kHubStoryDialogPath), false);
         StopByName(self, kHubStoryIntroCoroutine);
         StopByName(self, kHubStoryLineCoroutine);
-        SetActive(ChildAt(self->stagePanel, kHubStoryFrameChild), false);
+        SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), false);
         HubSlide(ChildAt(self->stagePanel, kHubStoryFigureChild), kHubKeyY, -733.0f, 0.6f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     }
@@ -147,7 +147,7 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(Game_MenuS
         return zentu::gen::Yield(it, 2, Wait(0.8f));
     case 2:
         HubShowTopBar(self, 0.5f);
-        SetActive(self->shopPanel, true);
+        SetShown(self->shopPanel, true);
         if (Call_Game_GameState_get_IntA() == 1)
         {
             GameObject* tutorial = Call_VornaEngine_GameObject_Find_String(Text(kHubTutorialObjectName));
@@ -156,8 +156,8 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(Game_MenuS
         }
         return zentu::gen::Yield(it, 3, Wait(0.5f));
     case 3:
-        SetActive(self->stagePanel, false);
-        SetActive(self->characterSubPanel, true);
+        SetShown(self->stagePanel, false);
+        SetShown(self->characterSubPanel, true);
         self->timedBannerLabelsHidden = false;
         return zentu::gen::Yield(it, 10, nullptr);
     default:

@@ -62,8 +62,8 @@ System_DateTime_t EventNow()
 }
 
 Game_UILabel_t* EventLabel(GameObject* parent, const char* path) { return menus::LabelAt(parent, path); }
-void EventSetLabel(Game_UILabel_t* label, const char* text) { game::flow::SetLabel(label, Text(text)); }
-void EventSetLocalized(Game_UILabel_t* label, const char* key) { game::flow::SetLabel(label, Localized(Text(key))); }
+void EventSetLabel(Game_UILabel_t* label, const char* text) { game::SetLabelText(label, Text(text)); }
+void EventSetLocalized(Game_UILabel_t* label, const char* key) { game::SetLabelText(label, Localized(Text(key))); }
 
 } // namespace menu_event_window
 
@@ -85,10 +85,10 @@ void Game_MenuScreenControllerB_SetUpEventPanel(Hub* self, const ZentuMethod*)
     System_DateTime_t now = EventNow();
     if (Call_Game_GameState_get_ModeSlot() != 0)
     {
-        SetActive(self->eventButton, false);
+        SetShown(self->eventButton, false);
         return;
     }
-    SetActive(self->eventButton, true);
+    SetShown(self->eventButton, true);
     Call_Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(self, now);
     Call_Game_MenuScreenControllerB_ShowEventBadge_Boolean(self, self->eventWindowOpen);
 }
@@ -114,7 +114,7 @@ void Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(Hub* self, Syst
 void Game_MenuScreenControllerB_ShowEventBadge_Boolean(Hub* self, bool open_, const ZentuMethod*)
 {
     const bool grey = !open_ || (self->eventClaimedInWindow && !self->eventTestOverride);
-    SetActive(self->eventOpenMarker, !grey);
+    SetShown(self->eventOpenMarker, !grey);
     const float r = grey ? 0.5f : 1.0f, gb = grey ? 0.5f : 0.0f;
     menus::SetWidgetColor(self->eventButtonLabel, r, gb, gb, 1.0f);
     menus::SetWidgetColor(self->eventButtonSprite, r, gb, gb, 1.0f);
@@ -146,15 +146,15 @@ void Game_MenuScreenControllerB_OnEventButton(Hub* self, const ZentuMethod*)
             System_DateTime_t now = EventNow();
             windowText = Concat({windowText, Text(kEventSeparator), Call_System_DateTime_ToString(&now)});
         }
-        game::flow::SetLabel(self->eventClosedMessageLabel, Concat({Localized(Text(kEventClosedKey)), Text(kEventSeparator), windowText}));
-        SetActive(self->eventClosedPopup, true);
+        game::SetLabelText(self->eventClosedMessageLabel, Concat({Localized(Text(kEventClosedKey)), Text(kEventSeparator), windowText}));
+        SetShown(self->eventClosedPopup, true);
         return;
     }
     if (index == 7)
         Call_Game_MenuScreenControllerB_SetLastWindowRewardTexts(self);
     else
         Call_Game_MenuScreenControllerB_SetNormalWindowRewardTexts(self);
-    SetActive(self->eventPopup, true);
+    SetShown(self->eventPopup, true);
 }
 
 void Game_MenuScreenControllerB_SetLastWindowRewardTexts(Hub* self, const ZentuMethod*)
@@ -190,8 +190,8 @@ void Game_MenuScreenControllerB_OnEventPlayButton(Hub*, const ZentuMethod*)
 void Game_MenuScreenControllerB_OnEventPopupClose(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(self->eventPopup, false);
-    SetActive(self->eventClosedPopup, false);
+    SetShown(self->eventPopup, false);
+    SetShown(self->eventClosedPopup, false);
 }
 
 void Game_MenuScreenControllerB_OnEventTestButton(Hub* self, const ZentuMethod*)
@@ -213,7 +213,7 @@ void Game_MenuScreenControllerB_OnEventTestButton(Hub* self, const ZentuMethod*)
         Call_Game_GameState_set_IntB_Int32(c);
         self->eventWindowOpen = true;
         self->eventTestPressCount += 1;
-        game::flow::SetLabel(testLabel, Concat({Text(kEventTestPrefix), Decimal(self->eventTestPressCount)}));
+        game::SetLabelText(testLabel, Concat({Text(kEventTestPrefix), Decimal(self->eventTestPressCount)}));
     }
     Log(Concat({Text(kEventLogPrefix), Decimal(Call_Game_GameState_get_IntB())}));
     Call_Game_MenuScreenControllerB_ShowEventBadge_Boolean(self, self->eventWindowOpen);

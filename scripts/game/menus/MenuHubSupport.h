@@ -100,7 +100,7 @@ inline void HubSlide(GameObject* target, const char* axisKey, float to, float se
 }
 inline void HubSetLocalPosition(GameObject* holder, float x, float y, float z)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(HolderTransform(holder), VornaEngine_Vector3_t{x, y, z});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(holder), VornaEngine_Vector3_t{x, y, z});
 }
 // The alpha of the `Panel` on the object (a missing panel raises NullReferenceException).
 inline void HubSetPanelAlpha(GameObject* holder, float alpha)

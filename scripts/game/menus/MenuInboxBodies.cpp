@@ -76,9 +76,9 @@ int32_t InboxNumber(ManagedString* part)
 Game_OnlineMenuController_t* InboxClient()
 {
     GameObject* found = Call_VornaEngine_GameObject_Find_String(Text(kInboxClientName));
-    if (!IsAlive(found))
+    if (!Alive(found))
         return nullptr;
-    return zentu::gen::NotNull(ComponentOn<Game_OnlineMenuController_t>(found, zentu::gen::kType_Game_OnlineMenuController));
+    return zentu::gen::NotNull(Component<Game_OnlineMenuController_t>(found));
 }
 
 } // namespace menu_inbox
@@ -115,10 +115,10 @@ void Game_MenuScreenControllerB_SetUpInbox(Hub* self, const ZentuMethod*)
 void Game_MenuScreenControllerB_RefreshInboxBadge(Hub* self, const ZentuMethod*)
 {
     const bool empty = InboxCount() == 0;
-    SetActive(self->inboxBadge, !empty);
-    SetActive(self->inboxEmptyLabel, empty);
+    SetShown(self->inboxBadge, !empty);
+    SetShown(self->inboxEmptyLabel, empty);
     if (empty)
-        game::flow::SetLabel(game::flow::LabelOn(self->inboxEmptyLabel), Localized(Text(kInboxEmptyKey)));
+        game::SetLabelText(game::flow::LabelOn(self->inboxEmptyLabel), Localized(Text(kInboxEmptyKey)));
 }
 
 void Game_MenuScreenControllerB_FindInboxTitleLabel(Hub* self, const ZentuMethod*)
@@ -128,12 +128,12 @@ void Game_MenuScreenControllerB_FindInboxTitleLabel(Hub* self, const ZentuMethod
 
 void Game_MenuScreenControllerB_ApplyInboxTexts(Hub* self, const ZentuMethod*)
 {
-    game::flow::SetLabel(self->inboxTitleLabel, Localized(Text(kInboxTitleKey)));
+    game::SetLabelText(self->inboxTitleLabel, Localized(Text(kInboxTitleKey)));
     self->daysSuffixText = Localized(Text(kInboxDaysKey));
     self->hoursSuffixText = Localized(Text(kInboxHoursKey));
     self->minutesSuffixText = Localized(Text(kInboxMinutesKey));
-    game::flow::SetLabel(menus::LabelAt(self->inboxEntryTemplate, kInboxClaimLabelPath), Localized(Text(kInboxClaimKey)));
-    game::flow::SetLabel(menus::LabelAt(self->inboxPopup, kInboxCaptionChild), Localized(Text(kInboxCaptionKey)));
+    game::SetLabelText(menus::LabelAt(self->inboxEntryTemplate, kInboxClaimLabelPath), Localized(Text(kInboxClaimKey)));
+    game::SetLabelText(menus::LabelAt(self->inboxPopup, kInboxCaptionChild), Localized(Text(kInboxCaptionKey)));
 }
 
 void Game_MenuScreenControllerB_OnInboxButton(Hub* self, const ZentuMethod*)
@@ -149,7 +149,7 @@ void Game_MenuScreenControllerB_OnInboxButton(Hub* self, const ZentuMethod*)
 
 void Game_MenuScreenControllerB_OpenInboxPopup(Hub* self, const ZentuMethod*)
 {
-    SetActive(self->inboxPopup, true);
+    SetShown(self->inboxPopup, true);
     Call_Game_MenuScreenControllerB_BuildInboxEntries(self);
 }
 
@@ -163,12 +163,12 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
             reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(self->inboxEntryTemplate)), VornaEngine_Vector3_t{0, 0, 0},
             VornaEngine_Quaternion_t{0, 0, 0, 1}));
         InboxEntryAt(self, i) = entry;
-        SetActive(entry, true);
-        Transform* placed = HolderTransform(entry);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, HolderTransform(self->inboxGrid));
+        SetShown(entry, true);
+        Transform* placed = TransformOf(entry);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(self->inboxGrid));
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{1, 1, 1});
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{0, 0, 0});
-        zentu::gen::NotNull(ComponentOn<Game_ListEntryData_t>(ChildAt(entry, kInboxClaimChild), zentu::gen::kType_Game_ListEntryData))->rowKey = i;
+        zentu::gen::NotNull(Component<Game_ListEntryData_t>(ChildAt(entry, kInboxClaimChild)))->rowKey = i;
 
         const Game_ServerListEntry_t record = InboxRecord(i);
         zentu::vm::ManagedArray* separator =
@@ -199,10 +199,9 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
             Call_Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(self, i, Localized(Text(kInboxTitleKeys[kind])), amount,
                                                                                    Text(kInboxIcons[kInboxIconOfKind[kind]]));
     }
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(ComponentOn<Game_Grid_t>(self->inboxGrid, zentu::gen::kType_Game_Grid)));
-    Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(ComponentOn<Game_ScrollView_t>(
-        GameObjectOfComponent(Call_VornaEngine_Transform_get_parent(HolderTransform(self->inboxGrid))), zentu::gen::kType_Game_ScrollView)));
-    SetActive(ChildAt(Call_VornaEngine_GameObject_Find_String(Text(kInboxClientName)), kInboxLoadingChild), false);
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(self->inboxGrid)));
+    Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(Component<Game_ScrollView_t>(GameObjectOf(Call_VornaEngine_Transform_get_parent(TransformOf(self->inboxGrid))))));
+    SetShown(ChildAt(Call_VornaEngine_GameObject_Find_String(Text(kInboxClientName)), kInboxLoadingChild), false);
 }
 
 void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* self, int32_t index_, ManagedString* title_, int32_t amount_,
@@ -210,9 +209,9 @@ void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* se
 {
     GameObject* entry = InboxEntryAt(self, index_);
     const Game_ServerListEntry_t record = InboxRecord(index_);
-    game::flow::SetLabel(menus::LabelAt(entry, kInboxEntryTitle), title_);
+    game::SetLabelText(menus::LabelAt(entry, kInboxEntryTitle), title_);
     const int64_t total = static_cast<int64_t>(record.quantity) * amount_;
-    game::flow::SetLabel(menus::LabelAt(entry, kInboxEntryAmount), Concat({Text(kInboxAmountPrefix), Decimal(total)}));
+    game::SetLabelText(menus::LabelAt(entry, kInboxEntryAmount), Concat({Text(kInboxAmountPrefix), Decimal(total)}));
     System_DateTime_t now = Call_System_DateTime_get_Now();
     System_DateTime_t expiry = record.expiresAt;
     System_TimeSpan_t left = Call_System_DateTime_Subtract_System_DateTime(&expiry, now);
@@ -227,7 +226,7 @@ void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* se
         time = Concat({Decimal(minutes), self->minutesSuffixText});
     else if (Call_System_TimeSpan_get_TotalSeconds(&left) > 0.0)
         time = Concat({Text(kInboxUnderAMinute), self->minutesSuffixText});
-    game::flow::SetLabel(menus::LabelAt(entry, kInboxEntryTime), time);
+    game::SetLabelText(menus::LabelAt(entry, kInboxEntryTime), time);
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(menus::SpriteOn(ChildAt(entry, kInboxEntryIcon))), icon_);
 }
 
@@ -269,7 +268,7 @@ void Game_MenuScreenControllerB_OnInboxClose(Hub* self, const ZentuMethod*) { Ca
 
 void Game_MenuScreenControllerB_CloseInboxPopup(Hub* self, const ZentuMethod*)
 {
-    SetActive(self->inboxPopup, false);
+    SetShown(self->inboxPopup, false);
     Call_Game_MenuScreenControllerB_DestroyInboxEntries(self);
 }
 

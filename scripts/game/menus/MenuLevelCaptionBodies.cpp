@@ -94,8 +94,8 @@ void Game_MenuScreenControllerB_RefreshLevelDisplay(Hub* self, const ZentuMethod
 
     Log(Concat({Text(kExperienceLogPrefix), Decimal(total)}));
     const char* prefix = SecondRunFinished() ? kMasterPrefix : kLevelPrefix;
-    game::flow::SetLabel(caption, Concat({Text(prefix), Text(kLevelText), Decimal(level), Text(kLevelSeparator), Call_Game_GameState_get_TextA()}));
-    game::flow::SetLabel(percentage, Concat({Call_System_String_Format_String_Object(Text(kPercentFormat), BoxFloat(fraction * 100.0f)),
+    game::SetLabelText(caption, Concat({Text(prefix), Text(kLevelText), Decimal(level), Text(kLevelSeparator), Call_Game_GameState_get_TextA()}));
+    game::SetLabelText(percentage, Concat({Call_System_String_Format_String_Object(Text(kPercentFormat), BoxFloat(fraction * 100.0f)),
                                              Text(kPercentSuffix)}));
     Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(bar), fraction);
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kExperienceLeaderboard), total);
@@ -106,9 +106,9 @@ void Game_MenuScreenControllerB_RefreshCycleLabel(Hub* self, const ZentuMethod*)
     Game_UILabel_t* label = menus::LabelAt(self->topBar, kCycleLabelPath);
     const int32_t cycle = Call_Game_GameState_get_ModeValueB();
     if (cycle == 1)
-        game::flow::SetLabel(label, Localized(kFirstCycleKey));
+        game::SetLabelText(label, Localized(kFirstCycleKey));
     else
-        game::flow::SetLabel(label, Concat({Text(kCyclePrefix), Decimal(static_cast<int64_t>(cycle) - 1), Text(kCycleSuffix)}));
+        game::SetLabelText(label, Concat({Text(kCyclePrefix), Decimal(static_cast<int64_t>(cycle) - 1), Text(kCycleSuffix)}));
 }
 
 void Game_MenuScreenControllerB_RefreshStageCaption(Hub* self, const ZentuMethod*)
@@ -117,16 +117,16 @@ void Game_MenuScreenControllerB_RefreshStageCaption(Hub* self, const ZentuMethod
     Game_UILabel_t* second = menus::LabelAt(self->shopPanel, kStageCaptionBPath);
     if (SecondRunFinished())
     {
-        game::flow::SetLabel(first, Localized(kFinishedCaptionAKey));
-        game::flow::SetLabel(second, Localized(kFinishedCaptionBKey));
+        game::SetLabelText(first, Localized(kFinishedCaptionAKey));
+        game::SetLabelText(second, Localized(kFinishedCaptionBKey));
         return;
     }
     const int32_t stage = Call_Game_GameState_get_UnlockedStage();
     Game_StageRecord_t record = Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
     const int32_t tier = Call_Game_GameState_get_TierLimit();
     const char* prefix = tier >= 1 && tier <= 5 ? kTierPrefixes[tier - 1] : "";
-    game::flow::SetLabel(first, Concat({Text(prefix), Localized(menus::Numbered(kStageTitlePrefix, stage).c_str())}));
-    game::flow::SetLabel(second, Call_Game_LocalizationManager_GetText_String(
+    game::SetLabelText(first, Concat({Text(prefix), Localized(menus::Numbered(kStageTitlePrefix, stage).c_str())}));
+    game::SetLabelText(second, Call_Game_LocalizationManager_GetText_String(
                                      zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()), record.DescriptionKey));
 }
 
@@ -154,12 +154,12 @@ void Game_MenuScreenControllerB_ToggleHeroKind(Hub* self, const ZentuMethod*)
     const int32_t kind = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kHeroKindKey), 0);
     if (kind == 1)
     {
-        game::flow::SetLabel(self->menuRootCaption1, Text(kInstantHeroCaption));
+        game::SetLabelText(self->menuRootCaption1, Text(kInstantHeroCaption));
         Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kHeroKindKey), 0);
     }
     else if (kind == 0)
     {
-        game::flow::SetLabel(self->menuRootCaption1, Text(kChargeHeroCaption));
+        game::SetLabelText(self->menuRootCaption1, Text(kChargeHeroCaption));
         Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kHeroKindKey), 1);
     }
 }
@@ -176,9 +176,7 @@ void Game_MenuScreenControllerB_TintSetBonusBadge_Int32(Hub* self, int32_t badge
     VornaEngine_GameObject_t* badge = ChildAt(self->shopPanel, kSetBadgePath);
     Game_UILabel_t* label = menus::LabelAt(badge, roles::kCommonLabelChild);
     Game_AtlasSprite_t* icon = menus::SpriteOn(ChildAt(badge, kSetBadgeIconPath));
-    auto* particles = reinterpret_cast<VornaEngine_ParticleSystem_t*>(game::flow::IsInstOf(
-        game::flow::ComponentOf(ChildAt(badge, kSetBadgeParticlePath), zentu::gen::kType_VornaEngine_ParticleSystem),
-        zentu::gen::kType_VornaEngine_ParticleSystem));
+    auto* particles = Component<VornaEngine_ParticleSystem_t>(ChildAt(badge, kSetBadgeParticlePath));
     VornaEngine_Color_t color{};
     if (badgeKind_ == 2)
         color = VornaEngine_Color_t{1.0f, 0.92156863f, 0.015686275f, 1.0f};
@@ -194,5 +192,5 @@ void Game_MenuScreenControllerB_TintSetBonusBadge_Int32(Hub* self, int32_t badge
 // The top bar's gold: the current set's soft currency.
 void Game_MenuScreenControllerB_RefreshGoldLabel(Hub* self, const ZentuMethod*)
 {
-    game::flow::SetLabel(menus::LabelAt(self->topBar, kGoldLabelPath), Decimal(Call_Game_GameState_get_Gold()));
+    game::SetLabelText(menus::LabelAt(self->topBar, kGoldLabelPath), Decimal(Call_Game_GameState_get_Gold()));
 }

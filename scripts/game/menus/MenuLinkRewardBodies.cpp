@@ -26,11 +26,11 @@ constexpr VornaEngine_Vector3_t kLinkBAlonePosition = {502.0f, 285.0f, 0.0f};
 
 void LinkSetCaption(GameObject* button, const char* key)
 {
-    game::flow::SetLabel(menus::LabelAt(button, kHubLabelChild), Localized(Text(key)));
+    game::SetLabelText(menus::LabelAt(button, kHubLabelChild), Localized(Text(key)));
 }
 void LinkMoveB(Hub* self)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(HolderTransform(self->linkRewardButtonB), kLinkBAlonePosition);
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->linkRewardButtonB), kLinkBAlonePosition);
 }
 
 // Saves the claim, hides the button, adds the gems and tells the player: once per link, since the saved
@@ -47,7 +47,7 @@ void LinkGrant(Hub* self, bool a)
     if (a)
     {
         Call_Game_GameState_set_LinkRewardAClaimed_Boolean(true);
-        SetActive(self->linkRewardButtonA, false);
+        SetShown(self->linkRewardButtonA, false);
         self->linkRewardAClaimed = true;
         if (!self->linkRewardBClaimed)
             LinkMoveB(self);
@@ -55,7 +55,7 @@ void LinkGrant(Hub* self, bool a)
     else
     {
         Call_Game_GameState_set_LinkRewardBClaimed_Boolean(true);
-        SetActive(self->linkRewardButtonB, false);
+        SetShown(self->linkRewardButtonB, false);
         self->linkRewardBClaimed = true;
     }
     Call_Game_MenuScreenControllerB_HideLinkRewardHint(self);
@@ -76,14 +76,14 @@ void Game_MenuScreenControllerB_SetUpLinkRewardButtons(Hub* self, const ZentuMet
     self->linkRewardButtonB = ChildAt(self->optionsPopup, kLinkKeyB);
     if (Call_Game_GameState_get_LinkRewardAClaimed())
     {
-        SetActive(self->linkRewardButtonA, false);
+        SetShown(self->linkRewardButtonA, false);
         self->linkRewardAClaimed = true;
     }
     else
         LinkSetCaption(self->linkRewardButtonA, kLinkKeyA);
     if (Call_Game_GameState_get_LinkRewardBClaimed())
     {
-        SetActive(self->linkRewardButtonB, false);
+        SetShown(self->linkRewardButtonB, false);
         self->linkRewardBClaimed = true;
         Call_Game_MenuScreenControllerB_HideLinkRewardHint(self);
         return;
@@ -128,5 +128,5 @@ void Game_MenuScreenControllerB_HideLinkRewardHint(Hub* self, const ZentuMethod*
 {
     if (self->linkRewardAClaimed && self->linkRewardBClaimed &&
         Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kLinkVisitedKey), 0) == 1)
-        SetActive(ChildAt(self->topBar, kLinkHintChild), false);
+        SetShown(ChildAt(self->topBar, kLinkHintChild), false);
 }

@@ -84,7 +84,7 @@ bool OfferOpen(System_DateTime_t start, double hours) { return OfferRemaining(st
 System_DateTime_t OfferMovedBack(System_DateTime_t start, double hours) { return Call_System_DateTime_AddHours_Double(&start, -hours); }
 
 Game_UILabel_t* OfferLabel(GameObject* popup, int32_t line) { return LabelOn(ChildAt(popup, kOfferLabelPaths[line - 1])); }
-void OfferWrite(GameObject* popup, int32_t line, ManagedString* text) { game::flow::SetLabel(OfferLabel(popup, line), text); }
+void OfferWrite(GameObject* popup, int32_t line, ManagedString* text) { game::SetLabelText(OfferLabel(popup, line), text); }
 ManagedString* OfferText(const char* key) { return Localized(Text(key)); }
 
 // The offer text table, filled from its seven localised entries the first time a popup needs it (the
@@ -129,7 +129,7 @@ void OfferFillPopup(Hub* self, GameObject* popup, const OfferPopupTexts& texts)
     OfferWrite(popup, 6, OfferText(texts.line6));
     OfferWrite(popup, 7, OfferText(kOfferCaptionYKey));
     OfferWrite(popup, 8, Concat({OfferText(kOfferClosingKey), OfferTableEntry(self, texts.tableEntry)}));
-    SetActive(popup, true);
+    SetShown(popup, true);
 }
 
 void OfferSendLoading(Hub* self, bool on)
@@ -145,9 +145,9 @@ void OfferRefreshList(Hub* self)
 // The shop laid out again: the offer groups' grid and the shop's scroll view back at its start.
 void OfferTidy(Hub* self)
 {
-    auto* grid = ComponentOn<Game_Grid_t>(self->timedOffersGroup, zentu::gen::kType_Game_Grid);
+    auto* grid = Component<Game_Grid_t>(self->timedOffersGroup);
     CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(grid));
-    auto* scroll = ComponentOn<Game_ScrollView_t>(ChildAt(self->shopPanel, kOfferShopScrollPath), zentu::gen::kType_Game_ScrollView);
+    auto* scroll = Component<Game_ScrollView_t>(ChildAt(self->shopPanel, kOfferShopScrollPath));
     Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(scroll));
 }
 int32_t OfferAdd(int32_t itemId, int32_t count)
@@ -193,7 +193,7 @@ void Game_MenuScreenControllerB_CheckWeeklyOffer(Hub* self, const ZentuMethod*)
     if (Call_Game_GameState_get_IntA() <= 1)
         Call_Game_GameState_set_WeeklyOfferStart_System_DateTime(OfferNow());
     const bool open = OfferOpen(Call_Game_GameState_get_WeeklyOfferStart(), 168.0);
-    SetActive(self->weeklyOfferGroup, open);
+    SetShown(self->weeklyOfferGroup, open);
     self->weeklyOfferExpired = !open;
 }
 
@@ -239,7 +239,7 @@ void OfferCheckWindow(const OfferWindowState& state, double hours, GameObject* g
         return;
     }
     const bool open = OfferOpen(state.start(), hours);
-    SetActive(group, open);
+    SetShown(group, open);
     if (expired != nullptr)
         *expired = !open;
 }
@@ -279,8 +279,8 @@ void Game_MenuScreenControllerB_OpenDailyOfferPopup(Hub* self, const ZentuMethod
                                           Concat({Text(kOfferSpritePrefixes[1]), part, Text(kOfferSpriteSuffix)}));
     game::menus::hub_items::SetSpriteName(ChildAt(popup, kOfferSpritePaths[2]),
                                           Concat({Text(kOfferSpritePrefixes[2]), key, Text(kOfferSpriteSuffix3)}));
-    SetActive(popup, true);
-    auto* button = ComponentOn<Game_ListEntryData_t>(ChildAt(popup, kOfferTakeButtonPath), zentu::gen::kType_Game_ListEntryData);
+    SetShown(popup, true);
+    auto* button = Component<Game_ListEntryData_t>(ChildAt(popup, kOfferTakeButtonPath));
     zentu::gen::NotNull(button)->equippedText = key;
 }
 
@@ -354,8 +354,8 @@ bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_MoveNext(Game_Me
     case 3:
         Call_Game_GameState_set_DailyOfferStart_System_DateTime(OfferMovedBack(Call_Game_GameState_get_DailyOfferStart(), 24.0));
         self->dailyOfferExpired = true;
-        SetActive(self->dailyOfferGroup, false);
-        SetActive(self->dailyOfferPopup, false);
+        SetShown(self->dailyOfferGroup, false);
+        SetShown(self->dailyOfferPopup, false);
         OfferShowReceived(self);
         OfferRefreshList(self);
         Call_VornaEngine_PlayerPrefs_Save();
@@ -385,7 +385,7 @@ bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(Game_Me
             Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
             Call_Game_GameState_set_OfferCStart_System_DateTime(OfferMovedBack(Call_Game_GameState_get_OfferCStart(), 24.0));
             Call_Game_GameState_set_OfferCDone_Int32(1);
-            SetActive(self->offerCPopup, false);
+            SetShown(self->offerCPopup, false);
         }
         else if (SameText(it->offerKey, Text(kOfferKeyD)))
         {
@@ -394,7 +394,7 @@ bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(Game_Me
             Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() + 100);
             Call_Game_GameState_set_OfferDStart_System_DateTime(OfferMovedBack(Call_Game_GameState_get_OfferDStart(), 72.0));
             Call_Game_GameState_set_OfferDDone_Int32(1);
-            SetActive(self->offerDPopup, false);
+            SetShown(self->offerDPopup, false);
         }
         else if (SameText(it->offerKey, Text(kOfferKeyE)))
         {
@@ -409,7 +409,7 @@ bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(Game_Me
         OfferRefreshList(self);
         Call_Game_GameState_set_OfferEStart_System_DateTime(OfferMovedBack(Call_Game_GameState_get_OfferEStart(), 72.0));
         Call_Game_GameState_set_OfferEDone_Int32(1);
-        SetActive(self->offerEPopup, false);
+        SetShown(self->offerEPopup, false);
         return zentu::gen::Yield(it, 2, Wait(1.0f));
     case 2:
         OfferTidy(self);
@@ -433,8 +433,8 @@ bool Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_MoveNext(Game_M
         Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
         Call_Game_GameState_set_WeeklyOfferDone_Int32(1);
         Call_Game_GameState_set_WeeklyOfferStart_System_DateTime(OfferMovedBack(Call_Game_GameState_get_WeeklyOfferStart(), 168.0));
-        SetActive(self->weeklyOfferGroup, false);
-        SetActive(self->weeklyOfferPopup, false);
+        SetShown(self->weeklyOfferGroup, false);
+        SetShown(self->weeklyOfferPopup, false);
         self->weeklyOfferExpired = true;
         Call_VornaEngine_PlayerPrefs_Save();
         return zentu::gen::Yield(it, 1, Wait(1.0f));

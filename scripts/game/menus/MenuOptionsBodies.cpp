@@ -76,13 +76,13 @@ using namespace menu_options;
 void Game_MenuScreenControllerB_OpenOptionsPopup(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(self->optionsPopup, true);
+    SetShown(self->optionsPopup, true);
     Call_Game_MenuScreenControllerB_ShowCycleSetting_Int32(self, Call_Game_GameState_get_CycleSetting());
     // The settings as the popup shows them, for the logs of the player's sessions.
     Log(Concat({Text("MenuScreen: options: cycle "), Decimal(Call_Game_GameState_get_CycleSetting()), Text(", music "),
                 Text(Call_Game_GameState_get_PrefsIntA() != 0 ? "off" : "on"), Text(", sound "),
                 Text(Call_Game_GameState_get_PrefsIntB() != 0 ? "off" : "on"), Text(", language "), Call_Game_GameState_get_Language(),
-                Text(", "), game::flow::LabelText(self->optionsPopupCaption10)}));
+                Text(", "), game::LabelText(self->optionsPopupCaption10)}));
 }
 
 void Game_MenuScreenControllerB_ShowCycleSetting_Int32(Hub* self, int32_t value_, const ZentuMethod*)
@@ -102,8 +102,8 @@ void Game_MenuScreenControllerB_ShowCycleSetting_Int32(Hub* self, int32_t value_
         second = OptionsText(kOptionsCycleOnStateKey);
     }
     game::menus::SetWidgetColor(zentu::gen::NotNull(self->optionsPopupCaption11), shade, shade, shade, 1.0f);
-    game::flow::SetLabel(self->optionsPopupCaption10, first);
-    game::flow::SetLabel(self->optionsPopupCaption11, second);
+    game::SetLabelText(self->optionsPopupCaption10, first);
+    game::SetLabelText(self->optionsPopupCaption11, second);
 }
 
 void Game_MenuScreenControllerB_CycleSetting(Hub* self, const ZentuMethod*)
@@ -134,7 +134,7 @@ void Game_MenuScreenControllerB_ToggleMusic(Hub* self, const ZentuMethod*)
         Call_Game_SoundManager_SetMusicOff_Boolean(true);
         Call_Game_SoundManager_SetMusicVolume_Single(0.0f);
     }
-    game::flow::SetLabel(LabelOn(OptionsChild(self->optionsPopup, kOptionsMusicLabelPath)), text);
+    game::SetLabelText(LabelOn(OptionsChild(self->optionsPopup, kOptionsMusicLabelPath)), text);
 }
 
 // No click at the start: turning sound effects on plays it once they are on, turning them off plays none.
@@ -154,28 +154,28 @@ void Game_MenuScreenControllerB_ToggleSoundEffects(Hub* self, const ZentuMethod*
         Call_Game_GameState_set_PrefsIntB_Int32(1);
         Call_Game_SoundManager_SetSfxOff_Boolean(true);
     }
-    game::flow::SetLabel(LabelOn(OptionsChild(self->optionsPopup, kOptionsSoundLabelPath)), text);
+    game::SetLabelText(LabelOn(OptionsChild(self->optionsPopup, kOptionsSoundLabelPath)), text);
 }
 
 void Game_MenuScreenControllerB_ShowOptionsSubPanel(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(OptionsChild(self->optionsPopup, kOptionsSubPanelPath), true);
+    SetShown(OptionsChild(self->optionsPopup, kOptionsSubPanelPath), true);
 }
 void Game_MenuScreenControllerB_HideOptionsSubPanel(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(OptionsChild(self->optionsPopup, kOptionsSubPanelPath), false);
+    SetShown(OptionsChild(self->optionsPopup, kOptionsSubPanelPath), false);
 }
 void Game_MenuScreenControllerB_ShowPopupRootExtra(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(OptionsChild(self->popupRoot, kOptionsPopupRootExtraPath), true);
+    SetShown(OptionsChild(self->popupRoot, kOptionsPopupRootExtraPath), true);
 }
 void Game_MenuScreenControllerB_HidePopupRootExtra(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(OptionsChild(self->popupRoot, kOptionsPopupRootExtraPath), false);
+    SetShown(OptionsChild(self->popupRoot, kOptionsPopupRootExtraPath), false);
 }
 
 void Game_MenuScreenControllerB_OpenPlatformLink(Hub* self, const ZentuMethod*)
@@ -184,7 +184,7 @@ void Game_MenuScreenControllerB_OpenPlatformLink(Hub* self, const ZentuMethod*)
     OptionsOpen(Call_VornaEngine_Application_get_platform() == kOptionsAndroidPlatform ? kOptionsAddressA : kOptionsAddressB);
     if (Call_Game_GameState_get_OptionsLinkVisited() != 1)
     {
-        SetActive(OptionsChild(self->optionsPopup, kOptionsBadgePath), false);
+        SetShown(OptionsChild(self->optionsPopup, kOptionsBadgePath), false);
         Call_Game_GameState_set_OptionsLinkVisited_Int32(1);
     }
     Call_Game_MenuScreenControllerB_HideLinkRewardHint(self);
@@ -241,7 +241,7 @@ void Game_MenuScreenControllerB_OpenLanguagePanel(Hub* self, const ZentuMethod*)
 {
     PlayClick();
     GameObject* panel = OptionsChild(self->optionsPopup, kOptionsLanguagePanelPath);
-    SetActive(panel, true);
+    SetShown(panel, true);
     zentu::vm::ManagedArray* marks = NewArray(zentu::gen::kType_VornaEngine_GameObject, kOptionsLanguageCount);
     self->languageMarks = reinterpret_cast<decltype(self->languageMarks)>(marks);
     char path[32];
@@ -251,17 +251,17 @@ void Game_MenuScreenControllerB_OpenLanguagePanel(Hub* self, const ZentuMethod*)
         At<GameObject*>(marks, k) = OptionsChild(panel, path);
     }
     for (int32_t k = 0; k < kOptionsLanguageCount; ++k)
-        SetActive(At<GameObject*>(marks, k), false);
+        SetShown(At<GameObject*>(marks, k), false);
     int32_t shown = Call_Game_LocalizationManager_LanguagePosition_String(Call_Game_GameState_get_Language());
     if (shown < 0)
         shown = Call_Game_LocalizationManager_get_FallbackLanguagePosition();
-    SetActive(At<GameObject*>(marks, shown), true);
+    SetShown(At<GameObject*>(marks, shown), true);
 }
 
 void Game_MenuScreenControllerB_CloseLanguagePanel(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(OptionsChild(self->optionsPopup, kOptionsLanguagePanelPath), false);
+    SetShown(OptionsChild(self->optionsPopup, kOptionsLanguagePanelPath), false);
 }
 
 void Game_MenuScreenControllerB_MarkLanguage_System_Collections_ArrayList(Hub* self, System_Collections_ArrayList_t* payload_,
@@ -273,8 +273,8 @@ void Game_MenuScreenControllerB_MarkLanguage_System_Collections_ArrayList(Hub* s
         return;
     zentu::vm::ManagedArray* marks = OptionsMarks(self);
     for (int32_t k = 0; k < kOptionsLanguageCount; ++k)
-        SetActive(At<GameObject*>(marks, k), false);
-    SetActive(OptionsMark(self, index), true);
+        SetShown(At<GameObject*>(marks, k), false);
+    SetShown(OptionsMark(self, index), true);
 }
 
 void Game_MenuScreenControllerB_ConfirmLanguageChoice(Hub* self, const ZentuMethod*)
@@ -292,7 +292,7 @@ void Game_MenuScreenControllerB_ConfirmLanguageChoice(Hub* self, const ZentuMeth
     // The scene flow's texts again; the controller is the scene-flow object's when the field was not set.
     Game_SceneFlowController_t* flow = self->sceneFlow;
     if (flow == nullptr && self->sceneFlowObject != nullptr)
-        flow = ComponentOn<Game_SceneFlowController_t>(self->sceneFlowObject, zentu::gen::kType_Game_SceneFlowController);
+        flow = Component<Game_SceneFlowController_t>(self->sceneFlowObject);
     if (flow != nullptr)
         Call_Game_SceneFlowController_RefreshAll_Int32(flow, 0);
     LoadScene(menu_screens::kMenuScene);

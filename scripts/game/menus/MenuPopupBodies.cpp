@@ -139,7 +139,7 @@ constexpr float kShownWait = 1.0f;
 GameObject* ObjectAt(GameObject* parent, const char* path) { return ChildAt(parent, path); }
 
 // The label at the path under the parent gets the text (a missing parent or label raises NullReferenceException).
-void Write(GameObject* parent, const char* path, ManagedString* text) { SetLabel(LabelAt(parent, path), text); }
+void Write(GameObject* parent, const char* path, ManagedString* text) { SetLabelText(LabelAt(parent, path), text); }
 void WriteKey(GameObject* parent, const char* path, const char* key) { Write(parent, path, Localized(key)); }
 void WriteNumbered(GameObject* parent, int32_t number, const char* suffix, ManagedString* text)
 {
@@ -160,8 +160,7 @@ ManagedString* FormatInt(const char* format, int32_t value)
 
 VornaEngine_Collider_t* ColliderOn(GameObject* holder)
 {
-    return reinterpret_cast<VornaEngine_Collider_t*>(
-        IsInstOf(ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Collider), zentu::gen::kType_VornaEngine_Collider));
+    return Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
 }
 
 } // namespace menu_popup
@@ -249,16 +248,16 @@ void Game_MenuPopupController_Start(MenuPopup* self, const ZentuMethod*)
 void Game_MenuPopupController_FillLevelTexts(MenuPopup* self, const ZentuMethod*)
 {
     self->freeGoldAmount = Call_Game_GameState_get_TierLimit() * 1000 + 2000;
-    SetLabel(LabelAt(self->tabPanel0, kFreeGoldPath), FormatInt(kFreeGoldFormat, self->freeGoldAmount));
+    SetLabelText(LabelAt(self->tabPanel0, kFreeGoldPath), FormatInt(kFreeGoldFormat, self->freeGoldAmount));
     Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
     const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(stats), Call_Game_GameState_get_Experience());
     Game_LevelTable_t* table = zentu::gen::NotNull(Call_Game_LevelTable_get_Instance());
     const int32_t value = Call_Game_LevelTable_GetRecord_Int32(table, level).value3;
     System_Int32_t boxedValue{value};
     ManagedString* decimal = Call_System_Int32_ToString(&boxedValue);
-    SetLabel(LabelAt(self->tabPanel3, kLevelLabelPathA),
+    SetLabelText(LabelAt(self->tabPanel3, kLevelLabelPathA),
              Call_System_String_Format_String_Object(Localized(kLevelKeyA), reinterpret_cast<ManagedObject*>(decimal)));
-    SetLabel(LabelAt(self->tabPanel3, kLevelLabelPathB),
+    SetLabelText(LabelAt(self->tabPanel3, kLevelLabelPathB),
              Call_System_String_Format_String_Object(Localized(kLevelKeyB), reinterpret_cast<ManagedObject*>(decimal)));
 }
 
@@ -303,7 +302,7 @@ void Game_MenuPopupController_FillStaticTexts(MenuPopup* self, const ZentuMethod
         WriteKey(self->tabPanel4, kPageCaptionPaths[i], kBuyKey);
     for (int32_t i = 0; i < 6; ++i)
         WriteKey(self->tabPanel4, kPassPagePaths[i], kPassPageKeys[i]);
-    SetLabel(self->rewardCountLabel,
+    SetLabelText(self->rewardCountLabel,
              Concat({Localized(kRewardCountKey), Decimal(Call_Game_GameState_get_RewardType10Count())}));
     // Under the menu UI root.
     for (int32_t i = 0; i < 7; ++i)
@@ -363,13 +362,12 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         SetShown(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(marker)), false);
         SetShown(ObjectAt(self->tabPanel3, kSideChildPath), false);
 
-        SetLabel(title, self->hiddenSlotText);
+        SetLabelText(title, self->hiddenSlotText);
         SetWidgetColor(title, 1.0f, 1.0f, 1.0f, 1.0f);
         Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), self->hiddenSlotSprite);
-        SetLabel(subtitle, self->hiddenSlotText2);
+        SetLabelText(subtitle, self->hiddenSlotText2);
         SetWidgetColor(subtitle, 0.5f, 0.5f, 0.5f, 1.0f);
-        auto* code = reinterpret_cast<Game_ButtonMessage_t*>(
-            IsInstOf(ComponentOf(button, zentu::gen::kType_Game_ButtonMessage), zentu::gen::kType_Game_ButtonMessage));
+        auto* code = Component<Game_ButtonMessage_t>(button);
         zentu::gen::NotNull(code)->intArg1 = 0;
 
         const int32_t itemId = Call_Game_RandomDropRoller_RollRewardItem();
@@ -429,7 +427,7 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
         const VornaEngine_Color_t gradeColor =
             Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
-        SetLabel(title, record.name);
+        SetLabelText(title, record.name);
         SetWidgetColor(title, gradeColor);
         Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), record.icon);
         SetWidgetColor(subtitle, gradeColor);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "scripts/game/flow/FlowSupport.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game::menu_screens
 {
@@ -30,17 +30,6 @@ using game::flow::LabelOn;
 using game::flow::LoadScene;
 using game::flow::PlayClick;
 
-inline Transform* HolderTransform(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
-inline GameObject* GameObjectOfComponent(void* component)
-{
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(reinterpret_cast<VornaEngine_Component_t*>(component)));
-}
-inline void SetActive(GameObject* holder, bool active) { Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(holder), active); }
-inline bool IsAlive(const void* object)
-{
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(object)));
-}
-
 // The first component of that class on the object, or null; a null object raises NullReferenceException.
 template <typename T>
 T* ComponentOn(GameObject* holder, int32_t typeIndex)
@@ -50,15 +39,6 @@ T* ComponentOn(GameObject* holder, int32_t typeIndex)
     if (found == nullptr)
         return nullptr;
     return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(typeIndex)));
-}
-inline void StartByName(void* behaviour, const char* method)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(method));
-}
-inline ManagedObject* StartAwaited(void* behaviour, const char* method)
-{
-    return reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(method)));
 }
 inline void StopByName(void* behaviour, const char* method)
 {

@@ -72,7 +72,7 @@ void HubTintPreview(Hub* self)
     for (int32_t i = 0; i < count; ++i)
     {
         VornaEngine_SpriteRenderer_t* renderer = rendererAt(i);
-        const bool onHiddenLayer = Call_VornaEngine_GameObject_get_layer(GameObjectOfComponent(renderer)) == kHubHiddenPartLayer;
+        const bool onHiddenLayer = Call_VornaEngine_GameObject_get_layer(GameObjectOf(renderer)) == kHubHiddenPartLayer;
         if (finishedModeOne)
         {
             if (isWhite(renderer))
@@ -121,7 +121,7 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->sceneFlowObject = Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName));
     self->menuRoot = ChildAt(self->uiRoot, kHubMenuRootChild);
     if (Statics_Game_GameState()->TestMode)
-        SetActive(ChildAt(self->menuRoot, kHubTestPanelChild), true);
+        SetShown(ChildAt(self->menuRoot, kHubTestPanelChild), true);
     self->characterPanel = ChildAt(self->menuRoot, kHubCharacterPanelChild);
     self->inventoryPanel = ChildAt(self->menuRoot, kHubInventoryPanelChild);
     self->characterSubPanel = ChildAt(self->characterPanel, kHubSubPanelChild);
@@ -129,7 +129,7 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->sidePanelC = ChildAt(self->characterSubPanel, kHubSidePanelCChild);
     HubSetPanelAlpha(self->sidePanelB, 0.0f);
     HubSetPanelAlpha(self->sidePanelC, 0.0f);
-    self->sidePanelCContent = ComponentOn<Game_Panel_t>(ChildAt(self->sidePanelC, kHubContentChild), zentu::gen::kType_Game_Panel);
+    self->sidePanelCContent = Component<Game_Panel_t>(ChildAt(self->sidePanelC, kHubContentChild));
     CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     self->characterSubPanelMarker = ChildAt(self->characterSubPanel, kHubMarkerChild);
     self->stagePanel = ChildAt(self->menuRoot, kHubStagePanelChild);
@@ -137,11 +137,11 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->storyDialogLabel = HubLabelAt(self->storyDialog, kHubLabelChild);
     self->inventoryLabelA = HubLabelAt(self->inventoryPanel, kHubInventoryLabelAChild);
     self->inventoryLabelB = HubLabelAt(self->inventoryPanel, kHubInventoryLabelBChild);
-    game::flow::SetLabel(self->inventoryLabelB, Localized(kHubSellLabelKey));
+    game::SetLabelText(self->inventoryLabelB, Localized(kHubSellLabelKey));
     self->inventoryGroupC = ChildAt(self->inventoryPanel, kHubInventoryGroupCChild);
     self->inventoryGroupA = ChildAt(self->inventoryPanel, kHubInventoryGroupAChild);
-    game::flow::SetLabel(HubLabelAt(self->inventoryGroupA, kHubLabelChild), Localized(kHubSellHintKey));
-    SetActive(self->inventoryGroupA, false);
+    game::SetLabelText(HubLabelAt(self->inventoryGroupA, kHubLabelChild), Localized(kHubSellHintKey));
+    SetShown(self->inventoryGroupA, false);
     self->inventoryGroupB = ChildAt(self->inventoryPanel, kHubInventoryGroupBChild);
     self->equipmentPanel = ChildAt(self->menuRoot, kHubEquipmentPanelChild);
     self->shopPanel = ChildAt(self->menuRoot, kHubShopPanelChild);
@@ -157,8 +157,7 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->characterPanelOverlay = ChildAt(self->characterPanel, kHubDialogChild);
     auto* prefab = reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Resources_Load_String(Text(kHubPreviewPrefab)));
     self->characterPreview = prefab == nullptr ? nullptr : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
-    self->characterAnimator = ComponentOn<VornaEngine_Animator_t>(ChildAt(self->characterPreview, kHubPreviewAnimatedChild),
-                                                                  zentu::gen::kType_VornaEngine_Animator);
+    self->characterAnimator = Component<VornaEngine_Animator_t>(ChildAt(self->characterPreview, kHubPreviewAnimatedChild));
     GameObject** parts[7] = {&self->previewPart1, &self->previewPart2, &self->previewPart3, &self->previewPart4,
                              &self->previewPart5, &self->previewPart6, &self->previewPart7};
     for (int i = 0; i < 7; ++i)
@@ -187,8 +186,8 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->timedOffersGroup = ChildAt(self->shopPanel, kHubTimedOffersChild);
     self->dailyOfferGroup = ChildAt(self->timedOffersGroup, kHubDailyGroupChild);
     self->weeklyOfferGroup = ChildAt(self->timedOffersGroup, kHubWeeklyGroupChild);
-    SetActive(self->dailyOfferGroup, false);
-    SetActive(self->weeklyOfferGroup, false);
+    SetShown(self->dailyOfferGroup, false);
+    SetShown(self->weeklyOfferGroup, false);
     self->offerGroupC = ChildAt(self->timedOffersGroup, kHubOfferCGroupChild);
     self->offerGroupD = ChildAt(self->timedOffersGroup, kHubOfferDGroupChild);
     self->offerGroupE = ChildAt(self->timedOffersGroup, kHubOfferEGroupChild);
@@ -203,25 +202,25 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
                                                                                                                 : std::to_string(self->savedHeroKind).c_str())}));
 
     // 17-18: the character panel and its preview.
-    SetActive(self->characterPanel, true);
+    SetShown(self->characterPanel, true);
     Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kHubPreviewStartState));
-    SetActive(self->popupC, false);
-    Transform* previewTransform = HolderTransform(self->characterPreview);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(previewTransform, HolderTransform(self->characterPanel));
+    SetShown(self->popupC, false);
+    Transform* previewTransform = TransformOf(self->characterPreview);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(previewTransform, TransformOf(self->characterPanel));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(previewTransform, VornaEngine_Vector3_t{-347.0f, 2.5f, 0.0f});
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(previewTransform, VornaEngine_Vector3_t{6.4f, 6.4f, 1.0f});
 
     // 19-21: the mode marker, red in mode 1 and grey in mode 0, and the options hint.
-    self->modeIndicatorSprite = ComponentOn<Game_AtlasSprite_t>(ChildAt(self->shopPanel, kHubModeSpriteChild), zentu::gen::kType_Game_AtlasSprite);
+    self->modeIndicatorSprite = Component<Game_AtlasSprite_t>(ChildAt(self->shopPanel, kHubModeSpriteChild));
     self->modeIndicatorLabel = HubLabelAt(self->shopPanel, kHubModeLabelChild);
     GameObject* modeMarker = ChildAt(self->shopPanel, kHubModeMarkerChild);
     if (Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kHubOptionsHintKey), 0) == 1)
-        SetActive(ChildAt(self->optionsPopup, kHubOptionsHintChild), false);
+        SetShown(ChildAt(self->optionsPopup, kHubOptionsHintChild), false);
     const bool modeOne = Call_Game_GameState_get_ModeSlot() == 1;
     const float shade = modeOne ? 1.0f : 0.5f;
     HubSetTint(self->modeIndicatorSprite, shade, modeOne ? 0.0f : 0.5f, modeOne ? 0.0f : 0.5f);
     HubSetTint(self->modeIndicatorLabel, shade, modeOne ? 0.0f : 0.5f, modeOne ? 0.0f : 0.5f);
-    SetActive(modeMarker, modeOne);
+    SetShown(modeMarker, modeOne);
     HubSendWithArgument(self->sceneFlowObject, kHubModeMessage, BoxBool(modeOne));
 
     // 22-23: the later features' set-ups, then the panels' start places.
@@ -230,11 +229,11 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     Call_Game_MenuScreenControllerB_SetUpTimedBanner(self);
     Call_Game_MenuScreenControllerB_SetUpInbox(self);
     HubSetLocalPosition(self->characterPanel, -800.0f, 0.0f, 0.0f);
-    SetActive(self->inventoryPanel, false);
+    SetShown(self->inventoryPanel, false);
     HubSetLocalPosition(self->stagePanel, 1000.0f, 0.0f, 0.0f);
-    SetActive(self->stagePanel, true);
-    SetActive(self->equipmentPanel, false);
-    SetActive(self->shopPanel, false);
+    SetShown(self->stagePanel, true);
+    SetShown(self->equipmentPanel, false);
+    SetShown(self->shopPanel, false);
 
     // 24-25: the preview's tint, the top bar transparent and no touch input until the entrance.
     HubTintPreview(self);
@@ -255,7 +254,7 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     // 30: the entrance: the story one while a stage is suggested and the player is in the first tier.
     self->suggestedStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
     const bool story = self->suggestedStage >= 1 && Call_Game_GameState_get_TierLimit() == 1;
-    StartByName(self, story ? kHubStoryIntroCoroutine : kHubPlainIntroCoroutine);
+    StartCoroutineNamed(self, story ? kHubStoryIntroCoroutine : kHubPlainIntroCoroutine);
 
     // 31-33: the stage caption, the offers, the online controller's start and the link rewards.
     Call_Game_MenuScreenControllerB_RefreshStageCaption(self);
@@ -265,8 +264,8 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     Call_Game_MenuScreenControllerB_SetUpLinkRewardButtons(self);
 
     // 35: the options popup's parts.
-    SetActive(ChildAt(self->optionsPopup, kHubOptionsHiddenChild), false);
-    SetActive(ChildAt(self->optionsPopup, kHubOptionsShownChild), true);
-    game::flow::SetLabel(HubLabelAt(self->optionsPopup, kHubOptionsCaptionChild), Localized(kHubOptionsCaptionKey));
+    SetShown(ChildAt(self->optionsPopup, kHubOptionsHiddenChild), false);
+    SetShown(ChildAt(self->optionsPopup, kHubOptionsShownChild), true);
+    game::SetLabelText(HubLabelAt(self->optionsPopup, kHubOptionsCaptionChild), Localized(kHubOptionsCaptionKey));
 }
 

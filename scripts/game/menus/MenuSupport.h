@@ -25,14 +25,12 @@ using game::NewArray;
 
 inline GameObject* FindObject(const char* name) { return Call_VornaEngine_GameObject_Find_String(Text(name)); }
 using game::SetShown;
-inline bool IsLive(VornaEngine_Object_t* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }
 
 // The label at a path under the object (null when that child has none).
 inline Game_UILabel_t* LabelAt(GameObject* parent, const char* path) { return game::flow::LabelOn(ChildAt(parent, path)); }
 inline Game_AtlasSprite_t* SpriteOn(GameObject* holder)
 {
-    return reinterpret_cast<Game_AtlasSprite_t*>(game::flow::IsInstOf(
-        game::flow::ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_AtlasSprite), zentu::gen::kType_Game_AtlasSprite));
+    return Component<Game_AtlasSprite_t>(zentu::gen::NotNull(holder));
 }
 inline void SetWidgetColor(void* widget, float r, float g, float b, float a)
 {

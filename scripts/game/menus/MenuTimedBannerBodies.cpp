@@ -46,18 +46,18 @@ GameObject* BannerClone(const char* prefab)
 
 void BannerDestroyNamed(const char* name)
 {
-    if (GameObject* found = Call_VornaEngine_GameObject_Find_String(Text(name)); IsAlive(found))
+    if (GameObject* found = Call_VornaEngine_GameObject_Find_String(Text(name)); Alive(found))
         Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(found));
 }
 
 Game_ListEntryData_t* BannerEntryData(GameObject* holder)
 {
-    return ComponentOn<Game_ListEntryData_t>(holder, zentu::gen::kType_Game_ListEntryData);
+    return Component<Game_ListEntryData_t>(holder);
 }
 
 void BannerShowLabel(Game_UILabel_t* label, bool shown)
 {
-    SetActive(GameObjectOfComponent(label), shown);
+    SetShown(GameObjectOf(label), shown);
 }
 
 bool BannerLabelFound(Game_UILabel_t* label)
@@ -79,8 +79,7 @@ using namespace menu_timed_banner;
 
 void Game_MenuScreenControllerB_SetUpTimedBanner(Hub* self, const ZentuMethod*)
 {
-    self->sceneFlow = ComponentOn<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)),
-                                                              zentu::gen::kType_Game_SceneFlowController);
+    self->sceneFlow = Component<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)));
     Call_Game_MenuScreenControllerB_BuildTimedBanner(self);
     if (BannerState() != 1)
         return;
@@ -104,24 +103,22 @@ void Game_MenuScreenControllerB_BuildTimedBanner(Hub* self, const ZentuMethod*)
     }
     else if (state == 1)
     {
-        if (IsAlive(self->sceneFlow))
+        if (Alive(self->sceneFlow))
             Call_Game_SceneFlowController_PromptForName(self->sceneFlow);
         self->timedBanner = BannerClone(kBannerReadyPrefab);
-        auto* collider = reinterpret_cast<VornaEngine_BoxCollider_t*>(
-            Call_VornaEngine_GameObject_AddComponent_System_Type(zentu::gen::NotNull(self->timedBanner), TypeObjectOf(zentu::gen::kType_VornaEngine_BoxCollider)));
+        auto* collider = AddComponent<VornaEngine_BoxCollider_t>(self->timedBanner);
         Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(zentu::gen::NotNull(collider), VornaEngine_Vector3_t{20.0f, 20.0f, 0.0f});
-        if (Transform* face = Call_VornaEngine_Transform_Find_String(HolderTransform(self->timedBanner), Text(kBannerFacePath)); IsAlive(face))
+        if (Transform* face = Call_VornaEngine_Transform_Find_String(TransformOf(self->timedBanner), Text(kBannerFacePath)); Alive(face))
             Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(collider, Call_VornaEngine_Transform_get_localPosition(face));
-        auto* entry = reinterpret_cast<Game_ListEntryData_t*>(
-            Call_VornaEngine_GameObject_AddComponent_System_Type(self->timedBanner, TypeObjectOf(zentu::gen::kType_Game_ListEntryData)));
+        auto* entry = AddComponent<Game_ListEntryData_t>(self->timedBanner);
         zentu::gen::NotNull(entry)->target = flowObject;
         entry->methodName = Text(kBannerMessage);
         BannerDestroyNamed(kBannerWaitingInstance);
     }
-    if (!IsAlive(self->timedBanner) || (state != 0 && state != 1))
+    if (!Alive(self->timedBanner) || (state != 0 && state != 1))
         return;
-    Transform* banner = HolderTransform(self->timedBanner);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(banner, HolderTransform(self->characterPanel));
+    Transform* banner = TransformOf(self->timedBanner);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(banner, TransformOf(self->characterPanel));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
         banner, state == 0 ? VornaEngine_Vector3_t{-571.0f, -178.0f, 0.0f} : VornaEngine_Vector3_t{-634.0f, 200.0f, 0.0f});
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
@@ -137,7 +134,7 @@ void Game_MenuScreenControllerB_FindTimedBannerLabels(Hub* self, const ZentuMeth
 
 void Game_MenuScreenControllerB_RefreshTimedBannerName(Hub* self, const ZentuMethod*)
 {
-    game::flow::SetLabel(self->timedBannerNameLabel,
+    game::SetLabelText(self->timedBannerNameLabel,
                          Call_System_String_Format_String_Object_Object(
                              Text(kBannerNameFormat), BoxInt(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kBannerNumberKey), 1)),
                              reinterpret_cast<ManagedObject*>(Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(kBannerNameKey), Text("")))));
@@ -161,7 +158,7 @@ void Game_MenuScreenControllerB_UpdateTimedBannerLabels(Hub* self, const ZentuMe
 void Game_MenuScreenControllerB_ShowTimedBannerCountdown_System_TimeSpan(Hub* self, System_TimeSpan_t remaining_, const ZentuMethod*)
 {
     const int32_t hours = Call_System_TimeSpan_get_Days(&remaining_) * 24 + Call_System_TimeSpan_get_Hours(&remaining_);
-    game::flow::SetLabel(self->timedBannerCountdownLabel,
+    game::SetLabelText(self->timedBannerCountdownLabel,
                          Call_System_String_Format_String_Object_Object_Object(Text(kBannerCountdownFormat), BoxInt(hours),
                                                                                BoxInt(Call_System_TimeSpan_get_Minutes(&remaining_)),
                                                                                BoxInt(Call_System_TimeSpan_get_Seconds(&remaining_))));
@@ -175,9 +172,8 @@ void Game_MenuScreenControllerB_RestartTimedBanner(Hub*, const ZentuMethod*)
     System_DateTime_t now = Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
     const System_DateTime_t due = Call_System_DateTime_AddDays_Double(&now, kBannerWaitDays);
     Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kBannerDueKey), due);
-    auto* flow = ComponentOn<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)),
-                                                         zentu::gen::kType_Game_SceneFlowController);
-    if (IsAlive(flow))
+    auto* flow = Component<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)));
+    if (Alive(flow))
         Call_Game_SceneFlowController_set_UnlockAt_System_DateTime(flow, due);
 }
 
@@ -204,6 +200,6 @@ void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Hub* self, S
 void Game_MenuScreenControllerB_RefreshFacilityEntry(Hub* self, const ZentuMethod*)
 {
     BannerNote(self, "RefreshFacilityEntry");
-    if (IsAlive(self->characterPanel))
+    if (Alive(self->characterPanel))
         Call_Game_MenuScreenControllerB_BuildTimedBanner(self);
 }

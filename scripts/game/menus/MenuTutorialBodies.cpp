@@ -45,13 +45,13 @@ void TutorialPlace(Tutorial* self, Transform* button, bool shown)
 void TutorialCollider(Transform* button, bool enabled)
 {
     GameObject* holder = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(zentu::gen::NotNull(button)));
-    auto* collider = ComponentOn<VornaEngine_Collider_t>(holder, zentu::gen::kType_VornaEngine_Collider);
+    auto* collider = Component<VornaEngine_Collider_t>(holder);
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), enabled);
 }
 // Page n shown; its button (pages 1 to 5) moved to its shown place with its collider off.
 void TutorialShowPage(Tutorial* self, int32_t n)
 {
-    SetActive(TutorialPage(self, n), true);
+    SetShown(TutorialPage(self, n), true);
     if (n <= 5)
     {
         Transform* button = TutorialButton(self, n);
@@ -88,38 +88,38 @@ bool Game_MenuTutorial_U3CStartU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CStart
     case 0:
     {
         GameObject* menu = Call_VornaEngine_GameObject_Find_String(Text(kTutorialMenuObject));
-        self->menuController = ComponentOn<Game_MenuScreenControllerB_t>(menu, zentu::gen::kType_Game_MenuScreenControllerB);
+        self->menuController = Component<Game_MenuScreenControllerB_t>(menu);
         Hub* controller = zentu::gen::NotNull(self->menuController);
         self->tutorialPanel = ChildAt(controller->panelParent, kTutorialPanelPath);
         self->nextPageControl = ChildAt(self->tutorialPanel, kTutorialNextPath);
-        SetActive(self->nextPageControl, false);
-        SetActive(self->tutorialPanel, false);
+        SetShown(self->nextPageControl, false);
+        SetShown(self->tutorialPanel, false);
         for (int32_t n = 1; n <= 6; ++n)
         {
             GameObject* page = ChildAt(self->tutorialPanel, (std::string(kTutorialPagePrefix) + std::to_string(n)).c_str());
             At<GameObject*>(TutorialArray(self->tutorialPages), n - 1) = page;
             ManagedString* titleKey = At<ManagedString*>(TutorialArray(self->pageTitleKeys), n - 1);
-            game::flow::SetLabel(LabelOn(ChildAt(page, kTutorialTitlePath)), Localized(titleKey));
+            game::SetLabelText(LabelOn(ChildAt(page, kTutorialTitlePath)), Localized(titleKey));
             ManagedString* body = n == 4 ? Call_System_String_Format_String_Object(Localized(Text(kTutorialGemBodyKey)),
                                                                                     AsObject(Decimal(Statics_Game_GameState()->GemRewardAmount)))
                                          : Localized(Concat({Text(kTutorialBodyPrefix), Decimal(n)}));
-            game::flow::SetLabel(LabelOn(ChildAt(page, kTutorialBodyPath)), body);
+            game::SetLabelText(LabelOn(ChildAt(page, kTutorialBodyPath)), body);
         }
         for (int32_t n = 1; n <= 6; ++n)
-            SetActive(TutorialPage(self, n), false);
+            SetShown(TutorialPage(self, n), false);
         for (int32_t n = 1; n <= 5; ++n)
             At<Transform*>(TutorialArray(self->highlightButtons), n - 1) =
-                HolderTransform(ChildAt(controller->buttonBar, kTutorialButtonPaths[n - 1]));
+                TransformOf(ChildAt(controller->buttonBar, kTutorialButtonPaths[n - 1]));
         self->buttonRestY = Call_VornaEngine_Transform_get_localPosition(TutorialButton(self, 1)).y;
         self->buttonShownY = self->buttonRestY - kTutorialShownOffset;
-        SetActive(self->tutorialPanel, true);
+        SetShown(self->tutorialPanel, true);
         return zentu::gen::Yield(it, 1, Wait(2.0f));
     }
     case 1:
         TutorialShowPage(self, self->pageIndex + 1);
         return zentu::gen::Yield(it, 2, Wait(1.0f));
     case 2:
-        SetActive(self->nextPageControl, true);
+        SetShown(self->nextPageControl, true);
         return zentu::gen::Yield(it, 3, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -133,7 +133,7 @@ bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNe
     {
     case 0:
         PlayClick();
-        SetActive(self->nextPageControl, false);
+        SetShown(self->nextPageControl, false);
         self->pageIndex += 1;
         for (int32_t n = 1; n <= 5; ++n)
         {
@@ -141,10 +141,10 @@ bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNe
             TutorialPlace(self, TutorialButton(self, n), false);
         }
         for (int32_t n = 1; n <= 6; ++n)
-            SetActive(TutorialPage(self, n), false);
+            SetShown(TutorialPage(self, n), false);
         if (self->pageIndex > 5)
         {
-            SetActive(self->tutorialPanel, false);
+            SetShown(self->tutorialPanel, false);
             GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kTutorialWebClientObject));
             // The web client answers the request where it has one; no receiver is an answer too.
             Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(zentu::gen::NotNull(web),
@@ -154,7 +154,7 @@ bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNe
         TutorialShowPage(self, self->pageIndex + 1);
         return zentu::gen::Yield(it, 1, Wait(1.0f));
     case 1:
-        SetActive(self->nextPageControl, true);
+        SetShown(self->nextPageControl, true);
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);

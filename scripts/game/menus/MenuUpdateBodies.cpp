@@ -44,14 +44,14 @@ void HubRefreshOffer(Hub* self, System_DateTime_t start, double hours, bool& exp
     const double left = HubRemainingSeconds(start, hours, HubNow());
     if (left < 1.0)
     {
-        SetActive(group, false);
+        SetShown(group, false);
         expired = true;
         return;
     }
     ManagedString* text =
         Call_Game_MenuScreenControllerB_FormatCountdown_System_TimeSpan(Call_System_TimeSpan_FromSeconds_Double(left));
-    game::flow::SetLabel(LabelOn(ChildAt(popup, kHubPopupCountdownChild)), text);
-    game::flow::SetLabel(LabelOn(ChildAt(self->timedOffersGroup, shopPath)), text);
+    game::SetLabelText(LabelOn(ChildAt(popup, kHubPopupCountdownChild)), text);
+    game::SetLabelText(LabelOn(ChildAt(self->timedOffersGroup, shopPath)), text);
 }
 
 } // namespace menu_update
@@ -66,7 +66,7 @@ void Game_MenuScreenControllerB_Update(Hub* self, const ZentuMethod*)
         self->toastTimer += delta;
         if (self->toastTimer > kHubNoticeSeconds)
         {
-            SetActive(self->toastObject, false);
+            SetShown(self->toastObject, false);
             self->toastActive = false;
             self->toastTimer = 0.0f;
         }
@@ -98,7 +98,7 @@ void Game_MenuScreenControllerB_RefreshEnergyLabel(Hub* self, const ZentuMethod*
     const int32_t energy = Call_Game_GameState_get_Energy();
     if (energy >= Call_Game_RegenTimer_get_Cap())
         countdown = Text("");
-    game::flow::SetLabel(label, Concat({Text(kHubEnergyPrefix), countdown, Text(kHubEnergySeparator),
+    game::SetLabelText(label, Concat({Text(kHubEnergyPrefix), countdown, Text(kHubEnergySeparator),
                             Call_System_String_Format_String_Object(Text(kHubEnergyNumberFormat), BoxInt(energy))}));
 }
 
@@ -106,7 +106,7 @@ void Game_MenuScreenControllerB_RefreshFreeChallengeLabel(Hub* self, const Zentu
 {
     System_TimeSpan_t remaining = Call_Game_ExpiryTimers_GetRemaining2();
     const bool running = Call_System_TimeSpan_get_TotalSeconds(&remaining) >= 1.0;
-    game::flow::SetLabel(self->challengeCostLabel, Text(running ? kHubChallengeFreeText : kHubChallengeCostText));
+    game::SetLabelText(self->challengeCostLabel, Text(running ? kHubChallengeFreeText : kHubChallengeCostText));
     self->freeChallengeActive = running;
 }
 
@@ -165,14 +165,14 @@ void Game_MenuScreenControllerB_CheckDailyOffer(Hub* self, const ZentuMethod*)
         }
         if (HubRemainingSeconds(Call_Game_GameState_get_DailyOfferStart(), 24.0, HubNow()) < 1.0)
         {
-            SetActive(self->dailyOfferGroup, false);
+            SetShown(self->dailyOfferGroup, false);
             self->dailyOfferExpired = true;
         }
         else if (Call_Game_GameState_get_TierLimit() < 4)
-            SetActive(self->dailyOfferGroup, true);
+            SetShown(self->dailyOfferGroup, true);
         else
         {
-            SetActive(self->dailyOfferGroup, false);
+            SetShown(self->dailyOfferGroup, false);
             self->dailyOfferExpired = true;
         }
     }

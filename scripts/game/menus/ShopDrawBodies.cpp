@@ -53,24 +53,23 @@ void ShopDrawPrepareSlot(ShopPopup* self, int32_t i, ManagedString* badgeText)
     Game_UILabel_t* grade = game::flow::LabelOn(ShopSlotPart(self, i, kShopGradeSuffix));
     GameObject* frame = ShopSlotPart(self, i, kShopFrameSuffix);
     zentu::gen::NotNull(SpriteOn(frame));
-    game::flow::SetLabel(name, self->hiddenSlotText);
+    game::SetLabelText(name, self->hiddenSlotText);
     SetWidgetColor(name, 1.0f, 1.0f, 1.0f, 1.0f);
     ShopDrawSetSprite(icon, self->hiddenSlotSprite);
-    game::flow::SetLabel(grade, self->hiddenSlotText2);
+    game::SetLabelText(grade, self->hiddenSlotText2);
     SetWidgetColor(grade, 0.5f, 0.5f, 0.5f, 1.0f);
     SetShown(frame, false);
     for (const char* suffix : {kShopRevealedSuffix, kShopFlagBadgeSuffix, kShopMarkSuffix})
         SetShown(ShopSlotPart(self, i, suffix), false);
     GameObject* badge = ShopSlotPart(self, i, kShopEquippedBadgeSuffix);
     SetShown(badge, false);
-    game::flow::SetLabel(game::flow::LabelOn(badge), badgeText);
+    game::SetLabelText(game::flow::LabelOn(badge), badgeText);
 
     GameObject* slot = ShopSlotObject(self, i);
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(slot)),
                                                                       VornaEngine_Vector3_t{0.0f, kShopDrawFlyStartY, 0.0f});
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ShopPanelOn(slot))), 0.0f);
-    auto* button = reinterpret_cast<Game_ButtonMessage_t*>(
-        game::flow::IsInstOf(game::flow::ComponentOf(slot, zentu::gen::kType_Game_ButtonMessage), zentu::gen::kType_Game_ButtonMessage));
+    auto* button = Component<Game_ButtonMessage_t>(slot);
     zentu::gen::NotNull(button)->intArg1 = i;
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(slot)), false);
 }
@@ -123,7 +122,7 @@ void ShopDrawReveal(ShopPopup* self, int32_t r)
     const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
     const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
     Game_UILabel_t* name = game::flow::LabelOn(ShopSlotPart(self, r, kShopNameSuffix));
-    game::flow::SetLabel(name, record.name);
+    game::SetLabelText(name, record.name);
     SetWidgetColor(name, colour);
     GameObject* iconObject = ShopSlotPart(self, r, kShopIconSuffix);
     ShopDrawSetSprite(SpriteOn(iconObject), record.icon);
@@ -206,7 +205,7 @@ bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_
     }
     if (state == kShopDrawFinishState)
     {
-        game::flow::SetLabel(LabelAt(self->multiDrawPanel, kShopGridResultLabel), Localized(kShopDrawFinishedKey));
+        game::SetLabelText(LabelAt(self->multiDrawPanel, kShopGridResultLabel), Localized(kShopDrawFinishedKey));
         for (int32_t i = 0; i < kShopDrawSlots; ++i)
             Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(ShopSlotObject(self, i))), true);
         ShopDrawShowControls(self, true);

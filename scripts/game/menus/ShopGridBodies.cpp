@@ -75,10 +75,10 @@ void Game_MenuPopupController_OnSlotPressed_System_Collections_ArrayList(ShopPop
     game::flow::PlayClick();
     GameObject* equippedBadge = ShopSlotPart(self, slot, kShopEquippedBadgeSuffix);
     GameObject* flagBadge = ShopSlotPart(self, slot, kShopFlagBadgeSuffix);
-    if (!ShopShownInHierarchy(equippedBadge) && !ShopShownInHierarchy(flagBadge) && self->markMode)
+    if (!ActiveInHierarchy(equippedBadge) && !ActiveInHierarchy(flagBadge) && self->markMode)
     {
         GameObject* mark = ShopSlotPart(self, slot, kShopMarkSuffix);
-        SetShown(mark, !ShopShownInHierarchy(mark));
+        SetShown(mark, !ActiveInHierarchy(mark));
         return;
     }
     self->selectedSlot = slot;
@@ -148,15 +148,15 @@ void Game_MenuPopupController_OnMarkPressed(ShopPopup* self, const ZentuMethod*)
     for (int32_t i = 0; i < kShopGridBGridSlots; ++i)
     {
         slots[i] = ShopSlotObject(self, i);
-        if (ShopShownInHierarchy(ChildAt(slots[i], kShopMarkChild)))
+        if (ActiveInHierarchy(ChildAt(slots[i], kShopMarkChild)))
             ++marked;
     }
     if (marked != 0 && self->markMode)
     {
         GameObject* question = ShopGridSellQuestion(self);
-        game::flow::SetLabel(LabelAt(question, kShopSellQuestionMessage), Localized(kShopSellQuestionKey));
-        game::flow::SetLabel(LabelAt(question, kShopSellQuestionYesCaption), Localized(kShopSellYesKey));
-        game::flow::SetLabel(LabelAt(question, kShopSellQuestionNoCaption), Localized(kShopSellNoKey));
+        game::SetLabelText(LabelAt(question, kShopSellQuestionMessage), Localized(kShopSellQuestionKey));
+        game::SetLabelText(LabelAt(question, kShopSellQuestionYesCaption), Localized(kShopSellYesKey));
+        game::SetLabelText(LabelAt(question, kShopSellQuestionNoCaption), Localized(kShopSellNoKey));
         SetShown(question, true);
         return;
     }
@@ -165,11 +165,11 @@ void Game_MenuPopupController_OnMarkPressed(ShopPopup* self, const ZentuMethod*)
     {
         const bool sellable = !ShopIsEquippedRow(At<int32_t>(self->slotRowIds, i), At<int32_t>(self->slotItemIds, i)) &&
                               CallVirtual_Game_RectBase_get_alpha(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(ShopPanelOn(slots[i])))) == 1.0f &&
-                              !ShopShownInHierarchy(ChildAt(slots[i], kShopFlagChild));
+                              !ActiveInHierarchy(ChildAt(slots[i], kShopFlagChild));
         if (sellable)
             SetShown(ChildAt(slots[i], kShopMarkChild), true);
     }
-    game::flow::SetLabel(LabelAt(markButton, "Message"), Localized(kShopMarkModeKey));
+    game::SetLabelText(LabelAt(markButton, "Message"), Localized(kShopMarkModeKey));
 }
 
 void Game_MenuPopupController_EndMarkMode(ShopPopup* self, const ZentuMethod*)
@@ -179,7 +179,7 @@ void Game_MenuPopupController_EndMarkMode(ShopPopup* self, const ZentuMethod*)
     for (int32_t i = 0; i < kShopGridBGridSlots; ++i)
         SetShown(ShopSlotPart(self, i, kShopMarkSuffix), false);
     SetShown(ShopGridSellQuestion(self), false);
-    game::flow::SetLabel(LabelAt(self->multiDrawPanel, kShopGridResultLabel), Localized(kShopDrawFinishedKey));
+    game::SetLabelText(LabelAt(self->multiDrawPanel, kShopGridResultLabel), Localized(kShopDrawFinishedKey));
 }
 
 // The sale's states: 0 the start; 1 + i slot i reached (after the wait of a sold slot before it); 13 the
@@ -203,7 +203,7 @@ bool Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator_MoveNext(Game_M
     for (; state >= 1 && state <= kShopGridBGridSlots; ++state)
     {
         const int32_t i = state - 1;
-        if (!ShopShownInHierarchy(ShopSlotObject(self, i)) || !ShopShownInHierarchy(ShopSlotPart(self, i, kShopMarkSuffix)))
+        if (!ActiveInHierarchy(ShopSlotObject(self, i)) || !ActiveInHierarchy(ShopSlotPart(self, i, kShopMarkSuffix)))
             continue;
         const int32_t rowId = At<int32_t>(self->slotRowIds, i);
         const int32_t itemId = At<int32_t>(self->slotItemIds, i);
@@ -245,6 +245,6 @@ bool Game_MenuPopupController_U3CShowSkillHintU3Ec_Iterator_MoveNext(Game_MenuPo
     self->hintTimer = 0.0f;
     zentu::vm::ManagedArray* lines = zentu::gen::NotNull(Call_Game_SkillTextBuilder_BuildDescription_Int32(skill));
     for (int32_t k = 0; k < 3; ++k)
-        game::flow::SetLabel(LabelAt(self->hintObject, kShopHintLinePaths[k]), At<ManagedString*>(lines, k));
+        game::SetLabelText(LabelAt(self->hintObject, kShopHintLinePaths[k]), At<ManagedString*>(lines, k));
     return zentu::gen::Yield(it, 1, nullptr);
 }

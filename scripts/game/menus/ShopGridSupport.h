@@ -113,15 +113,12 @@ inline GameObject* ShopSlotPart(ShopPopup* self, int32_t slot, const char* suffi
 }
 inline Game_Panel_t* ShopPanelOn(GameObject* holder)
 {
-    return reinterpret_cast<Game_Panel_t*>(game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_Game_Panel),
-                                                                zentu::gen::kType_Game_Panel));
+    return Component<Game_Panel_t>(zentu::gen::NotNull(holder));
 }
 inline VornaEngine_Collider_t* ShopColliderOf(GameObject* holder)
 {
-    return reinterpret_cast<VornaEngine_Collider_t*>(game::flow::IsInstOf(
-        game::flow::ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Collider), zentu::gen::kType_VornaEngine_Collider));
+    return Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
 }
-inline bool ShopShownInHierarchy(GameObject* object) { return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object)); }
 
 // Sold or refused: the slot keeps its place but shows nothing and ignores touches.
 inline void ShopHideSlot(ShopPopup* self, int32_t slot)
@@ -156,7 +153,7 @@ inline void ShopShowGrade(Game_UILabel_t* gradeLabel, Game_AtlasSprite_t* frame,
     static constexpr float kFrameColours[3][3] = {{0, 1, 0}, {1, 1, 1}, {1, 0, 0}};
     if (grade < 3 || grade > 6)
         return;
-    game::flow::SetLabel(gradeLabel, Localized(kGradeKeys[grade - 3]));
+    game::SetLabelText(gradeLabel, Localized(kGradeKeys[grade - 3]));
     if (grade == 3)
         return;
     const float* c = kFrameColours[grade - 4];

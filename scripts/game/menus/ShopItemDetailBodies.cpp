@@ -80,7 +80,7 @@ bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(Ga
         else
         {
             Call_Game_AtlasSprite_set_spriteName_String(sprite, Text(kFlagOnSprite));
-            const bool equipped = ShopShownInHierarchy(equippedBadge);
+            const bool equipped = ActiveInHierarchy(equippedBadge);
             SetShown(marker, !equipped);
             SetShown(badge, !equipped);
             value = YesValue();
@@ -135,7 +135,7 @@ bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(Game_Me
     }
     Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, self->detailRowId, self->detailItemId);
     ShopTell(Localized(kShopEquippedKey));
-    if (ShopShownInHierarchy(self->multiDrawPanel))
+    if (ActiveInHierarchy(self->multiDrawPanel))
         for (int32_t i = 0; i < 12; ++i)
         {
             const int32_t rowId = At<int32_t>(self->slotRowIds, i);

@@ -133,9 +133,9 @@ void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(S
         ShopTell(Call_System_String_Format_String_Object(Localized(kShopMaterialShortKey), AsObject(needText)));
         return;
     }
-    game::flow::SetLabel(LabelAt(self->itemActionPanel, kShopCapLine1),
+    game::SetLabelText(LabelAt(self->itemActionPanel, kShopCapLine1),
                          Concat({Text(kShopCapText1), Decimal(level), Text(kShopCapText2), ShopUpgradeMaterialName(material), Text(kShopCapText3), Decimal(int64_t{level} + 5)}));
-    game::flow::SetLabel(LabelAt(self->itemActionPanel, kShopCapLine2), Call_System_String_Format_String_Object(Localized(kShopMaterialCostKey), AsObject(needText)));
+    game::SetLabelText(LabelAt(self->itemActionPanel, kShopCapLine2), Call_System_String_Format_String_Object(Localized(kShopMaterialCostKey), AsObject(needText)));
     SetShown(self->itemActionPanel, true);
     self->actionArg0 = row;
     self->actionItemId = item;

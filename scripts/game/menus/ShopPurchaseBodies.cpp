@@ -305,7 +305,7 @@ void Game_MenuPopupController_GrantAdReward2(MenuPopup* self, const ZentuMethod*
 void Game_MenuPopupController_ShowShortageNotice_Int32(MenuPopup* self, int32_t notice_, const ZentuMethod*)
 {
     self->noticeReturnTab = notice_;
-    game::flow::SetLabel(LabelAt(self->noticePanel, "Message"), Localized(Numbered(kShopNoticeKeyPrefix, notice_).c_str()));
+    game::SetLabelText(LabelAt(self->noticePanel, "Message"), Localized(Numbered(kShopNoticeKeyPrefix, notice_).c_str()));
     SetShown(self->noticePanel, true);
 }
 

@@ -27,8 +27,8 @@ void StepRow(MenuPopup* self, System_Collections_ArrayList_t* values, int32_t di
     if (quantity < 1)
         quantity = 0;
     const int32_t price = row == 0 ? quantity * 100 : row == 1 ? quantity * 50 : quantity;
-    game::flow::SetLabel(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), row), Decimal(quantity));
-    game::flow::SetLabel(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row), Decimal(price));
+    game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), row), Decimal(quantity));
+    game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row), Decimal(price));
 }
 
 } // namespace shop_quantity
@@ -54,7 +54,7 @@ void Game_MenuPopupController_OnRowBuyPressed_System_Collections_ArrayList(MenuP
     const int32_t row = ShopButtonCode(values_);
     if (row < 0)
         return;
-    self->pendingPrice = Call_System_Int32_Parse_String(game::flow::LabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row)));
+    self->pendingPrice = Call_System_Int32_Parse_String(game::LabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row)));
     self->pendingAmount = At<int32_t>(zentu::gen::NotNull(self->quantities), row);
     self->pendingRow = row;
     if (self->pendingPrice < 1)
@@ -93,7 +93,7 @@ void Game_MenuPopupController_ConfirmRowPurchase(MenuPopup* self, const ZentuMet
         ShopShowRewardCount(self);
     ShopTell(kShopDoneKey);
     At<int32_t>(zentu::gen::NotNull(self->quantities), row) = 0;
-    game::flow::SetLabel(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), row), Text(kShopRowResetText));
-    game::flow::SetLabel(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row), Text(kShopRowResetText));
+    game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), row), Text(kShopRowResetText));
+    game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row), Text(kShopRowResetText));
     SetShown(self->confirmPanel, false);
 }

@@ -1,6 +1,6 @@
 // Game.ShopSessionLog (ShopSessionLog.decl): the shop sessions' seed, set when the menu scene wakes and
 // logged as "ShopSessionLog: generators seeded with <seed>".
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;

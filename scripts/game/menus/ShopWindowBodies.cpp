@@ -65,8 +65,8 @@ void ClearRows(MenuPopup* self)
     for (int32_t i = 0; i < self->quantityRowCount; ++i)
     {
         At<int32_t>(zentu::gen::NotNull(self->quantities), i) = 0;
-        game::flow::SetLabel(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), i), Text(kShopRowResetText));
-        game::flow::SetLabel(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), i), Text(kShopRowResetText));
+        game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), i), Text(kShopRowResetText));
+        game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), i), Text(kShopRowResetText));
     }
 }
 
@@ -95,7 +95,7 @@ void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, con
 // loads.
 void Game_MenuPopupController_OnLevelWasLoaded_Int32(MenuPopup* self, int32_t, const ZentuMethod*)
 {
-    if (!IsLive(reinterpret_cast<VornaEngine_Object_t*>(self->uiRoot)))
+    if (!Alive(reinterpret_cast<VornaEngine_Object_t*>(self->uiRoot)))
         return;
     SetShown(ChildAt(self->uiRoot, kShopNavLoadingIndicatorPath), false);
 }
@@ -126,9 +126,9 @@ void Game_MenuPopupController_RefreshCountdowns(MenuPopup* self, const ZentuMeth
     ManagedString* first = RemainingText(Call_Game_ExpiryTimers_GetRemaining1());
     ManagedString* second = RemainingText(Call_Game_ExpiryTimers_GetRemaining2());
     ManagedString* third = RemainingText(Call_Game_ExpiryTimers_GetRemaining3());
-    game::flow::SetLabel(self->countdownLabel0, second);
-    game::flow::SetLabel(self->countdownLabel1, first);
-    game::flow::SetLabel(self->countdownLabel2, third);
+    game::SetLabelText(self->countdownLabel0, second);
+    game::SetLabelText(self->countdownLabel1, first);
+    game::SetLabelText(self->countdownLabel2, third);
 }
 
 void Game_MenuPopupController_OpenShop_Int32(MenuPopup* self, int32_t tab_, const ZentuMethod*)
@@ -161,9 +161,7 @@ void Game_MenuPopupController_SelectTab_Int32(MenuPopup* self, int32_t tab_, con
     SetTabAlpha(self, tab_, 1.0f);
     if (tab_ == 1)
     {
-        auto* scroll = reinterpret_cast<Game_ScrollView_t*>(game::flow::IsInstOf(
-            game::flow::ComponentOf(ChildAt(self->tabPanel1, kShopNavScrollViewPath), zentu::gen::kType_Game_ScrollView),
-            zentu::gen::kType_Game_ScrollView));
+        auto* scroll = Component<Game_ScrollView_t>(ChildAt(self->tabPanel1, kShopNavScrollViewPath));
         Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(scroll));
     }
 }

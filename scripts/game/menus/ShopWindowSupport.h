@@ -45,7 +45,7 @@ inline void ShopTell(const char* key) { SendNotice(Localized(key)); }
 inline void ShopAsk(MenuPopup* self)
 {
     SetShown(self->confirmPanel, true);
-    game::flow::SetLabel(self->confirmMessageLabel, Localized(kShopConfirmKey));
+    game::SetLabelText(self->confirmMessageLabel, Localized(kShopConfirmKey));
 }
 
 // The gem check: false (and the shortage notice shown) when the player has fewer gems than the pending price.
@@ -78,7 +78,7 @@ inline bool ShopRefreshStageScreen()
 // The reward-count label of tab 4: its prefix and the game state's count.
 inline void ShopShowRewardCount(MenuPopup* self)
 {
-    game::flow::SetLabel(self->rewardCountLabel, Concat({Localized(kShopRewardCountKey), Decimal(Call_Game_GameState_get_RewardType10Count())}));
+    game::SetLabelText(self->rewardCountLabel, Concat({Localized(kShopRewardCountKey), Decimal(Call_Game_GameState_get_RewardType10Count())}));
 }
 
 // The purchase's line in the log, with the balances it leaves: "Shop: <what>; gems <n>, gold <n>, energy <n>".

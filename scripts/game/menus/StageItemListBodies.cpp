@@ -15,16 +15,10 @@ namespace stage_item_list
 
 using Controller = Game_MenuScreenControllerC_t;
 
-template <typename T>
-T* Part(GameObject* holder, int32_t typeIndex)
-{
-    return reinterpret_cast<T*>(game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
-}
-VornaEngine_Transform_t* EntryTransform(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
 // The base library's decimal conversion: a null text is 0, an empty or malformed one raises FormatException.
 int32_t ToInt(ManagedString* text) { return Call_System_Convert_ToInt32_String(text); }
 
-Game_Grid_t* GridOf(GameObject* list) { return zentu::gen::NotNull(Part<Game_Grid_t>(ChildAt(list, kListGridPath), zentu::gen::kType_Game_Grid)); }
+Game_Grid_t* GridOf(GameObject* list) { return zentu::gen::NotNull(Component<Game_Grid_t>(ChildAt(list, kListGridPath))); }
 
 void FillEntry(GameObject* entry, Game_TableRecord_t* row)
 {
@@ -38,15 +32,15 @@ void FillEntry(GameObject* entry, Game_TableRecord_t* row)
     const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
 
     Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
-    game::flow::SetLabel(name, item.name);
+    game::SetLabelText(name, item.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId));
-    game::flow::SetLabel(LabelAt(entry, kEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ToInt(levelText))));
+    game::SetLabelText(LabelAt(entry, kEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ToInt(levelText))));
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryIconPath))), item.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kEntryTintPath)), 0.65f, 0.65f, 0.65f, 1.0f);
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryMaterialPath))),
                                                 Text(Numbered(kMaterialSpritePrefix, item.spriteNumber)));
 
-    auto* button = zentu::gen::NotNull(Part<Game_ButtonMessage_t>(entry, zentu::gen::kType_Game_ButtonMessage));
+    auto* button = zentu::gen::NotNull(Component<Game_ButtonMessage_t>(entry));
     button->intArg1 = ToInt(serialText);
     button->intArg2 = itemId;
     button->intArg3 = ToInt(levelText);
@@ -83,11 +77,11 @@ void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMetho
     GameObject* list = FindObject(kListPanelName);
     self->listEntries = NewArray(zentu::gen::kType_VornaEngine_GameObject, n);
     GameObject* gridObject = ChildAt(list, kListGridPath);
-    VornaEngine_Transform_t* gridTransform = EntryTransform(gridObject);
+    VornaEngine_Transform_t* gridTransform = TransformOf(gridObject);
 
     GameObject* prefab = zentu::gen::NotNull(self->listEntryPrefab);
     Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(Part<VornaEngine_Collider_t>(prefab, zentu::gen::kType_VornaEngine_Collider)), true);
+        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(prefab)), true);
 
     int32_t i = 0;
     auto* entries = reinterpret_cast<ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
@@ -99,7 +93,7 @@ void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMetho
                 reinterpret_cast<VornaEngine_Object_t*>(prefab), VornaEngine_Vector3_t{0, 0, 0}, Call_VornaEngine_Quaternion_get_identity())));
         At<GameObject*>(self->listEntries, i) = entry;
         SetShown(entry, true);
-        VornaEngine_Transform_t* t = EntryTransform(entry);
+        VornaEngine_Transform_t* t = TransformOf(entry);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, gridTransform);
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, VornaEngine_Vector3_t{1, 1, 1});
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, VornaEngine_Vector3_t{0, 0, 0});
@@ -108,8 +102,8 @@ void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMetho
     }
     self->listEntryCount = n;
 
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Part<Game_Grid_t>(gridObject, zentu::gen::kType_Game_Grid)));
-    auto* scroll = zentu::gen::NotNull(Part<Game_ScrollView_t>(ChildAt(list, kListScrollPath), zentu::gen::kType_Game_ScrollView));
+    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(gridObject)));
+    auto* scroll = zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(list, kListScrollPath)));
     Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(scroll), true);
     Call_Game_ScrollView_ResetPosition(scroll);
 }

@@ -86,9 +86,9 @@ bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_MoveNext(Game_Menu
     self->hintVisible = true;
     self->hintTimer = 0.0f;
     zentu::vm::ManagedArray* lines = zentu::gen::NotNull(Call_Game_SkillTextBuilder_BuildDescription_Int32(skill));
-    game::flow::SetLabel(self->hintLabel1, At<ManagedString*>(lines, 0));
-    game::flow::SetLabel(self->hintLabel2, At<ManagedString*>(lines, 1));
-    game::flow::SetLabel(self->hintLabel3, At<ManagedString*>(lines, 2));
+    game::SetLabelText(self->hintLabel1, At<ManagedString*>(lines, 0));
+    game::SetLabelText(self->hintLabel2, At<ManagedString*>(lines, 1));
+    game::SetLabelText(self->hintLabel3, At<ManagedString*>(lines, 2));
     return zentu::gen::Yield(it, 1, nullptr);
 }
 

@@ -58,7 +58,7 @@ GameObject* ButtonAt(Controller* self, int32_t w, int32_t j)
 }
 Game_SlotButton_t* SlotOf(GameObject* button)
 {
-    return zentu::gen::NotNull(ComponentOn<Game_SlotButton_t>(button, zentu::gen::kType_Game_SlotButton));
+    return zentu::gen::NotNull(Component<Game_SlotButton_t>(button));
 }
 GameObject* Part(GameObject* button, const char* name) { return game::ChildAt(button, name); }
 void SetLabelPulse(GameObject* label, bool on)
@@ -69,12 +69,12 @@ void SetLabelPulse(GameObject* label, bool on)
 void SetTouchable(GameObject* button, bool on)
 {
     Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(ComponentOn<VornaEngine_Collider_t>(button, zentu::gen::kType_VornaEngine_Collider)), on);
+        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(button)), on);
 }
 void OpenButton(GameObject* button)
 {
-    SetActive(Part(button, kLabelChild), true);
-    SetActive(Part(button, kLockChild), false);
+    SetShown(Part(button, kLabelChild), true);
+    SetShown(Part(button, kLockChild), false);
     SetTouchable(button, true);
 }
 
@@ -113,11 +113,11 @@ void ShowStars(GameObject* button)
         const int32_t score = ParseScore(TierScoreText(row, TierIndex()));
         if (!game::SameText(id, row->StageColumn1) || score <= 0)
             continue;
-        SetActive(Part(button, kStarChildren[0]), true);
+        SetShown(Part(button, kStarChildren[0]), true);
         if (score >= 2)
-            SetActive(Part(button, kStarChildren[1]), true);
+            SetShown(Part(button, kStarChildren[1]), true);
         if (score >= 3)
-            SetActive(Part(button, kStarChildren[2]), true);
+            SetShown(Part(button, kStarChildren[2]), true);
     }
 }
 
@@ -126,7 +126,7 @@ void ShowStars(GameObject* button)
 void ShowEnemyMarker(GameObject* button, int32_t stageId)
 {
     GameObject* marker = Part(button, kEnemyMarker);
-    SetActive(marker, false);
+    SetShown(marker, false);
     Game_WaveRecord_t wave = Call_Game_WaveTable_GetRecord_Int32(
         zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), Call_Game_GameState_GetStageKey_Int32(stageId));
     if (wave.EnemyIds == nullptr)
@@ -134,7 +134,7 @@ void ShowEnemyMarker(GameObject* button, int32_t stageId)
     const int32_t threshold = Statics_Game_GameState()->IdThreshold;
     for (int32_t i = 0; i < tween::Length(wave.EnemyIds); ++i)
         if (game::At<int32_t>(wave.EnemyIds, i) > threshold)
-            SetActive(marker, true);
+            SetShown(marker, true);
 }
 
 std::string PageName(int32_t world) { return (world <= 9 ? kPagePrefixBelowTen : kPagePrefixTen) + std::to_string(world); }
@@ -203,12 +203,12 @@ void Game_MenuScreenControllerC_ResetStageButtons(Game_MenuScreenControllerC_t* 
         {
             GameObject* button = ButtonAt(self, w, j);
             GameObject* label = Part(button, kLabelChild);
-            SetActive(label, false);
-            SetActive(Part(button, kLockChild), true);
+            SetShown(label, false);
+            SetShown(Part(button, kLockChild), true);
             SetTouchable(button, false);
-            SetActive(Part(button, kCurrentChild), false);
+            SetShown(Part(button, kCurrentChild), false);
             for (const char* star : kStarChildren)
-                SetActive(Part(button, star), false);
+                SetShown(Part(button, star), false);
             SetLabelPulse(label, false);
             SlotOf(button)->buttonCode = kFirstStage + kButtonsPerWorld * w + j;
             Game_UILabel_t* text = zentu::gen::NotNull(LabelOn(label));
@@ -231,12 +231,12 @@ void Game_MenuScreenControllerC_AddEnemyMarkers(Game_MenuScreenControllerC_t* se
                 reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
                     reinterpret_cast<VornaEngine_Object_t*>(marker))),
                 zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)));
-            SetActive(Part(button, kLabelChild), false);
-            Transform* placed = HolderTransform(copy);
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, HolderTransform(button));
+            SetShown(Part(button, kLabelChild), false);
+            Transform* placed = TransformOf(copy);
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(button));
             Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{0.0f, 110.0f, 0.0f});
             Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{1.0f, 1.0f, 1.0f});
-            SetActive(copy, true);
+            SetShown(copy, true);
             Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(copy), game::Text(kEnemyMarker));
         }
 }
@@ -264,7 +264,7 @@ void Game_MenuScreenControllerC_RefreshStageButtons(Game_MenuScreenControllerC_t
                 if (id == self->unlockedStage)
                 {
                     SetLabelPulse(Part(button, kLabelChild), true);
-                    SetActive(Part(button, kCurrentChild), true);
+                    SetShown(Part(button, kCurrentChild), true);
                 }
             }
             else if (tier < limit)
@@ -286,7 +286,7 @@ void Game_MenuScreenControllerC_ShowStartWorld(Game_MenuScreenControllerC_t* sel
     self->currentWorld = world >= 1 && world <= 10 ? world : 1;
     const std::string page = PageName(self->currentWorld);
     ShowWorldTitle(self, self->currentWorld);
-    SetActive(game::ChildAt(self->stageMapPanel, page.c_str()), true);
+    SetShown(game::ChildAt(self->stageMapPanel, page.c_str()), true);
 }
 
 // The arrows carry -1 and +1; any other step that would leave worlds 1..10 changes nothing.
@@ -299,14 +299,14 @@ void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game_Me
     if (step < -1 || next < 1 || next > 10)
         return;
     for (const char* page : kWorldPages)
-        SetActive(game::ChildAt(self->stageMapPanel, page), false);
+        SetShown(game::ChildAt(self->stageMapPanel, page), false);
     for (const char* part : kWorldFadingParts)
         CallVirtual_Game_RectBase_set_alpha_Single(
-            reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(ComponentOn<Game_Panel_t>(game::ChildAt(self->stageMapPanel, part), zentu::gen::kType_Game_Panel))),
+            reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(Component<Game_Panel_t>(game::ChildAt(self->stageMapPanel, part)))),
             0.0f);
     self->currentWorld = next;
     const std::string page = PageName(next);
-    SetActive(game::ChildAt(self->stageMapPanel, page.c_str()), true);
+    SetShown(game::ChildAt(self->stageMapPanel, page.c_str()), true);
     FadeTo(game::ChildAt(self->stageMapPanel, (page + kFadingSuffix).c_str()), kPageFadeSeconds, 1.0f);
     ShowWorldTitle(self, next);
 }
@@ -339,7 +339,7 @@ void Game_MenuScreenControllerC_ToggleTierList(Game_MenuScreenControllerC_t* sel
         Call_Game_MenuScreenControllerC_CloseTierList(self);
         return;
     }
-    SetActive(self->tierBlocker, true);
+    SetShown(self->tierBlocker, true);
     MoveTierButtons(self, true);
 }
 
@@ -347,7 +347,7 @@ void Game_MenuScreenControllerC_CloseTierList(Game_MenuScreenControllerC_t* self
 {
     using namespace stage_map;
     PlayClick();
-    SetActive(self->tierBlocker, false);
+    SetShown(self->tierBlocker, false);
     MoveTierButtons(self, false);
 }
 

@@ -49,17 +49,9 @@ constexpr int32_t kFirstReadyItemRow = 101;
 constexpr int32_t kFirstStage = 101;
 constexpr float kLockedTierAlpha = 0.2f;
 
-Transform* TransformOf(GameObject* holder) { return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)); }
-VornaEngine_Vector3_t LocalPositionOf(GameObject* holder) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(holder)); }
-void PlaceAt(GameObject* holder, VornaEngine_Vector3_t position)
-{
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(holder), position);
-}
 void SetCollider(GameObject* holder, bool enabled)
 {
-    auto* collider = reinterpret_cast<VornaEngine_Collider_t*>(
-        game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), zentu::gen::kType_VornaEngine_Collider),
-                             zentu::gen::kType_VornaEngine_Collider));
+    auto* collider = Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), enabled);
 }
 void SetAlpha(Game_UILabel_t* label, float alpha) { CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha); }
@@ -94,7 +86,7 @@ void ApplySavedTier(StageScreen* self)
     const int32_t tier = Call_Game_GameState_get_StageTier();
     if (tier < 1 || tier > kTierCount)
         return;
-    game::flow::SetLabel(self->tierLabel, Localized(Text(kTierNameKeys[tier - 1])));
+    game::SetLabelText(self->tierLabel, Localized(Text(kTierNameKeys[tier - 1])));
     Statics_Game_MenuScreenControllerC()->selectedTierIndex = tier - 1;
 }
 
@@ -128,13 +120,13 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     self->itemExtraPanel = ChildAt(itemScreen, kSellConfirmPath);
 
     // The tier list's parts.
-    self->tierLabelHome = LocalPositionOf(ChildAt(self->stageMapPanel, kTierLabelPath));
+    self->tierLabelHome = LocalPosition(ChildAt(self->stageMapPanel, kTierLabelPath));
     std::array<GameObject**, 5> tierButtons = TierButtons(self);
     for (int32_t k = 0; k < kTierCount; ++k)
         *tierButtons[k] = ChildAt(self->stageMapPanel, kTierButtonPaths[k]);
     self->infoPopup = ChildAt(self->screenRoot, kInfoPopupPath);
     self->tierBlocker = ChildAt(self->stageMapPanel, kTierBlockerPath);
-    SetActive(self->tierBlocker, false);
+    SetShown(self->tierBlocker, false);
 
     // The labels of the ready panel, the world title and the skill hint's lines.
     self->energyLabel = LabelAt(self->readyPanel, kReadyEnergyPath);
@@ -156,16 +148,16 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     for (int32_t i = 0; i < self->readyItemCount; ++i)
     {
         Game_ListLabelRecord_t record = Call_Game_ListLabelTable_GetRecord_Int32(zentu::gen::NotNull(readyItems), kFirstReadyItemRow + i);
-        game::flow::SetLabel(At<Game_UILabel_t*>(self->readyItemLabels, i), Localized(record.labelKey));
+        game::SetLabelText(At<Game_UILabel_t*>(self->readyItemLabels, i), Localized(record.labelKey));
     }
 
     // The tier list starts folded onto the tier label.
     // managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)
     std::array<VornaEngine_Vector3_t*, 5> homes = TierHomes(self);
     for (int32_t k = 0; k < kTierCount; ++k)
-        *homes[k] = LocalPositionOf(*tierButtons[k]);
+        *homes[k] = LocalPosition(*tierButtons[k]);
     for (int32_t k = 0; k < kTierCount; ++k)
-        PlaceAt(*tierButtons[k], self->tierLabelHome);
+        SetLocalPosition(*tierButtons[k], self->tierLabelHome);
 
     // The stage buttons, button by button across the worlds, then the worlds in order; every page hidden.
     // managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)
@@ -176,15 +168,15 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     for (ManagedArray** world : worlds)
         Call_System_Collections_ArrayList_Add_Object(self->stageWorlds, reinterpret_cast<zentu::vm::ManagedObject*>(*world));
     for (const char* page : kWorldPagePaths)
-        SetActive(ChildAt(self->stageMapPanel, page), false);
+        SetShown(ChildAt(self->stageMapPanel, page), false);
 
     self->unlockedStage = Call_Game_GameState_get_UnlockedStage();
     Call_Game_MenuScreenControllerC_FindTimerButtons(self);
     if (self->unlockedStage <= kFirstStage - 1)
         self->unlockedStage = kFirstStage;
 
-    SetActive(self->stageMapPanel, true);
-    SetActive(self->readyPanel, false);
+    SetShown(self->stageMapPanel, true);
+    SetShown(self->readyPanel, false);
     Call_Game_MenuScreenControllerC_ShowStartWorld(self);
     self->tierLabel = LabelAt(self->stageMapPanel, kTierLabelPath);
     ApplyTierLimit(self);

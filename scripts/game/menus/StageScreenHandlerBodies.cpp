@@ -56,17 +56,17 @@ using namespace stage_screen_handlers;
 void Game_MenuScreenControllerC_OpenInfoPopup(StageScreen* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(self->infoPopup, true);
+    SetShown(self->infoPopup, true);
 }
 void Game_MenuScreenControllerC_CloseInfoPopup(StageScreen* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(self->infoPopup, false);
+    SetShown(self->infoPopup, false);
 }
 void Game_MenuScreenControllerC_CloseReadyPanel(StageScreen* self, const ZentuMethod*)
 {
     PlayClick();
-    SetActive(self->readyPanel, false);
+    SetShown(self->readyPanel, false);
 }
 
 void Game_MenuScreenControllerC_SendShopMessage_System_Collections_ArrayList(StageScreen*, System_Collections_ArrayList_t* args_,

@@ -49,8 +49,7 @@ void SetSprite(Game_AtlasSprite_t* sprite, ManagedString* name) { Call_Game_Atla
 ManagedString* ElementSprite(int32_t element) { return Text(Numbered(kElementSpritePrefix, element)); }
 Game_ProgressBar_t* BarAt(GameObject* root, const char* path)
 {
-    return reinterpret_cast<Game_ProgressBar_t*>(
-        game::flow::IsInstOf(game::flow::ComponentOf(ChildAt(root, path), zentu::gen::kType_Game_ProgressBar), zentu::gen::kType_Game_ProgressBar));
+    return Component<Game_ProgressBar_t>(ChildAt(root, path));
 }
 // The ratio as a whole percentage, halves to the even neighbour.
 ManagedString* Percentage(float ratio)
@@ -74,12 +73,12 @@ void Game_MenuScreenControllerC_ShowStageInfo_Boolean(StageScreen* self, bool us
     Game_UILabel_t* tierName = LabelAt(self->readyPanel, kTierNamePath);
     Game_AtlasSprite_t* tierBadge = SpriteAt(self->readyPanel, kTierBadgePath);
     const int32_t tier = useSelectedTier_ ? Call_Game_GameState_get_StageTier() : Call_Game_GameState_get_TierLimit();
-    game::flow::SetLabel(self->rewardCountLabel, Decimal(Call_Game_GameState_get_RewardType10Count()));
-    game::flow::SetLabel(stageTitle, Localized(Text(Numbered(kStageTitlePrefix, stage))));
-    game::flow::SetLabel(stageName, Localized(stageRecord.TitleKey));
+    game::SetLabelText(self->rewardCountLabel, Decimal(Call_Game_GameState_get_RewardType10Count()));
+    game::SetLabelText(stageTitle, Localized(Text(Numbered(kStageTitlePrefix, stage))));
+    game::SetLabelText(stageName, Localized(stageRecord.TitleKey));
     if (tier >= 1 && tier <= kTierCount)
     {
-        game::flow::SetLabel(tierName, Localized(Text(kTierNameKeys[tier - 1])));
+        game::SetLabelText(tierName, Localized(Text(kTierNameKeys[tier - 1])));
         SetWidgetColor(tierBadge, kTierBadgeColours[tier - 1]);
     }
 
@@ -96,11 +95,11 @@ void Game_MenuScreenControllerC_ShowStageInfo_Boolean(StageScreen* self, bool us
     Game_UILabel_t* equippedLevel = LabelAt(self->readyPanel, kEquippedLevelPath);
     SetSprite(equippedIcon, item.icon);
     SetSprite(equippedElement, ElementSprite(itemElement));
-    game::flow::SetLabel(equippedName, item.name);
+    game::SetLabelText(equippedName, item.name);
     SetWidgetColor(equippedName, Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), equippedId));
-    SetActive(self->readyPanel, true);
-    game::flow::SetLabel(equippedLevel, level < 1 ? Text("") : Text(Numbered(kInfoLevelPrefix, level)));
-    game::flow::SetLabel(LabelAt(self->readyPanel, kMatchupPath), Call_Game_PlayerStats_GetElementMatchupText_Int32_Int32(stageElement, itemElement));
+    SetShown(self->readyPanel, true);
+    game::SetLabelText(equippedLevel, level < 1 ? Text("") : Text(Numbered(kInfoLevelPrefix, level)));
+    game::SetLabelText(LabelAt(self->readyPanel, kMatchupPath), Call_Game_PlayerStats_GetElementMatchupText_Int32_Int32(stageElement, itemElement));
 
     Game_UILabel_t* ratingA = LabelAt(self->readyPanel, kRatingAPath);
     Game_UILabel_t* ratingB = LabelAt(self->readyPanel, kRatingBPath);
@@ -113,8 +112,8 @@ void Game_MenuScreenControllerC_ShowStageInfo_Boolean(StageScreen* self, bool us
     const float ratioA = Call_Game_PlayerStats_GetElementMultiplier_Int32_Int32(stageElement, itemElement) * Call_Game_PlayerStats_CalcCombatPower() /
                          static_cast<float>(wave.PowerReference);
     const float ratioB = Call_Game_PlayerStats_CalcEffectiveHealth() / static_cast<float>(wave.HealthReference);
-    game::flow::SetLabel(ratingA, Percentage(ratioA));
-    game::flow::SetLabel(ratingB, Percentage(ratioB));
+    game::SetLabelText(ratingA, Percentage(ratioA));
+    game::SetLabelText(ratingB, Percentage(ratioB));
     Call_Game_ProgressBar_set_value_Single(zentu::gen::NotNull(barA), ratioA);
     Call_Game_ProgressBar_set_value_Single(zentu::gen::NotNull(barB), ratioB);
 }

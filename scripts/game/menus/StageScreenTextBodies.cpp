@@ -112,7 +112,7 @@ void Game_MenuScreenControllerC_LocalizeLabels(StageScreen* self, const ZentuMet
     FindAll(self->itemExtraPanel, kSellConfirmLabels, found, next);
     FindAll(self->infoPopup, kInfoPopupLabels, found, next);
     for (const Found& label : found)
-        game::flow::SetLabel(label.label, Localized(Text(label.key)));
+        game::SetLabelText(label.label, Localized(Text(label.key)));
     Call_Game_MenuScreenControllerC_InitTimerLabels(self);
 }
 
@@ -123,7 +123,7 @@ void Game_MenuScreenControllerC_Update(StageScreen* self, const ZentuMethod*)
     if (self->refreshTimer > kRefreshSeconds)
     {
         self->refreshTimer = 0.0f;
-        game::flow::SetLabel(self->energyLabel, Decimal(Call_Game_GameState_get_Energy()));
+        game::SetLabelText(self->energyLabel, Decimal(Call_Game_GameState_get_Energy()));
         Call_Game_MenuScreenControllerC_RefreshExpiryLabels(self);
     }
     if (self->hintVisible)
@@ -131,7 +131,7 @@ void Game_MenuScreenControllerC_Update(StageScreen* self, const ZentuMethod*)
         self->hintTimer += delta;
         if (self->hintTimer > kHintSeconds)
         {
-            SetActive(self->skillHint, false);
+            SetShown(self->skillHint, false);
             self->hintVisible = false;
             self->hintTimer = 0.0f;
         }
@@ -150,23 +150,23 @@ void Game_MenuScreenControllerC_RefreshExpiryLabels(StageScreen* self, const Zen
     if (static_cast<double>(Call_System_TimeSpan_get_Ticks(&r2)) / kTicksPerSecond < 1.0)
     {
         t2.text = Text(kRunOutText);
-        game::flow::SetLabel(self->freePlayStateLabel, Text(kFreePlayRunOutText));
+        game::SetLabelText(self->freePlayStateLabel, Text(kFreePlayRunOutText));
         self->freePlayActive = false;
     }
     else
     {
-        game::flow::SetLabel(self->freePlayStateLabel, Text(kFreePlayRunningText));
+        game::SetLabelText(self->freePlayStateLabel, Text(kFreePlayRunningText));
         self->freePlayActive = true;
     }
     for (RemainingText* text : {&t1, &t2, &t3})
         if (text->negative)
             text->text = Text("");
-    game::flow::SetLabel(self->expiryLabel1, t2.text);
-    game::flow::SetLabel(self->expiryLabel2, t1.text);
-    game::flow::SetLabel(self->expiryLabel3, t3.text);
+    game::SetLabelText(self->expiryLabel1, t2.text);
+    game::SetLabelText(self->expiryLabel2, t1.text);
+    game::SetLabelText(self->expiryLabel3, t3.text);
 }
 
 void Game_MenuScreenControllerC_RefreshRewardCount(StageScreen* self, const ZentuMethod*)
 {
-    game::flow::SetLabel(self->rewardCountLabel, Decimal(Call_Game_GameState_get_RewardType10Count()));
+    game::SetLabelText(self->rewardCountLabel, Decimal(Call_Game_GameState_get_RewardType10Count()));
 }

@@ -38,9 +38,7 @@ using namespace stage_timer;
 
 void Game_MenuScreenControllerC_FindTimerButtons(Controller* self, const ZentuMethod*)
 {
-    self->sceneFlow = reinterpret_cast<Game_SceneFlowController_t*>(game::flow::IsInstOf(
-        game::flow::ComponentOf(zentu::gen::NotNull(FindObject(kSceneFlowObjectName)), zentu::gen::kType_Game_SceneFlowController),
-        zentu::gen::kType_Game_SceneFlowController));
+    self->sceneFlow = Component<Game_SceneFlowController_t>(zentu::gen::NotNull(FindObject(kSceneFlowObjectName)));
     self->timerButtonA = ChildAt(self->readyPanel, kTimerButtonAPath);
     self->timerButtonB = ChildAt(self->readyPanel, kTimerButtonBPath);
     Call_Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(self->timerButtonA);
@@ -50,10 +48,9 @@ void Game_MenuScreenControllerC_FindTimerButtons(Controller* self, const ZentuMe
 void Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(GameObject* button_, const ZentuMethod*)
 {
     GameObject* target = FindObject(kSceneFlowObjectName);
-    if (!IsLive(reinterpret_cast<VornaEngine_Object_t*>(target)))
+    if (!Alive(reinterpret_cast<VornaEngine_Object_t*>(target)))
         return;
-    auto* slot = reinterpret_cast<Game_SlotButton_t*>(zentu::gen::NotNull(game::flow::IsInstOf(
-        game::flow::ComponentOf(zentu::gen::NotNull(button_), zentu::gen::kType_Game_SlotButton), zentu::gen::kType_Game_SlotButton)));
+    auto* slot = zentu::gen::NotNull(Component<Game_SlotButton_t>(button_));
     slot->target = target;
 }
 
@@ -62,9 +59,9 @@ void Game_MenuScreenControllerC_InitTimerLabels(Controller* self, const ZentuMet
     self->timerTitleLabel = LabelAt(self->readyPanel, kTimerTitlePath);
     self->timerButtonALabel = LabelAt(self->timerButtonA, kButtonLabelChild);
     self->timerButtonBLabel = LabelAt(self->timerButtonB, kButtonLabelChild);
-    game::flow::SetLabel(self->timerTitleLabel, Localized(kTimerTitleKey));
-    game::flow::SetLabel(self->timerButtonALabel, Text(""));
-    game::flow::SetLabel(self->timerButtonBLabel, Localized(kTimerButtonBKey));
+    game::SetLabelText(self->timerTitleLabel, Localized(kTimerTitleKey));
+    game::SetLabelText(self->timerButtonALabel, Text(""));
+    game::SetLabelText(self->timerButtonBLabel, Localized(kTimerButtonBKey));
 }
 
 void Game_MenuScreenControllerC_UpdateTimerButton(Controller* self, const ZentuMethod*)
@@ -90,7 +87,7 @@ void Game_MenuScreenControllerC_ShowTimerCountdownA(Controller* self, const Zent
     if (Call_System_TimeSpan_get_Ticks(&left) < 0)
         left = System_TimeSpan_t{};
     const int32_t hours = Call_System_TimeSpan_get_Days(&left) * 24 + Call_System_TimeSpan_get_Hours(&left);
-    game::flow::SetLabel(self->timerButtonALabel,
+    game::SetLabelText(self->timerButtonALabel,
                          Call_System_String_Format_String_Object_Object_Object(Localized(kLongCountdownKey), Boxed(hours),
                                                                                Boxed(Call_System_TimeSpan_get_Minutes(&left)),
                                                                                Boxed(Call_System_TimeSpan_get_Seconds(&left))));
@@ -101,10 +98,10 @@ void Game_MenuScreenControllerC_ShowTimerStateB_Int32(Controller* self, int32_t 
     if (state_ == 1)
     {
         System_TimeSpan_t left = game::flow::Remaining(Call_Game_SceneFlowController_get_BoostEnd(Flow(self)));
-        game::flow::SetLabel(self->timerButtonALabel,
+        game::SetLabelText(self->timerButtonALabel,
                              Call_System_String_Format_String_Object_Object(Localized(kShortCountdownKey), Boxed(Call_System_TimeSpan_get_Minutes(&left)),
                                                                             Boxed(Call_System_TimeSpan_get_Seconds(&left))));
     }
     else if (state_ == 0)
-        game::flow::SetLabel(self->timerButtonALabel, Localized(kReadyKey));
+        game::SetLabelText(self->timerButtonALabel, Localized(kReadyKey));
 }

@@ -96,22 +96,22 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
         zentu::vm::ZentuObjectIsInstanceOf(prefab, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)) != nullptr)
         self->character = IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
             reinterpret_cast<VornaEngine_Object_t*>(prefab)));
-    self->characterAnimator = ComponentOn<VornaEngine_Animator_t>(ChildAt(self->character, kBodyName), zentu::gen::kType_VornaEngine_Animator);
+    self->characterAnimator = Component<VornaEngine_Animator_t>(ChildAt(self->character, kBodyName));
 
-    SetActive(self->speakerObject, true);
+    SetShown(self->speakerObject, true);
     Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kIdleState));
-    Transform* characterTransform = HolderTransform(self->character);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(characterTransform, HolderTransform(self->speakerObject));
+    Transform* characterTransform = TransformOf(self->character);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(characterTransform, TransformOf(self->speakerObject));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(characterTransform, MakeV3(-358.0f, 2.5f, 0.0f));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(characterTransform, MakeV3(6.4f, 6.4f, 1.0f));
     game::HidePlaceholderSprites(self->character);
 
     // Both sides start off screen, and no touch reaches the UI during the entrance.
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(HolderTransform(self->speakerObject), MakeV3(-800.0f, 0.0f, 0.0f));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(HolderTransform(self->dialogBox), MakeV3(900.0f, 0.0f, 0.0f));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->speakerObject), MakeV3(-800.0f, 0.0f, 0.0f));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->dialogBox), MakeV3(900.0f, 0.0f, 0.0f));
     SetUiCameraEnabled(self, false);
     Call_Game_StoryDialogScreen_DressCharacter(self);
-    StartByName(self, kEntranceRoutine);
+    StartCoroutineNamed(self, kEntranceRoutine);
 }
 
 void Game_StoryDialogScreen_DressCharacter(StoryScreen* self, const ZentuMethod*)
@@ -126,7 +126,7 @@ bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_MoveNext(Game_StoryD
     switch (it->m_State)
     {
     case 0:
-        SetActive(ChildAt(self->speakerObject, kEntranceHiddenName), false);
+        SetShown(ChildAt(self->speakerObject, kEntranceHiddenName), false);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
         Slide(self->speakerObject, kKeyX, 30.0f, 1.0f);
@@ -136,8 +136,8 @@ bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_MoveNext(Game_StoryD
         SetUiCameraEnabled(self, true);
         return zentu::gen::Yield(it, 3, Wait(2.5f));
     case 3:
-        SetActive(ChildAt(self->dialogBox, kMarkerName), true);
-        StartByName(self, kDialogRoutine);
+        SetShown(ChildAt(self->dialogBox, kMarkerName), true);
+        StartCoroutineNamed(self, kDialogRoutine);
         SetPanelAlpha(self, 0.0f);
         return zentu::gen::Yield(it, 4, nullptr);
     default:
@@ -151,7 +151,7 @@ void Game_StoryDialogScreen_ShowLine_String(StoryScreen* self, ManagedString* te
         self->lastLineShown = true;
     FadeTo(self->textPanel, 0.3f, 0.8f);
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->messageLabel), text_);
-    Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOfComponent(self->messageLabel),
+    Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self->messageLabel),
                                                         TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
 }
 
@@ -162,7 +162,7 @@ bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator_MoveNext(
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     self->currentStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
-    SetActive(self->textPanel, true);
+    SetShown(self->textPanel, true);
     self->lineNumber += 1;
     Call_Game_StageDialogTable_get_Instance();
     self->lineCount = Call_Game_StageDialogTable_GetRecord_Int32(self->currentStage).lineCount;
@@ -180,7 +180,7 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_MoveNext(Game_StoryDi
     {
         PlayClick();
         // The reveal stops where it is.
-        GameObject* labelObject = GameObjectOfComponent(self->messageLabel);
+        GameObject* labelObject = GameObjectOf(self->messageLabel);
         if (auto* reveal = ComponentOn<VornaEngine_Object_t>(labelObject, zentu::gen::kType_Game_TextRevealEffect))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
         if (!self->lastLineShown)
@@ -196,14 +196,14 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_MoveNext(Game_StoryDi
         {
             self->lastLineShown = false;
             self->lineNumber = 0;
-            StartByName(self, kDialogRoutine);
+            StartCoroutineNamed(self, kDialogRoutine);
             return zentu::gen::Yield(it, 10, nullptr);
         }
         // The exit: the dialog box leaves downwards, then both sides sideways, then the stage screen loads.
-        SetActive(ChildAt(self->dialogBox, kPanelName), false);
+        SetShown(ChildAt(self->dialogBox, kPanelName), false);
         StopByName(self, kEntranceRoutine);
         StopByName(self, kDialogRoutine);
-        SetActive(ChildAt(self->dialogBox, kMarkerName), false);
+        SetShown(ChildAt(self->dialogBox, kMarkerName), false);
         Slide(ChildAt(self->dialogBox, kExitPartName), kKeyY, -733.0f, 0.6f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     }
@@ -212,7 +212,7 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_MoveNext(Game_StoryDi
         Slide(self->speakerObject, kKeyX, -700.0f, 1.2f);
         return zentu::gen::Yield(it, 2, Wait(0.6f));
     case 2:
-        SetActive(self->dialogBox, false);
+        SetShown(self->dialogBox, false);
         LoadScene(kStageScreenScene);
         return zentu::gen::Yield(it, 10, nullptr);
     default:
@@ -238,7 +238,7 @@ bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator_MoveNext(Game_StoryDialog
         const int32_t tip = n / 100 + 1;
         Call_Game_UILabel_set_text_String(zentu::gen::NotNull(LabelOn(ChildAt(self->tipBubble, kLabelName))),
                                           Localized(Concat({Text(kTipKeyPrefix), Decimal(tip)})));
-        SetActive(self->tipBubble, true);
+        SetShown(self->tipBubble, true);
         FadeTo(self->tipBubble, 0.3f, 0.8f);
         return zentu::gen::Yield(it, 2, Wait(3.0f));
     }
@@ -246,10 +246,10 @@ bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator_MoveNext(Game_StoryDialog
         FadeTo(self->tipBubble, 0.3f, 0.0f);
         return zentu::gen::Yield(it, 3, Wait(0.3f));
     case 3:
-        SetActive(self->tipBubble, false);
+        SetShown(self->tipBubble, false);
         return zentu::gen::Yield(it, 4, Wait(8.0f));
     case 4:
-        StartByName(self, kTipRoutine);
+        StartCoroutineNamed(self, kTipRoutine);
         return zentu::gen::Yield(it, 10, nullptr);
     default:
         return zentu::gen::Finish(it);

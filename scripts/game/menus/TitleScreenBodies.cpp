@@ -87,11 +87,6 @@ ManagedString* TitleScreenDecimal(int32_t value)
 
 void Click() { PlayClick(); }
 
-ManagedObject* RunByName(Title* self, const char* routine)
-{
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(routine)));
-}
-
 void ChooseLanguage(Title* self, const char* language)
 {
     SetShown(self->languagePanel, false);
@@ -99,12 +94,12 @@ void ChooseLanguage(Title* self, const char* language)
     Call_Game_GameState_set_Language_String(Text(language));
     Call_Game_LocalizationManager_LoadLanguageTable(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()));
     SendTo(kPopupObjectName, kTextRefreshMessage);
-    RunByName(self, kShowTitleRoutine);
+    StartCoroutineNamed(self, kShowTitleRoutine);
 }
 
 void DestroyGalleryModel(Title* self)
 {
-    if (IsLive(self->galleryModel))
+    if (Alive(self->galleryModel))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->galleryModel);
 }
 
@@ -178,14 +173,14 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3
         else if (progressStep == 1 || progressStep == 3 || progressStep == 6)
         {
             SetShown(self->languagePanel, false);
-            SetLabel(LabelAt(self->noticePanel, kLabelPath), Localized(kNoticeKey));
-            return zentu::gen::Yield(it, 1, RunByName(self, kHideNoticeRoutine));
+            SetLabelText(LabelAt(self->noticePanel, kLabelPath), Localized(kNoticeKey));
+            return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, kHideNoticeRoutine));
         }
         else
         {
             SetShown(self->noticePanel, false);
             SetShown(self->languagePanel, false);
-            RunByName(self, kShowTitleRoutine);
+            StartCoroutineNamed(self, kShowTitleRoutine);
         }
         [[fallthrough]];
     }
@@ -205,9 +200,7 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3
             SetShown(self->developerPanel, false);
         }
         GameObject* flowObject = FindObject(kSceneFlowObjectName);
-        auto* flow = reinterpret_cast<Game_SceneFlowController_t*>(
-            IsInstOf(ComponentOf(zentu::gen::NotNull(flowObject), zentu::gen::kType_Game_SceneFlowController),
-                     zentu::gen::kType_Game_SceneFlowController));
+        auto* flow = Component<Game_SceneFlowController_t>(zentu::gen::NotNull(flowObject));
         Call_Game_SceneFlowController_Setup(zentu::gen::NotNull(flow));
         Call_Game_SceneFlowController_CacheLabels(flow);
         Call_Game_SceneFlowController_RefreshAll_Int32(flow, 0);
@@ -227,7 +220,7 @@ bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CHi
         return zentu::gen::Yield(it, 1, Wait(kNoticeHold));
     case 1:
         FadeTo(self->noticePanel, kNoticeFade, 0.0f);
-        RunByName(self, kShowTitleRoutine);
+        StartCoroutineNamed(self, kShowTitleRoutine);
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -241,9 +234,9 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
     {
     case 0:
         SetShown(self->infoPanel, true);
-        SetLabel(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
-        SetLabel(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));
-        SetLabel(LabelAt(self->infoPanel, kLabelPath), Concat({Text(kAccountPrefix), Call_Game_GameCenterLink_get_PlayerId(),
+        SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
+        SetLabelText(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));
+        SetLabelText(LabelAt(self->infoPanel, kLabelPath), Concat({Text(kAccountPrefix), Call_Game_GameCenterLink_get_PlayerId(),
                                                                Text(kAccountSeparator), Call_Game_GameCenterLink_get_PlayerName()}));
         SetShown(self->titleGroup, true);
         return zentu::gen::Yield(it, 1, Wait(kTitleHold));
@@ -257,12 +250,10 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
         if (IsNullOrEmpty(Call_Game_GameState_get_TextA()))
         {
             SetShown(self->namePanel, true);
-            SetLabel(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
-            SetLabel(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
+            SetLabelText(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
+            SetLabelText(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
             // The name input takes the focus, and with it the host's keyboard: typing goes to it at once.
-            if (auto* input = reinterpret_cast<Game_UIInput_t*>(
-                    IsInstOf(ComponentOf(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath)), zentu::gen::kType_Game_UIInput),
-                             zentu::gen::kType_Game_UIInput)))
+            if (auto* input = Component<Game_UIInput_t>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
                 Call_Game_UIInput_set_isSelected_Boolean(input, true);
         }
         else
@@ -347,7 +338,7 @@ void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId
     Game_EnemyRecord_t record = Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId_);
     VornaEngine_Object_t* loaded = Call_VornaEngine_Resources_Load_String(record.text3);
     // A path that does not load leaves no model (instantiating nothing is refused by the engine).
-    VornaEngine_Object_t* clone = IsLive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
+    VornaEngine_Object_t* clone = Alive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
     self->galleryModel = reinterpret_cast<GameObject*>(IsInstOf(reinterpret_cast<ManagedObject*>(clone), zentu::gen::kType_VornaEngine_GameObject));
     // A model of the gallery is shown, not fought: its enemy behaviours, which look for the battle when they
     // start, stay off (switched off before their first frame, they never start).
@@ -360,7 +351,7 @@ void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId
             for (int32_t i = 0; behaviours != nullptr && i < static_cast<int32_t>(behaviours->length); ++i)
                 Call_VornaEngine_Behaviour_set_enabled_Boolean(At<VornaEngine_Behaviour_t*>(behaviours, i), false);
         }
-    SetLabel(LabelAt(self->developerPanel, kGalleryLabelPath), Concat({labelPrefix_, record.text1}));
+    SetLabelText(LabelAt(self->developerPanel, kGalleryLabelPath), Concat({labelPrefix_, record.text1}));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
         Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->galleryModel)), VornaEngine_Vector3_t{0.0f, kGalleryModelY, 0.0f});
 }

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game::records
 {

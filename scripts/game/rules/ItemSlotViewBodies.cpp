@@ -24,21 +24,15 @@ constexpr const char* kCat1GlowChild = "Glow";
 
 [[noreturn]] void RaiseNull() { zentu::vm::ZentuExceptionRaiseNullReference(); }
 
-bool Present(void* engineObject)
-{
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(engineObject));
-}
-
 // The sprite renderer of the child of that name; NullReferenceException when the child or its renderer is
 // missing.
 VornaEngine_SpriteRenderer_t* RendererOf(VornaEngine_Transform_t* parent, ManagedString* childName)
 {
     VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(zentu::gen::NotNull(parent), childName);
-    if (!Present(child))
+    if (!Alive(child))
         RaiseNull();
-    VornaEngine_SpriteRenderer_t* renderer = IsInst_VornaEngine_SpriteRenderer(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_Component_GetComponent_System_Type(child, TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer))));
-    if (!Present(renderer))
+    VornaEngine_SpriteRenderer_t* renderer = Component<VornaEngine_SpriteRenderer_t>(child);
+    if (!Alive(renderer))
         RaiseNull();
     return renderer;
 }
@@ -68,7 +62,7 @@ VornaEngine_Sprite_t* Game_GameState_FindSprite_String_String(ManagedString* pat
     for (uint32_t i = 0; i < sprites->length; ++i)
     {
         VornaEngine_Sprite_t* sprite = IsInst_VornaEngine_Sprite(elements[i]);
-        if (Present(sprite) && SameText(Call_VornaEngine_Object_get_name(sprite), name_))
+        if (Alive(sprite) && SameText(Call_VornaEngine_Object_get_name(sprite), name_))
             return sprite;
     }
     return nullptr;
@@ -100,14 +94,13 @@ void Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(VornaEngine_
         // The frame lookup is made even when the icon's name is the no-icon name.
         SetSprite(frame, Call_Game_GameState_FindSprite_String_String(Concat({atlasPath, Text(kFrameAtlasSuffix)}), item.text18));
         Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
-        if (!Present(stats))
+        if (!Alive(stats))
             RaiseNull();
         const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetItemGradeColor_Int32(stats, itemId);
         Statics_Game_GameState()->s_ColorA = colour;
         Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(frame, colour);
-        Game_SpriteBlink_t* blink = IsInst_Game_SpriteBlink(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-            Call_VornaEngine_Component_get_gameObject(frame), TypeObjectOf(zentu::gen::kType_Game_SpriteBlink))));
-        if (!Present(blink))
+        Game_SpriteBlink_t* blink = Component<Game_SpriteBlink_t>(Call_VornaEngine_Component_get_gameObject(frame));
+        if (!Alive(blink))
             RaiseNull();
         Call_Game_SpriteBlink_SetBaseColor_VornaEngine_Color(blink, colour);
         VornaEngine_SpriteRenderer_t* glow = RendererOf(Call_VornaEngine_Component_get_transform(first), Text(kCat1GlowChild));

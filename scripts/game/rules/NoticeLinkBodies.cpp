@@ -70,8 +70,7 @@ void Game_GameState_OpenLocalizedLink(Game_GameState_t* self, const ZentuMethod*
         return;
     }
     VornaEngine_GameObject_t* holder = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kNoticeLinkWebViewObjectName)));
-    Game_InAppWebView_t* view = IsInst_Game_InAppWebView(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_InAppWebView))));
+    Game_InAppWebView_t* view = Component<Game_InAppWebView_t>(holder);
     Call_Game_InAppWebView_Open_String_Boolean(zentu::gen::NotNull(view), link, false);
 }
 

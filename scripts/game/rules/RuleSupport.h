@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "scripts/game/records/RecordTexts.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game::rules
 {

@@ -12,7 +12,7 @@ void Game_AnimatorParameterCycle_ctor(Game_AnimatorParameterCycle_t* self, const
 void Game_AnimatorParameterCycle_Start(Game_AnimatorParameterCycle_t* self, const ZentuMethod*)
 {
     if (!Alive(self->animator))
-        self->animator = ComponentOf<VornaEngine_Animator_t>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Animator);
+        self->animator = Component<VornaEngine_Animator_t>(GameObjectOf(self));
 }
 void Game_AnimatorParameterCycle_Update(Game_AnimatorParameterCycle_t* self, const ZentuMethod*)
 {

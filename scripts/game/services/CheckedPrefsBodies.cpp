@@ -2,7 +2,7 @@
 // value only when the checksum recomputed from the stored index verifies, else the caller's default.
 #include <cmath>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedArray;

@@ -1,5 +1,5 @@
 // Game.FileCipher and Game.TextCipher over the class library's DES, Rijndael and crypto streams.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedArray;

@@ -1,7 +1,7 @@
 // Game.ClockService: the find-or-create accessor, the shifted clock and the load and save of the trusted
 // clock's baseline at start-up, pause, resume, quit and destruction. The trusted clock is the iPhone
 // player's; on other platforms the offset stays 0.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;
@@ -30,8 +30,7 @@ Game_ClockService_t* Game_ClockService_get_Instance(const ZentuMethod*)
     if (Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(statics->s_Instance, nullptr))
     {
         VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kObjectName));
-        statics->s_Instance = IsInst_Game_ClockService(Call_VornaEngine_GameObject_AddComponent_System_Type(
-            holder, TypeObjectOf(zentu::gen::kType_Game_ClockService)));
+        statics->s_Instance = AddComponent<Game_ClockService_t>(holder);
         Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(holder);
     }
     return statics->s_Instance;

@@ -2,7 +2,7 @@
 // (the class library's Delegate.Combine and Delegate.Remove), typed to the event's delegate class.
 #pragma once
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game
 {

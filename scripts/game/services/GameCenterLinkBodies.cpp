@@ -2,7 +2,7 @@
 // from game events, the bridge's screens and links, and the device text for the web service.
 #include <initializer_list>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ManagedArray;

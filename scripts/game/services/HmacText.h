@@ -3,7 +3,7 @@
 // however hashing ends; a failure (the encoder refuses a null message) reaches the caller unchanged.
 #pragma once
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game
 {

@@ -181,13 +181,11 @@ void Game_WebPageGlue_SetMusicMute_Boolean(Game_WebPageGlue_t*, bool mute_, cons
 
 void Game_WebPageGlue_Open_String_Boolean(Game_WebPageGlue_t* self, ManagedString* url_, bool withInsets_, const ZentuMethod*)
 {
-    self->FullView = IsInst_Game_InAppWebView(AsObject(
-        Call_VornaEngine_Component_GetComponent_System_Type(self, TypeObjectOf(zentu::gen::kType_Game_InAppWebView))));
+    self->FullView = Component<Game_InAppWebView_t>(self);
     Game_InAppWebView_t* view = PresentOrNull(self->FullView);
     if (view == nullptr)
     {
-        view = IsInst_Game_InAppWebView(AsObject(Call_VornaEngine_GameObject_AddComponent_System_Type(
-            Call_VornaEngine_Component_get_gameObject(self), TypeObjectOf(zentu::gen::kType_Game_InAppWebView))));
+        view = AddComponent<Game_InAppWebView_t>(Call_VornaEngine_Component_get_gameObject(self));
         self->FullView = zentu::gen::NotNull(view);
         view->LoadComplete = Combined<Game_WebViewLoadHandler_t, CastLoad>(view->LoadComplete, LoadHandlerOf(self));
         view->ShouldClose = Combined<Game_WebViewCloseHandler_t, CastClose>(view->ShouldClose, CloseHandlerOf(self));
@@ -238,8 +236,7 @@ void Game_WebPageGlue_OpenSimple_String(Game_WebPageGlue_t* self, ManagedString*
 {
     ManagedString* fullUrl = Concat({Text(kSimplePagePrefix), url_});
     VornaEngine_GameObject_t* page = New_VornaEngine_GameObject_String(Text(kSimplePageName));
-    self->SimpleView = IsInst_Game_SimpleWebView(AsObject(
-        Call_VornaEngine_GameObject_AddComponent_System_Type(page, TypeObjectOf(zentu::gen::kType_Game_SimpleWebView))));
+    self->SimpleView = AddComponent<Game_SimpleWebView_t>(page);
     auto* statics = Statics_Game_WebPageGlue();
     if (statics->s_MessageCallback == nullptr)
         statics->s_MessageCallback = New_Game_NativeTextHandler_Object_IntPtr(

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Game.gen.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game
 {

@@ -76,8 +76,7 @@ void Game_AppLinkChecker_Start(Game_AppLinkChecker_t* self, const ZentuMethod*)
         ResultHandler(self, zentu::gen::kToken_Game_AppLinkChecker_OnUrlCheckedIos_Game_NativeResult));
     Call_Game_AndroidServices_add_UrlChecked_Game_NativeResultHandler(
         ResultHandler(self, zentu::gen::kToken_Game_AppLinkChecker_OnUrlCheckedAndroid_Game_NativeResult));
-    self->Companion = reinterpret_cast<VornaEngine_Component_t*>(
-        Call_VornaEngine_Component_GetComponent_System_Type(self, TypeObjectOf(zentu::gen::kType_VornaEngine_Component)));
+    self->Companion = Component<VornaEngine_Component_t>(self);
 }
 
 // A destroyed checker leaves the bridge's events, so that later answers do not reach it.

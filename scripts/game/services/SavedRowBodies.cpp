@@ -2,7 +2,7 @@
 // and the readers that turn the cached tables of kinds 100 and 110 into integers.
 #include <string>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;

@@ -1,5 +1,6 @@
 // Managed-text helpers the game's bodies share: texts from C strings, concatenation, ordinal comparison
-// with an ASCII text, typed access to array elements, type objects and children found by path.
+// with an ASCII text, typed access to array elements, type objects and children found by path. The helpers
+// over engine objects are in GameScript.h, which includes this one.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Game.SpriteBlink: the base colour of a sprite renderer shown with a pulsing alpha.
 #include <cmath>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;
@@ -13,11 +13,6 @@ namespace
 constexpr float kPeriod = 1.2f;
 constexpr float kMinAlpha = 0.35f;
 constexpr double kTwoPi = 6.283185307179586;
-
-bool SpriteBlinkPresent(VornaEngine_SpriteRenderer_t* renderer)
-{
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(renderer);
-}
 
 } // namespace
 
@@ -31,13 +26,12 @@ void Game_SpriteBlink_ctor(Game_SpriteBlink_t* self, const ZentuMethod*)
 
 void Game_SpriteBlink_Awake(Game_SpriteBlink_t* self, const ZentuMethod*)
 {
-    self->Renderer = IsInst_VornaEngine_SpriteRenderer(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_Component_GetComponent_System_Type(self, TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer))));
+    self->Renderer = Component<VornaEngine_SpriteRenderer_t>(self);
 }
 
 void Game_SpriteBlink_Start(Game_SpriteBlink_t* self, const ZentuMethod*)
 {
-    if (!SpriteBlinkPresent(self->Renderer))
+    if (!Alive(self->Renderer))
         return;
     const VornaEngine_Color_t colour = Call_VornaEngine_SpriteRenderer_get_color(self->Renderer);
     self->BaseRed = colour.r;
@@ -47,7 +41,7 @@ void Game_SpriteBlink_Start(Game_SpriteBlink_t* self, const ZentuMethod*)
 
 void Game_SpriteBlink_Update(Game_SpriteBlink_t* self, const ZentuMethod*)
 {
-    if (!SpriteBlinkPresent(self->Renderer))
+    if (!Alive(self->Renderer))
         return;
     self->Elapsed += Call_VornaEngine_Time_get_deltaTime();
     if (self->Period > 0.0f)

@@ -3,7 +3,7 @@
 // before anything opens.
 #pragma once
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game
 {
@@ -11,8 +11,7 @@ namespace game
 inline void OpenInAppPage(const char* viewerObjectName, ManagedString* address)
 {
     VornaEngine_GameObject_t* holder = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(viewerObjectName)));
-    auto* viewer = reinterpret_cast<Game_WebPageGlue_t*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_WebPageGlue)));
+    auto* viewer = Component<Game_WebPageGlue_t>(holder);
     Call_Game_WebPageGlue_Open_String_Boolean(zentu::gen::NotNull(viewer), address, false);
 }
 

@@ -94,7 +94,7 @@ bool Holds(TextList* list, ManagedString* text)
     return false;
 }
 
-Thing* OtherOfCollider(void* collider) { return collider == nullptr ? nullptr : ThingOf(collider); }
+Thing* OtherOfCollider(void* collider) { return collider == nullptr ? nullptr : GameObjectOf(collider); }
 
 ManagedArray* NoArguments()
 {
@@ -143,9 +143,9 @@ void Game_AudioSourcePro_ctor(Pro* self, const ZentuMethod*)
 
 void Game_AudioSourcePro_Awake(Pro* self, const ZentuMethod*)
 {
-    if (!Live(self->source))
+    if (!Alive(self->source))
         self->source = Cast_VornaEngine_AudioSource(
-            Call_VornaEngine_GameObject_AddComponent_System_Type(ThingOf(self), TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
+            Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self), TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
     if (!Call_VornaEngine_Application_get_isPlaying())
         return;
     if (Call_Game_AudioSourcePro_ValidateClipSource(self) && FromManager(self) &&
@@ -158,7 +158,7 @@ void Game_AudioSourcePro_OnDestroy(Pro* self, const ZentuMethod*)
 {
     if (Call_VornaEngine_Application_get_isPlaying())
         Call_Game_AudioSourcePro_UnhookEvents(self);
-    if (Live(self->source))
+    if (Alive(self->source))
         Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(self->source, nullptr);
 }
 
@@ -177,14 +177,14 @@ bool Game_AudioSourcePro_ValidateClipSource(Pro* self, const ZentuMethod*)
         Fail(Concat({Text(kUnregisteredClip), self->clipName}));
         break;
     case kOwnClip:
-        if (Live(self->source) && Live(Call_VornaEngine_AudioSource_get_clip(self->source)))
+        if (Alive(self->source) && Alive(Call_VornaEngine_AudioSource_get_clip(self->source)))
             return true;
         Fail(Text(kNoClip));
         break;
     default:
         break;
     }
-    Fail(Concat({Text(kCheckFailed), NameOf(ThingOf(self))}));
+    Fail(Concat({Text(kCheckFailed), NameOf(GameObjectOf(self))}));
     return false;
 }
 
@@ -594,7 +594,7 @@ bool Game_AudioSubscription_IsValid(Subscription* self, const ZentuMethod*)
 {
     if (Call_Game_AudioSubscription_IsStandardEventName(self))
         return true;
-    if (!Live(self->sourceComponent) || IsNullOrEmpty(self->memberName))
+    if (!Alive(self->sourceComponent) || IsNullOrEmpty(self->memberName))
         return false;
     SystemType* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
     auto named = [&](ManagedArray* members)
@@ -611,7 +611,7 @@ bool Game_AudioSubscription_IsValid(Subscription* self, const ZentuMethod*)
 
 void Game_AudioSubscription_Bind_Game_AudioSourcePro(Subscription* self, Pro* owner_, const ZentuMethod*)
 {
-    if (self->isBound || self->isStandardEvent || !Live(self->sourceComponent))
+    if (self->isBound || self->isStandardEvent || !Alive(self->sourceComponent))
         return;
     self->owner = owner_;
     if (!Call_Game_AudioSubscription_IsValid(self))
@@ -665,7 +665,7 @@ void Game_AudioSubscription_Unbind(Subscription* self, const ZentuMethod*)
     if (!self->isBound)
         return;
     self->isBound = false;
-    if (self->boundMember != nullptr && Live(self->sourceComponent))
+    if (self->boundMember != nullptr && Alive(self->sourceComponent))
     {
         auto* current = reinterpret_cast<DelegateObject*>(
             Call_System_Reflection_FieldInfo_GetValue_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
@@ -705,7 +705,7 @@ void Game_AudioSubscription_OnCallback_ObjectArray(Subscription* self, ManagedAr
     }
     ManagedObject* result = Call_System_Reflection_MethodBase_Invoke_Object_ObjectArray(
         self->actionMethod, reinterpret_cast<ManagedObject*>(self->boundOwner), arguments);
-    if (result != nullptr && Live(self->boundOwner) &&
+    if (result != nullptr && Alive(self->boundOwner) &&
         zentu::gen::IsInstance<ManagedObject>(result, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_IEnumerator)))
         Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self->boundOwner, result);
 }

@@ -134,7 +134,7 @@ bool Begin(Fade* fade)
         RunAndClear(self->fadeInStartCallback);
         Source* source = zentu::gen::NotNull(fade->to);
         Clip* clip = Call_VornaEngine_AudioSource_get_clip(source);
-        const float whole = Live(clip) ? float(Call_VornaEngine_AudioClip_get_samples(clip)) /
+        const float whole = Alive(clip) ? float(Call_VornaEngine_AudioClip_get_samples(clip)) /
                                              float(Call_VornaEngine_AudioClip_get_frequency(clip))
                                        : 0.0f;
         fade->duration = SoundFadeShortened(self, SkipOr(self, fade->duration), whole);
@@ -178,8 +178,8 @@ bool Begin(Fade* fade)
         }
         Source* first = MusicSource(self, 0);
         Source* second = MusicSource(self, 1);
-        const bool firstHas = Live(Call_VornaEngine_AudioSource_get_clip(first));
-        const bool secondHas = Live(Call_VornaEngine_AudioSource_get_clip(second));
+        const bool firstHas = Alive(Call_VornaEngine_AudioSource_get_clip(first));
+        const bool secondHas = Alive(Call_VornaEngine_AudioSource_get_clip(second));
         float clipTime = 0.0f;
         if (firstHas && secondHas)
             clipTime = Call_VornaEngine_Mathf_Max_Single_Single(SecondsLeft(first), SecondsLeft(second));
@@ -567,7 +567,7 @@ void Game_SoundManager_PreloadNextSong(Manager* self, const ZentuMethod*)
         return;
     Source* source = MusicSource(self, idle);
     Clip* held = Call_VornaEngine_AudioSource_get_clip(source);
-    if (!Live(held) || CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(held), reinterpret_cast<ManagedObject*>(next)))
+    if (!Alive(held) || CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(held), reinterpret_cast<ManagedObject*>(next)))
         return;
     Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(source, next);
 }

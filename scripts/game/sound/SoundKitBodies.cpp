@@ -114,7 +114,7 @@ ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod*
 {
     ManagedClass* klass = method->klass;
     auto* statics = zentu::gen::StaticFieldsOf<SingletonStatics>(klass);
-    if (Live(statics->instance))
+    if (Alive(statics->instance))
         return statics->instance;
     System_Type_t* type = TypeObjectOfType(zentu::vm::ZentuClassGetRgctxType(klass, 0));
     ManagedClass* tClass = zentu::vm::ZentuClassGetRgctxClass(klass, 1);
@@ -123,7 +123,7 @@ ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod*
     if (LengthOrZero(found) == 1)
     {
         statics->instance = zentu::gen::CastTo<ManagedObject>(SlotAt<ManagedObject*>(found, 0), tClass);
-        Call_VornaEngine_Object_set_name_String(ThingOf(statics->instance), typeName);
+        Call_VornaEngine_Object_set_name_String(GameObjectOf(statics->instance), typeName);
         return statics->instance;
     }
     if (LengthOrZero(found) > 1)
@@ -131,7 +131,7 @@ ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod*
         Fail(Concat({Text("PersistentSingleton: more than one "), typeName,
                      Text(" in the loaded scenes; all of them are destroyed and a new one is made.")}));
         for (int32_t i = 0; i < LengthOrZero(found); ++i)
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(ThingOf(SlotAt<ManagedObject*>(found, i)));
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object(GameObjectOf(SlotAt<ManagedObject*>(found, i)));
         // Departs from a plain search: without this the fresh object's wake-up, which asks for the
         // instance again, would find the doomed duplicates and make fresh objects without end.
         statics->doomed = found;

@@ -89,13 +89,13 @@ void Game_SoundManager_Update(Manager* self, const ZentuMethod*) { Call_Game_Sou
 void Game_SoundManager_Initialize(Manager* self, const ZentuMethod*)
 {
     Manager* instance = TheManager();
-    if (Live(instance) &&
-        !Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(ThingOf(instance), ThingOf(self)))
+    if (Alive(instance) &&
+        !Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(GameObjectOf(instance), GameObjectOf(self)))
     {
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(ThingOf(self));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(GameObjectOf(self));
         return;
     }
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(ThingOf(self));
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(GameObjectOf(self));
     Call_Game_SoundManager_RemoveOwnAudioSources(self);
     Call_Game_SoundManager_CreateMusicSources(self);
     Call_Game_SoundManager_InitializeSfxPools(self);
@@ -105,7 +105,7 @@ void Game_SoundManager_Initialize(Manager* self, const ZentuMethod*)
 void Game_SoundManager_RemoveOwnAudioSources(Manager* self, const ZentuMethod*)
 {
     ManagedArray* sources = Call_VornaEngine_GameObject_GetComponents_System_Type(
-        ThingOf(self), TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource));
+        GameObjectOf(self), TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource));
     for (int32_t i = 0; i < LengthOrZero(sources); ++i)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(SlotAt<VornaEngine_Object_t*>(sources, i));
 }
@@ -113,9 +113,9 @@ void Game_SoundManager_RemoveOwnAudioSources(Manager* self, const ZentuMethod*)
 void Game_SoundManager_CreateMusicSources(Manager* self, const ZentuMethod*)
 {
     Manager* instance = TheManager();
-    if (!Live(instance))
+    if (!Alive(instance))
         return;
-    Thing* holder = ThingOf(instance);
+    Thing* holder = GameObjectOf(instance);
     self->musicSources = NewArrayOf(zentu::gen::kType_VornaEngine_AudioSource, 2);
     for (int32_t i = 0; i < 2; ++i)
         SlotAt<Source*>(self->musicSources, i) = Cast_VornaEngine_AudioSource(Call_VornaEngine_GameObject_AddComponent_System_Type(

@@ -23,10 +23,10 @@ void ForEachKnownSource(Manager* self, F f)
 {
     auto visit = [&](Thing* thing)
     {
-        if (!Live(thing))
+        if (!Alive(thing))
             return;
         Source* source = SourceOf(thing);
-        if (Live(source))
+        if (Alive(source))
             f(thing, source);
     };
     ForEachEntry<Clip*, Game_ClipPool_t*>(self->poolsByClip,
@@ -311,8 +311,8 @@ void Game_SoundManager_UpdatePooledObjects(Manager* self, const ZentuMethod*)
         if (n >= Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(self->externalSfxObjects))
             continue;
         Thing* thing = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(self->externalSfxObjects, n);
-        Source* source = Live(thing) ? SourceOf(thing) : nullptr;
-        if (!Live(source))
+        Source* source = Alive(thing) ? SourceOf(thing) : nullptr;
+        if (!Alive(source))
         {
             Call_System_Collections_Generic_List_1_VornaEngine_GameObject_RemoveAt_Int32(self->externalSfxObjects, n);
             continue;

@@ -69,7 +69,7 @@ void DuckWith(Manager* self, Source* source, int32_t duckMode, float duckVolume,
 Source* SourceAddedTo(Thing* target)
 {
     Source* source = SourceOf(target);
-    if (Live(source))
+    if (Alive(source))
         return source;
     return Cast_VornaEngine_AudioSource(
         Call_VornaEngine_GameObject_AddComponent_System_Type(target, TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
@@ -84,7 +84,7 @@ using namespace soundplay_bodies;
 void Game_SoundManager_ResetSource_VornaEngine_GameObject(Thing* target_, const ZentuMethod*)
 {
     Source* source = SourceOf(target_);
-    if (!Live(source))
+    if (!Alive(source))
         return;
     Call_VornaEngine_AudioSource_set_mute_Boolean(source, false);
     Call_VornaEngine_AudioSource_set_bypassEffects_Boolean(source, false);
@@ -119,7 +119,7 @@ Source* Game_SoundManager_PlaySoundEffect_VornaEngine_AudioClip_Boolean_Single_S
     int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Live(clip_))
+    if (Refused(self) || !Alive(clip_))
         return nullptr;
     return Call_Game_SoundManager_PlayOnPooledObject_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_VornaEngine_Vector3_Single_Single_Single(
         self, clip_, false, Text(""), loop_, finishedCallback_, duckMode_, VolumeOrDefault(self, volume_),
@@ -130,7 +130,7 @@ Source* Game_SoundManager_PlayCappedSoundEffect_VornaEngine_AudioClip_String_Sin
     Clip* clip_, ManagedString* group_, float volume_, float pitch_, Vector3 position_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Live(clip_) || IsNullOrEmpty(group_) ||
+    if (Refused(self) || !Alive(clip_) || IsNullOrEmpty(group_) ||
         Call_Game_SoundManager_IsGroupAtCap_String_String(self, group_, NameOf(clip_)))
         return nullptr;
     return Call_Game_SoundManager_PlayOnPooledObject_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_VornaEngine_Vector3_Single_Single_Single(
@@ -155,7 +155,7 @@ Source* Game_SoundManager_PlaySoundEffectOn_VornaEngine_AudioSource_String_Boole
     int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Live(source_))
+    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(source_))
         return nullptr;
     Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
     return Call_Game_SoundManager_PlayOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
@@ -167,7 +167,7 @@ Source* Game_SoundManager_PlayCappedSoundEffectOn_VornaEngine_AudioSource_String
     Source* source_, ManagedString* clipName_, ManagedString* group_, float volume_, float pitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Live(source_) ||
+    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(source_) ||
         IsNullOrEmpty(group_) || Call_Game_SoundManager_IsGroupAtCap_String_String(self, group_, clipName_))
         return nullptr;
     Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
@@ -181,7 +181,7 @@ Source* Game_SoundManager_PlaySoundEffectOnObject_VornaEngine_GameObject_VornaEn
     float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Live(clip_) || !Live(target_))
+    if (Refused(self) || !Alive(clip_) || !Alive(target_))
         return nullptr;
     return Call_Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
         SourceAddedTo(target_), clip_, loop_, delay_, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), callback_,
@@ -193,7 +193,7 @@ Source* Game_SoundManager_PlaySoundEffectOnObject_VornaEngine_GameObject_String_
     int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Live(target_))
+    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(target_))
         return nullptr;
     return Call_Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
         SourceAddedTo(target_), Call_Game_SoundManager_GetClip_String(clipName_), loop_, delay_, VolumeOrDefault(self, volume_),
@@ -205,7 +205,7 @@ Source* Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_AudioSource_Strin
     float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Live(source_))
+    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(source_))
         return nullptr;
     Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
     return Call_Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
@@ -218,7 +218,7 @@ Source* Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_GameObject_VornaE
     float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Live(clip_) || !Live(target_))
+    if (Refused(self) || !Alive(clip_) || !Alive(target_))
         return nullptr;
     Source* source = SourceAddedTo(target_);
     Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source);
@@ -232,7 +232,7 @@ Source* Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_GameObject_String
     float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Live(target_))
+    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(target_))
         return nullptr;
     Source* source = SourceAddedTo(target_);
     Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source);
@@ -243,7 +243,7 @@ Source* Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_GameObject_String
 
 void Game_SoundManager_StopSoundEffectOn_VornaEngine_GameObject(Thing* target_, const ZentuMethod*)
 {
-    if (!Live(target_))
+    if (!Alive(target_))
         return;
     Call_Game_SoundManager_StopSource_VornaEngine_AudioSource(SourceOf(target_));
 }
@@ -255,7 +255,7 @@ Source* Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_A
     int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Live(clip_) || !Live(source_))
+    if (Refused(self) || !Alive(clip_) || !Alive(source_))
         return nullptr;
     Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
     return Call_Game_SoundManager_PlayOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
@@ -267,7 +267,7 @@ Source* Game_SoundManager_PlayCappedClipOnSource_VornaEngine_AudioSource_VornaEn
     Source* source_, Clip* clip_, ManagedString* capGroupName_, float volume_, float pitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Live(clip_) || !Live(source_) || IsNullOrEmpty(capGroupName_))
+    if (Refused(self) || !Alive(clip_) || !Alive(source_) || IsNullOrEmpty(capGroupName_))
         return nullptr;
     if (Call_Game_SoundManager_IsGroupAtCap_String_String(self, capGroupName_, NameOf(clip_)))
         return nullptr;
@@ -282,7 +282,7 @@ Source* Game_SoundManager_PlayClipLoopingOnSource_VornaEngine_AudioSource_VornaE
     float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Live(clip_) || !Live(source_))
+    if (Refused(self) || !Alive(clip_) || !Alive(source_))
         return nullptr;
     Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
     return Call_Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
@@ -292,7 +292,7 @@ Source* Game_SoundManager_PlayClipLoopingOnSource_VornaEngine_AudioSource_VornaE
 
 void Game_SoundManager_StopSource_VornaEngine_AudioSource(Source* source_, const ZentuMethod*)
 {
-    if (!Live(source_))
+    if (!Alive(source_))
         return;
     Manager* self = TheManager();
     if (Call_VornaEngine_AudioSource_get_isPlaying(source_))
@@ -309,7 +309,7 @@ Source* Game_SoundManager_PlayOnPooledObject_VornaEngine_AudioClip_Boolean_Strin
     float volume_, float pitch_, Vector3 position_, float delay_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Thing* pooled = Call_Game_SoundManager_GetPooledObject_VornaEngine_AudioClip(self, clip_);
-    if (!Live(pooled))
+    if (!Alive(pooled))
         return nullptr;
     Source* source = SourceOf(pooled);
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(Call_VornaEngine_Component_get_transform(source), position_);
@@ -349,7 +349,7 @@ Source* Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioC
     DuckWith(self, source_, duckMode_, duckVolume_, duckPitch_, volume, pitch_);
     if (capped_ && !IsNullOrEmpty(group_))
         Call_System_Collections_Generic_Dictionary_2_Int32_String_set_Item_TKey_TValue(
-            self->playingGroupByObjectId, Call_VornaEngine_Object_GetInstanceID(ThingOf(source_)), group_);
+            self->playingGroupByObjectId, Call_VornaEngine_Object_GetInstanceID(GameObjectOf(source_)), group_);
     return source_;
 }
 
@@ -367,7 +367,7 @@ Source* Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine
     DuckWith(self, source_, duckMode_, duckVolume_, duckPitch_, volume, pitch_);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
         self, Call_Game_SoundManager_StopLoopAfterRoutine_VornaEngine_GameObject_VornaEngine_AudioSource_Boolean_Single(
-                  self, ThingOf(source_), source_, untilInactive_ != 0, duration_));
+                  self, GameObjectOf(source_), source_, untilInactive_ != 0, duration_));
     return source_;
 }
 
@@ -423,16 +423,16 @@ void Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(Manager* s
 {
     if (Call_Game_SoundManager_IsPooledSource_VornaEngine_AudioSource(self, source_))
         return;
-    Thing* holder = ThingOf(source_);
+    Thing* holder = GameObjectOf(source_);
     if (!Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Contains_T(self->externalSfxObjects, holder))
         Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Add_T(self->externalSfxObjects, holder);
 }
 
 bool Game_SoundManager_IsPooledSource_VornaEngine_AudioSource(Manager* self, Source* source_, const ZentuMethod*)
 {
-    Thing* holder = ThingOf(source_);
+    Thing* holder = GameObjectOf(source_);
     Clip* clip = Call_VornaEngine_AudioSource_get_clip(source_);
-    if (!Live(clip))
+    if (!Alive(clip))
     {
         ManagedString* name = NameOf(holder);
         ManagedString* prefix = Text(kPooledPrefix);
@@ -465,7 +465,7 @@ bool Game_SoundManager_IsPooledSource_VornaEngine_GameObject(Manager* self, Thin
 bool Game_SoundManager_IsLoopStillWanted_VornaEngine_GameObject_Boolean_Single(Thing* owner_, bool timed_, float endTime_,
                                                                                 const ZentuMethod*)
 {
-    if (!Live(owner_))
+    if (!Alive(owner_))
         return false;
     if (!Call_VornaEngine_GameObject_get_activeSelf(owner_))
         return false;
@@ -491,7 +491,7 @@ bool Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_MoveNext(Game_SoundM
                                                                                           self->duration))
             return zentu::gen::Yield(self, 1, nullptr);
         // A source destroyed with its object has nothing left to stop.
-        if (Live(self->source))
+        if (Alive(self->source))
             Call_VornaEngine_AudioSource_Stop(self->source);
         return zentu::gen::Finish(self);
     default:

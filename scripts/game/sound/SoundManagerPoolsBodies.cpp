@@ -139,7 +139,7 @@ void Game_SoundManager_BuildClipRegistry(Manager* self, const ZentuMethod*)
     for (int32_t i = 0; i < clips; ++i)
     {
         Clip* clip = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(self->storedClips, i);
-        if (!Live(clip))
+        if (!Alive(clip))
             continue;
         Register(self, NameOf(clip), clip, Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(self->storedPrepool, i),
                  Call_System_Collections_Generic_List_1_Single_get_Item_Int32(self->storedBaseVolume, i),
@@ -346,14 +346,14 @@ Clip* Game_SoundManager_LoadClip_String_String(ManagedString* clipName_, Managed
         if (folder->chars[folder->length - 1] == u'/')
             folder = Head(folder, folder->length - 1);
         Clip* loaded = LoadFromResources(Concat({folder, Text(kPathJoiner), clipName_}));
-        if (Live(loaded))
+        if (Alive(loaded))
             return loaded;
     }
     if (clipName_ != nullptr &&
         Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName, clipName_))
     {
         Clip* registered = RegisteredClip(self, clipName_);
-        if (Live(registered))
+        if (Alive(registered))
             return registered;
     }
     return LoadFromResources(Concat({self->resourcesFolder, Text(kPathJoiner), clipName_}));
@@ -385,7 +385,7 @@ Game_SfxGroup_t* Game_SoundManager_CreateGroup_String(ManagedString* groupName_,
 
 void Game_SoundManager_AddClipToGroup_VornaEngine_AudioClip_Game_SfxGroup(Clip* clip_, Game_SfxGroup_t* group_, const ZentuMethod*)
 {
-    if (!Live(clip_))
+    if (!Alive(clip_))
         return;
     Manager* self = TheManager();
     if (group_ != nullptr)
@@ -437,7 +437,7 @@ void Game_SoundManager_RemoveClips_VornaEngine_AudioClipArray(ManagedArray* clip
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(clips_)); ++i)
     {
         Clip* clip = SlotAt<Clip*>(clips_, i);
-        if (Live(clip))
+        if (Alive(clip))
             RemoveFromRegistry(self, NameOf(clip));
     }
 }
@@ -489,7 +489,7 @@ bool Game_SoundManager_ClipNameIsValid_String(ManagedString* name_, const ZentuM
     Manager* self = TheManager();
     if (!Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName, name_))
         return false;
-    return Live(RegisteredClip(self, name_));
+    return Alive(RegisteredClip(self, name_));
 }
 
 bool Game_SoundManager_GroupNameIsValid_String(ManagedString* name_, const ZentuMethod*)
@@ -523,7 +523,7 @@ void Game_SoundManager_RegisterClips_VornaEngine_AudioClipArray(ManagedArray* cl
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(clips_)); ++i)
     {
         Clip* clip = SlotAt<Clip*>(clips_, i);
-        if (!Live(clip))
+        if (!Alive(clip))
             continue;
         ManagedString* name = NameOf(clip);
         if (Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName, name))
@@ -534,7 +534,7 @@ void Game_SoundManager_RegisterClips_VornaEngine_AudioClipArray(ManagedArray* cl
 
 void Game_SoundManager_RegisterClipInGroup_VornaEngine_AudioClip_String(Clip* clip_, ManagedString* groupName_, const ZentuMethod*)
 {
-    if (!Live(clip_))
+    if (!Alive(clip_))
         return;
     Manager* self = TheManager();
     if (Call_Game_SoundManager_GetGroup_String(self, groupName_) == nullptr)
@@ -549,7 +549,7 @@ void Game_SoundManager_SetClipSettings_VornaEngine_AudioClip_Int32_Single_Single
                                                                                         float pitchVariation_,
                                                                                         const ZentuMethod*)
 {
-    if (!Live(clip_))
+    if (!Alive(clip_))
         return;
     Manager* self = TheManager();
     ManagedString* name = NameOf(clip_);

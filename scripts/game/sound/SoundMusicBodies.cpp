@@ -36,11 +36,6 @@ ManagedArray* Objects(int32_t length)
     return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), uint32_t(length));
 }
 
-void StartNamed(Manager* self, const char* name, ManagedObject* argument)
-{
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(name), argument);
-}
-
 void Crossfade(Manager* self, Source* from, Source* to, float factor)
 {
     ManagedArray* arguments = Objects(4);
@@ -48,7 +43,7 @@ void Crossfade(Manager* self, Source* from, Source* to, float factor)
     SlotAt<ManagedObject*>(arguments, 1) = reinterpret_cast<ManagedObject*>(to);
     SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(self->crossfadeDuration);
     SlotAt<ManagedObject*>(arguments, 3) = BoxFloat(factor);
-    StartNamed(self, kSoundMusicCrossfadeName, reinterpret_cast<ManagedObject*>(arguments));
+    StartCoroutineNamed(self, kSoundMusicCrossfadeName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
 void FadeIn(Manager* self, Source* source, float factor)
@@ -57,10 +52,10 @@ void FadeIn(Manager* self, Source* source, float factor)
     SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(source);
     SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
     SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(factor);
-    StartNamed(self, kSoundMusicFadeInName, reinterpret_cast<ManagedObject*>(arguments));
+    StartCoroutineNamed(self, kSoundMusicFadeInName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
-void SoundMusicFadeOutAll(Manager* self, float duration) { StartNamed(self, kSoundMusicFadeOutAllName, BoxFloat(duration)); }
+void SoundMusicFadeOutAll(Manager* self, float duration) { StartCoroutineNamed(self, kSoundMusicFadeOutAllName, BoxFloat(duration)); }
 
 // The clip object's own equality.
 bool SameClip(Clip* a, Clip* b)
@@ -85,7 +80,7 @@ void PlayWith(Manager* self, Entry* entry, ManagedString* name, bool keepPositio
     if (keepPosition)
     {
         Source* source = Call_Game_SoundManager_GetCurrentMusicSource();
-        if (Live(source))
+        if (Alive(source))
             position = Call_VornaEngine_AudioSource_get_timeSamples(source);
     }
     for (int32_t i = 0; i < skipCount; ++i)
@@ -97,10 +92,10 @@ void PlayWith(Manager* self, Entry* entry, ManagedString* name, bool keepPositio
     if (!keepPosition)
         return;
     Source* source = Call_Game_SoundManager_GetCurrentMusicSource();
-    if (!Live(source))
+    if (!Alive(source))
         return;
     Clip* clip = ClipOf(source);
-    if (!Live(clip))
+    if (!Alive(clip))
         return;
     if (Call_VornaEngine_AudioClip_get_samples(clip) < position)
     {
@@ -190,7 +185,7 @@ void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, 
             {
                 Line(self, "SoundManager: the song restarts on the other music source.");
                 Source* other = MusicSource(self, idle);
-                if (!(Live(other) && SameClip(ClipOf(other), clip_)))
+                if (!(Alive(other) && SameClip(ClipOf(other), clip_)))
                     Load(other, clip_);
                 Crossfade(self, current, other, volumeFactor_);
             }
@@ -491,10 +486,10 @@ int32_t Game_SoundManager_IndexInCurrentPlaylist_VornaEngine_AudioClip(Clip* cli
 Clip* Game_SoundManager_GetCurrentMusicClip(const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (!Call_Game_SoundManager_IsMusicPlaying(self) || !Live(self->watchedMusicSource))
+    if (!Call_Game_SoundManager_IsMusicPlaying(self) || !Alive(self->watchedMusicSource))
         return nullptr;
     Clip* clip = ClipOf(self->watchedMusicSource);
-    return Live(clip) ? clip : nullptr;
+    return Alive(clip) ? clip : nullptr;
 }
 
 Source* Game_SoundManager_GetCurrentMusicSource(const ZentuMethod*)
@@ -514,7 +509,7 @@ void Game_SoundManager_StartMusicByName_String(Manager* self, ManagedString* ent
         return;
     }
     Call_Game_SoundManager_StopPlaylistRoutine(self);
-    StartNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(EntryAt(self, index)));
+    StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(EntryAt(self, index)));
 }
 
 void Game_SoundManager_StartMusicEntry_Game_MusicEntry(Manager* self, Entry* entry_, const ZentuMethod*)
@@ -535,7 +530,7 @@ void Game_SoundManager_StartMusicEntry_Game_MusicEntry(Manager* self, Entry* ent
         }
     }
     Call_Game_SoundManager_StopPlaylistRoutine(self);
-    StartNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(entry_));
+    StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(entry_));
 }
 
 void Game_SoundManager_StopPlaylistRoutine(Manager* self, const ZentuMethod*)
@@ -640,7 +635,7 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
         {
             Line(self, "SoundManager: the level has music.");
             Call_Game_SoundManager_StopPlaylistRoutine(self);
-            StartNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(self->currentMusicEntry));
+            StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(self->currentMusicEntry));
             return;
         }
     }
@@ -669,7 +664,7 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
         ManagedArray* arguments = Objects(2);
         SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(playing);
         SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
-        StartNamed(self, kSoundMusicFadeOutName, reinterpret_cast<ManagedObject*>(arguments));
+        StartCoroutineNamed(self, kSoundMusicFadeOutName, reinterpret_cast<ManagedObject*>(arguments));
     }
 }
 

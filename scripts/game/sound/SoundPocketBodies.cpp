@@ -83,7 +83,7 @@ void Game_SoundPocket_Load(Game_SoundPocket_t* self, const ZentuMethod*)
 
 void Game_SoundPocket_RemoveSelf(Game_SoundPocket_t* self, const ZentuMethod*)
 {
-    Thing* holder = ThingOf(self);
+    Thing* holder = GameObjectOf(self);
     const int32_t components = LengthOrZero(Call_VornaEngine_GameObject_GetComponents_System_Type(
         holder, TypeObjectOf(zentu::gen::kType_VornaEngine_Component)));
     const int32_t transforms = LengthOrZero(Call_VornaEngine_GameObject_GetComponents_System_Type(

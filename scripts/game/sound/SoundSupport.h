@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game::sound
 {
@@ -52,13 +52,6 @@ inline constexpr const char* kPooledIdClose = ")";
 inline constexpr const char* kTextSwitchOn = "On";
 inline constexpr const char* kTextSwitchOff = "Off";
 
-// The engine's existence test: false for null and for a wrapper of a destroyed object.
-inline bool Live(const void* object)
-{
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(
-        static_cast<VornaEngine_Object_t*>(const_cast<void*>(object)));
-}
-
 inline ManagedString* NameOf(const void* object)
 {
     return Call_VornaEngine_Object_get_name(static_cast<VornaEngine_Object_t*>(const_cast<void*>(object)));
@@ -93,10 +86,6 @@ inline ManagedString* Head(ManagedString* text, int32_t length)
 }
 
 inline Source* SourceOf(Thing* thing) { return Call_VornaEngine_GameObject_get_audio(thing); }
-inline Thing* ThingOf(void* component)
-{
-    return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component));
-}
 
 inline Manager* TheManager() { return Call_Game_SoundManager_get_Instance(); }
 
@@ -134,7 +123,7 @@ inline void RunAndClear(Callback*& field)
 inline float SecondsLeft(Source* source)
 {
     Clip* clip = Call_VornaEngine_AudioSource_get_clip(source);
-    if (!Live(clip))
+    if (!Alive(clip))
         return 0.0f;
     return float(Call_VornaEngine_AudioClip_get_samples(clip) - Call_VornaEngine_AudioSource_get_timeSamples(source)) /
            float(Call_VornaEngine_AudioClip_get_frequency(clip));

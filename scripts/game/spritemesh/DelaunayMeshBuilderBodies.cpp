@@ -210,8 +210,7 @@ VornaEngine_GameObject_t* Game_DelaunayMeshBuilder_BuildMeshObject_VornaEngine_V
     Call_VornaEngine_Mesh_set_uv_VornaEngine_Vector2Array(mesh, points_);
     Call_VornaEngine_Mesh_set_triangles_Int32Array(mesh, Call_Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(points_));
     Call_VornaEngine_Mesh_RecalculateNormals(mesh);
-    auto* filter = reinterpret_cast<VornaEngine_MeshFilter_t*>(
-        Call_VornaEngine_GameObject_AddComponent_System_Type(object, TypeObject(zentu::gen::kType_VornaEngine_MeshFilter)));
+    auto* filter = AddComponent<VornaEngine_MeshFilter_t>(object);
     Call_VornaEngine_GameObject_AddComponent_System_Type(object, TypeObject(zentu::gen::kType_VornaEngine_MeshRenderer));
     Call_VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(filter, mesh);
     return object;

@@ -13,14 +13,6 @@ using Colour = VornaEngine_Color_t;
 namespace
 {
 
-Transform* SkinVertexToolsOwn(VornaEngine_MonoBehaviour_t* self) { return Call_VornaEngine_Component_get_transform(self); }
-
-template <typename T>
-T* SkinVertexToolsComponentOf(VornaEngine_MonoBehaviour_t* self, int32_t typeIndex)
-{
-    return reinterpret_cast<T*>(Call_VornaEngine_Component_GetComponent_System_Type(self, TypeObject(typeIndex)));
-}
-
 V3 Scaled(V3 v, float s) { return V3{v.x * s, v.y * s, v.z * s}; }
 
 // Bone index k and weight k of a bone weight.
@@ -71,7 +63,7 @@ void Game_SkinnedVertexBaker_LateUpdate(Game_SkinnedVertexBaker_t* self, const Z
 void Game_SkinnedVertexBaker_FindRenderer(Game_SkinnedVertexBaker_t* self, const ZentuMethod*)
 {
     self->SkinnedRenderer =
-        SkinVertexToolsComponentOf<VornaEngine_SkinnedMeshRenderer_t>(self, zentu::gen::kType_VornaEngine_SkinnedMeshRenderer);
+        Component<VornaEngine_SkinnedMeshRenderer_t>(self);
 }
 // More children than baked vertices raises IndexOutOfRangeException once the vertices run out; the children
 // before it are placed.
@@ -83,7 +75,7 @@ void Game_SkinnedVertexBaker_BakeToChildren(Game_SkinnedVertexBaker_t* self, con
     Call_VornaEngine_SkinnedMeshRenderer_BakeMesh_VornaEngine_Mesh(zentu::gen::NotNull(self->SkinnedRenderer),
                                                                  self->BakedMesh);
     ManagedArray* vertices = Call_VornaEngine_Mesh_get_vertices(self->BakedMesh);
-    Transform* own = SkinVertexToolsOwn(self);
+    Transform* own = TransformOf(self);
     const int32_t children = Call_VornaEngine_Transform_get_childCount(own);
     for (int32_t i = 0; i < children; ++i)
     {
@@ -151,7 +143,7 @@ void Game_SkinWeightGizmo_OnDrawGizmos(Game_SkinWeightGizmo_t* self, const Zentu
 void Game_SkinWeightGizmo_BuildInfluences(Game_SkinWeightGizmo_t* self, const ZentuMethod*)
 {
     auto* renderer = zentu::gen::NotNull(
-        SkinVertexToolsComponentOf<VornaEngine_SkinnedMeshRenderer_t>(self, zentu::gen::kType_VornaEngine_SkinnedMeshRenderer));
+        Component<VornaEngine_SkinnedMeshRenderer_t>(self));
     self->SourceMesh = Call_VornaEngine_SkinnedMeshRenderer_get_sharedMesh(renderer);
     VornaEngine_Mesh_t* mesh = zentu::gen::NotNull(self->SourceMesh);
     ManagedArray* vertices = Call_VornaEngine_Mesh_get_vertices(mesh);
@@ -160,7 +152,7 @@ void Game_SkinWeightGizmo_BuildInfluences(Game_SkinWeightGizmo_t* self, const Ze
     const int32_t count = Call_VornaEngine_Mesh_get_vertexCount(mesh);
     for (int32_t i = 0; i < count; ++i)
     {
-        const V3 world = Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(SkinVertexToolsOwn(self), At<V3>(vertices, i));
+        const V3 world = Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(TransformOf(self), At<V3>(vertices, i));
         const BoneWeight weight = At<BoneWeight>(weights, i);
         InfluenceList* list = New_System_Collections_Generic_List_1_Game_SkinInfluence();
         for (int k = 0; k < 4; ++k)
@@ -231,17 +223,17 @@ void Game_VertexHandleEditor_LateUpdate(Game_VertexHandleEditor_t* self, const Z
 
 void Game_VertexHandleEditor_CreateHandles(Game_VertexHandleEditor_t* self, const ZentuMethod*)
 {
-    auto* filter = zentu::gen::NotNull(SkinVertexToolsComponentOf<VornaEngine_MeshFilter_t>(self, zentu::gen::kType_VornaEngine_MeshFilter));
+    auto* filter = zentu::gen::NotNull(Component<VornaEngine_MeshFilter_t>(self));
     self->EditedMesh = Call_VornaEngine_MeshFilter_get_sharedMesh(filter);
     self->Vertices = Call_VornaEngine_Mesh_get_vertices(zentu::gen::NotNull(self->EditedMesh));
     for (int32_t i = 0; i < Length(self->Vertices); ++i)
     {
         self->LastHandlePosition =
-            Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(SkinVertexToolsOwn(self), At<V3>(self->Vertices, i));
+            Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(TransformOf(self), At<V3>(self->Vertices, i));
         auto* handle = New_VornaEngine_GameObject_String(TWEEN_TEXT(VertexHandleEditor_HandleTag));
         Transform* placed = Call_VornaEngine_GameObject_get_transform(handle);
-        SetPosition(placed, self->LastHandlePosition);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, SkinVertexToolsOwn(self));
+        SetWorldPosition(placed, self->LastHandlePosition);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(self));
         Call_VornaEngine_GameObject_set_tag_String(handle, TWEEN_TEXT(VertexHandleEditor_HandleTag));
         V3 logged = self->LastHandlePosition;
         Call_VornaEngine_MonoBehaviour_Print_Object(tween::BoxV3(logged));

@@ -15,7 +15,7 @@ using Quat = VornaEngine_Quaternion_t;
 using Transform = VornaEngine_Transform_t;
 
 using tween::Add;
-using tween::Alive;
+using namespace game::objects;
 using tween::At;
 using tween::Distance;
 using tween::Length;
@@ -25,7 +25,6 @@ using tween::NewArray;
 using tween::SetLocalScale;
 using tween::Sub;
 using tween::TypeObject;
-using tween::WorldPosition;
 
 // The Hamilton product (b applied first) and a vector turned by a rotation, as the engine's value types.
 inline Quat Multiply(Quat a, Quat b)
@@ -38,6 +37,5 @@ inline V3 Rotate(Quat q, V3 v)
 }
 inline V3 ComponentProduct(V3 a, V3 b) { return V3{a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline void SetRotation(Transform* t, Quat q) { Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, q); }
-inline void SetPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p); }
 
 } // namespace spritemesh

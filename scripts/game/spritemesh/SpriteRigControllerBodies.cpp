@@ -17,26 +17,16 @@ using MarkerList = System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_
 namespace
 {
 
-Transform* RootOf(Rig* self) { return Call_VornaEngine_Component_get_transform(self); }
-
 V3 Absolute(V3 v) { return V3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-void MakeScalePositive(Rig* self) { SetLocalScale(RootOf(self), Absolute(LocalScale(RootOf(self)))); }
+void MakeScalePositive(Rig* self) { SetLocalScale(TransformOf(self), Absolute(LocalScale(TransformOf(self)))); }
 // Facing left: the root mirrored along its local x axis.
 void ApplyFlip(Rig* self)
 {
     if (!self->Flip)
         return;
-    V3 scale = LocalScale(RootOf(self));
+    V3 scale = LocalScale(TransformOf(self));
     scale.x = -scale.x;
-    SetLocalScale(RootOf(self), scale);
-}
-
-// The child's component of that class when it is present, else null.
-template <typename T>
-T* PresentComponent(Transform* child, int32_t typeIndex)
-{
-    VornaEngine_Component_t* found = Call_VornaEngine_Component_GetComponent_System_Type(child, TypeObject(typeIndex));
-    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
+    SetLocalScale(TransformOf(self), scale);
 }
 
 int32_t SolverCount(Rig* self)
@@ -142,7 +132,7 @@ void Game_SpriteRigController_Collect(Rig* self, const ZentuMethod*)
     Call_System_Collections_Generic_List_1_Game_ParentConstraint_Clear(self->ParentConstraints);
     Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_Clear(self->MarkerGroupA);
     Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_Clear(self->MarkerGroupB);
-    Call_Game_SpriteRigController_CollectFrom_VornaEngine_Transform(self, RootOf(self));
+    Call_Game_SpriteRigController_CollectFrom_VornaEngine_Transform(self, TransformOf(self));
 }
 
 // Depth first, in pre-order; the root's own components are not examined.
@@ -152,13 +142,12 @@ void Game_SpriteRigController_CollectFrom_VornaEngine_Transform(Rig* self, Trans
     for (int32_t i = 0; i < children; ++i)
     {
         Transform* child = Call_VornaEngine_Transform_GetChild_Int32(parent_, i);
-        if (auto* renderer = PresentComponent<VornaEngine_SpriteRenderer_t>(
-                child, zentu::gen::kType_VornaEngine_SpriteRenderer))
+        if (auto* renderer = Component<VornaEngine_SpriteRenderer_t>(child))
             CollectMarker(self, renderer);
         if (auto* constraint =
-                PresentComponent<Game_ParentConstraint_t>(child, zentu::gen::kType_Game_ParentConstraint))
+                Component<Game_ParentConstraint_t>(child))
             Call_System_Collections_Generic_List_1_Game_ParentConstraint_Add_T(self->ParentConstraints, constraint);
-        if (auto* solver = PresentComponent<Game_TwoBoneIkSolver_t>(child, zentu::gen::kType_Game_TwoBoneIkSolver))
+        if (auto* solver = Component<Game_TwoBoneIkSolver_t>(child))
             Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_Add_T(self->IkSolvers, solver);
         Call_Game_SpriteRigController_CollectFrom_VornaEngine_Transform(self, child);
     }
@@ -182,7 +171,7 @@ void Game_SpriteRigController_PlayStartStep(Rig* self, const ZentuMethod*)
 
 void Game_SpriteRigController_UpdateIkUpVectors(Rig* self, const ZentuMethod*)
 {
-    V3 forward = Call_VornaEngine_Transform_get_forward(RootOf(self));
+    V3 forward = Call_VornaEngine_Transform_get_forward(TransformOf(self));
     const V3 up = Call_VornaEngine_Vector3_get_normalized(&forward);
     for (int32_t i = 0; i < SolverCount(self); ++i)
         zentu::gen::NotNull(SolverAt(self, i))->UpVector = up;
@@ -214,13 +203,13 @@ void Game_SpriteRigController_FrameStep(Rig* self, const ZentuMethod*)
 // still at the origin.
 void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*)
 {
-    Transform* root = RootOf(self);
+    Transform* root = TransformOf(self);
     const V3 scale = LocalScale(root);
     const Quat rotation = Call_VornaEngine_Transform_get_rotation(root);
     const V3 position = WorldPosition(root);
     SetLocalScale(root, V3{1, 1, 1});
     SetRotation(root, Call_VornaEngine_Quaternion_get_identity());
-    SetPosition(root, V3{0, 0, 0});
+    SetWorldPosition(root, V3{0, 0, 0});
 
     const int32_t count = CollectSkins(root, nullptr, 0);
     ManagedArray* skins = NewArray(zentu::gen::kType_VornaEngine_SkinnedMeshRenderer, count);
@@ -313,5 +302,5 @@ void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*
 
     SetLocalScale(root, scale);
     SetRotation(root, rotation);
-    SetPosition(root, position);
+    SetWorldPosition(root, position);
 }

@@ -81,7 +81,7 @@ void Game_TwoBoneIkSolver_Solve(Game_TwoBoneIkSolver_t* self, const ZentuMethod*
     const V3 handlePosition = WorldPosition(handle);
     self->Midpoint = Mul(Add(rootPosition, handlePosition), 0.5f);
     self->PoleOffset = Rotate(AngleAxis(side * 90.0f, kBendAxis), Sub(handlePosition, rootPosition));
-    SetPosition(self->PoleTarget, Sub(self->Midpoint, self->PoleOffset));
+    SetWorldPosition(self->PoleTarget, Sub(self->Midpoint, self->PoleOffset));
 
     const float angle = Call_Game_TwoBoneIkSolver_ComputeRootAngle(self);
     const Quat bend = AngleAxis(side * angle, kBendAxis);
@@ -118,11 +118,11 @@ void Game_ParentConstraint_Apply(Game_ParentConstraint_t* self, const ZentuMetho
         SetRotation(child, self->MaintainOffset ? Multiply(rotation, self->RotationOffset) : rotation);
     }
     if (self->ConstrainPosition)
-        SetPosition(child, self->MaintainOffset ? Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(
+        SetWorldPosition(child, self->MaintainOffset ? Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(
                                                       own, self->PositionOffset)
                                                 : WorldPosition(own));
     if (self->ConstrainScale)
         SetLocalScale(child, ComponentProduct(LocalScale(own), self->ScaleFactors));
     if (follow)
-        SetPosition(own, WorldPosition(child));
+        SetWorldPosition(own, WorldPosition(child));
 }

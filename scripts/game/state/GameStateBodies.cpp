@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/state/GameStateKeys.h"
 #include "scripts/game/GameRoles.h"
 

@@ -1,7 +1,7 @@
 // The game state's auto-battle settings, the timed mode's saved bout score and the heroes' win and opening lines.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using game::Text;
 using zentu::vm::ManagedString;

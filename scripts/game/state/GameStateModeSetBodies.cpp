@@ -1,7 +1,7 @@
 // Game.GameState's two mode sets: the per-mode accessors of each set, the mode-aware ones that pick the set
 // by ModeSlot on every call, the gold setter that reports gains, the experience total that moves to a plain
 // text above the checked int's bound, and the cap of the reward-code-10 count.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/state/GameStateKeys.h"
 
 using namespace game;

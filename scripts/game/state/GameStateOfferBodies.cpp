@@ -1,6 +1,6 @@
 // The game state's offer and options values: plain preference integers under their own keys, 0 when never
 // written.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using zentu::vm::ZentuMethod;
 

@@ -5,7 +5,7 @@
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/state/SavedDates.h"
 
 using zentu::vm::ManagedString;

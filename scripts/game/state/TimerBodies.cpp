@@ -2,7 +2,7 @@
 // clock forward neither extends an entitlement's time nor refills energy. Their dates are plain preference
 // texts in the game state's date form (ISO 8601 with whole seconds; the current culture's general form of
 // older saves reads too).
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/state/SavedDates.h"
 
 using namespace game;

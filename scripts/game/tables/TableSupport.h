@@ -13,7 +13,7 @@
 #include "libzentu/vm/Reflection.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/services/EventChains.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/tween/TweenSupport.h"
 
 namespace game::tables

@@ -9,8 +9,6 @@ using namespace tween;
 namespace
 {
 
-GameObject* OwnObject(Driver* self) { return Call_VornaEngine_Component_get_gameObject(self); }
-
 const char* const kEaseNames[] = {
     "QuadIn",   "QuadOut",    "QuadInOut",   "CubicIn",  "CubicOut",   "CubicInOut", "QuartIn",
     "QuartOut", "QuartInOut", "QuintIn",     "QuintOut", "QuintInOut", "SineIn",     "SineOut",
@@ -70,7 +68,7 @@ void Game_TweenDriver_Awake(Driver* self, const ZentuMethod*)
 
 void Game_TweenDriver_ReadArgs(Driver* self, const ZentuMethod*)
 {
-    GameObject* own = OwnObject(self);
+    GameObject* own = GameObjectOf(self);
     self->args = nullptr;
     for (int32_t i = 0; i < RegistryCount(); ++i)
     {
@@ -198,7 +196,7 @@ void Game_TweenDriver_LateUpdate(Driver* self, const ZentuMethod*)
         return;
     if (SameText(self->tweenType, TWEEN_TEXT(TweenType_Move)) || SameText(self->tweenType, TWEEN_TEXT(TweenType_Shake)) ||
         SameText(self->tweenType, TWEEN_TEXT(TweenType_Punch)))
-        Call_Game_TweenDriver_DampLook_VornaEngine_GameObject_System_Collections_Hashtable(OwnObject(self), self->args);
+        Call_Game_TweenDriver_DampLook_VornaEngine_GameObject_System_Collections_Hashtable(GameObjectOf(self), self->args);
 }
 
 void Game_TweenDriver_OnEnable(Driver* self, const ZentuMethod*)
@@ -295,7 +293,7 @@ void Game_TweenDriver_InvokeCallback_String(Driver* self, ManagedString* key_, c
     ManagedString* receiverKey = Join(key_, TWEEN_TEXT(TweenKey_Target));
     GameObject* receiver = Has(args, receiverKey)
                                ? CastRef<GameObject>(Get(args, receiverKey), zentu::gen::kType_VornaEngine_GameObject)
-                               : OwnObject(self);
+                               : GameObjectOf(self);
     ManagedObject* method = zentu::gen::NotNull(Get(args, key_));
     if (IsExactly(method, zentu::gen::kType_System_String))
     {

@@ -12,7 +12,7 @@
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace tween
 {
@@ -21,6 +21,7 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
+using namespace game::objects;
 using V2 = VornaEngine_Vector2_t;
 using V3 = VornaEngine_Vector3_t;
 using Colour = VornaEngine_Color_t;
@@ -192,17 +193,8 @@ inline ManagedArray* TransformPositions(ManagedArray* transforms)
 }
 
 // Poses of an object.
-inline Transform* TransformOf(GameObject* target) { return Call_VornaEngine_GameObject_get_transform(target); }
-inline V3 WorldPosition(Transform* t) { return Call_VornaEngine_Transform_get_position(t); }
-inline V3 LocalPosition(Transform* t) { return Call_VornaEngine_Transform_get_localPosition(t); }
 inline V3 Position(Transform* t, bool local) { return local ? LocalPosition(t) : WorldPosition(t); }
-inline void SetPosition(Transform* t, bool local, V3 p)
-{
-    if (local)
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, p);
-    else
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p);
-}
+inline void SetPosition(Transform* t, bool local, V3 p) { local ? SetLocalPosition(t, p) : SetWorldPosition(t, p); }
 inline V3 WorldEuler(Transform* t) { return Call_VornaEngine_Transform_get_eulerAngles(t); }
 inline void SetWorldEuler(Transform* t, V3 e) { Call_VornaEngine_Transform_set_eulerAngles_VornaEngine_Vector3(t, e); }
 inline V3 Euler(Transform* t, bool local) { return local ? Call_VornaEngine_Transform_get_localEulerAngles(t) : WorldEuler(t); }
@@ -215,19 +207,6 @@ inline void SetEuler(Transform* t, bool local, V3 e)
 }
 inline V3 LocalScale(Transform* t) { return Call_VornaEngine_Transform_get_localScale(t); }
 inline void SetLocalScale(Transform* t, V3 s) { Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, s); }
-
-// The engine's null test, under which a destroyed object is null. Null, and a wrapper that still carries
-// its native object (alive: destruction clears the pointer), are answered here without the call; the rest
-// (destroyed, known by id only) the engine's test decides.
-inline bool Alive(const void* engineObject)
-{
-    auto* object = reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(engineObject));
-    if (object == nullptr)
-        return false;
-    if (object->cachedNativeObject != 0)
-        return true;
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object);
-}
 
 inline List* Registry() { return Statics_Game_TweenDriver()->registry; }
 inline int32_t RegistryCount() { return CallVirtual_System_Collections_ArrayList_get_Count(Registry()); }

@@ -39,8 +39,6 @@ enum TweenValuesApply : int32_t
     kApplyOneShot, // does nothing: the sound plays when the tween begins
 };
 
-GameObject* TweenValuesOwnObject(Driver* self) { return Call_VornaEngine_Component_get_gameObject(self); }
-Transform* OwnTransform(Driver* self) { return Call_VornaEngine_Component_get_transform(self); }
 bool Is(ManagedString* text, ManagedString* literal) { return text != nullptr && SameText(text, literal); }
 
 ManagedArray* NewV3s(int32_t n) { return NewArray(zentu::gen::kType_VornaEngine_Vector3, n); }
@@ -127,7 +125,7 @@ void AmountSlot(Driver* self)
 V3 FaceAndRead(Driver* self, V3 start)
 {
     Table* args = self->args;
-    Transform* own = OwnTransform(self);
+    Transform* own = TransformOf(self);
     V3 up = Statics_Game_TweenDefaults()->up;
     ManagedObject* upValue = Get(args, TWEEN_TEXT(TweenKey_Up));
     if (IsExactly(upValue, zentu::gen::kType_VornaEngine_Vector3))
@@ -185,7 +183,7 @@ void BuildPath(Driver* self)
         LogError(TWEEN_TEXT(TweenMessage_PathTooShort));
         Call_Game_TweenDriver_DisposeTween(self);
     }
-    const V3 current = Position(OwnTransform(self), self->useLocal);
+    const V3 current = Position(TransformOf(self), self->useLocal);
     ManagedArray* path = points;
     const bool leadIn = !SamePoint(current, At<V3>(points, 0)) &&
                         (!Has(args, TWEEN_TEXT(TweenKey_MoveToPath)) || GetBool(args, TWEEN_TEXT(TweenKey_MoveToPath)));
@@ -206,7 +204,7 @@ int32_t BuildVectorCase(Driver* self, bool isMove, bool isScale, bool isRotate, 
                         ManagedString* method)
 {
     Table* args = self->args;
-    Transform* own = OwnTransform(self);
+    Transform* own = TransformOf(self);
     const bool to = Is(method, TWEEN_TEXT(TweenMethod_To));
     const bool by = Is(method, TWEEN_TEXT(TweenMethod_By));
     const bool add = Is(method, TWEEN_TEXT(TweenMethod_Add));
@@ -344,7 +342,7 @@ ManagedString* ColourPropertyName(Driver* self)
 // property), each starting and ending at the colour read; then the end colours from the table.
 void BuildColourRows(Driver* self, Table* args)
 {
-    const ColourTarget target = FindColourTarget(TweenValuesOwnObject(self));
+    const ColourTarget target = FindColourTarget(GameObjectOf(self));
     ManagedArray* materials =
         target.kind == ColourHolder::Renderer ? Call_VornaEngine_Renderer_get_materials(target.renderer) : nullptr;
     const int32_t rows = materials != nullptr ? Length(materials) : 1;
@@ -380,7 +378,7 @@ void BuildColourRows(Driver* self, Table* args)
 // row to its material of a renderer under the named property.
 void WriteColourRows(Driver* self, int32_t slot)
 {
-    const ColourTarget target = FindColourTarget(TweenValuesOwnObject(self));
+    const ColourTarget target = FindColourTarget(GameObjectOf(self));
     if (target.kind != ColourHolder::Renderer)
     {
         WriteMainColour(target, At<Colour>(self->colorValues, slot));
@@ -479,7 +477,7 @@ void Game_TweenDriver_BuildTweenValues(Driver* self, const ZentuMethod*)
         if (!Is(method, TWEEN_TEXT(TweenMethod_To)))
             return;
         self->vector3Values = NewV3s(3);
-        const V3 start = Euler(OwnTransform(self), self->useLocal);
+        const V3 start = Euler(TransformOf(self), self->useLocal);
         S3(self, 0) = start;
         V3 end = FaceAndRead(self, start);
         if (Has(args, TWEEN_TEXT(TweenKey_Axis)))
@@ -530,18 +528,18 @@ void HandOverPosition(Driver* self)
 {
     if (!self->usePhysics)
         return;
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(OwnTransform(self), self->preApplyValue);
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(self), self->preApplyValue);
     Call_VornaEngine_Rigidbody_MovePosition_VornaEngine_Vector3(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_get_rigidbody(TweenValuesOwnObject(self))), self->postApplyValue);
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_get_rigidbody(GameObjectOf(self))), self->postApplyValue);
 }
 
 void HandOverRotation(Driver* self)
 {
     if (!self->usePhysics)
         return;
-    SetWorldEuler(OwnTransform(self), self->preApplyValue);
+    SetWorldEuler(TransformOf(self), self->preApplyValue);
     Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_get_rigidbody(TweenValuesOwnObject(self))),
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_get_rigidbody(GameObjectOf(self))),
         Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(self->postApplyValue));
 }
 
@@ -549,9 +547,9 @@ void SetDriverRotation(Driver* self, V3 euler)
 {
     const VornaEngine_Quaternion_t rotation = Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(euler);
     if (self->useLocal)
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(OwnTransform(self), rotation);
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(TransformOf(self), rotation);
     else
-        Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(OwnTransform(self), rotation);
+        Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(TransformOf(self), rotation);
 }
 
 // A random offset within ±(1 − p) × amount per component, drawn x, y, z.
@@ -580,7 +578,7 @@ V3 PunchValue(Driver* self)
 // generation while a look target is set.
 void TranslateStep(Driver* self, V3 current)
 {
-    Transform* own = OwnTransform(self);
+    Transform* own = TransformOf(self);
     self->preApplyValue = WorldPosition(own);
     const bool facing = Has(self->args, TWEEN_TEXT(TweenKey_LookAt));
     V3 heading = Vec(0, 0, 0);
@@ -601,7 +599,7 @@ void TranslateStep(Driver* self, V3 current)
 
 void RotateStep(Driver* self, V3 current)
 {
-    Transform* own = OwnTransform(self);
+    Transform* own = TransformOf(self);
     self->preApplyValue = WorldEuler(own);
     S3(self, 2) = current;
     Call_VornaEngine_Transform_Rotate_VornaEngine_Vector3_VornaEngine_TransformSpace(own, Sub(S3(self, 2), S3(self, 3)),
@@ -616,7 +614,7 @@ void RotateStep(Driver* self, V3 current)
 void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
 {
     Table* args = self->args;
-    Transform* own = OwnTransform(self);
+    Transform* own = TransformOf(self);
     const bool atEnd = self->progress == 1.0f;
     ManagedString* paramsKey = TWEEN_TEXT(TweenKey_UpdateCallbackParams);
     switch (self->applyFunction)

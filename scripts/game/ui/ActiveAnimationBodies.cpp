@@ -240,8 +240,8 @@ bool Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondit
 }
 ActiveAnimation* Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(GameObject* go_, const ZentuMethod*)
 {
-    ActiveAnimation* aa = ComponentOf<ActiveAnimation>(go_, zentu::gen::kType_Game_ActiveAnimation);
-    return aa != nullptr ? aa : AddComponent<ActiveAnimation>(go_, zentu::gen::kType_Game_ActiveAnimation);
+    ActiveAnimation* aa = Component<ActiveAnimation>(go_);
+    return aa != nullptr ? aa : AddComponent<ActiveAnimation>(go_);
 }
 namespace active_animation_bodies
 {

@@ -35,8 +35,6 @@ enum AnchorMode
     kFitKeepAspect = 6
 };
 
-Widget* WidgetOn(GameObject* g) { return Alive(g) ? ComponentOf<Widget>(g, zentu::gen::kType_Game_Widget) : nullptr; }
-Panel* PanelOn(GameObject* g) { return Alive(g) ? ComponentOf<Panel>(g, zentu::gen::kType_Game_Panel) : nullptr; }
 } // namespace anchor_bodies
 
 using namespace anchor_bodies;
@@ -49,8 +47,8 @@ void Game_Anchor_ctor(AnchorT* self, const ZentuMethod*)
 }
 void Game_Anchor_Awake(AnchorT* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
-    self->cachedAnimation = ComponentOf<VornaEngine_Animation_t>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Animation);
+    self->cachedTransform = TransformOf(self);
+    self->cachedAnimation = Component<VornaEngine_Animation_t>(GameObjectOf(self));
     AddResizeHandler(self, zentu::gen::kToken_Game_Anchor_ScreenResized);
 }
 void Game_Anchor_OnDestroy(AnchorT* self, const ZentuMethod*) { RemoveResizeHandler(self, zentu::gen::kToken_Game_Anchor_ScreenResized); }
@@ -61,7 +59,7 @@ void Game_Anchor_Start(AnchorT* self, const ZentuMethod*)
         self->container = GameObjectOf(self->legacyWidgetContainer);
         self->legacyWidgetContainer = nullptr;
     }
-    self->cachedRoot = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(ComponentTransform(self));
+    self->cachedRoot = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(TransformOf(self));
     if (!Alive(self->uiCamera))
         self->uiCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
     Game_Anchor_Update(self, nullptr);
@@ -77,10 +75,10 @@ void Game_Anchor_Update(AnchorT* self, const ZentuMethod*)
     if (AnimationPlaying(self->cachedAnimation))
         return;
     if (!Alive(self->cachedTransform))
-        self->cachedTransform = ComponentTransform(self);
+        self->cachedTransform = TransformOf(self);
     GameObject* container = Alive(self->container) ? self->container : nullptr;
-    Widget* w = WidgetOn(container);
-    Panel* p = PanelOn(container);
+    Widget* w = ComponentIfAny<Widget>(container);
+    Panel* p = ComponentIfAny<Panel>(container);
     Transform* containerParent = container != nullptr ? ParentOf(Call_VornaEngine_GameObject_get_transform(container)) : nullptr;
     if (!Alive(containerParent))
         containerParent = nullptr;
@@ -133,7 +131,7 @@ void Game_Anchor_Update(AnchorT* self, const ZentuMethod*)
     {
         world = V3{RoundEven(x), RoundEven(y), 0};
         if (p != nullptr)
-            world = TransformPoint(ComponentTransform(p), world);
+            world = TransformPoint(TransformOf(p), world);
         else if (containerParent != nullptr)
             world = TransformPoint(containerParent, world);
         world.z = present.z;
@@ -155,12 +153,12 @@ void Game_Stretch_ctor(StretchT* self, const ZentuMethod*)
 void Game_Stretch_Awake(StretchT* self, const ZentuMethod*)
 {
     GameObject* g = GameObjectOf(self);
-    self->cachedAnimation = ComponentOf<VornaEngine_Animation_t>(g, zentu::gen::kType_VornaEngine_Animation);
-    self->widget = ComponentOf<Widget>(g, zentu::gen::kType_Game_Widget);
-    self->sprite = ComponentOf<Game_AtlasSprite_t>(g, zentu::gen::kType_Game_AtlasSprite);
-    self->panel = PanelOn(g);
+    self->cachedAnimation = Component<VornaEngine_Animation_t>(g);
+    self->widget = Component<Widget>(g);
+    self->sprite = Component<Game_AtlasSprite_t>(g);
+    self->panel = ComponentIfAny<Panel>(g);
     self->area = RectV{0, 0, 0, 0};
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     AddResizeHandler(self, zentu::gen::kToken_Game_Stretch_ScreenSizeChanged);
 }
 void Game_Stretch_OnDestroy(StretchT* self, const ZentuMethod*)
@@ -176,7 +174,7 @@ void Game_Stretch_Start(StretchT* self, const ZentuMethod*)
     }
     if (!Alive(self->referenceCamera))
         self->referenceCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
-    self->root = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(ComponentTransform(self));
+    self->root = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(TransformOf(self));
     Game_Stretch_Update(self, nullptr);
     self->started = true;
 }
@@ -190,15 +188,15 @@ void Game_Stretch_Update(StretchT* self, const ZentuMethod*)
     if (AnimationPlaying(self->cachedAnimation) || self->mode == kNone)
         return;
     if (!Alive(self->cachedTransform))
-        self->cachedTransform = ComponentTransform(self);
+        self->cachedTransform = TransformOf(self);
     Transform* own = self->cachedTransform;
     Transform* parent = ParentOf(own);
     if (!Alive(parent))
         parent = nullptr;
     Root* root = Alive(self->root) ? self->root : nullptr;
     GameObject* container = Alive(self->container) ? self->container : nullptr;
-    Widget* w = WidgetOn(container);
-    Panel* p = PanelOn(container);
+    Widget* w = ComponentIfAny<Widget>(container);
+    Panel* p = ComponentIfAny<Panel>(container);
     float adjustment = 1.0f;
     if (w != nullptr)
         self->area = WidgetRectIn(w, parent);
@@ -329,7 +327,7 @@ void Game_ViewportCamera_ctor(ViewportT* self, const ZentuMethod*)
 }
 void Game_ViewportCamera_Start(ViewportT* self, const ZentuMethod*)
 {
-    self->ownCamera = ComponentOf<Camera>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Camera);
+    self->ownCamera = Component<Camera>(GameObjectOf(self));
     if (!Alive(self->sourceCamera))
         self->sourceCamera = Call_VornaEngine_Camera_get_main();
 }

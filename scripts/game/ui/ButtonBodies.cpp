@@ -17,7 +17,6 @@ namespace button_bodies
 {
 constexpr float kEnabledLookDuration = 0.15f;
 
-inline GameObject* ButtonOwn(const void* self) { return GameObjectOf(self); }
 inline Game_UICamera_StaticFields* Events() { return Statics_Game_UICamera(); }
 inline void EnsureInitialized(ButtonColor* self)
 {
@@ -38,7 +37,7 @@ inline TweenColor* ButtonTint(ButtonColor* self, Colour colour) { return ButtonT
 inline bool PressedHere(void* self)
 {
     TouchState* touch = Events()->currentTouch;
-    return touch != nullptr && Same(touch->pressedTarget, ButtonOwn(self));
+    return touch != nullptr && Same(touch->pressedTarget, GameObjectOf(self));
 }
 } // namespace button_bodies
 
@@ -66,9 +65,9 @@ void Game_ButtonColor_set_normalColor_VornaEngine_Color(ButtonColor* self, Colou
 void Game_ButtonColor_Initialize(ButtonColor* self, const ZentuMethod*)
 {
     if (!Alive(self->colorTarget))
-        self->colorTarget = ButtonOwn(self);
+        self->colorTarget = GameObjectOf(self);
     GameObject* target = self->colorTarget;
-    self->targetWidget = ComponentOf<Widget>(target, zentu::gen::kType_Game_Widget);
+    self->targetWidget = Component<Widget>(target);
     if (self->targetWidget != nullptr)
     {
         self->normalColorField = Call_Game_Widget_get_color(self->targetWidget);
@@ -90,7 +89,7 @@ void Game_ButtonColor_Initialize(ButtonColor* self, const ZentuMethod*)
     if (Playing())
     {
         Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(
-            Obj(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(ButtonOwn(self)), UI_TEXT(ButtonColor_NothingToTint))),
+            Obj(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(GameObjectOf(self)), UI_TEXT(ButtonColor_NothingToTint))),
             reinterpret_cast<VornaEngine_Object_t*>(self));
         SetEnabled(self, false);
     }
@@ -101,12 +100,12 @@ void Game_ButtonColor_Start(ButtonColor* self, const ZentuMethod*) { EnsureIniti
 void Game_ButtonColor_OnEnable(ButtonColor* self, const ZentuMethod*)
 {
     if (self->initialized)
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(ButtonOwn(self)));
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
     if (TouchState* touch = Events()->currentTouch; touch != nullptr)
     {
-        if (Same(touch->pressedTarget, ButtonOwn(self)))
+        if (Same(touch->pressedTarget, GameObjectOf(self)))
             CallVirtual_Game_ButtonColor_OnPress_Boolean(self, true);
-        else if (Same(touch->currentTarget, ButtonOwn(self)))
+        else if (Same(touch->currentTarget, GameObjectOf(self)))
             CallVirtual_Game_ButtonColor_OnHover_Boolean(self, true);
     }
 }
@@ -115,7 +114,7 @@ void Game_ButtonColor_OnDisable(ButtonColor* self, const ZentuMethod*)
 {
     if (!self->initialized || !Alive(self->colorTarget))
         return;
-    if (TweenColor* tc = ComponentOf<TweenColor>(self->colorTarget, zentu::gen::kType_Game_TweenColor))
+    if (TweenColor* tc = Component<TweenColor>(self->colorTarget))
     {
         Call_Game_TweenColor_set_value_VornaEngine_Color(tc, self->normalColorField);
         SetEnabled(tc, false);
@@ -139,7 +138,7 @@ void Game_ButtonColor_OnPress_Boolean(ButtonColor* self, bool isPressed_, const 
     EnsureInitialized(self);
     if (isPressed_)
         ButtonTint(self, self->pressedColor);
-    else if (Same(touch->currentTarget, ButtonOwn(self)) && Events()->currentScheme == kSchemeController)
+    else if (Same(touch->currentTarget, GameObjectOf(self)) && Events()->currentScheme == kSchemeController)
         ButtonTint(self, self->hoverColor);
     else
         ButtonTint(self, self->normalColorField);
@@ -202,10 +201,10 @@ void Game_Button_OnEnable(Button* self, const ZentuMethod*)
     switch (Events()->currentScheme)
     {
     case kSchemeController:
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Call_Game_UICamera_get_selectedObject(), ButtonOwn(self)));
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Call_Game_UICamera_get_selectedObject(), GameObjectOf(self)));
         break;
     case kSchemeMouse:
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Events()->hoveredObject, ButtonOwn(self)));
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Events()->hoveredObject, GameObjectOf(self)));
         break;
     case kSchemeTouch:
         Call_Game_Button_SetEnabledLook_Boolean_Boolean(self, true, false);

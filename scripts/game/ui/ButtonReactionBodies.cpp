@@ -23,8 +23,7 @@ constexpr int32_t kSineInOut = 3;
 constexpr int32_t kButtonReactionClick = 0, kMouseOver = 1, kMouseOut = 2, kButtonReactionPress = 3, kButtonReactionRelease = 4, kButtonReactionDoubleClick = 5;
 constexpr float kRepeatInterval = 0.25f;
 
-inline GameObject* ButtonReactionOwn(const void* self) { return GameObjectOf(self); }
-inline bool Highlighted(const void* self) { return Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(ButtonReactionOwn(self)); }
+inline bool Highlighted(const void* self) { return Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)); }
 inline bool ControllerScheme() { return Statics_Game_UICamera()->currentScheme == kSchemeController; }
 
 // What differs between the three transform reactions: the tween, the captured value and how the hover
@@ -86,7 +85,7 @@ void ButtonReactionPrepare(typename K::Self* self)
         return;
     self->initialized = true;
     if (!Alive(self->motionTarget))
-        self->motionTarget = ComponentTransform(self);
+        self->motionTarget = TransformOf(self);
     self->restValue = K::Capture(self->motionTarget);
 }
 template <typename K>
@@ -148,8 +147,8 @@ void SendMessageOf(M* self, bool fourthNumber, int32_t intArg4)
     if (!HasText(self->messageName))
         return;
     if (!Alive(self->messageReceiver))
-        self->messageReceiver = ButtonReactionOwn(self);
-    GameObject* own = ButtonReactionOwn(self);
+        self->messageReceiver = GameObjectOf(self);
+    GameObject* own = GameObjectOf(self);
     if (self->sendToChildren)
     {
         ManagedArray* below = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(

@@ -19,7 +19,7 @@ Game_UnscaledClock_t* Game_UnscaledClock_Ensure(const ZentuMethod*)
     {
         auto* go = New_VornaEngine_GameObject_String(UI_TEXT(UnscaledClock_ObjectName));
         Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(go);
-        s->clock = AddComponent<UnscaledClock>(go, zentu::gen::kType_Game_UnscaledClock);
+        s->clock = AddComponent<UnscaledClock>(go);
         s->clock->lastTime = RealTime();
     }
     return s->clock;
@@ -42,9 +42,9 @@ void Game_SpringPanel_ctor(Spring* self, const ZentuMethod*)
 Game_SpringPanel_t* Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go, VornaEngine_Vector3_t position,
                                                                                           float strength, const ZentuMethod*)
 {
-    Spring* sp = ComponentOf<Spring>(go, zentu::gen::kType_Game_SpringPanel);
+    Spring* sp = Component<Spring>(go);
     if (sp == nullptr)
-        sp = AddComponent<Spring>(go, zentu::gen::kType_Game_SpringPanel);
+        sp = AddComponent<Spring>(go);
     sp->target = position;
     sp->strength = strength;
     sp->onFinished = nullptr;
@@ -55,15 +55,15 @@ Game_SpringPanel_t* Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Ve
 void Game_SpringPanel_Start(Spring* self, const ZentuMethod*)
 {
     GameObject* go = GameObjectOf(self);
-    self->panel = ComponentOf<Panel>(go, zentu::gen::kType_Game_Panel);
-    self->scrollView = ComponentOf<Game_ScrollView_t>(go, zentu::gen::kType_Game_ScrollView);
-    self->cachedTransform = ComponentTransform(self);
+    self->panel = Component<Panel>(go);
+    self->scrollView = Component<Game_ScrollView_t>(go);
+    self->cachedTransform = TransformOf(self);
 }
 void Game_SpringPanel_Update(Spring* self, const ZentuMethod*) { CallVirtual_Game_SpringPanel_AdvanceTowardsPosition(self); }
 void Game_SpringPanel_AdvanceTowardsPosition(Spring* self, const ZentuMethod*)
 {
     const float dt = Call_Game_UnscaledClock_get_deltaTime();
-    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : ComponentTransform(self);
+    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
     if (self->threshold == 0.0f)
         self->threshold = std::fmax(PointDistance(LocalPosition(t), self->target) * 0.005f, 0.00001f);
     const V3 before = LocalPosition(t);

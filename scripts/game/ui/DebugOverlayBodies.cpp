@@ -39,7 +39,7 @@ void Game_DebugOverlay_CreateOverlay(const ZentuMethod*)
     if (Alive(s->overlay))
         return;
     auto* go = New_VornaEngine_GameObject_String(UI_TEXT(DebugOverlay_ObjectName));
-    s->overlay = AddComponent<Overlay>(go, zentu::gen::kType_Game_DebugOverlay);
+    s->overlay = AddComponent<Overlay>(go);
     Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(go));
 }
 void Game_DebugOverlay_LogText_String(ManagedString* text, const ZentuMethod*)

@@ -18,7 +18,6 @@ namespace drag_drop_bodies
 constexpr int32_t kIdle = std::numeric_limits<int32_t>::min();
 constexpr int32_t kDragDropHorizontal = 1, kDragDropVertical = 2, kPressAndHold = 3;
 
-GameObject* ObjectOfTransform(Transform* t) { return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)); }
 void SetParent(Transform* t, Transform* parent) { Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent); }
 void FlattenZ(Transform* t)
 {
@@ -46,9 +45,9 @@ void Game_DragAndDropItem_ctor(DropItem* self, const ZentuMethod*)
 }
 void Game_DragAndDropItem_Start(DropItem* self, const ZentuMethod*)
 {
-    self->ownTransform = ComponentTransform(self);
+    self->ownTransform = TransformOf(self);
     self->ownCollider = Call_VornaEngine_Component_get_collider(reinterpret_cast<VornaEngine_Component_t*>(self));
-    self->dragScrollView = ComponentOf<Game_DragScrollView_t>(GameObjectOf(self), zentu::gen::kType_Game_DragScrollView);
+    self->dragScrollView = Component<Game_DragScrollView_t>(GameObjectOf(self));
 }
 void Game_DragAndDropItem_OnPress_Boolean(DropItem* self, bool isPressed, const ZentuMethod*)
 {
@@ -74,21 +73,21 @@ void Game_DragAndDropItem_OnDragStart(DropItem* self, const ZentuMethod*)
         CallVirtual_Game_DragAndDropItem_StartDragging(self);
         return;
     }
-    Transform* t = ComponentTransform(self);
-    GameObject* copy = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(ObjectOfTransform(ParentOf(t)), GameObjectOf(self));
+    Transform* t = TransformOf(self);
+    GameObject* copy = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(GameObjectOf(ParentOf(t)), GameObjectOf(self));
     Transform* ct = Call_VornaEngine_GameObject_get_transform(copy);
     SetLocalPosition(ct, LocalPosition(t));
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(ct, Call_VornaEngine_Transform_get_localRotation(t));
     SetLocalScale(ct, LocalScale(t));
     // The copy rests in the item's own button colour (the item may be showing its pressed colour).
-    auto* copyColor = ComponentOf<Game_ButtonColor_t>(copy, zentu::gen::kType_Game_ButtonColor);
-    auto* itemColor = ComponentOf<Game_ButtonColor_t>(GameObjectOf(self), zentu::gen::kType_Game_ButtonColor);
+    auto* copyColor = Component<Game_ButtonColor_t>(copy);
+    auto* itemColor = Component<Game_ButtonColor_t>(GameObjectOf(self));
     if (copyColor != nullptr && itemColor != nullptr)
         Call_Game_ButtonColor_set_normalColor_VornaEngine_Color(copyColor, Call_Game_ButtonColor_get_normalColor(itemColor));
     UI_NOTIFY(touch->pressedTarget, OnPress, tween::BoxBool(false));
     touch->pressedTarget = copy;
     touch->draggedTarget = copy;
-    DropItem* other = ComponentOf<DropItem>(copy, zentu::gen::kType_Game_DragAndDropItem);
+    DropItem* other = Component<DropItem>(copy);
     CallVirtual_Game_DragAndDropItem_Start(zentu::gen::NotNull(other));
     CallVirtual_Game_DragAndDropItem_StartDragging(other);
 }
@@ -105,7 +104,7 @@ void Game_DragAndDropItem_StartDragging(DropItem* self, const ZentuMethod*)
     if (Alive(self->ownCollider))
         Call_VornaEngine_Collider_set_enabled_Boolean(self->ownCollider, false);
     self->touchId = Statics_Game_UICamera()->currentTouchId;
-    Transform* t = ComponentTransform(self);
+    Transform* t = TransformOf(self);
     self->ownTransform = t;
     self->homeParent = ParentOf(t);
     self->root = FindInParents<Root>(self->homeParent, zentu::gen::kType_Game_Root);
@@ -127,7 +126,7 @@ void Game_DragAndDropItem_OnDrag_VornaEngine_Vector2(DropItem* self, VornaEngine
 }
 void Game_DragAndDropItem_MoveDragged_VornaEngine_Vector3(DropItem* self, VornaEngine_Vector3_t delta, const ZentuMethod*)
 {
-    Transform* t = ComponentTransform(self);
+    Transform* t = TransformOf(self);
     SetLocalPosition(t, Add(LocalPosition(t), delta));
 }
 void Game_DragAndDropItem_OnDragEnd(DropItem* self, const ZentuMethod*)
@@ -148,11 +147,11 @@ void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameO
     if (Alive(self->ownCollider))
         Call_VornaEngine_Collider_set_enabled_Boolean(self->ownCollider, true);
     auto* container = FindInParentsOf<Game_DragAndDropContainer_t>(surface, zentu::gen::kType_Game_DragAndDropContainer);
-    Transform* t = ComponentTransform(self);
+    Transform* t = TransformOf(self);
     Transform* parent = self->homeParent;
     if (container != nullptr)
     {
-        parent = Alive(container->dropParent) ? container->dropParent : ComponentTransform(container);
+        parent = Alive(container->dropParent) ? container->dropParent : TransformOf(container);
         SetParent(t, parent);
         FlattenZ(t);
     }
@@ -168,10 +167,10 @@ void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameO
 void Game_DragAndDropContainer_ctor(Game_DragAndDropContainer_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
 void Game_DragAndDropRoot_ctor(Game_DragAndDropRoot_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_DragAndDropRoot_OnEnable(Game_DragAndDropRoot_t* self, const ZentuMethod*) { Statics_Game_DragAndDropRoot()->activeRoot = ComponentTransform(self); }
+void Game_DragAndDropRoot_OnEnable(Game_DragAndDropRoot_t* self, const ZentuMethod*) { Statics_Game_DragAndDropRoot()->activeRoot = TransformOf(self); }
 void Game_DragAndDropRoot_OnDisable(Game_DragAndDropRoot_t* self, const ZentuMethod*)
 {
     auto* s = Statics_Game_DragAndDropRoot();
-    if (Same(s->activeRoot, ComponentTransform(self)))
+    if (Same(s->activeRoot, TransformOf(self)))
         s->activeRoot = nullptr;
 }

@@ -35,8 +35,7 @@ void Game_DragObject_OnEnable(DragObject* self, const ZentuMethod*)
         self->legacyWheelFactor = 0.0f;
     }
     if (!Alive(self->boundsWidget) && Alive(self->dragTarget) && Playing())
-        self->boundsWidget = ComponentOf<Widget>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->dragTarget)),
-                                                 zentu::gen::kType_Game_Widget);
+        self->boundsWidget = Component<Widget>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->dragTarget)));
 }
 void Game_DragObject_OnDisable(DragObject* self, const ZentuMethod*) { self->dragBegun = false; }
 
@@ -48,7 +47,7 @@ void Game_DragObject_FindPanel(DragObject* self, const ZentuMethod*)
 }
 void Game_DragObject_UpdateBounds(DragObject* self, const ZentuMethod*)
 {
-    Transform* pt = ComponentTransform(zentu::gen::NotNull(self->panel));
+    Transform* pt = TransformOf(zentu::gen::NotNull(self->panel));
     if (Alive(self->boundsWidget))
     {
         const Matrix m = Call_VornaEngine_Transform_get_worldToLocalMatrix(pt);
@@ -92,7 +91,7 @@ void Game_DragObject_OnPress_Boolean(DragObject* self, bool isPressed, const Zen
         if (self->keepInsidePanel)
             Call_Game_DragObject_UpdateBounds(self);
         Call_Game_DragObject_CancelSpring(self);
-        Transform* facing = Alive(self->panel) ? ComponentTransform(self->panel) : ComponentTransform(zentu::gen::NotNull(cam->currentCamera));
+        Transform* facing = Alive(self->panel) ? TransformOf(self->panel) : TransformOf(zentu::gen::NotNull(cam->currentCamera));
         self->dragPlane = FacingPlane(Call_VornaEngine_Transform_get_rotation(facing), cam->lastHit.m_Point);
         return;
     }
@@ -157,7 +156,7 @@ void Game_DragObject_Move_VornaEngine_Vector3(DragObject* self, VornaEngine_Vect
     SetWorldPosition(target, self->targetPosition);
     const V3 at = LocalPosition(target);
     SetLocalPosition(target, V3{RoundEven(at.x), RoundEven(at.y), at.z});
-    if (auto* sv = ComponentOf<ScrollView>(GameObjectOf(self->panel), zentu::gen::kType_Game_ScrollView))
+    if (auto* sv = Component<ScrollView>(GameObjectOf(self->panel)))
         CallVirtual_Game_ScrollView_RefreshBars_Boolean(sv, true);
 }
 
@@ -217,7 +216,7 @@ void Game_DragResizeWidget_OnDragStart(Game_DragResizeWidget_t* self, const Zent
     if (!Meet(self->dragPlane, Call_Game_UICamera_get_currentRay(), &hit))
         return;
     self->startPoint = hit;
-    self->startLocalPosition = LocalPosition(ComponentTransform(w));
+    self->startLocalPosition = LocalPosition(TransformOf(w));
     self->startWidth = Call_Game_Widget_get_width(w);
     self->startHeight = Call_Game_Widget_get_height(w);
     self->dragging = true;
@@ -229,7 +228,7 @@ void Game_DragResizeWidget_OnDrag_VornaEngine_Vector2(Game_DragResizeWidget_t* s
     if (!self->dragging || !Alive(w) || !Meet(self->dragPlane, Call_Game_UICamera_get_currentRay(), &hit))
         return;
     // Every frame resizes from the start state by the whole drag distance.
-    Transform* t = ComponentTransform(w);
+    Transform* t = TransformOf(w);
     SetLocalPosition(t, self->startLocalPosition);
     Call_Game_Widget_set_width_Int32(w, self->startWidth);
     Call_Game_Widget_set_height_Int32(w, self->startHeight);

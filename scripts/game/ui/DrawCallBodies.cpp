@@ -69,7 +69,7 @@ int32_t Game_UIDrawCall_get_effectiveRenderQueue(DrawCall* self, const ZentuMeth
 VornaEngine_Transform_t* Game_UIDrawCall_get_ownTransform(DrawCall* self, const ZentuMethod*)
 {
     if (!Alive(self->transformCache))
-        self->transformCache = ComponentTransform(self);
+        self->transformCache = TransformOf(self);
     return self->transformCache;
 }
 VornaEngine_Material_t* Game_UIDrawCall_get_sourceMaterial(DrawCall* self, const ZentuMethod*) { return self->sourceMaterialField; }
@@ -149,7 +149,7 @@ Game_UIDrawCall_t* Game_UIDrawCall_Acquire_String(ManagedString* name, const Zen
     }
     auto* go = New_VornaEngine_GameObject_String(name != nullptr ? name : UI_TEXT(UIDrawCall_ObjectName));
     Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(go);
-    DrawCall* dc = AddComponent<DrawCall>(go, zentu::gen::kType_Game_UIDrawCall);
+    DrawCall* dc = AddComponent<DrawCall>(go);
     Append(s->activeList, dc);
     return dc;
 }
@@ -308,7 +308,7 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
     if (count == 0 || uv->size != count || c->size != count || count % 4 != 0)
     {
         auto* filter = Alive(self->meshFilter) ? self->meshFilter
-                                              : ComponentOf<VornaEngine_MeshFilter_t>(go, zentu::gen::kType_VornaEngine_MeshFilter);
+                                              : Component<VornaEngine_MeshFilter_t>(go);
         if (Alive(filter))
         {
             auto* m = Call_VornaEngine_MeshFilter_get_sharedMesh(filter);
@@ -319,9 +319,9 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
         return;
     }
     if (!Alive(self->meshFilter))
-        self->meshFilter = ComponentOf<VornaEngine_MeshFilter_t>(go, zentu::gen::kType_VornaEngine_MeshFilter);
+        self->meshFilter = Component<VornaEngine_MeshFilter_t>(go);
     if (!Alive(self->meshFilter))
-        self->meshFilter = AddComponent<VornaEngine_MeshFilter_t>(go, zentu::gen::kType_VornaEngine_MeshFilter);
+        self->meshFilter = AddComponent<VornaEngine_MeshFilter_t>(go);
     if (count > 64999)
     {
         self->triangleCountField = 0;
@@ -391,9 +391,9 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
         Call_VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(self->meshFilter, mesh);
     }
     if (!Alive(self->meshRenderer))
-        self->meshRenderer = ComponentOf<VornaEngine_MeshRenderer_t>(go, zentu::gen::kType_VornaEngine_MeshRenderer);
+        self->meshRenderer = Component<VornaEngine_MeshRenderer_t>(go);
     if (!Alive(self->meshRenderer))
-        self->meshRenderer = AddComponent<VornaEngine_MeshRenderer_t>(go, zentu::gen::kType_VornaEngine_MeshRenderer);
+        self->meshRenderer = AddComponent<VornaEngine_MeshRenderer_t>(go);
     Call_Game_UIDrawCall_RefreshMaterials(self);
 }
 

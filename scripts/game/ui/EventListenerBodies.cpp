@@ -70,9 +70,9 @@ void Game_EventListener_ctor(Listener* self, const ZentuMethod*)
 Listener* Game_EventListener_Get_VornaEngine_GameObject(GameObject* obj, const ZentuMethod*)
 {
     GameObject* g = zentu::gen::NotNull(obj);
-    if (Listener* found = ComponentOf<Listener>(g, zentu::gen::kType_Game_EventListener))
+    if (Listener* found = Component<Listener>(g))
         return found;
-    return AddComponent<Listener>(g, zentu::gen::kType_Game_EventListener);
+    return AddComponent<Listener>(g);
 }
 
 // Each handler reads its field once, so a handler that changes the field affects the next message.

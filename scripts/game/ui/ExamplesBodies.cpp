@@ -34,7 +34,7 @@ void Game_TypewriterEffect_Update(Game_TypewriterEffect_t* self, const ZentuMeth
 {
     if (!Alive(self->label))
     {
-        self->label = ComponentOf<Game_UILabel_t>(GameObjectOf(self), zentu::gen::kType_Game_UILabel);
+        self->label = Component<Game_UILabel_t>(GameObjectOf(self));
         if (self->label == nullptr)
             return; // nothing to type into
         Call_Game_UILabel_set_parseMarkup_Boolean(self->label, false);
@@ -68,7 +68,7 @@ void Game_LagPosition_ctor(Game_LagPosition_t* self, const ZentuMethod*)
 }
 void Game_LagPosition_Start(Game_LagPosition_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->absolutePosition = WorldPosition(self->cachedTransform);
     self->relativeOffset = LocalPosition(self->cachedTransform);
 }
@@ -94,7 +94,7 @@ void Game_LagRotation_ctor(Game_LagRotation_t* self, const ZentuMethod*)
 }
 void Game_LagRotation_Start(Game_LagRotation_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->relativeRotation = Call_VornaEngine_Transform_get_localRotation(self->cachedTransform);
     self->absoluteRotation = Call_VornaEngine_Transform_get_rotation(self->cachedTransform);
 }
@@ -124,7 +124,7 @@ void Game_LookAtTarget_ctor(Game_LookAtTarget_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 8.0f;
 }
-void Game_LookAtTarget_Start(Game_LookAtTarget_t* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
+void Game_LookAtTarget_Start(Game_LookAtTarget_t* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
 void Game_LookAtTarget_LateUpdate(Game_LookAtTarget_t* self, const ZentuMethod*)
 {
     if (!Alive(self->target) || !Alive(self->cachedTransform))
@@ -146,7 +146,7 @@ void Game_PanWithMouse_ctor(Game_PanWithMouse_t* self, const ZentuMethod*)
 }
 void Game_PanWithMouse_Start(Game_PanWithMouse_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->startRotation = Call_VornaEngine_Transform_get_localRotation(self->cachedTransform);
 }
 void Game_PanWithMouse_Update(Game_PanWithMouse_t* self, const ZentuMethod*)
@@ -191,8 +191,8 @@ void Game_Spin_ctor(Game_Spin_t* self, const ZentuMethod*)
 }
 void Game_Spin_Start(Game_Spin_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
-    self->body = ComponentOf<VornaEngine_Rigidbody_t>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Rigidbody);
+    self->cachedTransform = TransformOf(self);
+    self->body = Component<VornaEngine_Rigidbody_t>(GameObjectOf(self));
 }
 void Game_Spin_Update(Game_Spin_t* self, const ZentuMethod*)
 {
@@ -212,7 +212,7 @@ void Game_Spin_ApplyDelta_Single(Game_Spin_t* self, float delta, const ZentuMeth
         Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(self->body, QuatMul(Call_VornaEngine_Rigidbody_get_rotation(self->body), q));
     else
     {
-        Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : ComponentTransform(self);
+        Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
         Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, QuatMul(Call_VornaEngine_Transform_get_rotation(t), q));
     }
 }
@@ -225,7 +225,7 @@ void Game_WindowAutoYaw_ctor(Game_WindowAutoYaw_t* self, const ZentuMethod*)
 }
 void Game_WindowAutoYaw_Start(Game_WindowAutoYaw_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     if (!Alive(self->referenceCamera))
         self->referenceCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
 }
@@ -249,7 +249,7 @@ void Game_WindowDragTilt_ctor(Game_WindowDragTilt_t* self, const ZentuMethod*)
 }
 void Game_WindowDragTilt_Start(Game_WindowDragTilt_t* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->lastPosition = WorldPosition(self->cachedTransform);
 }
 void Game_WindowDragTilt_Update(Game_WindowDragTilt_t* self, const ZentuMethod*)
@@ -268,7 +268,7 @@ void Game_WindowDragTilt_Update(Game_WindowDragTilt_t* self, const ZentuMethod*)
 void Game_ChatInput_ctor(Game_ChatInput_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_ChatInput_Start(Game_ChatInput_t* self, const ZentuMethod*)
 {
-    self->input = ComponentOf<Game_UIInput_t>(GameObjectOf(self), zentu::gen::kType_Game_UIInput);
+    self->input = Component<Game_UIInput_t>(GameObjectOf(self));
     if (self->input != nullptr && Alive(self->input->label))
         Call_Game_UILabel_set_lineLimit_Int32(self->input->label, 1);
     if (self->fillWithDummyData && Alive(self->textList))
@@ -312,7 +312,7 @@ bool Game_DownloadTexture_U3CStartU3Ec_Iterator_MoveNext(Game_DownloadTexture_U3
         owner->downloaded = Call_VornaEngine_WWW_get_texture(request);
         if (Alive(owner->downloaded))
         {
-            auto* widget = ComponentOf<Game_TextureWidget_t>(GameObjectOf(owner), zentu::gen::kType_Game_TextureWidget);
+            auto* widget = Component<Game_TextureWidget_t>(GameObjectOf(owner));
             if (widget != nullptr)
                 CallVirtual_Game_Widget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<Texture*>(owner->downloaded));
         }
@@ -333,7 +333,7 @@ void Game_DownloadTexture_OnDestroy(Game_DownloadTexture_t* self, const ZentuMet
 void Game_DragDropItemExample_ctor(Game_DragDropItemExample_t* self, const ZentuMethod*) { Call_Game_DragAndDropItem_ctor(self); }
 void Game_DragDropItemExample_ReleaseOn_VornaEngine_GameObject(Game_DragDropItemExample_t* self, GameObject* surface, const ZentuMethod*)
 {
-    auto* marker = Alive(surface) ? ComponentOf<Game_DragDropSurfaceExample_t>(surface, zentu::gen::kType_Game_DragDropSurfaceExample) : nullptr;
+    auto* marker = Alive(surface) ? Component<Game_DragDropSurfaceExample_t>(surface) : nullptr;
     if (marker == nullptr)
     {
         Call_Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(self, surface);
@@ -444,7 +444,7 @@ void Game_SetColorOnSelection_OnSelectionChange(Game_SetColorOnSelection_t* self
     if (value == nullptr || !Call_System_Collections_Generic_Dictionary_2_String_Int32_TryGetValue_TKey_TValueRef(statics->colorIndex, value, &index))
         return;
     if (!Alive(self->widget))
-        self->widget = ComponentOf<Game_Widget_t>(GameObjectOf(self), zentu::gen::kType_Game_Widget);
+        self->widget = Component<Game_Widget_t>(GameObjectOf(self));
     if (self->widget == nullptr)
         return;
     Colour c{};
@@ -473,7 +473,7 @@ void Game_SliderColors_ctor(Game_SliderColors_t* self, const ZentuMethod*)
 }
 void Game_SliderColors_Start(Game_SliderColors_t* self, const ZentuMethod*)
 {
-    self->bar = ComponentOf<Game_ProgressBar_t>(GameObjectOf(self), zentu::gen::kType_Game_ProgressBar);
+    self->bar = Component<Game_ProgressBar_t>(GameObjectOf(self));
     Call_Game_SliderColors_Update(self);
 }
 void Game_SliderColors_Update(Game_SliderColors_t* self, const ZentuMethod*)
@@ -503,12 +503,12 @@ void Game_SpinWithMouse_ctor(Game_SpinWithMouse_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 1.0f;
 }
-void Game_SpinWithMouse_Start(Game_SpinWithMouse_t* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
+void Game_SpinWithMouse_Start(Game_SpinWithMouse_t* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
 void Game_SpinWithMouse_OnDrag_VornaEngine_Vector2(Game_SpinWithMouse_t* self, V2 delta, const ZentuMethod*)
 {
     if (auto* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
         touch->clickMode = kClickNever;
-    Transform* t = Alive(self->target) ? self->target : ComponentTransform(self);
+    Transform* t = Alive(self->target) ? self->target : TransformOf(self);
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
         t, QuatMul(ExamplesEuler(0.0f, -0.5f * delta.x * self->speed, 0.0f), Call_VornaEngine_Transform_get_localRotation(t)));
 }

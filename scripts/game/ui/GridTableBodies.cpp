@@ -17,8 +17,6 @@ namespace grid_table_bodies
 constexpr int32_t kGridHorizontal = 0;
 constexpr int32_t kTableDown = 0;
 
-GameObject* GridTableObjectOfTransform(Transform* t) { return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)); }
-bool ActiveChild(Transform* t) { return Call_VornaEngine_GameObject_get_activeInHierarchy(GridTableObjectOfTransform(t)); }
 // The children of the transform in child order, leaving out destroyed ones and, when asked, inactive ones.
 void ChildrenInto(Transform* own, TransformList* list, bool skipInactive)
 {
@@ -26,14 +24,14 @@ void ChildrenInto(Transform* own, TransformList* list, bool skipInactive)
     for (int32_t i = 0; i < n; ++i)
     {
         Transform* child = Call_VornaEngine_Transform_GetChild_Int32(own, i);
-        if (Alive(child) && (!skipInactive || ActiveChild(child)))
+        if (Alive(child) && (!skipInactive || ActiveInHierarchy(GameObjectOf(child))))
             Append(list, child);
     }
 }
 int32_t CompareNames(Transform* a, Transform* b)
 {
-    ManagedString* na = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GridTableObjectOfTransform(a)));
-    ManagedString* nb = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GridTableObjectOfTransform(b)));
+    ManagedString* na = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(a)));
+    ManagedString* nb = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(b)));
     // The base library's culture-aware comparison, not an ordinal one.
     return Call_System_String_CompareTo_String(reinterpret_cast<System_String_t*>(zentu::gen::NotNull(na)), nb);
 }
@@ -74,7 +72,7 @@ int32_t Game_Grid_CompareByName_VornaEngine_Transform_VornaEngine_Transform(Tran
 void Game_Grid_Initialize(GridT* self, const ZentuMethod*)
 {
     self->initialized = true;
-    self->panel = FindInParents<Panel>(ComponentTransform(self), zentu::gen::kType_Game_Panel);
+    self->panel = FindInParents<Panel>(TransformOf(self), zentu::gen::kType_Game_Panel);
 }
 void Game_Grid_Start(GridT* self, const ZentuMethod*)
 {
@@ -107,7 +105,7 @@ void Game_Grid_Arrange(GridT* self, const ZentuMethod*)
     if (!self->initialized)
         CallVirtual_Game_Grid_Initialize(self);
     self->layoutPending = false;
-    Transform* own = ComponentTransform(self);
+    Transform* own = TransformOf(self);
     TransformList* list = New_System_Collections_Generic_List_1_VornaEngine_Transform();
     if (self->sortByName)
     {
@@ -121,13 +119,13 @@ void Game_Grid_Arrange(GridT* self, const ZentuMethod*)
     for (int32_t i = 0; i < Count(list); ++i)
     {
         Transform* child = Item(list, i);
-        if (self->skipInactive && !ActiveChild(child))
+        if (self->skipInactive && !ActiveInHierarchy(GameObjectOf(child)))
             continue;
         const float z = LocalPosition(child).z;
         const V3 target = self->layout == kGridHorizontal ? V3{self->cellWidth * float(x), -self->cellHeight * float(y), z}
                                                           : V3{self->cellWidth * float(y), -self->cellHeight * float(x), z};
         if (springs)
-            Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GridTableObjectOfTransform(child), target, 15.0f);
+            Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObjectOf(child), target, 15.0f);
         else
             SetLocalPosition(child, target);
         if (self->lineLength > 0 && x + 1 >= self->lineLength)
@@ -163,7 +161,7 @@ System_Collections_Generic_List_1_VornaEngine_Transform_t* Game_Table_get_childr
     TransformList* list = zentu::gen::NotNull(self->childList);
     if (Count(list) == 0)
     {
-        ChildrenInto(ComponentTransform(self), list, self->skipInactive);
+        ChildrenInto(TransformOf(self), list, self->skipInactive);
         if (self->sortByName)
             CallVirtual_Game_Table_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(self, list);
     }
@@ -177,7 +175,7 @@ void Game_Table_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(Tab
 void Game_Table_Initialize(TableT* self, const ZentuMethod*)
 {
     self->initialized = true;
-    self->panel = FindInParents<Panel>(ComponentTransform(self), zentu::gen::kType_Game_Panel);
+    self->panel = FindInParents<Panel>(TransformOf(self), zentu::gen::kType_Game_Panel);
 }
 void Game_Table_Start(TableT* self, const ZentuMethod*)
 {
@@ -207,8 +205,8 @@ void Game_Table_Arrange(TableT* self, const ZentuMethod*)
         Call_Game_Table_LayoutCells_System_Collections_Generic_List_1_VornaEngine_Transform(self, list);
     if (self->constrainToPanel && Alive(self->panel))
     {
-        Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(self->panel, ComponentTransform(self), true);
-        if (auto* sv = ComponentOf<ScrollView>(GameObjectOf(self->panel), zentu::gen::kType_Game_ScrollView))
+        Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(self->panel, TransformOf(self), true);
+        if (auto* sv = Component<ScrollView>(GameObjectOf(self->panel)))
             CallVirtual_Game_ScrollView_RefreshBars_Boolean(sv, true);
     }
     if (self->onLaidOut != nullptr)

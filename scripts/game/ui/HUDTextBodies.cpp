@@ -155,7 +155,7 @@ Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
         e->time = now;
         // The label is a child widget of this object, drawn above its siblings.
         GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(GameObjectOf(self));
-        Label* l = AddComponent<Label>(g, zentu::gen::kType_Game_UILabel);
+        Label* l = AddComponent<Label>(g);
         Call_Game_Widget_set_depth_Int32(l, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
         Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(g), IntText(self->counter));
         Call_Game_UILabel_set_anyFont_VornaEngine_Object(l, Call_Game_HUDText_get_font(self));
@@ -167,7 +167,7 @@ Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
         Call_Game_UILabel_set_effect_Game_UILabel_TextEffect(l, self->effect);
         Call_Game_UILabel_set_effectTint_VornaEngine_Color(l, self->effectTint);
         Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(l, 2);
-        SetLocalScale(ComponentTransform(l), V3{0.001f, 0.001f, 0.001f});
+        SetLocalScale(TransformOf(l), V3{0.001f, 0.001f, 0.001f});
         e->label = l;
         ++self->counter;
     }
@@ -250,7 +250,7 @@ void Game_HUDText_Update(Hud* self, const ZentuMethod*)
         e->offset = Call_VornaEngine_AnimationCurve_Evaluate_Single(self->offsetCurve, t);
         SetLabelAlpha(e->label, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->alphaCurve, t));
         const float s = std::fmax(0.001f, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->scaleCurve, now - e->time));
-        SetLocalScale(ComponentTransform(e->label), V3{s, s, s});
+        SetLocalScale(TransformOf(e->label), V3{s, s, s});
         if (t > end)
         {
             Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->entries, i);
@@ -265,7 +265,7 @@ void Game_HUDText_Update(Hud* self, const ZentuMethod*)
     {
         HUDTextEntry* e = HUDTextEntryAt(self->entries, i);
         y = std::fmax(y, e->offset);
-        Transform* lt = ComponentTransform(e->label);
+        Transform* lt = TransformOf(e->label);
         SetLocalPosition(lt, V3{0, y, 0});
         y += RoundEven(LocalScale(lt).y * float(Call_Game_UILabel_get_fontSize(e->label)));
     }
@@ -289,7 +289,7 @@ void Game_FollowTarget_ctor(Follow* self, const ZentuMethod*)
     self->hideWhenOffScreen = true;
 }
 void Game_FollowTarget_OnFollowUpdate_Boolean(Follow*, bool, const ZentuMethod*) {}
-void Game_FollowTarget_Awake(Follow* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
+void Game_FollowTarget_Awake(Follow* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
 void Game_FollowTarget_Start(Follow* self, const ZentuMethod*)
 {
     if (Alive(self->target))
@@ -310,7 +310,7 @@ void Game_FollowTarget_Start(Follow* self, const ZentuMethod*)
 void Game_FollowTarget_SetVisible_Boolean(Follow* self, bool visible, const ZentuMethod*)
 {
     self->isVisible = visible;
-    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : ComponentTransform(self);
+    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
     const int32_t n = Call_VornaEngine_Transform_get_childCount(t);
     for (int32_t i = 0; i < n; ++i)
         Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(

@@ -75,7 +75,7 @@ void Game_UIInput_Init(Input* self, const ZentuMethod*)
     if (Call_Game_UILabel_get_parseMarkup(label))
         Call_Game_UILabel_set_parseMarkup_Boolean(label, false);
     self->labelPivot = Call_Game_Widget_get_pivot(label);
-    self->labelX = LocalPosition(ComponentTransform(label)).x;
+    self->labelX = LocalPosition(TransformOf(label)).x;
     Call_Game_UIInput_RefreshLabel(self);
 }
 

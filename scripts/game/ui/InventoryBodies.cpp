@@ -317,7 +317,7 @@ VornaEngine_GameObject_t* Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject
     self->attachedChild = nullptr;
     if (Alive(prefab))
     {
-        Transform* t = ComponentTransform(self);
+        Transform* t = TransformOf(self);
         auto* made = reinterpret_cast<GameObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
             reinterpret_cast<VornaEngine_Object_t*>(prefab), WorldPosition(t), Call_VornaEngine_Transform_get_rotation(t)));
         Transform* mt = Call_VornaEngine_GameObject_get_transform(made);
@@ -362,7 +362,7 @@ Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self
         if (base != nullptr)
         {
             GameObject* shown = Call_Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(p, base->attachment);
-            auto* r = Alive(shown) ? ComponentOf<VornaEngine_Renderer_t>(shown, zentu::gen::kType_VornaEngine_Renderer) : nullptr;
+            auto* r = Alive(shown) ? Component<VornaEngine_Renderer_t>(shown) : nullptr;
             if (r != nullptr)
                 Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(r), base->color);
         }
@@ -426,9 +426,9 @@ void Game_EquipItems_Start(Game_EquipItems_t* self, const ZentuMethod*)
     if (self->itemIds != nullptr && Length(self->itemIds) > 0)
     {
         GameObject* g = GameObjectOf(self);
-        Equip* eq = ComponentOf<Equip>(g, zentu::gen::kType_Game_Equipment);
+        Equip* eq = Component<Equip>(g);
         if (eq == nullptr)
-            eq = AddComponent<Equip>(g, zentu::gen::kType_Game_Equipment);
+            eq = AddComponent<Equip>(g);
         for (int32_t i = 0; i < Length(self->itemIds); ++i)
         {
             const int32_t id = At<int32_t>(self->itemIds, i);
@@ -463,7 +463,7 @@ void Game_UICursor_Awake(Cursor* self, const ZentuMethod*) { Statics_Game_UICurs
 void Game_UICursor_OnDestroy(Cursor*, const ZentuMethod*) { Statics_Game_UICursor()->instance = nullptr; }
 void Game_UICursor_Start(Cursor* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(reinterpret_cast<VornaEngine_Component_t*>(self),
                                                                                TypeObject(zentu::gen::kType_Game_AtlasSprite));
     self->cursorSprite = Alive(found) ? reinterpret_cast<Game_AtlasSprite_t*>(found) : nullptr;
@@ -703,7 +703,7 @@ void Game_UIItemStorage_Start(Storage* self, const ZentuMethod*)
             GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(GameObjectOf(self), self->template_);
             SetLocalPosition(Call_VornaEngine_GameObject_get_transform(g),
                              V3{pad + (float(column) + 0.5f) * sp, -pad - (float(row) + 0.5f) * sp, 0});
-            if (auto* slot = ComponentOf<Game_UIStorageSlot_t>(g, zentu::gen::kType_Game_UIStorageSlot))
+            if (auto* slot = Component<Game_UIStorageSlot_t>(g))
             {
                 slot->storage = self;
                 slot->slotIndex = count;
@@ -713,5 +713,5 @@ void Game_UIItemStorage_Start(Storage* self, const ZentuMethod*)
             ++count;
         }
     if (Alive(self->background))
-        SetLocalScale(ComponentTransform(self->background), V3{bx, -by, 0});
+        SetLocalScale(TransformOf(self->background), V3{bx, -by, 0});
 }

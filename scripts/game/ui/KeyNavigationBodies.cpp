@@ -80,7 +80,7 @@ void Game_KeyBinding_ctor(Binding* self, const ZentuMethod*)
 
 void Game_KeyBinding_Start(Binding* self, const ZentuMethod*)
 {
-    Input* input = ComponentOf<Input>(GameObjectOf(self), zentu::gen::kType_Game_UIInput);
+    Input* input = Component<Input>(GameObjectOf(self));
     self->onInputField = input != nullptr;
     if (input != nullptr)
         AddHandler(input->submitHandlers, self, zentu::gen::kToken_Game_KeyBinding_OnInputSubmit);

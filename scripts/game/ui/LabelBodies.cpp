@@ -405,7 +405,7 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
     self->needsLayoutField = false;
     s->boxWidth = legacy ? (self->legacyWrapWidth != 0 ? self->legacyWrapWidth : kNoLimit) : self->widthField;
     s->boxHeight = legacy ? (self->legacyWrapHeight != 0 ? self->legacyWrapHeight : kNoLimit) : self->heightField;
-    const int32_t size = legacy ? RoundToInt(LocalScale(ComponentTransform(self)).x) : Call_Game_UILabel_get_baseFontSize(self);
+    const int32_t size = legacy ? RoundToInt(LocalScale(TransformOf(self)).x) : Call_Game_UILabel_get_baseFontSize(self);
     self->finalFontSize = std::abs(size);
     self->shrinkScale = 1.0f;
     if (s->boxWidth < 1 || s->boxHeight < 0)
@@ -420,7 +420,7 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
         s->boxHeight = kNoLimit;
     if (self->finalFontSize < 1)
     {
-        SetLocalScale(ComponentTransform(self), V3{1, 1, 1});
+        SetLocalScale(TransformOf(self), V3{1, 1, 1});
         self->wrappedTextField = LabelEmpty();
         self->shrinkScale = 1.0f;
         return;
@@ -458,7 +458,7 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
         {
             Call_Game_Widget_set_width_Int32(self, RoundToInt(m.x));
             Call_Game_Widget_set_height_Int32(self, RoundToInt(m.y));
-            SetLocalScale(ComponentTransform(self), V3{1, 1, 1});
+            SetLocalScale(TransformOf(self), V3{1, 1, 1});
         }
         return;
     }
@@ -617,7 +617,7 @@ void Game_UILabel_SnapToPixels(Label* self, const ZentuMethod*)
         return;
     }
     const float k = Alive(Call_Game_UILabel_get_engineFont(self)) ? 1.0f : Call_Game_UILabel_get_fontPixelSize(self);
-    Transform* t = ComponentTransform(self);
+    Transform* t = TransformOf(self);
     const V3 p = LocalPosition(t);
     SetLocalPosition(t, V3{RoundEven(p.x), RoundEven(p.y), RoundEven(p.z)});
     SetLocalScale(t, V3{1, 1, 1});

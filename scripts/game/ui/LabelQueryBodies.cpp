@@ -40,7 +40,7 @@ int32_t NearestIndex(float x, float y)
 }
 V2 LocalOf(Label* self, V3 world)
 {
-    const V3 p = InverseTransformPoint(ComponentTransform(self), world);
+    const V3 p = InverseTransformPoint(TransformOf(self), world);
     return V2{p.x, p.y};
 }
 // The vertices from `from` on get the middle texture coordinate and the colour with its alpha scaled.

@@ -183,7 +183,7 @@ VornaEngine_Bounds_t Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_
 void Game_LayoutMath_ShiftRect_Game_RectBase_Single_Single(Game_RectBase_t* rect, float x, float y, const ZentuMethod*)
 {
     const int32_t ix = FloorToInt(x + 0.5f), iy = FloorToInt(y + 0.5f);
-    Transform* t = ComponentTransform(rect);
+    Transform* t = TransformOf(rect);
     const V3 p = LocalPosition(t);
     SetLocalPosition(t, V3{p.x + float(ix), p.y + float(iy), p.z});
     bool anchored = false;
@@ -372,7 +372,7 @@ void Game_LayoutMath_ResizeByHandle_Game_Widget_Game_Widget_Pivot_Single_Single_
         Call_Game_LayoutMath_ShiftRect_Game_RectBase_Single_Single(w, x, y);
         return;
     }
-    const VornaEngine_Quaternion_t rot = Call_VornaEngine_Transform_get_localRotation(ComponentTransform(w));
+    const VornaEngine_Quaternion_t rot = Call_VornaEngine_Transform_get_localRotation(TransformOf(w));
     const V3 v = Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
         Call_VornaEngine_Quaternion_Inverse_VornaEngine_Quaternion(rot), V3{x, y, 0});
     float l = 0, b = 0, r = 0, t = 0;
@@ -401,7 +401,7 @@ void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int
 {
     Widget* widget = zentu::gen::NotNull(w);
     const V2 piv = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(widget->pivotField);
-    Transform* tr = ComponentTransform(widget);
+    Transform* tr = TransformOf(widget);
     const VornaEngine_Quaternion_t rot = Call_VornaEngine_Transform_get_localRotation(tr);
     int32_t left = FloorToInt(left_ + 0.5f), bottom = FloorToInt(bottom_ + 0.5f);
     int32_t right = FloorToInt(right_ + 0.5f), top = FloorToInt(top_ + 0.5f);

@@ -102,7 +102,7 @@ Localization* Game_Localization_get_instance(const ZentuMethod*)
     {
         GameObject* go = New_VornaEngine_GameObject_String(UI_TEXT(Localization_ObjectName));
         Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(go));
-        s->current = AddComponent<Localization>(go, zentu::gen::kType_Game_Localization);
+        s->current = AddComponent<Localization>(go);
     }
     return s->current;
 }
@@ -201,9 +201,9 @@ void Game_Localize_Apply(LocalizeComponent* self, const ZentuMethod*)
 {
     Localization* loc = Call_Game_Localization_get_instance();
     GameObject* go = GameObjectOf(self);
-    auto* w = ComponentOf<Widget>(go, zentu::gen::kType_Game_Widget);
-    Label* label = ComponentOf<Label>(go, zentu::gen::kType_Game_UILabel);
-    auto* sprite = ComponentOf<Game_AtlasSprite_t>(go, zentu::gen::kType_Game_AtlasSprite);
+    auto* w = Component<Widget>(go);
+    Label* label = Component<Label>(go);
+    auto* sprite = Component<Game_AtlasSprite_t>(go);
     // Only the object's first widget counts, as the label or as the sprite.
     if (reinterpret_cast<void*>(label) != reinterpret_cast<void*>(w))
         label = nullptr;

@@ -97,14 +97,14 @@ ManagedArray* Game_MivuTools_CameraCorners_VornaEngine_Camera_VornaEngine_Transf
 Game_RectBase_t* Game_MivuTools_FindRectInParents_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
     for (Transform* up = t; Alive(up); up = ParentOf(up))
-        if (Rect* r = ComponentOf<Rect>(GameObjectOf(up), zentu::gen::kType_Game_RectBase))
+        if (Rect* r = Component<Rect>(GameObjectOf(up)))
             return r;
     return nullptr;
 }
 Game_Root_t* Game_MivuTools_FindRootInParents_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
     for (Transform* up = t; Alive(up); up = ParentOf(up))
-        if (Root* r = ComponentOf<Root>(GameObjectOf(up), zentu::gen::kType_Game_Root))
+        if (Root* r = Component<Root>(GameObjectOf(up)))
             return r;
     return nullptr;
 }
@@ -215,7 +215,7 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
     if (!Alive(root))
     {
         GameObject* go = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(nullptr);
-        root = AddComponent<Root>(go, zentu::gen::kType_Game_Root);
+        root = AddComponent<Root>(go);
         if (layer == -1)
         {
             layer = Call_VornaEngine_LayerMask_NameToLayer_String(UI_TEXT(MivuTools_LayerName2D));
@@ -248,12 +248,12 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
         }
         GameObject* camObject = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(rootObject);
         Call_VornaEngine_Object_set_name_String(camObject, tween::NewText("Camera"));
-        auto* cam = AddComponent<Camera>(camObject, zentu::gen::kType_VornaEngine_Camera);
+        auto* cam = AddComponent<Camera>(camObject);
         Call_VornaEngine_Camera_set_clearFlags_VornaEngine_CameraClearFlags(cam, othersClear ? 3 : 2);
         Call_VornaEngine_Camera_set_backgroundColor_VornaEngine_Color(cam, Colour{0.5f, 0.5f, 0.5f, 1});
         Call_VornaEngine_Camera_set_cullingMask_Int32(cam, mask);
         Call_VornaEngine_Camera_set_depth_Single(cam, depth + 1.0f);
-        AddComponent<Game_UICamera_t>(camObject, zentu::gen::kType_Game_UICamera);
+        AddComponent<Game_UICamera_t>(camObject);
         if (use3D)
         {
             Call_VornaEngine_Camera_set_nearClipPlane_Single(cam, 0.1f);
@@ -267,16 +267,16 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
             Call_VornaEngine_Camera_set_nearClipPlane_Single(cam, -10.0f);
             Call_VornaEngine_Camera_set_farClipPlane_Single(cam, 10.0f);
         }
-        panel = AddComponent<Panel>(rootObject, zentu::gen::kType_Game_Panel);
+        panel = AddComponent<Panel>(rootObject);
     }
     if (Alive(content))
     {
         Transform* t = content;
         while (Alive(ParentOf(t)))
             t = ParentOf(t);
-        Transform* panelTransform = ComponentTransform(panel);
+        Transform* panelTransform = TransformOf(panel);
         if (Call_Game_MivuTools_IsDescendant_VornaEngine_Transform_VornaEngine_Transform(t, panelTransform))
-            return AddComponent<Panel>(GameObjectOf(t), zentu::gen::kType_Game_Panel);
+            return AddComponent<Panel>(GameObjectOf(t));
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, panelTransform);
         SetLocalScale(t, V3{1, 1, 1});
         SetLocalPosition(t, V3{0, 0, 0});

@@ -112,7 +112,7 @@ VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_
                 cam = reinterpret_cast<Camera*>(
                     Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_Camera)));
             if (Alive(cam))
-                found = AddComponent<AudioListener>(GameObjectOf(cam), zentu::gen::kType_VornaEngine_AudioListener);
+                found = AddComponent<AudioListener>(GameObjectOf(cam));
         }
         s->cachedListener = found;
     }
@@ -120,9 +120,9 @@ VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_
     if (!Alive(listener) || !ActiveAndEnabled(listener))
         return nullptr;
     GameObject* go = GameObjectOf(listener);
-    Source* source = ComponentOf<Source>(go, zentu::gen::kType_VornaEngine_AudioSource);
+    Source* source = Component<Source>(go);
     if (source == nullptr)
-        source = AddComponent<Source>(go, zentu::gen::kType_VornaEngine_AudioSource);
+        source = AddComponent<Source>(go);
     Call_VornaEngine_AudioSource_set_pitch_Single(source, pitch);
     Call_VornaEngine_AudioSource_PlayOneShot_VornaEngine_AudioClip_Single(source, clip, v * volume);
     return source;
@@ -159,7 +159,7 @@ VornaEngine_BoxCollider_t* Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObje
 {
     if (!Alive(g))
         return nullptr;
-    auto* c = ComponentOf<VornaEngine_Collider_t>(g, zentu::gen::kType_VornaEngine_Collider);
+    auto* c = Component<VornaEngine_Collider_t>(g);
     BoxCollider* box = c != nullptr && zentu::gen::IsInstance<BoxCollider>(Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider))
                    ? reinterpret_cast<BoxCollider*>(c)
                    : nullptr;
@@ -172,9 +172,9 @@ VornaEngine_BoxCollider_t* Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObje
             else
                 Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(c);
         }
-        box = AddComponent<BoxCollider>(g, zentu::gen::kType_VornaEngine_BoxCollider);
+        box = AddComponent<BoxCollider>(g);
         Call_VornaEngine_Collider_set_isTrigger_Boolean(box, true);
-        if (Widget* w = ComponentOf<Widget>(g, zentu::gen::kType_Game_Widget))
+        if (Widget* w = Component<Widget>(g))
             w->fitBoxCollider = true;
     }
     Call_Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(box, includeInactive);
@@ -188,7 +188,7 @@ void Game_MivuTools_FitBoxCollider_VornaEngine_GameObject_Boolean(GameObject* g,
 {
     if (!Alive(g))
         return;
-    if (BoxCollider* box = ComponentOf<BoxCollider>(g, zentu::gen::kType_VornaEngine_BoxCollider))
+    if (BoxCollider* box = Component<BoxCollider>(g))
         Call_Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(box, includeInactive);
 }
 void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider(BoxCollider* box, const ZentuMethod*)
@@ -200,14 +200,14 @@ void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(BoxCollider* 
     if (!Alive(box))
         return;
     GameObject* g = GameObjectOf(box);
-    if (Widget* w = ComponentOf<Widget>(g, zentu::gen::kType_Game_Widget))
+    if (Widget* w = Component<Widget>(g))
     {
         const V4 r = CallVirtual_Game_Widget_get_drawRect(w);
         Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(box, V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0});
         Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(box, V3{r.z - r.x, r.w - r.y, 0});
         return;
     }
-    Transform* t = ComponentTransform(box);
+    Transform* t = TransformOf(box);
     const Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(t, t, includeInactive);
     Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(box, b.m_Center);
     Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(box, V3{b.m_Extents.x * 2.0f, b.m_Extents.y * 2.0f, 0});
@@ -242,7 +242,7 @@ Game_AtlasSprite_t* Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_At
 {
     Game_SpriteRecord_t* record = Alive(atlas) ? Call_Game_Atlas_GetSprite_String(atlas, spriteName) : nullptr;
     GameObject* child = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(g);
-    auto* sprite = AddComponent<Game_AtlasSprite_t>(child, zentu::gen::kType_Game_AtlasSprite);
+    auto* sprite = AddComponent<Game_AtlasSprite_t>(child);
     Call_VornaEngine_Object_set_name_String(child, Call_Game_MivuTools_ShortTypeName_Object(Obj(sprite)));
     Call_Game_Widget_set_width_Int32(sprite, 100);
     Call_Game_Widget_set_height_Int32(sprite, 100);
@@ -264,7 +264,7 @@ VornaEngine_GameObject_t* Game_MivuTools_TopmostObject_VornaEngine_GameObject(Ga
 // Depths.
 int32_t Game_MivuTools_HitDepth_VornaEngine_GameObject(GameObject* g, const ZentuMethod*)
 {
-    if (Widget* w = ComponentOf<Widget>(g, zentu::gen::kType_Game_Widget))
+    if (Widget* w = Component<Widget>(g))
         return Call_Game_Widget_get_hitDepth(w);
     ManagedArray* widgets = ComponentsBelow(g, zentu::gen::kType_Game_Widget, false);
     if (widgets == nullptr || Length(widgets) == 0)
@@ -298,7 +298,7 @@ int32_t Game_MivuTools_ShiftDepth_VornaEngine_GameObject_Int32(GameObject* g, in
 {
     if (!Alive(g))
         return 0;
-    if (ComponentOf<Panel>(g, zentu::gen::kType_Game_Panel) != nullptr)
+    if (Component<Panel>(g) != nullptr)
     {
         ManagedArray* panels = ComponentsBelow(g, zentu::gen::kType_Game_Panel, true);
         for (int32_t i = 0; i < Length(panels); ++i)
@@ -413,7 +413,7 @@ void Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(GameObject* g
 }
 void Game_MivuTools_AttachWidgetsToPanels_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
-    if (Widget* w = ComponentOf<Widget>(GameObjectOf(t), zentu::gen::kType_Game_Widget))
+    if (Widget* w = Component<Widget>(GameObjectOf(t)))
         Call_Game_Widget_FindOrCreatePanel(w);
     const int32_t n = Call_VornaEngine_Transform_get_childCount(t);
     for (int32_t i = 0; i < n; ++i)
@@ -448,10 +448,10 @@ void Game_MivuTools_SetLayerRecursive_VornaEngine_GameObject_Int32(GameObject* g
 void Game_MivuTools_SnapBranchToPixels_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
     GameObject* g = GameObjectOf(t);
-    if (Widget* w = ComponentOf<Widget>(g, zentu::gen::kType_Game_Widget))
+    if (Widget* w = Component<Widget>(g))
         CallVirtual_Game_Widget_SnapToPixels(w);
     // Anchored objects keep their place; the anchor component joins later, so only roots are kept here.
-    if (ComponentOf<Root>(g, zentu::gen::kType_Game_Root) == nullptr)
+    if (Component<Root>(g) == nullptr)
     {
         SetLocalPosition(t, Call_Game_MivuTools_RoundVector_VornaEngine_Vector3(LocalPosition(t)));
         SetLocalScale(t, Call_Game_MivuTools_RoundVector_VornaEngine_Vector3(LocalScale(t)));

@@ -16,11 +16,6 @@ System_Type_t* TypeOfT(const ZentuMethod* method)
     return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
 }
 
-bool MivuToolsGenericLive(const void* object)
-{
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(object)));
-}
-
 bool HasPrefix(ManagedString* text, ManagedString* prefix)
 {
     if (text->length < prefix->length)
@@ -53,7 +48,7 @@ ManagedObject* AddNamedChild(GameObject* parent, System_Type_t* type)
 ManagedObject* ComponentOfType(GameObject* holder, System_Type_t* type)
 {
     ManagedObject* found = reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(holder, type));
-    return MivuToolsGenericLive(found) ? found : nullptr;
+    return Alive(found) ? found : nullptr;
 }
 
 ManagedObject* SearchUpward(GameObject* start, System_Type_t* type)
@@ -62,7 +57,7 @@ ManagedObject* SearchUpward(GameObject* start, System_Type_t* type)
     if (found != nullptr)
         return found;
     Transform* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(start));
-    while (found == nullptr && MivuToolsGenericLive(parent))
+    while (found == nullptr && Alive(parent))
     {
         found = ComponentOfType(Call_VornaEngine_Component_get_gameObject(parent), type);
         parent = Call_VornaEngine_Transform_get_parent(parent);
@@ -100,14 +95,14 @@ zentu::vm::ManagedArray* Game_MivuTools_FindAllOfType_Object(const ZentuMethod* 
 
 ManagedObject* Game_MivuTools_FindComponentUpward_VornaEngine_GameObject_Object(GameObject* start_, const ZentuMethod* method)
 {
-    if (!MivuToolsGenericLive(start_))
+    if (!Alive(start_))
         return nullptr;
     return SearchUpward(start_, TypeOfT(method));
 }
 
 ManagedObject* Game_MivuTools_FindComponentUpwardFrom_VornaEngine_Component_Object(VornaEngine_Component_t* start_, const ZentuMethod* method)
 {
-    if (!MivuToolsGenericLive(start_))
+    if (!Alive(start_))
         return nullptr;
     return SearchUpward(Call_VornaEngine_Component_get_gameObject(start_), TypeOfT(method));
 }

@@ -277,7 +277,7 @@ Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean(Transform* t, boo
 Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(Transform* t, bool create, int32_t layer, const ZentuMethod*)
 {
     for (Transform* up = t; Alive(up); up = ParentOf(up))
-        if (Panel* p = ComponentOf<Panel>(GameObjectOf(up), zentu::gen::kType_Game_Panel))
+        if (Panel* p = Component<Panel>(GameObjectOf(up)))
             return p;
     return create ? Call_Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(t, false, layer) : nullptr;
 }
@@ -458,7 +458,7 @@ ManagedArray* Game_Panel_get_localQuad(Panel* self, const ZentuMethod*)
         ViewCorners(self, c);
         if (Alive(self->drawCamera))
             for (V3& p : c)
-                p = InverseTransformPoint(Own(self), TransformPoint(ComponentTransform(self->drawCamera), p));
+                p = InverseTransformPoint(Own(self), TransformPoint(TransformOf(self->drawCamera), p));
     }
     for (int32_t i = 0; i < 4; ++i)
         At<V3>(out, i) = c[i];
@@ -478,7 +478,7 @@ ManagedArray* Game_Panel_get_worldQuad(Panel* self, const ZentuMethod*)
     {
         ViewCorners(self, c);
         for (V3& p : c)
-            p = TransformPoint(ComponentTransform(self->drawCamera), p);
+            p = TransformPoint(TransformOf(self->drawCamera), p);
     }
     else
         return out;
@@ -534,7 +534,7 @@ bool Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Bool
     }
     SetLocalPosition(target, Add(LocalPosition(target), offset));
     bounds->m_Center = Add(bounds->m_Center, offset);
-    if (auto* sp = ComponentOf<Game_SpringPosition_t>(GameObjectOf(target), zentu::gen::kType_Game_SpringPosition))
+    if (auto* sp = Component<Game_SpringPosition_t>(GameObjectOf(target)))
         Call_VornaEngine_Behaviour_set_enabled_Boolean(sp, false);
     return true;
 }
@@ -859,7 +859,7 @@ void Game_Panel_Initialize(Panel* self, const ZentuMethod*)
     // Hit tests of the widgets below go through a kinematic body of the panel's own.
     if (!Alive(Call_VornaEngine_Component_get_rigidbody(reinterpret_cast<VornaEngine_Component_t*>(self))))
     {
-        auto* body = AddComponent<VornaEngine_Rigidbody_t>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Rigidbody);
+        auto* body = AddComponent<VornaEngine_Rigidbody_t>(GameObjectOf(self));
         if (Alive(body))
         {
             Call_VornaEngine_Rigidbody_set_isKinematic_Boolean(body, true);

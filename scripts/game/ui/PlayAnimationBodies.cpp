@@ -13,7 +13,6 @@ using Animator = VornaEngine_Animator_t;
 
 namespace play_animation_bodies
 {
-inline GameObject* PlayAnimationOwn(const void* self) { return GameObjectOf(self); }
 template <typename T>
 T* FirstBelow(void* self, int32_t typeIndex)
 {
@@ -43,7 +42,7 @@ bool Game_PlayAnimation_get_dualState(PlayAnimation* self, const ZentuMethod*)
 
 void Game_PlayAnimation_Awake(PlayAnimation* self, const ZentuMethod*)
 {
-    if (auto* button = ComponentOf<Game_Button_t>(PlayAnimationOwn(self), zentu::gen::kType_Game_Button))
+    if (auto* button = Component<Game_Button_t>(GameObjectOf(self)))
         self->highlightWhileDragging = button->highlightWhileDragging;
     if (Alive(self->legacyReceiver) &&
         Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished))
@@ -74,13 +73,13 @@ void Game_PlayAnimation_Start(PlayAnimation* self, const ZentuMethod*)
 void Game_PlayAnimation_OnEnable(PlayAnimation* self, const ZentuMethod*)
 {
     if (self->started)
-        Call_Game_PlayAnimation_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(PlayAnimationOwn(self)));
+        Call_Game_PlayAnimation_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
     if (TouchState* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
     {
         if (self->firingEvent == kPress || self->firingEvent == kPressStart)
-            self->activated = Same(touch->pressedTarget, PlayAnimationOwn(self));
+            self->activated = Same(touch->pressedTarget, GameObjectOf(self));
         if (self->firingEvent == kHover || self->firingEvent == kHoverStart)
-            self->activated = Same(touch->currentTarget, PlayAnimationOwn(self));
+            self->activated = Same(touch->currentTarget, GameObjectOf(self));
     }
 }
 
@@ -112,13 +111,13 @@ void Game_PlayAnimation_OnDragOver_VornaEngine_GameObject(PlayAnimation* self, G
     if (!Enabled(self) || !Call_Game_PlayAnimation_get_dualState(self))
         return;
     TouchState* touch = Statics_Game_UICamera()->currentTouch;
-    const bool draggedHere = touch != nullptr && Same(touch->draggedTarget, PlayAnimationOwn(self));
+    const bool draggedHere = touch != nullptr && Same(touch->draggedTarget, GameObjectOf(self));
     if (draggedHere || (self->highlightWhileDragging && self->firingEvent == kPress))
         Call_Game_PlayAnimation_Play_Boolean_Boolean(self, true, true);
 }
 void Game_PlayAnimation_OnDragOut_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
 {
-    if (Enabled(self) && Call_Game_PlayAnimation_get_dualState(self) && !Same(Statics_Game_UICamera()->hoveredObject, PlayAnimationOwn(self)))
+    if (Enabled(self) && Call_Game_PlayAnimation_get_dualState(self) && !Same(Statics_Game_UICamera()->hoveredObject, GameObjectOf(self)))
         Call_Game_PlayAnimation_Play_Boolean_Boolean(self, false, true);
 }
 void Game_PlayAnimation_OnDrop_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
@@ -126,7 +125,7 @@ void Game_PlayAnimation_OnDrop_VornaEngine_GameObject(PlayAnimation* self, GameO
     if (!Enabled(self) || self->firingEvent != kPress)
         return;
     TouchState* touch = Statics_Game_UICamera()->currentTouch;
-    if (touch == nullptr || !Same(touch->draggedTarget, PlayAnimationOwn(self)))
+    if (touch == nullptr || !Same(touch->draggedTarget, GameObjectOf(self)))
         Call_Game_PlayAnimation_Play_Boolean_Boolean(self, false, true);
 }
 
@@ -145,7 +144,7 @@ void Game_PlayAnimation_Play_Boolean_Boolean(PlayAnimation* self, bool forward_,
             return;
         self->activated = forward_;
     }
-    if (self->deselectOnPlay && Same(Call_Game_UICamera_get_selectedObject(), PlayAnimationOwn(self)))
+    if (self->deselectOnPlay && Same(Call_Game_UICamera_get_selectedObject(), GameObjectOf(self)))
         Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(nullptr);
     const int32_t d = forward_ ? self->direction : -self->direction;
     Game_ActiveAnimation_t* anim =

@@ -12,7 +12,6 @@ using PlayTween = Game_PlayTween_t;
 
 namespace play_tween_bodies
 {
-inline GameObject* PlayTweenOwn(const void* self) { return GameObjectOf(self); }
 inline bool Active(GameObject* g) { return Call_Game_MivuTools_GetActive_VornaEngine_GameObject(g); }
 inline void SetBranchActive(GameObject* g, bool on) { Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(g, on); }
 inline void Play(PlayTween* self, bool forward) { Call_Game_PlayTween_Play_Boolean(self, forward); }
@@ -58,18 +57,18 @@ void Game_PlayTween_Start(PlayTween* self, const ZentuMethod*)
 {
     self->started = true;
     if (!Alive(self->tweenOwner))
-        self->tweenOwner = PlayTweenOwn(self);
+        self->tweenOwner = GameObjectOf(self);
 }
 void Game_PlayTween_OnEnable(PlayTween* self, const ZentuMethod*)
 {
     if (self->started)
-        Call_Game_PlayTween_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(PlayTweenOwn(self)));
+        Call_Game_PlayTween_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
     if (TouchState* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
     {
         if (self->firingEvent == kPress || self->firingEvent == kPressStart)
-            self->activated = Same(touch->pressedTarget, PlayTweenOwn(self));
+            self->activated = Same(touch->pressedTarget, GameObjectOf(self));
         if (self->firingEvent == kHover || self->firingEvent == kHoverStart)
-            self->activated = Same(touch->currentTarget, PlayTweenOwn(self));
+            self->activated = Same(touch->currentTarget, GameObjectOf(self));
     }
 }
 
@@ -106,7 +105,7 @@ void Game_PlayTween_OnDoubleClick(PlayTween* self, const ZentuMethod*)
 void Game_PlayTween_Play_Boolean(PlayTween* self, bool forward_, const ZentuMethod*)
 {
     self->activeCount = 0;
-    GameObject* owner = Alive(self->tweenOwner) ? self->tweenOwner : PlayTweenOwn(self);
+    GameObject* owner = Alive(self->tweenOwner) ? self->tweenOwner : GameObjectOf(self);
     if (!Active(owner))
     {
         if (self->whenDisabled != kActivateFirst)

@@ -31,7 +31,6 @@ inline int32_t LabelCount(LabelList* l) { return Call_System_Collections_Generic
 inline Label* ItemLabelAt(LabelList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_UILabel_get_Item_Int32(l, i); }
 inline int32_t PopupListItemCount(StringList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_String_get_Count(l) : 0; }
 inline Game_RectBase_t* AsRect(void* w) { return reinterpret_cast<Game_RectBase_t*>(w); }
-inline GameObject* ObjectOf(void* c) { return GameObjectOf(c); }
 inline void Ease(void* tween) { reinterpret_cast<Game_Tweener_t*>(tween)->easing = kSineOut; }
 
 Game_SpriteRecord_t* SpriteRecordOf(Sprite* sprite) { return sprite != nullptr ? Call_Game_AtlasSprite_GetAtlasSprite(sprite) : nullptr; }
@@ -118,12 +117,12 @@ void Game_UIPopupList_set_anyFont_VornaEngine_Object(Popup* self, VornaEngine_Ob
 
 bool Game_UIPopupList_get_ownsKeyInput(Popup* self, const ZentuMethod*)
 {
-    auto* keys = ComponentOf<Game_ButtonKeys_t>(ObjectOf(self), zentu::gen::kType_Game_ButtonKeys);
+    auto* keys = Component<Game_ButtonKeys_t>(GameObjectOf(self));
     return keys == nullptr || !Enabled(keys);
 }
 void Game_UIPopupList_set_ownsKeyInput_Boolean(Popup* self, bool owns, const ZentuMethod*)
 {
-    if (auto* keys = ComponentOf<Game_ButtonKeys_t>(ObjectOf(self), zentu::gen::kType_Game_ButtonKeys))
+    if (auto* keys = Component<Game_ButtonKeys_t>(GameObjectOf(self)))
         Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(keys), !owns);
 }
 
@@ -144,7 +143,7 @@ void Game_UIPopupList_Highlight_Game_UILabel_Boolean(Popup* self, Label* label, 
 {
     if (!Alive(self->listMarker) || !Alive(label))
         return;
-    auto* sliding = ComponentOf<Game_TweenPosition_t>(ObjectOf(label), zentu::gen::kType_Game_TweenPosition);
+    auto* sliding = Component<Game_TweenPosition_t>(GameObjectOf(label));
     if (sliding != nullptr && Enabled(sliding))
         return;
     self->markedLabel = label;
@@ -152,22 +151,22 @@ void Game_UIPopupList_Highlight_Game_UILabel_Boolean(Popup* self, Label* label, 
     if (hs == nullptr)
         return;
     const float p = AtlasPixelSize(self);
-    const V3 at = LocalPosition(ComponentTransform(label));
+    const V3 at = LocalPosition(TransformOf(label));
     const V3 target{at.x - float(hs->borderLeft) * p, at.y + float(hs->borderTop) * p, at.z + 1.0f};
     if (!instant && self->animateOpening)
     {
-        auto* tween = Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(ObjectOf(self->listMarker),
+        auto* tween = Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(self->listMarker),
                                                                                                     kMarkerSlide, target);
         Ease(tween);
     }
     else
-        SetLocalPosition(ComponentTransform(self->listMarker), target);
+        SetLocalPosition(TransformOf(self->listMarker), target);
 }
 
 void Game_UIPopupList_Select_Game_UILabel_Boolean(Popup* self, Label* label, bool instant, const ZentuMethod*)
 {
     Call_Game_UIPopupList_Highlight_Game_UILabel_Boolean(self, label, instant);
-    Listener* listener = ComponentOf<Listener>(ObjectOf(zentu::gen::NotNull(label)), zentu::gen::kType_Game_EventListener);
+    Listener* listener = Component<Listener>(GameObjectOf(zentu::gen::NotNull(label)));
     auto* parameter = listener != nullptr ? listener->parameter : nullptr;
     if (parameter != nullptr && zentu::gen::IsInstance<ManagedString>(parameter, tween::ClassOf(zentu::gen::kType_System_String)))
         Call_Game_UIPopupList_set_value_String(self, reinterpret_cast<ManagedString*>(parameter));
@@ -186,12 +185,12 @@ void Game_UIPopupList_Select_Game_UILabel_Boolean(Popup* self, Label* label, boo
 void Game_UIPopupList_OnEntryHover_VornaEngine_GameObject_Boolean(Popup* self, GameObject* go, bool over, const ZentuMethod*)
 {
     if (over)
-        Call_Game_UIPopupList_Highlight_Game_UILabel_Boolean(self, ComponentOf<Label>(go, zentu::gen::kType_Game_UILabel), false);
+        Call_Game_UIPopupList_Highlight_Game_UILabel_Boolean(self, Component<Label>(go), false);
 }
 void Game_UIPopupList_OnEntryPress_VornaEngine_GameObject_Boolean(Popup* self, GameObject* go, bool pressed, const ZentuMethod*)
 {
     if (pressed)
-        Call_Game_UIPopupList_Select_Game_UILabel_Boolean(self, ComponentOf<Label>(go, zentu::gen::kType_Game_UILabel), true);
+        Call_Game_UIPopupList_Select_Game_UILabel_Boolean(self, Component<Label>(go), true);
 }
 
 void Game_UIPopupList_OnKey_VornaEngine_KeyCode(Popup* self, int32_t key, const ZentuMethod*)
@@ -228,7 +227,7 @@ void Game_UIPopupList_OnSelect_Boolean(Popup* self, bool selected, const ZentuMe
             auto* w = At<Widget*>(widgets, i);
             Colour c = Call_Game_Widget_get_color(w);
             c.a = 0.0f;
-            Ease(Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(ObjectOf(w), kAnimation, c));
+            Ease(Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(GameObjectOf(w), kAnimation, c));
         }
         ManagedArray* colliders = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
             self->listRoot, TypeObject(zentu::gen::kType_VornaEngine_Collider), true, true, false, false);
@@ -247,28 +246,28 @@ void Game_UIPopupList_FadeIn_Game_Widget(Popup*, Widget* w, const ZentuMethod*)
 {
     const Colour c = Call_Game_Widget_get_color(w);
     Call_Game_Widget_set_color_VornaEngine_Color(w, Colour{c.r, c.g, c.b, 0.0f});
-    Ease(Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(ObjectOf(w), kAnimation, c));
+    Ease(Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(GameObjectOf(w), kAnimation, c));
 }
 void Game_UIPopupList_SlideIn_Game_Widget_Boolean_Single(Popup*, Widget* w, bool placeAbove, float bottom, const ZentuMethod*)
 {
-    Transform* t = ComponentTransform(w);
+    Transform* t = TransformOf(w);
     const V3 target = LocalPosition(t);
     SetLocalPosition(t, V3{target.x, placeAbove ? bottom : 0.0f, target.z});
-    Ease(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(ObjectOf(w), kAnimation, target));
+    Ease(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(w), kAnimation, target));
 }
 void Game_UIPopupList_GrowIn_Game_Widget_Boolean_Single(Popup* self, Widget* w, bool placeAbove, float, const ZentuMethod*)
 {
     const float m = float(Call_Game_UIPopupList_get_effectiveFontSize(self)) * Call_Game_UIPopupList_get_effectiveFontScale(self) +
                     2.0f * self->frameInset;
     const float height = float(Call_Game_Widget_get_height(w));
-    Transform* t = ComponentTransform(w);
+    Transform* t = TransformOf(w);
     SetLocalScale(t, V3{1.0f, height != 0.0f ? m / height : 1.0f, 1.0f});
-    Ease(Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(ObjectOf(w), kAnimation, V3{1, 1, 1}));
+    Ease(Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(w), kAnimation, V3{1, 1, 1}));
     if (placeAbove)
     {
         const V3 p = LocalPosition(t);
         SetLocalPosition(t, V3{p.x, p.y - (m - height), p.z});
-        Ease(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(ObjectOf(w), kAnimation, p));
+        Ease(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(w), kAnimation, p));
     }
 }
 void Game_UIPopupList_Animate_Game_Widget_Boolean_Single(Popup* self, Widget* w, bool placeAbove, float bottom, const ZentuMethod*)
@@ -286,7 +285,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
         return;
     }
     Call_System_Collections_Generic_List_1_Game_UILabel_Clear(self->itemLabels);
-    Transform* own = ComponentTransform(self);
+    Transform* own = TransformOf(self);
     if (!Alive(self->listPanel))
         self->listPanel = Call_Game_Panel_FindFor_VornaEngine_Transform(own);
     if (!Alive(self->listPanel))
@@ -302,7 +301,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
     const V3 bMax{b.m_Center.x + b.m_Extents.x, b.m_Center.y + b.m_Extents.y, b.m_Center.z + b.m_Extents.z};
     GameObject* root = New_VornaEngine_GameObject_String(UI_TEXT(UIPopupList_ListName));
     self->listRoot = root;
-    Call_VornaEngine_GameObject_set_layer_Int32(root, LayerOf(ObjectOf(self)));
+    Call_VornaEngine_GameObject_set_layer_Int32(root, LayerOf(GameObjectOf(self)));
     Transform* rt = Call_VornaEngine_GameObject_get_transform(root);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(rt, parent);
     SetLocalPosition(rt, bMin);
@@ -312,11 +311,11 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
     Sprite* frame = Call_Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(root, self->atlas, self->frameSprite);
     self->listFrame = frame;
     Call_Game_Widget_set_pivot_Game_Widget_Pivot(frame, kPivotTopLeft);
-    Call_Game_Widget_set_depth_Int32(frame, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(ObjectOf(self->listPanel)));
+    Call_Game_Widget_set_depth_Int32(frame, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self->listPanel)));
     Call_Game_Widget_set_color_VornaEngine_Color(frame, self->frameColor);
     const V4 bp = CallVirtual_Game_Widget_get_borderInsets(frame);
     self->frameInset = bp.y;
-    SetLocalPosition(ComponentTransform(frame), V3{0, bp.y, 0});
+    SetLocalPosition(TransformOf(frame), V3{0, bp.y, 0});
 
     Sprite* marker = Call_Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(root, self->atlas, self->markerSprite);
     self->listMarker = marker;
@@ -342,7 +341,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
         ManagedString* item = Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->items, i);
         GameObject* child = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(root);
         Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(child), UI_TEXT(UIPopupList_LabelName));
-        Label* label = AddComponent<Label>(child, zentu::gen::kType_Game_UILabel);
+        Label* label = AddComponent<Label>(child);
         Call_Game_Widget_set_width_Int32(label, 100);
         Call_Game_Widget_set_height_Int32(label, 100);
         Call_Game_Widget_set_depth_Int32(label, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(root));
@@ -353,11 +352,11 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
         Call_Game_UILabel_set_fontStyle_VornaEngine_FontStyle(label, self->fontStyle);
         Call_Game_UILabel_set_text_String(label, translate ? Call_Game_Localization_Get_String(Call_Game_Localization_get_instance(), item) : item);
         Call_Game_Widget_set_color_VornaEngine_Color(label, self->textColor);
-        SetLocalPosition(ComponentTransform(label), V3{bp.x + self->labelPadding.x, y, -1.0f});
+        SetLocalPosition(TransformOf(label), V3{bp.x + self->labelPadding.x, y, -1.0f});
         Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(label, kOverflowAutoSize);
         CallVirtual_Game_Widget_SnapToPixels(label);
         if (scale != 1.0f)
-            SetLocalScale(ComponentTransform(label), V3{scale, scale, 1.0f});
+            SetLocalScale(TransformOf(label), V3{scale, scale, 1.0f});
         widest = std::max(widest, Call_Game_UILabel_get_measuredSize(label).x);
         Listener* listener = Call_Game_EventListener_Get_VornaEngine_GameObject(child);
         listener->onHover = New_Game_EventListener_BoolHandler_Object_IntPtr(
@@ -376,7 +375,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
     for (int32_t i = 0; i < LabelCount(self->itemLabels); ++i)
     {
         Label* label = ItemLabelAt(self->itemLabels, i);
-        auto* box = Call_Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject(ObjectOf(label));
+        auto* box = Call_Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject(GameObjectOf(label));
         const V3 centre = Call_VornaEngine_BoxCollider_get_center(box);
         Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(box, V3{x / scale * 0.5f, -fontHeight * 0.5f, centre.z});
         Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(box, V3{x / scale, (lineHeight + self->labelPadding.y) / scale, 1.0f});
@@ -390,7 +389,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
     bool placeAbove = self->placement == kAbove;
     if (self->placement == kAuto)
     {
-        EventCamera* camera = Call_Game_UICamera_FindCameraForLayer_Int32(LayerOf(ObjectOf(self)));
+        EventCamera* camera = Call_Game_UICamera_FindCameraForLayer_Int32(LayerOf(GameObjectOf(self)));
         if (Alive(camera))
         {
             const V3 vp = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(Call_Game_UICamera_get_cameraComponent(camera),

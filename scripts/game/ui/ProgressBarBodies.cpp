@@ -29,8 +29,7 @@ void RunChangeList(ProgressBar* self)
 V3 Mid(V3 a, V3 b) { return V3{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f}; }
 V2 Pointer() { return Statics_Game_UICamera()->lastPointerPosition; }
 bool ProgressBarControllerScheme() { return Statics_Game_UICamera()->currentScheme == kSchemeController; }
-GameObject* ProgressBarObjectOfTransform(Transform* t) { return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)); }
-Collider* ColliderOf(GameObject* g) { return ComponentOf<Collider>(g, zentu::gen::kType_VornaEngine_Collider); }
+Collider* ColliderOf(GameObject* g) { return Component<Collider>(g); }
 
 // The listener's press and drag delegates with the slider's handlers joined to them.
 void Listen(GameObject* g, Slider* self, uint32_t pressToken, uint32_t dragToken)
@@ -108,7 +107,7 @@ float Game_ProgressBar_get_alpha(ProgressBar* self, const ZentuMethod*)
 }
 void Game_ProgressBar_set_alpha_Single(ProgressBar* self, float value, const ZentuMethod*)
 {
-    Widget* thumbWidget = Alive(self->thumb) ? ComponentOf<Widget>(ProgressBarObjectOfTransform(self->thumb), zentu::gen::kType_Game_Widget) : nullptr;
+    Widget* thumbWidget = Alive(self->thumb) ? Component<Widget>(GameObjectOf(self->thumb)) : nullptr;
     Widget* widgets[3] = {self->fillWidgetField, self->trackWidgetField, thumbWidget};
     for (Widget* w : widgets)
     {
@@ -130,7 +129,7 @@ bool Game_ProgressBar_get_runsReversed(ProgressBar* self, const ZentuMethod*)
 VornaEngine_Transform_t* Game_ProgressBar_get_cachedTransform(ProgressBar* self, const ZentuMethod*)
 {
     if (!Alive(self->cachedTransformField))
-        self->cachedTransformField = ComponentTransform(self);
+        self->cachedTransformField = TransformOf(self);
     return self->cachedTransformField;
 }
 VornaEngine_Camera_t* Game_ProgressBar_get_cachedCamera(ProgressBar* self, const ZentuMethod*)
@@ -198,7 +197,7 @@ void Game_ProgressBar_Redraw(ProgressBar* self, const ZentuMethod*)
     c[3].y += inset.y;
     c[1].y -= inset.w;
     c[2].y -= inset.w;
-    Transform* wt = ComponentTransform(w);
+    Transform* wt = TransformOf(w);
     for (V3& p : c)
         p = TransformPoint(wt, p);
     const V3 from = horizontal ? Mid(c[0], c[1]) : Mid(c[0], c[3]);
@@ -281,7 +280,7 @@ void Game_Slider_ConvertLegacy(Slider* self, const ZentuMethod*)
         return;
     self->storedValue = self->legacyRawValue;
     if (Alive(self->legacyForeground))
-        self->fillWidgetField = ComponentOf<Widget>(ProgressBarObjectOfTransform(self->legacyForeground), zentu::gen::kType_Game_Widget);
+        self->fillWidgetField = Component<Widget>(GameObjectOf(self->legacyForeground));
     if (self->legacyDirection == kLegacyHorizontal)
         self->fillDirectionField = self->legacyInverted ? kRightToLeft : kLeftToRight;
     else
@@ -294,9 +293,9 @@ void Game_Slider_BindInput(Slider* self, const ZentuMethod*)
     GameObject* trackObject = Alive(track) && ColliderOf(GameObjectOf(track)) != nullptr ? GameObjectOf(track) : GameObjectOf(self);
     Listen(trackObject, self, zentu::gen::kToken_Game_Slider_OnTrackPress_VornaEngine_GameObject_Boolean,
            zentu::gen::kToken_Game_Slider_OnTrackDrag_VornaEngine_GameObject_VornaEngine_Vector2);
-    if (Alive(self->thumb) && ColliderOf(ProgressBarObjectOfTransform(self->thumb)) != nullptr &&
-        (!Alive(self->fillWidgetField) || !Same(self->thumb, ComponentTransform(self->fillWidgetField))))
-        Listen(ProgressBarObjectOfTransform(self->thumb), self, zentu::gen::kToken_Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean,
+    if (Alive(self->thumb) && ColliderOf(GameObjectOf(self->thumb)) != nullptr &&
+        (!Alive(self->fillWidgetField) || !Same(self->thumb, TransformOf(self->fillWidgetField))))
+        Listen(GameObjectOf(self->thumb), self, zentu::gen::kToken_Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean,
                zentu::gen::kToken_Game_Slider_OnHandleDrag_VornaEngine_GameObject_VornaEngine_Vector2);
 }
 void Game_Slider_OnTrackPress_VornaEngine_GameObject_Boolean(Slider* self, GameObject*, bool isPressed, const ZentuMethod*)
@@ -435,6 +434,6 @@ void Game_ScrollBar_Redraw(ScrollBar* self, const ZentuMethod*)
     if (Alive(self->thumb))
     {
         const V4 r = CallVirtual_Game_Widget_get_drawRect(fill);
-        Call_Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(self, TransformPoint(ComponentTransform(fill), V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0}));
+        Call_Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(self, TransformPoint(TransformOf(fill), V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0}));
     }
 }

@@ -99,7 +99,7 @@ VornaEngine_GameObject_t* Game_RectBase_get_ownGameObject(Rect* self, const Zent
 VornaEngine_Transform_t* Game_RectBase_get_ownTransform(Rect* self, const ZentuMethod*)
 {
     if (!Alive(self->transformCache))
-        self->transformCache = ComponentTransform(self);
+        self->transformCache = TransformOf(self);
     return self->transformCache;
 }
 VornaEngine_Camera_t* Game_RectBase_get_rectCamera(Rect* self, const ZentuMethod*)
@@ -219,7 +219,7 @@ void Game_RectBase_ResolveAnchorTargets(Rect* self, const ZentuMethod*)
     self->anchorsResolved = true;
     Edge* edges[4] = {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge};
     for (Edge* e : edges)
-        e->targetRect = HasTarget(e) ? ComponentOf<Rect>(GameObjectOf(e->targetTransform), zentu::gen::kType_Game_RectBase) : nullptr;
+        e->targetRect = HasTarget(e) ? Component<Rect>(GameObjectOf(e->targetTransform)) : nullptr;
     self->cachedCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(Call_Game_RectBase_get_ownGameObject(self)));
     for (Edge* e : edges)
         Call_Game_RectBase_PickTargetCamera_Game_RectBase_EdgeAnchor(e);

@@ -83,7 +83,7 @@ void Game_Root_RefreshScale(Root* self, const ZentuMethod*)
     if (std::fabs(current.x - s) > eps || std::fabs(current.y - s) > eps || std::fabs(current.z - s) > eps)
         SetLocalScale(self->transformCache, V3{s, s, s});
 }
-void Game_Root_Awake(Root* self, const ZentuMethod*) { self->transformCache = ComponentTransform(self); }
+void Game_Root_Awake(Root* self, const ZentuMethod*) { self->transformCache = TransformOf(self); }
 void Game_Root_OnEnable(Root* self, const ZentuMethod*) { Append(Statics_Game_Root()->allRoots, self); }
 void Game_Root_OnDisable(Root* self, const ZentuMethod*) { RemoveItem(Statics_Game_Root()->allRoots, self); }
 void Game_Root_Start(Root* self, const ZentuMethod*)
@@ -108,7 +108,7 @@ void Game_OrthoCamera_ctor(Game_OrthoCamera_t* self, const ZentuMethod*) { Call_
 void Game_OrthoCamera_Start(Game_OrthoCamera_t* self, const ZentuMethod*)
 {
     self->cameraCache = Call_VornaEngine_Component_get_camera(self);
-    self->transformCache = ComponentTransform(self);
+    self->transformCache = TransformOf(self);
     if (Alive(self->cameraCache))
         Call_VornaEngine_Camera_set_orthographic_Boolean(self->cameraCache, true);
 }

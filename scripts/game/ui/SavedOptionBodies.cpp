@@ -38,8 +38,8 @@ ManagedString* Game_SavedOption_get_key(Saved* self, const ZentuMethod*)
 void Game_SavedOption_Awake(Saved* self, const ZentuMethod*)
 {
     GameObject* go = GameObjectOf(self);
-    self->popupList = ComponentOf<Popup>(go, zentu::gen::kType_Game_UIPopupList);
-    self->toggle = ComponentOf<Toggle>(go, zentu::gen::kType_Game_Toggle);
+    self->popupList = Component<Popup>(go);
+    self->toggle = Component<Toggle>(go);
 }
 
 void Game_SavedOption_OnEnable(Saved* self, const ZentuMethod*)
@@ -107,7 +107,7 @@ void Game_LanguageSelection_ctor(Chooser* self, const ZentuMethod*)
 }
 void Game_LanguageSelection_Start(Chooser* self, const ZentuMethod*)
 {
-    self->popupList = ComponentOf<Popup>(GameObjectOf(self), zentu::gen::kType_Game_UIPopupList);
+    self->popupList = Component<Popup>(GameObjectOf(self));
     Popup* popup = zentu::gen::NotNull(self->popupList);
     Localization* loc = Call_Game_Localization_get_instance();
     if (Alive(loc) && loc->languageAssets != nullptr && Length(loc->languageAssets) > 0)
@@ -133,7 +133,7 @@ void Game_SoundVolume_ctor(Game_SoundVolume_t* self, const ZentuMethod*) { Call_
 
 void Game_SoundVolume_Awake(Game_SoundVolume_t* self, const ZentuMethod*)
 {
-    self->slider = ComponentOf<Game_Slider_t>(GameObjectOf(self), zentu::gen::kType_Game_Slider);
+    self->slider = Component<Game_Slider_t>(GameObjectOf(self));
     if (!Alive(self->slider))
         return;
     // Set before the handler joins, so this first assignment writes nothing back.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/ui/UISupport.h"
 
 using zentu::vm::ZentuMethod;
@@ -93,7 +93,7 @@ Look Describe()
             Game_ItemListVector3_t* positions = w->geometry->positions;
             if (positions == nullptr || positions->size == 0)
                 continue;
-            Transform* t = ComponentTransform(w);
+            Transform* t = TransformOf(w);
             float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
             for (int32_t k = 0; k < positions->size; ++k)
             {

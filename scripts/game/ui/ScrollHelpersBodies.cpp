@@ -25,7 +25,7 @@ using namespace scroll_helpers_bodies;
 void Game_DragScrollView_ctor(Game_DragScrollView_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_DragScrollView_OnEnable(Game_DragScrollView_t* self, const ZentuMethod*)
 {
-    self->ownTransform = ComponentTransform(self);
+    self->ownTransform = TransformOf(self);
     if (!Alive(self->scrollView) && Alive(self->legacyScrollView))
     {
         self->scrollView = self->legacyScrollView;
@@ -80,7 +80,7 @@ void Game_DragCamera_ctor(Game_DragCamera_t* self, const ZentuMethod*) { Call_Vo
 void Game_DragCamera_Awake(Game_DragCamera_t* self, const ZentuMethod*)
 {
     if (!Alive(self->draggable))
-        self->draggable = FindInParents<Draggable>(ComponentTransform(self), zentu::gen::kType_Game_DraggableCamera);
+        self->draggable = FindInParents<Draggable>(TransformOf(self), zentu::gen::kType_Game_DraggableCamera);
 }
 void Game_DragCamera_OnPress_Boolean(Game_DragCamera_t* self, bool isPressed, const ZentuMethod*)
 {
@@ -114,8 +114,8 @@ void Game_DraggableCamera_set_dragMomentum_VornaEngine_Vector2(Draggable* self, 
 }
 void Game_DraggableCamera_Awake(Draggable* self, const ZentuMethod*)
 {
-    self->cam = ComponentOf<Camera>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Camera);
-    self->ownTransform = ComponentTransform(self);
+    self->cam = Component<Camera>(GameObjectOf(self));
+    self->ownTransform = TransformOf(self);
     if (!Alive(self->boundsRoot))
     {
         Call_VornaEngine_Debug_LogError_Object_VornaEngine_Object(
@@ -126,7 +126,7 @@ void Game_DraggableCamera_Awake(Draggable* self, const ZentuMethod*)
 }
 void Game_DraggableCamera_Start(Draggable* self, const ZentuMethod*)
 {
-    self->root = FindInParents<Root>(ComponentTransform(self), zentu::gen::kType_Game_Root);
+    self->root = FindInParents<Root>(TransformOf(self), zentu::gen::kType_Game_Root);
 }
 void Game_DraggableCamera_Press_Boolean(Draggable* self, bool isPressed, const ZentuMethod*)
 {
@@ -275,7 +275,7 @@ void Game_CenterScrollViewOnChild_Recenter(Centerer* self, const ZentuMethod*)
 {
     if (!Alive(self->scrollView))
     {
-        self->scrollView = ViewAbove(ComponentTransform(self));
+        self->scrollView = ViewAbove(TransformOf(self));
         if (!Alive(self->scrollView))
         {
             ManagedString* text = Join(Join(Call_Game_MivuTools_ShortTypeName_Object(Obj(self)), UI_TEXT(CenterScrollViewOnChild_NoViewBefore)),
@@ -299,7 +299,7 @@ void Game_CenterScrollViewOnChild_Recenter(Centerer* self, const ZentuMethod*)
     const V3 centre = PanelCentre(p);
     const V3 picking = Sub(centre, Scale(Call_Game_ScrollView_get_liveMomentum(sv), sv->momentumGain * 0.1f));
     Call_Game_ScrollView_set_liveMomentum_VornaEngine_Vector3(sv, Zero3());
-    Transform* own = ComponentTransform(self);
+    Transform* own = TransformOf(self);
     const int32_t n = Call_VornaEngine_Transform_get_childCount(own);
     Transform* closest = nullptr;
     int32_t index = 0;
@@ -339,7 +339,7 @@ void Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform_VornaEngine_Vec
         return;
     }
     self->centeredObjectField = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(target));
-    Transform* pt = ComponentTransform(p);
+    Transform* pt = TransformOf(p);
     V3 offset = Sub(InverseTransformPoint(pt, WorldPosition(target)), InverseTransformPoint(pt, centre));
     if (!Call_Game_ScrollView_get_horizontalAllowed(sv))
         offset.x = 0.0f;
@@ -362,7 +362,7 @@ void Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform(Centerer* self,
 void Game_CenterScrollViewOnClick_ctor(Game_CenterScrollViewOnClick_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_CenterScrollViewOnClick_Start(Game_CenterScrollViewOnClick_t* self, const ZentuMethod*)
 {
-    Transform* t = ComponentTransform(self);
+    Transform* t = TransformOf(self);
     self->centerer = FindInParents<Centerer>(t, zentu::gen::kType_Game_CenterScrollViewOnChild);
     self->panel = FindInParents<Panel>(t, zentu::gen::kType_Game_Panel);
 }
@@ -371,11 +371,11 @@ void Game_CenterScrollViewOnClick_OnClick(Game_CenterScrollViewOnClick_t* self, 
     if (Alive(self->centerer))
     {
         if (Enabled(self->centerer))
-            Call_Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform(self->centerer, ComponentTransform(self));
+            Call_Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform(self->centerer, TransformOf(self));
         return;
     }
     Panel* p = self->panel;
     if (Alive(p) && Call_Game_Panel_get_clipMode(p) != kClipNone)
         Call_Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(
-            GameObjectOf(p), InverseTransformPoint(ComponentTransform(p), WorldPosition(ComponentTransform(self))), 6.0f);
+            GameObjectOf(p), InverseTransformPoint(TransformOf(p), WorldPosition(TransformOf(self))), 6.0f);
 }

@@ -15,13 +15,13 @@ constexpr int32_t kBarsAlways = 0, kBarsWhileMoving = 2;
 Panel* PanelOf(ScrollView* self)
 {
     if (!Alive(self->panelField))
-        self->panelField = ComponentOf<Panel>(GameObjectOf(self), zentu::gen::kType_Game_Panel);
+        self->panelField = Component<Panel>(GameObjectOf(self));
     return self->panelField;
 }
 Transform* ScrollViewOwn(ScrollView* self)
 {
     if (!Alive(self->cachedTransform))
-        self->cachedTransform = ComponentTransform(self);
+        self->cachedTransform = TransformOf(self);
     return self->cachedTransform;
 }
 V3 ConstrainOf(ScrollView* self)
@@ -81,7 +81,7 @@ VornaEngine_Bounds_t Game_ScrollView_get_bounds(ScrollView* self, const ZentuMet
     if (!self->boundsValid)
     {
         self->boundsValid = true;
-        self->cachedTransform = ComponentTransform(self);
+        self->cachedTransform = TransformOf(self);
         self->cachedBounds = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
             self->cachedTransform, self->cachedTransform, false);
     }
@@ -434,8 +434,8 @@ void Game_ScrollView_ShiftWorld_VornaEngine_Vector3(ScrollView* self, VornaEngin
 
 void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
-    self->panelField = ComponentOf<Panel>(GameObjectOf(self), zentu::gen::kType_Game_Panel);
+    self->cachedTransform = TransformOf(self);
+    self->panelField = Component<Panel>(GameObjectOf(self));
     Panel* p = self->panelField;
     if (p != nullptr && Call_Game_Panel_get_clipMode(p) == kClipNone)
         Call_Game_Panel_set_clipMode_Game_UIDrawCall_ClipMode(p, kClipConstrainOnly);

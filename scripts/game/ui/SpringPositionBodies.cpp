@@ -23,9 +23,9 @@ void Game_SpringPosition_ctor(SpringPosition* self, const ZentuMethod*)
 SpringPosition* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go_, V3 pos_, float strength_,
                                                                                   const ZentuMethod*)
 {
-    SpringPosition* sp = ComponentOf<SpringPosition>(zentu::gen::NotNull(go_), zentu::gen::kType_Game_SpringPosition);
+    SpringPosition* sp = Component<SpringPosition>(zentu::gen::NotNull(go_));
     if (sp == nullptr)
-        sp = AddComponent<SpringPosition>(go_, zentu::gen::kType_Game_SpringPosition);
+        sp = AddComponent<SpringPosition>(go_);
     sp->target = pos_;
     sp->strength = strength_;
     sp->arrived = nullptr;
@@ -37,11 +37,11 @@ SpringPosition* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vec
     }
     return sp;
 }
-void Game_SpringPosition_Start(SpringPosition* self, const ZentuMethod*) { self->cachedTransform = ComponentTransform(self); }
+void Game_SpringPosition_Start(SpringPosition* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
 void Game_SpringPosition_Update(SpringPosition* self, const ZentuMethod*)
 {
     const float dt = self->useUnscaledTime ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
-    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : (self->cachedTransform = ComponentTransform(self));
+    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : (self->cachedTransform = TransformOf(self));
     const V3 p = self->useWorldSpace ? WorldPosition(t) : LocalPosition(t);
     if (self->threshold == 0.0f)
         self->threshold = PointDistance(p, self->target) * 0.001f;
@@ -77,8 +77,8 @@ void Game_DrivenAlpha_Apply(Game_DrivenAlpha_t* self, const ZentuMethod*)
 void Game_DrivenAlpha_OnEnable(Game_DrivenAlpha_t* self, const ZentuMethod*)
 {
     GameObject* go = GameObjectOf(self);
-    self->cachedWidget = ComponentOf<Widget>(go, zentu::gen::kType_Game_Widget);
-    self->cachedPanel = ComponentOf<Panel>(go, zentu::gen::kType_Game_Panel);
+    self->cachedWidget = Component<Widget>(go);
+    self->cachedPanel = Component<Panel>(go);
     Call_Game_DrivenAlpha_Apply(self);
 }
 // After the frame's animation has written the value.
@@ -95,7 +95,7 @@ void Game_DrivenColor_Apply(Game_DrivenColor_t* self, const ZentuMethod*)
 }
 void Game_DrivenColor_OnEnable(Game_DrivenColor_t* self, const ZentuMethod*)
 {
-    self->cachedWidget = ComponentOf<Widget>(GameObjectOf(self), zentu::gen::kType_Game_Widget);
+    self->cachedWidget = Component<Widget>(GameObjectOf(self));
     Call_Game_DrivenColor_Apply(self);
 }
 void Game_DrivenColor_LateUpdate(Game_DrivenColor_t* self, const ZentuMethod*) { Call_Game_DrivenColor_Apply(self); }

@@ -66,7 +66,7 @@ bool Game_SpriteAnimation_get_isPlaying(Anim* self, const ZentuMethod*) { return
 void Game_SpriteAnimation_RebuildSpriteList(Anim* self, const ZentuMethod*)
 {
     if (!Alive(self->sprite))
-        self->sprite = ComponentOf<AtlasSpriteT>(GameObjectOf(self), zentu::gen::kType_Game_AtlasSprite);
+        self->sprite = Component<AtlasSpriteT>(GameObjectOf(self));
     if (self->frameNames == nullptr)
         self->frameNames = New_System_Collections_Generic_List_1_String();
     Call_System_Collections_Generic_List_1_String_Clear(self->frameNames);

@@ -1,7 +1,7 @@
 // TextRevealEffect: added to a label's object, it takes the label's text and shows it one character more
 // at a time on game time (20 characters a second unless set; four times the wait after a line break, '!',
 // '.' or '?'), then removes itself. Removing it earlier leaves the text shown so far.
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;

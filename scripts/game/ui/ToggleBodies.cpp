@@ -165,7 +165,7 @@ void Game_ToggledComponents_Awake(Game_ToggledComponents_t* self, const ZentuMet
         else
             self->legacyTarget = nullptr;
     }
-    Toggle* toggle = ComponentOf<Toggle>(GameObjectOf(self), zentu::gen::kType_Game_Toggle);
+    Toggle* toggle = Component<Toggle>(GameObjectOf(self));
     if (toggle != nullptr)
         AddHandler(toggle->onChange, self, zentu::gen::kToken_Game_ToggledComponents_OnToggle);
 }
@@ -197,7 +197,7 @@ void Game_ToggledObjects_Awake(Game_ToggledObjects_t* self, const ZentuMethod*)
         else
             self->legacyTarget = nullptr;
     }
-    Toggle* toggle = ComponentOf<Toggle>(GameObjectOf(self), zentu::gen::kType_Game_Toggle);
+    Toggle* toggle = Component<Toggle>(GameObjectOf(self));
     if (toggle != nullptr)
         AddHandler(toggle->onChange, self, zentu::gen::kToken_Game_ToggledObjects_OnToggle);
 }

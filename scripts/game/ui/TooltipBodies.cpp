@@ -43,7 +43,7 @@ void Game_Tooltip_OnDestroy(TooltipT* self, const ZentuMethod*)
 }
 void Game_Tooltip_Start(TooltipT* self, const ZentuMethod*)
 {
-    self->cachedTransform = ComponentTransform(self);
+    self->cachedTransform = TransformOf(self);
     self->widgets = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
         GameObjectOf(self), TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
     self->anchorPosition = LocalPosition(self->cachedTransform);
@@ -72,7 +72,7 @@ void Game_Tooltip_SetText_String(TooltipT* self, ManagedString* text, const Zent
         return;
     }
     if (!Alive(self->cachedTransform))
-        self->cachedTransform = ComponentTransform(self);
+        self->cachedTransform = TransformOf(self);
     self->targetAlpha = 1.0f;
     Call_Game_UILabel_set_text_String(label, text);
     self->anchorPosition = Call_VornaEngine_Input_get_mousePosition();
@@ -80,7 +80,7 @@ void Game_Tooltip_SetText_String(TooltipT* self, ManagedString* text, const Zent
     Widget* bg = Alive(self->background) ? self->background : nullptr;
     if (bg != nullptr && !Call_Game_RectBase_get_hasAnchors(bg))
     {
-        Transform* lt = ComponentTransform(label);
+        Transform* lt = TransformOf(label);
         const V3 o = LocalPosition(lt), k = LocalScale(lt);
         if (Call_Game_UILabel_get_needsLayout(label))
             Call_Game_UILabel_LayoutText(label);

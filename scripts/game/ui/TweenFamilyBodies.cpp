@@ -18,38 +18,31 @@ inline float Mix(float from, float to, float f) { return from * (1.0f - f) + to 
 inline V3 MixV3(V3 from, V3 to, float f) { return V3{Mix(from.x, to.x, f), Mix(from.y, to.y, f), Mix(from.z, to.z, f)}; }
 inline Quaternion TweenFamilyEuler(V3 e) { return Call_VornaEngine_Quaternion_Euler_Single_Single_Single(e.x, e.y, e.z); }
 inline V3 EulerOf(Quaternion q) { return Call_VornaEngine_Quaternion_get_eulerAngles(&q); }
-inline GameObject* TweenFamilyOwn(void* component) { return GameObjectOf(component); }
-template <typename T>
-inline T* OwnComponent(void* component, int32_t typeIndex)
-{
-    return ComponentOf<T>(TweenFamilyOwn(component), typeIndex);
-}
 inline Camera* CameraOf(void* tween, Camera*& cache)
 {
     if (!Alive(cache))
-        cache = OwnComponent<Camera>(tween, zentu::gen::kType_VornaEngine_Camera);
+        cache = Component<Camera>(tween);
     return zentu::gen::NotNull(cache);
 }
 inline Widget* WidgetOf(void* tween, Widget*& cache)
 {
     if (!Alive(cache))
-        cache = OwnComponent<Widget>(tween, zentu::gen::kType_Game_Widget);
+        cache = Component<Widget>(tween);
     return zentu::gen::NotNull(cache);
 }
 inline Transform* TransformCache(void* tween, Transform*& cache)
 {
     if (!Alive(cache))
-        cache = ComponentTransform(tween);
+        cache = TransformOf(tween);
     return cache;
 }
 // The table on the object or above it lays out again at its next update after a size change; an object
 // outside any table switches the request off.
 inline void RefreshTable(void* tween, bool& refreshTable)
 {
-    Transform* at = ComponentTransform(tween);
+    Transform* at = TransformOf(tween);
     for (; Alive(at); at = ParentOf(at))
-        if (auto* table = ComponentOf<Game_Table_t>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(at)),
-                                                    zentu::gen::kType_Game_Table))
+        if (auto* table = Component<Game_Table_t>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(at))))
         {
             Call_Game_Table_set_arrangeNow_Boolean(table, true);
             return;
@@ -67,10 +60,10 @@ Rect* AlphaTarget(Game_TweenAlpha_t* self)
 {
     if (!Alive(self->cachedRect))
     {
-        self->cachedRect = OwnComponent<Rect>(self, zentu::gen::kType_Game_RectBase);
+        self->cachedRect = Component<Rect>(self);
         if (self->cachedRect == nullptr)
         {
-            auto* below = Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(TweenFamilyOwn(self), TypeObject(zentu::gen::kType_Game_RectBase));
+            auto* below = Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(GameObjectOf(self), TypeObject(zentu::gen::kType_Game_RectBase));
             self->cachedRect = Alive(below) ? reinterpret_cast<Rect*>(below) : nullptr;
         }
     }
@@ -118,16 +111,16 @@ void Game_TweenColor_ResolveTargets(Game_TweenColor_t* self, const ZentuMethod*)
     if (self->targetsResolved)
         return;
     self->targetsResolved = true;
-    self->cachedWidget = OwnComponent<Widget>(self, zentu::gen::kType_Game_Widget);
-    if (auto* r = OwnComponent<VornaEngine_Renderer_t>(self, zentu::gen::kType_VornaEngine_Renderer))
+    self->cachedWidget = Component<Widget>(self);
+    if (auto* r = Component<VornaEngine_Renderer_t>(self))
     {
         Material* m = Call_VornaEngine_Renderer_get_material(r);
         self->cachedMaterial = Alive(m) ? m : nullptr;
     }
-    self->cachedLight = OwnComponent<VornaEngine_Light_t>(self, zentu::gen::kType_VornaEngine_Light);
+    self->cachedLight = Component<VornaEngine_Light_t>(self);
     if (self->cachedWidget == nullptr && self->cachedMaterial == nullptr && self->cachedLight == nullptr)
     {
-        auto* below = Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(TweenFamilyOwn(self), TypeObject(zentu::gen::kType_Game_Widget));
+        auto* below = Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(GameObjectOf(self), TypeObject(zentu::gen::kType_Game_Widget));
         self->cachedWidget = Alive(below) ? reinterpret_cast<Widget*>(below) : nullptr;
     }
 }
@@ -340,7 +333,7 @@ Game_TweenWidth_t* Game_TweenWidth_Begin_Game_Widget_Single_Int32(Widget* widget
 void Game_TweenPosition_ctor(Game_TweenPosition_t* self, const ZentuMethod*) { Call_Game_Tweener_ctor(self); }
 void Game_TweenPosition_Awake(Game_TweenPosition_t* self, const ZentuMethod*)
 {
-    self->cachedRect = OwnComponent<Rect>(self, zentu::gen::kType_Game_RectBase);
+    self->cachedRect = Component<Rect>(self);
 }
 Transform* Game_TweenPosition_get_ownTransform(Game_TweenPosition_t* self, const ZentuMethod*) { return TransformCache(self, self->cachedTransform); }
 V3 Game_TweenPosition_get_value(Game_TweenPosition_t* self, const ZentuMethod*)
@@ -472,7 +465,7 @@ void Game_TweenTransform_ApplyFactor_Single_Boolean(Game_TweenTransform_t* self,
         return;
     if (!Alive(self->cachedTransform))
     {
-        self->cachedTransform = ComponentTransform(self);
+        self->cachedTransform = TransformOf(self);
         self->startPosition = WorldPosition(self->cachedTransform);
         self->startRotation = Call_VornaEngine_Transform_get_rotation(self->cachedTransform);
         self->startScale = LocalScale(self->cachedTransform);
@@ -517,9 +510,9 @@ VornaEngine_AudioSource_t* Game_TweenVolume_get_audioSource(Game_TweenVolume_t* 
     if (!self->sourceResolved)
     {
         self->sourceResolved = true;
-        VornaEngine_AudioSource_t* s = Call_VornaEngine_GameObject_get_audio(TweenFamilyOwn(self));
+        VornaEngine_AudioSource_t* s = Call_VornaEngine_GameObject_get_audio(GameObjectOf(self));
         if (!Alive(s))
-            s = OwnComponent<VornaEngine_AudioSource_t>(self, zentu::gen::kType_VornaEngine_AudioSource);
+            s = Component<VornaEngine_AudioSource_t>(self);
         self->cachedSource = Alive(s) ? s : nullptr;
         if (self->cachedSource == nullptr)
         {

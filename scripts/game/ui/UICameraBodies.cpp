@@ -80,7 +80,7 @@ void Game_UICamera_cctor(const ZentuMethod*)
 Camera* Game_UICamera_get_cameraComponent(EventCamera* self, const ZentuMethod*)
 {
     if (!Alive(self->cameraCache))
-        self->cameraCache = ComponentOf<Camera>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Camera);
+        self->cameraCache = Component<Camera>(GameObjectOf(self));
     return self->cameraCache;
 }
 bool Game_UICamera_get_isPrimary(EventCamera* self, const ZentuMethod*) { return Call_Game_UICamera_get_primary() == self; }
@@ -143,7 +143,7 @@ int32_t CountRecords(Pick pick)
 bool HitSurvivesFilter(const Hit& hit)
 {
     GameObject* o = GameObjectOf(hit.m_Collider);
-    if (Widget* w = ComponentOf<Widget>(o, zentu::gen::kType_Game_Widget))
+    if (Widget* w = Component<Widget>(o))
     {
         if (!Call_Game_Widget_get_isVisible(w))
             return false;
@@ -279,7 +279,7 @@ bool Game_UICamera_IsHitVisible_VornaEngine_RaycastHit(Hit hit, const ZentuMetho
 {
     Transform* t = Call_VornaEngine_GameObject_get_transform(GameObjectOf(hit.m_Collider));
     for (Transform* up = t; Alive(up); up = ParentOf(up))
-        if (Panel* p = ComponentOf<Panel>(GameObjectOf(up), zentu::gen::kType_Game_Panel))
+        if (Panel* p = Component<Panel>(GameObjectOf(up)))
             return Call_Game_Panel_IsVisible_VornaEngine_Vector3(p, hit.m_Point);
     return true;
 }

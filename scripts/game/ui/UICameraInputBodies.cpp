@@ -230,7 +230,7 @@ void Game_UICamera_ProcessKeys(EventCamera* self, const ZentuMethod*)
     s->currentTouchId = -100;
     s->currentTouch = s->controllerTouch;
     // A selected input field takes the letter keys for typing: only the arrows navigate then.
-    s->inputHasFocus = Alive(s->selection) && ComponentOf<Game_UIInput_t>(s->selection, zentu::gen::kType_Game_UIInput) != nullptr;
+    s->inputHasFocus = Alive(s->selection) && Component<Game_UIInput_t>(s->selection) != nullptr;
     bool submitDown = false, submitUp = false;
     for (int32_t key : {self->submitKey0, self->submitKey1})
     {

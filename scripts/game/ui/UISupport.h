@@ -17,7 +17,7 @@ namespace ui
 
 using game::Clamp01;
 
-using tween::Alive;
+using namespace game::objects;
 using tween::At;
 using tween::Length;
 using tween::NewArray;
@@ -130,18 +130,6 @@ inline V3 Normalized(V3 v)
     return l > 1e-5f ? V3{v.x / l, v.y / l, v.z / l} : V3{0, 0, 0};
 }
 
-inline Transform* ComponentTransform(const void* component)
-{
-    return Call_VornaEngine_Component_get_transform(reinterpret_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
-}
-inline GameObject* GameObjectOf(const void* component)
-{
-    return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
-}
-using tween::LocalPosition;
-inline void SetLocalPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, p); }
-using tween::WorldPosition;
-inline void SetWorldPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p); }
 using tween::LocalScale;
 using tween::SetLocalScale;
 inline V3 TransformPoint(Transform* t, V3 p) { return Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(t, p); }
@@ -178,11 +166,6 @@ inline T* ComponentOf(GameObject* g, int32_t typeIndex)
 {
     auto* found = Call_VornaEngine_GameObject_GetComponent_System_Type(g, TypeObject(typeIndex));
     return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
-}
-template <typename T>
-inline T* AddComponent(GameObject* g, int32_t typeIndex)
-{
-    return reinterpret_cast<T*>(Call_VornaEngine_GameObject_AddComponent_System_Type(g, TypeObject(typeIndex)));
 }
 
 using tween::LogError;

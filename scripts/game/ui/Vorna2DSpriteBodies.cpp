@@ -160,8 +160,8 @@ float Game_Vorna2DSpriteAnimation_Now(Animation* self, const ZentuMethod*)
 void Game_Vorna2DSpriteAnimation_Start(Animation* self, const ZentuMethod*)
 {
     GameObject* g = GameObjectOf(self);
-    self->spriteRenderer = ComponentOf<VornaEngine_SpriteRenderer_t>(g, zentu::gen::kType_VornaEngine_SpriteRenderer);
-    self->spriteWidget = ComponentOf<SpriteWidget>(g, zentu::gen::kType_Game_Vorna2DSprite);
+    self->spriteRenderer = Component<VornaEngine_SpriteRenderer_t>(g);
+    self->spriteWidget = Component<SpriteWidget>(g);
     if (self->framesPerSecond > 0)
         self->nextFrameTime = Call_Game_Vorna2DSpriteAnimation_Now(self) + 1.0f / float(self->framesPerSecond);
 }

@@ -36,14 +36,6 @@ GameObject* ListPostObjectAt(zentu::vm::ManagedArray* objects, int32_t i)
     return ElementsOf<GameObject*>(objects)[i];
 }
 
-void ListPostSetLabel(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
-
-void Place(GameObject* object, Vector3 position)
-{
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object)),
-                                                                      position);
-}
-
 // Entry i of the reply's list (an index error when there is none).
 Json* ListPostEntryAt(Json* list, int32_t i)
 {
@@ -56,8 +48,8 @@ Json* ListPostEntryAt(Json* list, int32_t i)
 Game_UILabel_t* FormLabel(Controller* self, int which)
 {
     Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
-    if (!Exists(label))
-        label = ScriptOn<Game_UILabel_t>(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel), zentu::gen::kType_Game_UILabel);
+    if (!Alive(label))
+        label = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel)));
     return label;
 }
 
@@ -141,12 +133,12 @@ bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_MoveNext(Game_Onl
             Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kListNoConnectionText));
             return zentu::gen::Finish(self);
         }
-        Place(owner->listPanel, Vector3{0.0f, 1200.0f, 0.0f});
-        Place(owner->listFrame, Vector3{0.0f, 1200.0f, 0.0f});
+        SetLocalPosition(owner->listPanel, Vector3{0.0f, 1200.0f, 0.0f});
+        SetLocalPosition(owner->listFrame, Vector3{0.0f, 1200.0f, 0.0f});
         SetShown(owner->busyPanel, true);
-        return zentu::gen::Yield(self, 1, Started(owner, kListFetchRoutine, nullptr));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kListFetchRoutine, nullptr));
     case 1:
-        Place(owner->listPanel, Vector3{0.0f, 0.0f, 0.0f});
+        SetLocalPosition(owner->listPanel, Vector3{0.0f, 0.0f, 0.0f});
         SetShown(owner->busyPanel, false);
         return zentu::gen::Yield(self, 2, nullptr);
     default:
@@ -191,7 +183,7 @@ bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(Game_OnlineMe
         {
             ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
             Log(kTopListReplyPrefix, reply);
-            Started(owner, kShowTopListRoutine, AsObject(reply));
+            StartCoroutineNamed(owner, kShowTopListRoutine, AsObject(reply));
         }
         return zentu::gen::Yield(self, 2, nullptr);
     }
@@ -231,8 +223,8 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(Game_Onli
         }
         progress->count = Call_LitJson_JsonData_GetInt(Member(reply, kCountMember));
         Json* first = ListPostEntryAt(progress->list, 0);
-        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
-        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsB, 0), MemberText(first, kEntryScoreMember));
+        SetLabelText(ListPostLabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
+        SetLabelText(ListPostLabelAt(owner->slotLabelsB, 0), MemberText(first, kEntryScoreMember));
         progress->index = 0;
         [[fallthrough]];
     }
@@ -244,11 +236,11 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(Game_Onli
         const int32_t k = progress->index;
         const int32_t slot = shown - 1 - k;
         Json* entry = ListPostEntryAt(progress->list, k);
-        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsA, slot), MemberText(entry, kEntryNameMember));
-        ListPostSetLabel(ListPostLabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
+        SetLabelText(ListPostLabelAt(owner->slotLabelsA, slot), MemberText(entry, kEntryNameMember));
+        SetLabelText(ListPostLabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
         SetShown(ListPostObjectAt(owner->slotMarksA, slot), true);
         SetShown(ListPostObjectAt(owner->slotMarksB, slot), true);
-        ScriptOn<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot), zentu::gen::kType_Game_EntryTag)->entryId = MemberText(entry, kEntryIdMember);
+        zentu::gen::NotNull(Component<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId = MemberText(entry, kEntryIdMember);
         Call_Game_OnlineMenuController_FadeInSlot_Int32(owner, slot);
         progress->index = k + 1;
         if (progress->index < shown)
@@ -306,7 +298,7 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(Game_OnlineMe
         }
         ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
         Log(kGalleryReplyPrefix, reply);
-        return zentu::gen::Yield(self, 2, Started(owner, kShowGalleryRoutine, AsObject(reply)));
+        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kShowGalleryRoutine, AsObject(reply)));
     }
     case 2:
         return zentu::gen::Yield(self, 3, nullptr);
@@ -364,14 +356,14 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(Game_Onli
             Call_VornaEngine_Quaternion_get_identity()));
         ElementsOf<GameObject*>(owner->pages)[i] = page;
         progress->page = page;
-        Game_UILabel_t* name = ScriptOn<Game_UILabel_t>(ChildAt(page, kPageNameChild), zentu::gen::kType_Game_UILabel);
-        Game_UILabel_t* score = ScriptOn<Game_UILabel_t>(ChildAt(page, kPageScoreChild), zentu::gen::kType_Game_UILabel);
+        Game_UILabel_t* name = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(page, kPageNameChild)));
+        Game_UILabel_t* score = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(page, kPageScoreChild)));
         GameObject* pictureObject = ChildAt(page, kPagePictureChild);
-        Game_EntryTag_t* tag = ScriptOn<Game_EntryTag_t>(ChildAt(page, kPageTagChild), zentu::gen::kType_Game_EntryTag);
-        ListPostSetLabel(name, MemberText(entry, kEntryNameMember));
-        ListPostSetLabel(score, MemberText(entry, kEntryScoreMember));
+        Game_EntryTag_t* tag = zentu::gen::NotNull(Component<Game_EntryTag_t>(ChildAt(page, kPageTagChild)));
+        SetLabelText(name, MemberText(entry, kEntryNameMember));
+        SetLabelText(score, MemberText(entry, kEntryScoreMember));
         tag->entryId = MemberText(entry, kEntryIdMember);
-        progress->picture = ScriptOn<Game_TextureWidget_t>(pictureObject, zentu::gen::kType_Game_TextureWidget);
+        progress->picture = zentu::gen::NotNull(Component<Game_TextureWidget_t>(pictureObject));
         ManagedString* address = MemberText(Member(entry, kEntryPictureMember), kPictureAddressMember);
         // Only the server's own pictures are fetched; another address leaves the page without one.
         if (!Call_Game_OnlineMenuController_IsServerLink_String(address))
@@ -469,8 +461,8 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_MoveNext(Game_OnlineMen
                                               kind, nonce, stamp}));
     Call_Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(owner, url, fields);
     owner->postGrade = 0;
-    ListPostSetLabel(labelA, Text(""));
-    ListPostSetLabel(labelB, Text(""));
+    SetLabelText(labelA, Text(""));
+    SetLabelText(labelB, Text(""));
     return zentu::gen::Yield(self, 1, nullptr);
 }
 
@@ -581,7 +573,7 @@ bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_MoveNext(Game_Onlin
         }
         ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
         Log(kRewardCodeReplyPrefix, reply);
-        return zentu::gen::Yield(self, 2, Started(owner, kRewardCodeReplyRoutine, AsObject(reply)));
+        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kRewardCodeReplyRoutine, AsObject(reply)));
     }
     case 2:
         return zentu::gen::Yield(self, 3, nullptr);

@@ -55,13 +55,6 @@ zentu::vm::ManagedArray* ObjectArray(uint32_t count)
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), count);
 }
 
-VornaEngine_GameObject_t* OnlineMenuChild(VornaEngine_GameObject_t* parent, const char* path)
-{
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(found));
-}
-
 zentu::vm::ManagedArray* LabelArray(uint32_t count)
 {
     return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel), count);
@@ -268,28 +261,28 @@ void Game_OnlineMenuController_BindSceneObjects(Controller* self, const ZentuMet
     self->signingKey = Settings()->ConfiguredKey;
     self->messageBox = Call_VornaEngine_GameObject_Find_String(Text(kMessageBoxName));
     self->panelRoot = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName));
-    self->busyPanel = OnlineMenuChild(self->panelRoot, kBusyChild);
-    self->listPanel = OnlineMenuChild(self->panelRoot, kListChild);
-    self->listFrame = OnlineMenuChild(self->panelRoot, kListFrameChild);
-    self->resultPanel = OnlineMenuChild(self->panelRoot, kResultChild);
-    self->noticePanel = OnlineMenuChild(self->panelRoot, kNoticeChild);
-    self->shareDialog = OnlineMenuChild(self->panelRoot, kShareChild);
-    self->formPanel = OnlineMenuChild(self->panelRoot, kFormChild);
-    self->pageTemplate = OnlineMenuChild(self->listFrame, kPageTemplateChild);
+    self->busyPanel = ChildAt(self->panelRoot, kBusyChild);
+    self->listPanel = ChildAt(self->panelRoot, kListChild);
+    self->listFrame = ChildAt(self->panelRoot, kListFrameChild);
+    self->resultPanel = ChildAt(self->panelRoot, kResultChild);
+    self->noticePanel = ChildAt(self->panelRoot, kNoticeChild);
+    self->shareDialog = ChildAt(self->panelRoot, kShareChild);
+    self->formPanel = ChildAt(self->panelRoot, kFormChild);
+    self->pageTemplate = ChildAt(self->listFrame, kPageTemplateChild);
     for (int32_t slot = 1; slot <= 3; ++slot)
     {
         const std::string number = std::to_string(slot);
         ElementsOf<Game_UILabel_t*>(self->slotLabelsA)[slot - 1] =
-            OnlineMenuLabelOn(OnlineMenuChild(self->listPanel, (std::string(kSlotLabelPrefixes[0]) + number).c_str()));
+            OnlineMenuLabelOn(ChildAt(self->listPanel, (std::string(kSlotLabelPrefixes[0]) + number).c_str()));
         ElementsOf<Game_UILabel_t*>(self->slotLabelsB)[slot - 1] =
-            OnlineMenuLabelOn(OnlineMenuChild(self->listPanel, (std::string(kSlotLabelPrefixes[1]) + number).c_str()));
+            OnlineMenuLabelOn(ChildAt(self->listPanel, (std::string(kSlotLabelPrefixes[1]) + number).c_str()));
         ElementsOf<VornaEngine_GameObject_t*>(self->slotMarksA)[slot - 1] =
-            OnlineMenuChild(self->listPanel, (std::string(kMarkPrefixes[0]) + number).c_str());
+            ChildAt(self->listPanel, (std::string(kMarkPrefixes[0]) + number).c_str());
         ElementsOf<VornaEngine_GameObject_t*>(self->slotMarksB)[slot - 1] =
-            OnlineMenuChild(self->listPanel, (std::string(kMarkPrefixes[1]) + number).c_str());
+            ChildAt(self->listPanel, (std::string(kMarkPrefixes[1]) + number).c_str());
     }
-    self->optionPanelA = OnlineMenuChild(self->panelRoot, kOptionChildren[0]);
-    self->optionPanelB = OnlineMenuChild(self->panelRoot, kOptionChildren[1]);
+    self->optionPanelA = ChildAt(self->panelRoot, kOptionChildren[0]);
+    self->optionPanelB = ChildAt(self->panelRoot, kOptionChildren[1]);
     self->platformName = Text(kPlatformText);
     // Bound again, the handlers are attached once.
     DetachShareResults(self);

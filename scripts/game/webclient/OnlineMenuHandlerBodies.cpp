@@ -22,13 +22,11 @@ Game_UILabel_t* OnlineMenuHandlerLabelOf(GameObject* holder)
     return zentu::gen::NotNull(reinterpret_cast<Game_UILabel_t*>(label));
 }
 
-void SetLabelText(Game_UILabel_t* label, ManagedString* text) { Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text); }
-
 // The form's typed texts are the labels of its two input fields, found on first use.
 Game_UILabel_t* OnlineMenuHandlerFormLabel(Controller* self, int which)
 {
     Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
-    if (!Exists(label))
+    if (!Alive(label))
         label = OnlineMenuHandlerLabelOf(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel));
     return label;
 }

@@ -26,11 +26,10 @@ ManagedObject* OnlineMenuNoticeBoxedInt(int32_t value)
 
 Game_NativeSharing_t* SharingObject()
 {
-    if (Game_NativeSharing_t* shared = Call_Game_NativeSharing_get_Shared(); Exists(shared))
+    if (Game_NativeSharing_t* shared = Call_Game_NativeSharing_get_Shared(); Alive(shared))
         return shared;
     GameObject* holder = New_VornaEngine_GameObject_String(Text(kSharingObjectName));
-    return reinterpret_cast<Game_NativeSharing_t*>(
-        Call_VornaEngine_GameObject_AddComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_NativeSharing)));
+    return AddComponent<Game_NativeSharing_t>(holder);
 }
 
 } // namespace online_menu_notice
@@ -116,8 +115,7 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(Game_OnlineMen
     {
         if (pending->request != nullptr && StillWaiting(pending))
             return zentu::gen::Yield(self, 3, nullptr);
-        Game_TextureWidget_t* widget = ScriptOn<Game_TextureWidget_t>(ChildAt(owner->noticePanel, kNoticePictureChild),
-                                                                      zentu::gen::kType_Game_TextureWidget);
+        Game_TextureWidget_t* widget = zentu::gen::NotNull(Component<Game_TextureWidget_t>(ChildAt(owner->noticePanel, kNoticePictureChild)));
         GameObject* widgetObject = Call_VornaEngine_Component_get_gameObject(widget);
         if (pending->request != nullptr && pending->timedOut)
         {
@@ -198,7 +196,7 @@ bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_MoveNext(Game_Online
         ManagedString* reply = Call_VornaEngine_WWW_get_text(request);
         Dispose(request);
         Log(kRecordReplyPrefix, reply);
-        return zentu::gen::Yield(self, 2, Started(owner, kShareOwnRecordRoutine, AsObject(reply)));
+        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kShareOwnRecordRoutine, AsObject(reply)));
     }
     case 2:
         return zentu::gen::Yield(self, 3, nullptr);
@@ -222,11 +220,11 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(Game_Onli
             return zentu::gen::Finish(self);
         }
         ManagedString* rank = MemberText(record, kRecordRankKey);
-        Game_UILabel_t* label = ScriptOn<Game_UILabel_t>(ChildAt(owner->shareDialog, kShareRankChild), zentu::gen::kType_Game_UILabel);
+        Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(owner->shareDialog, kShareRankChild)));
         Call_Game_UILabel_set_text_String(label, rank);
         self->reply = rank; // kept for the share text
         SetShown(owner->busyPanel, false);
-        return zentu::gen::Yield(self, 1, Started(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(4)));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(4)));
     }
     case 1:
     {
@@ -261,14 +259,14 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_MoveNext(
     {
     case 0:
         Call_Game_OnlineMenuController_PlayClickSound(owner);
-        return zentu::gen::Yield(self, 1, Started(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(self->kind)));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(self->kind)));
     case 1:
     {
         // Kind 3 is the wide panel; 1 and 2 the square one; any other kind finds no widget.
         GameObject* panel = self->kind == 3 ? owner->optionPanelB : (self->kind == 1 || self->kind == 2) ? owner->optionPanelA : nullptr;
         Game_TextureWidget_t* widget =
-            ScriptOn<Game_TextureWidget_t>(ChildAt(zentu::gen::NotNull(panel), kPreviewPictureChild), zentu::gen::kType_Game_TextureWidget);
-        ScriptOn<Game_EntryTag_t>(ChildAt(panel, kShareButtonChild), zentu::gen::kType_Game_EntryTag)->kind = self->kind;
+            zentu::gen::NotNull(Component<Game_TextureWidget_t>(ChildAt(zentu::gen::NotNull(panel), kPreviewPictureChild)));
+        zentu::gen::NotNull(Component<Game_EntryTag_t>(ChildAt(panel, kShareButtonChild)))->kind = self->kind;
         const int32_t width = self->kind == 3 ? 850 : 460;
         if (self->kind != 3)
         {

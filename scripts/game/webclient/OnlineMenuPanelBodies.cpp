@@ -68,7 +68,7 @@ void Game_OnlineMenuController_ShowNextPage(Controller* self, const ZentuMethod*
     for (int32_t i = 0; i < count; ++i)
     {
         VornaEngine_GameObject_t* page = ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i];
-        if (!Exists(page) || !Call_VornaEngine_GameObject_get_activeInHierarchy(page))
+        if (!Alive(page) || !Call_VornaEngine_GameObject_get_activeInHierarchy(page))
             continue;
         SetShown(page, false);
         if (i == count - 1)
@@ -85,9 +85,9 @@ void Game_OnlineMenuController_CloseAllPages(Controller* self, const ZentuMethod
     for (int32_t i = 0; i < count; ++i)
     {
         if (i < OnlineMenuPanelLength(self->pageTextures))
-            if (ManagedObject* texture = ElementsOf<ManagedObject*>(self->pageTextures)[i]; Exists(texture))
+            if (ManagedObject* texture = ElementsOf<ManagedObject*>(self->pageTextures)[i]; Alive(texture))
                 Destroy(texture);
-        if (VornaEngine_GameObject_t* page = ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i]; Exists(page))
+        if (VornaEngine_GameObject_t* page = ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i]; Alive(page))
             Destroy(page);
     }
     SetShown(self->listFrame, false);
@@ -205,7 +205,7 @@ bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(Game_Onlin
 
 void Game_OnlineMenuController_ReleaseCapture(Controller* self, const ZentuMethod*)
 {
-    if (Exists(self->shareImage))
+    if (Alive(self->shareImage))
         Destroy(self->shareImage);
     self->shareImage = nullptr;
     self->shareImageData = nullptr;

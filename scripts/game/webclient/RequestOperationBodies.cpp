@@ -19,11 +19,6 @@ namespace request_operation_bodies
 
 ManagedString* RequestOperationServiceId(Controller* self) { return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0]; }
 
-ManagedObject* RequestOperationStartNamed(Controller* self, const char* name)
-{
-    return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(name)));
-}
-
 StringTable* NewFields() { return New_System_Collections_Generic_Dictionary_2_String_String(); }
 void AddField(StringTable* fields, const char* name, ManagedString* value)
 {
@@ -32,7 +27,7 @@ void AddField(StringTable* fields, const char* name, ManagedString* value)
 
 void SendToMenuScreen(const char* message)
 {
-    if (VornaEngine_GameObject_t* screen = MenuScreen(); Exists(screen))
+    if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
         Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message));
 }
 
@@ -52,7 +47,7 @@ bool RunGate(Iterator* self, ManagedString* (*noConnectionText)(), const char* r
             Call_Game_OnlineMenuController_ShowMessage_String(self->m_This, noConnectionText());
             return zentu::gen::Finish(self);
         }
-        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(self->m_This, routine));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(self->m_This, routine));
     case 1:
         return zentu::gen::Yield(self, 2, nullptr);
     default:
@@ -70,7 +65,7 @@ using namespace request_operation_bodies;
 
 void Game_OnlineMenuController_StartRefreshSequence(Controller* self, const ZentuMethod*)
 {
-    RequestOperationStartNamed(self, kRefreshSequenceRoutine);
+    StartCoroutineNamed(self, kRefreshSequenceRoutine);
 }
 
 bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_t* self,
@@ -80,9 +75,9 @@ bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_MoveNext(Game_Onl
     {
     case 0:
         Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, true);
-        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(self->m_This, kRegistrationGateRoutine));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(self->m_This, kRegistrationGateRoutine));
     case 1:
-        return zentu::gen::Yield(self, 2, RequestOperationStartNamed(self->m_This, kEntryListGateRoutine));
+        return zentu::gen::Yield(self, 2, StartCoroutineNamed(self->m_This, kEntryListGateRoutine));
     case 2:
         SendToMenuScreen(kShowServerEntries);
         Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, false);
@@ -131,7 +126,7 @@ void Game_OnlineMenuController_ParseEntryList_String(Controller* self, ManagedSt
         Call_Game_OnlineMenuController_AddServerEntry_String_String_String_String_String_String(self, texts[0], texts[1], texts[2],
                                                                                                texts[3], texts[4], texts[5]);
     }
-    if (VornaEngine_GameObject_t* screen = MenuScreen(); Exists(screen))
+    if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
         Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
 }
 
@@ -248,7 +243,7 @@ bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(Game_Onli
         }
         if (Call_Game_OnlineMenuController_RecordApplied_String(
                 Concat({Text(kAppliedClaimPrefix), owner->pendingClaimCode, Text(":"), owner->pendingClaimEntry})))
-            RequestOperationStartNamed(owner, kFinishClaimRoutine);
+            StartCoroutineNamed(owner, kFinishClaimRoutine);
         return zentu::gen::Yield(self, 2, nullptr);
     }
     default:
@@ -271,10 +266,10 @@ bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_MoveNext(Game_OnlineM
         owner->selectedEntry.rewardCode = nullptr;
         Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, code, true);
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(owner, kEntryListGateRoutine));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kEntryListGateRoutine));
     }
     case 1:
-        if (VornaEngine_GameObject_t* screen = MenuScreen(); Exists(screen))
+        if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
         {
             Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kRebuildServerEntries));
             Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
@@ -334,7 +329,7 @@ void Game_OnlineMenuController_ParseServerConfig_String(Controller* self, Manage
     if (SameText(self->platformName, Text(kThirdPlatformText)))
         Call_Game_GameState_set_ServerSwitch_Boolean(true);
     if (show)
-        if (VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName)); Exists(root))
+        if (VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName)); Alive(root))
         {
             VornaEngine_Transform_t* child =
                 Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(root), Text(kShowOnStartChild));
@@ -475,7 +470,7 @@ bool Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator_MoveNext(Game_Onlin
     if (state >= 0 && state < 3)
     {
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, state + 1, RequestOperationStartNamed(owner, kSteps[state]));
+        return zentu::gen::Yield(self, state + 1, StartCoroutineNamed(owner, kSteps[state]));
     }
     if (state == 3)
     {
@@ -494,7 +489,7 @@ bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator_MoveNext(
     case 0:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
         Call_Game_OnlineMenuController_ReportDeviceText(owner);
-        return zentu::gen::Yield(self, 1, RequestOperationStartNamed(owner, kServerConfigRoutine));
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kServerConfigRoutine));
     case 1:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
         if (owner->autoCouponEnabled)
@@ -504,13 +499,13 @@ bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator_MoveNext(
         [[fallthrough]];
     case 2:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, 3, RequestOperationStartNamed(owner, kSecondRoutine));
+        return zentu::gen::Yield(self, 3, StartCoroutineNamed(owner, kSecondRoutine));
     case 3:
         Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, 4, RequestOperationStartNamed(owner, kThirdRoutine));
+        return zentu::gen::Yield(self, 4, StartCoroutineNamed(owner, kThirdRoutine));
     case 4:
         if (owner->rollEnabled && owner->rollPercent >= Call_VornaEngine_Random_Range_Int32_Int32(1, 101))
-            return zentu::gen::Yield(self, 5, RequestOperationStartNamed(owner, kChanceRoutine));
+            return zentu::gen::Yield(self, 5, StartCoroutineNamed(owner, kChanceRoutine));
         [[fallthrough]];
     case 5:
         if (SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(kMenuSceneName)))

@@ -3,7 +3,7 @@
 // the current operation, never a crash), and checked 32-bit arithmetic for reward amounts.
 #pragma once
 
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 #include "scripts/game/webclient/WebClientTexts.h"
 
 namespace game::webclient
@@ -18,12 +18,6 @@ using StringTable = System_Collections_Generic_Dictionary_2_String_String_t;
 using game::AsObject;
 using game::Log;
 inline void Log(const char* prefix, ManagedString* text) { Log(Concat({Text(prefix), text})); }
-
-// The engine's null test: a destroyed object counts as missing.
-inline bool Exists(void* object)
-{
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(object));
-}
 
 using game::SetShown;
 
@@ -68,22 +62,6 @@ inline ManagedString* Escape(ManagedString* text) { return Call_VornaEngine_WWW_
 
 // The game's localized text of a key.
 using game::Localized;
-
-// The script component of that type on the object (NullReferenceException when it has none).
-template <typename T>
-T* ScriptOn(VornaEngine_GameObject_t* holder, int32_t typeIndex)
-{
-    auto* component = reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(typeIndex)));
-    auto* found = component == nullptr ? nullptr : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(typeIndex));
-    return zentu::gen::NotNull(reinterpret_cast<T*>(found));
-}
-
-// Starts a coroutine of the controller by name.
-inline ManagedObject* Started(Controller* self, const char* routine, ManagedObject* argument)
-{
-    return AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(routine), argument));
-}
 
 // Where a reply stands in a wait with a bound on its size.
 enum class ReplyWait

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "scripts/game/GameRoles.h"
-#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/services/GameScript.h"
 
 namespace game::webclient
 {

@@ -1,0 +1,195 @@
+// The helpers every body of the game's scripts uses, over the generated surface: whether an engine object is
+// alive, an object's transform and game object, a child at a path, local and world positions, a component of
+// a class, a coroutine started by name, a label's text, an object shown or hidden. With the managed-text
+// helpers of ScriptText.h. One name and one null rule each: an engine object that was destroyed counts as null
+// (the engine's own object equality), and a call on a null object raises NullReferenceException.
+#pragma once
+
+#include "scripts/game/services/ScriptText.h"
+
+namespace game
+{
+// The helpers are members of game (game::Alive); code in a namespace of its own takes them all with
+// `using namespace game::objects;`.
+inline namespace objects
+{
+
+// True for an engine object that exists: false for null and for a wrapper of a destroyed object (the
+// engine's own test, under which a destroyed object equals null). A wrapper that still carries its native
+// object is alive (destruction clears the pointer) and is answered without the call.
+inline bool Alive(const void* engineObject)
+{
+    auto* object = static_cast<VornaEngine_Object_t*>(const_cast<void*>(engineObject));
+    if (object == nullptr)
+        return false;
+    if (object->cachedNativeObject != 0)
+        return true;
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object);
+}
+
+// The transform of an object or of a component's object (a transform's is itself); a null one raises
+// NullReferenceException. A managed reference not typed as a component (a parameter of the generated
+// surface's object type) is taken as one.
+inline VornaEngine_Transform_t* TransformOf(VornaEngine_Transform_t* transform)
+{
+    return zentu::gen::NotNull(transform);
+}
+inline VornaEngine_Transform_t* TransformOf(VornaEngine_GameObject_t* object)
+{
+    return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object));
+}
+inline VornaEngine_Transform_t* TransformOf(VornaEngine_Component_t* component)
+{
+    return Call_VornaEngine_Component_get_transform(zentu::gen::NotNull(component));
+}
+inline VornaEngine_Transform_t* TransformOf(const void* component)
+{
+    return TransformOf(static_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
+}
+// The game object a component is on; a null component raises NullReferenceException.
+inline VornaEngine_GameObject_t* GameObjectOf(VornaEngine_Component_t* component)
+{
+    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(component));
+}
+inline VornaEngine_GameObject_t* GameObjectOf(const void* component)
+{
+    return GameObjectOf(static_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
+}
+
+// The child at a relative path under a component's object (ChildAt of ScriptText.h, for an object); a null
+// component or a missing child raises NullReferenceException.
+inline VornaEngine_GameObject_t* ChildAt(VornaEngine_Component_t* parent, const char* path)
+{
+    return game::ChildAt(GameObjectOf(parent), path);
+}
+inline VornaEngine_GameObject_t* ChildAt(VornaEngine_Component_t* parent, const std::string& path)
+{
+    return ChildAt(parent, path.c_str());
+}
+// The child at a relative path under an object or a component's object, or null when the object is null or
+// destroyed or has no such child.
+inline VornaEngine_GameObject_t* FindChild(VornaEngine_GameObject_t* parent, const char* path)
+{
+    if (!Alive(parent))
+        return nullptr;
+    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(TransformOf(parent), Text(path));
+    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
+}
+inline VornaEngine_GameObject_t* FindChild(VornaEngine_Component_t* parent, const char* path)
+{
+    return Alive(parent) ? FindChild(GameObjectOf(parent), path) : nullptr;
+}
+
+// Local (to the parent) and world positions of a transform, of an object's or of a component's.
+template <typename Holder>
+VornaEngine_Vector3_t LocalPosition(Holder* holder)
+{
+    return Call_VornaEngine_Transform_get_localPosition(TransformOf(holder));
+}
+template <typename Holder>
+VornaEngine_Vector3_t WorldPosition(Holder* holder)
+{
+    return Call_VornaEngine_Transform_get_position(TransformOf(holder));
+}
+template <typename Holder>
+void SetLocalPosition(Holder* holder, VornaEngine_Vector3_t at)
+{
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(holder), at);
+}
+template <typename Holder>
+void SetWorldPosition(Holder* holder, VornaEngine_Vector3_t at)
+{
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(holder), at);
+}
+
+// The component of class T on an object, or beside a component on its object: null when it has none (or a
+// destroyed one); a null holder raises NullReferenceException. Component<Game_UILabel_t>(holder).
+template <typename T>
+T* Component(VornaEngine_GameObject_t* holder)
+{
+    constexpr int32_t type = zentu::gen::TypeIndexOf<T>::kType;
+    auto* found = reinterpret_cast<zentu::vm::ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(type)));
+    if (!Alive(found))
+        return nullptr;
+    return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(type)));
+}
+template <typename T>
+T* Component(VornaEngine_Component_t* beside)
+{
+    return Component<T>(GameObjectOf(beside));
+}
+template <typename T>
+T* Component(const void* beside)
+{
+    return Component<T>(GameObjectOf(beside));
+}
+// A component of class T added to the object; a null object raises NullReferenceException.
+template <typename T>
+T* AddComponent(VornaEngine_GameObject_t* holder)
+{
+    return reinterpret_cast<T*>(Call_VornaEngine_GameObject_AddComponent_System_Type(
+        zentu::gen::NotNull(holder), TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType)));
+}
+// The component of class T on an object that may be missing: null for a null or destroyed object too.
+template <typename T>
+T* ComponentIfAny(VornaEngine_GameObject_t* holder)
+{
+    return Alive(holder) ? Component<T>(holder) : nullptr;
+}
+
+// A coroutine of the behaviour started, or stopped, by its method's name.
+inline VornaEngine_Coroutine_t* StartCoroutineNamed(VornaEngine_MonoBehaviour_t* behaviour, const char* name)
+{
+    return Call_VornaEngine_MonoBehaviour_StartCoroutine_String(zentu::gen::NotNull(behaviour), Text(name));
+}
+inline VornaEngine_Coroutine_t* StartCoroutineNamed(VornaEngine_MonoBehaviour_t* behaviour, const char* name,
+                                                    zentu::vm::ManagedObject* argument)
+{
+    return Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(behaviour), Text(name),
+                                                                       argument);
+}
+inline void StopCoroutineNamed(VornaEngine_MonoBehaviour_t* behaviour, const char* name)
+{
+    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(zentu::gen::NotNull(behaviour), Text(name));
+}
+// The same for a managed reference not typed as a behaviour.
+inline VornaEngine_Coroutine_t* StartCoroutineNamed(const void* behaviour, const char* name)
+{
+    return StartCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name);
+}
+inline VornaEngine_Coroutine_t* StartCoroutineNamed(const void* behaviour, const char* name,
+                                                    zentu::vm::ManagedObject* argument)
+{
+    return StartCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name,
+                               argument);
+}
+inline void StopCoroutineNamed(const void* behaviour, const char* name)
+{
+    StopCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name);
+}
+
+// The text of a UI toolkit label; a null label raises NullReferenceException.
+inline void SetLabelText(Game_UILabel_t* label, ManagedString* text)
+{
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text);
+}
+inline void SetLabelText(Game_UILabel_t* label, const char* utf8) { SetLabelText(label, Text(utf8)); }
+inline ManagedString* LabelText(Game_UILabel_t* label)
+{
+    return Call_Game_UILabel_get_text(zentu::gen::NotNull(label));
+}
+
+// Whether an object is active itself, and in the scene (its parents too); a null object raises
+// NullReferenceException (SetShown, in ScriptText.h, shows or hides one).
+inline bool IsActive(VornaEngine_GameObject_t* object)
+{
+    return Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(object));
+}
+inline bool ActiveInHierarchy(VornaEngine_GameObject_t* object)
+{
+    return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object));
+}
+
+} // namespace objects
+} // namespace game
