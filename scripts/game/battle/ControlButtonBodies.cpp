@@ -247,7 +247,7 @@ bool Game_VCButtonGuiTexture_Init(Game_VCButtonGuiTexture_t* self, const ZentuMe
     self->colliderTexture = IsInst_VornaEngine_GUITexture(cs::ComponentOf(self->colliderObject, zentu::gen::kType_VornaEngine_GUITexture));
     if (self->colliderTexture == nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::OwnObject(self), Text(cs::kNeitherColliderNorTextureError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(GameObjectOf(self), Text(cs::kNeitherColliderNorTextureError));
         return false;
     }
     return true;
@@ -255,9 +255,9 @@ bool Game_VCButtonGuiTexture_Init(Game_VCButtonGuiTexture_t* self, const ZentuMe
 
 void Game_VCButtonGuiTexture_InitVisuals(Game_VCButtonGuiTexture_t* self, const ZentuMethod*)
 {
-    if (self->upObject != nullptr && cs::Exists(self->upObject))
+    if (self->upObject != nullptr && Alive(self->upObject))
         self->upVisual = ButtonGuiTextureOf(self->upObject);
-    if (self->downObject != nullptr && cs::Exists(self->downObject))
+    if (self->downObject != nullptr && Alive(self->downObject))
         self->downVisual = ButtonGuiTextureOf(self->downObject);
 }
 
@@ -265,9 +265,9 @@ void Game_VCButtonGuiTexture_InitVisuals(Game_VCButtonGuiTexture_t* self, const 
 // about its centre by hitRectScale, left and bottom edges in, right and top edges out.
 bool Game_VCButtonGuiTexture_Colliding_Game_VCTouchRecord(Game_VCButtonGuiTexture_t* self, cs::Record* record_, const ZentuMethod*)
 {
-    if (self->touchCollider != nullptr && cs::Exists(self->touchCollider))
+    if (self->touchCollider != nullptr && Alive(self->touchCollider))
         return Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(self, record_->position.x, record_->position.y);
-    if (self->colliderTexture == nullptr || !cs::Exists(self->colliderTexture))
+    if (self->colliderTexture == nullptr || !Alive(self->colliderTexture))
         return false;
     VornaEngine_Rect_t rect = Call_VornaEngine_GUIElement_GetScreenRect(self->colliderTexture);
     Call_Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(&rect, self->hitRectScale.x, self->hitRectScale.y);

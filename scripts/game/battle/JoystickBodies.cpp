@@ -28,10 +28,10 @@ void StickCollectWidgets(cs::GameObject* o, System_Collections_ArrayList_t* into
     if (!Call_VornaEngine_GameObject_get_activeSelf(o))
         return;
     zentu::vm::ManagedArray* found = Call_VornaEngine_Component_GetComponents_System_Type(
-        reinterpret_cast<VornaEngine_Component_t*>(cs::TransformOf(o)), game::TypeObjectOf(zentu::gen::kType_Game_Widget));
+        reinterpret_cast<VornaEngine_Component_t*>(TransformOf(o)), game::TypeObjectOf(zentu::gen::kType_Game_Widget));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
         Call_System_Collections_ArrayList_Add_Object(into, game::At<cs::ManagedObject*>(found, static_cast<int32_t>(i)));
-    cs::Transform* t = cs::TransformOf(o);
+    cs::Transform* t = TransformOf(o);
     for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
         StickCollectWidgets(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), into);
 }
@@ -320,7 +320,7 @@ void Game_VCAnalogJoystickWidget_OnTouchBegan_Game_VCTouchRecord(StickWidgetJoys
 void Game_VCAnalogJoystickWidget_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickWidgetJoystick*, cs::GameObject* target_, cs::V3 position_, const ZentuMethod*)
 {
     const cs::V3 local = LocalPosition(target_);
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(cs::TransformOf(target_), cs::V3{position_.x, position_.y, local.z});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(target_), cs::V3{position_.x, position_.y, local.z});
 }
 
 void Game_VCAnalogJoystickWidget_SetVisible_Boolean_Boolean(StickWidgetJoystick* self, bool visible_, bool force_, const ZentuMethod*)
@@ -367,7 +367,7 @@ VornaEngine_GUITexture_t* StickGuiTextureOf(cs::GameObject* o)
 }
 void StickEnable(VornaEngine_GUITexture_t* texture, bool enabled)
 {
-    if (texture != nullptr && cs::Exists(texture))
+    if (texture != nullptr && Alive(texture))
         Call_VornaEngine_Behaviour_set_enabled_Boolean(texture, enabled);
 }
 // The GUI textures on the object and below it, inactive objects and what lies below them passed by.
@@ -376,10 +376,10 @@ void StickCollectGuiTextures(cs::GameObject* o, System_Collections_ArrayList_t* 
     if (!Call_VornaEngine_GameObject_get_activeSelf(o))
         return;
     zentu::vm::ManagedArray* found = Call_VornaEngine_Component_GetComponents_System_Type(
-        reinterpret_cast<VornaEngine_Component_t*>(cs::TransformOf(o)), game::TypeObjectOf(zentu::gen::kType_VornaEngine_GUITexture));
+        reinterpret_cast<VornaEngine_Component_t*>(TransformOf(o)), game::TypeObjectOf(zentu::gen::kType_VornaEngine_GUITexture));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
         Call_System_Collections_ArrayList_Add_Object(into, game::At<cs::ManagedObject*>(found, static_cast<int32_t>(i)));
-    cs::Transform* t = cs::TransformOf(o);
+    cs::Transform* t = TransformOf(o);
     for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
         StickCollectGuiTextures(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), into);
 }
@@ -395,7 +395,7 @@ bool Game_VCAnalogJoystickGuiTexture_Init(StickGuiJoystick* self, const ZentuMet
 
 void Game_VCAnalogJoystickGuiTexture_InitOriginValues(StickGuiJoystick* self, const ZentuMethod*)
 {
-    self->originPoint = StickWorld(self->knob);
+    self->originPoint = WorldPosition(self->knob);
     self->screenOrigin = cs::V2{self->originPoint.x * StickScreenWidth(), self->originPoint.y * StickScreenHeight()};
     self->knobOrigin = self->originPoint;
 }
@@ -406,9 +406,9 @@ bool Game_VCAnalogJoystickGuiTexture_Colliding_Game_VCTouchRecord(StickGuiJoysti
 {
     if (!StickRecordActive(touch_))
         return false;
-    if (self->touchCollider != nullptr && cs::Exists(self->touchCollider))
+    if (self->touchCollider != nullptr && Alive(self->touchCollider))
         return Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(self, touch_->position.x, touch_->position.y);
-    if (self->knobTexture == nullptr || !cs::Exists(self->knobTexture))
+    if (self->knobTexture == nullptr || !Alive(self->knobTexture))
         return false;
     VornaEngine_Rect_t rect = Call_VornaEngine_GUIElement_GetScreenRect(self->knobTexture);
     Call_Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(&rect, self->hitRectScale.x, self->hitRectScale.y);
@@ -421,18 +421,18 @@ void Game_VCAnalogJoystickGuiTexture_OnTouchBegan_Game_VCTouchRecord(StickGuiJoy
     const float w = StickScreenWidth(), h = StickScreenHeight();
     if (self->measureFromCenter)
     {
-        self->originPoint = StickWorld(self->knob);
+        self->originPoint = WorldPosition(self->knob);
         self->screenOrigin = cs::V2{self->originPoint.x * w, self->originPoint.y * h};
     }
     else
     {
-        self->originPoint = cs::V3{touch_->position.x / w, touch_->position.y / h, StickWorld(self->knob).z};
+        self->originPoint = cs::V3{touch_->position.x / w, touch_->position.y / h, WorldPosition(self->knob).z};
         self->screenOrigin = touch_->position;
     }
     if (self->floating)
     {
         self->knobOrigin = self->originPoint;
-        StickSetWorld(self->basePart, cs::V3{self->originPoint.x, self->originPoint.y, StickWorld(self->basePart).z});
+        SetWorldPosition(self->basePart, cs::V3{self->originPoint.x, self->originPoint.y, WorldPosition(self->basePart).z});
     }
 }
 
