@@ -166,6 +166,11 @@ void GfxDeviceGLES30::ResetApiState()
     ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
 }
 
+bool GfxDeviceGLES30::DepthAtFarClearValue() const
+{
+    return m_DepthStencilAtClearValues != nullptr && m_DepthStencilAtClearValues == m_Surfaces.GetActiveDepthSurface();
+}
+
 bool GfxDeviceGLES30::TargetWithoutColor() const
 {
     const FramebufferGLES30* current = const_cast<RenderSurfacesGLES30&>(m_Surfaces).GetCurrentFramebuffer();
@@ -603,6 +608,8 @@ void GfxDeviceGLES30::BeginFrame()
     m_State.currentStencilState = nullptr;
     m_State.stencilRef = -1;
     m_State.currentBlendState = nullptr;
+    // The shell's present between frames sets the depth test itself.
+    m_State.depthTestEnabled = -1;
 }
 
 void GfxDeviceGLES30::ClearPendingFrame()

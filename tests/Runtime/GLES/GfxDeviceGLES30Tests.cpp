@@ -290,6 +290,96 @@ TEST_F(GfxDeviceGLES30Test, DepthAndStencilClearsAreLeftOutOnlyWhileNothingWrote
     m_Device->DestroyRenderSurface(depth);
 }
 
+// A depth test that could reject nothing is left off (no depth reads for the rasteriser), and on wherever it
+// could: less-or-equal without writes against depth that holds only a clear to the far value passes every
+// fragment, as does always; after a write, against another clear value, with less, or on another depth surface
+// the test is on and rejects what lies behind. The pixels are those of the test done.
+TEST_F(GfxDeviceGLES30Test, DepthTestsThatCannotRejectAreLeftOff)
+{
+    const TextureID textures[3] = {m_Device->CreateTextureID(), m_Device->CreateTextureID(),
+                                   m_Device->CreateTextureID()};
+    RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(textures[0], kSize, kSize, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(textures[1], kSize, kSize, 1, 2, 2, 0);
+    RenderSurfaceHandle other = m_Device->CreateRenderDepthSurface(textures[2], kSize, kSize, 1, 2, 2, 0);
+    ASSERT_TRUE(color.IsValid() && depth.IsValid() && other.IsValid());
+    m_Device->SetRenderTargets(1, &color, depth, 0, -1);
+    m_Program = MakeProgram("#version 300 es\nin vec3 p;\nvoid main() { gl_Position = vec4(p, 1.0); }\n",
+                            "#version 300 es\nprecision mediump float;\nuniform vec4 c;\nout vec4 o;\n"
+                            "void main() { o = c; }\n");
+    auto paint = [this](Rgba rgba, float x0, float x1, float z)
+    {
+        m_Device->BeforeDrawCall(true);
+        UseProgramCachedGLES(m_Program);
+        glUniform4f(glGetUniformLocation(m_Program, "c"), rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f,
+                    rgba[3] / 255.0f);
+        DrawRect(x0, -1, x1, 1, z);
+        ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
+    };
+    auto expectHalves = [&](Rgba left, Rgba right, const char* when)
+    {
+        const std::vector<Rgba> pixels = Read(kSize, kSize);
+        for (int y = 0; y < kSize; y += 5)
+            for (int x = 0; x < kSize; ++x)
+                ASSERT_EQ(pixels[size_t(y * kSize + x)], x < kSize / 2 ? left : right) << when << ": " << x << ", " << y;
+    };
+    auto state = [this](int32_t func, int32_t write)
+    {
+        GfxDepthState desc;
+        desc.depthFunc = func;
+        desc.depthWrite = write;
+        m_Device->SetDepthState(m_Device->CreateDepthState(desc));
+    };
+    const float black[4] = {0, 0, 0, 1};
+    const Rgba red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, white = {255, 255, 255, 255};
+
+    // Only the far clear value in the depth: less-or-equal and always without writes are left off and pass.
+    m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+    state(kFuncLEqual, 0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "less-or-equal against the far clear value";
+    paint(green, -1, 1, 0.99f);
+    expectHalves(green, green, "far clear value");
+    state(kFuncLess, 0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "less: a fragment at the far value fails";
+    // The same depth seen on another surface: tested there.
+    state(kFuncLEqual, 0);
+    m_Device->SetRenderTargets(1, &color, other, 0, -1);
+    m_Device->BeforeDrawCall(true);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "another depth surface, not cleared";
+    m_Device->SetRenderTargets(1, &color, depth, 0, -1);
+    m_Device->BeforeDrawCall(true);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "back on the cleared surface";
+
+    // The left half written near: the test is on again and rejects what lies behind it.
+    state(kFuncLEqual, 1);
+    paint(red, -1, 0, -0.5f);
+    state(kFuncLEqual, 0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "after a depth write";
+    paint(blue, -1, 1, 0.5f);
+    expectHalves(red, blue, "after a depth write");
+    state(kFuncAlways, 0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "always, without writes";
+    paint(white, -1, 1, 0.9f);
+    expectHalves(white, white, "always");
+
+    // Cleared to a nearer value: the test stays and a draw behind it fails.
+    m_Device->Clear(kGfxClearAll, black, 0.5f, 0);
+    state(kFuncLEqual, 0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "cleared to 0.5";
+    paint(green, -1, 0, 0.9f);  // window depth 0.95: behind
+    paint(blue, 0, 1, -0.9f);   // window depth 0.05: in front
+    expectHalves({0, 0, 0, 255}, blue, "cleared to 0.5");
+
+    // Disabled stays off through it all.
+    state(kFuncDisabled, 0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, -1);
+    m_Device->DestroyRenderSurface(color);
+    m_Device->DestroyRenderSurface(depth);
+    m_Device->DestroyRenderSurface(other);
+}
+
 TEST_F(GfxDeviceGLES30Test, DestroyingASurfaceOfTheCurrentTargetRebindsTheBackBuffer)
 {
     const float color[4] = {0.2f, 0.4f, 0.6f, 1.0f};
