@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Platform/Host/Frame.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GLES/CapsGLES.h"
@@ -1550,6 +1551,9 @@ int32_t GfxDeviceGLES20::GetDefaultHDRRTFormat() const
 void GfxDeviceGLES20::BeginFrame()
 {
     SetInsideFrame(true);
+    // A present whose read-back still waits is read before this frame can draw over its pixels, wherever the
+    // frame is begun.
+    HostFinishPresentedFrame();
     // The shell's present between frames sets the depth test itself.
     m_State.depthTestEnabled = -1;
     // Without surfaces from the shell, the framebuffer bound at the start of a frame is the one the shell

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Platform/Host/Frame.h"
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
@@ -597,6 +598,9 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHa
 void GfxDeviceGLES30::BeginFrame()
 {
     SetInsideFrame(true);
+    // A present whose read-back still waits is read before this frame can draw over its pixels, wherever the
+    // frame is begun.
+    HostFinishPresentedFrame();
     m_DepthStencilAtClearValues = nullptr;
     // Without surfaces from the shell, the framebuffer bound at the start of a frame is the window's.
     m_Surfaces.AdoptBoundFramebufferAsBackBuffer();

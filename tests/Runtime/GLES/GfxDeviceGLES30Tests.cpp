@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Platform/Host/Frame.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexData.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
@@ -455,6 +456,34 @@ TEST_F(GfxDeviceGLES30Test, TheShellsSurfacesBecomeTheBackBufferAndTheFrameStart
     surfaces.DestroySystemSurface(depth);
     EXPECT_TRUE(glIsRenderbuffer(storage[0]) && glIsRenderbuffer(storage[1])) << "the shell's renderbuffers stay the shell's";
     glDeleteRenderbuffers(2, storage);
+}
+
+// A present whose read-back waits (deferred presents) is read when the device begins the next frame, before
+// that frame can draw over the pixels: the presented frame keeps its own, wherever the frame is begun.
+TEST_F(GfxDeviceGLES30Test, BeginningAFrameReadsAWaitingPresentFirst)
+{
+    HostResetPresentedFrames();
+    // The waiting present's read: the back buffer's lower left pixel as it is when read.
+    auto readBack = [](void*, HostFrame& frame)
+    {
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
+        return glGetError() == GL_NO_ERROR;
+    };
+    m_Device->BeginFrame();
+    const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
+    m_Device->Clear(kGfxClearAll, red, 1.0f, 0);
+    m_Device->EndFrame();
+    HostDeferPresentedFrame(kSize, kSize, readBack, nullptr);
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearAll, blue, 1.0f, 0);
+    const HostFrame& presented = HostLastPresentedFrame();
+    ASSERT_EQ(presented.pixels.size(), size_t(kSize * kSize * 4));
+    EXPECT_EQ((Rgba{presented.pixels[0], presented.pixels[1], presented.pixels[2], presented.pixels[3]}),
+              (Rgba{255, 0, 0, 255}))
+        << "the presented frame, not the one drawn after it";
+    EXPECT_EQ(Read(1, 1)[0], (Rgba{0, 0, 255, 255})) << "the next frame draws as before";
+    m_Device->EndFrame();
+    HostResetPresentedFrames();
 }
 
 // ---- Skinning ----
