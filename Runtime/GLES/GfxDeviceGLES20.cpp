@@ -498,9 +498,10 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t s
     if (state == nullptr)
         return;
     const GfxStencilState& desc = state->source;
-    if (desc.stencilEnable)
+    const bool acts = StencilTestActsGLES(desc);
+    if (acts)
         m_DepthStencilAtClearValues = nullptr;
-    if (desc.stencilEnable)
+    if (acts)
         glEnable(GL_STENCIL_TEST);
     else
         glDisable(GL_STENCIL_TEST);

@@ -34,6 +34,15 @@ struct DeviceRasterState
     GfxRasterState source;
 };
 
+// Whether a stencil state's test can reject or change anything: an enabled test that always passes and keeps
+// the stencil on both faces (the UI shaders' default) is left off, the same pixels without stencil reads.
+inline bool StencilTestActsGLES(const GfxStencilState& s)
+{
+    auto inert = [](const GfxStencilFace& f)
+    { return f.func == kFuncAlways && f.passOp == kStencilOpKeep && f.failOp == kStencilOpKeep && f.zFailOp == kStencilOpKeep; };
+    return s.stencilEnable != 0 && !(inert(s.front) && inert(s.back));
+}
+
 // Byte-wise ordering of a state description (the caches' key).
 template <typename T>
 struct BytewiseLess

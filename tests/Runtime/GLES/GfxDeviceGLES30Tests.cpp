@@ -374,6 +374,29 @@ TEST_F(GfxDeviceGLES30Test, DepthTestsThatCannotRejectAreLeftOff)
     state(kFuncDisabled, 0);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
 
+    // The same for the stencil test: one that always passes and keeps the stencil (the UI shaders' default)
+    // is left off and leaves the stencil 0; one that can reject is on and sees that 0.
+    m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+    GfxStencilState keeps;
+    keeps.stencilEnable = 1;
+    m_Device->SetStencilState(m_Device->CreateStencilState(keeps), 3);
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST)) << "always passing, keeping";
+    paint(red, 0, 1, 0.0f);
+    GfxStencilState zeroOnly;
+    zeroOnly.stencilEnable = 1;
+    zeroOnly.writeMask = 0;
+    zeroOnly.front.func = zeroOnly.back.func = kFuncEqual;
+    m_Device->SetStencilState(m_Device->CreateStencilState(zeroOnly), 0);
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST)) << "equal to 0";
+    paint(white, -1, 1, 0.0f);
+    expectHalves(white, white, "after a stencil test that keeps");
+    GfxStencilState replaces = keeps;
+    replaces.front.passOp = kStencilOpReplace;
+    m_Device->SetStencilState(m_Device->CreateStencilState(replaces), 1);
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST)) << "a face that replaces";
+    GfxStencilState off;
+    m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
+
     RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
     m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, -1);
     m_Device->DestroyRenderSurface(color);
