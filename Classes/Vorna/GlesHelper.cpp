@@ -479,11 +479,11 @@ bool GLESDeviceInit(int32_t)
     ShellSetUpMainDisplay(&width, &height);
     gDeviceContext = FetchMainContext();
     GlesContext::SetCurrent(gDeviceContext != nullptr ? gDeviceContext : launch);
-    // With VORNA_DEFERRED_READBACK=1, presents hand their frame to the rasteriser and read it back when the next
-    // frame is about to draw (PlayerRender), so that frame's update overlaps the drawing (the battle benchmark's
-    // setting). Off by default: the scripted sessions' captured frames are not yet all the same under it.
+    // Presents hand their frame to the rasteriser and read it back when the next frame is about to draw
+    // (PlayerRender), so that frame's update overlaps the drawing; VORNA_DEFERRED_READBACK=0 reads each frame
+    // back at its present.
     const char* deferred = getenv("VORNA_DEFERRED_READBACK");
-    GlesContext::SetDeferredReadBack(deferred != nullptr && strcmp(deferred, "1") == 0);
+    GlesContext::SetDeferredReadBack(deferred == nullptr || strcmp(deferred, "0") != 0);
     VornaSetRenderWindowRect((int)width, (int)height);
     return launch != nullptr;
 }

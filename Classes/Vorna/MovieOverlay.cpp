@@ -10,6 +10,7 @@
 #include "Classes/Vorna/GlesHelper.h"
 #include "Classes/Vorna/VideoPlayer.h"
 #include "Platform/GLES/GlesContext.h"
+#include "Platform/Host/Frame.h"
 
 namespace
 {
@@ -179,6 +180,9 @@ bool VornaDrawFullScreenMovie()
     AdvanceTo(overlay, player != nullptr ? player->CurrentTime() : kCMTimeZero);
 
     const int width = (int)surface->systemWidth, height = (int)surface->systemHeight;
+    // The movie draws over the system buffer outside the engine's frames: a present still waiting for its
+    // read-back is read first.
+    HostFinishPresentedFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFramebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);

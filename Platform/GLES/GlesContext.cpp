@@ -154,32 +154,48 @@ bool GlesContext::RenderbufferStorageFromDrawable(unsigned target, GlesDrawable*
 
 bool GlesContext::ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels)
 {
-    if (m_ReverseRowOrder < 0)
-    {
-        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        m_ReverseRowOrder = extensions != nullptr && strstr(extensions, "GL_ANGLE_pack_reverse_row_order") != nullptr;
-    }
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     if (m_ReadFramebuffer == 0)
         glGenFramebuffers(1, &m_ReadFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_ReadFramebuffer);
+    if (m_ReverseRowOrder < 0)
+    {
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        auto has = [extensions](const char* name) { return extensions != nullptr && strstr(extensions, name) != nullptr; };
+        m_ReverseRowOrder = has("GL_ANGLE_pack_reverse_row_order") ? kReverseRowsOnPack : 0;
+        const bool mesa = has("GL_MESA_framebuffer_flip_y");
+        auto setFlip = reinterpret_cast<void (*)(GLenum, GLenum, GLint)>(
+            mesa ? GlesGetProcAddress("glFramebufferParameteriMESA") : nullptr);
+        auto getFlip = reinterpret_cast<void (*)(GLenum, GLenum, GLint*)>(
+            mesa ? GlesGetProcAddress("glGetFramebufferParameterivMESA") : nullptr);
+        if (m_ReverseRowOrder == 0 && setFlip != nullptr && getFlip != nullptr)
+        {
+            // The read framebuffer is this context's own and only ever read: its rows run top-down for good
+            // (taken only once the framebuffer says so).
+            setFlip(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
+            GLint flipped = 0;
+            getFlip(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, &flipped);
+            if (flipped == GL_TRUE)
+                m_ReverseRowOrder = kReverseRowsByFramebuffer;
+        }
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok)
     {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        if (m_ReverseRowOrder)
+        if (m_ReverseRowOrder == kReverseRowsOnPack)
             glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        if (m_ReverseRowOrder)
+        if (m_ReverseRowOrder == kReverseRowsOnPack)
             glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
         ok = GlesCheckError(__FILE__, __LINE__) == GL_NO_ERROR;
     }
     // Detached, so the read framebuffer never keeps a deleted renderbuffer alive.
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)previous);
-    if (!ok || m_ReverseRowOrder)
+    if (!ok || m_ReverseRowOrder != 0)
         return ok;
     // GL rows run bottom-up; frames are top row first. Swapped in place through one row.
     const size_t stride = (size_t)width * 4;

@@ -65,8 +65,11 @@ private:
     int m_Api;
     // Made on the first read-back and kept: the framebuffer the renderbuffer is attached to for reading.
     unsigned m_ReadFramebuffer = 0;
-    // GL_ANGLE_pack_reverse_row_order: read-back writes the top row first itself. Checked on the first read.
+    // GL_ANGLE_pack_reverse_row_order: read-back writes the top row first itself; or GL_MESA_framebuffer_flip_y
+    // on the read framebuffer, whose rows then run top-down: the read copies each row once, to its place.
+    // Checked on the first read.
     int m_ReverseRowOrder = -1;
+    static constexpr int kReverseRowsOnPack = 1, kReverseRowsByFramebuffer = 2;
     // The renderbuffer of a deferred present whose pixels are still to be read (0: none).
     unsigned m_PendingRenderbuffer = 0;
     static bool FinishDeferredPresent(void* owner, HostFrame& frame);

@@ -96,6 +96,8 @@ struct DeviceStateGLES20
     bool userBackface = false;
     int32_t transformType = -1;
     int32_t scissorEnabled = -1;
+    // GL_DEPTH_TEST as set (-1 unknown): the depth state's test, left off where it cannot reject (ApplyDepthTest).
+    int32_t depthTestEnabled = -1;
     float materialDiffuse[4], materialAmbient[4], materialSpecular[4], materialEmission[4];
     float ambientColor[4];
     float materialShininess = -1.0f;

@@ -27,6 +27,7 @@
 #include <cstring>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Platform/Host/Frame.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GLES/CapsGLES.h"
@@ -218,6 +219,7 @@ void DeviceStateGLES20::ResetCaches()
     mirrored = userBackface = false;
     transformType = -1;
     scissorEnabled = -1;
+    depthTestEnabled = -1;
     for (float* v : {materialDiffuse, materialAmbient, materialSpecular, materialEmission, ambientColor, color})
         std::fill(v, v + 4, -1.0f);
     materialShininess = -1.0f;
@@ -310,6 +312,7 @@ void GfxDeviceGLES20::InvalidateState()
     m_State.currentDepthState = CreateDepthState(noDepth);
     glDepthFunc(GL_NEVER);
     glDisable(GL_DEPTH_TEST);
+    m_State.depthTestEnabled = 0;
     glDepthMask(GL_FALSE);
 
     const FixedFunctionVectorIndices& v = VectorIndices();
@@ -490,22 +493,16 @@ void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
     if (state == m_State.currentDepthState || state == nullptr)
         return;
     const DeviceDepthState* previous = m_State.currentDepthState;
-    if (previous == nullptr || previous->source.depthFunc != state->source.depthFunc)
-    {
-        if (state->source.depthFunc != kFuncDisabled)
-        {
-            if (previous == nullptr || previous->source.depthFunc == kFuncDisabled)
-                glEnable(GL_DEPTH_TEST);
-            glDepthFunc(state->glFunc);
-        }
-        else
-            glDisable(GL_DEPTH_TEST);
-    }
+    // The test is switched on or off now and again before each draw (ApplyDepthTest: a clear can change it).
+    if ((previous == nullptr || previous->source.depthFunc != state->source.depthFunc) &&
+        state->source.depthFunc != kFuncDisabled)
+        glDepthFunc(state->glFunc);
     if (previous == nullptr || previous->source.depthWrite != state->source.depthWrite)
         glDepthMask(state->source.depthWrite ? GL_TRUE : GL_FALSE);
     if (state->source.depthWrite)
         m_DepthStencilAtClearValues = nullptr;
     m_State.currentDepthState = state;
+    ApplyDepthTest();
 }
 
 void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t stencilRef)
@@ -516,9 +513,10 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t s
     if (state == nullptr)
         return;
     const GfxStencilState& desc = state->source;
-    if (desc.stencilEnable)
+    const bool acts = StencilTestActsGLES(desc);
+    if (acts)
         m_DepthStencilAtClearValues = nullptr;
-    if (desc.stencilEnable)
+    if (acts)
         glEnable(GL_STENCIL_TEST);
     else
         glDisable(GL_STENCIL_TEST);
@@ -596,6 +594,7 @@ void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float dep
         m_State.currentDepthState = CreateDepthState(writeOnly);
         glDepthFunc(GL_NEVER);
         glDisable(GL_DEPTH_TEST);
+        m_State.depthTestEnabled = 0;
         glDepthMask(GL_TRUE);
         glClearDepthf(depth);
         bits |= GL_DEPTH_BUFFER_BIT;
@@ -1075,9 +1074,29 @@ FixedFunctionProgramGLES* GfxDeviceGLES20::SelectFixedFunctionProgram()
     return result;
 }
 
+void GfxDeviceGLES20::ApplyDepthTest()
+{
+    const DeviceDepthState* state = m_State.currentDepthState;
+    if (state == nullptr)
+        return;
+    const int32_t func = state->source.depthFunc;
+    bool on = func != kFuncDisabled;
+    if (on && !state->source.depthWrite &&
+        (func == kFuncAlways || (func == kFuncLEqual && DepthAtFarClearValue())))
+        on = false;
+    if (int32_t(on) == m_State.depthTestEnabled)
+        return;
+    if (on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    m_State.depthTestEnabled = int32_t(on);
+}
+
 void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
 {
     ApplyTargets();
+    ApplyDepthTest();
     if (!immediateMode)
     {
         const GLESDrawRecord& record = GetGLESDrawRecord();
@@ -1548,6 +1567,11 @@ int32_t GfxDeviceGLES20::GetDefaultHDRRTFormat() const
 void GfxDeviceGLES20::BeginFrame()
 {
     SetInsideFrame(true);
+    // A present whose read-back still waits is read before this frame can draw over its pixels, wherever the
+    // frame is begun.
+    HostFinishPresentedFrame();
+    // The shell's present between frames sets the depth test itself.
+    m_State.depthTestEnabled = -1;
     // Without surfaces from the shell, the framebuffer bound at the start of a frame is the one the shell
     // presents from.
     if (GetActiveRenderColorSurfaceGLES20() == GetBackBufferColorSurfaceGLES20())

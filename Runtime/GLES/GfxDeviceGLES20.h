@@ -34,6 +34,15 @@ struct DeviceRasterState
     GfxRasterState source;
 };
 
+// Whether a stencil state's test can reject or change anything: an enabled test that always passes and keeps
+// the stencil on both faces (the UI shaders' default) is left off, the same pixels without stencil reads.
+inline bool StencilTestActsGLES(const GfxStencilState& s)
+{
+    auto inert = [](const GfxStencilFace& f)
+    { return f.func == kFuncAlways && f.passOp == kStencilOpKeep && f.failOp == kStencilOpKeep && f.zFailOp == kStencilOpKeep; };
+    return s.stencilEnable != 0 && !(inert(s.front) && inert(s.back));
+}
+
 // Byte-wise ordering of a state description (the caches' key).
 template <typename T>
 struct BytewiseLess
@@ -205,6 +214,13 @@ protected:
     virtual void ApplyTargets();
     // The current target takes no colour (depth-only surface, or no colour attachment).
     virtual bool TargetWithoutColor() const;
+    // The active depth surface holds only a full clear's far depth (1) since that clear (none known here).
+    virtual bool DepthAtFarClearValue() const { return false; }
+    // Before a draw: the depth test as the current depth state has it, or off where it could reject no
+    // fragment and the state writes no depth (always passing, or less-or-equal against a depth surface that
+    // holds only the far clear value, which every fragment's depth is at or in front of): the same pixels
+    // without the rasteriser's depth reads.
+    void ApplyDepthTest();
     // The GLSL version of the generated texts: 200 here.
     virtual int FixedFunctionGlslVersion() const { return 200; }
     // The set the generated programs' blocks are written into; none on this device.

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Platform/Host/Frame.h"
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
@@ -170,6 +171,11 @@ void GfxDeviceGLES30::ResetApiState()
     m_State.immediate.vertices.clear();
     m_State.immediate.current = ImmediateVertexGLES{};
     ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
+}
+
+bool GfxDeviceGLES30::DepthAtFarClearValue() const
+{
+    return m_DepthStencilAtClearValues != nullptr && m_DepthStencilAtClearValues == m_Surfaces.GetActiveDepthSurface();
 }
 
 bool GfxDeviceGLES30::TargetWithoutColor() const
@@ -598,6 +604,9 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHa
 void GfxDeviceGLES30::BeginFrame()
 {
     SetInsideFrame(true);
+    // A present whose read-back still waits is read before this frame can draw over its pixels, wherever the
+    // frame is begun.
+    HostFinishPresentedFrame();
     m_DepthStencilAtClearValues = nullptr;
     // Without surfaces from the shell, the framebuffer bound at the start of a frame is the window's.
     m_Surfaces.AdoptBoundFramebufferAsBackBuffer();
@@ -609,6 +618,8 @@ void GfxDeviceGLES30::BeginFrame()
     m_State.currentStencilState = nullptr;
     m_State.stencilRef = -1;
     m_State.currentBlendState = nullptr;
+    // The shell's present between frames sets the depth test itself.
+    m_State.depthTestEnabled = -1;
 }
 
 void GfxDeviceGLES30::ClearPendingFrame()

@@ -96,6 +96,7 @@ protected:
     // Before every draw and clear: the frame's pending clear, when the back buffer is the target.
     void ApplyTargets() override { ClearPendingFrame(); }
     bool TargetWithoutColor() const override;
+    bool DepthAtFarClearValue() const override;
 
 private:
     // The current framebuffer is the back buffer (none bound, or the one standing for the window).

@@ -251,6 +251,22 @@ void SetupLightmapsOf(const LightmapSetView& lightmaps, const RenderObjectData& 
 }
 } // namespace
 
+namespace
+{
+// Renderers lie scattered in memory and the loops below read a few fields from their first lines (the type,
+// the light-probe flags, the lightmap and property values): those lines are asked for this many records
+// ahead, so a scene of thousands of renderers does not wait on each one in turn.
+constexpr uint64_t kRendererPrefetchDistance = 8;
+constexpr size_t kRendererPrefetchBytes = 320;
+
+void PrefetchRenderer(const RenderObjectData& record)
+{
+    const char* renderer = reinterpret_cast<const char*>(record.visibleNode->renderer);
+    for (size_t offset = 0; offset < kRendererPrefetchBytes; offset += 64)
+        __builtin_prefetch(renderer + offset);
+}
+} // namespace
+
 void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects, bool opaque,
                                bool fromDeferred, const VisibleLights& lights, bool linear, bool clearFirst)
 {
@@ -282,6 +298,8 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     GrowableArray<ForwardPassEntry> entries;
     for (uint64_t i = 0; i < objects.size(); ++i)
     {
+        if (i + kRendererPrefetchDistance < objects.size())
+            PrefetchRenderer(objects[i + kRendererPrefetchDistance]);
         const RenderObjectData& record = objects[i];
         const VisibleNode& node = *record.visibleNode;
         const bool lightmapped = record.lightmapIndex < 254;
@@ -452,8 +470,11 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     BatchRenderer batcher;
     ForwardDrawState previous;
     const VertexChannelBindings* channels = nullptr;
-    for (ForwardPassEntry entry : entries)
+    for (size_t e = 0; e < size_t(entries.size()); ++e)
     {
+        const ForwardPassEntry entry = entries[e];
+        if (e + kRendererPrefetchDistance < size_t(entries.size()))
+            PrefetchRenderer(objects[RecordOf(entries[e + kRendererPrefetchDistance])]);
         const RenderObjectData& record = objects[RecordOf(entry)];
         const ObjectInfo& info = infos[RecordOf(entry)];
         const auto* block = reinterpret_cast<const ForwardLightsBlock*>(blocks.data() + info.lightBlockOffset);

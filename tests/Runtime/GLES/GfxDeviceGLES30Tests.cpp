@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Platform/Host/Frame.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexData.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
@@ -290,6 +291,119 @@ TEST_F(GfxDeviceGLES30Test, DepthAndStencilClearsAreLeftOutOnlyWhileNothingWrote
     m_Device->DestroyRenderSurface(depth);
 }
 
+// A depth test that could reject nothing is left off (no depth reads for the rasteriser), and on wherever it
+// could: less-or-equal without writes against depth that holds only a clear to the far value passes every
+// fragment, as does always; after a write, against another clear value, with less, or on another depth surface
+// the test is on and rejects what lies behind. The pixels are those of the test done.
+TEST_F(GfxDeviceGLES30Test, DepthTestsThatCannotRejectAreLeftOff)
+{
+    const TextureID textures[3] = {m_Device->CreateTextureID(), m_Device->CreateTextureID(),
+                                   m_Device->CreateTextureID()};
+    RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(textures[0], kSize, kSize, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(textures[1], kSize, kSize, 1, 2, 2, 0);
+    RenderSurfaceHandle other = m_Device->CreateRenderDepthSurface(textures[2], kSize, kSize, 1, 2, 2, 0);
+    ASSERT_TRUE(color.IsValid() && depth.IsValid() && other.IsValid());
+    m_Device->SetRenderTargets(1, &color, depth, 0, -1);
+    m_Program = MakeProgram("#version 300 es\nin vec3 p;\nvoid main() { gl_Position = vec4(p, 1.0); }\n",
+                            "#version 300 es\nprecision mediump float;\nuniform vec4 c;\nout vec4 o;\n"
+                            "void main() { o = c; }\n");
+    auto paint = [this](Rgba rgba, float x0, float x1, float z)
+    {
+        m_Device->BeforeDrawCall(true);
+        UseProgramCachedGLES(m_Program);
+        glUniform4f(glGetUniformLocation(m_Program, "c"), rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f,
+                    rgba[3] / 255.0f);
+        DrawRect(x0, -1, x1, 1, z);
+        ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
+    };
+    auto expectHalves = [&](Rgba left, Rgba right, const char* when)
+    {
+        const std::vector<Rgba> pixels = Read(kSize, kSize);
+        for (int y = 0; y < kSize; y += 5)
+            for (int x = 0; x < kSize; ++x)
+                ASSERT_EQ(pixels[size_t(y * kSize + x)], x < kSize / 2 ? left : right) << when << ": " << x << ", " << y;
+    };
+    auto state = [this](int32_t func, int32_t write)
+    {
+        GfxDepthState desc;
+        desc.depthFunc = func;
+        desc.depthWrite = write;
+        m_Device->SetDepthState(m_Device->CreateDepthState(desc));
+    };
+    const float black[4] = {0, 0, 0, 1};
+    const Rgba red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, white = {255, 255, 255, 255};
+
+    // Only the far clear value in the depth: less-or-equal and always without writes are left off and pass.
+    m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+    state(kFuncLEqual, 0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "less-or-equal against the far clear value";
+    paint(green, -1, 1, 0.99f);
+    expectHalves(green, green, "far clear value");
+    state(kFuncLess, 0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "less: a fragment at the far value fails";
+    // The same depth seen on another surface: tested there.
+    state(kFuncLEqual, 0);
+    m_Device->SetRenderTargets(1, &color, other, 0, -1);
+    m_Device->BeforeDrawCall(true);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "another depth surface, not cleared";
+    m_Device->SetRenderTargets(1, &color, depth, 0, -1);
+    m_Device->BeforeDrawCall(true);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "back on the cleared surface";
+
+    // The left half written near: the test is on again and rejects what lies behind it.
+    state(kFuncLEqual, 1);
+    paint(red, -1, 0, -0.5f);
+    state(kFuncLEqual, 0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "after a depth write";
+    paint(blue, -1, 1, 0.5f);
+    expectHalves(red, blue, "after a depth write");
+    state(kFuncAlways, 0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "always, without writes";
+    paint(white, -1, 1, 0.9f);
+    expectHalves(white, white, "always");
+
+    // Cleared to a nearer value: the test stays and a draw behind it fails.
+    m_Device->Clear(kGfxClearAll, black, 0.5f, 0);
+    state(kFuncLEqual, 0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "cleared to 0.5";
+    paint(green, -1, 0, 0.9f);  // window depth 0.95: behind
+    paint(blue, 0, 1, -0.9f);   // window depth 0.05: in front
+    expectHalves({0, 0, 0, 255}, blue, "cleared to 0.5");
+
+    // Disabled stays off through it all.
+    state(kFuncDisabled, 0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+
+    // The same for the stencil test: one that always passes and keeps the stencil (the UI shaders' default)
+    // is left off and leaves the stencil 0; one that can reject is on and sees that 0.
+    m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+    GfxStencilState keeps;
+    keeps.stencilEnable = 1;
+    m_Device->SetStencilState(m_Device->CreateStencilState(keeps), 3);
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST)) << "always passing, keeping";
+    paint(red, 0, 1, 0.0f);
+    GfxStencilState zeroOnly;
+    zeroOnly.stencilEnable = 1;
+    zeroOnly.writeMask = 0;
+    zeroOnly.front.func = zeroOnly.back.func = kFuncEqual;
+    m_Device->SetStencilState(m_Device->CreateStencilState(zeroOnly), 0);
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST)) << "equal to 0";
+    paint(white, -1, 1, 0.0f);
+    expectHalves(white, white, "after a stencil test that keeps");
+    GfxStencilState replaces = keeps;
+    replaces.front.passOp = kStencilOpReplace;
+    m_Device->SetStencilState(m_Device->CreateStencilState(replaces), 1);
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST)) << "a face that replaces";
+    GfxStencilState off;
+    m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
+
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, -1);
+    m_Device->DestroyRenderSurface(color);
+    m_Device->DestroyRenderSurface(depth);
+    m_Device->DestroyRenderSurface(other);
+}
+
 TEST_F(GfxDeviceGLES30Test, DestroyingASurfaceOfTheCurrentTargetRebindsTheBackBuffer)
 {
     const float color[4] = {0.2f, 0.4f, 0.6f, 1.0f};
@@ -365,6 +479,34 @@ TEST_F(GfxDeviceGLES30Test, TheShellsSurfacesBecomeTheBackBufferAndTheFrameStart
     surfaces.DestroySystemSurface(depth);
     EXPECT_TRUE(glIsRenderbuffer(storage[0]) && glIsRenderbuffer(storage[1])) << "the shell's renderbuffers stay the shell's";
     glDeleteRenderbuffers(2, storage);
+}
+
+// A present whose read-back waits (deferred presents) is read when the device begins the next frame, before
+// that frame can draw over the pixels: the presented frame keeps its own, wherever the frame is begun.
+TEST_F(GfxDeviceGLES30Test, BeginningAFrameReadsAWaitingPresentFirst)
+{
+    HostResetPresentedFrames();
+    // The waiting present's read: the back buffer's lower left pixel as it is when read.
+    auto readBack = [](void*, HostFrame& frame)
+    {
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
+        return glGetError() == GL_NO_ERROR;
+    };
+    m_Device->BeginFrame();
+    const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
+    m_Device->Clear(kGfxClearAll, red, 1.0f, 0);
+    m_Device->EndFrame();
+    HostDeferPresentedFrame(kSize, kSize, readBack, nullptr);
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearAll, blue, 1.0f, 0);
+    const HostFrame& presented = HostLastPresentedFrame();
+    ASSERT_EQ(presented.pixels.size(), size_t(kSize * kSize * 4));
+    EXPECT_EQ((Rgba{presented.pixels[0], presented.pixels[1], presented.pixels[2], presented.pixels[3]}),
+              (Rgba{255, 0, 0, 255}))
+        << "the presented frame, not the one drawn after it";
+    EXPECT_EQ(Read(1, 1)[0], (Rgba{0, 0, 255, 255})) << "the next frame draws as before";
+    m_Device->EndFrame();
+    HostResetPresentedFrames();
 }
 
 // ---- Skinning ----
