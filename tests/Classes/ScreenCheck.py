@@ -15,7 +15,9 @@ For every description of a session's log:
     button with a caption of its own, or over an icon);
   - every seen touch target carries a label with a text or an icon (another widget drawn over it, inside it);
   - no seen text is empty, a placeholder ("-"), "???" or a text key (lower-case words joined by dots or
-    underscores, as "enemy.name.1001" or "tier1_pack").
+    underscores, as "enemy.name.1001" or "tier1_pack");
+  - a caption (a label ending in ":") comes before its value: one with a number just above it in its
+    column and none to its right or just below it stands under the value it names.
 A failure names the screen (the description's number and level, and the panel it is about) and the widgets.
 
 Usage: ScreenCheck.py <log> [<log> ...] [--names screen=pattern,...]; as a module, check_log(text) gives the
@@ -33,6 +35,7 @@ PLAIN = {"white", "button", "button_base", "frame", "ui_shade", "bar_back", ""}
 # Windows that are objects of a larger panel, named by their last path segment.
 WINDOW = re.compile(r"^(\w*Popup[A-Z]?|\w*Dialog|PausePanel|RevivePanel|ReadyPanel|NoticePanel|LanguagePanel|NamePanel|"
                     r"ConfirmPanel|\w*DrawPanel|LevelUpPanel|ResultPanel|SlotPanel|PickPanel|\w*Window)$")
+NUMBER = re.compile(r"^[+-]?\d[\d.,]*%?$")
 KEY = re.compile(r"^[a-z][a-z0-9]*([._][a-z0-9]+)+$")
 # A key or identifier inside a sentence: lower-case words joined by underscores, or three and more by dots.
 KEY_IN_TEXT = re.compile(r"\b[a-z][a-z0-9]*_[a-z0-9_]+\b|\b[a-z]+\.[a-z_]+(\.[a-z0-9_]+)+\b")
@@ -141,6 +144,7 @@ def check(screen):
             if True:
                 failures.append("labels overlap: %s %r and %s %r" % (a.name, a.shown_text(), b.name, b.shown_text()))
     failures += labels_over_widgets(screen, seen, labels)
+    failures += captions_under_values(labels)
     whole = (0, 0, screen.width, screen.height)
     for w in seen:
         if (w.kind == "L" or w.tap) and not contains(whole, w.rect):
@@ -249,6 +253,27 @@ def labels_over_widgets(screen, seen, labels):
                 continue
             failures.append("a label over a %s not its own: %s %r and %s at %s" % (
                 what, label.name, label.shown_text(), w.name, fmt(w.rect)))
+    return failures
+
+
+def captions_under_values(labels):
+    """A caption ("Health:") with its number just above it in the same column and no number after it (to its
+    right on its line, or just below it) is laid under the value it names."""
+    failures = []
+    numbers = [v for v in labels if NUMBER.match(v.shown_text())]
+    for c in labels:
+        if not c.shown_text().endswith(":"):
+            continue
+        line = c.rect[3] - c.rect[1]
+        def column(v):
+            return min(c.rect[2], v.rect[2]) - max(c.rect[0], v.rect[0]) > 0
+        def row(v):
+            return min(c.rect[3], v.rect[3]) - max(c.rect[1], v.rect[1]) > 0
+        after = [v for v in numbers if (row(v) and v.rect[0] >= c.rect[2] - TOLERANCE)
+                 or (column(v) and -TOLERANCE <= v.rect[1] - c.rect[3] <= 2 * line)]
+        above = [v for v in numbers if column(v) and -TOLERANCE <= c.rect[1] - v.rect[3] <= 2 * line]
+        if above and not after:
+            failures.append("a caption under its value: %s %r below %s %r" % (c.name, c.shown_text(), above[0].name, above[0].shown_text()))
     return failures
 
 

@@ -76,6 +76,21 @@ CASES = [
       widget("L", "Root", 0, "Root/Cycle", 3, 1.0, (150, 100, 250, 112), text="First cycle"),
       widget("S", "Root/Shop", 10, "Root/Shop/Frame", 1, 1.0, (200, 105, 560, 300), tap=1, text="white"),
       widget("L", "Root/Shop", 10, "Root/Shop/Frame/Title", 2, 1.0, (330, 200, 430, 215), text="Shop")], []),
+    # A summary's three values and captions: the captions laid under their values are found, the captions
+    # over them, or a caption with its value on its right, are not.
+    ("captions under their values",
+     [widget("L", "Root", 0, "Root/Value1", 3, 1.0, (60, 283, 85, 290), text="1061"),
+      widget("L", "Root", 0, "Root/Value2", 3, 1.0, (115, 283, 135, 290), text="170"),
+      widget("L", "Root", 0, "Root/Caption1", 3, 1.0, (60, 294, 88, 301), text="Health:"),
+      widget("L", "Root", 0, "Root/Caption2", 3, 1.0, (100, 294, 152, 301), text="Combat power:")],
+     ["a caption under its value: Root/Caption1 'Health:' below Root/Value1 '1061'",
+      "a caption under its value: Root/Caption2 'Combat power:' below Root/Value2 '170'"]),
+    ("captions over their values, a caption with its value beside it",
+     [widget("L", "Root", 0, "Root/Caption1", 3, 1.0, (60, 283, 88, 290), text="Health:"),
+      widget("L", "Root", 0, "Root/Value1", 3, 1.0, (60, 294, 85, 301), text="1061"),
+      widget("L", "Root", 0, "Root/Gold", 3, 1.0, (300, 100, 330, 108), text="40"),
+      widget("L", "Root", 0, "Root/Tickets", 3, 1.0, (300, 110, 340, 118), text="Tickets:"),
+      widget("L", "Root", 0, "Root/TicketCount", 3, 1.0, (345, 110, 360, 118), text="10")], []),
     ("a minus sign on a button", [widget("S", "Root", 0, "Root/Minus", 3, 1.0, (10, 10, 40, 40), tap=1, text="button"),
                                   widget("L", "Root", 0, "Root/Minus/Label", 4, 1.0, (20, 18, 30, 30), text="-")], []),
 ]
