@@ -19,12 +19,15 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            experience and 1250 gold): the battle to its clear, the results with the level-up panel, the result's
            item slots and the pick boxes with a bought box's question;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
-  versus:  the stage screen's VERSUS: the versus battle.
+  versus:  the stage screen's VERSUS: the versus battle;
+  stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes).
 Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
 and a failure names the screen, the description and the widgets.
 
 Usage: ScreenCheckSession.py <player> <data folder> <tests' battle data folder> <work folder> <language en|de>
-       [--runs menus,results,...] [--shots folder] [--without-backing <object path> --expect-failure <pattern>]
+       [--runs menus,results,...] [--screen WxH] [--shots folder] [--without-backing <object path> --expect-failure <pattern>]
+--screen plays on a screen of another shape (points, at half a pixel a point): 852x640 is 4:3, 1386x640 19.5:9;
+the taps go to the same points of the UI, which fits its 1136 x 640 units whole on the screen.
 --shots writes each screen's frame as a palette PNG (tools/screenshots.py's) under the folder, as
 <screen>-<language>.png (a run of its own for each screen, ending there, every frame drawn).
 --without-backing switches the named object (a window's backing) off whenever the game shows it; with
@@ -95,9 +98,12 @@ def stage_screen(language):
     return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
 
 
+def ready_panel(language):
+    return stage_screen(language) + [("ready", "%s ticks:160" % ui(5, -240, 100))]
+
+
 def ready_and_battle(language):
-    return stage_screen(language) + [("ready", "%s ticks:160" % ui(5, -240, 100)), ("battle", "%s ticks:600" % ui(6, 200, -240)),
-                                     ("pause", "%s ticks:160" % ui(7, 520, 280))]
+    return ready_panel(language) + [("battle", "%s ticks:600" % ui(6, 200, -240)), ("pause", "%s ticks:160" % ui(7, 520, 280))]
 
 
 def battle_walk(language):
@@ -124,14 +130,28 @@ def versus(language):
     return stage_screen(language) + [("versus", "%s ticks:900" % ui(5, 60, -250))]
 
 
-def script_of(steps):
-    return " ".join(events for _, events in steps)
+def script_of(steps, screen=(1136, 640)):
+    """The steps' events; on another screen than 1136 x 640 points each touch moved to the same point of the
+    UI, which the game fits whole on the screen, centred (its 1136 x 640 units scaled to the screen's
+    narrower side)."""
+    text = " ".join(events for _, events in steps)
+    width, height = screen
+    if (width, height) == (1136, 640):
+        return text
+    k = min(width / 1136.0, height / 640.0)
+
+    def move(match):
+        x, y = int(match.group(3)), int(match.group(4))
+        return "touch:%s:%s:%d:%d" % (match.group(1), match.group(2), round(width / 2.0 + (x - 568) * k),
+                                      round(height / 2.0 + (y - 320) * k))
+    return re.sub(r"touch:(\w+):(\d+):(\d+):(\d+)", move, text)
 
 
 RUNS = {
     # name: (script, prefs, tests' battle data, home from the menus run)
     "menus": (menus, "", False, False),
     "battle": (ready_and_battle, "i\tbattle.TutorialDone\t1\n", False, True),
+    "stages": (ready_panel, "", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
@@ -175,6 +195,10 @@ SCREENS = {
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("versus", r"^BattleUI/HpBar$"),
     ],
+    "stages": [
+        ("ready", r"^StageUI/ReadyPanel/StartButton$"),
+        ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+    ],
     "battle": [
         ("ready", r"^StageUI/ReadyPanel/StartButton$"),
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
@@ -213,8 +237,8 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
         if args.without_backing:
             f.write("s\ttest.ScreenProbeHide\t%s\n" % args.without_backing)
     env = dict(os.environ, VORNA_BUNDLE_PATH=bundle, VORNA_HOME=home, VORNA_LANGUAGES="xx",
-               VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="1136x640@0.5",
-               VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script_of(steps) + " terminate",
+               VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@0.5" % args.screen,
+               VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script_of(steps, args.screen) + " terminate",
                MESA_SHADER_CACHE_DISABLE="true")
     for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
         env.pop(key, None)
@@ -258,8 +282,10 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default=",".join(RUNS))
+    parser.add_argument("--runs", default="menus,battle,results,revive,versus")
     parser.add_argument("--shots", default="")
+    parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
+                        help="the screen in points (WxH); taps are moved to the same points of the UI")
     parser.add_argument("--without-backing", default="")
     parser.add_argument("--expect-failure", default="",
                         help="pass only when the check fails and one of its failures matches this pattern")
