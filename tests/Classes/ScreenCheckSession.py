@@ -4,7 +4,8 @@ loop in one language, and the live UI's descriptions they log (the save's "test.
 its visible widgets each time the screen settles, scripts/game/ui/ScreenProbeBodies.cpp) are held to the
 rules of ScreenCheck.py: no two labels overlap, labels and buttons inside the screen and inside their
 window, an opaque backing under every window, a caption or icon on every button, no key, "???", placeholder
-or empty text on screen.
+or empty text on screen; and labels that belong to a widget stand over it (OVER), labels that name one thing
+read the same (SAME).
 
 Headless on the virtual clock, 568 x 320 pixels (the UI's 640 units high at half a pixel a unit), one frame
 in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
@@ -208,6 +209,56 @@ SCREENS = {
 }
 
 
+# Labels that belong to a widget of their screen and stand over it (in its column, their foot at most three of
+# their lines above its top): by run, the screen, the label's and the widget's paths and what they are.
+OVER = [
+    ("menus", "shop-tab1", r"/ShopWindow/Tab0/FreeGold$", r"/ShopWindow/Tab0/Buttons/Buy3$", "the free gold offer's amount"),
+    ("menus", "inventory", r"/SidePanelB/Summary4$", r"/SidePanelB/Summary1$", "the health caption"),
+]
+
+
+# Labels of one screen that name one thing and so read the same, but for case: by run, the screen, the two
+# labels' paths and what they name.
+SAME = [
+    ("menus", "shop-tab2", r"/TopBar/GemsCaption$", r"/ShopWindow/TabButton2/Label$", "the gems"),
+]
+
+
+def named_apart(run, name, screen):
+    """The SAME rules of a screen that its description breaks."""
+    failures = []
+    for rule_run, rule_screen, first_path, second_path, what in SAME:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        first = [w for w in screen.onscreen() if re.search(first_path, w.path)]
+        second = [w for w in screen.onscreen() if re.search(second_path, w.path)]
+        if not first or not second:
+            failures.append("%s not both shown (%s, %s)" % (what, first_path, second_path))
+        elif first[0].shown_text().casefold() != second[0].shown_text().casefold():
+            failures.append("%s named two ways: %s %r and %s %r" % (what, first[0].name, first[0].shown_text(),
+                                                                 second[0].name, second[0].shown_text()))
+    return failures
+
+
+def misplaced(run, name, screen):
+    """The OVER rules of a screen that its description breaks."""
+    failures = []
+    for rule_run, rule_screen, label_path, widget_path, what in OVER:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        labels = [w for w in screen.seen() if re.search(label_path, w.path)]
+        widgets = [w for w in screen.seen() if re.search(widget_path, w.path)]
+        if not labels or not widgets:
+            failures.append("%s not seen (%s, %s)" % (what, label_path, widget_path))
+            continue
+        label, widget = labels[0].rect, widgets[0].rect
+        centre, line = (label[0] + label[2]) / 2.0, label[3] - label[1]
+        if not (widget[0] <= centre <= widget[2] and -ScreenCheck.TOLERANCE <= widget[1] - label[3] <= 3 * line):
+            failures.append("%s %r at %s is not over %s at %s" % (what, labels[0].shown_text(), ScreenCheck.fmt(label),
+                                                                widgets[0].name, ScreenCheck.fmt(widget)))
+    return failures
+
+
 # Faults the check finds outside the screens' data, each with its reason: reported as known rather than
 # failed while they stand, and a failure once one is gone (so that its entry goes too).
 KNOWN = [
@@ -312,7 +363,7 @@ def main():
             seen_screens.setdefault(run, []).append(name)
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
-            for p in problems:
+            for p in problems + misplaced(run, name, screen) + named_apart(run, name, screen):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue
