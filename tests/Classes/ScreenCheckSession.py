@@ -5,7 +5,7 @@ its visible widgets each time the screen settles, scripts/game/ui/ScreenProbeBod
 rules of ScreenCheck.py: no two labels overlap, labels and buttons inside the screen and inside their
 window, an opaque backing under every window, a caption or icon on every button, no key, "???", placeholder
 or empty text on screen; and labels that belong to a widget stand over it (OVER), labels that name one thing
-read the same (SAME).
+read the same (SAME), icon buttons carry their captions (CAPTIONED).
 
 Headless on the virtual clock, 568 x 320 pixels (the UI's 640 units high at half a pixel a unit), one frame
 in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
@@ -240,6 +240,29 @@ def named_apart(run, name, screen):
     return failures
 
 
+# Icon buttons that carry a caption of their own (a seen label with a text among their descendants): by run,
+# the screen and the button's path.
+CAPTIONED = [
+    ("results", "item-slots", r"/ItemSlots/OkButton$"),
+    ("results", "item-slots", r"/ItemSlots/EquipAll$"),
+]
+
+
+def uncaptioned(run, name, screen):
+    """The CAPTIONED rules of a screen that its description breaks."""
+    failures = []
+    seen = screen.seen()
+    for rule_run, rule_screen, path in CAPTIONED:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        buttons = [w for w in seen if re.search(path, w.path)]
+        if not buttons:
+            failures.append("the button %s not seen" % path)
+        elif not any(w.kind == "L" and w.path.startswith(buttons[0].path + "/") and w.shown_text() for w in seen):
+            failures.append("the button %s has no caption" % buttons[0].name)
+    return failures
+
+
 def misplaced(run, name, screen):
     """The OVER rules of a screen that its description breaks."""
     failures = []
@@ -363,7 +386,7 @@ def main():
             seen_screens.setdefault(run, []).append(name)
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
-            for p in problems + misplaced(run, name, screen) + named_apart(run, name, screen):
+            for p in problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue
