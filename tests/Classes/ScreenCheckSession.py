@@ -21,7 +21,9 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            item slots and the pick boxes with a bought box's question;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
-  stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes).
+  stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
+  long-name: the menus run to the inventory with the longest name typed into the name panel (the character
+           panel's level line holds it).
 Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
 and a failure names the screen, the description and the widgets.
 
@@ -94,6 +96,19 @@ def menus(language):
     return steps
 
 
+# The longest name the name panel takes (16 letters), of the widest letter.
+LONG_NAME = "W" * 16
+
+
+def long_name(language):
+    """The menus run up to the inventory, the name panel's field given the longest name before its OK."""
+    steps = menus(language)
+    x, y = LANGUAGE_BUTTON[language]
+    steps[1] = ("name", "%s ticks:420 %s ticks:10 type:%s ticks:10" % (tap(1, x, y), tap(90, 568, 330), LONG_NAME))
+    end = [name for name, _ in steps].index("inventory")
+    return steps[:end + 1]
+
+
 def stage_screen(language):
     """From a save past the first play: START, the menu, STAGES."""
     return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
@@ -153,6 +168,7 @@ RUNS = {
     "menus": (menus, "", False, False),
     "battle": (ready_and_battle, "i\tbattle.TutorialDone\t1\n", False, True),
     "stages": (ready_panel, "", False, True),
+    "long-name": (long_name, "", False, False),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
@@ -195,6 +211,12 @@ SCREENS = {
     "versus": [
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("versus", r"^BattleUI/HpBar$"),
+    ],
+    "long-name": [
+        ("name", r"^TitleRoot/NamePanel/"),
+        ("title", r"^TitleRoot/TitleGroup/StartButton$"),
+        ("inventory", r"/InventoryPanel/Tab1$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
     "stages": [
         ("ready", r"^StageUI/ReadyPanel/StartButton$"),
