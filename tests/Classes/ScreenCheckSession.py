@@ -22,6 +22,7 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
   stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
+  offers:  the five timed offers' popups, each taken;
   long-name: the menus run to the inventory with the longest name typed into the name panel (the character
            panel's level line holds it).
 Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
@@ -109,6 +110,16 @@ def long_name(language):
     return steps[:end + 1]
 
 
+def offers(language):
+    """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
+    first of the offer buttons (the top right of the menu) and closed by its TAKE, after which the next offer
+    moves up to the first place."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
+    for k, name in enumerate(("daily", "weekly", "starter", "hero", "gem")):
+        steps += [("offer-" + name, "%s ticks:160" % ui(30 + k, 380, 225)), ("", "%s ticks:200" % ui(40 + k, 0, -221))]
+    return steps
+
+
 def stage_screen(language):
     """From a save past the first play: START, the menu, STAGES."""
     return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
@@ -169,6 +180,7 @@ RUNS = {
     "battle": (ready_and_battle, "i\tbattle.TutorialDone\t1\n", False, True),
     "stages": (ready_panel, "", False, True),
     "long-name": (long_name, "", False, False),
+    "offers": (offers, "", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
@@ -211,6 +223,13 @@ SCREENS = {
     "versus": [
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("versus", r"^BattleUI/HpBar$"),
+    ],
+    "offers": [
+        ("offer-daily", r"/MenuPopups/DailyOffer/TakeButton$"),
+        ("offer-weekly", r"/MenuPopups/WeeklyOffer/TakeButton$"),
+        ("offer-starter", r"/MenuPopups/OfferC/TakeButton$"),
+        ("offer-hero", r"/MenuPopups/OfferD/TakeButton$"),
+        ("offer-gem", r"/MenuPopups/OfferE/TakeButton$"),
     ],
     "long-name": [
         ("name", r"^TitleRoot/NamePanel/"),
@@ -378,7 +397,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,revive,versus")
+    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
