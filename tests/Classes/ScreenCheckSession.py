@@ -22,7 +22,7 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
   stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
-  offers:  the five timed offers' popups, each taken;
+  offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
   long-name: the menus run to the inventory with the longest name typed into the name panel (the character
            panel's level line holds it).
 Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
@@ -113,11 +113,12 @@ def long_name(language):
 def offers(language):
     """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
     first of the offer buttons (the top right of the menu) and closed by its TAKE, after which the next offer
-    moves up to the first place."""
+    moves up to the first place; then the challenge popup, closed by its X."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
     for k, name in enumerate(("daily", "weekly", "starter", "hero", "gem")):
         steps += [("offer-" + name, "%s ticks:160" % ui(30 + k, 380, 225)), ("", "%s ticks:200" % ui(40 + k, 0, -221))]
-    return steps
+    # Then the challenge popup (CHALLENGE, below BATTLE) and its close button.
+    return steps + [("challenge", "%s ticks:160" % ui(50, 0, -260)), ("", "%s ticks:120" % ui(51, 225, 195))]
 
 
 def stage_screen(language):
@@ -230,6 +231,7 @@ SCREENS = {
         ("offer-starter", r"/MenuPopups/OfferC/TakeButton$"),
         ("offer-hero", r"/MenuPopups/OfferD/TakeButton$"),
         ("offer-gem", r"/MenuPopups/OfferE/TakeButton$"),
+        ("challenge", r"/MenuPopups/Challenge/StartButton$"),
     ],
     "long-name": [
         ("name", r"^TitleRoot/NamePanel/"),
