@@ -12,7 +12,8 @@
 #   holds the unlock ("flow.Unlocked" 1, its time five days and some 25 s after the date); the ready banner's
 #   face tapped (the UI's (74, 158)) tells the scene flow, which opens its menu panel;
 #   "banner-narrow" and "banner-wide": the same at 4:3 (852 x 640) and at 19.5:9 (1386 x 640): the UI's
-#   origin at the screen's centre, the taps moved with it, the banners' rectangles the same in the UI;
+#   origin at the screen's centre, the taps moved with it, the banners' rectangles the same in the UI (which
+#   a screen narrower than 1136 x 640 holds whole, scaled to its width: 0.75 pixel a unit at 4:3);
 # - "event-opens" (06:58:30) and "event-closes" (08:58:30): the event button's sprite (at (88, 120)) grey
 #   (a closed window) or red (an open one) after the entrance; then two minutes pass (clock:+120) and the
 #   last frame shows the other colour (07:00 opens window 1, 09:00 closes it);
@@ -35,8 +36,13 @@ case "$case" in banner-narrow) width=852 ;; banner-wide) width=1386 ;; esac
 export VORNA_HEADLESS_SCREEN=${width}x640@1
 fail() { tail -n 30 "$log"; echo "OnlineSession: $1"; exit 1; }
 
-# A tap at a point of the 1136-wide screen, moved with the UI's centre on another width.
-tap() { local x=$(($2 + (width - 1136) / 2)); echo "touch:began:$1:$x:$3 ticks:2 touch:ended:$1:$x:$3"; }
+# A tap at a point of the 1136-wide screen, moved with the UI's centre on another width (and scaled with the
+# UI on a narrower one).
+tap() {
+  local x y
+  read -r x y < <(python3 -c "k = min($width / 1136.0, 1.0); print(round($width / 2.0 + ($2 - 568) * k), round(320 + ($3 - 320) * k))")
+  echo "touch:began:$1:$x:$y ticks:2 touch:ended:$1:$x:$y"
+}
 script="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
 for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 988 560) ticks:118"; done
 script="$script ticks:120 ticks:120"
@@ -67,6 +73,8 @@ import sys
 sys.path.insert(0, sys.argv[3])
 from png import decode_png
 case, width = sys.argv[4], int(sys.argv[5])
+# Pixels a UI unit: the UI's 1136 x 640 units fit whole on a narrower screen.
+k = min(width / 1136.0, 1.0)
 rgb = lambda *c: tuple(round(v * 255) for v in c)
 def check(path, name, x, y, expected, same=True):
     w, height, channels, rows = decode_png(path)
@@ -100,8 +108,8 @@ def drawn_box(path, want):
 def expect_box(path, name, colour, ui_left, ui_bottom, ui_right, ui_top):
     # The UI's origin is the screen's centre, one pixel a UI unit, y upwards; the face's middle in its colour
     # (its rim is shaded) and all of it drawn where the layout puts it.
-    cx = width // 2
-    want = (cx + ui_left, 320 - ui_top, cx + ui_right, 320 - ui_bottom)
+    cx = width / 2.0
+    want = (cx + ui_left * k, 320 - ui_top * k, cx + ui_right * k, 320 - ui_bottom * k)
     inner = box(path, colour)
     if inner is None or not (want[0] < inner[0] < inner[2] < want[2] and want[1] < inner[1] < inner[3] < want[3]):
         sys.exit("OnlineSession: %s's colour covers %s, not inside %s" % (name, inner, want))
@@ -115,7 +123,7 @@ def text_below(path, name):
     # White text pixels in the label's band below the banner's face.
     w, height, channels, rows = decode_png(path)
     cx = width // 2
-    lit = sum(1 for y in range(205, 236) for x in range(cx - 25, cx + 175)
+    lit = sum(1 for y in range(round(320 - 115 * k), round(320 - 84 * k)) for x in range(round(cx - 25 * k), round(cx + 175 * k))
               if all(v >= 240 for v in rows[y][channels * x:channels * x + 3]))
     if lit < 20:
         sys.exit("OnlineSession: no text of %s below the banner (%d white pixels)" % (name, lit))

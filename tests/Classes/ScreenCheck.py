@@ -15,7 +15,11 @@ For every description of a session's log:
     button with a caption of its own, or over an icon);
   - every seen touch target carries a label with a text or an icon (another widget drawn over it, inside it);
   - no seen text is empty, a placeholder ("-"), "???" or a text key (lower-case words joined by dots or
-    underscores, as "enemy.name.1001" or "tier1_pack").
+    underscores, as "enemy.name.1001" or "tier1_pack");
+  - no label or button of an open window (other than its backing) lies partly under a bar (the top bar, the
+    HUD) drawn over it;
+  - a caption (a label ending in ":") comes before its value: one with a number just above it in its
+    column and none to its right or just below it stands under the value it names.
 A failure names the screen (the description's number and level, and the panel it is about) and the widgets.
 
 Usage: ScreenCheck.py <log> [<log> ...] [--names screen=pattern,...]; as a module, check_log(text) gives the
@@ -33,6 +37,7 @@ PLAIN = {"white", "button", "button_base", "frame", "ui_shade", "bar_back", ""}
 # Windows that are objects of a larger panel, named by their last path segment.
 WINDOW = re.compile(r"^(\w*Popup[A-Z]?|\w*Dialog|PausePanel|RevivePanel|ReadyPanel|NoticePanel|LanguagePanel|NamePanel|"
                     r"ConfirmPanel|\w*DrawPanel|LevelUpPanel|ResultPanel|SlotPanel|PickPanel|\w*Window)$")
+NUMBER = re.compile(r"^[+-]?\d[\d.,]*%?$")
 KEY = re.compile(r"^[a-z][a-z0-9]*([._][a-z0-9]+)+$")
 # A key or identifier inside a sentence: lower-case words joined by underscores, or three and more by dots.
 KEY_IN_TEXT = re.compile(r"\b[a-z][a-z0-9]*_[a-z0-9_]+\b|\b[a-z]+\.[a-z_]+(\.[a-z0-9_]+)+\b")
@@ -141,6 +146,8 @@ def check(screen):
             if True:
                 failures.append("labels overlap: %s %r and %s %r" % (a.name, a.shown_text(), b.name, b.shown_text()))
     failures += labels_over_widgets(screen, seen, labels)
+    failures += captions_under_values(labels)
+    failures += under_bars(screen, seen)
     whole = (0, 0, screen.width, screen.height)
     for w in seen:
         if (w.kind == "L" or w.tap) and not contains(whole, w.rect):
@@ -233,8 +240,9 @@ def labels_over_widgets(screen, seen, labels):
                 continue
             if not overlap(label.rect, w.rect):
                 continue
-            # A window of its own opened over the label covers it: the screen below is that window's affair.
-            if w.panel != label.panel and w.opaque() and w.draws_after(label):
+            # A window of its own opened over the label covers it: the screen below is that window's affair;
+            # so does a window's backing drawn in the screen's own panel over a label of the screen.
+            if w.opaque() and w.draws_after(label) and (w.panel != label.panel or (in_window(w) and not in_window(label))):
                 continue
             inside = contains(w.rect, label.rect)
             if w.tap:
@@ -249,6 +257,52 @@ def labels_over_widgets(screen, seen, labels):
                 continue
             failures.append("a label over a %s not its own: %s %r and %s at %s" % (
                 what, label.name, label.shown_text(), w.name, fmt(w.rect)))
+    return failures
+
+
+BAR = re.compile(r"(TopBar|Hud|HUD)")
+BACKING = re.compile(r"/(Back|Backing|Frame|BackdropShade|Backdrop)$")
+
+
+def in_window(w):
+    """Whether a widget belongs to a window: a framed panel, a window object, or one of the menu's popups (the
+    children of its MenuPopups, drawn in the menu's own panel)."""
+    parts = w.path.split("/")[:-1]
+    return framed(w.panel) or any(WINDOW.match(part) for part in parts) or "MenuPopups" in parts[:-1]
+
+
+def under_bars(screen, seen):
+    """A window's label or button partly under a bar's opaque picture drawn after it: cut off by the bar."""
+    failures = []
+    bars = [c for c in screen.widgets if c.opaque() and BAR.search(c.panel) and not in_window(c)]
+    for w in seen:
+        if not (w.kind == "L" or w.tap) or not in_window(w) or BACKING.search(w.path) or BAR.search(w.panel):
+            continue
+        for c in bars:
+            if c.draws_after(w) and overlap(c.rect, w.rect):
+                failures.append("under a bar: %s %r at %s, under %s at %s" % (w.name, w.shown_text(), fmt(w.rect), c.name, fmt(c.rect)))
+                break
+    return failures
+
+
+def captions_under_values(labels):
+    """A caption ("Health:") with its number just above it in the same column and no number after it (to its
+    right on its line, or just below it) is laid under the value it names."""
+    failures = []
+    numbers = [v for v in labels if NUMBER.match(v.shown_text())]
+    for c in labels:
+        if not c.shown_text().endswith(":"):
+            continue
+        line = c.rect[3] - c.rect[1]
+        def column(v):
+            return min(c.rect[2], v.rect[2]) - max(c.rect[0], v.rect[0]) > 0
+        def row(v):
+            return min(c.rect[3], v.rect[3]) - max(c.rect[1], v.rect[1]) > 0
+        after = [v for v in numbers if (row(v) and v.rect[0] >= c.rect[2] - TOLERANCE)
+                 or (column(v) and -TOLERANCE <= v.rect[1] - c.rect[3] <= 2 * line)]
+        above = [v for v in numbers if column(v) and -TOLERANCE <= c.rect[1] - v.rect[3] <= 2 * line]
+        if above and not after:
+            failures.append("a caption under its value: %s %r below %s %r" % (c.name, c.shown_text(), above[0].name, above[0].shown_text()))
     return failures
 
 

@@ -4,7 +4,8 @@ loop in one language, and the live UI's descriptions they log (the save's "test.
 its visible widgets each time the screen settles, scripts/game/ui/ScreenProbeBodies.cpp) are held to the
 rules of ScreenCheck.py: no two labels overlap, labels and buttons inside the screen and inside their
 window, an opaque backing under every window, a caption or icon on every button, no key, "???", placeholder
-or empty text on screen.
+or empty text on screen; and labels that belong to a widget stand over it (OVER), labels that name one thing
+read the same (SAME), icon buttons carry their captions (CAPTIONED).
 
 Headless on the virtual clock, 568 x 320 pixels (the UI's 640 units high at half a pixel a unit), one frame
 in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
@@ -19,12 +20,18 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            experience and 1250 gold): the battle to its clear, the results with the level-up panel, the result's
            item slots and the pick boxes with a bought box's question;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
-  versus:  the stage screen's VERSUS: the versus battle.
+  versus:  the stage screen's VERSUS: the versus battle;
+  stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
+  offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
+  long-name: the menus run to the inventory with the longest name typed into the name panel (the character
+           panel's level line holds it).
 Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
 and a failure names the screen, the description and the widgets.
 
 Usage: ScreenCheckSession.py <player> <data folder> <tests' battle data folder> <work folder> <language en|de>
-       [--runs menus,results,...] [--shots folder] [--without-backing <object path> --expect-failure <pattern>]
+       [--runs menus,results,...] [--screen WxH] [--shots folder] [--without-backing <object path> --expect-failure <pattern>]
+--screen plays on a screen of another shape (points, at half a pixel a point): 852x640 is 4:3, 1386x640 19.5:9;
+the taps go to the same points of the UI, which fits its 1136 x 640 units whole on the screen.
 --shots writes each screen's frame as a palette PNG (tools/screenshots.py's) under the folder, as
 <screen>-<language>.png (a run of its own for each screen, ending there, every frame drawn).
 --without-backing switches the named object (a window's backing) off whenever the game shows it; with
@@ -90,14 +97,41 @@ def menus(language):
     return steps
 
 
+# The longest name the name panel takes (16 letters), of the widest letter.
+LONG_NAME = "W" * 16
+
+
+def long_name(language):
+    """The menus run up to the inventory, the name panel's field given the longest name before its OK."""
+    steps = menus(language)
+    x, y = LANGUAGE_BUTTON[language]
+    steps[1] = ("name", "%s ticks:420 %s ticks:10 type:%s ticks:10" % (tap(1, x, y), tap(90, 568, 330), LONG_NAME))
+    end = [name for name, _ in steps].index("inventory")
+    return steps[:end + 1]
+
+
+def offers(language):
+    """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
+    first of the offer buttons (the top right of the menu) and closed by its TAKE, after which the next offer
+    moves up to the first place; then the challenge popup, closed by its X."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
+    for k, name in enumerate(("daily", "weekly", "starter", "hero", "gem")):
+        steps += [("offer-" + name, "%s ticks:160" % ui(30 + k, 380, 225)), ("", "%s ticks:200" % ui(40 + k, 0, -221))]
+    # Then the challenge popup (CHALLENGE, below BATTLE) and its close button.
+    return steps + [("challenge", "%s ticks:160" % ui(50, 0, -260)), ("", "%s ticks:120" % ui(51, 225, 195))]
+
+
 def stage_screen(language):
     """From a save past the first play: START, the menu, STAGES."""
     return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
 
 
+def ready_panel(language):
+    return stage_screen(language) + [("ready", "%s ticks:160" % ui(5, -240, 100))]
+
+
 def ready_and_battle(language):
-    return stage_screen(language) + [("ready", "%s ticks:160" % ui(5, -240, 100)), ("battle", "%s ticks:600" % ui(6, 200, -240)),
-                                     ("pause", "%s ticks:160" % ui(7, 520, 280))]
+    return ready_panel(language) + [("battle", "%s ticks:600" % ui(6, 200, -240)), ("pause", "%s ticks:160" % ui(7, 520, 280))]
 
 
 def battle_walk(language):
@@ -124,14 +158,30 @@ def versus(language):
     return stage_screen(language) + [("versus", "%s ticks:900" % ui(5, 60, -250))]
 
 
-def script_of(steps):
-    return " ".join(events for _, events in steps)
+def script_of(steps, screen=(1136, 640)):
+    """The steps' events; on another screen than 1136 x 640 points each touch moved to the same point of the
+    UI, which the game fits whole on the screen, centred (its 1136 x 640 units scaled to the screen's
+    narrower side)."""
+    text = " ".join(events for _, events in steps)
+    width, height = screen
+    if (width, height) == (1136, 640):
+        return text
+    k = min(width / 1136.0, height / 640.0)
+
+    def move(match):
+        x, y = int(match.group(3)), int(match.group(4))
+        return "touch:%s:%s:%d:%d" % (match.group(1), match.group(2), round(width / 2.0 + (x - 568) * k),
+                                      round(height / 2.0 + (y - 320) * k))
+    return re.sub(r"touch:(\w+):(\d+):(\d+):(\d+)", move, text)
 
 
 RUNS = {
     # name: (script, prefs, tests' battle data, home from the menus run)
     "menus": (menus, "", False, False),
     "battle": (ready_and_battle, "i\tbattle.TutorialDone\t1\n", False, True),
+    "stages": (ready_panel, "", False, True),
+    "long-name": (long_name, "", False, False),
+    "offers": (offers, "", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
@@ -175,6 +225,24 @@ SCREENS = {
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("versus", r"^BattleUI/HpBar$"),
     ],
+    "offers": [
+        ("offer-daily", r"/MenuPopups/DailyOffer/TakeButton$"),
+        ("offer-weekly", r"/MenuPopups/WeeklyOffer/TakeButton$"),
+        ("offer-starter", r"/MenuPopups/OfferC/TakeButton$"),
+        ("offer-hero", r"/MenuPopups/OfferD/TakeButton$"),
+        ("offer-gem", r"/MenuPopups/OfferE/TakeButton$"),
+        ("challenge", r"/MenuPopups/Challenge/StartButton$"),
+    ],
+    "long-name": [
+        ("name", r"^TitleRoot/NamePanel/"),
+        ("title", r"^TitleRoot/TitleGroup/StartButton$"),
+        ("inventory", r"/InventoryPanel/Tab1$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
+    "stages": [
+        ("ready", r"^StageUI/ReadyPanel/StartButton$"),
+        ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+    ],
     "battle": [
         ("ready", r"^StageUI/ReadyPanel/StartButton$"),
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
@@ -182,6 +250,79 @@ SCREENS = {
         ("battle", r"^BattleUI/HpBar$"),
     ],
 }
+
+
+# Labels that belong to a widget of their screen and stand over it (in its column, their foot at most three of
+# their lines above its top): by run, the screen, the label's and the widget's paths and what they are.
+OVER = [
+    ("menus", "shop-tab1", r"/ShopWindow/Tab0/FreeGold$", r"/ShopWindow/Tab0/Buttons/Buy3$", "the free gold offer's amount"),
+    ("menus", "inventory", r"/SidePanelB/Summary4$", r"/SidePanelB/Summary1$", "the health caption"),
+]
+
+
+# Labels of one screen that name one thing and so read the same, but for case: by run, the screen, the two
+# labels' paths and what they name.
+SAME = [
+    ("menus", "shop-tab2", r"/TopBar/GemsCaption$", r"/ShopWindow/TabButton2/Label$", "the gems"),
+]
+
+
+def named_apart(run, name, screen):
+    """The SAME rules of a screen that its description breaks."""
+    failures = []
+    for rule_run, rule_screen, first_path, second_path, what in SAME:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        first = [w for w in screen.onscreen() if re.search(first_path, w.path)]
+        second = [w for w in screen.onscreen() if re.search(second_path, w.path)]
+        if not first or not second:
+            failures.append("%s not both shown (%s, %s)" % (what, first_path, second_path))
+        elif first[0].shown_text().casefold() != second[0].shown_text().casefold():
+            failures.append("%s named two ways: %s %r and %s %r" % (what, first[0].name, first[0].shown_text(),
+                                                                 second[0].name, second[0].shown_text()))
+    return failures
+
+
+# Icon buttons that carry a caption of their own (a seen label with a text among their descendants): by run,
+# the screen and the button's path.
+CAPTIONED = [
+    ("results", "item-slots", r"/ItemSlots/OkButton$"),
+    ("results", "item-slots", r"/ItemSlots/EquipAll$"),
+]
+
+
+def uncaptioned(run, name, screen):
+    """The CAPTIONED rules of a screen that its description breaks."""
+    failures = []
+    seen = screen.seen()
+    for rule_run, rule_screen, path in CAPTIONED:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        buttons = [w for w in seen if re.search(path, w.path)]
+        if not buttons:
+            failures.append("the button %s not seen" % path)
+        elif not any(w.kind == "L" and w.path.startswith(buttons[0].path + "/") and w.shown_text() for w in seen):
+            failures.append("the button %s has no caption" % buttons[0].name)
+    return failures
+
+
+def misplaced(run, name, screen):
+    """The OVER rules of a screen that its description breaks."""
+    failures = []
+    for rule_run, rule_screen, label_path, widget_path, what in OVER:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        labels = [w for w in screen.seen() if re.search(label_path, w.path)]
+        widgets = [w for w in screen.seen() if re.search(widget_path, w.path)]
+        if not labels or not widgets:
+            failures.append("%s not seen (%s, %s)" % (what, label_path, widget_path))
+            continue
+        label, widget = labels[0].rect, widgets[0].rect
+        centre, line = (label[0] + label[2]) / 2.0, label[3] - label[1]
+        if not (widget[0] <= centre <= widget[2] and -ScreenCheck.TOLERANCE <= widget[1] - label[3] <= 3 * line):
+            failures.append("%s %r at %s is not over %s at %s" % (what, labels[0].shown_text(), ScreenCheck.fmt(label),
+                                                                widgets[0].name, ScreenCheck.fmt(widget)))
+    return failures
 
 
 # Faults the check finds outside the screens' data, each with its reason: reported as known rather than
@@ -213,8 +354,8 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
         if args.without_backing:
             f.write("s\ttest.ScreenProbeHide\t%s\n" % args.without_backing)
     env = dict(os.environ, VORNA_BUNDLE_PATH=bundle, VORNA_HOME=home, VORNA_LANGUAGES="xx",
-               VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="1136x640@0.5",
-               VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script_of(steps) + " terminate",
+               VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@0.5" % args.screen,
+               VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script_of(steps, args.screen) + " terminate",
                MESA_SHADER_CACHE_DISABLE="true")
     for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
         env.pop(key, None)
@@ -258,8 +399,10 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default=",".join(RUNS))
+    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers")
     parser.add_argument("--shots", default="")
+    parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
+                        help="the screen in points (WxH); taps are moved to the same points of the UI")
     parser.add_argument("--without-backing", default="")
     parser.add_argument("--expect-failure", default="",
                         help="pass only when the check fails and one of its failures matches this pattern")
@@ -286,7 +429,7 @@ def main():
             seen_screens.setdefault(run, []).append(name)
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
-            for p in problems:
+            for p in problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue

@@ -13,11 +13,25 @@ void Game_Root_ctor(Root* self, const ZentuMethod*)
     self->lowestHeight = 320;
     self->highestHeight = 1536;
 }
+namespace
+{
+// The fixed height, raised on a screen narrower than the root's fitted width (in units; 0: none) so that the
+// whole of that width is on the screen, letterboxed above and below, rather than its edges cut off.
+int32_t FittedHeight(const Root* self, int32_t screenHeight)
+{
+    if (self->fittedWidth <= 0)
+        return self->fixedHeight;
+    const int64_t w = std::max(1, ScreenWidth());
+    const int64_t fitted = (int64_t(self->fittedWidth) * screenHeight + w - 1) / w;
+    return int32_t(std::max<int64_t>(self->fixedHeight, fitted));
+}
+} // namespace
+
 int32_t Game_Root_get_effectiveHeight(Root* self, const ZentuMethod*)
 {
     const int32_t h = std::max(2, ScreenHeight());
     if (self->scalingStyle != 0)
-        return self->fixedHeight;
+        return FittedHeight(self, h);
     if (h < self->lowestHeight)
         return self->lowestHeight;
     if (h > self->highestHeight)
@@ -28,7 +42,7 @@ float Game_Root_PixelScaleAt_Int32(Root* self, int32_t screenHeight, const Zentu
 {
     const int32_t h = std::max(2, screenHeight);
     if (self->scalingStyle != 0)
-        return float(self->fixedHeight) / float(h);
+        return float(FittedHeight(self, h)) / float(h);
     if (h < self->lowestHeight)
         return float(self->lowestHeight) / float(h);
     if (h > self->highestHeight)

@@ -474,6 +474,37 @@ TEST_F(UIRootTest, PixelScaleAtSeveralScreenHeights)
     EXPECT_EQ(Call_Game_Root_PixelScaleFor_VornaEngine_GameObject(Wrap<VornaEngine_GameObject_t>(&loose)), 1.0f);
 }
 
+// A fixed-height root with a fitted width of 1136 units: on screens as wide as 1136 x 640 or wider it keeps
+// its 640 units; on narrower ones its height grows so that 1136 units span the width (a 4:3 screen of
+// 1024 x 768 holds 1136 x 852 units, a portrait one of 640 x 1136 1136 x 2017), rounded up so that none of the
+// width is lost. A root without a fitted width keeps 640 whatever the shape.
+TEST_F(UIRootTest, AFittedWidthRaisesTheFixedHeightOnNarrowScreensOnly)
+{
+    GameObject& holder = NewGameObject();
+    auto* root = Add<Game_Root_t>(holder, "Root");
+    root->scalingStyle = 1;
+    root->fixedHeight = 640;
+    struct Row
+    {
+        int32_t fitted, width, height, virtualHeight;
+    };
+    const Row rows[] = {{1136, 1136, 640, 640}, {1136, 2272, 1280, 640}, {1136, 1386, 640, 640}, {1136, 960, 540, 640},
+                        {1136, 1024, 768, 852},  {1136, 852, 640, 854},   {1136, 640, 1136, 2017}, {0, 1024, 768, 640},
+                        {0, 640, 1136, 640}};
+    for (const Row& r : rows)
+    {
+        root->fittedWidth = r.fitted;
+        UITestScreen::Width() = r.width;
+        UITestScreen::Height() = r.height;
+        Frames(1);
+        EXPECT_EQ(Call_Game_Root_get_effectiveHeight(root), r.virtualHeight) << r.width << " x " << r.height;
+        EXPECT_FLOAT_EQ(Call_Game_Root_PixelScaleAt_Int32(root, r.height), float(r.virtualHeight) / float(r.height))
+            << r.width << " x " << r.height;
+        EXPECT_FLOAT_EQ(Call_VornaEngine_Transform_get_localScale(TransformOf(holder)).y, 2.0f / float(r.virtualHeight))
+            << r.width << " x " << r.height;
+    }
+}
+
 using UIClockTest = UIToolkitTest;
 
 TEST_F(UIClockTest, TheDeltaIsRealTimeClampedAndTheSpringPanelShiftsTheClipOffsetBack)
