@@ -15,7 +15,8 @@ using Handler = Game_VCButtonHandler_t;
 void Join(Handler*& event, Screen* screen, uint32_t token)
 {
     Handler* added = New_Game_VCButtonHandler_Object_IntPtr(game::AsObject(screen), game::MethodOfToken(token));
-    event = Cast_Game_VCButtonHandler(Call_System_Delegate_Combine_System_Delegate_System_Delegate(game::AsDelegate(event), game::AsDelegate(added)));
+    event = Cast_Game_VCButtonHandler(
+        Call_System_Delegate_Combine_System_Delegate_System_Delegate(game::AsDelegate(event), game::AsDelegate(added)));
 }
 void OnPress(Game_VCButtonBase_t* button, Screen* screen, uint32_t token)
 {

@@ -7,12 +7,14 @@
 using zentu::vm::ZentuMethod;
 
 ZENTU_DELEGATE_CTOR(Game_VCJoystickHandler)
-void Game_VCJoystickHandler_Invoke_Game_VCAnalogJoystickBase(Game_VCJoystickHandler_t* self, Game_VCAnalogJoystickBase_t* joystick_, const ZentuMethod*)
+void Game_VCJoystickHandler_Invoke_Game_VCAnalogJoystickBase(Game_VCJoystickHandler_t* self,
+                                                             Game_VCAnalogJoystickBase_t* joystick_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), joystick_);
 }
 ZENTU_DELEGATE_CTOR(Game_VCButtonHandler)
-void Game_VCButtonHandler_Invoke_Game_VCButtonBase(Game_VCButtonHandler_t* self, Game_VCButtonBase_t* button_, const ZentuMethod*)
+void Game_VCButtonHandler_Invoke_Game_VCButtonBase(Game_VCButtonHandler_t* self, Game_VCButtonBase_t* button_,
+                                                   const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), button_);
 }
@@ -38,6 +40,15 @@ void Game_PoolProjectile_ctor(Game_PoolProjectile_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 4.0f;
 }
-void Game_WeaponRainEffect_ctor(Game_WeaponRainEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_SlashSequenceEffect_ctor(Game_SlashSequenceEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_WeaponStrikeEffect_ctor(Game_WeaponStrikeEffect_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_WeaponRainEffect_ctor(Game_WeaponRainEffect_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+void Game_SlashSequenceEffect_ctor(Game_SlashSequenceEffect_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+void Game_WeaponStrikeEffect_ctor(Game_WeaponStrikeEffect_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}

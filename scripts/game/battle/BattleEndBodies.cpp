@@ -35,16 +35,15 @@ void FadeIn(GameObject* panel)
 }
 Game_HeroHealth_t* HealthOf(Screen* self)
 {
-    return self->playerObject == nullptr ? nullptr
-                                         : ComponentIfAny<Game_HeroHealth_t>(self->playerObject);
+    return self->playerObject == nullptr ? nullptr : ComponentIfAny<Game_HeroHealth_t>(self->playerObject);
 }
 
 // A fall in a normal battle (not a time-up, not in the game-over slot) before any revive: the revive is
 // offered, as at a time-up.
 bool FallOffersRevive(Screen* self)
 {
-    return !self->timeUp && !Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagB() && !Call_Game_GameState_get_FlagC() &&
-           Call_Game_GameState_get_ModeSlot() != 1 && self->revivesUsed <= 0;
+    return !self->timeUp && !Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagB() &&
+           !Call_Game_GameState_get_FlagC() && Call_Game_GameState_get_ModeSlot() != 1 && self->revivesUsed <= 0;
 }
 
 // The camera's move to the fallen hero: x to the player's, y to -0.4, in local space over 1.5 s.
@@ -52,7 +51,8 @@ void MoveCameraToPlayer(Screen* self)
 {
     if (self->battleCamera == nullptr || self->playerObject == nullptr)
         return;
-    const float x = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(self->playerObject)).x;
+    const float x =
+        Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(self->playerObject)).x;
     zentu::vm::ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 8);
     At<ManagedObject*>(pairs, 0) = AsObject(Text(roles::kTweenXKey));
     At<ManagedObject*>(pairs, 1) = BoxFloat(x);
@@ -62,15 +62,17 @@ void MoveCameraToPlayer(Screen* self)
     At<ManagedObject*>(pairs, 5) = BoxBool(true);
     At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
     At<ManagedObject*>(pairs, 7) = BoxFloat(1.5f);
-    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(self->battleCamera,
-                                                                                     Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        self->battleCamera, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }
 
 // One tick of the countdown: the number n popped in from 1.4 times its size and faded in over 0.3 s.
 void CountdownTick(Screen* self, int32_t n)
 {
-    GameObject* count = zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->revivePanel), roles::kReviveCountdownChild));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(count), V3{1.4f, 1.4f, 1.0f});
+    GameObject* count =
+        zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->revivePanel), roles::kReviveCountdownChild));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(count),
+                                                                  V3{1.4f, 1.4f, 1.0f});
     SetPanelAlpha(count, 0.0f);
     SetLabelIfAny(zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(count)), Decimal(n));
     Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(count, 0.3f, V3{1.0f, 1.0f, 1.0f});
@@ -90,9 +92,9 @@ int32_t StageRating(int32_t potionsUsed, float elapsed, float target)
 }
 } // namespace battle_end
 
-
 // States: 0 the fall (everything stopped, slow motion, the camera down), 1 after 3 scaled seconds the panel.
-bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     const bool challenge = Call_Game_GameState_get_FlagA();
@@ -113,7 +115,8 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(Game_Battle
         self->clockRunning = false;
         battle_end::MoveCameraToPlayer(self);
         Call_VornaEngine_Time_set_timeScale_Single(0.02f);
-        if (GameObject* touch = Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr; touch != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(touch))
+        if (GameObject* touch = Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr;
+            touch != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(touch))
             SetShown(touch, false);
         ShowIfAny(self->hudPanel, false);
         if (battle_end::FallOffersRevive(self))
@@ -149,8 +152,8 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(Game_Battle
 }
 
 // States: 0 the 3 s wait, 1 the panel in, 100 + n the tick showing n (9 down to 0), 2 the fade out, 3 the end.
-bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_t* it,
-                                                                               const ZentuMethod*)
+bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     const int32_t state = it->m_State;
@@ -190,8 +193,8 @@ bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_MoveNext(Gam
 }
 
 // States: 0 the purchase, 1 after the fade the clock, 2 two seconds later the hits back on.
-bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_t* it,
-                                                                          const ZentuMethod*)
+bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     switch (it->m_State)
@@ -205,8 +208,8 @@ bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_MoveNext(Game_Bat
         ManagedString* shortText = Localised(roles::kNotEnoughGemsKey);
         if (Call_Game_GameState_get_Gems() <= 0)
         {
-            Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageReceiver), Text(roles::kShowMessageMessage),
-                                                                  AsObject(shortText));
+            Call_VornaEngine_GameObject_SendMessage_String_Object(
+                zentu::gen::NotNull(self->messageReceiver), Text(roles::kShowMessageMessage), AsObject(shortText));
             return zentu::gen::Finish(it);
         }
         self->reviveOfferOpen = false;
@@ -248,8 +251,8 @@ bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_MoveNext(Game_Bat
     }
 }
 
-bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_t* it,
-                                                                          const ZentuMethod*)
+bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     switch (it->m_State)
@@ -271,8 +274,8 @@ bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_MoveNext(Game_Bat
     }
 }
 
-bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_t* it,
-                                                                            const ZentuMethod*)
+bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     if (it->m_State != 0)
@@ -286,7 +289,8 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(Game_B
     battle_end::FadeIn(self->resultPanel);
     if (self->stageDirector != nullptr && self->stageDirector->recordFlag)
         ShowIfAny(FindChild(self->resultPanel, roles::kRecordMarkChild), true);
-    for (const char* step : {roles::kClearTimeCountCoroutine, roles::kGoldCountCoroutine, roles::kExperienceCountCoroutine})
+    for (const char* step :
+         {roles::kClearTimeCountCoroutine, roles::kGoldCountCoroutine, roles::kExperienceCountCoroutine})
         game::StartCoroutineNamed(self, step);
     game::StartCoroutineNamed(self, roles::kStarResultCoroutine, BoxInt(rating));
     return zentu::gen::Yield(it, 1, nullptr);
@@ -296,8 +300,8 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(Game_B
 // battle is marked ended. The exit starts while the battle is not yet marked, so it first runs the pre-exit
 // sequence, which saves the experience the lost battle earned (with its level-up growth); marked first, the
 // exit would skip it and the experience would be lost.
-bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_t* it,
-                                                                          const ZentuMethod*)
+bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     switch (it->m_State)
@@ -314,7 +318,8 @@ bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_MoveNext(Game_Bat
     }
 }
 
-void Game_BattleScreenController_ShowRewardOffer_Boolean(Game_BattleScreenController_t* self, bool won_, const ZentuMethod*)
+void Game_BattleScreenController_ShowRewardOffer_Boolean(Game_BattleScreenController_t* self, bool won_,
+                                                         const ZentuMethod*)
 {
     self->rewardWon = won_;
     if (won_)

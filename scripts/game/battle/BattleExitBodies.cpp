@@ -19,7 +19,8 @@ void ReportLeaving(Game_BattleScreenController_t* self)
 }
 void SendToReceiver(Game_BattleScreenController_t* self, const char* message, ManagedObject* argument)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageReceiver), Text(message), argument);
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageReceiver), Text(message),
+                                                          argument);
 }
 ManagedString* LocalisedFormat(const char* key, ManagedString* argument)
 {
@@ -42,12 +43,16 @@ constexpr int32_t kFirstStage = 101;
 void LoadScene(const char* scene) { Call_VornaEngine_Application_LoadLevelAsync_String(Text(scene)); }
 
 // The menu instead of a battle: the story's next step is due (the mark reached) on the first tier.
-bool StoryStepDue() { return Call_Game_StageProgressChecks_FindStageForModeValueACopy() >= 1 && Call_Game_GameState_get_TierLimit() == 1; }
+bool StoryStepDue()
+{
+    return Call_Game_StageProgressChecks_FindStageForModeValueACopy() >= 1 && Call_Game_GameState_get_TierLimit() == 1;
+}
 
 void OpenOutOfEnergyPopup()
 {
     GameObject* popup = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject)));
-    Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(roles::kShortageMessage), BoxInt(kOutOfEnergyPopup));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(roles::kShortageMessage),
+                                                          BoxInt(kOutOfEnergyPopup));
 }
 void PayRetryEnergy()
 {
@@ -55,7 +60,10 @@ void PayRetryEnergy()
     Call_Game_GameState_set_Energy_Int32(Call_Game_GameState_get_Energy() - kRetryEnergy);
 }
 // The next stage is open: every stage is, or it is not above the highest unlocked one.
-bool NextStageOpen(int32_t stage) { return Call_Game_GameState_get_AllStagesFlag() == 1 || stage <= Call_Game_GameState_get_UnlockedStage(); }
+bool NextStageOpen(int32_t stage)
+{
+    return Call_Game_GameState_get_AllStagesFlag() == 1 || stage <= Call_Game_GameState_get_UnlockedStage();
+}
 // A stage's start: free while the second entitlement has a second or more left, else one unit of energy;
 // false (nothing paid) without energy.
 bool PayStageStart()
@@ -70,7 +78,8 @@ bool PayStageStart()
 }
 void ShowEnergySpent(Screen* self)
 {
-    SendToReceiver(self, roles::kShowMessageMessage, AsObject(LocalisedFormat(roles::kEnergySpentKey, Text(kRetryEnergyText))));
+    SendToReceiver(self, roles::kShowMessageMessage,
+                   AsObject(LocalisedFormat(roles::kEnergySpentKey, Text(kRetryEnergyText))));
 }
 // The retry's scene outside a challenge run: the menu while the story's next step is due, else the battle.
 void LoadRetryScene()
@@ -101,7 +110,8 @@ ManagedObject* Game_BattleScreenController_GoToNextStage(Game_BattleScreenContro
 void Game_BattleResultSequences_ctor(Game_BattleResultSequences_t*, const ZentuMethod*) {}
 
 // States: 0 the click and full speed (and the pre-exit sequence awaited), 1 the menu's load, 2 the end.
-bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(
+    Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
     switch (it->m_State)
@@ -124,7 +134,8 @@ bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(Game_BattleR
 
 // States: 0 the choice (a challenge run ends here), 1 and 3 the load after the pre-exit sequence (3 with the
 // energy paid, whose notice follows), 2 the end.
-bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_MoveNext(
+    Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
     int32_t state = it->m_State;
@@ -175,8 +186,8 @@ bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_MoveNext(Game_BattleR
 }
 
 // States: 0 full speed and the click (and the pre-exit sequence awaited), 1 the next stage and its load, 2 the end.
-bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_t* it,
-                                                                        const ZentuMethod*)
+bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_MoveNext(
+    Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
     switch (it->m_State)

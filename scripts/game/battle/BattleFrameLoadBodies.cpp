@@ -49,7 +49,8 @@ void PlaceLoad(Game_BattleFrameLoad_t* self)
     int32_t enemies = 0;
     for (int32_t i = 0; i < wanted; ++i)
     {
-        const VornaEngine_Vector3_t at{self->origin.x + 1.5f + kEnemySpacing * float(i), self->origin.y, self->origin.z};
+        const VornaEngine_Vector3_t at{self->origin.x + 1.5f + kEnemySpacing * float(i), self->origin.y,
+                                       self->origin.z};
         VornaEngine_GameObject_t* enemy = Place(kEnemyPrefabs[i % 2], at);
         At<VornaEngine_GameObject_t*>(self->placedEnemies, i) = enemy;
         enemies += enemy != nullptr ? 1 : 0;
@@ -58,15 +59,15 @@ void PlaceLoad(Game_BattleFrameLoad_t* self)
     int32_t shots = 0;
     for (int32_t i = 0; i < self->shots; ++i)
     {
-        const VornaEngine_Vector3_t at{self->origin.x + 1.0f + kShotRange * float(i) / float(self->shots), self->origin.y + 1.0f,
-                                       self->origin.z};
+        const VornaEngine_Vector3_t at{self->origin.x + 1.0f + kShotRange * float(i) / float(self->shots),
+                                       self->origin.y + 1.0f, self->origin.z};
         VornaEngine_GameObject_t* shot = Place(kShotPrefab, at);
         At<VornaEngine_GameObject_t*>(self->placedShots, i) = shot;
         shots += shot != nullptr ? 1 : 0;
     }
     const int64_t tenths = static_cast<int64_t>(Call_VornaEngine_Time_get_time() * 10.0f);
-    Log(Concat({Text("BattleFrameLoad: "), Decimal(live + enemies), Text(" enemies, "), Decimal(shots), Text(" shots placed at "),
-                Decimal(tenths / 10), Text("."), Decimal(tenths % 10), Text(" s")}));
+    Log(Concat({Text("BattleFrameLoad: "), Decimal(live + enemies), Text(" enemies, "), Decimal(shots),
+                Text(" shots placed at "), Decimal(tenths / 10), Text("."), Decimal(tenths % 10), Text(" s")}));
 }
 
 void MoveShots(Game_BattleFrameLoad_t* self, float dt)

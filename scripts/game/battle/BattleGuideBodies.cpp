@@ -18,24 +18,27 @@ static VornaEngine_Collider_t* BoxCollider(GameObject* box)
 {
     return zentu::gen::NotNull(Component<VornaEngine_Collider_t>(box));
 }
-void SetBoxTappable(GameObject* box, bool tappable) { Call_VornaEngine_Collider_set_enabled_Boolean(BoxCollider(box), tappable); }
+void SetBoxTappable(GameObject* box, bool tappable)
+{
+    Call_VornaEngine_Collider_set_enabled_Boolean(BoxCollider(box), tappable);
+}
 
 // The label at the path under the box set to the localised text of the key; a missing label is a null reference.
 static void SetBoxLabel(GameObject* box, const char* path, ManagedString* text)
 {
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(box), path)), text);
 }
-void PrepareGuideBox(GameObject* box, const char* key)
-{
-    SetBoxLabel(box, roles::kGuideBoxTextChild, Localised(key));
-}
+void PrepareGuideBox(GameObject* box, const char* key) { SetBoxLabel(box, roles::kGuideBoxTextChild, Localised(key)); }
 
 static GameObject* FindGuide(Screen* self)
 {
     self->guidePopup = zentu::gen::NotNull(FindChild(self->uiRoot, roles::kGuidePopupChild));
     return self->guidePopup;
 }
-static GameObject* GuideBox(Screen* self, const char* path) { return zentu::gen::NotNull(FindChild(self->guidePopup, path)); }
+static GameObject* GuideBox(Screen* self, const char* path)
+{
+    return zentu::gen::NotNull(FindChild(self->guidePopup, path));
+}
 static void HideGuideBox(Screen* self, const char* path) { SetShown(GuideBox(self, path), false); }
 
 // What one of the single-box steps hides and shows, and the key of the box it shows.
@@ -45,7 +48,8 @@ struct GuideStep
     const char* shows;
     const char* key;
 };
-constexpr GuideStep kStep3 = {{roles::kGuideBoxDChild, roles::kGuideBoxCChild}, roles::kGuideBoxEChild, roles::kGuideKey7};
+constexpr GuideStep kStep3 = {
+    {roles::kGuideBoxDChild, roles::kGuideBoxCChild}, roles::kGuideBoxEChild, roles::kGuideKey7};
 constexpr GuideStep kStep4 = {{roles::kGuideBoxEChild, nullptr}, roles::kGuideBoxFChild, roles::kGuideKey8};
 constexpr GuideStep kStep5 = {{roles::kGuideBoxFChild, nullptr}, roles::kGuideBoxGChild, roles::kGuideKey9};
 
@@ -84,7 +88,8 @@ bool RunGuideStep(Iterator* it, const GuideStep& step)
 static int32_t StageKey() { return Call_Game_GameState_get_CurrentStage() * 10 + Call_Game_GameState_get_StageTier(); }
 static Game_StageInfoRecord_t DialogueRecord()
 {
-    return Call_Game_StageInfoTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageInfoTable_get_Instance()), StageKey());
+    return Call_Game_StageInfoTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageInfoTable_get_Instance()),
+                                                    StageKey());
 }
 // The localised text of line n: the stage key, the separator, n.
 static ManagedString* DialogueLineText(int32_t line)
@@ -92,7 +97,10 @@ static ManagedString* DialogueLineText(int32_t line)
     const std::string key = std::to_string(StageKey()) + roles::kDialogueKeySeparator + std::to_string(line);
     return Localised(key.c_str());
 }
-static GameObject* NoticeChild(Screen* self, const char* path) { return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->noticePanel), path)); }
+static GameObject* NoticeChild(Screen* self, const char* path)
+{
+    return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->noticePanel), path));
+}
 static Game_UILabel_t* NoticeLabel(Screen* self, const char* path)
 {
     return zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(NoticeChild(self, path)));
@@ -120,8 +128,8 @@ static void SetPlayerCollider(Screen* self, bool enabled)
 using namespace battle_screen;
 
 // Boxes A and B give way to C (never tappable) and D (tappable after a second, with the potion count).
-bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_t* it,
-                                                                           const ZentuMethod*)
+bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -155,25 +163,26 @@ bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_MoveNext(Game_Ba
     }
 }
 
-bool Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator_t* it,
-                                                                           const ZentuMethod*)
+bool Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunGuideStep(it, kStep3);
 }
-bool Game_BattleScreenController_U3CShowGuideStep4U3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowGuideStep4U3Ec_Iterator_t* it,
-                                                                           const ZentuMethod*)
+bool Game_BattleScreenController_U3CShowGuideStep4U3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CShowGuideStep4U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunGuideStep(it, kStep4);
 }
-bool Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator_t* it,
-                                                                           const ZentuMethod*)
+bool Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CShowGuideStep5U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return RunGuideStep(it, kStep5);
 }
 
 // The guide away, the controls on and the clock going; half a second later the tutorial is recorded as done
 // and the battle goes on.
-bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -200,8 +209,8 @@ bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_MoveNext(Game_Battle
 
 // The dialogue plays at the player's frontier only: line 1 in, the next button after it, then polls until
 // the last line has been paged past.
-bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_t* it,
-                                                                              const ZentuMethod*)
+bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -223,7 +232,9 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(Game
         SetShown(NoticeChild(self, roles::kDialogueNextChild), false);
         const Game_StageInfoRecord_t record = DialogueRecord();
         Call_Game_UILabel_set_text_String(text, DialogueLineText(self->dialogueLine));
-        Call_Game_UILabel_set_text_String(speaker, Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), record.InfoTextKey));
+        Call_Game_UILabel_set_text_String(
+            speaker, Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(),
+                                                                  record.InfoTextKey));
         Call_Game_AtlasSprite_set_spriteName_String(portrait, record.InfoTextKey);
         Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(text), 0.0f);
         SetShown(self->noticePanel, true);
@@ -239,7 +250,10 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(Game
         [[fallthrough]];
     case 3:
         if (!self->noticeAcknowledged)
-            return zentu::gen::Yield(it, 3, reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kPauseBrieflyCoroutine))));
+            return zentu::gen::Yield(
+                it, 3,
+                reinterpret_cast<ManagedObject*>(
+                    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kPauseBrieflyCoroutine))));
         SetShown(self->noticePanel, false);
         self->autoSuspended = false;
         self->clockPaused = false;
@@ -251,8 +265,8 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(Game
 }
 
 // One line on, or the dialogue finished after the last line (the panel closes at the next poll).
-bool Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_t* it,
-                                                                                 const ZentuMethod*)
+bool Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -276,7 +290,8 @@ bool Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_MoveNext(G
     }
 }
 
-bool Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -291,7 +306,8 @@ bool Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_MoveNext(Game_Batt
 
 // The camera held and glided to the focus (the battle camera 3 units short of it at height 1, the second
 // view to it), 3 s there, then the camera's follow back and the battle handed back in two beats.
-bool Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -306,7 +322,8 @@ bool Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_MoveNext(Game_Battle
         self->enemiesActive = false;
         self->cameraHold = true;
         const V3 focus = zentu::gen::NotNull(self->stageDirector)->focusPosition;
-        MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, focus.x - 3.0f}, {roles::kTweenYKey, 1.0f}}, 1.5f, roles::kEaseB);
+        MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, focus.x - 3.0f}, {roles::kTweenYKey, 1.0f}}, 1.5f,
+                    roles::kEaseB);
         MoveLocal(self->secondaryView, roles::kTweenXKey, focus.x, 1.5f, roles::kEaseB);
         return zentu::gen::Yield(it, 1, Wait(3.0f));
     }

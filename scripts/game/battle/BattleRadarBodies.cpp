@@ -37,25 +37,29 @@ Transform* RadarPanelChild(Radar* self, const char* path)
 // The marker's sprite (on its sprite child); none raises the null-reference error.
 Game_AtlasSprite_t* RadarMarkerSprite(GameObject* marker)
 {
-    Transform* child = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(marker), Text(roles::kRadarMarkerSprite)));
+    Transform* child = zentu::gen::NotNull(
+        Call_VornaEngine_Transform_Find_String(TransformOf(marker), Text(roles::kRadarMarkerSprite)));
     return zentu::gen::NotNull(Component<Game_AtlasSprite_t>(GameObjectOf(child)));
 }
 zentu::vm::ManagedArray* RadarObjectArray(int32_t length)
 {
-    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), static_cast<uint32_t>(length));
+    return zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), static_cast<uint32_t>(length));
 }
 void RadarAppendAll(System_Collections_ArrayList_t* list, zentu::vm::ManagedArray* objects)
 {
     const int32_t count = objects == nullptr ? 0 : static_cast<int32_t>(objects->length);
     for (int32_t i = 0; i < count; ++i)
-        CallVirtual_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(At<GameObject*>(objects, i)));
+        CallVirtual_System_Collections_ArrayList_Add_Object(
+            list, reinterpret_cast<ManagedObject*>(At<GameObject*>(objects, i)));
 }
 } // namespace
 
 void Game_BattleRadar_Start(Radar* self, const ZentuMethod*)
 {
     GameObject* root = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot)));
-    Transform* panel = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(root), Text(roles::kRadarPanelChild)));
+    Transform* panel =
+        zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(root), Text(roles::kRadarPanelChild)));
     self->radarPanel = GameObjectOf(panel);
     Call_VornaEngine_GameObject_SetActive_Boolean(self->radarPanel, false);
 }
@@ -68,14 +72,17 @@ void Game_BattleRadar_Begin(Radar* self, const ZentuMethod*)
     self->markerRoot = RadarPanelChild(self, roles::kRadarMarkerRoot);
     self->markerTemplate = GameObjectOf(RadarPanelChild(self, roles::kRadarMarkerTemplate));
 
-    self->playerTransform = TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
+    self->playerTransform =
+        TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
     self->cameraTransform = TransformOf(Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject)));
-    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    GameObject* manager =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->stageDirector = Component<Game_StageDirector_t>(manager);
 
     if (self->versusMode)
     {
-        self->opponentTransform = TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kVersusHeroTag)));
+        self->opponentTransform =
+            TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kVersusHeroTag)));
         self->opponentMarker = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object(self->markerTemplate)));
         Game_AtlasSprite_t* sprite = RadarMarkerSprite(self->opponentMarker);
@@ -87,12 +94,14 @@ void Game_BattleRadar_Begin(Radar* self, const ZentuMethod*)
     }
     else
     {
-        Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(zentu::gen::NotNull(self->markerPool),
-                                                                   GameObjectOf(RadarPanelChild(self, roles::kRadarPooledMarker)), self->maxMarkers);
+        Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(
+            zentu::gen::NotNull(self->markerPool), GameObjectOf(RadarPanelChild(self, roles::kRadarPooledMarker)),
+            self->maxMarkers);
         self->markers = RadarObjectArray(self->maxMarkers);
     }
     if (Call_Game_GameState_get_FlagA())
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->radarPanel), V3{400.0f, 380.0f, 0.0f});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->radarPanel),
+                                                                         V3{400.0f, 380.0f, 0.0f});
 }
 
 void Game_BattleRadar_Update(Radar* self, const ZentuMethod*)
@@ -104,9 +113,10 @@ void Game_BattleRadar_Update(Radar* self, const ZentuMethod*)
         self->playerX = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->playerTransform)).x;
         if (self->versusMode)
         {
-            self->opponentPosition = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->opponentTransform));
-            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->opponentMarker),
-                                                                           V3{self->opponentPosition.x * self->radarScale, kBossRow, 0.0f});
+            self->opponentPosition =
+                Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->opponentTransform));
+            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+                TransformOf(self->opponentMarker), V3{self->opponentPosition.x * self->radarScale, kBossRow, 0.0f});
         }
         else
             Call_Game_BattleRadar_Refresh(self);
@@ -129,12 +139,13 @@ void Game_BattleRadar_Refresh(Radar* self, const ZentuMethod*)
     const int32_t count = CallVirtual_System_Collections_ArrayList_get_Count(self->trackedObjects);
     if (count < 1)
         return;
-    self->trackedPositions = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Vector3),
-                                                                      static_cast<uint32_t>(count));
+    self->trackedPositions = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Vector3), static_cast<uint32_t>(count));
     self->markers = RadarObjectArray(count);
     for (int32_t i = 0; i < count && i < self->maxMarkers; ++i)
     {
-        GameObject* tracked = zentu::gen::NotNull(IsInst_VornaEngine_GameObject(CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->trackedObjects, i)));
+        GameObject* tracked = zentu::gen::NotNull(IsInst_VornaEngine_GameObject(
+            CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->trackedObjects, i)));
         const V3 local = Call_VornaEngine_Transform_get_localPosition(TransformOf(tracked));
         At<V3>(self->trackedPositions, i) = local;
         GameObject* marker = zentu::gen::NotNull(Call_Game_GameObjectPool_Take(self->markerPool));
@@ -143,13 +154,17 @@ void Game_BattleRadar_Refresh(Radar* self, const ZentuMethod*)
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(markerTransform, self->markerRoot);
         const float x = (local.x - self->playerX) * self->radarScale;
         const bool boss = Call_VornaEngine_GameObject_CompareTag_String(tracked, Text(roles::kBossTag));
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(markerTransform, V3{x, boss ? kBossRow : kEnemyRow, 0.0f});
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(markerTransform, V3{kMarkerScale, kMarkerScale, kMarkerScale});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(markerTransform,
+                                                                         V3{x, boss ? kBossRow : kEnemyRow, 0.0f});
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(markerTransform,
+                                                                      V3{kMarkerScale, kMarkerScale, kMarkerScale});
         Call_Game_Widget_set_width_Int32(RadarMarkerSprite(marker), boss ? kBossMarkerWidth : kEnemyMarkerWidth);
         if (boss && !self->approachStarted &&
-            local.x < Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->cameraTransform)).x + kBossApproachDistance)
+            local.x < Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->cameraTransform)).x +
+                          kBossApproachDistance)
         {
-            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(zentu::gen::NotNull(self->stageDirector), Text(roles::kFlankPairsCoroutine));
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(zentu::gen::NotNull(self->stageDirector),
+                                                                 Text(roles::kFlankPairsCoroutine));
             self->approachStarted = true;
         }
         Call_VornaEngine_GameObject_SetActive_Boolean(marker, std::fabs(x) < kShownHalfWidth);

@@ -21,12 +21,15 @@ constexpr const char* kTimeUpText = "TIME UP";
 
 ManagedObject* ScreenComponent(GameObject* o, int32_t type)
 {
-    return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
+    return o == nullptr ? nullptr
+                        : reinterpret_cast<ManagedObject*>(
+                              Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
 }
 void Place(GameObject* o, V3 at)
 {
     if (o != nullptr)
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(o), at);
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(o),
+                                                                         at);
 }
 void ShowIfAny(GameObject* o, bool shown)
 {
@@ -61,7 +64,8 @@ void Click()
         Text(roles::kClickSound), false, 0.0f, kManagerDefault, kManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
 }
 // A move of the tween engine to coordinates in local space over the seconds, with an ease when given.
-void MoveLocalTo(GameObject* o, std::initializer_list<std::pair<const char*, float>> to, float seconds, const char* ease)
+void MoveLocalTo(GameObject* o, std::initializer_list<std::pair<const char*, float>> to, float seconds,
+                 const char* ease)
 {
     if (o == nullptr)
         return;
@@ -82,9 +86,13 @@ void MoveLocalTo(GameObject* o, std::initializer_list<std::pair<const char*, flo
         At<ManagedObject*>(pairs, n++) = AsObject(Text(roles::kTweenEaseKey));
         At<ManagedObject*>(pairs, n++) = AsObject(Text(ease));
     }
-    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(o, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        o, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }
-void MoveLocal(GameObject* o, const char* axis, float value, float seconds, const char* ease) { MoveLocalTo(o, {{axis, value}}, seconds, ease); }
+void MoveLocal(GameObject* o, const char* axis, float value, float seconds, const char* ease)
+{
+    MoveLocalTo(o, {{axis, value}}, seconds, ease);
+}
 // Game data: the captions' child paths under their panels and their text keys; the hint's stage and its
 // texts (the confirm and cancel keys are the screen's shared captions).
 constexpr const char* kHudTimeCaption = "TimeCaption";
@@ -141,8 +149,8 @@ GameObject* PlaceStageBackdrop(GameObject* holder, ManagedString* scenery)
                                                    Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
     if (backdrop == nullptr)
         return nullptr;
-    Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(Call_VornaEngine_GameObject_get_transform(backdrop),
-                                                                       Call_VornaEngine_GameObject_get_transform(holder), false);
+    Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(
+        Call_VornaEngine_GameObject_get_transform(backdrop), Call_VornaEngine_GameObject_get_transform(holder), false);
     SetShown(backdrop, true);
     return backdrop;
 }
@@ -169,7 +177,8 @@ void BeginPositionMap(Screen* self)
 }
 void CountBattleStarted()
 {
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kBattlesStartedKey), PrefInt(roles::kBattlesStartedKey) + 1);
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kBattlesStartedKey),
+                                                     PrefInt(roles::kBattlesStartedKey) + 1);
 }
 } // namespace battle_screen
 
@@ -219,7 +228,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->goldLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->hudPanel, roles::kGoldLabelChild));
     self->centreTitle = FindChild(self->uiRoot, roles::kCentreTitleChild);
     GameObject* controls = FindChild(self->uiRoot, roles::kTouchTrackerObject);
-    self->touchControls = IsInst_VornaEngine_Behaviour(ScreenComponent(controls, zentu::gen::kType_Game_VCTouchTracker));
+    self->touchControls =
+        IsInst_VornaEngine_Behaviour(ScreenComponent(controls, zentu::gen::kType_Game_VCTouchTracker));
     self->backdropHolder = FindChild(self->uiRoot, roles::kBackdropHolderChild);
     self->warningClockLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->uiRoot, roles::kWarningClockChild));
     // 9.-12. The player object and the start positions.
@@ -227,7 +237,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     {
         VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kPlayerPrefab));
         if (prefab != nullptr)
-            self->playerObject = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+            self->playerObject = IsInst_VornaEngine_GameObject(
+                reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
     }
     if (self->player == nullptr)
         self->player = self->playerObject;
@@ -236,7 +247,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     SetPanelAlpha(self->hudPanel, 0.0f);
     Place(self->hudPanel, V3{-427.0f, 1000.0f, 0.0f});
     if (self->playerObject != nullptr)
-        Call_VornaEngine_GameObject_AddComponent_System_Type(self->playerObject, TypeObjectOf(zentu::gen::kType_Game_HeroHealth));
+        Call_VornaEngine_GameObject_AddComponent_System_Type(self->playerObject,
+                                                             TypeObjectOf(zentu::gen::kType_Game_HeroHealth));
     self->hero = ComponentIfAny<Game_HeroBase_t>(own);
     self->stageDirector = ComponentIfAny<Game_StageDirector_t>(own);
     ShowIfAny(self->resultPanel, false);
@@ -244,9 +256,11 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     ShowIfAny(self->pickConfirmPanel, false);
     // 15.-16. The stage's title and the wave row's clock limits (event stages by their own id).
     const int32_t stage = Call_Game_GameState_get_CurrentStage();
-    Game_StageRecord_t record = Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
+    Game_StageRecord_t record =
+        Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
     const int32_t key = Call_Game_GameState_get_FlagB() ? stage : Call_Game_GameState_GetStageKey_Int32(stage);
-    const Game_WaveRecord_t wave = Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key);
+    const Game_WaveRecord_t wave =
+        Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key);
     self->targetTime = wave.TargetTime;
     self->remainingTime = wave.TimeLimit;
     ManagedString* titleKey = record.TitleKey;
@@ -270,7 +284,8 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
         // The stage's own music, the entry named after its scenery, kept through the battle; a stage without a
         // scenery's music (an event stage, or data without the entry) goes on with the battle scene's music
         // rather than asking for an entry that is not there.
-        if (!IsNullOrEmpty(record.SceneName) && Call_Game_SoundManager_GetMusicEntry_String(record.SceneName) != nullptr)
+        if (!IsNullOrEmpty(record.SceneName) &&
+            Call_Game_SoundManager_GetMusicEntry_String(record.SceneName) != nullptr)
         {
             Call_Game_SoundManager_SetKeepMusic_Boolean(true);
             Call_Game_SoundManager_PlayMusic_String_Boolean_Int32(record.SceneName, false, 0);
@@ -293,8 +308,9 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     if (self->centreTitle != nullptr)
     {
         if (!IsNullOrEmpty(titleKey))
-            SetLabelIfAny(ComponentIfAny<Game_UILabel_t>(self->centreTitle),
-                     Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), titleKey));
+            SetLabelIfAny(
+                ComponentIfAny<Game_UILabel_t>(self->centreTitle),
+                Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), titleKey));
         SetShown(self->centreTitle, true);
     }
     Call_Game_BattleScreenController_FindRewardPanels(self);
@@ -335,9 +351,9 @@ void Game_BattleScreenController_LocaliseLabels(Game_BattleScreenController_t* s
         const char* path;
         const char* key;
     } captions[] = {
-        {self->hudPanel, kHudTimeCaption, kTimeKey},      {self->hudPanel, kHudGoldCaption, kGoldKey},
-        {self->hudPanel, kHudHpCaption, kHpKey},          {self->hudPanel, kHudSpCaption, kSpKey},
-        {self->pausePanel, kPauseTitle, kPauseTitleKey},  {self->pausePanel, kPauseNote, kPauseNoteKey},
+        {self->hudPanel, kHudTimeCaption, kTimeKey},       {self->hudPanel, kHudGoldCaption, kGoldKey},
+        {self->hudPanel, kHudHpCaption, kHpKey},           {self->hudPanel, kHudSpCaption, kSpKey},
+        {self->pausePanel, kPauseTitle, kPauseTitleKey},   {self->pausePanel, kPauseNote, kPauseNoteKey},
         {self->bannerPanel, kBannerCaption, kContinueKey}, {self->bannerPanel, kBannerRevive, kReviveKey},
     };
     for (const auto& caption : captions)
@@ -410,10 +426,12 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
                     Call_Game_BattleScreenController_StartTimedModeEnd(self);
                 else
                 {
-                    SetLabelIfAny(ComponentIfAny<Game_UILabel_t>(FindChild(self->bannerPanel, roles::kTimeUpLabelChild)),
-                             Text(kTimeUpText));
+                    SetLabelIfAny(
+                        ComponentIfAny<Game_UILabel_t>(FindChild(self->bannerPanel, roles::kTimeUpLabelChild)),
+                        Text(kTimeUpText));
                     if (!Call_Game_GameState_get_FlagB())
-                        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kRevivalCountdownCoroutine));
+                        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self,
+                                                                             Text(roles::kRevivalCountdownCoroutine));
                     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kDefeatCoroutine));
                 }
             }
@@ -442,17 +460,18 @@ void Game_BattleScreenController_RefreshGoldLabel(Game_BattleScreenController_t*
     SetLabelIfAny(self->goldLabel, Decimal(static_cast<int64_t>(Call_Game_GameState_get_Gold()) + self->goldEarned));
 }
 
-void Game_BattleScreenController_FadeSkillOverlay_Boolean(Game_BattleScreenController_t* self, bool release_, const ZentuMethod*)
+void Game_BattleScreenController_FadeSkillOverlay_Boolean(Game_BattleScreenController_t* self, bool release_,
+                                                          const ZentuMethod*)
 {
-    GameObject* overlay = self->dimOverlaySprite == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(self->dimOverlaySprite);
+    GameObject* overlay =
+        self->dimOverlaySprite == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(self->dimOverlaySprite);
     if (!release_)
     {
         Fade(overlay, 0.2f, 0.6f);
         return;
     }
-    auto busy = [](auto* hero) {
-        return hero != nullptr && (hero->skill1Busy || hero->skill2Busy || hero->skill3Busy || hero->skill4Busy);
-    };
+    auto busy = [](auto* hero)
+    { return hero != nullptr && (hero->skill1Busy || hero->skill2Busy || hero->skill3Busy || hero->skill4Busy); };
     if (busy(self->hero))
         return;
     if (Call_Game_GameState_get_FlagC() && self->timedModeHero != nullptr && busy(self->timedModeHero))
@@ -485,8 +504,8 @@ void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, cons
         Call_VornaEngine_Time_set_timeScale_Single(0.0f);
 }
 
-bool Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_t* it,
-                                                                            const ZentuMethod*)
+bool Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -547,8 +566,8 @@ void Game_BattleScreenController_OpenStageHintLink(Game_BattleScreenController_t
 }
 
 // Two scene objects slide to x 0 two seconds in; the sequence reads nothing of the screen.
-bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_t* it,
-                                                                                const ZentuMethod*)
+bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -556,15 +575,16 @@ bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_MoveNext(Ga
         return zentu::gen::Yield(it, 1, Wait(2.0f));
     case 1:
         for (const char* name : {roles::kSlideInObjectA, roles::kSlideInObjectB})
-            MoveLocal(Call_VornaEngine_GameObject_Find_String(Text(name)), roles::kTweenXKey, 0.0f, 1.5f, roles::kFirstEase);
+            MoveLocal(Call_VornaEngine_GameObject_Find_String(Text(name)), roles::kTweenXKey, 0.0f, 1.5f,
+                      roles::kFirstEase);
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);
     }
 }
 
-bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_t* it,
-                                                                            const ZentuMethod*)
+bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -572,7 +592,10 @@ bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(Game_B
         // A stage with dialogue lines plays them first (at the player's frontier only; the dialogue itself
         // decides), the enemies held and the camera still, and the opening waits for the last tap.
         if (StageDialogueLines() > 0)
-            return zentu::gen::Yield(it, 1, reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(it->m_This, Text(roles::kStageDialogueCoroutine))));
+            return zentu::gen::Yield(
+                it, 1,
+                reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
+                    it->m_This, Text(roles::kStageDialogueCoroutine))));
         [[fallthrough]];
     case 1:
         it->m_This->enemiesActive = true;
@@ -584,8 +607,8 @@ bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(Game_B
 }
 
 // The opening (states in the order of its steps; 20 finishes every path that hands control over).
-bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_t* it,
-                                                                                const ZentuMethod*)
+bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     const bool timed = Call_Game_GameState_get_FlagC();
@@ -606,7 +629,8 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(Ga
         // The position map starts once, at the hand-over (step 13 or the guide's end), not here as well.
         self->screenWidth = static_cast<float>(Call_VornaEngine_Screen_get_width());
         self->screenHeight = static_cast<float>(Call_VornaEngine_Screen_get_height());
-        self->layoutOffsetY = self->screenHeight > 0.0f && self->screenWidth / self->screenHeight < 1.34f ? -156.0f : 0.0f;
+        self->layoutOffsetY =
+            self->screenHeight > 0.0f && self->screenWidth / self->screenHeight < 1.34f ? -156.0f : 0.0f;
         SetTouchControls(self, false);
         if (!timed)
             Place(self->hudPanel, V3{-427.0f, self->layoutOffsetY, 0.0f});
@@ -614,8 +638,12 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(Ga
         if (!challenge)
             self->clockRunning = true;
         if (timed && self->timedModeHero != nullptr)
-            Call_Game_HeroTypeD_Speak_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroIntroLine(), 2.0f);
-        return zentu::gen::Yield(it, 3, reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(timed ? roles::kPanTimedCameraCoroutine : roles::kOpeningHandOverCoroutine))));
+            Call_Game_HeroTypeD_Speak_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroIntroLine(),
+                                                    2.0f);
+        return zentu::gen::Yield(
+            it, 3,
+            reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
+                self, Text(timed ? roles::kPanTimedCameraCoroutine : roles::kOpeningHandOverCoroutine))));
     }
     case 3:
         return zentu::gen::Yield(it, 4, Wait(0.5f));

@@ -17,12 +17,13 @@ constexpr const char* kHudResetChild = "Clock";
 
 void PlaceAtMiddle(GameObject* o)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)),
-                                                                     VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)), VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f});
 }
 GameObject* ControlsRoot(Screen* self)
 {
-    GameObject* root = self->uiRoot != nullptr ? self->uiRoot : Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+    GameObject* root =
+        self->uiRoot != nullptr ? self->uiRoot : Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     return root == nullptr ? nullptr : FindChild(root, roles::kControlsRootChild);
 }
 } // namespace battle_screen_clock
@@ -36,12 +37,14 @@ void Game_BattleScreenController_HideControls(Game_BattleScreenController_t* sel
     GameObject* controls = ControlsRoot(self);
     if (controls == nullptr)
         return;
-    GameObject* knob = FindChild(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot)), roles::kJoystickKnobChild);
+    GameObject* knob =
+        FindChild(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot)), roles::kJoystickKnobChild);
     SetShown(controls, false);
     if (knob != nullptr)
     {
-        Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(Call_VornaEngine_GameObject_get_transform(knob),
-                                                                            Call_VornaEngine_GameObject_get_transform(controls), false);
+        Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(
+            Call_VornaEngine_GameObject_get_transform(knob), Call_VornaEngine_GameObject_get_transform(controls),
+            false);
         PlaceAtMiddle(knob);
     }
 }
@@ -53,7 +56,8 @@ void Game_BattleScreenController_StopCountdown(Game_BattleScreenController_t* se
         SetShown(Call_VornaEngine_Component_get_gameObject(self->warningClockLabel), false);
 }
 
-void Game_BattleScreenController_ShowResultControls_Boolean(Game_BattleScreenController_t* self, bool shown_, const ZentuMethod*)
+void Game_BattleScreenController_ShowResultControls_Boolean(Game_BattleScreenController_t* self, bool shown_,
+                                                            const ZentuMethod*)
 {
     self->resultControlsShown = shown_;
     if (self->resultPanel == nullptr)

@@ -33,7 +33,8 @@ void Click();
 // A move of the tween engine to one coordinate in local space over the seconds, with an ease when given.
 void MoveLocal(GameObject* o, const char* axis, float value, float seconds, const char* ease);
 // The same to several coordinates at once (axis, value), in one move.
-void MoveLocalTo(GameObject* o, std::initializer_list<std::pair<const char*, float>> to, float seconds, const char* ease);
+void MoveLocalTo(GameObject* o, std::initializer_list<std::pair<const char*, float>> to, float seconds,
+                 const char* ease);
 // The tutorial guide's boxes (BattleGuideBodies.cpp): a box's collider on or off (a box without one is the
 // runtime's null reference), and a box's text label set to the localised text of the key.
 void SetBoxTappable(GameObject* box, bool tappable);

@@ -37,7 +37,10 @@ void Game_VCButtonVisual_ctor(TouchButtonVisual* self, const ZentuMethod*)
     self->requireCollider = true;
 }
 void Game_VCButtonWidget_ctor(Game_VCButtonWidget_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
-void Game_VCButtonSpriteKit_ctor(Game_VCButtonSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCButtonVisual_ctor(self); }
+void Game_VCButtonSpriteKit_ctor(Game_VCButtonSpriteKit_t* self, const ZentuMethod*)
+{
+    Call_Game_VCButtonVisual_ctor(self);
+}
 void Game_VCButtonGuiTexture_ctor(Game_VCButtonGuiTexture_t* self, const ZentuMethod*)
 {
     Call_Game_VCButtonVisual_ctor(self);
@@ -73,7 +76,10 @@ void Game_VCButtonBase_SetPressed_Boolean(TouchButton* self, bool value_, const 
         self->touch = nullptr;
     }
 }
-void Game_VCButtonBase_ForceRelease(TouchButton* self, const ZentuMethod*) { Call_Game_VCButtonBase_SetPressed_Boolean(self, false); }
+void Game_VCButtonBase_ForceRelease(TouchButton* self, const ZentuMethod*)
+{
+    Call_Game_VCButtonBase_SetPressed_Boolean(self, false);
+}
 void Game_VCButtonBase_SetForcePressed_Boolean(TouchButton* self, bool value_, const ZentuMethod*)
 {
     self->forcePressed = value_;
@@ -121,7 +127,8 @@ void Game_VCButtonBase_Update(TouchButton* self, const ZentuMethod*)
         for (int32_t i = 0; records != nullptr && i < cs::RecordCount(records); ++i)
         {
             cs::Record* record = cs::RecordAt(records, i);
-            if (!Call_Game_VCTouchRecord_IsActive(record) || (self->requireTouchBegin && record->phase != cs::kPhaseBegan))
+            if (!Call_Game_VCTouchRecord_IsActive(record) ||
+                (self->requireTouchBegin && record->phase != cs::kPhaseBegan))
                 continue;
             if (!self->acceptAnyTouch && !CallVirtual_Game_VCButtonBase_Colliding_Game_VCTouchRecord(self, record))
                 continue;
@@ -166,11 +173,14 @@ bool Game_VCButtonVisual_SetupObjects(TouchButtonVisual* self, const ZentuMethod
         self->upObject = game::GameObjectOf(self);
     }
     if (self->colliderObject == nullptr)
-        self->colliderObject = self->upObject != nullptr ? self->upObject : (self->downObject != nullptr ? self->downObject : game::GameObjectOf(self));
+        self->colliderObject = self->upObject != nullptr
+                                   ? self->upObject
+                                   : (self->downObject != nullptr ? self->downObject : game::GameObjectOf(self));
     Call_Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(self, self->colliderObject);
     if (self->requireCollider && self->touchCollider == nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kButtonNeedsColliderError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self),
+                                                                               Text(cs::kButtonNeedsColliderError));
         return false;
     }
     return true;
@@ -203,7 +213,8 @@ void Game_VCButtonWidget_InitVisuals(Game_VCButtonWidget_t* self, const ZentuMet
     if (self->upObject != nullptr)
         self->upVisual = IsInst_VornaEngine_Behaviour(cs::ComponentOf(self->upObject, zentu::gen::kType_Game_Widget));
     if (self->downObject != nullptr)
-        self->downVisual = IsInst_VornaEngine_Behaviour(cs::ComponentOf(self->downObject, zentu::gen::kType_Game_Widget));
+        self->downVisual =
+            IsInst_VornaEngine_Behaviour(cs::ComponentOf(self->downObject, zentu::gen::kType_Game_Widget));
 }
 
 // The state shown, then the panel of the widget now shown refreshed when its widgets are static (such a
@@ -244,10 +255,12 @@ bool Game_VCButtonGuiTexture_Init(Game_VCButtonGuiTexture_t* self, const ZentuMe
         return false;
     if (self->touchCollider != nullptr)
         return true;
-    self->colliderTexture = IsInst_VornaEngine_GUITexture(cs::ComponentOf(self->colliderObject, zentu::gen::kType_VornaEngine_GUITexture));
+    self->colliderTexture =
+        IsInst_VornaEngine_GUITexture(cs::ComponentOf(self->colliderObject, zentu::gen::kType_VornaEngine_GUITexture));
     if (self->colliderTexture == nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(GameObjectOf(self), Text(cs::kNeitherColliderNorTextureError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(
+            GameObjectOf(self), Text(cs::kNeitherColliderNorTextureError));
         return false;
     }
     return true;
@@ -263,14 +276,16 @@ void Game_VCButtonGuiTexture_InitVisuals(Game_VCButtonGuiTexture_t* self, const 
 
 // With a collider its projected box; without one the collider texture's screen rectangle grown or shrunk
 // about its centre by hitRectScale, left and bottom edges in, right and top edges out.
-bool Game_VCButtonGuiTexture_Colliding_Game_VCTouchRecord(Game_VCButtonGuiTexture_t* self, cs::Record* record_, const ZentuMethod*)
+bool Game_VCButtonGuiTexture_Colliding_Game_VCTouchRecord(Game_VCButtonGuiTexture_t* self, cs::Record* record_,
+                                                          const ZentuMethod*)
 {
     if (self->touchCollider != nullptr && Alive(self->touchCollider))
         return Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(self, record_->position.x, record_->position.y);
     if (self->colliderTexture == nullptr || !Alive(self->colliderTexture))
         return false;
     VornaEngine_Rect_t rect = Call_VornaEngine_GUIElement_GetScreenRect(self->colliderTexture);
-    Call_Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(&rect, self->hitRectScale.x, self->hitRectScale.y);
+    Call_Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(&rect, self->hitRectScale.x,
+                                                                        self->hitRectScale.y);
     const float x = record_->position.x, y = record_->position.y;
     return x >= rect.m_XMin && x < rect.m_XMin + rect.m_Width && y >= rect.m_YMin && y < rect.m_YMin + rect.m_Height;
 }

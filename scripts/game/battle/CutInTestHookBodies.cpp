@@ -28,14 +28,14 @@ void StartWhenDue(Game_CutInTestHook_t* self, const char* key, const char* corou
     if (started || at <= 0 || self->elapsed < static_cast<float>(at))
         return;
     VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    auto* screen = manager == nullptr ? nullptr
-                                      : Component<Game_BattleScreenController_t>(manager);
+    auto* screen = manager == nullptr ? nullptr : Component<Game_BattleScreenController_t>(manager);
     if (screen == nullptr)
         return;
     started = true;
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, Text(coroutine));
     if (self->logStarts == 1)
-        Log(Concat({Text("CutInTestHook: "), Text(coroutine), Text(" started at "), Seconds(self->elapsed), Text(" s")}));
+        Log(Concat(
+            {Text("CutInTestHook: "), Text(coroutine), Text(" started at "), Seconds(self->elapsed), Text(" s")}));
 }
 // The save's drops as the battle's drop list (ids apart by commas; anything else is passed by).
 void PutSavedDrops()
@@ -56,7 +56,10 @@ void PutSavedDrops()
 }
 } // namespace cut_in_test_hook
 
-void Game_CutInTestHook_ctor(Game_CutInTestHook_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_CutInTestHook_ctor(Game_CutInTestHook_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_CutInTestHook_Update(Game_CutInTestHook_t* self, const ZentuMethod*)
 {
@@ -68,8 +71,7 @@ void Game_CutInTestHook_Update(Game_CutInTestHook_t* self, const ZentuMethod*)
     if (!self->dropsStarted && dropsAt > 0 && self->elapsed >= static_cast<float>(dropsAt))
     {
         VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-        auto* screen = manager == nullptr ? nullptr
-                                          : Component<Game_BattleScreenController_t>(manager);
+        auto* screen = manager == nullptr ? nullptr : Component<Game_BattleScreenController_t>(manager);
         if (screen != nullptr && screen->resultPanel != nullptr)
         {
             h::PutSavedDrops();
@@ -81,7 +83,8 @@ void Game_CutInTestHook_Update(Game_CutInTestHook_t* self, const ZentuMethod*)
             self->dropsStarted = true;
             Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, Text("RevealItemDrops"));
             if (self->logStarts == 1)
-                Log(Concat({Text("CutInTestHook: RevealItemDrops started at "), h::Seconds(self->elapsed), Text(" s")}));
+                Log(Concat(
+                    {Text("CutInTestHook: RevealItemDrops started at "), h::Seconds(self->elapsed), Text(" s")}));
         }
     }
 }

@@ -29,13 +29,15 @@ zentu::vm::ManagedClass* ClassOfType(int32_t type) { return zentu::vm::ZentuType
 template <typename T>
 T UnboxedArgument(System_Collections_ArrayList_t* args, int32_t k, int32_t type)
 {
-    ManagedObject* boxed = zentu::gen::CastTo<ManagedObject>(zentu::gen::NotNull(ArgumentAt(args, k)), ClassOfType(type));
+    ManagedObject* boxed =
+        zentu::gen::CastTo<ManagedObject>(zentu::gen::NotNull(ArgumentAt(args, k)), ClassOfType(type));
     return *static_cast<T*>(zentu::vm::ZentuUnbox(boxed));
 }
 Transform* TransformArgument(System_Collections_ArrayList_t* args, int32_t k)
 {
     ManagedObject* item = ArgumentAt(args, k);
-    return item == nullptr ? nullptr : zentu::gen::CastTo<Transform>(item, ClassOfType(zentu::gen::kType_VornaEngine_Transform));
+    return item == nullptr ? nullptr
+                           : zentu::gen::CastTo<Transform>(item, ClassOfType(zentu::gen::kType_VornaEngine_Transform));
 }
 V3 PointArgument(System_Collections_ArrayList_t* args, int32_t k)
 {
@@ -73,7 +75,8 @@ int32_t ShowPopup(Spawner* self, Transform* parent, V3 at, ManagedString* text, 
         return -1;
     Call_VornaEngine_GameObject_SetActive_Boolean(popup, true);
     Transform* t = TransformOf(popup);
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{kSpawnerPopupScale, kSpawnerPopupScale, kSpawnerPopupScale});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
+        t, V3{kSpawnerPopupScale, kSpawnerPopupScale, kSpawnerPopupScale});
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, V3{at.x, at.y + 1.4f, -10.0f});
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent);
     Game_UILabel_t* label = zentu::gen::NotNull(popups::PopupLabel(popup));
@@ -84,7 +87,8 @@ int32_t ShowPopup(Spawner* self, Transform* parent, V3 at, ManagedString* text, 
     // one unreadable glyph.
     Call_Game_UILabel_set_spacingX_Int32(label, -1);
     Call_Game_Widget_set_depth_Int32(label, 10);
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLowerLabelDepthCoroutine), AsObject(label));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLowerLabelDepthCoroutine),
+                                                                AsObject(label));
     popups::ShowChild(popup, roles::kPopupCriticalChild, size == kCriticalFontSize);
     popups::PlayPopupState(popup);
     return slot;
@@ -108,21 +112,26 @@ bool PopupStep(Spawner* self, System_Collections_ArrayList_t* args, PopupForm fo
         System_Collections_ArrayList_t* sparkArgs = New_System_Collections_ArrayList();
         CallVirtual_System_Collections_ArrayList_Add_Object(sparkArgs, AsObject(parent));
         CallVirtual_System_Collections_ArrayList_Add_Object(sparkArgs, ArgumentAt(args, 1));
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kSparkAtPointCoroutine), AsObject(sparkArgs));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kSparkAtPointCoroutine),
+                                                                    AsObject(sparkArgs));
     }
     else
     {
         Transform* anchor = zentu::gen::NotNull(TransformArgument(args, 1));
         if (form == PopupForm::AtTransform)
-            Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kSparkOnTransformCoroutine), AsObject(anchor));
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kSparkOnTransformCoroutine),
+                                                                        AsObject(anchor));
         at = Call_VornaEngine_Transform_get_position(anchor);
     }
     ManagedObject* textItem = ArgumentAt(args, 2);
-    ManagedString* text = textItem == nullptr ? nullptr : zentu::gen::CastTo<ManagedString>(textItem, ClassOfType(zentu::gen::kType_System_String));
+    ManagedString* text =
+        textItem == nullptr ? nullptr
+                            : zentu::gen::CastTo<ManagedString>(textItem, ClassOfType(zentu::gen::kType_System_String));
     const int32_t size = UnboxedArgument<int32_t>(args, 3, zentu::gen::kType_System_Int32);
     const int32_t slot = ShowPopup(self, parent, at, text, size);
     if (slot >= 0)
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_DamagePopupSpawner_ReturnPopup_Int32(self, slot));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+            self, Call_Game_DamagePopupSpawner_ReturnPopup_Int32(self, slot));
     return false;
 }
 
@@ -148,7 +157,8 @@ bool TakeSpark(Spawner* self, Transform* target, const V3* point)
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, target);
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, self->sparkOffset);
     }
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_DamagePopupSpawner_ReleaseSpark_Int32(self, slot));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_DamagePopupSpawner_ReleaseSpark_Int32(self, slot));
     return true;
 }
 } // namespace
@@ -170,32 +180,37 @@ Spawner* Game_DamagePopupSpawner_get_Instance(const ZentuMethod*)
 
 void Game_DamagePopupSpawner_Start(Spawner* self, const ZentuMethod*)
 {
-    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    GameObject* manager =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->stageDirector = Component<Game_StageDirector_t>(manager);
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
     self->sparkSlots = self->stageDirector->sharedSlotsB;
 }
 
-bool Game_DamagePopupSpawner_U3CPopupAtTransformU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CPopupAtTransformU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CPopupAtTransformU3Ec_Iterator_MoveNext(
+    Game_DamagePopupSpawner_U3CPopupAtTransformU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         PopupStep(it->m_This, it->args, PopupForm::AtTransform);
     return zentu::gen::Finish(it);
 }
-bool Game_DamagePopupSpawner_U3CPopupAtPointU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CPopupAtPointU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CPopupAtPointU3Ec_Iterator_MoveNext(
+    Game_DamagePopupSpawner_U3CPopupAtPointU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         PopupStep(it->m_This, it->args, PopupForm::AtPoint);
     return zentu::gen::Finish(it);
 }
-bool Game_DamagePopupSpawner_U3CPlainPopupAtTransformU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CPlainPopupAtTransformU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CPlainPopupAtTransformU3Ec_Iterator_MoveNext(
+    Game_DamagePopupSpawner_U3CPlainPopupAtTransformU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         PopupStep(it->m_This, it->args, PopupForm::Plain);
     return zentu::gen::Finish(it);
 }
 
-bool Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator_MoveNext(
+    Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
@@ -205,7 +220,8 @@ bool Game_DamagePopupSpawner_U3CSparkAtPointU3Ec_Iterator_MoveNext(Game_DamagePo
     return zentu::gen::Finish(it);
 }
 
-bool Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator_MoveNext(
+    Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
@@ -215,10 +231,13 @@ bool Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator_MoveNext(Game_Dama
 }
 
 // States: 0 waits 0.06 s; 1 unparents the spark and waits 0.3 s; 2 returns it.
-bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_MoveNext(
+    Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Spawner* self = it->m_This;
-    GameObject* spark = self->sparkSlots != nullptr && it->slot < static_cast<int32_t>(self->sparkSlots->length) ? At<GameObject*>(self->sparkSlots, it->slot) : nullptr;
+    GameObject* spark = self->sparkSlots != nullptr && it->slot < static_cast<int32_t>(self->sparkSlots->length)
+                            ? At<GameObject*>(self->sparkSlots, it->slot)
+                            : nullptr;
     switch (it->m_State)
     {
     case 0:
@@ -230,7 +249,8 @@ bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_MoveNext(Game_DamagePo
     case 2:
         if (game::Alive(spark))
         {
-            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->stageDirector)->sharedPoolB, spark);
+            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(
+                zentu::gen::NotNull(self->stageDirector)->sharedPoolB, spark);
             At<GameObject*>(self->sparkSlots, it->slot) = nullptr;
         }
         return zentu::gen::Yield(it, 3, nullptr);
@@ -239,17 +259,20 @@ bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_MoveNext(Game_DamagePo
     }
 }
 
-bool Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator_MoveNext(
+    Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     if (it->m_State == 0)
         return zentu::gen::Yield(it, 1, Wait(1.0f));
     if (it->m_State == 1)
-        popups::ReturnSlot(zentu::gen::NotNull(it->m_This->stageDirector)->sharedPoolA, it->m_This->popupSlots, it->slot);
+        popups::ReturnSlot(zentu::gen::NotNull(it->m_This->stageDirector)->sharedPoolA, it->m_This->popupSlots,
+                           it->slot);
     return zentu::gen::Finish(it);
 }
 
 // Depth 10, 9, ... 1, each held 0.1 s; the state is the depth set last.
-bool Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator_MoveNext(Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator_MoveNext(
+    Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     const int32_t state = it->m_State;
     if (state < 0 || state == 1)

@@ -63,15 +63,20 @@ bool Game_VCDirectionPad_get_Up(Pad* self, const ZentuMethod*) { return (self->p
 bool Game_VCDirectionPad_get_Down(Pad* self, const ZentuMethod*) { return (self->pressedFlags & kDown) != 0; }
 bool Game_VCDirectionPad_get_Left(Pad* self, const ZentuMethod*) { return (self->pressedFlags & kLeft) != 0; }
 bool Game_VCDirectionPad_get_Right(Pad* self, const ZentuMethod*) { return (self->pressedFlags & kRight) != 0; }
-bool Game_VCDirectionPad_get_IsJoystickLinked(Pad* self, const ZentuMethod*) { return self->joystick != nullptr && game::Alive(self->joystick); }
+bool Game_VCDirectionPad_get_IsJoystickLinked(Pad* self, const ZentuMethod*)
+{
+    return self->joystick != nullptr && game::Alive(self->joystick);
+}
 
-void Game_VCDirectionPad_SetPressedSilently_Game_VCDirection_Boolean(Pad* self, int32_t direction_, bool pressed_, const ZentuMethod*)
+void Game_VCDirectionPad_SetPressedSilently_Game_VCDirection_Boolean(Pad* self, int32_t direction_, bool pressed_,
+                                                                     const ZentuMethod*)
 {
     self->pressedFlags &= ~direction_;
     if (pressed_)
         self->pressedFlags |= direction_;
 }
-void Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(Pad* self, int32_t direction_, bool pressed_, const ZentuMethod*)
+void Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(Pad* self, int32_t direction_, bool pressed_,
+                                                             const ZentuMethod*)
 {
     if (Call_Game_VCDirectionPad_IsPressed_Game_VCDirection(self, direction_) == pressed_)
         return;
@@ -122,8 +127,10 @@ void Game_VCDirectionPad_UpdateFromJoystick(Pad* self, const ZentuMethod*)
     Game_VCAnalogJoystickBase_t* stick = self->joystick;
     const float x = Call_Game_VCAnalogJoystickBase_get_AxisX(stick);
     const float y = Call_Game_VCAnalogJoystickBase_get_AxisY(stick);
-    CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kRight, x > 0.0f && self->horizontalEnabled);
-    CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kLeft, x < 0.0f && self->horizontalEnabled);
+    CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kRight,
+                                                                        x > 0.0f && self->horizontalEnabled);
+    CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kLeft,
+                                                                        x < 0.0f && self->horizontalEnabled);
     CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kUp, y > 0.0f && self->verticalEnabled);
     CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kDown, y < 0.0f && self->verticalEnabled);
 }
@@ -133,13 +140,25 @@ void Game_VCDirectionPad_UpdateFromControls(Pad*, const ZentuMethod*) {}
 // ---- The button pad ----
 
 Button* Game_VCDirectionPadButtons_get_LeftButton(ButtonPad* self, const ZentuMethod*) { return self->leftButton; }
-void Game_VCDirectionPadButtons_set_LeftButton_Game_VCButtonBase(ButtonPad* self, Button* value_, const ZentuMethod*) { self->leftButton = value_; }
+void Game_VCDirectionPadButtons_set_LeftButton_Game_VCButtonBase(ButtonPad* self, Button* value_, const ZentuMethod*)
+{
+    self->leftButton = value_;
+}
 Button* Game_VCDirectionPadButtons_get_RightButton(ButtonPad* self, const ZentuMethod*) { return self->rightButton; }
-void Game_VCDirectionPadButtons_set_RightButton_Game_VCButtonBase(ButtonPad* self, Button* value_, const ZentuMethod*) { self->rightButton = value_; }
+void Game_VCDirectionPadButtons_set_RightButton_Game_VCButtonBase(ButtonPad* self, Button* value_, const ZentuMethod*)
+{
+    self->rightButton = value_;
+}
 Button* Game_VCDirectionPadButtons_get_UpButton(ButtonPad* self, const ZentuMethod*) { return self->upButton; }
-void Game_VCDirectionPadButtons_set_UpButton_Game_VCButtonBase(ButtonPad* self, Button* value_, const ZentuMethod*) { self->upButton = value_; }
+void Game_VCDirectionPadButtons_set_UpButton_Game_VCButtonBase(ButtonPad* self, Button* value_, const ZentuMethod*)
+{
+    self->upButton = value_;
+}
 Button* Game_VCDirectionPadButtons_get_DownButton(ButtonPad* self, const ZentuMethod*) { return self->downButton; }
-void Game_VCDirectionPadButtons_set_DownButton_Game_VCButtonBase(ButtonPad* self, Button* value_, const ZentuMethod*) { self->downButton = value_; }
+void Game_VCDirectionPadButtons_set_DownButton_Game_VCButtonBase(ButtonPad* self, Button* value_, const ZentuMethod*)
+{
+    self->downButton = value_;
+}
 
 bool Game_VCDirectionPadButtons_Init(ButtonPad* self, const ZentuMethod*)
 {
@@ -162,13 +181,16 @@ bool Game_VCDirectionPadButtons_Init(ButtonPad* self, const ZentuMethod*)
     return true;
 }
 
-void Game_VCDirectionPadButtons_OnDirectionChanged_Game_VCDirection_Boolean(ButtonPad* self, int32_t direction_, bool pressed_, const ZentuMethod*)
+void Game_VCDirectionPadButtons_OnDirectionChanged_Game_VCDirection_Boolean(ButtonPad* self, int32_t direction_,
+                                                                            bool pressed_, const ZentuMethod*)
 {
     if (!Call_Game_VCDirectionPad_get_IsJoystickLinked(self))
         return;
-    Button* button = direction_ == kUp ? self->upButton : direction_ == kDown ? self->downButton : direction_ == kLeft ? self->leftButton
-                                                                                : direction_ == kRight               ? self->rightButton
-                                                                                                                     : nullptr;
+    Button* button = direction_ == kUp      ? self->upButton
+                     : direction_ == kDown  ? self->downButton
+                     : direction_ == kLeft  ? self->leftButton
+                     : direction_ == kRight ? self->rightButton
+                                            : nullptr;
     if (button != nullptr && game::Alive(button))
         Call_Game_VCButtonBase_SetForcePressed_Boolean(button, pressed_);
 }
@@ -178,7 +200,8 @@ void Game_VCDirectionPadButtons_UpdateFromControls(ButtonPad* self, const ZentuM
     if (self->horizontalEnabled)
     {
         CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kLeft, ButtonHeld(self->leftButton));
-        CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kRight, ButtonHeld(self->rightButton));
+        CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kRight,
+                                                                            ButtonHeld(self->rightButton));
     }
     if (self->verticalEnabled)
     {
@@ -200,13 +223,17 @@ T* MonitorSource(void* monitor, T*& source, int32_t type, const char* error)
     if (source == nullptr || !game::Alive(source))
     {
         source = nullptr;
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(monitor), Text(error));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(monitor),
+                                                                               Text(error));
     }
     return source;
 }
 } // namespace
 
-void Game_VCJoystickMonitor_ctor(Game_VCJoystickMonitor_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VCJoystickMonitor_ctor(Game_VCJoystickMonitor_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_VCJoystickMonitor_Start(Game_VCJoystickMonitor_t* self, const ZentuMethod*)
 {
     MonitorSource(self, self->joystick, zentu::gen::kType_Game_VCAnalogJoystickBase, cs::kJoystickMonitorError);
@@ -223,7 +250,10 @@ void Game_VCJoystickMonitor_Update(Game_VCJoystickMonitor_t* self, const ZentuMe
     self->tapCount = Call_Game_VCAnalogJoystickBase_get_TapCount(stick);
 }
 
-void Game_VCButtonMonitor_ctor(Game_VCButtonMonitor_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VCButtonMonitor_ctor(Game_VCButtonMonitor_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_VCButtonMonitor_Start(Game_VCButtonMonitor_t* self, const ZentuMethod*)
 {
     MonitorSource(self, self->button, zentu::gen::kType_Game_VCButtonBase, cs::kButtonMonitorError);
@@ -238,7 +268,10 @@ void Game_VCButtonMonitor_Update(Game_VCButtonMonitor_t* self, const ZentuMethod
     self->holdTime = button->holdTime;
 }
 
-void Game_VCDirectionPadMonitor_ctor(Game_VCDirectionPadMonitor_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VCDirectionPadMonitor_ctor(Game_VCDirectionPadMonitor_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_VCDirectionPadMonitor_Start(Game_VCDirectionPadMonitor_t* self, const ZentuMethod*)
 {
     MonitorSource(self, self->pad, zentu::gen::kType_Game_VCDirectionPad, cs::kPadMonitorError);

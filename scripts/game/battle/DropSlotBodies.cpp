@@ -41,11 +41,13 @@ GameObject* ButtonOf(Screen* self, const char* path) { return PartOf(zentu::gen:
 void RevealDrop(Screen* self, int32_t d)
 {
     self->dropItemId = DropAt(self->drops, d);
-    self->dropRowKey = Call_Game_GameState_AddItem_Int32_Boolean_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), self->dropItemId, false, 1);
+    self->dropRowKey = Call_Game_GameState_AddItem_Int32_Boolean_Int32(
+        zentu::gen::NotNull(Call_Game_GameState_get_Instance()), self->dropItemId, false, 1);
     // A sixth drop and later ones are kept, but the panel has no slot to show them.
     if (d >= kResultSlotCount)
     {
-        Log(Concat({Text(kExtraDropLog), Decimal(d + 1), Text(" ("), Decimal(self->dropItemId), Text(")"), Text(kExtraDropLogEnd)}));
+        Log(Concat({Text(kExtraDropLog), Decimal(d + 1), Text(" ("), Decimal(self->dropItemId), Text(")"),
+                    Text(kExtraDropLogEnd)}));
         return;
     }
     GameObject* slot = zentu::gen::NotNull(ElementsOf<GameObject*>(zentu::gen::NotNull(self->dropSlots))[d]);
@@ -77,7 +79,8 @@ void RevealDrop(Screen* self, int32_t d)
     SetTint(PartOf(slot, roles::kDropSlotNameChild), self->dropColour);
     VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kDropEffectPrefab));
     GameObject* effect = prefab == nullptr ? nullptr
-                                           : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+                                           : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+                                                 Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
     VornaEngine_Transform_t* at = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(effect));
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, Call_VornaEngine_GameObject_get_transform(slot));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, V3{0.0f, 0.0f, 0.0f});
@@ -120,7 +123,8 @@ void FinishReveal(Screen* self)
         // that went into the inventory (a refused drop's slot holds no item) does.
         self->sellableDropped = false;
         for (int32_t i = 0; i < shown; ++i)
-            if (i != self->bestIndex && Call_Game_BattleScreenController_IsEquipmentId_Int32(self, EntryOf(slots[i])->itemValue))
+            if (i != self->bestIndex &&
+                Call_Game_BattleScreenController_IsEquipmentId_Int32(self, EntryOf(slots[i])->itemValue))
                 self->sellableDropped = true;
         GameObject* best = slots[self->bestIndex];
         SetWidgetAlpha(best, 0.9f);
@@ -159,7 +163,6 @@ int32_t SellSlot(Game_ListEntryData_t* entry, GameObject* slot)
 
 } // namespace drop_slots
 
-
 // ---- the helpers of the result's item slots ----
 
 namespace battle_screen
@@ -171,15 +174,25 @@ constexpr const char* kSoldSeparator = ": ";
 constexpr const char* kGoldUnit = " G";
 
 Game_PlayerStats_t* Stats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
-Game_ItemRecord_t RecordOf(int32_t itemId) { return Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId); }
+Game_ItemRecord_t RecordOf(int32_t itemId)
+{
+    return Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+}
 int32_t IntAt(System_Collections_ArrayList_t* list, int32_t k)
 {
     ManagedObject* boxed = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), k);
-    boxed = zentu::gen::CastTo<ManagedObject>(zentu::gen::NotNull(boxed), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32));
+    boxed = zentu::gen::CastTo<ManagedObject>(zentu::gen::NotNull(boxed),
+                                              zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32));
     return *static_cast<int32_t*>(zentu::vm::ZentuUnbox(boxed));
 }
-ManagedString* MaterialName(int32_t id) { return Localized((std::string(kMaterialNameKeyPrefix) + std::to_string(id)).c_str()); }
-ManagedString* SoldText(int32_t gold) { return Concat({Localized(kSoldKey), Text(kSoldSeparator), Decimal(gold), Text(kGoldUnit)}); }
+ManagedString* MaterialName(int32_t id)
+{
+    return Localized((std::string(kMaterialNameKeyPrefix) + std::to_string(id)).c_str());
+}
+ManagedString* SoldText(int32_t gold)
+{
+    return Concat({Localized(kSoldKey), Text(kSoldSeparator), Decimal(gold), Text(kGoldUnit)});
+}
 
 void FindItemPanels(Game_BattleScreenController_t* self)
 {
@@ -196,31 +209,34 @@ void FindItemPanels(Game_BattleScreenController_t* self)
     if (self->itemToast == nullptr)
         self->itemToast = FindChild(self->itemPanel, roles::kItemToastChild);
     if (self->itemToastCountLabel == nullptr)
-        self->itemToastCountLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastCountChild));
+        self->itemToastCountLabel =
+            ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastCountChild));
     if (self->itemToastMessageLabel == nullptr)
-        self->itemToastMessageLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastMessageChild));
+        self->itemToastMessageLabel =
+            ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastMessageChild));
     if (self->itemToastExtraLabel == nullptr)
-        self->itemToastExtraLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastExtraChild));
+        self->itemToastExtraLabel =
+            ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastExtraChild));
 }
 
 GameObject* DropSlot(Game_BattleScreenController_t* self, int32_t index)
 {
-    return PartOf(zentu::gen::NotNull(self->itemSlotsRoot), (std::string(roles::kDropSlotPrefix) + std::to_string(index + 1)).c_str());
+    return PartOf(zentu::gen::NotNull(self->itemSlotsRoot),
+                  (std::string(roles::kDropSlotPrefix) + std::to_string(index + 1)).c_str());
 }
-Game_ListEntryData_t* EntryOf(GameObject* slot)
+Game_ListEntryData_t* EntryOf(GameObject* slot) { return zentu::gen::NotNull(Component<Game_ListEntryData_t>(slot)); }
+GameObject* PartOf(GameObject* parent, const char* path)
 {
-    return zentu::gen::NotNull(Component<Game_ListEntryData_t>(slot));
+    return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(parent), path));
 }
-GameObject* PartOf(GameObject* parent, const char* path) { return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(parent), path)); }
-Game_UILabel_t* LabelOf(GameObject* holder)
+Game_UILabel_t* LabelOf(GameObject* holder) { return zentu::gen::NotNull(Component<Game_UILabel_t>(holder)); }
+void SetLabelAt(GameObject* parent, const char* path, ManagedString* text)
 {
-    return zentu::gen::NotNull(Component<Game_UILabel_t>(holder));
+    Call_Game_UILabel_set_text_String(LabelOf(PartOf(parent, path)), text);
 }
-void SetLabelAt(GameObject* parent, const char* path, ManagedString* text) { Call_Game_UILabel_set_text_String(LabelOf(PartOf(parent, path)), text); }
 void SetSpriteName(GameObject* holder, ManagedString* name)
 {
-    Call_Game_AtlasSprite_set_spriteName_String(
-        zentu::gen::NotNull(Component<Game_AtlasSprite_t>(holder)), name);
+    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(Component<Game_AtlasSprite_t>(holder)), name);
 }
 void SetWidgetAlpha(GameObject* holder, float alpha)
 {
@@ -229,8 +245,7 @@ void SetWidgetAlpha(GameObject* holder, float alpha)
 }
 void SetTint(GameObject* holder, VornaEngine_Color_t colour)
 {
-    Call_Game_Widget_set_color_VornaEngine_Color(
-        zentu::gen::NotNull(Component<Game_Widget_t>(holder)), colour);
+    Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(Component<Game_Widget_t>(holder)), colour);
 }
 void SetTappable(GameObject* holder, bool tappable)
 {
@@ -283,8 +298,8 @@ bool Game_BattleScreenController_IsEquipmentId_Int32(Game_BattleScreenController
 }
 
 // States: 0 the half-second wait, 1 the slots prepared, 2 + d drop d revealed, 1000 the end.
-bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_t* it,
-                                                                            const ZentuMethod*)
+bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     const int32_t state = it->m_State;
@@ -355,8 +370,8 @@ GameObject* NextSoldMark(Game_BattleScreenController_t* self)
 // way a second confirmation does nothing. A saved row that cannot be read stops the sale there: it is
 // logged and shown, the slots sold before it are paid, and the loading indicator is taken down.
 // States: 0 the sale, 100 a mark hidden, 1 the end.
-bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_t* it,
-                                                                            const ZentuMethod*)
+bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     if (it->m_State == 0)
@@ -380,7 +395,8 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(Game_B
                 // A slot emptied since it was marked has nothing to sell (item 0 is worth -500).
                 if (EntryOf(slot)->rowKey < 1)
                     continue;
-                total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(drop_slots::SellSlot(EntryOf(slot), slot)));
+                total = static_cast<int32_t>(static_cast<uint32_t>(total) +
+                                             static_cast<uint32_t>(drop_slots::SellSlot(EntryOf(slot), slot)));
                 sold = true;
             }
         }
@@ -389,7 +405,8 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(Game_B
             failure = FailureText(raised);
         }
         if (sold)
-            Call_Game_GameState_set_Gold_Int32(static_cast<int32_t>(static_cast<uint32_t>(Call_Game_GameState_get_Gold()) + static_cast<uint32_t>(total)));
+            Call_Game_GameState_set_Gold_Int32(static_cast<int32_t>(
+                static_cast<uint32_t>(Call_Game_GameState_get_Gold()) + static_cast<uint32_t>(total)));
         self->dropSaleTotal = total;
         if (failure != nullptr)
         {
@@ -414,8 +431,7 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(Game_B
         self->sellableDropped = AnySellableSlot(self);
         if (!self->sellableDropped)
             LockDropButton(drop_slots::ButtonOf(self, roles::kDropSellButtonChild), true);
-        SendToReceiver(self, roles::kShowMessageMessage,
-                       AsObject(SoldText(self->dropSaleTotal)));
+        SendToReceiver(self, roles::kShowMessageMessage, AsObject(SoldText(self->dropSaleTotal)));
         SetShown(PartOf(zentu::gen::NotNull(self->uiRoot), roles::kDropSellConfirmChild), false);
         SendToReceiver(self, roles::kDropLoadingMessage, BoxBool(false));
         self->dropSaleRunning = false;
@@ -425,18 +441,20 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(Game_B
 }
 
 // States: 0 the panel out and the reward choices started, 1 after 0.5 s the closing child hidden.
-bool Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_t* it,
-                                                                           const ZentuMethod*)
+bool Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_BattleScreenController_t* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
         FindItemPanels(self);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->itemSlotsRoot), 0.5f, 0.0f);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->itemSlotsRoot), 0.5f,
+                                                                        0.0f);
         SetShown(drop_slots::ButtonOf(self, roles::kDropOkButtonChild), false);
         SetShown(drop_slots::ButtonOf(self, roles::kDropSellButtonChild), false);
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kDropRewardChoicesCoroutine), BoxInt(3));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kDropRewardChoicesCoroutine),
+                                                                    BoxInt(3));
         MoveLocal(zentu::gen::NotNull(self->resultPanel), roles::kTweenYKey, 100.0f, 0.6f, roles::kDropResultEase);
         SetShown(zentu::gen::NotNull(self->resultRewardGroup), true);
         Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->resultRewardGroup, 0.6f, 1.0f);

@@ -19,7 +19,16 @@ using namespace game;
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 
-enum Phase : int32_t { Waiting, Chase, Band, Strike, Dead, Done, Show };
+enum Phase : int32_t
+{
+    Waiting,
+    Chase,
+    Band,
+    Strike,
+    Dead,
+    Done,
+    Show
+};
 
 // The seconds the hook waits for a chase, an attack, a death's drop and a boss's stage end before it logs
 // that none came.
@@ -108,9 +117,8 @@ Game_StageDirector_t* Director()
 }
 Game_HeroHealth_t* HeroHealthOf(Game_BattleScreenController_t* screen)
 {
-    return screen == nullptr || screen->playerObject == nullptr
-               ? nullptr
-               : Component<Game_HeroHealth_t>(screen->playerObject);
+    return screen == nullptr || screen->playerObject == nullptr ? nullptr
+                                                                : Component<Game_HeroHealth_t>(screen->playerObject);
 }
 
 // The two families' common state, read from whichever base the enemy's behaviour has.
@@ -156,17 +164,20 @@ std::string BoolsOn(const EnemyView& view)
         return "";
     std::string on;
     // EnemyType18's own two bools are asked of its animator alone (another controller lacks them).
-    const bool ownPair = view.a != nullptr && IsInst_Game_EnemyType18(reinterpret_cast<ManagedObject*>(view.a)) != nullptr;
+    const bool ownPair =
+        view.a != nullptr && IsInst_Game_EnemyType18(reinterpret_cast<ManagedObject*>(view.a)) != nullptr;
     for (const char* name : {roles::kFirstAttackParameter, roles::kSecondAttackParameter, roles::kThirdAttackParameter,
                              roles::kEnemyType18FirstParameter, roles::kEnemyType18SecondParameter})
         if ((ownPair || (name != roles::kEnemyType18FirstParameter && name != roles::kEnemyType18SecondParameter)) &&
             Call_VornaEngine_Animator_GetBool_String(animator, Text(name)))
             on += std::string(on.empty() ? "" : " ") + name;
-    if (view.Kind() != nullptr && Call_VornaEngine_Animator_GetBool_String(animator, Concat({Text(roles::kKindAttackPrefix), view.Kind()})))
+    if (view.Kind() != nullptr &&
+        Call_VornaEngine_Animator_GetBool_String(animator, Concat({Text(roles::kKindAttackPrefix), view.Kind()})))
         on += std::string(on.empty() ? "" : " ") + "Kind";
     if (on.empty())
     {
-        VornaEngine_AnimatorStateInfo_t state = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(animator, 0);
+        VornaEngine_AnimatorStateInfo_t state =
+            Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(animator, 0);
         if (Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, Text(roles::kEnemyCloseAttackState)))
             on = "Close";
         else if (Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, Text(roles::kEnemySecondCloseAttackState)))
@@ -185,15 +196,16 @@ void DestroyTagged(const char* tag)
 {
     ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(found, i)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(found, i)));
 }
 
 using Hook = Game_EnemyRosterTestHook_t;
 
 ManagedString* PathOf(Hook* self, const std::vector<RosterEntry>& plan) { return Text(plan[self->entry].path); }
 // "EnemyRoster: <path> <what>".
-void Note(Hook* self, const std::vector<RosterEntry>& plan,
-          ManagedString* what)
+// managed-reference-scan: allowed (the container is the plan of paths; the string is a parameter on the stack)
+void Note(Hook* self, const std::vector<RosterEntry>& plan, ManagedString* what)
 {
     Log(Concat({Text("EnemyRoster: "), PathOf(self, plan), Text(" "), what}));
 }
@@ -203,12 +215,15 @@ GameObject* SpawnEntry(Hook* self, const std::vector<RosterEntry>& plan)
 {
     if (Alive(self->enemy))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->enemy));
-    GameObject* prefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
-    self->enemy = prefab == nullptr ? nullptr
-                                    : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-                                          Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                                              reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{self->enemyX, 0.0f, 0.0f},
-                                              Call_VornaEngine_Quaternion_get_identity())));
+    GameObject* prefab = IsInst_VornaEngine_GameObject(
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
+    self->enemy =
+        prefab == nullptr
+            ? nullptr
+            : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+                  Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+                      reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{self->enemyX, 0.0f, 0.0f},
+                      Call_VornaEngine_Quaternion_get_identity())));
     if (self->enemy == nullptr)
         Note(self, plan, Concat({Text("cannot spawn")}));
     self->phaseTime = 0.0f;
@@ -280,10 +295,12 @@ void ShowStep(Hook* self, const std::vector<RosterEntry>& plan)
     }
     if (self->strikes == 2 && self->phaseTime >= 0.6f)
     {
-        auto* behaviour = reinterpret_cast<VornaEngine_Behaviour_t*>(view.a != nullptr ? static_cast<void*>(view.a) : static_cast<void*>(view.b));
+        auto* behaviour = reinterpret_cast<VornaEngine_Behaviour_t*>(view.a != nullptr ? static_cast<void*>(view.a)
+                                                                                       : static_cast<void*>(view.b));
         Call_VornaEngine_Behaviour_set_enabled_Boolean(behaviour, false);
-        Log(Concat({Text("EnemyRoster: shown "), PathOf(self, plan), Text(" at x "), Fixed(LocalX(self->shown)), Text(": hp "), Decimal(view.Hp()), Text(" of "),
-                    Decimal(view.MaxHp()), Text(", bar "), Fixed(Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(view.Fill())))}));
+        Log(Concat({Text("EnemyRoster: shown "), PathOf(self, plan), Text(" at x "), Fixed(LocalX(self->shown)),
+                    Text(": hp "), Decimal(view.Hp()), Text(" of "), Decimal(view.MaxHp()), Text(", bar "),
+                    Fixed(Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(view.Fill())))}));
         self->strikes = 0;
         self->entry = -1;
         NextEntry(self, plan);
@@ -305,11 +322,13 @@ void UpdateHook(Hook* self)
         // The camera's rest after the roster, once a second for ten seconds.
         self->phaseTime += Call_VornaEngine_Time_get_deltaTime();
         GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
-        if (self->plan != nullptr && !Utf8(self->plan).empty() && camera != nullptr && self->restLogs < 10 && self->phaseTime >= 1.0f)
+        if (self->plan != nullptr && !Utf8(self->plan).empty() && camera != nullptr && self->restLogs < 10 &&
+            self->phaseTime >= 1.0f)
         {
             ++self->restLogs;
             self->phaseTime = 0.0f;
-            Log(Concat({Text("EnemyRoster: camera at x "), Fixed(Call_VornaEngine_Transform_get_position(TransformOf(camera)).x)}));
+            Log(Concat({Text("EnemyRoster: camera at x "),
+                        Fixed(Call_VornaEngine_Transform_get_position(TransformOf(camera)).x)}));
         }
         return;
     }
@@ -341,7 +360,8 @@ void UpdateHook(Hook* self)
         health->evadePermille = 0;
         health->maxHp = self->heroHitPoints;
         Call_Game_HeroHealth_Revive(health);
-        VornaEngine_Transform_t* box = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_Component_get_transform(self), Text(roles::kPlainHit));
+        VornaEngine_Transform_t* box = Call_VornaEngine_Transform_Find_String(
+            Call_VornaEngine_Component_get_transform(self), Text(roles::kPlainHit));
         self->strikeBox = box == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(box);
         if (self->strikeBox != nullptr)
             Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kAway);
@@ -349,12 +369,16 @@ void UpdateHook(Hook* self)
         self->entry = 0;
         self->phase = Show;
         self->phaseTime = 0.0f;
-        GameObject* prefab = plan.empty() ? nullptr : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
-        self->shown = prefab == nullptr ? nullptr
-                                        : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-                                              Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                                                  reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{self->enemyX + kShownOffset, 0.0f, 0.0f},
-                                                  Call_VornaEngine_Quaternion_get_identity())));
+        GameObject* prefab = plan.empty() ? nullptr
+                                          : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+                                                Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
+        self->shown =
+            prefab == nullptr
+                ? nullptr
+                : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+                      Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+                          reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{self->enemyX + kShownOffset, 0.0f, 0.0f},
+                          Call_VornaEngine_Quaternion_get_identity())));
         return;
     }
     if (self->phase == Show)
@@ -429,7 +453,9 @@ void UpdateHook(Hook* self)
             if (!on.empty() && Utf8(self->seenBools).find(on) == std::string::npos)
                 self->seenBools = Text(Utf8(self->seenBools).empty() ? on : Utf8(self->seenBools) + " " + on);
             if (self->phaseTime + dt > 0.4f)
-                Note(self, plan, Concat({Text("attacks at distance "), Fixed(d), Text(": "), Utf8(self->seenBools).empty() ? Text("none") : self->seenBools}));
+                Note(self, plan,
+                     Concat({Text("attacks at distance "), Fixed(d), Text(": "),
+                             Utf8(self->seenBools).empty() ? Text("none") : self->seenBools}));
             return;
         }
         if (!lastBand)
@@ -458,15 +484,19 @@ void UpdateHook(Hook* self)
         if (touching && (self->phaseTime >= kStrikeContact || view.Dead()))
         {
             Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kAway);
-            Note(self, plan, Concat({Text("takes "), Decimal(view.MaxHp() / 2 + 1), Text(": hp "), Decimal(view.Hp()),
-                              Text(" of "), Decimal(view.MaxHp()), Text(", bar "), Fixed(Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(view.Fill())))}));
+            Note(self, plan,
+                 Concat({Text("takes "), Decimal(view.MaxHp() / 2 + 1), Text(": hp "), Decimal(view.Hp()), Text(" of "),
+                         Decimal(view.MaxHp()), Text(", bar "),
+                         Fixed(Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(view.Fill())))}));
             self->phaseTime = 0.0f;
             return;
         }
         if (view.Dead())
         {
             if (health->hp < self->heroHpAtStart)
-                Note(self, plan, Concat({Text("hit the hero: hp "), Decimal(self->heroHpAtStart), Text(" to "), Decimal(health->hp)}));
+                Note(self, plan,
+                     Concat(
+                         {Text("hit the hero: hp "), Decimal(self->heroHpAtStart), Text(" to "), Decimal(health->hp)}));
             else
                 Note(self, plan, Concat({Text("did not hit the hero")}));
             Note(self, plan, Concat({Text("dies")}));
@@ -484,11 +514,13 @@ void UpdateHook(Hook* self)
             }
             if (self->strikes == 0)
             {
-                self->wasBoss = Call_VornaEngine_Component_CompareTag_String(reinterpret_cast<VornaEngine_Component_t*>(TransformOf(self->enemy)), Text(roles::kBossTag));
+                self->wasBoss = Call_VornaEngine_Component_CompareTag_String(
+                    reinterpret_cast<VornaEngine_Component_t*>(TransformOf(self->enemy)), Text(roles::kBossTag));
                 self->coinsBefore = screen->goldEarned;
                 // An earlier kill's item drop taken away, so that one found after the death is this one's.
                 for (GameObject* left = ItemDropFound(); left != nullptr; left = ItemDropFound())
-                    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(left));
+                    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(
+                        reinterpret_cast<VornaEngine_Object_t*>(left));
                 self->itemDropSeen = 0;
             }
             // Two strikes fell it: each takes half its maximum and one more.
@@ -512,7 +544,9 @@ void UpdateHook(Hook* self)
             const int32_t coins = screen->goldEarned - self->coinsBefore;
             const bool item = self->itemDropSeen == 1;
             if (coins > 0)
-                Note(self, plan, Concat({Text("drops coins "), Decimal(coins), Text(" (total "), Decimal(screen->goldEarned), Text(")")}));
+                Note(self, plan,
+                     Concat({Text("drops coins "), Decimal(coins), Text(" (total "), Decimal(screen->goldEarned),
+                             Text(")")}));
             else if (item)
                 Note(self, plan, Concat({Text("drops an item")}));
             else
@@ -536,6 +570,12 @@ void UpdateHook(Hook* self)
 }
 } // namespace enemy_roster_test_hook
 
-void Game_EnemyRosterTestHook_ctor(Game_EnemyRosterTestHook_t* self, const ZentuMethod*) { enemy_roster_test_hook::Construct(self); }
+void Game_EnemyRosterTestHook_ctor(Game_EnemyRosterTestHook_t* self, const ZentuMethod*)
+{
+    enemy_roster_test_hook::Construct(self);
+}
 
-void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const ZentuMethod*) { enemy_roster_test_hook::UpdateHook(self); }
+void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const ZentuMethod*)
+{
+    enemy_roster_test_hook::UpdateHook(self);
+}

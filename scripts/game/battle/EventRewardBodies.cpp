@@ -50,15 +50,13 @@ void SetSpriteName(Game_AtlasSprite_t* sprite, const char* name)
     if (sprite != nullptr)
         Call_Game_AtlasSprite_set_spriteName_String(sprite, Text(name));
 }
-VornaEngine_Collider_t* ColliderOf(GameObject* o)
-{
-    return zentu::gen::NotNull(Component<VornaEngine_Collider_t>(o));
-}
+VornaEngine_Collider_t* ColliderOf(GameObject* o) { return zentu::gen::NotNull(Component<VornaEngine_Collider_t>(o)); }
 // The claim stamp: month, day of the month and the event number, unpadded, without separators.
 ManagedString* ClaimStamp()
 {
     System_DateTime_t now = Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
-    return Concat({Decimal(Call_System_DateTime_get_Month(&now)), Decimal(Call_System_DateTime_get_Day(&now)), Decimal(Call_Game_GameState_get_IntB())});
+    return Concat({Decimal(Call_System_DateTime_get_Month(&now)), Decimal(Call_System_DateTime_get_Day(&now)),
+                   Decimal(Call_Game_GameState_get_IntB())});
 }
 } // namespace
 
@@ -107,7 +105,8 @@ void Game_BattleScreenController_SetRewardTextsWon(Game_BattleScreenController_t
     SetLabelIfAny(self->rewardTitleLabel, Text(kWonTitle));
     SetLabelIfAny(self->rewardMessageLabel, Localised(kWonMessageKey));
     SetLabelIfAny(self->rewardFooterLabel, Localised(kConfirmKey));
-    SetLabelIfAny(self->rewardAmountLabel, Text(Call_Game_GameState_get_IntB() == kDoubleGemEvent ? kTwoGemsText : kOneGemText));
+    SetLabelIfAny(self->rewardAmountLabel,
+                  Text(Call_Game_GameState_get_IntB() == kDoubleGemEvent ? kTwoGemsText : kOneGemText));
 }
 
 void Game_BattleScreenController_SetRewardTextsLost(Game_BattleScreenController_t* self, const ZentuMethod*)
@@ -115,8 +114,10 @@ void Game_BattleScreenController_SetRewardTextsLost(Game_BattleScreenController_
     SetLabelIfAny(self->rewardTitleLabel, Text(kLostTitle));
     if (self->rewardTitleLabel != nullptr)
     {
-        Call_Game_UILabel_set_effectTint_VornaEngine_Color(self->rewardTitleLabel, VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
-        Call_Game_UILabel_set_gradientBottomColor_VornaEngine_Color(self->rewardTitleLabel, VornaEngine_Color_t{0.0f, 0.0f, 0.0f, 1.0f});
+        Call_Game_UILabel_set_effectTint_VornaEngine_Color(self->rewardTitleLabel,
+                                                           VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
+        Call_Game_UILabel_set_gradientBottomColor_VornaEngine_Color(self->rewardTitleLabel,
+                                                                    VornaEngine_Color_t{0.0f, 0.0f, 0.0f, 1.0f});
     }
     SetLabelIfAny(self->rewardMessageLabel, Localised(kLostMessageKey));
     SetLabelIfAny(self->rewardFooterLabel, Localised(kConfirmKey));
@@ -155,14 +156,16 @@ void Game_BattleScreenController_GrantBonusGem(Game_BattleScreenController_t* se
         return;
     self->bonusGemGranted = true;
     Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + 1);
-    SendToReceiver(self, roles::kShowMessageMessage, AsObject(LocalisedFormat(kBonusNoticeKey, Text(kBonusNoticeText))));
+    SendToReceiver(self, roles::kShowMessageMessage,
+                   AsObject(LocalisedFormat(kBonusNoticeKey, Text(kBonusNoticeText))));
     GameObject* exitPanel = zentu::gen::NotNull(self->rewardExitPanel);
     SetShown(zentu::gen::NotNull(FindChild(exitPanel, roles::kRewardExitExtraChild)), true);
     ShowIfAny(self->rewardExitFooter, false);
 }
 
 // States: 0 the claim and the reward panel's fade, 1 the exit panel in, 2 the end.
-bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_MoveNext(
+    Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
     switch (it->m_State)
@@ -175,10 +178,12 @@ bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_MoveNext(Game_Battle
         Click();
         Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kEventClaimStampKey), ClaimStamp());
         if (self->rewardWon)
-            Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + (Call_Game_GameState_get_IntB() == kDoubleGemEvent ? 2 : 1));
+            Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() +
+                                               (Call_Game_GameState_get_IntB() == kDoubleGemEvent ? 2 : 1));
         else
             Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() + kLostGold);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->rewardPanel), 0.3f, 0.0f);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->rewardPanel), 0.3f,
+                                                                        0.0f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
     {
@@ -195,8 +200,8 @@ bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_MoveNext(Game_Battle
 }
 
 // States: 0 the buttons off and the exit panel's fade, 1 the menu's load.
-bool Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_t* it,
-                                                                           const ZentuMethod*)
+bool Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_MoveNext(
+    Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
     switch (it->m_State)
@@ -205,7 +210,8 @@ bool Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_MoveNext(Game_B
         Click();
         Call_VornaEngine_Collider_set_enabled_Boolean(ColliderOf(self->rewardExitButtonB), false);
         Call_VornaEngine_Collider_set_enabled_Boolean(ColliderOf(self->rewardExitButtonA), false);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->rewardExitPanel), 0.5f, 0.0f);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->rewardExitPanel),
+                                                                        0.5f, 0.0f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
         Call_Game_SoundManager_SetKeepMusic_Boolean(false);

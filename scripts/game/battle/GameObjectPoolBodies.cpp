@@ -41,8 +41,9 @@ void Game_GameObjectPool_Clear(Game_GameObjectPool_t* self, const ZentuMethod*)
 
 // A prefab that stops the fill part-way leaves the copies made before and empty places after them; every
 // operation passes the empty places by, so a later take never trips over one.
-void Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(Game_GameObjectPool_t* self, VornaEngine_GameObject_t* prefab_,
-                                                          int32_t count_, const ZentuMethod*)
+void Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(Game_GameObjectPool_t* self,
+                                                           VornaEngine_GameObject_t* prefab_, int32_t count_,
+                                                           const ZentuMethod*)
 {
     CallVirtual_Game_GameObjectPool_Clear(self);
     const int32_t count = count_ < 0 ? 0 : count_;
@@ -77,8 +78,8 @@ VornaEngine_GameObject_t* Game_GameObjectPool_Take(Game_GameObjectPool_t* self, 
     return nullptr;
 }
 
-bool Game_GameObjectPool_TryTake_VornaEngine_GameObjectRef(Game_GameObjectPool_t* self, VornaEngine_GameObject_t** taken_,
-                                                          const ZentuMethod*)
+bool Game_GameObjectPool_TryTake_VornaEngine_GameObjectRef(Game_GameObjectPool_t* self,
+                                                           VornaEngine_GameObject_t** taken_, const ZentuMethod*)
 {
     *taken_ = Call_Game_GameObjectPool_Take(self);
     return *taken_ != nullptr;
@@ -95,7 +96,7 @@ int32_t Game_GameObjectPool_get_FreeCount(Game_GameObjectPool_t* self, const Zen
 }
 
 void Game_GameObjectPool_Return_VornaEngine_GameObject(Game_GameObjectPool_t* self, VornaEngine_GameObject_t* instance_,
-                                                      const ZentuMethod*)
+                                                       const ZentuMethod*)
 {
     ManagedArray* entries = self->entries;
     if (entries == nullptr || !Alive(instance_))
@@ -103,9 +104,9 @@ void Game_GameObjectPool_Return_VornaEngine_GameObject(Game_GameObjectPool_t* se
     for (uint64_t i = 0; i < entries->length; ++i)
     {
         Game_PoolEntry_t* entry = PoolEntries(entries)[i];
-        if (entry == nullptr ||
-            !Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
-                reinterpret_cast<VornaEngine_Object_t*>(entry->instance), reinterpret_cast<VornaEngine_Object_t*>(instance_)))
+        if (entry == nullptr || !Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
+                                    reinterpret_cast<VornaEngine_Object_t*>(entry->instance),
+                                    reinterpret_cast<VornaEngine_Object_t*>(instance_)))
             continue;
         entry->inUse = false;
         Call_VornaEngine_GameObject_SetActive_Boolean(entry->instance, false);

@@ -10,7 +10,10 @@ namespace hero_fall_test_hook
 {
 constexpr const char* kScheduleKeys[3] = {"test.HeroHurtAt", "test.HeroFallsAt", "test.HeroFallsAgainAt"};
 
-int32_t SavedSeconds(int step) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kScheduleKeys[step]), 0); }
+int32_t SavedSeconds(int step)
+{
+    return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kScheduleKeys[step]), 0);
+}
 
 Game_HeroHealth_t* PlayerHealth()
 {
@@ -63,8 +66,9 @@ void Game_HeroFallTestHook_Update(Game_HeroFallTestHook_t* self, const ZentuMeth
             // A killing hit: no health, the lock of that hit held, the defeat message as the health sends it.
             health->hp = 0;
             health->hitLocked = true;
-            Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)),
-                                                          Text(roles::kDefeatCoroutine));
+            Call_VornaEngine_GameObject_SendMessage_String(
+                Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)),
+                Text(roles::kDefeatCoroutine));
         }
         self->step += 1;
     }
@@ -73,7 +77,8 @@ void Game_HeroFallTestHook_Update(Game_HeroFallTestHook_t* self, const ZentuMeth
         self->logged = true;
         self->loggedHp = health->hp;
         self->loggedLock = health->hitLocked;
-        Log(Concat({Text("HeroFallTestHook: health "), Decimal(health->hp), Text(" of "), Decimal(health->maxHp), Text(", hit lock "),
-                    Text(health->hitLocked ? "on" : "off"), Text(" at "), h::Seconds(Call_VornaEngine_Time_get_time()), Text(" s")}));
+        Log(Concat({Text("HeroFallTestHook: health "), Decimal(health->hp), Text(" of "), Decimal(health->maxHp),
+                    Text(", hit lock "), Text(health->hitLocked ? "on" : "off"), Text(" at "),
+                    h::Seconds(Call_VornaEngine_Time_get_time()), Text(" s")}));
     }
 }

@@ -46,7 +46,10 @@ constexpr const char* kLevelPrefix = " Lv.";
 constexpr const char* kUpgradeFailedLog = "BattleScreenController: the upgrade stopped: ";
 constexpr int32_t kMaterialPieces = 5;
 
-ManagedString* LocalisedNumbered(const char* prefix, int32_t n) { return Localized((std::string(prefix) + std::to_string(n)).c_str()); }
+ManagedString* LocalisedNumbered(const char* prefix, int32_t n)
+{
+    return Localized((std::string(prefix) + std::to_string(n)).c_str());
+}
 // The localised format with its one place "{0}" filled.
 ManagedString* Formatted(const char* key, ManagedString* value)
 {
@@ -62,7 +65,8 @@ ManagedString* NumberText(ManagedObject* value)
     zentu::vm::ManagedClass* klass = zentu::vm::ZentuObjectGetClass(zentu::gen::NotNull(value));
     if (klass == zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single))
         return Decimal(static_cast<int64_t>(std::nearbyint(*static_cast<float*>(zentu::vm::ZentuUnbox(value)))));
-    ManagedObject* boxed = zentu::gen::CastTo<ManagedObject>(value, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32));
+    ManagedObject* boxed =
+        zentu::gen::CastTo<ManagedObject>(value, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32));
     return Decimal(*static_cast<int32_t*>(zentu::vm::ZentuUnbox(boxed)));
 }
 int32_t UpgradeCost(const Game_ItemRecord_t& record, int32_t level)
@@ -87,7 +91,8 @@ void ShowMaterial(Screen* self, int32_t itemId, const Game_ItemRecord_t& record)
 // The four skill icons of the owned copy; a skill the table lacks (no icon) counts as none.
 void ShowSkills(GameObject* panel, int32_t rowKey, int32_t itemId)
 {
-    zentu::vm::ManagedArray* ids = zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(itemId, rowKey));
+    zentu::vm::ManagedArray* ids =
+        zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(itemId, rowKey));
     if (ids->length < 4)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
     Game_SkillTable_t* table = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
@@ -96,8 +101,8 @@ void ShowSkills(GameObject* panel, int32_t rowKey, int32_t itemId)
         const Game_SkillRecord_t skill = Call_Game_SkillTable_GetRecord_Int32(table, ElementsOf<int32_t>(ids)[i]);
         const std::string path = std::string(roles::kItemSkillPrefix) + std::to_string(i + 1) + roles::kItemSkillSuffix;
         GameObject* icon = PartOf(panel, path.c_str());
-        GameObject* slot = Call_VornaEngine_Component_get_gameObject(
-            zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(icon))));
+        GameObject* slot = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(
+            Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(icon))));
         if (IsNullOrEmpty(skill.icon) || SameText(skill.icon, Text(roles::kItemNoSkillSprite)))
         {
             SetShown(slot, false);
@@ -119,21 +124,30 @@ void ShowOwnedItem(Screen* self, int32_t rowKey, int32_t itemId, const Game_Item
     self->selectedItemLevel = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowKey, itemId, 1);
     self->selectedItemValue2 = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowKey, itemId, 2);
     self->selectedItemUpgradeCost = UpgradeCost(record, self->selectedItemLevel);
-    SetLabelAt(panel, roles::kItemOptionChild, Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(rowKey), itemId));
+    SetLabelAt(panel, roles::kItemOptionChild,
+               Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(rowKey), itemId));
     GameObject* icon = PartOf(panel, roles::kItemIconChild);
     SetSpriteName(icon, record.icon);
     System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), rowKey, itemId);
-    SetLabelAt(panel, roles::kItemStatValueChild, NumberText(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
+    SetLabelAt(panel, roles::kItemStatValueChild,
+               NumberText(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
     GameObject* subIcon = PartOf(panel, roles::kItemSubIconChild);
     const char* captionKey = nullptr;
     switch (record.categoryCode)
     {
-    case 1: captionKey = kCaptionAKey; break;
+    case 1:
+        captionKey = kCaptionAKey;
+        break;
     case 2:
-    case 3: captionKey = kCaptionBKey; break;
+    case 3:
+        captionKey = kCaptionBKey;
+        break;
     case 4:
-    case 5: captionKey = kCaptionCKey; break;
-    default: break;
+    case 5:
+        captionKey = kCaptionCKey;
+        break;
+    default:
+        break;
     }
     if (captionKey != nullptr)
         SetLabelAt(panel, roles::kItemStatCaptionChild, Localized(captionKey));
@@ -146,14 +160,19 @@ void ShowOwnedItem(Screen* self, int32_t rowKey, int32_t itemId, const Game_Item
     self->selectedItemUpgradeCost = UpgradeCost(record, self->selectedItemLevel);
     const bool guided = zentu::gen::NotNull(self->stageDirector)->stage103Flag;
     SetLabelAt(panel, roles::kItemCostChild,
-               guided ? Localized(kFreeUpgradeKey) : Concat({Text(kCostPrefix), Decimal(self->selectedItemUpgradeCost), Text(kClosingText)}));
+               guided ? Localized(kFreeUpgradeKey)
+                      : Concat({Text(kCostPrefix), Decimal(self->selectedItemUpgradeCost), Text(kClosingText)}));
     SetTappable(PartOf(panel, roles::kItemUpgradeButtonChild), true);
-    SetLabelAt(panel, roles::kItemValueChild,
-               Concat({Text(kValuePrefix), Decimal(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), itemId, self->selectedItemLevel)),
-                       Text(kClosingText)}));
-    SetLabelAt(panel, roles::kItemLevelChild, Concat({Localized(kRequiredLevelKey), Text(kCaptionSeparator), Decimal(record.panelNumber)}));
-    SetLabelAt(panel, roles::kItemGradeChild,
-               Concat({Localized(kGradeKey), Text(kCaptionSeparator), LocalisedNumbered(kGradeNamePrefix, record.grade)}));
+    SetLabelAt(
+        panel, roles::kItemValueChild,
+        Concat({Text(kValuePrefix),
+                Decimal(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), itemId, self->selectedItemLevel)),
+                Text(kClosingText)}));
+    SetLabelAt(panel, roles::kItemLevelChild,
+               Concat({Localized(kRequiredLevelKey), Text(kCaptionSeparator), Decimal(record.panelNumber)}));
+    SetLabelAt(
+        panel, roles::kItemGradeChild,
+        Concat({Localized(kGradeKey), Text(kCaptionSeparator), LocalisedNumbered(kGradeNamePrefix, record.grade)}));
     self->pendingItemActive = false;
     SetLabelAt(panel, roles::kItemLimitChild, Localized(kLimitKey));
     const int32_t limit = Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(record.grade, rowKey, itemId);
@@ -163,10 +182,13 @@ void ShowOwnedItem(Screen* self, int32_t rowKey, int32_t itemId, const Game_Item
         SetLabelAt(panel, roles::kItemLimitChild, Localized(kLimitReachedKey));
         self->pendingItemActive = true;
     }
-    SetLabelAt(panel, roles::kItemNameChild, Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(self->selectedItemLevel))}));
+    SetLabelAt(
+        panel, roles::kItemNameChild,
+        Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(self->selectedItemLevel))}));
     SetTint(PartOf(panel, roles::kItemNameChild), Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
     SetShown(PartOf(panel, roles::kItemEquippedChild),
-             SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(rowKey, itemId), Call_Game_GameState_get_EquippedState()));
+             SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(rowKey, itemId),
+                      Call_Game_GameState_get_EquippedState()));
     if (guided)
     {
         SetShown(PartOf(panel, roles::kDropGuideBoxChild), true);
@@ -180,7 +202,8 @@ void EndGuidedPick(Screen* self)
 {
     SetShown(PartOf(zentu::gen::NotNull(self->itemPanel), roles::kDropGuideBoxChild), false);
     self->selectedItemUpgradeCost = 0;
-    const int32_t drops = CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(Statics_Game_DropRoller()->History));
+    const int32_t drops =
+        CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(Statics_Game_DropRoller()->History));
     for (int32_t i = 0; i < drops && i < kResultSlotCount; ++i)
     {
         GameObject* slot = DropSlot(self, i);
@@ -197,8 +220,8 @@ void EndGuidedPick(Screen* self)
 
 } // namespace item_detail
 
-
-void Game_BattleScreenController_SelectItem_Int32_Int32(Game_BattleScreenController_t* self, int32_t rowKey_, int32_t itemId_, const ZentuMethod*)
+void Game_BattleScreenController_SelectItem_Int32_Int32(Game_BattleScreenController_t* self, int32_t rowKey_,
+                                                        int32_t itemId_, const ZentuMethod*)
 {
     FindItemPanels(self);
     const Game_ItemRecord_t record = RecordOf(itemId_);
@@ -208,8 +231,8 @@ void Game_BattleScreenController_SelectItem_Int32_Int32(Game_BattleScreenControl
         item_detail::ShowOwnedItem(self, rowKey_, itemId_, record);
 }
 
-void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_ArrayList(Game_BattleScreenController_t* self,
-                                                                                       System_Collections_ArrayList_t* item_, const ZentuMethod*)
+void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_ArrayList(
+    Game_BattleScreenController_t* self, System_Collections_ArrayList_t* item_, const ZentuMethod*)
 {
     FindItemPanels(self);
     Click();
@@ -220,15 +243,18 @@ void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_Arr
     const int32_t material = RecordOf(id).spriteNumber;
     const bool enough = Call_Game_TableQuery_FindTableKind9Int_Int32(material) >= item_detail::kMaterialPieces;
     ManagedString* shortName = item_detail::LocalisedNumbered(item_detail::kMaterialShortPrefix, material);
-    ManagedString* need = Concat({shortName, Decimal(item_detail::kMaterialPieces), Text(item_detail::kNeedSeparator), MaterialName(material)});
+    ManagedString* need = Concat(
+        {shortName, Decimal(item_detail::kMaterialPieces), Text(item_detail::kNeedSeparator), MaterialName(material)});
     if (!enough)
     {
-        SendToReceiver(self, roles::kShowMessageMessage, AsObject(item_detail::Formatted(item_detail::kShortageKey, need)));
+        SendToReceiver(self, roles::kShowMessageMessage,
+                       AsObject(item_detail::Formatted(item_detail::kShortageKey, need)));
         return;
     }
     GameObject* popup = zentu::gen::NotNull(self->pendingItemPanel);
     SetLabelAt(popup, roles::kItemPopupLevelChild,
-               Concat({Text(item_detail::kUpgradeTextA), Decimal(level), Text(item_detail::kUpgradeTextB), shortName, Text(item_detail::kLevelPrefix), Decimal(level + 5)}));
+               Concat({Text(item_detail::kUpgradeTextA), Decimal(level), Text(item_detail::kUpgradeTextB), shortName,
+                       Text(item_detail::kLevelPrefix), Decimal(level + 5)}));
     SetLabelAt(popup, roles::kItemPopupDescriptionChild, item_detail::Formatted(item_detail::kConfirmKey, need));
     SetShown(popup, true);
     self->pendingItemRow = row;
@@ -258,15 +284,17 @@ bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
         if (self->pendingItemActive)
         {
             System_Collections_ArrayList_t* item = New_System_Collections_ArrayList();
-            for (int32_t v : {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue2})
+            for (int32_t v :
+                 {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue2})
                 CallVirtual_System_Collections_ArrayList_Add_Object(item, BoxInt(v));
             Call_Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_ArrayList(self, item);
             return zentu::gen::Yield(it, 2, nullptr);
         }
         if (Call_Game_GameState_get_Gold() < self->selectedItemUpgradeCost)
         {
-            Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject))),
-                                                                  Text(roles::kOpenPopupMessage), BoxInt(0));
+            Call_VornaEngine_GameObject_SendMessage_String_Object(
+                zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject))),
+                Text(roles::kOpenPopupMessage), BoxInt(0));
             return zentu::gen::Finish(it);
         }
         if (self->selectedItemRow < 1)
@@ -288,7 +316,8 @@ bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
         }
         Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - self->selectedItemUpgradeCost);
         SendToReceiver(self, roles::kShowMessageMessage,
-                       AsObject(Concat({Localized(item_detail::kUpgradedKey), Text(item_detail::kUpgradeSeparator), Decimal(self->selectedItemLevel + 1)})));
+                       AsObject(Concat({Localized(item_detail::kUpgradedKey), Text(item_detail::kUpgradeSeparator),
+                                        Decimal(self->selectedItemLevel + 1)})));
         Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, self->selectedItemRow, self->selectedItemId);
         return zentu::gen::Yield(it, 1, Wait(0.3f));
     }
@@ -309,8 +338,9 @@ bool Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator_MoveNext(
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     FindItemPanels(self);
-    const int32_t skill = IntAt(zentu::gen::CastTo<System_Collections_ArrayList_t>(zentu::gen::NotNull(it->args),
-                                                                                   zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList)),
+    const int32_t skill = IntAt(zentu::gen::CastTo<System_Collections_ArrayList_t>(
+                                    zentu::gen::NotNull(it->args),
+                                    zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList)),
                                 1);
     if (skill < 1)
         return zentu::gen::Finish(it);
@@ -320,8 +350,11 @@ bool Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator_MoveNext(
     zentu::vm::ManagedArray* texts = zentu::gen::NotNull(Call_Game_SkillTextBuilder_BuildDescription_Int32(skill));
     if (texts->length < 3)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastCountLabel), ElementsOf<ManagedString*>(texts)[0]);
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastMessageLabel), ElementsOf<ManagedString*>(texts)[1]);
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastExtraLabel), ElementsOf<ManagedString*>(texts)[2]);
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastCountLabel),
+                                      ElementsOf<ManagedString*>(texts)[0]);
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastMessageLabel),
+                                      ElementsOf<ManagedString*>(texts)[1]);
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastExtraLabel),
+                                      ElementsOf<ManagedString*>(texts)[2]);
     return zentu::gen::Yield(it, 1, nullptr);
 }

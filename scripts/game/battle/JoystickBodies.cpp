@@ -30,14 +30,19 @@ void StickCollectWidgets(cs::GameObject* o, System_Collections_ArrayList_t* into
     zentu::vm::ManagedArray* found = Call_VornaEngine_Component_GetComponents_System_Type(
         reinterpret_cast<VornaEngine_Component_t*>(TransformOf(o)), game::TypeObjectOf(zentu::gen::kType_Game_Widget));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
-        Call_System_Collections_ArrayList_Add_Object(into, game::At<cs::ManagedObject*>(found, static_cast<int32_t>(i)));
+        Call_System_Collections_ArrayList_Add_Object(into,
+                                                     game::At<cs::ManagedObject*>(found, static_cast<int32_t>(i)));
     cs::Transform* t = TransformOf(o);
     for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
-        StickCollectWidgets(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), into);
+        StickCollectWidgets(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)),
+                            into);
 }
 } // namespace
 
-void Game_VCAnalogJoystickBase_cctor(const ZentuMethod*) { Statics_Game_VCAnalogJoystickBase()->heldTouches = New_System_Collections_ArrayList(); }
+void Game_VCAnalogJoystickBase_cctor(const ZentuMethod*)
+{
+    Statics_Game_VCAnalogJoystickBase()->heldTouches = New_System_Collections_ArrayList();
+}
 
 void Game_VCAnalogJoystickBase_ctor(StickJoystick* self, const ZentuMethod*)
 {
@@ -51,8 +56,14 @@ void Game_VCAnalogJoystickBase_ctor(StickJoystick* self, const ZentuMethod*)
     self->lastVisible = true;
     self->knobVisible = true;
 }
-void Game_VCAnalogJoystickWidget_ctor(StickWidgetJoystick* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
-void Game_VCAnalogJoystickSpriteKit_ctor(Game_VCAnalogJoystickSpriteKit_t* self, const ZentuMethod*) { Call_Game_VCAnalogJoystickBase_ctor(self); }
+void Game_VCAnalogJoystickWidget_ctor(StickWidgetJoystick* self, const ZentuMethod*)
+{
+    Call_Game_VCAnalogJoystickBase_ctor(self);
+}
+void Game_VCAnalogJoystickSpriteKit_ctor(Game_VCAnalogJoystickSpriteKit_t* self, const ZentuMethod*)
+{
+    Call_Game_VCAnalogJoystickBase_ctor(self);
+}
 void Game_VCAnalogJoystickGuiTexture_ctor(Game_VCAnalogJoystickGuiTexture_t* self, const ZentuMethod*)
 {
     Call_Game_VCAnalogJoystickBase_ctor(self);
@@ -61,7 +72,8 @@ void Game_VCAnalogJoystickGuiTexture_ctor(Game_VCAnalogJoystickGuiTexture_t* sel
 
 StickJoystick* Game_VCAnalogJoystickBase_GetInstance_String(zentu::vm::ManagedString* name_, const ZentuMethod*)
 {
-    return IsInst_Game_VCAnalogJoystickBase(cs::RegisteredControl(Statics_Game_VCAnalogJoystickBase()->registry, name_));
+    return IsInst_Game_VCAnalogJoystickBase(
+        cs::RegisteredControl(Statics_Game_VCAnalogJoystickBase()->registry, name_));
 }
 void Game_VCAnalogJoystickBase_RegisterName(StickJoystick* self, const ZentuMethod*)
 {
@@ -70,7 +82,8 @@ void Game_VCAnalogJoystickBase_RegisterName(StickJoystick* self, const ZentuMeth
 
 // ---- Axis values ----
 
-float Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(float value_, float dead_, float full_, const ZentuMethod*)
+float Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(float value_, float dead_, float full_,
+                                                                const ZentuMethod*)
 {
     const float a = std::fabs(value_);
     if (a < dead_)
@@ -80,14 +93,22 @@ float Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(float value_, fl
 }
 float Game_VCAnalogJoystickBase_get_AxisX(StickJoystick* self, const ZentuMethod*)
 {
-    return Call_Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(self->rawOffset.x / self->range, self->deadZone.x, self->fullZone.x);
+    return Call_Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(self->rawOffset.x / self->range,
+                                                                          self->deadZone.x, self->fullZone.x);
 }
 float Game_VCAnalogJoystickBase_get_AxisY(StickJoystick* self, const ZentuMethod*)
 {
-    return Call_Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(self->rawOffset.y / self->range, self->deadZone.y, self->fullZone.y);
+    return Call_Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(self->rawOffset.y / self->range,
+                                                                          self->deadZone.y, self->fullZone.y);
 }
-float Game_VCAnalogJoystickBase_get_RawAxisX(StickJoystick* self, const ZentuMethod*) { return self->rawOffset.x / self->range; }
-float Game_VCAnalogJoystickBase_get_RawAxisY(StickJoystick* self, const ZentuMethod*) { return self->rawOffset.y / self->range; }
+float Game_VCAnalogJoystickBase_get_RawAxisX(StickJoystick* self, const ZentuMethod*)
+{
+    return self->rawOffset.x / self->range;
+}
+float Game_VCAnalogJoystickBase_get_RawAxisY(StickJoystick* self, const ZentuMethod*)
+{
+    return self->rawOffset.y / self->range;
+}
 float Game_VCAnalogJoystickBase_get_MagnitudeSqr(StickJoystick* self, const ZentuMethod*)
 {
     const float x = Call_Game_VCAnalogJoystickBase_get_AxisX(self), y = Call_Game_VCAnalogJoystickBase_get_AxisY(self);
@@ -97,29 +118,53 @@ float Game_VCAnalogJoystickBase_get_AngleRadians(StickJoystick* self, const Zent
 {
     return std::atan2(Call_Game_VCAnalogJoystickBase_get_AxisY(self), Call_Game_VCAnalogJoystickBase_get_AxisX(self));
 }
-float Game_VCAnalogJoystickBase_get_AngleDegrees(StickJoystick* self, const ZentuMethod*) { return Call_Game_VCAnalogJoystickBase_get_AngleRadians(self) * 57.29578f; }
-bool Game_VCAnalogJoystickBase_get_IsTouching(StickJoystick* self, const ZentuMethod*) { return self->touching && StickRecordActive(self->capturedTouch); }
+float Game_VCAnalogJoystickBase_get_AngleDegrees(StickJoystick* self, const ZentuMethod*)
+{
+    return Call_Game_VCAnalogJoystickBase_get_AngleRadians(self) * 57.29578f;
+}
+bool Game_VCAnalogJoystickBase_get_IsTouching(StickJoystick* self, const ZentuMethod*)
+{
+    return self->touching && StickRecordActive(self->capturedTouch);
+}
 int32_t Game_VCAnalogJoystickBase_get_TapCount(StickJoystick* self, const ZentuMethod*) { return self->tapCount; }
-void Game_VCAnalogJoystickBase_set_TapCount_Int32(StickJoystick* self, int32_t value_, const ZentuMethod*) { self->tapCount = value_; }
-cs::Record* Game_VCAnalogJoystickBase_get_CapturedTouch(StickJoystick* self, const ZentuMethod*) { return self->capturedTouch; }
-float Game_VCAnalogJoystickBase_get_ZoneSpanX(StickJoystick* self, const ZentuMethod*) { return self->fullZone.x - self->deadZone.x; }
-float Game_VCAnalogJoystickBase_get_ZoneSpanY(StickJoystick* self, const ZentuMethod*) { return self->fullZone.y - self->deadZone.y; }
+void Game_VCAnalogJoystickBase_set_TapCount_Int32(StickJoystick* self, int32_t value_, const ZentuMethod*)
+{
+    self->tapCount = value_;
+}
+cs::Record* Game_VCAnalogJoystickBase_get_CapturedTouch(StickJoystick* self, const ZentuMethod*)
+{
+    return self->capturedTouch;
+}
+float Game_VCAnalogJoystickBase_get_ZoneSpanX(StickJoystick* self, const ZentuMethod*)
+{
+    return self->fullZone.x - self->deadZone.x;
+}
+float Game_VCAnalogJoystickBase_get_ZoneSpanY(StickJoystick* self, const ZentuMethod*)
+{
+    return self->fullZone.y - self->deadZone.y;
+}
 
 // ---- Start ----
 
-void Game_VCAnalogJoystickBase_Start(StickJoystick* self, const ZentuMethod*) { CallVirtual_Game_VCAnalogJoystickBase_Init(self); }
+void Game_VCAnalogJoystickBase_Start(StickJoystick* self, const ZentuMethod*)
+{
+    CallVirtual_Game_VCAnalogJoystickBase_Init(self);
+}
 
 bool Game_VCAnalogJoystickBase_Init(StickJoystick* self, const ZentuMethod*)
 {
     cs::PrepareControl(self);
     if (self->knob == nullptr || !game::Alive(self->knob))
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kNoKnobError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self),
+                                                                               Text(cs::kNoKnobError));
         return false;
     }
-    if (Call_Game_VCAnalogJoystickBase_get_ZoneSpanX(self) <= 0.0f || Call_Game_VCAnalogJoystickBase_get_ZoneSpanY(self) <= 0.0f)
+    if (Call_Game_VCAnalogJoystickBase_get_ZoneSpanX(self) <= 0.0f ||
+        Call_Game_VCAnalogJoystickBase_get_ZoneSpanY(self) <= 0.0f)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kZonesError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self),
+                                                                               Text(cs::kZonesError));
         return false;
     }
     if (self->basePart == nullptr)
@@ -159,10 +204,12 @@ void Game_VCAnalogJoystickBase_UpdateJoystick(StickJoystick* self, const ZentuMe
         // height 0; the GUI-texture kind places it in viewport units, where 0 is the screen's bottom edge,
         // so it keeps its rest height.
         const cs::V3 knobAt = WorldPosition(self->knob);
-        const float knobY = IsInst_Game_VCAnalogJoystickGuiTexture(game::AsObject(self)) != nullptr ? self->knobOrigin.y : 0.0f;
+        const float knobY =
+            IsInst_Game_VCAnalogJoystickGuiTexture(game::AsObject(self)) != nullptr ? self->knobOrigin.y : 0.0f;
         CallVirtual_Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(
             self, self->knob, cs::V3{self->knobOrigin.x + self->knobOffset.x, knobY, knobAt.z});
-        if (self->releaseWhenOutside && !CallVirtual_Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(self, self->capturedTouch))
+        if (self->releaseWhenOutside &&
+            !CallVirtual_Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(self, self->capturedTouch))
         {
             Call_Game_VCAnalogJoystickBase_ReleaseTouch(self);
             return;
@@ -183,7 +230,8 @@ void Game_VCAnalogJoystickBase_UpdateJoystick(StickJoystick* self, const ZentuMe
             if (self->floating)
             {
                 const float fx = record->position.x / StickScreenWidth(), fy = record->position.y / StickScreenHeight();
-                if (fx < self->activationZoneMin.x || fx > self->activationZoneMax.x || fy < self->activationZoneMin.y || fy > self->activationZoneMax.y)
+                if (fx < self->activationZoneMin.x || fx > self->activationZoneMax.x ||
+                    fy < self->activationZoneMin.y || fy > self->activationZoneMax.y)
                     continue;
                 if (Call_Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(self, record))
                     break;
@@ -195,11 +243,14 @@ void Game_VCAnalogJoystickBase_UpdateJoystick(StickJoystick* self, const ZentuMe
         if (self->capturedTouch != nullptr)
             CallVirtual_Game_VCAnalogJoystickBase_OnTouchBegan_Game_VCTouchRecord(self, self->capturedTouch);
     }
-    const bool visible = self->alwaysVisible || (self->capturedTouch != nullptr && StickRecordActive(self->capturedTouch));
-    CallVirtual_Game_VCAnalogJoystickBase_SetVisible_Boolean_Boolean(self, visible, self->hideKnob == self->knobVisible);
+    const bool visible =
+        self->alwaysVisible || (self->capturedTouch != nullptr && StickRecordActive(self->capturedTouch));
+    CallVirtual_Game_VCAnalogJoystickBase_SetVisible_Boolean_Boolean(self, visible,
+                                                                     self->hideKnob == self->knobVisible);
 }
 
-bool Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(StickJoystick* self, cs::Record* record_, const ZentuMethod*)
+bool Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(StickJoystick* self, cs::Record* record_,
+                                                               const ZentuMethod*)
 {
     System_Collections_ArrayList_t* held = StickHeldTouches();
     if (self->exclusiveTouches)
@@ -223,7 +274,8 @@ bool Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(StickJoystick* se
 
 void Game_VCAnalogJoystickBase_ReleaseTouch(StickJoystick* self, const ZentuMethod*)
 {
-    CallVirtual_Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(self, self->knob, self->knobOrigin);
+    CallVirtual_Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(self, self->knob,
+                                                                                                 self->knobOrigin);
     self->rawOffset = cs::V2{0.0f, 0.0f};
     self->touching = false;
     Call_System_Collections_ArrayList_Remove_Object(StickHeldTouches(), game::AsObject(self->capturedTouch));
@@ -233,12 +285,14 @@ void Game_VCAnalogJoystickBase_ReleaseTouch(StickJoystick* self, const ZentuMeth
 void Game_VCAnalogJoystickBase_UpdateDelta(StickJoystick* self, const ZentuMethod*)
 {
     cs::Record* touch = zentu::gen::NotNull(self->capturedTouch);
-    cs::V2 offset{(touch->position.x - self->screenOrigin.x) * self->axisScale.x, (touch->position.y - self->screenOrigin.y) * self->axisScale.y};
+    cs::V2 offset{(touch->position.x - self->screenOrigin.x) * self->axisScale.x,
+                  (touch->position.y - self->screenOrigin.y) * self->axisScale.y};
     const float lengthSqr = offset.x * offset.x + offset.y * offset.y;
     if (lengthSqr > self->rangeSqr)
     {
         const float length = std::sqrt(lengthSqr);
-        offset = length > 1e-5f ? cs::V2{offset.x / length * self->range, offset.y / length * self->range} : cs::V2{0.0f, 0.0f};
+        offset = length > 1e-5f ? cs::V2{offset.x / length * self->range, offset.y / length * self->range}
+                                : cs::V2{0.0f, 0.0f};
     }
     self->rawOffset = offset;
     self->knobOffset = offset;
@@ -246,10 +300,16 @@ void Game_VCAnalogJoystickBase_UpdateDelta(StickJoystick* self, const ZentuMetho
 
 // The base has no drawing of its own: the kinds supply these.
 void Game_VCAnalogJoystickBase_InitOriginValues(StickJoystick*, const ZentuMethod*) {}
-bool Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(StickJoystick*, cs::Record*, const ZentuMethod*) { return false; }
+bool Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(StickJoystick*, cs::Record*, const ZentuMethod*)
+{
+    return false;
+}
 void Game_VCAnalogJoystickBase_OnTouchBegan_Game_VCTouchRecord(StickJoystick*, cs::Record*, const ZentuMethod*) {}
 void Game_VCAnalogJoystickBase_SetVisible_Boolean_Boolean(StickJoystick*, bool, bool, const ZentuMethod*) {}
-void Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickJoystick*, cs::GameObject* target_, cs::V3 position_, const ZentuMethod*)
+void Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickJoystick*,
+                                                                                      cs::GameObject* target_,
+                                                                                      cs::V3 position_,
+                                                                                      const ZentuMethod*)
 {
     SetWorldPosition(target_, position_);
 }
@@ -258,17 +318,20 @@ void Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Ve
 
 bool Game_VCAnalogJoystickWidget_Init(StickWidgetJoystick* self, const ZentuMethod*)
 {
-    if (!Call_Game_VCKitCheck_WidgetKitPresent_VornaEngine_MonoBehaviour(self) || !Call_Game_VCAnalogJoystickBase_Init(self))
+    if (!Call_Game_VCKitCheck_WidgetKitPresent_VornaEngine_MonoBehaviour(self) ||
+        !Call_Game_VCAnalogJoystickBase_Init(self))
         return false;
     if (self->touchCollider == nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kWidgetJoystickColliderError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self),
+                                                                               Text(cs::kWidgetJoystickColliderError));
         return false;
     }
     self->knobWidget = Component<Game_Widget_t>(self->knob);
     if (self->knobWidget == nullptr)
-        self->knobWidget = IsInst_Game_Widget(reinterpret_cast<cs::ManagedObject*>(
-            Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(self->knob, game::TypeObjectOf(zentu::gen::kType_Game_Widget))));
+        self->knobWidget = IsInst_Game_Widget(
+            reinterpret_cast<cs::ManagedObject*>(Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(
+                self->knob, game::TypeObjectOf(zentu::gen::kType_Game_Widget))));
     return true;
 }
 
@@ -284,46 +347,57 @@ void Game_VCAnalogJoystickWidget_InitOriginValues(StickWidgetJoystick* self, con
     self->knobOrigin = LocalPosition(self->knob);
 }
 
-bool Game_VCAnalogJoystickWidget_Colliding_Game_VCTouchRecord(StickWidgetJoystick* self, cs::Record* touch_, const ZentuMethod*)
+bool Game_VCAnalogJoystickWidget_Colliding_Game_VCTouchRecord(StickWidgetJoystick* self, cs::Record* touch_,
+                                                              const ZentuMethod*)
 {
-    return StickRecordActive(touch_) && Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(self, touch_->position.x, touch_->position.y);
+    return StickRecordActive(touch_) &&
+           Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(self, touch_->position.x, touch_->position.y);
 }
 
 // The origin: the knob's rest place (measured from the centre) or the touch-down point; a floating
 // joystick moves there whole.
-void Game_VCAnalogJoystickWidget_OnTouchBegan_Game_VCTouchRecord(StickWidgetJoystick* self, cs::Record* touch_, const ZentuMethod*)
+void Game_VCAnalogJoystickWidget_OnTouchBegan_Game_VCTouchRecord(StickWidgetJoystick* self, cs::Record* touch_,
+                                                                 const ZentuMethod*)
 {
     if (self->touchCamera == nullptr)
         return;
     if (self->measureFromCenter)
     {
         self->originPoint = WorldPosition(self->knob);
-        const cs::V3 screen = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, self->originPoint);
+        const cs::V3 screen =
+            Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, self->originPoint);
         self->screenOrigin = cs::V2{screen.x, screen.y};
     }
     else
     {
-        const cs::V3 p = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(self->touchCamera, cs::V3{touch_->position.x, touch_->position.y, 0.0f});
+        const cs::V3 p = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(
+            self->touchCamera, cs::V3{touch_->position.x, touch_->position.y, 0.0f});
         self->originPoint = cs::V3{p.x, p.y, WorldPosition(self->basePart).z};
         self->screenOrigin = touch_->position;
     }
     if (self->floating)
     {
         const float localZ = LocalPosition(self->knob).z;
-        SetWorldPosition(self->basePart, cs::V3{self->originPoint.x, self->originPoint.y, WorldPosition(self->basePart).z});
+        SetWorldPosition(self->basePart,
+                         cs::V3{self->originPoint.x, self->originPoint.y, WorldPosition(self->basePart).z});
         SetWorldPosition(self->knob, cs::V3{self->originPoint.x, self->originPoint.y, WorldPosition(self->knob).z});
         const cs::V3 local = LocalPosition(self->knob);
         self->knobOrigin = cs::V3{local.x, local.y, localZ};
     }
 }
 
-void Game_VCAnalogJoystickWidget_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickWidgetJoystick*, cs::GameObject* target_, cs::V3 position_, const ZentuMethod*)
+void Game_VCAnalogJoystickWidget_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(StickWidgetJoystick*,
+                                                                                        cs::GameObject* target_,
+                                                                                        cs::V3 position_,
+                                                                                        const ZentuMethod*)
 {
     const cs::V3 local = LocalPosition(target_);
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(target_), cs::V3{position_.x, position_.y, local.z});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(target_),
+                                                                     cs::V3{position_.x, position_.y, local.z});
 }
 
-void Game_VCAnalogJoystickWidget_SetVisible_Boolean_Boolean(StickWidgetJoystick* self, bool visible_, bool force_, const ZentuMethod*)
+void Game_VCAnalogJoystickWidget_SetVisible_Boolean_Boolean(StickWidgetJoystick* self, bool visible_, bool force_,
+                                                            const ZentuMethod*)
 {
     if (!force_ && visible_ == self->lastVisible)
         return;
@@ -376,12 +450,15 @@ void StickCollectGuiTextures(cs::GameObject* o, System_Collections_ArrayList_t* 
     if (!Call_VornaEngine_GameObject_get_activeSelf(o))
         return;
     zentu::vm::ManagedArray* found = Call_VornaEngine_Component_GetComponents_System_Type(
-        reinterpret_cast<VornaEngine_Component_t*>(TransformOf(o)), game::TypeObjectOf(zentu::gen::kType_VornaEngine_GUITexture));
+        reinterpret_cast<VornaEngine_Component_t*>(TransformOf(o)),
+        game::TypeObjectOf(zentu::gen::kType_VornaEngine_GUITexture));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
-        Call_System_Collections_ArrayList_Add_Object(into, game::At<cs::ManagedObject*>(found, static_cast<int32_t>(i)));
+        Call_System_Collections_ArrayList_Add_Object(into,
+                                                     game::At<cs::ManagedObject*>(found, static_cast<int32_t>(i)));
     cs::Transform* t = TransformOf(o);
     for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
-        StickCollectGuiTextures(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), into);
+        StickCollectGuiTextures(
+            Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), into);
 }
 } // namespace
 
@@ -402,7 +479,8 @@ void Game_VCAnalogJoystickGuiTexture_InitOriginValues(StickGuiJoystick* self, co
 
 // With a collider its projected box; without one the knob texture's screen rectangle grown or shrunk about
 // its centre by hitRectScale, left and bottom edges in, right and top edges out.
-bool Game_VCAnalogJoystickGuiTexture_Colliding_Game_VCTouchRecord(StickGuiJoystick* self, cs::Record* touch_, const ZentuMethod*)
+bool Game_VCAnalogJoystickGuiTexture_Colliding_Game_VCTouchRecord(StickGuiJoystick* self, cs::Record* touch_,
+                                                                  const ZentuMethod*)
 {
     if (!StickRecordActive(touch_))
         return false;
@@ -411,12 +489,14 @@ bool Game_VCAnalogJoystickGuiTexture_Colliding_Game_VCTouchRecord(StickGuiJoysti
     if (self->knobTexture == nullptr || !Alive(self->knobTexture))
         return false;
     VornaEngine_Rect_t rect = Call_VornaEngine_GUIElement_GetScreenRect(self->knobTexture);
-    Call_Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(&rect, self->hitRectScale.x, self->hitRectScale.y);
+    Call_Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(&rect, self->hitRectScale.x,
+                                                                        self->hitRectScale.y);
     const float x = touch_->position.x, y = touch_->position.y;
     return x >= rect.m_XMin && x < rect.m_XMin + rect.m_Width && y >= rect.m_YMin && y < rect.m_YMin + rect.m_Height;
 }
 
-void Game_VCAnalogJoystickGuiTexture_OnTouchBegan_Game_VCTouchRecord(StickGuiJoystick* self, cs::Record* touch_, const ZentuMethod*)
+void Game_VCAnalogJoystickGuiTexture_OnTouchBegan_Game_VCTouchRecord(StickGuiJoystick* self, cs::Record* touch_,
+                                                                     const ZentuMethod*)
 {
     const float w = StickScreenWidth(), h = StickScreenHeight();
     if (self->measureFromCenter)
@@ -432,7 +512,8 @@ void Game_VCAnalogJoystickGuiTexture_OnTouchBegan_Game_VCTouchRecord(StickGuiJoy
     if (self->floating)
     {
         self->knobOrigin = self->originPoint;
-        SetWorldPosition(self->basePart, cs::V3{self->originPoint.x, self->originPoint.y, WorldPosition(self->basePart).z});
+        SetWorldPosition(self->basePart,
+                         cs::V3{self->originPoint.x, self->originPoint.y, WorldPosition(self->basePart).z});
     }
 }
 
@@ -442,7 +523,8 @@ void Game_VCAnalogJoystickGuiTexture_UpdateDelta(StickGuiJoystick* self, const Z
     self->knobOffset = cs::V2{self->rawOffset.x / StickScreenWidth(), self->rawOffset.y / StickScreenHeight()};
 }
 
-void Game_VCAnalogJoystickGuiTexture_SetVisible_Boolean_Boolean(StickGuiJoystick* self, bool visible_, bool force_, const ZentuMethod*)
+void Game_VCAnalogJoystickGuiTexture_SetVisible_Boolean_Boolean(StickGuiJoystick* self, bool visible_, bool force_,
+                                                                const ZentuMethod*)
 {
     if (!force_ && visible_ == self->lastVisible)
         return;
@@ -452,7 +534,9 @@ void Game_VCAnalogJoystickGuiTexture_SetVisible_Boolean_Boolean(StickGuiJoystick
         StickCollectGuiTextures(self->basePart, self->visualsCache);
     }
     for (int32_t i = 0; i < Call_System_Collections_ArrayList_get_Count(self->visualsCache); ++i)
-        StickEnable(IsInst_VornaEngine_GUITexture(Call_System_Collections_ArrayList_get_Item_Int32(self->visualsCache, i)), visible_);
+        StickEnable(
+            IsInst_VornaEngine_GUITexture(Call_System_Collections_ArrayList_get_Item_Int32(self->visualsCache, i)),
+            visible_);
     self->knobVisible = visible_ && !self->hideKnob;
     StickEnable(self->knobTexture, self->knobVisible);
     self->lastVisible = visible_;

@@ -36,7 +36,10 @@ Game_RandomPickRecord_t PickRecordOf(int32_t id)
 {
     return Call_Game_RandomPickTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_RandomPickTable_get_Instance()), id);
 }
-GameObject* PopupHost() { return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject))); }
+GameObject* PopupHost()
+{
+    return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject)));
+}
 
 // The price column as a 32-bit decimal not below 0; false for any other text.
 bool ReadPrice(ManagedString* text, int32_t* price)
@@ -66,17 +69,20 @@ int32_t AddHeld(int32_t a, int32_t b)
 
 using namespace pick_box;
 
-void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Game_BattleScreenController_t* self, System_Collections_ArrayList_t* args_,
-                                                                             const ZentuMethod*)
+void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Game_BattleScreenController_t* self,
+                                                                              System_Collections_ArrayList_t* args_,
+                                                                              const ZentuMethod*)
 {
-    self->pickedBoxId = game::rules::ObjectToInt(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args_), 1));
+    self->pickedBoxId = game::rules::ObjectToInt(
+        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args_), 1));
     Click();
     if (self->pickedBoxId < 1)
         return;
     const Game_RandomPickRecord_t record = PickRecordOf(self->pickedBoxId);
     if (record.payload8 != 0)
     {
-        SetLabelIfAny(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(self->pickConfirmPanel), kConfirmLabel)), Localised(kConfirmKey));
+        SetLabelIfAny(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(self->pickConfirmPanel), kConfirmLabel)),
+                      Localised(kConfirmKey));
         SetShown(self->pickConfirmPanel, true);
         self->pickConfirmOpen = true;
         return;
@@ -159,15 +165,17 @@ void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self
         break;
     default:
         if (code > 100)
-            Call_Game_GameState_AddItem_Int32_Boolean_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), code, false, 1);
+            Call_Game_GameState_AddItem_Int32_Boolean_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()),
+                                                            code, false, 1);
         break;
     }
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageReceiver), Text(roles::kShowMessageMessage),
-                                                          AsObject(Localised(kNoticeKey)));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(
+        zentu::gen::NotNull(self->messageReceiver), Text(roles::kShowMessageMessage), AsObject(Localised(kNoticeKey)));
     if (free || code > 100)
         for (int32_t i = 1; i <= 3; ++i)
         {
-            GameObject* box = FindChild(zentu::gen::NotNull(self->pickBoxPanel), (std::string(roles::kPickBoxPrefix) + std::to_string(i)).c_str());
+            GameObject* box = FindChild(zentu::gen::NotNull(self->pickBoxPanel),
+                                        (std::string(roles::kPickBoxPrefix) + std::to_string(i)).c_str());
             if (box == nullptr)
                 continue;
             GameObject* button = FindChild(box, roles::kPickBoxButton);
@@ -176,7 +184,8 @@ void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self
                 continue;
             auto* collider = ComponentIfAny<VornaEngine_Collider_t>(button);
             Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), false);
-            Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(LabelAt(box, kBoxName)), VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f});
+            Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(LabelAt(box, kBoxName)),
+                                                         VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f});
             Call_Game_Widget_set_alpha_Single(
                 zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(FindChild(box, kBoxIcon))), 0.4f);
         }
@@ -201,5 +210,6 @@ void Game_BattleScreenController_ClosePickBoxPanel(Game_BattleScreenController_t
 void Game_BattleScreenController_SendServiceMessage(Game_BattleScreenController_t*, const ZentuMethod*)
 {
     Click();
-    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kServiceObject))), Text(kServiceMessage));
+    Call_VornaEngine_GameObject_SendMessage_String(
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kServiceObject))), Text(kServiceMessage));
 }

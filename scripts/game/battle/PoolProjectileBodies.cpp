@@ -23,7 +23,8 @@ void StopProjectileFlight(Projectile* self)
     {
         GameObject*& slot = At<GameObject*>(self->slots, self->slotIndex);
         if (Alive(self->stageDirector))
-            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->stageDirector->sharedPoolD), slot);
+            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(
+                zentu::gen::NotNull(self->stageDirector->sharedPoolD), slot);
         slot = nullptr;
     }
     Call_VornaEngine_ParticleSystem_set_enableEmission_Boolean(zentu::gen::NotNull(self->trail), false);
@@ -33,7 +34,8 @@ void StopProjectileFlight(Projectile* self)
 
 void Game_PoolProjectile_Start(Projectile* self, const ZentuMethod*)
 {
-    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    GameObject* manager =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->stageDirector = Component<Game_StageDirector_t>(manager);
 }
 
@@ -43,7 +45,8 @@ void Game_PoolProjectile_Update(Projectile* self, const ZentuMethod*)
     if (Call_VornaEngine_Transform_get_position(t).y > -1.0f)
     {
         const float dt = Call_VornaEngine_Time_get_deltaTime();
-        Call_VornaEngine_Transform_Translate_Single_Single_Single(t, dt * self->direction.x * self->speed, dt * self->direction.y * self->speed, 0.0f);
+        Call_VornaEngine_Transform_Translate_Single_Single_Single(t, dt * self->direction.x * self->speed,
+                                                                  dt * self->direction.y * self->speed, 0.0f);
     }
     else
         StopProjectileFlight(self);

@@ -32,7 +32,8 @@ inline GameObject* TakeInto(Game_GameObjectPool_t* pool, zentu::vm::ManagedArray
 
 inline void ShowChild(GameObject* popup, const char* child, bool shown)
 {
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(popup), game::Text(child));
+    VornaEngine_Transform_t* found =
+        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(popup), game::Text(child));
     if (Alive(found))
         Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(found), shown);
 }
@@ -48,7 +49,8 @@ inline void ReturnSlot(Game_GameObjectPool_t* pool, zentu::vm::ManagedArray* slo
         return;
     ShowChild(popup, game::roles::kPopupCriticalChild, false);
     ShowChild(popup, game::roles::kPopupEvadeChild, false);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(popup), nullptr);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(popup),
+                                                                nullptr);
     Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(pool), popup);
     game::At<GameObject*>(slots, i) = nullptr;
 }
@@ -56,7 +58,8 @@ inline void ReturnSlot(Game_GameObjectPool_t* pool, zentu::vm::ManagedArray* slo
 // The popup's label: its label child's UILabel; null when the popup has none.
 inline Game_UILabel_t* PopupLabel(GameObject* popup)
 {
-    VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(popup), game::Text(game::roles::kPopupLabelChild));
+    VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(
+        Call_VornaEngine_GameObject_get_transform(popup), game::Text(game::roles::kPopupLabelChild));
     if (!Alive(child))
         return nullptr;
     return Component<Game_UILabel_t>(child);
@@ -67,13 +70,14 @@ inline Game_UILabel_t* PopupLabel(GameObject* popup)
 // with a character spacing of -14. Answers the label (a popup without one raises the runtime's error).
 inline Game_UILabel_t* PlaceAboveBody(GameObject* popup, GameObject* bodyObject, void* health)
 {
-    const VornaEngine_Vector3_t p =
-        Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(bodyObject)));
+    const VornaEngine_Vector3_t p = Call_VornaEngine_Transform_get_localPosition(
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(bodyObject)));
     Call_VornaEngine_GameObject_SetActive_Boolean(popup, true);
     VornaEngine_Transform_t* t = Call_VornaEngine_GameObject_get_transform(popup);
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, VornaEngine_Vector3_t{0.015f, 0.015f, 0.015f});
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, VornaEngine_Vector3_t{p.x, p.y + 1.6f, 0.0f});
-    Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(t, Call_VornaEngine_Component_get_transform(static_cast<VornaEngine_Component_t*>(health)), true);
+    Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(
+        t, Call_VornaEngine_Component_get_transform(static_cast<VornaEngine_Component_t*>(health)), true);
     Game_UILabel_t* label = zentu::gen::NotNull(PopupLabel(popup));
     Call_Game_UILabel_set_fontSize_Int32(label, 23);
     Call_Game_UILabel_set_spacingX_Int32(label, -14);

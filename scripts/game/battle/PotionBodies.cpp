@@ -45,8 +45,7 @@ void Game_BattleScreenController_UsePotion(Game_BattleScreenController_t* self, 
     Click();
     if (self->potionsLeft <= 0)
         return;
-    Game_HeroHealth_t* health = zentu::gen::NotNull(
-        Component<Game_HeroHealth_t>(self->playerObject));
+    Game_HeroHealth_t* health = zentu::gen::NotNull(Component<Game_HeroHealth_t>(self->playerObject));
     if (health->hp >= health->maxHp)
         return;
     self->potionsLeft -= 1;

@@ -79,8 +79,14 @@ System_Random_t* Game_RandomSources_NewGenerator(const ZentuMethod*)
 
 void Game_EnemyBase_cctor(const ZentuMethod*) { Statics_Game_EnemyBase()->sharedRandom = New_System_Random(); }
 int32_t Game_EnemyBase_RollPermille(const ZentuMethod*) { return PermilleOf(Statics_Game_EnemyBase()->sharedRandom); }
-void Game_MinorEnemyBase_cctor(const ZentuMethod*) { Statics_Game_MinorEnemyBase()->sharedRandom = New_System_Random(); }
-int32_t Game_MinorEnemyBase_RollPermille(const ZentuMethod*) { return PermilleOf(Statics_Game_MinorEnemyBase()->sharedRandom); }
+void Game_MinorEnemyBase_cctor(const ZentuMethod*)
+{
+    Statics_Game_MinorEnemyBase()->sharedRandom = New_System_Random();
+}
+int32_t Game_MinorEnemyBase_RollPermille(const ZentuMethod*)
+{
+    return PermilleOf(Statics_Game_MinorEnemyBase()->sharedRandom);
+}
 void Game_HeroHealth_cctor(const ZentuMethod*) { Statics_Game_HeroHealth()->sharedRandom = New_System_Random(); }
 int32_t Game_HeroHealth_RollPermille(const ZentuMethod*) { return PermilleOf(Statics_Game_HeroHealth()->sharedRandom); }
 

@@ -28,7 +28,10 @@ ManagedString* TimeText(int32_t minutes, int32_t seconds)
 {
     return Text(std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds));
 }
-void ShowCount(Game_UILabel_t* label, ManagedString* caption, ManagedString* number) { SetLabelIfAny(label, Concat({caption, Text(kSeparator), number})); }
+void ShowCount(Game_UILabel_t* label, ManagedString* caption, ManagedString* number)
+{
+    SetLabelIfAny(label, Concat({caption, Text(kSeparator), number}));
+}
 } // namespace result_count_up
 
 namespace battle_screen
@@ -53,8 +56,8 @@ ManagedString* GroupedNumber(int64_t value)
 using namespace result_count_up;
 
 // States: 0 the span taken apart, 1 the seconds' count, 2 the minutes' count.
-bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_t* it,
-                                                                              const ZentuMethod*)
+bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     Game_UILabel_t* label = PanelLabel(self, roles::kResultTimeLabel);
@@ -92,8 +95,8 @@ bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_MoveNext(Game_
 }
 
 // States: 0 the gold saved and the step chosen, 1 a step of the count, 2 the end.
-bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_t* it,
-                                                                               const ZentuMethod*)
+bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     Game_UILabel_t* label = PanelLabel(self, roles::kResultGoldLabel);
@@ -126,8 +129,8 @@ bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_MoveNext(Game
 }
 
 // States: 0 the total taken apart, 1 the last two digits by one, 2 the hundreds, 3 a frame after the total.
-bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_t* it,
-                                                                                     const ZentuMethod*)
+bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     Game_UILabel_t* label = PanelLabel(self, roles::kResultExperienceLabel);
@@ -138,7 +141,8 @@ bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_MoveNex
     {
         const int32_t total = Call_Game_BattleExpGain_GetTotal();
         self->experienceCountTotal = total;
-        self->experienceCountLow = total - 100 * Call_VornaEngine_Mathf_FloorToInt_Single(static_cast<float>(total) * 0.01f);
+        self->experienceCountLow =
+            total - 100 * Call_VornaEngine_Mathf_FloorToInt_Single(static_cast<float>(total) * 0.01f);
         SetLabelIfAny(label, Concat({caption, Text(kExperienceSuffix)}));
         self->experienceCountShown = 0;
         [[fallthrough]];
@@ -155,7 +159,8 @@ bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_MoveNex
     case 2:
         if (self->experienceCountShown <= self->experienceCountTotal)
         {
-            ShowCount(label, caption, GroupedNumber(static_cast<int64_t>(self->experienceCountShown) + self->experienceCountLow));
+            ShowCount(label, caption,
+                      GroupedNumber(static_cast<int64_t>(self->experienceCountShown) + self->experienceCountLow));
             self->experienceCountShown += 100;
             return zentu::gen::Yield(it, 2, Wait(0.01f));
         }

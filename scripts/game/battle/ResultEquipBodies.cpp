@@ -36,9 +36,9 @@ bool IsEquipment(int32_t id) { return id > 1000 || (id >= 501 && id <= 999); }
 // Column 5 of the item table: the item's attribute code, also the item id of its material.
 int32_t MaterialOf(int32_t itemId)
 {
-    return Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId).spriteNumber;
+    return Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId)
+        .spriteNumber;
 }
-
 
 // Every tested slot (equipment only) holds an item whose row is flagged as equipped.
 bool AllSlotsEquipped(GameObject* slotsRoot)
@@ -46,12 +46,14 @@ bool AllSlotsEquipped(GameObject* slotsRoot)
     bool unmarked = false;
     for (int32_t n = 1; n <= kSlotCount; ++n)
     {
-        GameObject* slot = zentu::gen::NotNull(FindChild(slotsRoot, (std::string(roles::kItemSlotPrefix) + std::to_string(n)).c_str()));
+        GameObject* slot = zentu::gen::NotNull(
+            FindChild(slotsRoot, (std::string(roles::kItemSlotPrefix) + std::to_string(n)).c_str()));
         auto* entry = zentu::gen::NotNull(ComponentIfAny<Game_ListEntryData_t>(slot));
         const int32_t id = entry->itemValue;
         if (!IsEquipment(id))
             continue;
-        if (SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(entry->rowKey, id), Call_Game_GameState_get_UnequippedState()))
+        if (SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(entry->rowKey, id),
+                     Call_Game_GameState_get_UnequippedState()))
             unmarked = true;
     }
     return !unmarked;
@@ -68,8 +70,10 @@ ManagedString* StackTextAfterUpgrade(int32_t material)
         Game_TableRecord_t* row = rules::RowAt(rows, i);
         ManagedString* count = row->Count;
         if (rules::ParseInt(row->Column3) == material)
-            count = Decimal(static_cast<int64_t>(rules::ParseInt(count)) - Call_Game_PlayerStats_GetUpgradeMaterialCost());
-        text = Concat({text, records::RowText({{records::kColumnNames[0], row->Column1}, {records::kColumnNames[2], row->Column3},
+            count =
+                Decimal(static_cast<int64_t>(rules::ParseInt(count)) - Call_Game_PlayerStats_GetUpgradeMaterialCost());
+        text = Concat({text, records::RowText({{records::kColumnNames[0], row->Column1},
+                                               {records::kColumnNames[2], row->Column3},
                                                {records::kCountName, count}})});
     }
     return Concat({text, Call_Game_GameState_get_SavedTableFooter()});
@@ -86,29 +90,35 @@ ManagedObject* Game_BattleScreenController_UpgradePendingItem(Game_BattleScreenC
 }
 
 // States: 0 the level check and the equip (a refusal ends here), 1 the end.
-bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_t* it,
-                                                                            const ZentuMethod*)
+bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_MoveNext(
+    Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     Click();
-    const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->selectedItemId);
+    const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(
+        zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->selectedItemId);
     // Column 24 of the item table: the player level the item requires.
     const int32_t required = record.panelNumber;
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
+    const int32_t level =
+        Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
     if (level < required)
     {
-        SendToReceiver(self, roles::kShowMessageMessage, AsObject(LocalisedFormat(roles::kLevelRequiredKey, Decimal(required))));
+        SendToReceiver(self, roles::kShowMessageMessage,
+                       AsObject(LocalisedFormat(roles::kLevelRequiredKey, Decimal(required))));
         return zentu::gen::Finish(it);
     }
-    const int32_t steps = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId, 2);
-    Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, steps);
+    const int32_t steps =
+        Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId, 2);
+    Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId,
+                                                                self->selectedItemLevel, steps);
     Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, self->selectedItemRow, self->selectedItemId);
     SendToReceiver(self, roles::kShowMessageMessage, AsObject(Localised(roles::kEquippedKey)));
     if (zentu::gen::NotNull(self->stageDirector)->guidedPickFlag)
     {
-        GameObject* guide = zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->itemPanel), roles::kItemGuideGroupPath));
+        GameObject* guide =
+            zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->itemPanel), roles::kItemGuideGroupPath));
         for (int32_t k = 0; k < 6; ++k)
             SetShown(zentu::gen::NotNull(FindChild(guide, kGuideSteps[k])), kGuideStepShown[k]);
     }
@@ -126,8 +136,8 @@ bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_MoveNext(Game_
 
 // States: 0 the upgrade saved (the step, then the material's stack), 1 after 0.6 s the panel and the notice,
 // 2 the end.
-bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_t* it,
-                                                                             const ZentuMethod*)
+bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(
+    Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
     switch (it->m_State)
@@ -145,9 +155,11 @@ bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(Game
     case 1:
     {
         Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, self->selectedItemRow, self->selectedItemId);
-        ManagedString* name = Localised((std::string(roles::kMaterialNamePrefix) + std::to_string(MaterialOf(self->pendingItemId))).c_str());
+        ManagedString* name = Localised(
+            (std::string(roles::kMaterialNamePrefix) + std::to_string(MaterialOf(self->pendingItemId))).c_str());
         SendToReceiver(self, roles::kShowMessageMessage,
-                       AsObject(Concat({Text(kUpgradeNoticeStart), name, Text(kUpgradeNoticeEnd), Decimal(static_cast<int64_t>(self->pendingItemLevel) + kLimitStep)})));
+                       AsObject(Concat({Text(kUpgradeNoticeStart), name, Text(kUpgradeNoticeEnd),
+                                        Decimal(static_cast<int64_t>(self->pendingItemLevel) + kLimitStep)})));
         self->pendingItemRow = 0;
         self->pendingItemId = 0;
         self->pendingItemLevel = 0;
@@ -165,7 +177,8 @@ void Game_PlayerStats_UpdateSetBonusFlag(const ZentuMethod*)
 {
     System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind4();
     // Every equipped item is of the set: its ids are the set's first and then every hundred up to 9xx.
-    auto wholeSet = [rows](int32_t first) {
+    auto wholeSet = [rows](int32_t first)
+    {
         for (int32_t i = 0; i < rules::RowCount(rows); ++i)
         {
             const int32_t id = rules::ParseInt(rules::RowAt(rows, i)->Column3);

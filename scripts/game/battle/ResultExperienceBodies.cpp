@@ -112,7 +112,8 @@ ManagedString* PercentText(float value)
 {
     const int64_t tenths = static_cast<int64_t>(std::llround(static_cast<double>(value) * 10.0));
     const int64_t whole = tenths / 10, part = tenths % 10;
-    return Text(std::string(tenths < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(part < 0 ? -part : part));
+    return Text(std::string(tenths < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + "." +
+                std::to_string(part < 0 ? -part : part));
 }
 void PlayRewardSound(float delay)
 {
@@ -120,15 +121,18 @@ void PlayRewardSound(float delay)
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
         Text(roles::kRewardSound), false, delay, kManagerDefault, kManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
 }
-void SendBusy(Game_BattleScreenController_t* self, bool busy) { SendToReceiver(self, roles::kBusyMessage, BoxBool(busy)); }
+void SendBusy(Game_BattleScreenController_t* self, bool busy)
+{
+    SendToReceiver(self, roles::kBusyMessage, BoxBool(busy));
+}
 } // namespace battle_screen
 
 using namespace result_experience;
 
 // States: 0 the set-up and the stars, 1 the count prepared, 2 a tick, 3 after a tick's wait, 4 the start of
 // the next step after 0.2 s, 5 the level-up panel after the effect's 1.5 s, 6 the end.
-bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_t* it,
-                                                                                  const ZentuMethod*)
+bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -137,7 +141,8 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(G
     {
         self->levelLabel = ResultLabel(self, kLevelLabel);
         self->percentLabel = ResultLabel(self, kPercentLabel);
-        self->experienceBar = zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(FindChild(self->resultPanel, kExperienceBar)));
+        self->experienceBar =
+            zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(FindChild(self->resultPanel, kExperienceBar)));
         self->goldResultLabel = ResultLabel(self, roles::kResultGoldLabel);
         self->timeResultLabel = ResultLabel(self, roles::kResultTimeLabel);
         self->gained = Call_Game_BattleExpGain_GetTotal();
@@ -149,12 +154,14 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(G
         self->growthSavedAhead = LevelUpsAhead(self->experienceAtStart, self->gained, self->level);
         for (int32_t n = 0; n < self->growthSavedAhead; ++n)
             Call_Game_PlayerStats_RollLevelUpGrowth();
-        self->intoLevel = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), self->experienceAtStart, self->level);
+        self->intoLevel =
+            Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), self->experienceAtStart, self->level);
         self->levelSpan = LevelSpan(self->level);
         self->fraction = FractionOf(self->intoLevel, self->levelSpan);
         ShowLevel(self);
         SetLabelIfAny(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
-        Call_Game_AtlasSprite_set_fillAmount_Single(self->experienceBar, static_cast<float>(self->intoLevel) / static_cast<float>(self->levelSpan));
+        Call_Game_AtlasSprite_set_fillAmount_Single(self->experienceBar, static_cast<float>(self->intoLevel) /
+                                                                             static_cast<float>(self->levelSpan));
         self->goldCaption = Localised(roles::kResultGoldCaptionKey);
         self->timeCaption = Localised(roles::kResultTimeCaptionKey);
         SetLabelIfAny(self->goldResultLabel, Concat({self->goldCaption, Text(kGoldSuffix)}));
@@ -164,7 +171,9 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(G
         {
             for (int32_t n = 1; n <= stars; ++n)
             {
-                SetShown(zentu::gen::NotNull(FindChild(self->resultPanel, (std::string(kStarPrefix) + std::to_string(n)).c_str())), true);
+                SetShown(zentu::gen::NotNull(
+                             FindChild(self->resultPanel, (std::string(kStarPrefix) + std::to_string(n)).c_str())),
+                         true);
                 PlayRewardSound(0.5f * static_cast<float>(n));
             }
             return zentu::gen::Yield(it, 1, Wait(0.5f + 0.5f * static_cast<float>(stars)));
@@ -195,14 +204,17 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(G
         if (!self->resultStepReady)
             return zentu::gen::Yield(it, 4, Wait(0.2f));
         {
-            auto* clone = IsInst_VornaEngine_GameObject(AsObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
-                reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Resources_Load_String(Text(roles::kLevelUpEffectPrefab))))));
+            auto* clone = IsInst_VornaEngine_GameObject(
+                AsObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(
+                    Call_VornaEngine_Resources_Load_String(Text(roles::kLevelUpEffectPrefab))))));
             self->levelUpEffect = zentu::gen::NotNull(clone);
             VornaEngine_Transform_t* t = Call_VornaEngine_GameObject_get_transform(clone);
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, Call_VornaEngine_GameObject_get_transform(self->resultPanel));
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(
+                t, Call_VornaEngine_GameObject_get_transform(self->resultPanel));
             Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, V3{0.0f, 55.0f, 0.0f});
             Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{2.0f, 2.0f, 0.0f});
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(clone), 4.0f);
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(clone),
+                                                                      4.0f);
         }
         return zentu::gen::Yield(it, 5, Wait(1.5f));
     case 3:
@@ -217,7 +229,8 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(G
         SetShown(self->levelUpPanel, true);
         Fade(self->levelUpPanel, 0.4f, 1.0f);
         MoveLocal(self->resultPanel, roles::kTweenYKey, 55.0f, 0.4f, roles::kDropResultEase);
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLevelUpGrowthCoroutine), BoxInt(self->levelUps));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLevelUpGrowthCoroutine),
+                                                                    BoxInt(self->levelUps));
         return zentu::gen::Yield(it, 6, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -239,15 +252,16 @@ int32_t StatOf(System_Collections_Generic_List_1_Int32_t* list, int32_t i)
 // States: 0 the labels and the busy message, 1 a roll (0.6 s apart; a level whose growth was saved with the
 // experience is paced without a roll), 2 the next stat that grew, 3 its reveal
 // after 0.3 s, 4 the end.
-bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_t* it,
-                                                                                   const ZentuMethod*)
+bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
         for (int32_t i = 0; i < 8; ++i)
-            SetLabelIfAny(StatLabel(self, i, "Name"), Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
+            SetLabelIfAny(StatLabel(self, i, "Name"),
+                          Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
         // The stats before the growth: those the result kept when it saved the growth with the experience.
         if (self->growthSavedAhead <= 0 || self->statsBefore == nullptr)
             self->statsBefore = Call_Game_DataHelper_LoadModeTable();
@@ -274,7 +288,8 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
         self->growthReveal = 0;
         [[fallthrough]];
     case 2:
-        while (self->growthReveal < 8 && StatOf(self->statsAfter, self->growthReveal) <= StatOf(self->statsBefore, self->growthReveal))
+        while (self->growthReveal < 8 &&
+               StatOf(self->statsAfter, self->growthReveal) <= StatOf(self->statsBefore, self->growthReveal))
             self->growthReveal += 1;
         if (self->growthReveal < 8)
             return zentu::gen::Yield(it, 3, Wait(0.3f));
@@ -286,9 +301,11 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
         Game_UILabel_t* after = StatLabel(self, i, "After");
         SetLabelIfAny(after, Decimal(StatOf(self->statsAfter, i)));
         GameObject* shown = Call_VornaEngine_Component_get_gameObject(after);
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(shown), V3{2.0f, 2.0f, 1.0f});
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(shown),
+                                                                      V3{2.0f, 2.0f, 1.0f});
         Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(shown, 0.3f, V3{1.0f, 1.0f, 1.0f});
-        Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(shown, 0.3f, VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
+        Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(
+            shown, 0.3f, VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
         PlayRewardSound(0.0f);
         self->growthReveal = i + 1;
         it->m_State = 2;
@@ -300,16 +317,19 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
 }
 
 // States: 0 the panel closed and the next step started (awaited), 1 a frame later, 2 the end.
-bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_t* it,
-                                                                               const ZentuMethod*)
+bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
         Click();
-        SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)), false);
-        return zentu::gen::Yield(it, 1, AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kNextResultStepCoroutine))));
+        SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)),
+                 false);
+        return zentu::gen::Yield(it, 1,
+                                 AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
+                                     self, Text(roles::kNextResultStepCoroutine))));
     case 1:
         return zentu::gen::Yield(it, 2, nullptr);
     default:

@@ -8,13 +8,20 @@ namespace result_message_log
 {
 void Keep(const char* kind, ManagedString* value)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_ResultMessageLog()->entries, AsObject(Concat({Text(kind), value})));
+    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_ResultMessageLog()->entries,
+                                                        AsObject(Concat({Text(kind), value})));
 }
 ManagedString* Flag(bool on) { return Text(on ? "True" : "False"); }
 } // namespace result_message_log
 
-void Game_ResultMessageLog_cctor(const ZentuMethod*) { Statics_Game_ResultMessageLog()->entries = New_System_Collections_ArrayList(); }
-void Game_ResultMessageLog_ctor(Game_ResultMessageLog_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_ResultMessageLog_cctor(const ZentuMethod*)
+{
+    Statics_Game_ResultMessageLog()->entries = New_System_Collections_ArrayList();
+}
+void Game_ResultMessageLog_ctor(Game_ResultMessageLog_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_ResultMessageLog_ShowMessage_String(Game_ResultMessageLog_t*, ManagedString* text_, const ZentuMethod*)
 {
     result_message_log::Keep("ShowMessage:", text_ == nullptr ? Text("") : text_);

@@ -21,12 +21,19 @@ constexpr const char* kConfirmMessageKey = "battle.drops.confirm";
 constexpr const char* kCancelCaptionKey = "battle.caption.cancel";
 constexpr const char* kConfirmCaptionKey = "battle.caption.confirm";
 
-GameObject* SellButton(Screen* self) { return PartOf(zentu::gen::NotNull(self->itemSlotsRoot), roles::kDropSellButtonChild); }
-void SetSellCaption(Screen* self, const char* key) { SetLabelAt(SellButton(self), roles::kDropButtonLabelChild, Localized(key)); }
+GameObject* SellButton(Screen* self)
+{
+    return PartOf(zentu::gen::NotNull(self->itemSlotsRoot), roles::kDropSellButtonChild);
+}
+void SetSellCaption(Screen* self, const char* key)
+{
+    SetLabelAt(SellButton(self), roles::kDropButtonLabelChild, Localized(key));
+}
 GameObject* MarkOf(GameObject* slot) { return PartOf(slot, roles::kDropSlotMarkChild); }
 bool IsEquipped(int32_t rowKey, int32_t itemId)
 {
-    return SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(rowKey, itemId), Call_Game_GameState_get_EquippedState());
+    return SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(rowKey, itemId),
+                    Call_Game_GameState_get_EquippedState());
 }
 // Equipment that is not equipped may be marked for sale.
 bool Markable(Screen* self, int32_t rowKey, int32_t itemId)
@@ -50,7 +57,6 @@ void LeaveMarkMode(Screen* self)
     self->slotMarkMode = false;
 }
 } // namespace result_slots
-
 
 void Game_BattleScreenController_ToggleSlotMarks(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
@@ -91,13 +97,16 @@ void Game_BattleScreenController_CancelSlotMarks(Game_BattleScreenController_t* 
     SetShown(PartOf(zentu::gen::NotNull(self->uiRoot), roles::kDropSellConfirmChild), false);
 }
 
-void Game_BattleScreenController_OnSlotTapped_Object(Game_BattleScreenController_t* self, ManagedObject* args_, const ZentuMethod*)
+void Game_BattleScreenController_OnSlotTapped_Object(Game_BattleScreenController_t* self, ManagedObject* args_,
+                                                     const ZentuMethod*)
 {
     FindItemPanels(self);
     Click();
-    auto* list = zentu::gen::CastTo<System_Collections_ArrayList_t>(zentu::gen::NotNull(args_),
-                                                                    zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList));
-    auto* slot = zentu::gen::CastTo<GameObject>(zentu::gen::NotNull(result_slots::ItemOfList(list, 0)), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    auto* list = zentu::gen::CastTo<System_Collections_ArrayList_t>(
+        zentu::gen::NotNull(args_), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList));
+    auto* slot =
+        zentu::gen::CastTo<GameObject>(zentu::gen::NotNull(result_slots::ItemOfList(list, 0)),
+                                       zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
     const int32_t row = IntAt(list, 1);
     const int32_t id = IntAt(list, 3);
     if (row < 1)
@@ -110,7 +119,8 @@ void Game_BattleScreenController_OnSlotTapped_Object(Game_BattleScreenController
             SetShown(mark, !Call_VornaEngine_GameObject_get_activeSelf(mark));
         }
         const bool marked = result_slots::AnyMark(self);
-        const bool equipped = Call_Game_BattleScreenController_IsEquipmentId_Int32(self, id) && result_slots::IsEquipped(row, id);
+        const bool equipped =
+            Call_Game_BattleScreenController_IsEquipmentId_Int32(self, id) && result_slots::IsEquipped(row, id);
         if ((id >= 101 && id <= 199) || equipped)
             Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, row, id);
         if (marked)
@@ -135,7 +145,8 @@ void Game_BattleScreenController_SellSelectedItem(Game_BattleScreenController_t*
         return;
     Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(row, id);
     const int32_t value = Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), id, self->selectedItemLevel);
-    Call_Game_GameState_set_Gold_Int32(static_cast<int32_t>(static_cast<uint32_t>(Call_Game_GameState_get_Gold()) + static_cast<uint32_t>(value)));
+    Call_Game_GameState_set_Gold_Int32(
+        static_cast<int32_t>(static_cast<uint32_t>(Call_Game_GameState_get_Gold()) + static_cast<uint32_t>(value)));
     for (int32_t i = 0; i < kResultSlotCount; ++i)
     {
         GameObject* slot = DropSlot(self, i);

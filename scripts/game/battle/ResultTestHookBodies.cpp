@@ -11,13 +11,15 @@ namespace result_test_hook
 constexpr const char* kExperienceKey = "test.ResultExperience";
 constexpr const char* kGoldKey = "test.ResultGold";
 // The watched labels and panels, under the battle's UI root.
-constexpr const char* kLabels[] = {"ResultPanel/Level",       "ResultPanel/Percent",         "ResultPanel/Time",          "ResultPanel/Gold",
-                                   "ResultPanel/Experience",  "ResultPanel/LevelUp/After1",  "ResultPanel/LevelUp/After2", "ResultPanel/LevelUp/After3",
-                                   "ResultPanel/LevelUp/After4", "ResultPanel/LevelUp/After5", "ResultPanel/LevelUp/After6", "ResultPanel/LevelUp/After7",
-                                   "ResultPanel/LevelUp/After8", "PickBoxPanel/Box1/Name",     "PickBoxPanel/Box2/Name",    "PickBoxPanel/Box3/Name",
-                                   "PickConfirm/Message"};
-constexpr const char* kPanels[] = {"ResultPanel", "ResultPanel/Star1", "ResultPanel/Star2", "ResultPanel/Star3", "ResultPanel/LevelUp",
-                                   "PickBoxPanel", "PickConfirm"};
+constexpr const char* kLabels[] = {
+    "ResultPanel/Level",          "ResultPanel/Percent",        "ResultPanel/Time",
+    "ResultPanel/Gold",           "ResultPanel/Experience",     "ResultPanel/LevelUp/After1",
+    "ResultPanel/LevelUp/After2", "ResultPanel/LevelUp/After3", "ResultPanel/LevelUp/After4",
+    "ResultPanel/LevelUp/After5", "ResultPanel/LevelUp/After6", "ResultPanel/LevelUp/After7",
+    "ResultPanel/LevelUp/After8", "PickBoxPanel/Box1/Name",     "PickBoxPanel/Box2/Name",
+    "PickBoxPanel/Box3/Name",     "PickConfirm/Message"};
+constexpr const char* kPanels[] = {"ResultPanel",         "ResultPanel/Star1", "ResultPanel/Star2", "ResultPanel/Star3",
+                                   "ResultPanel/LevelUp", "PickBoxPanel",      "PickConfirm"};
 
 ManagedString* Seconds(float t)
 {
@@ -26,18 +28,24 @@ ManagedString* Seconds(float t)
 }
 int32_t Saved(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), 0); }
 // Logs `path` with its state when it differs from what was logged of it last.
-void LogChange(Game_ResultTestHook_t* self, const char* path, ManagedString* state, const char* before, const char* after)
+void LogChange(Game_ResultTestHook_t* self, const char* path, ManagedString* state, const char* before,
+               const char* after)
 {
     ManagedString* key = Text(path);
-    auto* last = reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_Hashtable_get_Item_Object(self->logged, AsObject(key)));
+    auto* last = reinterpret_cast<ManagedString*>(
+        CallVirtual_System_Collections_Hashtable_get_Item_Object(self->logged, AsObject(key)));
     if (last != nullptr && SameText(last, state))
         return;
     CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(self->logged, AsObject(key), AsObject(state));
-    Log(Concat({Text("ResultTestHook: "), key, Text(before), state, Text(after), Text(" at "), Seconds(Call_VornaEngine_Time_get_time()), Text(" s")}));
+    Log(Concat({Text("ResultTestHook: "), key, Text(before), state, Text(after), Text(" at "),
+                Seconds(Call_VornaEngine_Time_get_time()), Text(" s")}));
 }
 } // namespace result_test_hook
 
-void Game_ResultTestHook_ctor(Game_ResultTestHook_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_ResultTestHook_ctor(Game_ResultTestHook_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
 {
@@ -58,12 +66,14 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
         self->logged = New_System_Collections_Hashtable();
         Statics_Game_BattleExpGain()->s_Total += static_cast<float>(h::Saved(h::kExperienceKey));
         screen->goldEarned += h::Saved(h::kGoldKey);
-        Log(Concat({Text("ResultTestHook: the battle earned "), Decimal(Call_Game_BattleExpGain_GetTotal()), Text(" experience and "),
-                    Decimal(screen->goldEarned), Text(" gold; the save holds "), Decimal(Call_Game_GameState_get_Gold()), Text(" gold and "),
+        Log(Concat({Text("ResultTestHook: the battle earned "), Decimal(Call_Game_BattleExpGain_GetTotal()),
+                    Text(" experience and "), Decimal(screen->goldEarned), Text(" gold; the save holds "),
+                    Decimal(Call_Game_GameState_get_Gold()), Text(" gold and "),
                     Decimal(Call_Game_GameState_get_Gems()), Text(" gems")}));
         // The popup host the free pick box tells, kept from the title scene across the level loads.
         const bool host = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupHostObject)) != nullptr;
-        Log(Text(host ? "ResultTestHook: the popup host is in the battle scene" : "ResultTestHook: the battle scene has no popup host"));
+        Log(Text(host ? "ResultTestHook: the popup host is in the battle scene"
+                      : "ResultTestHook: the battle scene has no popup host"));
     }
     // The row of the pick box tapped last (0 before any).
     h::LogChange(self, "pickedBoxId", Decimal(screen->pickedBoxId), " is ", "");
@@ -71,13 +81,13 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
     {
         VornaEngine_GameObject_t* o = game::FindChild(root, path);
         if (o != nullptr)
-            h::LogChange(self, path, Text(Call_VornaEngine_GameObject_get_activeInHierarchy(o) ? "shown" : "hidden"), " ", "");
+            h::LogChange(self, path, Text(Call_VornaEngine_GameObject_get_activeInHierarchy(o) ? "shown" : "hidden"),
+                         " ", "");
     }
     for (const char* path : h::kLabels)
     {
         VornaEngine_GameObject_t* o = game::FindChild(root, path);
-        auto* label = o == nullptr ? nullptr
-                                   : Component<Game_UILabel_t>(o);
+        auto* label = o == nullptr ? nullptr : Component<Game_UILabel_t>(o);
         if (label != nullptr)
             h::LogChange(self, path, Call_Game_UILabel_get_text(label), " reads \"", "\"");
     }
@@ -87,10 +97,12 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
         auto* popup = Component<Game_MenuPopupController_t>(host);
         if (popup != nullptr && popup->noticePanel != nullptr)
         {
-            h::LogChange(self, "NoticePanel", Text(Call_VornaEngine_GameObject_get_activeInHierarchy(popup->noticePanel) ? "shown" : "hidden"), " ", "");
+            h::LogChange(
+                self, "NoticePanel",
+                Text(Call_VornaEngine_GameObject_get_activeInHierarchy(popup->noticePanel) ? "shown" : "hidden"), " ",
+                "");
             VornaEngine_GameObject_t* message = game::FindChild(popup->noticePanel, "Message");
-            auto* label = message == nullptr ? nullptr
-                                             : Component<Game_UILabel_t>(message);
+            auto* label = message == nullptr ? nullptr : Component<Game_UILabel_t>(message);
             if (label != nullptr)
                 h::LogChange(self, "NoticePanel/Message", Call_Game_UILabel_get_text(label), " reads \"", "\"");
         }

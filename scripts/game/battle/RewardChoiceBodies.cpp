@@ -40,8 +40,15 @@ constexpr const char* kSecondSpecialLanguage = "Korean";
 constexpr const char* kSecondLanguageSuffix = "";
 constexpr const char* kNameSeparator = " x";
 
-int32_t SpanOf(int32_t level) { return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level).value2; }
-int32_t ThresholdOf(int32_t level) { return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level).threshold; }
+int32_t SpanOf(int32_t level)
+{
+    return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level).value2;
+}
+int32_t ThresholdOf(int32_t level)
+{
+    return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level)
+        .threshold;
+}
 
 // The level-ups of a gain of `gained` points from `start` at `level`: a level is passed at the first point
 // that takes the experience inside it above its span (at most one a point), and never past the highest level.
@@ -70,7 +77,8 @@ int32_t LevelUpsOf(int64_t start, int64_t gained, int32_t level)
 
 ManagedObject* Entry(System_Collections_ArrayList_t* lists, int32_t list, int32_t i)
 {
-    auto* inner = reinterpret_cast<System_Collections_ArrayList_t*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(lists), list));
+    auto* inner = reinterpret_cast<System_Collections_ArrayList_t*>(
+        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(lists), list));
     return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(inner), i);
 }
 ManagedString* EntryText(System_Collections_ArrayList_t* lists, int32_t list, int32_t i)
@@ -93,8 +101,8 @@ T* BoxPart(GameObject* box, const char* path)
 using namespace reward_choice;
 
 // States: 0 the experience saved with the growth of every level it gained, 1 a level's 0.3 s, 2 the end.
-bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_t* it,
-                                                                                   const ZentuMethod*)
+bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -102,7 +110,8 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
     case 0:
     {
         const int64_t newTotal = self->experienceAtStart + static_cast<int64_t>(Call_Game_BattleExpGain_GetTotal());
-        const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), self->experienceAtStart);
+        const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(
+            zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), self->experienceAtStart);
         Call_Game_GameState_set_Experience_Int64(newTotal);
         if (level >= Statics_Game_GameState()->MaxLevel)
             return zentu::gen::Finish(it);
@@ -130,8 +139,8 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
 }
 
 // States: 0 the preferences flushed, 1 after 0.5 s the boxes filled and the panel faded in, 2 the end.
-bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_t* it,
-                                                                               const ZentuMethod*)
+bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -155,7 +164,8 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(Game
             Place(panel, V3{0.0f, 70.0f, 0.0f});
         GameObject* boxes[3];
         for (int32_t i = 0; i < 3; ++i)
-            boxes[i] = zentu::gen::NotNull(FindChild(panel, (std::string(roles::kPickBoxPrefix) + std::to_string(i + 1)).c_str()));
+            boxes[i] = zentu::gen::NotNull(
+                FindChild(panel, (std::string(roles::kPickBoxPrefix) + std::to_string(i + 1)).c_str()));
         System_Collections_ArrayList_t* lists = Call_Game_RandomPicker_PickGroup_Int32(kind);
         for (int32_t i = 0; i < 3; ++i)
         {
@@ -167,15 +177,17 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(Game
             int32_t amount = EntryInt(lists, 5, i);
             if (k == 0 && SameText(icon, Text(roles::kTieredRewardIcon)))
                 amount = amount + Call_Game_GameState_get_TierLimit() * 1000 - 1000;
-            SetLabelIfAny(BoxPart<Game_UILabel_t>(box, kBoxName),
-                     Concat({Localised(Utf8(EntryText(lists, 1, i)).c_str()), Text(kNameSeparator), GroupedNumber(amount)}));
+            SetLabelIfAny(
+                BoxPart<Game_UILabel_t>(box, kBoxName),
+                Concat({Localised(Utf8(EntryText(lists, 1, i)).c_str()), Text(kNameSeparator), GroupedNumber(amount)}));
             Game_UILabel_t* extra = BoxPart<Game_UILabel_t>(box, kBoxExtra);
             if (k == 0)
             {
                 ManagedString* language = Call_Game_GameState_get_Language();
                 const bool first = SameText(language, Text(kFirstSpecialLanguage));
                 const bool second = SameText(language, Text(kSecondSpecialLanguage));
-                SetLabelIfAny(extra, Concat({Localised(kUnitWordKey), Text(first ? "" : (second ? kSecondLanguageSuffix : suffix))}));
+                SetLabelIfAny(extra, Concat({Localised(kUnitWordKey),
+                                             Text(first ? "" : (second ? kSecondLanguageSuffix : suffix))}));
                 if (first || second)
                     Call_Game_Widget_set_width_Int32(extra, 185);
             }
@@ -183,8 +195,10 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(Game
                 SetLabelIfAny(extra, GroupedNumber(EntryInt(lists, 3, i)));
             else
                 SetLabelIfAny(extra, Concat({EntryText(lists, 3, i), Text(suffix)}));
-            SetLabelIfAny(BoxPart<Game_UILabel_t>(box, kBoxDescription), Localised(Utf8(EntryText(lists, 7, i)).c_str()));
-            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxFrame), EntryText(lists, 4, i));
+            SetLabelIfAny(BoxPart<Game_UILabel_t>(box, kBoxDescription),
+                          Localised(Utf8(EntryText(lists, 7, i)).c_str()));
+            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxFrame),
+                                                        EntryText(lists, 4, i));
             BoxPart<Game_ListEntryData_t>(box, roles::kPickBoxButton)->rowKey = EntryInt(lists, 6, i);
         }
         Fade(panel, 0.4f, 1.0f);

@@ -24,8 +24,14 @@ VornaEngine_SpriteRenderer_t* PropRenderer(GameObject* o)
     auto* renderer = Component<VornaEngine_SpriteRenderer_t>(zentu::gen::NotNull(o));
     return zentu::gen::NotNull(renderer);
 }
-void PropSprite(GameObject* o, VornaEngine_Sprite_t* sprite) { Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(PropRenderer(o), sprite); }
-void PropTint(GameObject* o, VornaEngine_Color_t colour) { Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(PropRenderer(o), colour); }
+void PropSprite(GameObject* o, VornaEngine_Sprite_t* sprite)
+{
+    Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(PropRenderer(o), sprite);
+}
+void PropTint(GameObject* o, VornaEngine_Color_t colour)
+{
+    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(PropRenderer(o), colour);
+}
 
 void PropSound(const char* name)
 {
@@ -36,10 +42,12 @@ void PropSound(const char* name)
 // The item's icon from its sheet, and the same sprite from its tinted sheet; null when there is none.
 void PropItemIcons(int32_t itemId, VornaEngine_Sprite_t*& icon, VornaEngine_Sprite_t*& tintedIcon)
 {
-    const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+    const Game_ItemRecord_t item =
+        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
     ManagedString* sheet = Concat({Text(roles::kItemIconPathPrefix), item.text17});
     icon = Call_Game_GameState_FindSprite_String_String(sheet, item.text18);
-    tintedIcon = Call_Game_GameState_FindSprite_String_String(Concat({sheet, Text(roles::kTintedSheetSuffix)}), item.text18);
+    tintedIcon =
+        Call_Game_GameState_FindSprite_String_String(Concat({sheet, Text(roles::kTintedSheetSuffix)}), item.text18);
 }
 
 // The local x of the battle camera.
@@ -61,16 +69,30 @@ void RainDropFall(GameObject* drop)
     At<ManagedObject*>(pairs, 5) = AsObject(Text(roles::kRainDropEase));
     At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
     At<ManagedObject*>(pairs, 7) = BoxFloat(0.5f);
-    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(drop, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        drop, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }
 } // namespace
 
-void Game_WeaponRainEffect_SetColor_VornaEngine_Color(Game_WeaponRainEffect_t* self, VornaEngine_Color_t colour_, const ZentuMethod*) { self->tintColor = colour_; }
-void Game_SlashSequenceEffect_SetColor_VornaEngine_Color(Game_SlashSequenceEffect_t* self, VornaEngine_Color_t colour_, const ZentuMethod*) { self->tintColor = colour_; }
-void Game_WeaponStrikeEffect_SetColor_VornaEngine_Color(Game_WeaponStrikeEffect_t* self, VornaEngine_Color_t colour_, const ZentuMethod*) { self->tintColor = colour_; }
+void Game_WeaponRainEffect_SetColor_VornaEngine_Color(Game_WeaponRainEffect_t* self, VornaEngine_Color_t colour_,
+                                                      const ZentuMethod*)
+{
+    self->tintColor = colour_;
+}
+void Game_SlashSequenceEffect_SetColor_VornaEngine_Color(Game_SlashSequenceEffect_t* self, VornaEngine_Color_t colour_,
+                                                         const ZentuMethod*)
+{
+    self->tintColor = colour_;
+}
+void Game_WeaponStrikeEffect_SetColor_VornaEngine_Color(Game_WeaponStrikeEffect_t* self, VornaEngine_Color_t colour_,
+                                                        const ZentuMethod*)
+{
+    self->tintColor = colour_;
+}
 
 // Steps 0-6 drop one icon each (0.3 s apart, its impact when it lands); step 7 removes the effect.
-bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_U3CStartU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     Game_WeaponRainEffect_t* self = it->m_This;
     const int32_t state = it->m_State;
@@ -81,7 +103,8 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
         GameObject* impact = nullptr;
         VornaEngine_Object_t* impactPrefab = Call_VornaEngine_Resources_Load_String(Text(roles::kImpactPrefab));
         if (Alive(impactPrefab))
-            impact = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(impactPrefab)));
+            impact = IsInst_VornaEngine_GameObject(
+                reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(impactPrefab)));
         self->impactTemplate = impact;
         VornaEngine_Sprite_t* icon = nullptr;
         VornaEngine_Sprite_t* tintedIcon = nullptr;
@@ -98,19 +121,22 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
             PropSprite(tinted, tintedIcon);
             PropTint(tinted, self->tintColor);
         }
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self), V3{PropCameraX(), 13.0f, 0.0f});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self),
+                                                                         V3{PropCameraX(), 13.0f, 0.0f});
     }
     else
     {
         // The previous step's drop has landed: its impact.
         const int32_t k = state - 1;
         GameObject* drop = At<GameObject*>(self->drops, kRainDropOrder[k]);
-        GameObject* impact = IsInst_VornaEngine_GameObject(
-            reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(self->impactTemplate))));
+        GameObject* impact = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(self->impactTemplate))));
         At<GameObject*>(self->impacts, k) = impact;
-        VornaEngine_Transform_t* impactTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(impact));
+        VornaEngine_Transform_t* impactTransform =
+            Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(impact));
         Call_VornaEngine_GameObject_SetActive_Boolean(ChildAt(impactTransform, roles::kRainImpactChild), true);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(impactTransform, Call_VornaEngine_GameObject_get_transform(drop));
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(impactTransform,
+                                                                    Call_VornaEngine_GameObject_get_transform(drop));
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(impactTransform, V3{0.0f, 0.0f, 0.0f});
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(impact, 1.2f);
         PropSound(roles::kImpactSound);
@@ -118,7 +144,8 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
     if (state < 7)
     {
         GameObject* drop = At<GameObject*>(self->drops, kRainDropOrder[state]);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(drop), nullptr);
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(drop),
+                                                                    nullptr);
         Call_VornaEngine_GameObject_SetActive_Boolean(drop, true);
         RainDropFall(drop);
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(drop, 1.2f);
@@ -147,7 +174,8 @@ void Game_SlashSequenceEffect_Awake(Game_SlashSequenceEffect_t* self, const Zent
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self), V3{PropCameraX(), 0.0f, 0.0f});
 }
 
-bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_MoveNext(Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_MoveNext(Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     Game_SlashSequenceEffect_t* self = it->m_This;
     const int32_t state = it->m_State;
@@ -166,7 +194,8 @@ bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_MoveNext(Game_SlashSequenceE
     return zentu::gen::Finish(it);
 }
 
-bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator_t* it,
+                                                            const ZentuMethod*)
 {
     Game_WeaponStrikeEffect_t* self = it->m_This;
     if (it->m_State != 0)
@@ -180,8 +209,10 @@ bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponStrikeEff
     PropSprite(tinted, tintedIcon);
     PropTint(tinted, self->tintColor);
     PropTint(ChildAt(own, roles::kStrikeGlowChild), self->tintColor);
-    GameObject* target = Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(self->targetPlayer ? roles::kPlayerTag : roles::kVersusHeroTag));
-    const V3 p = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(target)));
+    GameObject* target = Call_VornaEngine_GameObject_FindGameObjectWithTag_String(
+        Text(self->targetPlayer ? roles::kPlayerTag : roles::kVersusHeroTag));
+    const V3 p = Call_VornaEngine_Transform_get_localPosition(
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(target)));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(own, V3{self->mirrored ? -1.2f : 1.2f, 1.2f, 1.0f});
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(own, V3{p.x, 0.0f, 0.0f});
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 2.7f);

@@ -40,10 +40,14 @@ constexpr const char* kRoundSwitchesObject = "RoundSwitches";
 V3 Vec(float x, float y, float z) { return V3{x, y, z}; }
 ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
 {
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
+    return reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
 }
 GameObject* HudChild(Director* self, const char* path) { return FindChild(self->hudRoot, path); }
-GameObject* AsGameObject(VornaEngine_Object_t* o) { return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(o)); }
+GameObject* AsGameObject(VornaEngine_Object_t* o)
+{
+    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(o));
+}
 GameObject* LoadPrefab(ManagedString* path) { return AsGameObject(Call_VornaEngine_Resources_Load_String(path)); }
 GameObject* Spawn(ManagedString* path)
 {
@@ -52,7 +56,8 @@ GameObject* Spawn(ManagedString* path)
     GameObject* prefab = LoadPrefab(path);
     if (prefab == nullptr)
         return nullptr;
-    return AsGameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab)));
+    return AsGameObject(
+        Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab)));
 }
 // The HUD's pieces are looked up once; one the battle UI lacks is passed by, so a missing banner or panel
 // never stops the waves (the wave loop does not depend on what the HUD shows).
@@ -90,7 +95,10 @@ void PlayEffect(const char* sound)
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
         Text(sound), false, 0.0f, kManagerDefault, kManagerDefault, Vec(0, 0, 0), nullptr, 0, 0.0f, 1.0f);
 }
-Game_WaveRecord_t WaveRow(int32_t key) { return Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key); }
+Game_WaveRecord_t WaveRow(int32_t key)
+{
+    return Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key);
+}
 ManagedString* EnemyPrefabPath(int32_t id)
 {
     return Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), id).text3;
@@ -114,7 +122,13 @@ void SetAllSwitches(Director* self, bool enabled)
         Call_Game_BehaviourSwitchSet_SetAllEnabled_Boolean(self->roundSwitches, enabled);
 }
 
-enum class Mode { Versus, Round, Event, Story };
+enum class Mode
+{
+    Versus,
+    Round,
+    Event,
+    Story
+};
 Mode BattleMode()
 {
     if (Call_Game_GameState_get_FlagC())
@@ -140,7 +154,8 @@ void DestroyTagged(const char* tag)
 {
     ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(found, i)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(found, i)));
 }
 void MessageTagged(const char* tag, const char* message)
 {
@@ -174,7 +189,8 @@ GameObject* SpawnNamedEnemy(int32_t id, int32_t index, V3 at)
         return nullptr;
     }
     SetWorldPosition(enemy, at);
-    Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(enemy), Concat({Text(roles::kEnemyTag), Decimal(index)}));
+    Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(enemy),
+                                            Concat({Text(roles::kEnemyTag), Decimal(index)}));
     return enemy;
 }
 bool PlayerAt(Director* self, V3* at)
@@ -198,7 +214,10 @@ int32_t FlankIndexOf(ManagedArray* flank, GameObject* o)
 // A text of a decimal and its ordinal suffix.
 ManagedString* Ordinal(int32_t n) { return Concat({Decimal(n), Call_Game_StageDirector_OrdinalSuffix_Int32(n)}); }
 
-ManagedString* Shown(const char* prefix, int32_t n, const char* suffix) { return Concat({Text(prefix), Ordinal(n), Text(suffix)}); }
+ManagedString* Shown(const char* prefix, int32_t n, const char* suffix)
+{
+    return Concat({Text(prefix), Ordinal(n), Text(suffix)});
+}
 
 // The result banner's part of a clear: the child shown, placed, scaled, faded in and grown.
 GameObject* ResultBannerObject(Director* self)
@@ -227,7 +246,8 @@ void ShowResultBanner(Director* self, bool boss)
     At<ManagedObject*>(pairs, 5) = BoxBool(true);
     At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
     At<ManagedObject*>(pairs, 7) = BoxFloat(0.6f);
-    Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(banner, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+    Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        banner, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }
 
 } // namespace stage_director
@@ -286,8 +306,10 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         SetWorldPosition(hero, Vec(28, 0, 0.2f));
         // The AI hero keeps its prefab's layer, the enemies' one: on the default layer the player's hero's
         // strikes (their layer meets only the enemies') would never touch it, so it could never be hurt.
-        Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero, Decimal(Call_Game_GameState_get_IntD()));
-        Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero, Decimal(Call_Game_GameState_get_IntE()));
+        Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero,
+                                                                          Decimal(Call_Game_GameState_get_IntD()));
+        Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero,
+                                                                          Decimal(Call_Game_GameState_get_IntE()));
     }
     struct Shared
     {
@@ -307,7 +329,8 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         *s.slots = NewArray(zentu::gen::kType_VornaEngine_GameObject, s.size);
         GameObject* prefab = LoadPrefab(Text(s.path));
         if (prefab == nullptr)
-            Log(Concat({Text("StageDirector: the shared prefab "), Text(s.path), Text(" does not load; its pool stays empty")}));
+            Log(Concat({Text("StageDirector: the shared prefab "), Text(s.path),
+                        Text(" does not load; its pool stays empty")}));
         else
             Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(zentu::gen::NotNull(s.pool), prefab, s.size);
     }
@@ -317,11 +340,20 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
     {
         switch (Call_Game_GameState_get_IntB())
         {
-        case 1: self->stageId = 20001; break;
-        case 3: self->stageId = 20002; break;
-        case 5: self->stageId = 20003; break;
-        case 7: self->stageId = 20004; break;
-        default: break;
+        case 1:
+            self->stageId = 20001;
+            break;
+        case 3:
+            self->stageId = 20002;
+            break;
+        case 5:
+            self->stageId = 20003;
+            break;
+        case 7:
+            self->stageId = 20004;
+            break;
+        default:
+            break;
         }
         if (Call_Game_GameState_get_IntB() == 7)
             Call_Game_EnemyLevelState_SetLevelAbovePlayer();
@@ -339,8 +371,7 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         GameObject* label = Call_VornaEngine_GameObject_Find_String(Text(roles::kRoundLabelObject));
         self->roundLabel = label == nullptr ? nullptr : Component<Game_UILabel_t>(label);
         GameObject* switches = Call_VornaEngine_GameObject_Find_String(Text(kRoundSwitchesObject));
-        self->roundSwitches =
-            switches == nullptr ? nullptr : Component<Game_BehaviourSwitchSet_t>(switches);
+        self->roundSwitches = switches == nullptr ? nullptr : Component<Game_BehaviourSwitchSet_t>(switches);
         Call_Game_EnemyLevelState_SetLevelFromModeValue();
     }
     else
@@ -360,20 +391,23 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         ManagedArray** side;
         int32_t id;
     };
-    const Flank flanks[2] = {{self->enemyPoolA, &self->flankRight, row.PoolEnemyA}, {self->enemyPoolB, &self->flankLeft, row.PoolEnemyB}};
+    const Flank flanks[2] = {{self->enemyPoolA, &self->flankRight, row.PoolEnemyA},
+                             {self->enemyPoolB, &self->flankLeft, row.PoolEnemyB}};
     for (const Flank& f : flanks)
     {
         *f.side = NewArray(zentu::gen::kType_VornaEngine_GameObject, self->enemyPoolSize);
         GameObject* prefab = f.id == 0 ? nullptr : LoadPrefab(EnemyPrefabPath(f.id));
         if (prefab != nullptr)
-            Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(zentu::gen::NotNull(f.pool), prefab, self->enemyPoolSize);
+            Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(zentu::gen::NotNull(f.pool), prefab,
+                                                                       self->enemyPoolSize);
     }
     self->gate = Spawn(Text(roles::kGateMarkerPrefab));
     if (self->gate != nullptr)
         SetShown(self->gate, false);
 }
 
-bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CStartU3Ec_Iterator_t* it,
+                                                       const ZentuMethod*)
 {
     Director* self = it->m_This;
     const Mode mode = BattleMode();
@@ -410,7 +444,8 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
             GameObject* panel = HudChild(self, roles::kRoundPanelChild);
             self->roundPanel = panel;
             SetAlpha(ComponentIfAny<Game_Panel_t>(panel), 0.0f);
-            self->roundCount = Call_Game_ChallengeTable_GetCount(zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance()));
+            self->roundCount =
+                Call_Game_ChallengeTable_GetCount(zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance()));
             Log(Concat({Text(kRoundCountLogPrefix), Decimal(self->roundCount)}));
             self->leftBound = -6.0f;
             self->rightBound = 12.0f;
@@ -420,7 +455,8 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
             self->spawnHalted = true;
             self->round = Call_Game_GameState_get_ModeValueB();
             if (self->roundLabel != nullptr)
-                Call_Game_UILabel_set_text_String(self->roundLabel, Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
+                Call_Game_UILabel_set_text_String(self->roundLabel,
+                                                  Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
             return zentu::gen::Yield(it, 20, Wait(2.2f));
         }
         self->spawnInterval = 6.0f;
@@ -466,7 +502,8 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
         if (self->markerRoot != nullptr)
             for (int32_t k = 1; k <= 10; ++k)
             {
-                GameObject* marker = FindChild(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(k)).c_str());
+                GameObject* marker =
+                    FindChild(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(k)).c_str());
                 if (marker != nullptr)
                     SetLocalPosition(marker, Vec(At<float>(self->sectionX, k), 2.8f, 17.39f));
             }
@@ -477,7 +514,8 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
     }
 }
 
-bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -488,7 +526,8 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
         const bool eventMode = Call_Game_GameState_get_FlagB();
         // The picker takes the stage id (it finds the stage's row by the stage key itself; in event mode the
         // row is the stage id's own).
-        self->slotIds = Call_Game_EnemyPicker_Pick_Int32_Boolean_Int32_Boolean(self->stageId, last, self->waveNo, eventMode);
+        self->slotIds =
+            Call_Game_EnemyPicker_Pick_Int32_Boolean_Int32_Boolean(self->stageId, last, self->waveNo, eventMode);
         ManagedArray* edges = self->sectionX;
         const int32_t k = self->waveNo;
         if (edges != nullptr && edges->length >= 11)
@@ -512,7 +551,8 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
         {
             const int32_t id = At<int32_t>(self->slotIds, i);
             ManagedString* path = id == 0 ? nullptr : EnemyPrefabPath(id);
-            Call_System_Collections_ArrayList_Add_Object(paths, AsObject(id == 0 || path == nullptr ? Text(kEmptySlotText) : path));
+            Call_System_Collections_ArrayList_Add_Object(
+                paths, AsObject(id == 0 || path == nullptr ? Text(kEmptySlotText) : path));
         }
         self->slotCount = Call_System_Collections_ArrayList_get_Count(paths);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
@@ -527,15 +567,19 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
             return zentu::gen::Finish(it);
         }
         // Later waves: the camera's right limit (and with it the hero's) is pushed to the new section's bound.
-        if (auto* rig = Component<Game_BattleCameraRig_t>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen))))
+        if (auto* rig = Component<Game_BattleCameraRig_t>(
+                Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen))))
             Call_Game_BattleCameraRig_ExtendRightLimit_Single(rig, self->rightBound);
         if (self->markerRoot != nullptr && self->gate != nullptr)
         {
-            GameObject* marker = FindChild(self->markerRoot, (std::string(roles::kSectionMarkerPrefix) + std::to_string(self->waveNo - 1)).c_str());
+            GameObject* marker =
+                FindChild(self->markerRoot,
+                          (std::string(roles::kSectionMarkerPrefix) + std::to_string(self->waveNo - 1)).c_str());
             if (marker != nullptr)
             {
                 SetShown(self->gate, true);
-                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->gate), TransformOf(marker));
+                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->gate),
+                                                                            TransformOf(marker));
                 SetLocalPosition(self->gate, Vec(0, 0, 0));
                 StartCoroutineNamed(self, roles::kHideGateCoroutine);
             }
@@ -548,15 +592,18 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
     }
 }
 
-bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
-        self->waveEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, self->slotCount < 0 ? 0 : self->slotCount);
+        self->waveEnemies =
+            NewArray(zentu::gen::kType_VornaEngine_GameObject, self->slotCount < 0 ? 0 : self->slotCount);
         self->spawnStep = self->positionsPerSection == 0 ? 0.0f
-                                                         : static_cast<float>(self->sectionWidth - 20) / static_cast<float>(self->positionsPerSection);
+                                                         : static_cast<float>(self->sectionWidth - 20) /
+                                                               static_cast<float>(self->positionsPerSection);
         self->spawnX = self->rightBound - static_cast<float>(self->sectionWidth) + 20.0f;
         self->spawnZ = 0.0f;
         self->spawnSlot = 0;
@@ -569,14 +616,16 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
         const int32_t i = self->spawnSlot++;
         System_Collections_ArrayList_t* paths = zentu::gen::NotNull(self->slotPrefabPaths);
         ManagedString* path = i < Call_System_Collections_ArrayList_get_Count(paths)
-                                  ? reinterpret_cast<ManagedString*>(IsInst_System_String(Call_System_Collections_ArrayList_get_Item_Int32(paths, i)))
+                                  ? reinterpret_cast<ManagedString*>(IsInst_System_String(
+                                        Call_System_Collections_ArrayList_get_Item_Int32(paths, i)))
                                   : nullptr;
         self->spawnX += self->spawnStep;
         if (path != nullptr && !SameText(path, Text(kEmptySlotText)))
         {
             GameObject* enemy = Spawn(path);
             if (enemy == nullptr)
-                Log(Concat({Text("StageDirector: the enemy prefab "), path, Text(" does not load; its slot stays empty")}));
+                Log(Concat(
+                    {Text("StageDirector: the enemy prefab "), path, Text(" does not load; its slot stays empty")}));
             else
             {
                 At<GameObject*>(self->waveEnemies, i) = enemy;
@@ -602,7 +651,8 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
         // A wave none of whose entries could spawn would wait for kills that never come: it is passed by.
         if (self->spawnedInWave == 0 && self->liveEnemies <= 0 && !self->stageCleared && !self->bossPhase)
         {
-            Log(Concat({Text("StageDirector: wave "), Decimal(self->waveNo), Text(" has no enemy that can spawn; skipped")}));
+            Log(Concat(
+                {Text("StageDirector: wave "), Decimal(self->waveNo), Text(" has no enemy that can spawn; skipped")}));
             if (Call_Game_GameState_get_FlagB())
             {
                 Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
@@ -627,7 +677,8 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
     }
 }
 
-bool Game_StageDirector_U3CHideGateU3Ec_Iterator_MoveNext(Game_StageDirector_U3CHideGateU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CHideGateU3Ec_Iterator_MoveNext(Game_StageDirector_U3CHideGateU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -642,7 +693,8 @@ bool Game_StageDirector_U3CHideGateU3Ec_Iterator_MoveNext(Game_StageDirector_U3C
     }
 }
 
-bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_U3CBossWarningU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_U3CBossWarningU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -657,8 +709,8 @@ bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_
         GameObject* cameraObject = screen != nullptr && screen->battleCamera != nullptr
                                        ? screen->battleCamera
                                        : Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
-        VornaEngine_Camera_t* camera = cameraObject == nullptr ? nullptr
-                                                               : Component<VornaEngine_Camera_t>(cameraObject);
+        VornaEngine_Camera_t* camera =
+            cameraObject == nullptr ? nullptr : Component<VornaEngine_Camera_t>(cameraObject);
         if (camera != nullptr)
             Call_VornaEngine_Camera_set_orthographicSize_Single(camera, 5.0f);
         PlayEffect(roles::kBossWarningSound);
@@ -674,17 +726,23 @@ bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_
 
 // States: 0 counts the kill; 1 waits the delay; 2 (after the delay) deactivates; 3 also starts the boss
 // phase; 4 and 5 wait for the next wave's preparation.
-bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_t* it,
+                                                               const ZentuMethod*)
 {
     Director* self = it->m_This;
-    auto* report = zentu::gen::CastTo<System_Collections_ArrayList_t>(it->report, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList));
-    auto killed = [&]() {
-        return zentu::gen::CastTo<GameObject>(Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(report), 0),
-                                              zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    auto* report = zentu::gen::CastTo<System_Collections_ArrayList_t>(
+        it->report, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList));
+    auto killed = [&]()
+    {
+        return zentu::gen::CastTo<GameObject>(
+            Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(report), 0),
+            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
     };
-    auto delay = [&]() {
-        ManagedObject* boxed = zentu::gen::CastTo<ManagedObject>(Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(report), 1),
-                                                                 zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single));
+    auto delay = [&]()
+    {
+        ManagedObject* boxed = zentu::gen::CastTo<ManagedObject>(
+            Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(report), 1),
+            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single));
         return *static_cast<float*>(zentu::vm::ZentuUnbox(zentu::gen::NotNull(boxed)));
     };
     switch (it->m_State)
@@ -702,7 +760,8 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
             for (uint32_t i = 0; round != nullptr && i < round->length; ++i)
             {
                 GameObject* one = At<GameObject*>(round, i);
-                if (Alive(one) && Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(one)) == id)
+                if (Alive(one) &&
+                    Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(one)) == id)
                 {
                     self->roundKills += 1;
                     if (self->roundKills >= self->roundEnemyCount)
@@ -767,7 +826,8 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
     }
 }
 
-bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_MoveNext(
+    Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -788,7 +848,8 @@ bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_MoveNext(Game_StageDirec
         ManagedArray* right = self->flankRight;
         ManagedArray* left = self->flankLeft;
         const int32_t i = self->flankIndex;
-        if (right == nullptr || left == nullptr || i >= static_cast<int32_t>(right->length) || i >= static_cast<int32_t>(left->length))
+        if (right == nullptr || left == nullptr || i >= static_cast<int32_t>(right->length) ||
+            i >= static_cast<int32_t>(left->length))
             return zentu::gen::Yield(it, 2, nullptr);
         PlayerAt(self, &self->playerPos);
         Game_GameObjectPool_t* forRight = (i % 2 == 1) ? self->enemyPoolA : self->enemyPoolB;
@@ -876,7 +937,8 @@ void Game_StageDirector_RecordStageProgress(const ZentuMethod*)
     }
 }
 
-bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CStageClearedU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CStageClearedU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -922,17 +984,18 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector
     {
         ShowIf(ResultBannerObject(self), false);
         const int32_t last = Statics_Game_GameState()->LastStageId;
-        if (self->stageCleared && last == Call_Game_GameState_get_UnlockedStage() && last == Call_Game_GameState_get_CurrentStage() &&
-            Call_Game_GameState_get_AllStagesFlag() == 0)
+        if (self->stageCleared && last == Call_Game_GameState_get_UnlockedStage() &&
+            last == Call_Game_GameState_get_CurrentStage() && Call_Game_GameState_get_AllStagesFlag() == 0)
             return zentu::gen::Yield(it, 6, StartCoroutineNamed(self, roles::kTierEndingCoroutine));
         [[fallthrough]];
     }
     case 6:
-        if (Call_Game_GameState_get_UnlockedStage() == 103 && Call_Game_GameState_get_CurrentStage() == 103 && Call_Game_GameState_get_TierLimit() == 1 &&
-            Call_Game_GameState_get_ModeSlot() == 0)
+        if (Call_Game_GameState_get_UnlockedStage() == 103 && Call_Game_GameState_get_CurrentStage() == 103 &&
+            Call_Game_GameState_get_TierLimit() == 1 && Call_Game_GameState_get_ModeSlot() == 0)
             self->stage103Flag = true;
         if (self->battleScreen != nullptr)
-            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self->battleScreen, Text(roles::kBattleResultCoroutine));
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self->battleScreen,
+                                                                 Text(roles::kBattleResultCoroutine));
         if (self->stageCleared)
             Call_Game_StageDirector_RecordStageProgress();
         return zentu::gen::Yield(it, 7, nullptr);
@@ -941,7 +1004,8 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector
     }
 }
 
-bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CEventClearedU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CEventClearedU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -969,11 +1033,15 @@ bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector
     }
 }
 
-bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_t* it,
+                                                            const ZentuMethod*)
 {
     Director* self = it->m_This;
-    auto ids = [&]() {
-        return Call_Game_ChallengeTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance()), self->round).ChallengeEnemyIds;
+    auto ids = [&]()
+    {
+        return Call_Game_ChallengeTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance()),
+                                                        self->round)
+            .ChallengeEnemyIds;
     };
     switch (it->m_State)
     {
@@ -999,7 +1067,8 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U
             return zentu::gen::Yield(it, 9, nullptr);
         PlayerAt(self, &self->playerPos);
         const int32_t index = self->roundIndex;
-        At<GameObject*>(self->roundEnemies, index) = SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->rightBound + 8.0f, 0, 0));
+        At<GameObject*>(self->roundEnemies, index) =
+            SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->rightBound + 8.0f, 0, 0));
         return zentu::gen::Yield(it, 3, Wait(0.2f));
     }
     case 3:
@@ -1007,7 +1076,8 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U
         const int32_t index = self->roundIndex + 1;
         if (index < self->roundEnemyCount)
         {
-            At<GameObject*>(self->roundEnemies, index) = SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->leftBound - 8.0f, 0, 0));
+            At<GameObject*>(self->roundEnemies, index) =
+                SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->leftBound - 8.0f, 0, 0));
         }
         self->roundCounter += 2;
         self->roundIndex += 2;
@@ -1020,7 +1090,8 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U
     }
 }
 
-bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CRoundClearedU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CRoundClearedU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -1038,7 +1109,8 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
         self->round += 1;
         GameObject* receiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kOnlineControllerObject));
         if (receiver != nullptr)
-            Call_VornaEngine_GameObject_SendMessage_String_Object(receiver, Text(roles::kStageResultMessage), BoxInt(3));
+            Call_VornaEngine_GameObject_SendMessage_String_Object(receiver, Text(roles::kStageResultMessage),
+                                                                  BoxInt(3));
         self->resultFlag = true;
         if (self->roundCount < self->round)
         {
@@ -1046,7 +1118,8 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
             self->roundCapped = true;
         }
         else
-            Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kRoundRewardKey), Text(kRoundRewardDefault));
+            Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kRoundRewardKey),
+                                                                 Text(kRoundRewardDefault));
         Call_Game_GameState_set_ModeValueB_Int32(self->round);
         Call_Game_EnemyLevelState_SetLevelFromModeValue();
         return zentu::gen::Yield(it, 1, Wait(1.6f));
@@ -1054,7 +1127,8 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
     case 1:
     {
         HideBanner(self);
-        ManagedString* reward = Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(roles::kRoundRewardKey), Text(kRoundRewardDefault));
+        ManagedString* reward = Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(roles::kRoundRewardKey),
+                                                                                     Text(kRoundRewardDefault));
         if (!SameText(reward, Text(kRoundRewardCapped)))
         {
             const int32_t reward = Statics_Game_GameState()->roundGemReward;
@@ -1063,16 +1137,19 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
             if (toast != nullptr)
                 Call_VornaEngine_GameObject_SendMessage_String_Object(
                     toast, Text(roles::kToastMessage),
-                    AsObject(Call_System_String_Format_String_Object(Localized(kGemRewardKey), AsObject(Decimal(reward)))));
+                    AsObject(
+                        Call_System_String_Format_String_Object(Localized(kGemRewardKey), AsObject(Decimal(reward)))));
             if (self->roundCapped)
-                Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kRoundRewardKey), Text(kRoundRewardCapped));
+                Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kRoundRewardKey),
+                                                                     Text(kRoundRewardCapped));
         }
         return zentu::gen::Yield(it, 2, Wait(1.6f));
     }
     case 2:
         ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kNextRoundSuffix));
         if (self->roundLabel != nullptr)
-            Call_Game_UILabel_set_text_String(self->roundLabel, Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
+            Call_Game_UILabel_set_text_String(self->roundLabel,
+                                              Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
         StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
         return zentu::gen::Yield(it, 3, Wait(1.0f));
     case 3:
@@ -1086,14 +1163,20 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
     }
 }
 
-bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_t* it,
+                                                                const ZentuMethod*)
 {
     Director* self = it->m_This;
-    auto line = [&](int32_t i) {
-        return Localized((std::string(kEndingKeyPrefix) + std::to_string(self->endingLimit) + kEndingKeyMiddle + std::to_string(i)).c_str());
+    auto line = [&](int32_t i)
+    {
+        return Localized(
+            (std::string(kEndingKeyPrefix) + std::to_string(self->endingLimit) + kEndingKeyMiddle + std::to_string(i))
+                .c_str());
     };
-    GameObject* panel = self->endingPanel == nullptr ? nullptr
-                                                     : Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->endingPanel));
+    GameObject* panel =
+        self->endingPanel == nullptr
+            ? nullptr
+            : Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->endingPanel));
     switch (it->m_State)
     {
     case 0:
@@ -1182,7 +1265,8 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
 }
 
 // The event spawner sizes the array it fills for the row's enemy count first.
-bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_t* it,
+                                                                const ZentuMethod*)
 {
     Director* self = it->m_This;
     switch (it->m_State)
@@ -1205,7 +1289,8 @@ bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_MoveNext(Game_StageDirect
         if (index >= static_cast<int32_t>(self->roundEnemies->length) || BattleFinished(self) || self->spawnHalted)
             return zentu::gen::Yield(it, 3, nullptr);
         PlayerAt(self, &self->playerPos);
-        At<GameObject*>(self->roundEnemies, index) = SpawnNamedEnemy(IdAt(row.EnemyIds, index), index, Vec(self->rightBound + 8.0f, 0, 0));
+        At<GameObject*>(self->roundEnemies, index) =
+            SpawnNamedEnemy(IdAt(row.EnemyIds, index), index, Vec(self->rightBound + 8.0f, 0, 0));
         self->eventIndex += 1;
         return zentu::gen::Yield(it, 2, Wait(0.2f));
     }

@@ -31,16 +31,21 @@ constexpr float kBoutResultHold = 5.0f;
 constexpr float kBoutCountUpWaitLimit = 30.0f;
 constexpr float kBoutCountUpPoll = 0.1f;
 
-Game_UILabel_t* NeededLabel(GameObject* parent, const char* path) { return zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(parent), path)); }
+Game_UILabel_t* NeededLabel(GameObject* parent, const char* path)
+{
+    return zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(parent), path));
+}
 
 ManagedString* ScoreText(int32_t heroWins, int32_t timedHeroWins)
 {
-    return Concat({Text(roles::kBoutScorePrefix), Decimal(heroWins), Text(roles::kBoutScoreSeparator), Decimal(timedHeroWins)});
+    return Concat(
+        {Text(roles::kBoutScorePrefix), Decimal(heroWins), Text(roles::kBoutScoreSeparator), Decimal(timedHeroWins)});
 }
 // Three counters as decimal texts joined by the separator.
 ManagedString* StatsText(const int64_t* counters)
 {
-    return Concat({Decimal(counters[0]), Text(roles::kMatchupStatSeparator), Decimal(counters[1]), Text(roles::kMatchupStatSeparator), Decimal(counters[2])});
+    return Concat({Decimal(counters[0]), Text(roles::kMatchupStatSeparator), Decimal(counters[1]),
+                   Text(roles::kMatchupStatSeparator), Decimal(counters[2])});
 }
 int64_t* Counters(Screen* self) { return ElementsOf<int64_t>(zentu::gen::NotNull(self->matchupCounters)); }
 void ShowCounters(Screen* self)
@@ -50,7 +55,8 @@ void ShowCounters(Screen* self)
 }
 void Stats(Screen* self, int64_t* out)
 {
-    const int64_t values[kStatCount] = {self->leftStatA, self->leftStatB, self->leftStatC, self->rightStatA, self->rightStatB, self->rightStatC};
+    const int64_t values[kStatCount] = {self->leftStatA,  self->leftStatB,  self->leftStatC,
+                                        self->rightStatA, self->rightStatB, self->rightStatC};
     std::copy(values, values + kStatCount, out);
 }
 
@@ -80,7 +86,8 @@ bool BoutEndStep(Iterator* it, bool heroWon)
             MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, playerX}, {roles::kTweenYKey, -0.4f}}, 1.5f, nullptr);
         }
         Call_VornaEngine_Time_set_timeScale_Single(kBoutSlowMotion);
-        if (self->touchControls != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self->touchControls)))
+        if (self->touchControls != nullptr &&
+            Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self->touchControls)))
             Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(self->touchControls), false);
         ShowIfAny(self->hudPanel, false);
         return zentu::gen::Yield(it, 1, Wait(1.0f));
@@ -111,13 +118,15 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         }
         else
         {
-            Call_Game_HeroTypeD_ShowSpeech_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroWinLine(), 2.5f);
+            Call_Game_HeroTypeD_ShowSpeech_String_Single(self->timedModeHero,
+                                                         Call_Game_GameState_get_TimedHeroWinLine(), 2.5f);
             bubble = self->timedModeHero->speechBubble;
         }
         if (bubble != nullptr)
         {
             const V3 scale = Call_VornaEngine_Transform_get_localScale(TransformOf(bubble));
-            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(bubble), V3{kBubbleShrink * scale.x, kBubbleShrink * scale.y, 1.0f});
+            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
+                TransformOf(bubble), V3{kBubbleShrink * scale.x, kBubbleShrink * scale.y, 1.0f});
         }
         return zentu::gen::Yield(it, 3, Wait(3.0f));
     }
@@ -126,12 +135,14 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         // The score is read once, before the bout is recorded: the panel shows it, then the winner's one more.
         self->boutHeroWins = Call_Game_GameState_get_HeroBoutWins();
         self->boutTimedHeroWins = Call_Game_GameState_get_TimedHeroBoutWins();
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), Text(roles::kBoutResultCoroutine),
-                                                                    BoxInt(heroWon ? 1 : 0));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
+            zentu::gen::NotNull(Call_Game_GameState_get_Instance()), Text(roles::kBoutResultCoroutine),
+            BoxInt(heroWon ? 1 : 0));
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kBoutContinueCoroutine));
         GameObject* panel = self->boutScorePanel;
         SetPanelAlpha(panel, 0.0f);
-        SetLabelIfAny(LabelAt(panel, roles::kBoutTitleChild), Text(heroWon ? roles::kBoutWonTitle : roles::kBoutLostTitle));
+        SetLabelIfAny(LabelAt(panel, roles::kBoutTitleChild),
+                      Text(heroWon ? roles::kBoutWonTitle : roles::kBoutLostTitle));
         SetLabelIfAny(LabelAt(panel, roles::kBoutScoreChild), ScoreText(self->boutHeroWins, self->boutTimedHeroWins));
         ShowIfAny(panel, true);
         Fade(panel, 0.5f, 1.0f);
@@ -148,7 +159,8 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         SetLabelIfAny(LabelAt(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
         // The bout's end is the battle's: its result held, then the way out (the HUD stays hidden).
         self->boutLeaveWaited = 0.0f;
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_BattleScreenController_LeaveAfterBout(self));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+            self, Call_Game_BattleScreenController_LeaveAfterBout(self));
         return zentu::gen::Yield(it, 6, nullptr);
     }
     default:
@@ -158,8 +170,8 @@ bool BoutEndStep(Iterator* it, bool heroWon)
 } // namespace
 
 // States: 0 the pan (timed mode only), 1 the camera released and the enemies let act, 2 the end.
-bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_t* it,
-                                                                                const ZentuMethod*)
+bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -181,19 +193,21 @@ bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_MoveNext(Gam
     }
 }
 
-bool Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return BoutEndStep(it, true);
 }
-bool Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return BoutEndStep(it, false);
 }
 
 // States: 0 the panel and the portraits in, the counters at their values' last digits; 1 after 1 s the first
 // labels; 2 each step of 10 after 0.04 s; 3 the end.
-bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_t* it,
-                                                                              const ZentuMethod*)
+bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -257,15 +271,16 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(Game_
 
 // States: 0 the matchup's count-up waited for (the time scale back to 1 at once: the bout's slow motion is
 // over); 1 the result held; 2 the next bout of the series or the menu scene loaded; 3 the end.
-bool Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_MoveNext(Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_t* it,
-                                                                            const ZentuMethod*)
+bool Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_MoveNext(
+    Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
         Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-        if ((self->matchupCounters == nullptr || self->matchupStep < self->matchupBound) && self->boutLeaveWaited < kBoutCountUpWaitLimit)
+        if ((self->matchupCounters == nullptr || self->matchupStep < self->matchupBound) &&
+            self->boutLeaveWaited < kBoutCountUpWaitLimit)
         {
             self->boutLeaveWaited += kBoutCountUpPoll;
             return zentu::gen::Yield(it, 0, Wait(kBoutCountUpPoll));

@@ -24,7 +24,8 @@ void PrepareControl(VornaEngine_MonoBehaviour_t* control)
     }
 }
 
-void RegisterControlName(System_Collections_Hashtable_t*& registry, zentu::vm::ManagedString*& name, ManagedObject* control)
+void RegisterControlName(System_Collections_Hashtable_t*& registry, zentu::vm::ManagedString*& name,
+                         ManagedObject* control)
 {
     if (game::IsNullOrEmpty(name))
         return;
@@ -46,7 +47,8 @@ void RegisterControlName(System_Collections_Hashtable_t*& registry, zentu::vm::M
 
 ManagedObject* RegisteredControl(System_Collections_Hashtable_t* registry, zentu::vm::ManagedString* name)
 {
-    if (registry == nullptr || name == nullptr || !Call_System_Collections_Hashtable_ContainsKey_Object(registry, game::AsObject(name)))
+    if (registry == nullptr || name == nullptr ||
+        !Call_System_Collections_Hashtable_ContainsKey_Object(registry, game::AsObject(name)))
         return nullptr;
     return Call_System_Collections_Hashtable_get_Item_Object(registry, game::AsObject(name));
 }
@@ -100,14 +102,18 @@ TouchTracker* Game_VCTouchTracker_get_Instance(const ZentuMethod*)
     TouchTracker* tracker = Statics_Game_VCTouchTracker()->instance;
     return tracker != nullptr && game::Alive(tracker) ? tracker : nullptr;
 }
-void Game_VCTouchTracker_set_Instance_Game_VCTouchTracker(TouchTracker* value_, const ZentuMethod*) { Statics_Game_VCTouchTracker()->instance = value_; }
+void Game_VCTouchTracker_set_Instance_Game_VCTouchTracker(TouchTracker* value_, const ZentuMethod*)
+{
+    Statics_Game_VCTouchTracker()->instance = value_;
+}
 
 void Game_VCTouchTracker_Awake(TouchTracker* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_set_useGUILayout_Boolean(self, false);
     if (Call_Game_VCTouchTracker_get_Instance() != nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self), Text(cs::kSecondTrackerError));
+        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self),
+                                                                               Text(cs::kSecondTrackerError));
         return;
     }
     Call_Game_VCTouchTracker_set_Instance_Game_VCTouchTracker(self);
@@ -169,7 +175,8 @@ cs::RecordList* Game_VCTouchTracker_GetActiveTouches(TouchTracker* self, const Z
         Call_System_Collections_Generic_List_1_Game_VCTouchRecord_Clear(self->activeTouches);
         for (int32_t i = 0; self->touches != nullptr && i < cs::RecordCount(self->touches); ++i)
             if (cs::RecordAt(self->touches, i)->phase < cs::kPhaseEnded)
-                Call_System_Collections_Generic_List_1_Game_VCTouchRecord_Add_T(self->activeTouches, cs::RecordAt(self->touches, i));
+                Call_System_Collections_Generic_List_1_Game_VCTouchRecord_Add_T(self->activeTouches,
+                                                                                cs::RecordAt(self->touches, i));
         self->activeTouchesStale = false;
     }
     return self->activeTouches;
@@ -191,9 +198,13 @@ void Game_VCTouchTracker_OnDestroy(TouchTracker* self, const ZentuMethod*)
 
 // ---- The control base ----
 
-void Game_VCControlBase_ctor(Game_VCControlBase_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VCControlBase_ctor(Game_VCControlBase_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
-void Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(Game_VCControlBase_t* self, cs::GameObject* target_, const ZentuMethod*)
+void Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(Game_VCControlBase_t* self, cs::GameObject* target_,
+                                                                 const ZentuMethod*)
 {
     self->touchCollider = Component<VornaEngine_Collider_t>(target_);
     self->touchCamera = Call_Game_VCControlUtil_FindCameraForObject_VornaEngine_GameObject(target_);
@@ -201,26 +212,32 @@ void Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(Game_VCControlB
 
 // The rectangle between the collider's projected corners, bounds inclusive. Without a control camera there
 // is nothing to project with: no hit. A disabled collider is untouchable (a locked skill slot's button).
-bool Game_VCControlBase_HitTestScreenPoint_Single_Single(Game_VCControlBase_t* self, float x_, float y_, const ZentuMethod*)
+bool Game_VCControlBase_HitTestScreenPoint_Single_Single(Game_VCControlBase_t* self, float x_, float y_,
+                                                         const ZentuMethod*)
 {
-    if (self->touchCollider == nullptr || !game::Alive(self->touchCollider) || self->touchCamera == nullptr || !game::Alive(self->touchCamera))
+    if (self->touchCollider == nullptr || !game::Alive(self->touchCollider) || self->touchCamera == nullptr ||
+        !game::Alive(self->touchCamera))
         return false;
     if (!Call_VornaEngine_Collider_get_enabled(self->touchCollider))
         return false;
     VornaEngine_Bounds_t bounds = Call_VornaEngine_Collider_get_bounds(self->touchCollider);
-    self->cornerScratch = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, Call_VornaEngine_Bounds_get_min(&bounds));
+    self->cornerScratch = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(
+        self->touchCamera, Call_VornaEngine_Bounds_get_min(&bounds));
     if (x_ < self->cornerScratch.x || y_ < self->cornerScratch.y)
         return false;
-    self->cornerScratch = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, Call_VornaEngine_Bounds_get_max(&bounds));
+    self->cornerScratch = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(
+        self->touchCamera, Call_VornaEngine_Bounds_get_max(&bounds));
     return x_ <= self->cornerScratch.x && y_ <= self->cornerScratch.y;
 }
 
 // ---- Utilities ----
 
-VornaEngine_Camera_t* Game_VCControlUtil_FindCameraForObject_VornaEngine_GameObject(cs::GameObject* target_, const ZentuMethod*)
+VornaEngine_Camera_t* Game_VCControlUtil_FindCameraForObject_VornaEngine_GameObject(cs::GameObject* target_,
+                                                                                    const ZentuMethod*)
 {
     const int32_t layer = Call_VornaEngine_GameObject_get_layer(zentu::gen::NotNull(target_));
-    zentu::vm::ManagedArray* cameras = Call_VornaEngine_Object_FindObjectsOfType_System_Type(game::TypeObjectOf(zentu::gen::kType_VornaEngine_Camera));
+    zentu::vm::ManagedArray* cameras =
+        Call_VornaEngine_Object_FindObjectsOfType_System_Type(game::TypeObjectOf(zentu::gen::kType_VornaEngine_Camera));
     auto* controlCamera = Text(game::roles::kControlCameraObject);
     for (uint32_t i = 0; cameras != nullptr && i < cameras->length; ++i)
     {
@@ -228,13 +245,16 @@ VornaEngine_Camera_t* Game_VCControlUtil_FindCameraForObject_VornaEngine_GameObj
         if (camera == nullptr)
             continue;
         const uint32_t mask = static_cast<uint32_t>(Call_VornaEngine_Camera_get_cullingMask(camera));
-        if ((mask & (1u << (static_cast<uint32_t>(layer) % 32u))) != 0 && game::SameText(Call_VornaEngine_Object_get_name(camera), controlCamera))
+        if ((mask & (1u << (static_cast<uint32_t>(layer) % 32u))) != 0 &&
+            game::SameText(Call_VornaEngine_Object_get_name(camera), controlCamera))
             return camera;
     }
     return nullptr;
 }
 
-void Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::GameObject* target_, zentu::vm::ManagedString* message_, const ZentuMethod*)
+void Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::GameObject* target_,
+                                                                       zentu::vm::ManagedString* message_,
+                                                                       const ZentuMethod*)
 {
     Call_VornaEngine_Debug_LogError_Object(game::AsObject(message_));
     TouchTracker* tracker = Call_Game_VCTouchTracker_get_Instance();
@@ -243,7 +263,8 @@ void Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::GameO
     Call_VornaEngine_Object_Destroy_VornaEngine_Object(target_);
 }
 
-void Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(VornaEngine_Rect_t* rect_, float sx_, float sy_, const ZentuMethod*)
+void Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(VornaEngine_Rect_t* rect_, float sx_, float sy_,
+                                                                    const ZentuMethod*)
 {
     const float cx = rect_->m_XMin + rect_->m_Width * 0.5f, cy = rect_->m_YMin + rect_->m_Height * 0.5f;
     rect_->m_Width *= sx_;
@@ -254,14 +275,16 @@ void Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(VornaEngine_
 float Game_VCControlUtil_Sign_Single(float x_, const ZentuMethod*) { return x_ < 0.0f ? -1.0f : 1.0f; }
 TouchTracker* Game_VCControlUtil_AddTouchTracker_VornaEngine_GameObject(cs::GameObject* target_, const ZentuMethod*)
 {
-    return IsInst_Game_VCTouchTracker(reinterpret_cast<cs::ManagedObject*>(
-        Call_VornaEngine_GameObject_AddComponent_System_Type(zentu::gen::NotNull(target_), game::TypeObjectOf(zentu::gen::kType_Game_VCTouchTracker))));
+    return IsInst_Game_VCTouchTracker(
+        reinterpret_cast<cs::ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(
+            zentu::gen::NotNull(target_), game::TypeObjectOf(zentu::gen::kType_Game_VCTouchTracker))));
 }
 bool Game_VCControlUtil_GetActive_VornaEngine_GameObject(cs::GameObject* target_, const ZentuMethod*)
 {
     return Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(target_));
 }
-void Game_VCControlUtil_SetActive_VornaEngine_GameObject_Boolean(cs::GameObject* target_, bool value_, const ZentuMethod*)
+void Game_VCControlUtil_SetActive_VornaEngine_GameObject_Boolean(cs::GameObject* target_, bool value_,
+                                                                 const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(target_), value_);
 }
@@ -275,24 +298,33 @@ bool ControlKitPresent(int32_t kitType, VornaEngine_MonoBehaviour_t* control, co
 {
     System_Type_t* type = game::TypeObjectOf(kitType);
     auto* marker = Text(cs::kPlaceholderMarker);
-    if (Call_System_Type_GetField_String(type, marker) == nullptr && Call_System_Type_GetMethod_String(type, marker) == nullptr)
+    if (Call_System_Type_GetField_String(type, marker) == nullptr &&
+        Call_System_Type_GetMethod_String(type, marker) == nullptr)
         return true;
     Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(control), Text(error));
     return false;
 }
 } // namespace
 
-bool Game_VCKitCheck_SpriteKitPresent_VornaEngine_MonoBehaviour(VornaEngine_MonoBehaviour_t* control_, const ZentuMethod*)
+bool Game_VCKitCheck_SpriteKitPresent_VornaEngine_MonoBehaviour(VornaEngine_MonoBehaviour_t* control_,
+                                                                const ZentuMethod*)
 {
     return ControlKitPresent(zentu::gen::kType_Game_SpriteKitObject, control_, cs::kSpriteKitMissingError);
 }
-bool Game_VCKitCheck_WidgetKitPresent_VornaEngine_MonoBehaviour(VornaEngine_MonoBehaviour_t* control_, const ZentuMethod*)
+bool Game_VCKitCheck_WidgetKitPresent_VornaEngine_MonoBehaviour(VornaEngine_MonoBehaviour_t* control_,
+                                                                const ZentuMethod*)
 {
     return ControlKitPresent(zentu::gen::kType_Game_Widget, control_, cs::kWidgetKitMissingError);
 }
 
 // ---- The sprite kit's placeholders ----
 
-void Game_SpriteKitObject_ctor(Game_SpriteKitObject_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SpriteKitObject_ctor(Game_SpriteKitObject_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_SpriteKitObject_Hide_Boolean(Game_SpriteKitObject_t*, bool, const ZentuMethod*) {}
-void Game_SpriteKitSprite_ctor(Game_SpriteKitSprite_t* self, const ZentuMethod*) { Call_Game_SpriteKitObject_ctor(self); }
+void Game_SpriteKitSprite_ctor(Game_SpriteKitSprite_t* self, const ZentuMethod*)
+{
+    Call_Game_SpriteKitObject_ctor(self);
+}

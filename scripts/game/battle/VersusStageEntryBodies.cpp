@@ -10,7 +10,10 @@
 using zentu::vm::ZentuMethod;
 namespace roles = game::roles;
 
-void Game_VersusStageEntry_ctor(Game_VersusStageEntry_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_VersusStageEntry_ctor(Game_VersusStageEntry_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 namespace
 {
@@ -29,8 +32,14 @@ void StartVersusBouts(Game_VersusStageEntry_t* self, int32_t bouts)
 }
 } // namespace
 
-void Game_VersusStageEntry_StartVersusStage(Game_VersusStageEntry_t* self, const ZentuMethod*) { StartVersusBouts(self, 1); }
-void Game_VersusStageEntry_StartTimedSeries(Game_VersusStageEntry_t* self, const ZentuMethod*) { StartVersusBouts(self, kVersusTimedSeriesBouts); }
+void Game_VersusStageEntry_StartVersusStage(Game_VersusStageEntry_t* self, const ZentuMethod*)
+{
+    StartVersusBouts(self, 1);
+}
+void Game_VersusStageEntry_StartTimedSeries(Game_VersusStageEntry_t* self, const ZentuMethod*)
+{
+    StartVersusBouts(self, kVersusTimedSeriesBouts);
+}
 
 void Game_GameState_SetUpVersusBattle(const ZentuMethod*)
 {
@@ -40,9 +49,11 @@ void Game_GameState_SetUpVersusBattle(const ZentuMethod*)
     Call_Game_GameState_set_VersusAttack_Int32(static_cast<int32_t>(figures->battleAttack));
     Call_Game_GameState_set_VersusCritPermille_Int32(figures->battleCritPermille);
     // Rounded halves to even, as the player's hero's own hit points are.
-    Call_Game_GameState_set_VersusHealth_Int32(static_cast<int32_t>(std::nearbyint(static_cast<double>(Call_Game_PlayerStats_CalcMaxHealth()))));
+    Call_Game_GameState_set_VersusHealth_Int32(
+        static_cast<int32_t>(std::nearbyint(static_cast<double>(Call_Game_PlayerStats_CalcMaxHealth()))));
     Call_Game_GameState_set_VersusDefense_Single(0.0f);
-    Call_Game_GameState_set_VersusLevel_Int32(Call_Game_PlayerStats_LevelFromExperience_Int64(stats, Call_Game_GameState_get_Experience()));
+    Call_Game_GameState_set_VersusLevel_Int32(
+        Call_Game_PlayerStats_LevelFromExperience_Int64(stats, Call_Game_GameState_get_Experience()));
     int32_t skills[4] = {0, 0, 0, 0};
     if (zentu::vm::ManagedArray* row = hero::WeaponSkillRow())
         for (int32_t slot = 0; slot < 4 && slot < static_cast<int32_t>(row->length); ++slot)

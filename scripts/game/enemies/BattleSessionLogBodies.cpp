@@ -48,7 +48,8 @@ ManagedString* Fixed2(float value)
 {
     const long long hundredths = std::llround(static_cast<double>(value) * 100.0);
     const long long whole = std::llabs(hundredths) / 100, part = std::llabs(hundredths) % 100;
-    std::string text = (hundredths < 0 ? "-" : "") + std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part);
+    std::string text =
+        (hundredths < 0 ? "-" : "") + std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part);
     return Text(text);
 }
 
@@ -60,7 +61,10 @@ void Line(std::initializer_list<ManagedString*> parts)
     Log(Concat({head, Concat(parts)}));
 }
 
-ManagedString* NameOf(GameObject* object) { return Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(object)); }
+ManagedString* NameOf(GameObject* object)
+{
+    return Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(object));
+}
 
 float FillOf(Game_AtlasSprite_t* fill) { return fill == nullptr ? -1.0f : Call_Game_AtlasSprite_get_fillAmount(fill); }
 
@@ -76,7 +80,8 @@ void Watch(GameObject* object, Enemy* enemy)
             return;
         seen.setUp = true;
         seen.hp = enemy->hp;
-        const float x = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(object)).x;
+        const float x =
+            Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(object)).x;
         Line({name, Text(" set up with "), Decimal(enemy->maxHp), Text(" hit points at x "), Fixed2(x)});
     }
     if (enemy->isChasing && !seen.chasing)
@@ -84,8 +89,9 @@ void Watch(GameObject* object, Enemy* enemy)
     if (enemy->isAttacking && !seen.attacking)
         Line({name, Text(" attacks at distance "), Fixed2(enemy->heroDistance), Text(", x "), Fixed2(enemy->selfX)});
     if (enemy->hp < seen.hp)
-        Line({name, Text(" takes "), Decimal(seen.hp - enemy->hp), Text(" at distance "), Fixed2(enemy->heroDistance), Text(": hp "),
-              Decimal(enemy->hp), Text(" of "), Decimal(enemy->maxHp), Text(", bar "), Fixed2(FillOf(enemy->hpBarFill))});
+        Line({name, Text(" takes "), Decimal(seen.hp - enemy->hp), Text(" at distance "), Fixed2(enemy->heroDistance),
+              Text(": hp "), Decimal(enemy->hp), Text(" of "), Decimal(enemy->maxHp), Text(", bar "),
+              Fixed2(FillOf(enemy->hpBarFill))});
     if (enemy->isStunned && !seen.stunned)
         Line({name, Text(" is stunned at x "), Fixed2(enemy->selfX), Text(", bar "), Fixed2(FillOf(enemy->hpBarFill))});
     if (enemy->isDead && !seen.dead)
@@ -139,7 +145,8 @@ void WatchDrops()
         auto* drop = Component<Game_ItemDropPickup_t>(object);
         if (drop == nullptr)
             continue;
-        SeenDrop& seen = SeenDrops()[Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(object))];
+        SeenDrop& seen =
+            SeenDrops()[Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(object))];
         const float x = Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(object)).x;
         if (!seen.seen)
         {
@@ -221,14 +228,16 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
         self->heroReady = true;
         if (self->gameHero)
         {
-            Line({Text("the game's hero strikes for "), Decimal(Statics_Game_PlayerStats()->battleAttack), Text(" (critical per mille "),
-                  Decimal(Statics_Game_PlayerStats()->battleCritPermille), Text(") and has "), Decimal(health->hp), Text(" hit points")});
+            Line({Text("the game's hero strikes for "), Decimal(Statics_Game_PlayerStats()->battleAttack),
+                  Text(" (critical per mille "), Decimal(Statics_Game_PlayerStats()->battleCritPermille),
+                  Text(") and has "), Decimal(health->hp), Text(" hit points")});
         }
         else
         {
             health->maxHp = self->hitPoints;
             Call_Game_HeroHealth_Revive(health);
-            Line({Text("the hero strikes for "), Decimal(self->attack), Text(" and has "), Decimal(health->hp), Text(" hit points")});
+            Line({Text("the hero strikes for "), Decimal(self->attack), Text(" and has "), Decimal(health->hp),
+                  Text(" hit points")});
         }
     }
     int32_t enemies = WatchTagged(roles::kRegularEnemyTag);
@@ -239,28 +248,51 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
     if (self->sinceSummary >= self->interval)
     {
         self->sinceSummary = 0.0f;
-        const float heroX = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(screen->playerObject)).x;
+        const float heroX = Call_VornaEngine_Transform_get_localPosition(
+                                Call_VornaEngine_GameObject_get_transform(screen->playerObject))
+                                .x;
         GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
         const VornaEngine_Vector3_t cameraAt =
-            camera == nullptr ? VornaEngine_Vector3_t{} : Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(camera));
-        Line({Text("hero x "), Fixed2(heroX), Text(", camera "), Fixed2(cameraAt.x), Text(" "), Fixed2(cameraAt.y), Text(", hp "),
-              Decimal(health->hp), Text(" of "), Decimal(health->maxHp), Text("; wave "), Decimal(director->waveNo), Text(", kills "),
-              Decimal(director->kills), Text(", coins earned "), Decimal(screen->goldEarned), Text(", drops "),
-              Decimal(CountTagged(roles::kDropTag)), Text(", enemies "), Decimal(enemies)});
+            camera == nullptr
+                ? VornaEngine_Vector3_t{}
+                : Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(camera));
+        Line({Text("hero x "),
+              Fixed2(heroX),
+              Text(", camera "),
+              Fixed2(cameraAt.x),
+              Text(" "),
+              Fixed2(cameraAt.y),
+              Text(", hp "),
+              Decimal(health->hp),
+              Text(" of "),
+              Decimal(health->maxHp),
+              Text("; wave "),
+              Decimal(director->waveNo),
+              Text(", kills "),
+              Decimal(director->kills),
+              Text(", coins earned "),
+              Decimal(screen->goldEarned),
+              Text(", drops "),
+              Decimal(CountTagged(roles::kDropTag)),
+              Text(", enemies "),
+              Decimal(enemies)});
     }
     if (director->stageCleared && !self->clearLogged)
     {
         self->clearLogged = true;
-        Line({Text("the stage is cleared; coins earned "), Decimal(screen->goldEarned), Text(", kills "), Decimal(director->kills)});
-        Line({Text("the battle's clock at the clear: "), Fixed2(screen->elapsedTime), Text(" s run, "), Fixed2(screen->remainingTime),
-              Text(" s left, target "), Fixed2(screen->targetTime), Text(" s; potions used "), Decimal(screen->potionsUsed),
-              Text(", revives used "), Decimal(screen->revivesUsed)});
+        Line({Text("the stage is cleared; coins earned "), Decimal(screen->goldEarned), Text(", kills "),
+              Decimal(director->kills)});
+        Line({Text("the battle's clock at the clear: "), Fixed2(screen->elapsedTime), Text(" s run, "),
+              Fixed2(screen->remainingTime), Text(" s left, target "), Fixed2(screen->targetTime),
+              Text(" s; potions used "), Decimal(screen->potionsUsed), Text(", revives used "),
+              Decimal(screen->revivesUsed)});
     }
     if (!director->stageCleared && !LossLogged() && (screen->timeUp || screen->battleOver))
     {
         LossLogged() = true;
         Line({Text("the battle ends unwon: time up "), Text(screen->timeUp ? "yes" : "no"), Text(", hero down "),
-              Text(health->hp <= 0 ? "yes" : "no"), Text(", "), Fixed2(screen->elapsedTime), Text(" s run, "), Fixed2(screen->remainingTime),
-              Text(" s left; potions used "), Decimal(screen->potionsUsed), Text(", revives used "), Decimal(screen->revivesUsed)});
+              Text(health->hp <= 0 ? "yes" : "no"), Text(", "), Fixed2(screen->elapsedTime), Text(" s run, "),
+              Fixed2(screen->remainingTime), Text(" s left; potions used "), Decimal(screen->potionsUsed),
+              Text(", revives used "), Decimal(screen->revivesUsed)});
     }
 }

@@ -88,7 +88,10 @@ void DebugRelayReceiverLog(const char* message, zentu::vm::ManagedObject* value,
 }
 } // namespace
 
-void Game_DebugRelayReceiver_ctor(Game_DebugRelayReceiver_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_DebugRelayReceiver_ctor(Game_DebugRelayReceiver_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_DebugRelayReceiver_OnNativeTest(Game_DebugRelayReceiver_t*, const ZentuMethod*)
 {
     DebugRelayReceiverLog(game::roles::kRelayAButtonMessage, nullptr, false);
@@ -97,11 +100,13 @@ void Game_DebugRelayReceiver_OnNativeCall(Game_DebugRelayReceiver_t*, const Zent
 {
     DebugRelayReceiverLog(game::roles::kRelayBPlainMessage, nullptr, false);
 }
-void Game_DebugRelayReceiver_OnNativeNumber_Object(Game_DebugRelayReceiver_t*, zentu::vm::ManagedObject* value, const ZentuMethod*)
+void Game_DebugRelayReceiver_OnNativeNumber_Object(Game_DebugRelayReceiver_t*, zentu::vm::ManagedObject* value,
+                                                   const ZentuMethod*)
 {
     DebugRelayReceiverLog(game::roles::kRelayBFirstMessage, value, true);
 }
-void Game_DebugRelayReceiver_OnNativeTexts_Object(Game_DebugRelayReceiver_t*, zentu::vm::ManagedObject* value, const ZentuMethod*)
+void Game_DebugRelayReceiver_OnNativeTexts_Object(Game_DebugRelayReceiver_t*, zentu::vm::ManagedObject* value,
+                                                  const ZentuMethod*)
 {
     DebugRelayReceiverLog(game::roles::kRelayBSecondMessage, value, true);
 }

@@ -33,10 +33,19 @@ int64_t Game_EnemyBase_GetMaxHp_Int32(int32_t enemyId, const ZentuMethod*)
     // Convert.ToInt64 of the float product: to the nearest integer, halves to even.
     return static_cast<int64_t>(std::nearbyint(static_cast<double>(static_cast<float>(level.baseA) * enemy.factorA)));
 }
-float Game_EnemyBase_GetMoveSpeed_Int32(int32_t enemyId, const ZentuMethod*) { return EnemyLevelRowNow().baseD * EnemyRowOf(enemyId).factorD; }
+float Game_EnemyBase_GetMoveSpeed_Int32(int32_t enemyId, const ZentuMethod*)
+{
+    return EnemyLevelRowNow().baseD * EnemyRowOf(enemyId).factorD;
+}
 float Game_EnemyBase_GetLevelSpeedFactor(const ZentuMethod*) { return EnemyLevelRowNow().baseD; }
-float Game_EnemyBase_GetAttackRecoverTime_Int32(int32_t enemyId, const ZentuMethod*) { return EnemyLevelRowNow().baseC * EnemyRowOf(enemyId).factorC; }
-int32_t Game_EnemyBase_GetCoinReward_Int32(Enemy*, int32_t enemyId, const ZentuMethod*) { return EnemyCoinReward(enemyId); }
+float Game_EnemyBase_GetAttackRecoverTime_Int32(int32_t enemyId, const ZentuMethod*)
+{
+    return EnemyLevelRowNow().baseC * EnemyRowOf(enemyId).factorC;
+}
+int32_t Game_EnemyBase_GetCoinReward_Int32(Enemy*, int32_t enemyId, const ZentuMethod*)
+{
+    return EnemyCoinReward(enemyId);
+}
 
 // ---- the set-up ----
 
@@ -56,7 +65,8 @@ void Game_EnemyBase_Setup(Enemy* self, const ZentuMethod*)
         return;
     }
     self->isRegular = self->enemyId < kBossThreshold;
-    auto* nameLabel = zentu::gen::NotNull(Component<Game_UILabel_t>(EnemyRequiredChild(own, roles::kEnemyNameLabelChild)));
+    auto* nameLabel =
+        zentu::gen::NotNull(Component<Game_UILabel_t>(EnemyRequiredChild(own, roles::kEnemyNameLabelChild)));
     if (self->isRegular)
     {
         Call_Game_UILabel_set_text_String(nameLabel, Text(""));
@@ -65,19 +75,21 @@ void Game_EnemyBase_Setup(Enemy* self, const ZentuMethod*)
     else
     {
         Game_LocalizationManager_t* texts = zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance());
-        Call_Game_UILabel_set_text_String(nameLabel,
-                                          Call_Game_LocalizationManager_GetText_String(texts, Concat({Text(roles::kEnemyNameKeyPrefix), Decimal(self->enemyId)})));
+        Call_Game_UILabel_set_text_String(
+            nameLabel, Call_Game_LocalizationManager_GetText_String(
+                           texts, Concat({Text(roles::kEnemyNameKeyPrefix), Decimal(self->enemyId)})));
         Call_VornaEngine_GameObject_set_tag_String(own, Text(roles::kBossTag));
     }
-    GameObject* battle = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    GameObject* battle =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->battleScreen = zentu::gen::NotNull(Component<Game_BattleScreenController_t>(battle));
     self->stageDirector = zentu::gen::NotNull(Component<Game_StageDirector_t>(battle));
     self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(Component<Game_HeroBase_t>(battle)));
 
     self->bodyObject = EnemyRequiredChild(own, roles::kBodySpriteChild);
     self->animator = zentu::gen::NotNull(Component<VornaEngine_Animator_t>(self->bodyObject));
-    self->mirror = reinterpret_cast<ManagedObject*>(
-        zentu::gen::NotNull(Component<Game_SpriteRigController_t>(self->bodyObject)));
+    self->mirror =
+        reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(Component<Game_SpriteRigController_t>(self->bodyObject)));
     self->heroObject = zentu::gen::NotNull(self->battleScreen->playerObject);
 
     self->hpBarObject = EnemyRequiredChild(own, roles::kHpBarChild);
@@ -109,7 +121,8 @@ void Game_EnemyBase_Setup(Enemy* self, const ZentuMethod*)
     for (uint64_t i = 0; parts != nullptr && i < parts->length; ++i)
     {
         GameObject* part = zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]);
-        Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(part), Concat({Text(roles::kEnemyBodyPartPrefix), Decimal(self->enemyId)}));
+        Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(part),
+                                                Concat({Text(roles::kEnemyBodyPartPrefix), Decimal(self->enemyId)}));
         Call_VornaEngine_GameObject_SetActive_Boolean(part, true);
     }
     if (Call_Game_GameState_get_FlagA())
@@ -131,9 +144,11 @@ void Game_EnemyBase_ApplyHit_String_Int32(Enemy* self, ManagedString* hitterName
 {
     self->sightRange = 200.0f;
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kHitFlashCoroutine));
-    Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kHitLandedMessage));
+    Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen),
+                                                  Text(roles::kHitLandedMessage));
     self->isHitStunned = true;
-    EnemyApplyDamageRules(self, hitterName, kind, 2.5f, [] { return Call_Game_EnemyBase_RollPermille(); }, false);
+    EnemyApplyDamageRules(
+        self, hitterName, kind, 2.5f, [] { return Call_Game_EnemyBase_RollPermille(); }, false);
     EnemyTakeDamage(self);
     if (kind == 0)
         Call_Game_EnemyBase_ShowDamageAtAnchor(self);
@@ -141,7 +156,10 @@ void Game_EnemyBase_ApplyHit_String_Int32(Enemy* self, ManagedString* hitterName
         Call_Game_EnemyBase_ShowDamageAtHitPoint(self);
 }
 
-void Game_EnemyBase_ShowDamageAtAnchor(Enemy* self, const ZentuMethod*) { EnemyShowDamageAtAnchor(self, reinterpret_cast<ManagedObject*>(self->damageAnchor)); }
+void Game_EnemyBase_ShowDamageAtAnchor(Enemy* self, const ZentuMethod*)
+{
+    EnemyShowDamageAtAnchor(self, reinterpret_cast<ManagedObject*>(self->damageAnchor));
+}
 void Game_EnemyBase_ShowDamageAtHitPoint(Enemy* self, const ZentuMethod*) { EnemyShowDamageAtHitPoint(self); }
 
 void Game_EnemyBase_RecordHitPoint_VornaEngine_Collider(Enemy* self, VornaEngine_Collider_t* other, const ZentuMethod*)
@@ -153,12 +171,15 @@ void Game_EnemyBase_RecordHitPoint_VornaEngine_Collider(Enemy* self, VornaEngine
 }
 
 // A projectile's holder is put away; the pooled flying object that hit is stopped and goes back to its pool.
-void Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(VornaEngine_Collider_t* other, ManagedString* hitterName, const ZentuMethod*)
+void Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(VornaEngine_Collider_t* other, ManagedString* hitterName,
+                                                             const ZentuMethod*)
 {
     GameObject* hitter = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other));
-    if (EnemyNameHas(Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(hitter)), roles::kProjectileFragment))
+    if (EnemyNameHas(Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(hitter)),
+                     roles::kProjectileFragment))
     {
-        VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(other));
+        VornaEngine_Transform_t* parent =
+            Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(other));
         if (parent != nullptr)
             Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(parent), false);
     }
@@ -167,14 +188,21 @@ void Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(VornaEngine_Collide
             Call_Game_PoolProjectile_StopByHit(shot);
 }
 
-void Game_EnemyBase_RestoreHealth_Single(Enemy* self, float fraction, const ZentuMethod*) { EnemyRestoreHealth(self, fraction); }
+void Game_EnemyBase_RestoreHealth_Single(Enemy* self, float fraction, const ZentuMethod*)
+{
+    EnemyRestoreHealth(self, fraction);
+}
 
-void Game_EnemyBase_ScaleDamage15(Enemy* self, const ZentuMethod*) { self->pendingDamage = static_cast<int64_t>(static_cast<double>(self->pendingDamage) * 1.5); }
+void Game_EnemyBase_ScaleDamage15(Enemy* self, const ZentuMethod*)
+{
+    self->pendingDamage = static_cast<int64_t>(static_cast<double>(self->pendingDamage) * 1.5);
+}
 
 bool Game_EnemyBase_IsBusy(Enemy* self, const ZentuMethod*)
 {
     Game_HeroBase_t* hero = EnemyHeroOf(self->hero);
-    if ((hero != nullptr && Call_Game_HeroBase_IsUsingSkill(hero)) || self->isHitStunned || self->isDead || self->isHeavyHit)
+    if ((hero != nullptr && Call_Game_HeroBase_IsUsingSkill(hero)) || self->isHitStunned || self->isDead ||
+        self->isHeavyHit)
         return true;
     return self->isAttacking;
 }
@@ -189,7 +217,8 @@ void Game_EnemyBase_UpdateBlocked(Enemy* self, const ZentuMethod*)
         self->isBlocked = false;
         return;
     }
-    ManagedString* ownName = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(self->selfObject));
+    ManagedString* ownName =
+        Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(self->selfObject));
     for (uint64_t i = 0; i < bosses->length; ++i)
     {
         GameObject* other = ElementsOf<GameObject*>(bosses)[i];
@@ -198,7 +227,8 @@ void Game_EnemyBase_UpdateBlocked(Enemy* self, const ZentuMethod*)
         const float otherX = LocalPosition(other).x;
         const float d = std::fabs(self->selfX - otherX);
         self->neighbourDistance = d;
-        const bool between = (self->selfX > otherX && otherX > self->heroX) || (self->selfX < otherX && otherX < self->heroX);
+        const bool between =
+            (self->selfX > otherX && otherX > self->heroX) || (self->selfX < otherX && otherX < self->heroX);
         self->isBlocked = d < 4.0f && between;
     }
 }
@@ -227,20 +257,24 @@ bool Game_EnemyBase_U3CStunU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CStunU3Ec_Ite
     return EnemyStunMoveNext(it, false);
 }
 
-bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     Enemy* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
     {
-        if (self->stunEffect != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect)))
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
+        if (self->stunEffect != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(
+                                               reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect)))
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+                reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
         EnemyPlayDeathSound();
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->deathEffectObject), true);
         ManagedArray* parts = self->bodyParts;
         for (uint64_t i = 0; parts != nullptr && i < parts->length; ++i)
-            Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]), false);
+            Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]),
+                                                          false);
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
         Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(self->selfObject), Text(roles::kDeadTag));
         if (Call_Game_GameState_get_FlagA() || Call_Game_GameState_get_FlagB())
@@ -264,7 +298,8 @@ bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDea
 }
 
 // Four blinks (states 0 to 7: off on even states, on on odd ones), then the removal.
-bool Game_EnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_t* it,
+                                                            const ZentuMethod*)
 {
     Enemy* self = it->m_This;
     const int32_t state = it->m_State;
@@ -278,7 +313,8 @@ bool Game_EnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CBl
     return zentu::gen::Finish(it);
 }
 
-bool Game_EnemyBase_U3CDropRewardU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDropRewardU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyBase_U3CDropRewardU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDropRewardU3Ec_Iterator_t* it,
+                                                        const ZentuMethod*)
 {
     Enemy* self = it->m_This;
     if (it->m_State != 0)
@@ -286,9 +322,11 @@ bool Game_EnemyBase_U3CDropRewardU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDropRe
     const int32_t roll = Call_Game_DropRoller_RollDrop_Int32(self->enemyId);
     if (roll == 1)
     {
-        zentu::gen::NotNull(self->battleScreen)->goldEarned += Call_Game_EnemyBase_GetCoinReward_Int32(self, self->enemyId);
+        zentu::gen::NotNull(self->battleScreen)->goldEarned +=
+            Call_Game_EnemyBase_GetCoinReward_Int32(self, self->enemyId);
         auto* coins = zentu::gen::CastTo<GameObject>(
-            reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(Text(roles::kCoinDropPrefab))))),
+            reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+                zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(Text(roles::kCoinDropPrefab))))),
             zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
         EnemyPlaceCoinDrop(coins, self->selfObject);
     }

@@ -44,12 +44,14 @@ struct FamilyAType
 
 // The family's parameter and coroutine lists: two attacks (first and second) or three (with the third, started
 // by the near attack name).
-inline constexpr const char* kTwoParameters[] = {game::roles::kFirstAttackParameter, game::roles::kSecondAttackParameter};
-inline constexpr const char* kThreeParameters[] = {game::roles::kFirstAttackParameter, game::roles::kSecondAttackParameter,
-                                                   game::roles::kThirdAttackParameter};
-inline constexpr const char* kTwoCoroutines[] = {game::roles::kFirstAttackCoroutine, game::roles::kSecondAttackCoroutine};
-inline constexpr const char* kThreeCoroutines[] = {game::roles::kFirstAttackCoroutine, game::roles::kSecondAttackCoroutine,
-                                                   game::roles::kNearAttackCoroutine};
+inline constexpr const char* kTwoParameters[] = {game::roles::kFirstAttackParameter,
+                                                 game::roles::kSecondAttackParameter};
+inline constexpr const char* kThreeParameters[] = {
+    game::roles::kFirstAttackParameter, game::roles::kSecondAttackParameter, game::roles::kThirdAttackParameter};
+inline constexpr const char* kTwoCoroutines[] = {game::roles::kFirstAttackCoroutine,
+                                                 game::roles::kSecondAttackCoroutine};
+inline constexpr const char* kThreeCoroutines[] = {
+    game::roles::kFirstAttackCoroutine, game::roles::kSecondAttackCoroutine, game::roles::kNearAttackCoroutine};
 inline constexpr FamilyAType kTwoAttacks = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr, nullptr};
 inline constexpr FamilyAType kThreeAttacks = {kThreeParameters, 3, kThreeCoroutines, 3, nullptr, nullptr};
 
@@ -100,10 +102,11 @@ enum class ChaseBand
 // The decision of the EnemyType9 shape, after the head: the hero faced (face), the chase when d lies in the
 // chase band from chaseFrom to sightRange, else the attack that pick names for d (null: none, isChasing kept;
 // else isChasing off and the attack started), then the walk.
-void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self),
-                        ChaseBand band = ChaseBand::Closed);
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d),
+                        void (*face)(Enemy* self), ChaseBand band = ChaseBand::Closed);
 // The same with the type's own chase band (inChase of the enemy and d), for bands whose edges compare strictly.
-void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self));
+void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d),
+                        void (*face)(Enemy* self));
 
 // Where the decision of the EnemyType8 shape faces the hero: first, before the bands; after the walk, always
 // or only while no attack runs; or never.
@@ -191,7 +194,8 @@ bool FaAttackTailWith(It* it, int32_t from, const FaTail& tail)
         FaAnim(self, game::roles::kIdleParameter);
         if (tail.faceBefore)
             FaFaceHero(self);
-        return zentu::gen::Yield(it, from + 1, game::Wait(tail.seconds < 0.0f ? self->attackRecoverTime : tail.seconds));
+        return zentu::gen::Yield(it, from + 1,
+                                 game::Wait(tail.seconds < 0.0f ? self->attackRecoverTime : tail.seconds));
     }
     if (step == 1)
     {
@@ -241,7 +245,8 @@ struct TimedSound
 // An attack with one wait: body part 0 tagged (when tag is given), the parameter, its sounds scheduled with
 // their delays, the wait, the tail.
 template <typename It, size_t N>
-bool FaTimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedSound (&sounds)[N], float seconds, const FaTail& tail = FaTail{})
+bool FaTimedAttack(It* it, ManagedString* tag, const char* parameter, const TimedSound (&sounds)[N], float seconds,
+                   const FaTail& tail = FaTail{})
 {
     if (it->m_State == 0)
     {
@@ -266,7 +271,8 @@ bool FaWaitMoveNext(It* it)
 // An attack with one wait before the tail: body part 0 tagged (when tag is given), the parameter, the attack
 // sound after its delay (when sound is given), the wait.
 template <typename It>
-bool FaOneWaitAttack(It* it, ManagedString* tag, const char* parameter, const char* sound, float soundDelay, float seconds)
+bool FaOneWaitAttack(It* it, ManagedString* tag, const char* parameter, const char* sound, float soundDelay,
+                     float seconds)
 {
     if (it->m_State == 0)
     {

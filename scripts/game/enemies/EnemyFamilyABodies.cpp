@@ -19,7 +19,10 @@ using V3 = VornaEngine_Vector3_t;
 namespace
 {
 VornaEngine_Animator_t* AnimatorOf(Enemy* self) { return zentu::gen::NotNull(self->animator); }
-void SetParameter(VornaEngine_Animator_t* animator, const char* name, bool on) { Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(name), on); }
+void SetParameter(VornaEngine_Animator_t* animator, const char* name, bool on)
+{
+    Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(name), on);
+}
 Game_SpriteRigController_t* MirrorOf(Enemy* self) { return zentu::gen::NotNull(EnemyMirrorOf(self->mirror)); }
 } // namespace
 
@@ -30,7 +33,8 @@ void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type)
     if (!sentinel && Call_VornaEngine_Animator_GetBool_String(animator, name))
         return;
     if (type.guardParameter == nullptr)
-        Call_VornaEngine_Animator_set_speed_Single(animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
+        Call_VornaEngine_Animator_set_speed_Single(
+            animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
     SetParameter(animator, roles::kIdleParameter, false);
     SetParameter(animator, type.guardParameter != nullptr ? type.guardParameter : roles::kWalkParameter, false);
     for (int32_t i = 0; i < type.attackParameterCount; ++i)
@@ -52,11 +56,15 @@ bool FaStartUp(Enemy* self)
     return self->bodyObject != nullptr;
 }
 
-VornaEngine_Transform_t* FaChildTransform(GameObject* under, const char* name) { return TransformOf(ChildAt(under, name)); }
+VornaEngine_Transform_t* FaChildTransform(GameObject* under, const char* name)
+{
+    return TransformOf(ChildAt(under, name));
+}
 
 void FaPlaceDeathEffect(Enemy* self, float x, float y)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(FaChildTransform(self->selfObject, roles::kDeathEffectChild), V3{x, y, 0.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        FaChildTransform(self->selfObject, roles::kDeathEffectChild), V3{x, y, 0.0f});
 }
 
 void FaPlaceTypeDeathEffect(Enemy* self, const FamilyAType& type)
@@ -103,7 +111,8 @@ void FaWalk(Enemy* self)
     if (!self->isChasing)
         return;
     const float direction = self->heroX < self->selfX ? -1.0f : 1.0f;
-    Call_VornaEngine_Transform_Translate_Single_Single_Single(TransformOf(self->selfObject), direction * Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed, 0.0f, 0.0f);
+    Call_VornaEngine_Transform_Translate_Single_Single_Single(
+        TransformOf(self->selfObject), direction * Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed, 0.0f, 0.0f);
 }
 
 // The chase coroutine lasts as long as the decision keeps choosing it: a running one (it stepped in this or
@@ -135,14 +144,19 @@ void FaChaseOrAttack(Enemy* self, bool chase, const char* (*pick)(Enemy* self, f
 }
 } // namespace
 
-void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self), ChaseBand band)
+void FaDecideChaseFirst(Enemy* self, float chaseFrom, const char* (*pick)(Enemy* self, float d),
+                        void (*face)(Enemy* self), ChaseBand band)
 {
     face(self);
     const float d = self->heroDistance;
-    FaChaseOrAttack(self, band == ChaseBand::Closed ? d >= chaseFrom && d <= self->sightRange : d > chaseFrom && d < self->sightRange, pick);
+    FaChaseOrAttack(self,
+                    band == ChaseBand::Closed ? d >= chaseFrom && d <= self->sightRange
+                                              : d > chaseFrom && d < self->sightRange,
+                    pick);
 }
 
-void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d), void (*face)(Enemy* self))
+void FaDecideChaseFirst(Enemy* self, bool (*inChase)(Enemy* self, float d), const char* (*pick)(Enemy* self, float d),
+                        void (*face)(Enemy* self))
 {
     face(self);
     FaChaseOrAttack(self, inChase(self, self->heroDistance), pick);
@@ -165,7 +179,10 @@ void FaDecideBandsFirst(Enemy* self, const char* named, FaFacing facing, bool si
         FaFaceHero(self);
 }
 
-const char* FaOrWait(Enemy* self, const char* attack) { return attack != nullptr ? attack : self->isBlocked ? roles::kWaitCoroutine : nullptr; }
+const char* FaOrWait(Enemy* self, const char* attack)
+{
+    return attack != nullptr ? attack : self->isBlocked ? roles::kWaitCoroutine : nullptr;
+}
 
 float FaTowardHero(Enemy* self, float amount) { return self->heroX < self->selfX ? -amount : amount; }
 
@@ -178,10 +195,14 @@ void FaMoveOntoHero(Enemy* self, float seconds)
 float FaDashTarget(Enemy* self, float step)
 {
     Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
-    return self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound) : std::min(self->selfX + step, director->rightBound);
+    return self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound)
+                                     : std::min(self->selfX + step, director->rightBound);
 }
 
-void FaDashWithinStage(Enemy* self, float step, float seconds) { FaTweenX(self, false, FaDashTarget(self, step), roles::kEnemyDashEase, seconds); }
+void FaDashWithinStage(Enemy* self, float step, float seconds)
+{
+    FaTweenX(self, false, FaDashTarget(self, step), roles::kEnemyDashEase, seconds);
+}
 
 void FaLunge(Enemy* self, bool face, float dx, float seconds)
 {
@@ -243,7 +264,10 @@ void FaHaltAttacks(Enemy* self, const char* const* coroutines, int32_t count)
 
 void FaAttackSound(const char* sound, float delay) { EnemyPlaySound(sound, delay); }
 
-void FaTweenX(Enemy* self, bool by, float x, const char* ease, float seconds) { EnemyTweenX(self->selfObject, by, x, ease, seconds); }
+void FaTweenX(Enemy* self, bool by, float x, const char* ease, float seconds)
+{
+    EnemyTweenX(self->selfObject, by, x, ease, seconds);
+}
 
 // The death-stop name is the trigger coroutine's own: a hit reaction still waiting ends with the enemy and
 // does not later clear isHitStunned or wake the body of the dead enemy.
@@ -284,10 +308,12 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
     {
         // A type that guards takes no contact while its guard shows.
         if (self->isHitStunned || self->isDead ||
-            (type.guardParameter != nullptr && Call_VornaEngine_Animator_GetBool_String(AnimatorOf(self), Text(type.guardParameter))) || FaHitsIgnored(self))
+            (type.guardParameter != nullptr &&
+             Call_VornaEngine_Animator_GetBool_String(AnimatorOf(self), Text(type.guardParameter))) ||
+            FaHitsIgnored(self))
             return -1;
-        ManagedString* hitterName =
-            Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
+        ManagedString* hitterName = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(
+            Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
         const bool stun = SameText(hitterName, Text(roles::kStunHit));
         if (stun && self->isStunned)
             return -1;
@@ -346,7 +372,10 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
 using namespace enemy_family_a;
 
 // The base's switch: the two-attack parameter list.
-void Game_EnemyBase_PlayAnim_String(Game_EnemyBase_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyBase_PlayAnim_String(Game_EnemyBase_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kTwoAttacks);
+}
 
 // ---- EnemyType8: the standing blow below 4, the dash below 8, the wait while blocked, else the chase ----
 
@@ -364,7 +393,7 @@ void Game_EnemyType8_Update(Game_EnemyType8_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    const char* attack = d < self->bandLimitB ? roles::kFirstAttackCoroutine
+    const char* attack = d < self->bandLimitB   ? roles::kFirstAttackCoroutine
                          : d < self->bandLimitA ? roles::kSecondAttackCoroutine
                          : self->isBlocked      ? roles::kWaitCoroutine
                                                 : nullptr;
@@ -379,17 +408,25 @@ void Game_EnemyType8_Update(Game_EnemyType8_t* self, const ZentuMethod*)
     FaFaceHero(self);
 }
 
-void Game_EnemyType8_PlayAnim_String(Game_EnemyType8_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyType8_PlayAnim_String(Game_EnemyType8_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kTwoAttacks);
+}
 
 bool Game_EnemyType8_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType8_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType8_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType8_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType8_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType8_U3CWaitAroundU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 
 // The standing blow: the second parameter for 1.3 s.
-bool Game_EnemyType8_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType8_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     if (it->m_State == 0)
     {
@@ -402,7 +439,8 @@ bool Game_EnemyType8_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAtt
 
 // The dash: 9 units past the side the hero stands on, within the stage's bounds, 0.5 s after the start,
 // over 0.8 s; the coroutine returns to idle 0.5 s after the dash began.
-bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     Game_EnemyType8_t* self = it->m_This;
     switch (it->m_State)
@@ -421,7 +459,8 @@ bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAtt
     }
 }
 
-bool Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -432,7 +471,10 @@ void Game_EnemyType8_Die(Game_EnemyType8_t* self, const ZentuMethod*) { FaEnterD
 
 namespace
 {
-void Type9PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -80.0f : 80.0f, -4.0f); }
+void Type9PlaceDeathEffect(Game_EnemyBase_t* self)
+{
+    FaPlaceDeathEffect(self, FaFlipped(self) ? -80.0f : 80.0f, -4.0f);
+}
 const FamilyAType kType9 = {kThreeParameters, 3, kThreeCoroutines, 3, Type9PlaceDeathEffect, nullptr};
 } // namespace
 
@@ -446,7 +488,10 @@ void Game_EnemyType9_Start(Game_EnemyType9_t* self, const ZentuMethod*)
 // Below 3 the near attack, below 6 the first, below 10 the second.
 static const char* Type9Pick(Game_EnemyBase_t*, float d)
 {
-    return d < 3.0f ? roles::kNearAttackCoroutine : d < 6.0f ? roles::kFirstAttackCoroutine : d < 10.0f ? roles::kSecondAttackCoroutine : nullptr;
+    return d < 3.0f    ? roles::kNearAttackCoroutine
+           : d < 6.0f  ? roles::kFirstAttackCoroutine
+           : d < 10.0f ? roles::kSecondAttackCoroutine
+                       : nullptr;
 }
 void Game_EnemyType9_Update(Game_EnemyType9_t* self, const ZentuMethod*)
 {
@@ -454,27 +499,37 @@ void Game_EnemyType9_Update(Game_EnemyType9_t* self, const ZentuMethod*)
         FaDecideChaseFirst(self, 10.0f, Type9Pick, FaFaceHero);
 }
 
-void Game_EnemyType9_PlayAnim_String(Game_EnemyType9_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType9); }
+void Game_EnemyType9_PlayAnim_String(Game_EnemyType9_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType9);
+}
 
 bool Game_EnemyType9_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType9_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
-bool Game_EnemyType9_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType9_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType9_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType9_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
-    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.0f);
+    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter,
+                           roles::kEnemyAttackSound, 0.0f, 1.0f);
 }
-bool Game_EnemyType9_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType9_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType9_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType9_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
-    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.8f);
+    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kSecondAttackParameter,
+                           roles::kEnemyAttackSound, 0.0f, 1.8f);
 }
-bool Game_EnemyType9_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType9_U3CNearAttackU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType9_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType9_U3CNearAttackU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
-    return FaOneWaitAttack(it, it->m_This->attackTagA, roles::kThirdAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.4f);
+    return FaOneWaitAttack(it, it->m_This->attackTagA, roles::kThirdAttackParameter, roles::kEnemyAttackSound, 0.0f,
+                           1.4f);
 }
 
-bool Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType9);
 }

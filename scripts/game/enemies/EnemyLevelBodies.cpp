@@ -34,7 +34,8 @@ void Game_EnemyLevelState_ctor(Game_EnemyLevelState_t*, const ZentuMethod*) {}
 Game_StageLevelRecord_t Game_EnemyLevelState_GetStageLevelRecord(const ZentuMethod*)
 {
     Game_StageTable_t* stages = zentu::gen::NotNull(Call_Game_StageTable_get_Instance());
-    const Game_StageRecord_t stage = Call_Game_StageTable_GetRecord_Int32(stages, Call_Game_GameState_get_CurrentStage());
+    const Game_StageRecord_t stage =
+        Call_Game_StageTable_GetRecord_Int32(stages, Call_Game_GameState_get_CurrentStage());
     Game_StageLevelTable_t* levels = zentu::gen::NotNull(Call_Game_StageLevelTable_get_Instance());
     return Call_Game_StageLevelTable_GetRecord_Int32(levels, stage.Chapter + Call_Game_GameState_get_StageTier() * 10);
 }

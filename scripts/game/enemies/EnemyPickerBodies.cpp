@@ -88,7 +88,7 @@ ManagedArray* Game_EnemyPicker_MakePermutation_Int32(int32_t count_, const Zentu
 }
 
 ManagedArray* Game_EnemyPicker_Pick_Int32_Boolean_Int32_Boolean(int32_t stageKey_, bool isLastWave_, int32_t,
-                                                                 bool modeB_, const ZentuMethod*)
+                                                                bool modeB_, const ZentuMethod*)
 {
     const int32_t threshold = PickerStatics()->bossIdThreshold;
     if (modeB_)
@@ -106,8 +106,8 @@ ManagedArray* Game_EnemyPicker_Pick_Int32_Boolean_Int32_Boolean(int32_t stageKey
             WarnNoRegularEnemy(stageKey_);
         else
             for (int32_t j = 0; j < n; ++j)
-                game::tables::IntElements(result)[j] =
-                    eligible[static_cast<size_t>(game::tables::IntElements(order)[j % static_cast<int32_t>(eligible.size())])];
+                game::tables::IntElements(result)[j] = eligible[static_cast<size_t>(
+                    game::tables::IntElements(order)[j % static_cast<int32_t>(eligible.size())])];
         return result;
     }
 

@@ -42,17 +42,23 @@ inline Game_EnemyRecord_t EnemyRowOf(int32_t enemyId)
 inline int32_t EnemyCoinReward(int32_t enemyId) { return EnemyLevelRowNow().baseF * EnemyRowOf(enemyId).factorF; }
 
 // A float factor on a damage amount: to float, multiplied, truncated toward zero.
-inline int64_t EnemyScaled(int64_t amount, float factor) { return static_cast<int64_t>(static_cast<float>(amount) * factor); }
+inline int64_t EnemyScaled(int64_t amount, float factor)
+{
+    return static_cast<int64_t>(static_cast<float>(amount) * factor);
+}
 
 template <typename T>
 T* EnemyComponentOf(GameObject* holder, int32_t typeIndex)
 {
-    ManagedObject* found = reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), game::TypeObjectOf(typeIndex)));
+    ManagedObject* found = reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        zentu::gen::NotNull(holder), game::TypeObjectOf(typeIndex)));
     return zentu::gen::CastTo<T>(found, zentu::vm::ZentuTypeFromIndex(typeIndex));
 }
 // A child the set-up needs: a missing one is the null-reference error of its step.
-inline GameObject* EnemyRequiredChild(GameObject* parent, const char* path) { return zentu::gen::NotNull(game::ChildAt(parent, path)); }
+inline GameObject* EnemyRequiredChild(GameObject* parent, const char* path)
+{
+    return zentu::gen::NotNull(game::ChildAt(parent, path));
+}
 
 // The hero component the set-up stored in the untyped `hero` field.
 inline Game_HeroBase_t* EnemyHeroOf(ManagedObject* hero)
@@ -62,28 +68,40 @@ inline Game_HeroBase_t* EnemyHeroOf(ManagedObject* hero)
 // The sprite-mirror component the set-up stored in the untyped `mirror` field (its Flip mirrors the body).
 inline Game_SpriteRigController_t* EnemyMirrorOf(ManagedObject* mirror)
 {
-    return zentu::gen::CastTo<Game_SpriteRigController_t>(mirror, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_SpriteRigController));
+    return zentu::gen::CastTo<Game_SpriteRigController_t>(
+        mirror, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_SpriteRigController));
 }
 
 // The battle screen's flags as the enemies read them: the battle runs from the end of its opening; it is
 // halted, and hits are ignored, once it is over.
-inline bool EnemyBattleRunning(Game_BattleScreenController_t* screen) { return zentu::gen::NotNull(screen)->enemiesActive; }
+inline bool EnemyBattleRunning(Game_BattleScreenController_t* screen)
+{
+    return zentu::gen::NotNull(screen)->enemiesActive;
+}
 inline bool EnemyBattleHalted(Game_BattleScreenController_t* screen) { return zentu::gen::NotNull(screen)->battleOver; }
 inline bool EnemyHitsIgnored(Game_BattleScreenController_t* screen) { return zentu::gen::NotNull(screen)->battleOver; }
 
-inline bool EnemyNameIs(ManagedString* name, const char* text) { return Call_System_String_op_Equality_String_String(name, game::Text(text)); }
+inline bool EnemyNameIs(ManagedString* name, const char* text)
+{
+    return Call_System_String_op_Equality_String_String(name, game::Text(text));
+}
 inline bool EnemyNameHas(ManagedString* name, const char* fragment)
 {
-    return name != nullptr && Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(name), game::Text(fragment));
+    return name != nullptr &&
+           Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(name), game::Text(fragment));
 }
-inline ManagedString* EnemyPrefixed(const char* prefix, int64_t amount) { return game::Concat({game::Text(prefix), game::Decimal(amount)}); }
+inline ManagedString* EnemyPrefixed(const char* prefix, int64_t amount)
+{
+    return game::Concat({game::Text(prefix), game::Decimal(amount)});
+}
 
 // The kind of a hit by the hitter's name: 0 one of the hero's five strikes (whole names), 1 a projectile,
 // 2 a skill; -1 no hit.
 inline int32_t EnemyHitKind(ManagedString* name)
 {
-    if (EnemyNameIs(name, game::roles::kPlainHit) || EnemyNameIs(name, game::roles::kDoubleHit) || EnemyNameIs(name, game::roles::kHeavyHit) ||
-        EnemyNameIs(name, game::roles::kStrongHit) || EnemyNameIs(name, game::roles::kStunHit))
+    if (EnemyNameIs(name, game::roles::kPlainHit) || EnemyNameIs(name, game::roles::kDoubleHit) ||
+        EnemyNameIs(name, game::roles::kHeavyHit) || EnemyNameIs(name, game::roles::kStrongHit) ||
+        EnemyNameIs(name, game::roles::kStunHit))
         return 0;
     if (EnemyNameHas(name, game::roles::kProjectileFragment))
         return 1;
@@ -97,7 +115,8 @@ inline int32_t EnemyHitKind(ManagedString* name)
 // strong hit; `kindStateDoubling` is the family-B armour rule (an armoured enemy hit in its kind state takes
 // double), applied between the guard and the boost.
 template <typename Enemy, typename Roll>
-void EnemyApplyDamageRules(Enemy* self, ManagedString* hitterName, int32_t kind, float strongFactor, Roll roll, bool kindStateDoubling)
+void EnemyApplyDamageRules(Enemy* self, ManagedString* hitterName, int32_t kind, float strongFactor, Roll roll,
+                           bool kindStateDoubling)
 {
     using namespace game;
     self->pendingDamage = self->baseDamage;
@@ -105,7 +124,8 @@ void EnemyApplyDamageRules(Enemy* self, ManagedString* hitterName, int32_t kind,
         self->pendingDamage = EnemyScaled(self->pendingDamage, 1.5f);
     if (EnemyNameIs(hitterName, roles::kHeavyHit))
     {
-        self->pendingDamage = EnemyScaled(self->pendingDamage, zentu::gen::NotNull(self->battleScreen)->heroSkillMultiplier);
+        self->pendingDamage =
+            EnemyScaled(self->pendingDamage, zentu::gen::NotNull(self->battleScreen)->heroSkillMultiplier);
         self->damageText = EnemyPrefixed(roles::kHeavyDamagePrefix, self->pendingDamage);
         self->damageTextStyle = kEnemyPlainStyle;
     }
@@ -178,7 +198,10 @@ void EnemyApplyDamageRules(Enemy* self, ManagedString* hitterName, int32_t kind,
     }
 }
 
-inline void EnemySetFill(Game_AtlasSprite_t* fill, float amount) { Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(fill), amount); }
+inline void EnemySetFill(Game_AtlasSprite_t* fill, float amount)
+{
+    Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(fill), amount);
+}
 
 // Takes the pending damage off the hit points and sets the bar to hp / maxHp, divided in exact decimal and
 // then made a float (the sprite clamps it to [0, 1]). Both families refuse an enemy without maximum health
@@ -187,21 +210,24 @@ template <typename Enemy>
 void EnemyTakeDamage(Enemy* self)
 {
     self->hp -= self->pendingDamage;
-    const System_Decimal_t fill =
-        Call_System_Decimal_op_Division_System_Decimal_System_Decimal(Call_System_Decimal_op_Implicit_Int64(self->hp), Call_System_Decimal_op_Implicit_Int64(self->maxHp));
+    const System_Decimal_t fill = Call_System_Decimal_op_Division_System_Decimal_System_Decimal(
+        Call_System_Decimal_op_Implicit_Int64(self->hp), Call_System_Decimal_op_Implicit_Int64(self->maxHp));
     EnemySetFill(self->hpBarFill, static_cast<float>(Call_System_Decimal_ToDouble_System_Decimal(fill)));
 }
 
 inline void EnemyPaintRenderers(ManagedArray* renderers, VornaEngine_Color_t colour)
 {
     for (uint64_t i = 0; renderers != nullptr && i < renderers->length; ++i)
-        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(zentu::gen::NotNull(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(renderers)[i]), colour);
+        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(
+            zentu::gen::NotNull(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(renderers)[i]), colour);
 }
 inline void EnemyShowRenderers(ManagedArray* renderers, bool shown)
 {
     for (uint64_t i = 0; renderers != nullptr && i < renderers->length; ++i)
         Call_VornaEngine_Renderer_set_enabled_Boolean(
-            reinterpret_cast<VornaEngine_Renderer_t*>(zentu::gen::NotNull(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(renderers)[i])), shown);
+            reinterpret_cast<VornaEngine_Renderer_t*>(
+                zentu::gen::NotNull(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(renderers)[i])),
+            shown);
 }
 // The outline: the body's sprites that are black at set-up (counted first, then copied in order), which the
 // hit flash turns white.
@@ -209,7 +235,8 @@ inline ManagedArray* EnemyCollectOutline(ManagedArray* body)
 {
     const uint64_t count = body != nullptr ? body->length : 0;
     const VornaEngine_Color_t black = Call_VornaEngine_Color_get_black();
-    auto isBlack = [&](uint64_t i) {
+    auto isBlack = [&](uint64_t i)
+    {
         return Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(
             Call_VornaEngine_SpriteRenderer_get_color(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(body)[i]), black);
     };
@@ -219,12 +246,14 @@ inline ManagedArray* EnemyCollectOutline(ManagedArray* body)
     ManagedArray* outline = game::NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, outlined);
     for (uint64_t i = 0, next = 0; i < count; ++i)
         if (isBlack(i))
-            game::At<VornaEngine_SpriteRenderer_t*>(outline, static_cast<int32_t>(next++)) = game::ElementsOf<VornaEngine_SpriteRenderer_t*>(body)[i];
+            game::At<VornaEngine_SpriteRenderer_t*>(outline, static_cast<int32_t>(next++)) =
+                game::ElementsOf<VornaEngine_SpriteRenderer_t*>(body)[i];
     return outline;
 }
 
 // The floating number: the spawner's coroutine started by name with [enemy transform, anchor or point, text, style].
-inline void EnemyStartPopup(GameObject* selfObject, const char* coroutine, ManagedObject* where, ManagedString* text, int32_t style)
+inline void EnemyStartPopup(GameObject* selfObject, const char* coroutine, ManagedObject* where, ManagedString* text,
+                            int32_t style)
 {
     Game_DamagePopupSpawner_t* spawner = zentu::gen::NotNull(Call_Game_DamagePopupSpawner_get_Instance());
     System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
@@ -232,19 +261,22 @@ inline void EnemyStartPopup(GameObject* selfObject, const char* coroutine, Manag
     Call_System_Collections_ArrayList_Add_Object(list, where);
     Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(text));
     Call_System_Collections_ArrayList_Add_Object(list, game::BoxInt(style));
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(spawner, game::Text(coroutine), reinterpret_cast<ManagedObject*>(list));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(spawner, game::Text(coroutine),
+                                                                reinterpret_cast<ManagedObject*>(list));
 }
 template <typename Enemy>
 void EnemyShowDamageAtAnchor(Enemy* self, ManagedObject* anchor)
 {
-    EnemyStartPopup(self->selfObject, game::roles::kPopupAtTransformCoroutine, anchor, self->damageText, self->damageTextStyle);
+    EnemyStartPopup(self->selfObject, game::roles::kPopupAtTransformCoroutine, anchor, self->damageText,
+                    self->damageTextStyle);
 }
 template <typename Enemy>
 void EnemyShowDamageAtHitPoint(Enemy* self)
 {
-    EnemyStartPopup(self->selfObject, game::roles::kPopupAtPointCoroutine,
-                    zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Vector3), &self->hitPoint), self->damageText,
-                    self->damageTextStyle);
+    EnemyStartPopup(
+        self->selfObject, game::roles::kPopupAtPointCoroutine,
+        zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Vector3), &self->hitPoint),
+        self->damageText, self->damageTextStyle);
 }
 
 // A heal of a fraction of the maximum: capped at the maximum, its number showing the whole amount.
@@ -256,8 +288,8 @@ void EnemyRestoreHealth(Enemy* self, float fraction)
     self->damageText = EnemyPrefixed(game::roles::kHealPrefix, self->pendingDamage);
     EnemySetFill(self->hpBarFill, static_cast<float>(self->hp) / static_cast<float>(self->maxHp));
     self->damageTextStyle = kEnemyHealStyle;
-    EnemyStartPopup(self->selfObject, game::roles::kPlainPopupCoroutine, reinterpret_cast<ManagedObject*>(TransformOf(self->selfObject)),
-                    self->damageText, kEnemyHealStyle);
+    EnemyStartPopup(self->selfObject, game::roles::kPlainPopupCoroutine,
+                    reinterpret_cast<ManagedObject*>(TransformOf(self->selfObject)), self->damageText, kEnemyHealStyle);
 }
 
 // The stun effect, made once per enemy (the reference stays after its destruction, so a later stun makes
@@ -268,8 +300,10 @@ void EnemyEnsureStunEffect(Enemy* self)
     if (self->stunEffect != nullptr)
         return;
     VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kStunEffectPrefab));
-    self->stunEffect = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))),
-                                                      zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    self->stunEffect = zentu::gen::CastTo<GameObject>(
+        reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))),
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
     if (self->stunAnchor != nullptr && self->stunEffect != nullptr)
         if (auto* follow = Component<Game_FollowTargetXY_t>(self->stunEffect))
             follow->target = Call_VornaEngine_Component_get_transform(self->stunAnchor);
@@ -299,7 +333,8 @@ bool EnemyStunMoveNext(It* it, bool endFrame)
         return zentu::gen::Yield(it, 2, game::Wait(5.0f - self->hitRecoverTime));
     case 2:
         if (Alive(self->stunEffect))
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+                reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
         self->isStunned = false;
         if (endFrame)
             return zentu::gen::Yield(it, 3, nullptr);
@@ -332,8 +367,8 @@ inline void EnemyPlaceCoinDrop(GameObject* coins, GameObject* selfObject)
 inline GameObject* EnemyPlaceItemDrop(int32_t roll, float x)
 {
     auto* item = zentu::gen::CastTo<GameObject>(
-        reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kItemDropPrefab))))),
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+            zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kItemDropPrefab))))),
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
     if (auto* drop = Component<Game_ItemDropPickup_t>(item))
         drop->itemId = roll;
@@ -347,7 +382,8 @@ inline void EnemyReportRemoval(GameObject* selfObject, Game_StageDirector_t* dir
     System_Collections_ArrayList_t* report = New_System_Collections_ArrayList();
     Call_System_Collections_ArrayList_Add_Object(report, reinterpret_cast<ManagedObject*>(selfObject));
     Call_System_Collections_ArrayList_Add_Object(report, game::BoxFloat(delay));
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(director), game::Text(game::roles::kEnemyKilledCoroutine),
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(director),
+                                                                game::Text(game::roles::kEnemyKilledCoroutine),
                                                                 reinterpret_cast<ManagedObject*>(report));
 }
 
@@ -380,7 +416,8 @@ inline void EnemyTween(GameObject* target, bool by, float x, const float* y, con
     using namespace game;
     ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, y != nullptr ? 10 : 8);
     int32_t next = 0;
-    auto put = [&](ManagedObject* key, ManagedObject* value) {
+    auto put = [&](ManagedObject* key, ManagedObject* value)
+    {
         At<ManagedObject*>(pairs, next++) = key;
         At<ManagedObject*>(pairs, next++) = value;
     };
@@ -392,11 +429,19 @@ inline void EnemyTween(GameObject* target, bool by, float x, const float* y, con
     put(AsObject(Text(roles::kTweenTimeKey)), BoxFloat(seconds));
     System_Collections_Hashtable_t* args = Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs);
     if (by)
-        Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(zentu::gen::NotNull(target), args);
+        Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(zentu::gen::NotNull(target),
+                                                                                         args);
     else
-        Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(zentu::gen::NotNull(target), args);
+        Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(zentu::gen::NotNull(target),
+                                                                                         args);
 }
-inline void EnemyTweenX(GameObject* target, bool by, float x, const char* ease, float seconds) { EnemyTween(target, by, x, nullptr, ease, seconds); }
+inline void EnemyTweenX(GameObject* target, bool by, float x, const char* ease, float seconds)
+{
+    EnemyTween(target, by, x, nullptr, ease, seconds);
+}
 // A tween to (x, y) in local coordinates.
-inline void EnemyTweenXY(GameObject* target, float x, float y, const char* ease, float seconds) { EnemyTween(target, false, x, &y, ease, seconds); }
+inline void EnemyTweenXY(GameObject* target, float x, float y, const char* ease, float seconds)
+{
+    EnemyTween(target, false, x, &y, ease, seconds);
+}
 } // namespace enemy_support

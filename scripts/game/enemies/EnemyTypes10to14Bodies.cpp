@@ -15,8 +15,14 @@ namespace
 {
 // The moves of these types: a MoveBy of `amount` toward the hero, or the way the enemy faces, with the
 // first ease.
-void Type10To14MoveToward(Enemy* self, float amount, float seconds) { FaTweenX(self, true, FaTowardHero(self, amount), roles::kFirstEase, seconds); }
-void Type10To14MoveFacing(Enemy* self, float amount, float seconds) { FaTweenX(self, true, FaFlipped(self) ? amount : -amount, roles::kFirstEase, seconds); }
+void Type10To14MoveToward(Enemy* self, float amount, float seconds)
+{
+    FaTweenX(self, true, FaTowardHero(self, amount), roles::kFirstEase, seconds);
+}
+void Type10To14MoveFacing(Enemy* self, float amount, float seconds)
+{
+    FaTweenX(self, true, FaFlipped(self) ? amount : -amount, roles::kFirstEase, seconds);
+}
 
 void Type14PlaceDeathEffect(Enemy* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -60.0f : 60.0f, -4.0f); }
 constexpr FamilyAType kType14 = {kTwoParameters, 2, kTwoCoroutines, 2, Type14PlaceDeathEffect, nullptr};
@@ -43,15 +49,24 @@ const char* Type14Pick(Enemy*, float d)
 
 // The near attacks: EnemyType12 draws 1 to 9 from the engine's generator (8 or less the first attack),
 // EnemyType13 rolls its per mille (599 or less the first attack).
-const char* Type12NearPick() { return Call_VornaEngine_Random_Range_Int32_Int32(1, 10) <= 8 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine; }
-const char* Type13NearPick() { return Call_Game_EnemyBase_RollPermille() <= 599 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine; }
+const char* Type12NearPick()
+{
+    return Call_VornaEngine_Random_Range_Int32_Int32(1, 10) <= 8 ? roles::kFirstAttackCoroutine
+                                                                 : roles::kSecondAttackCoroutine;
+}
+const char* Type13NearPick()
+{
+    return Call_Game_EnemyBase_RollPermille() <= 599 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
+}
 
 // The near-first decision with blocking of EnemyType12 and EnemyType13: below bandLimitB the near pick, below
 // bandLimitA the second attack, blocked the wait, else the chase within sight; the hero faced last.
 void Type12And13Decide(Enemy* self, const char* (*nearPick)())
 {
     const float d = self->heroDistance;
-    const char* named = d < self->bandLimitB ? nearPick() : d < self->bandLimitA ? roles::kSecondAttackCoroutine : nullptr;
+    const char* named = d < self->bandLimitB   ? nearPick()
+                        : d < self->bandLimitA ? roles::kSecondAttackCoroutine
+                                               : nullptr;
     FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Always);
 }
 
@@ -77,7 +92,10 @@ void Game_EnemyType10_Update(Game_EnemyType10_t* self, const ZentuMethod*)
         FaDecideChaseFirst(self, 8.0f, Type10Pick, FaFaceHero);
 }
 
-void Game_EnemyType10_PlayAnim_String(Game_EnemyType10_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyType10_PlayAnim_String(Game_EnemyType10_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kTwoAttacks);
+}
 void Game_EnemyType10_FaceHero(Game_EnemyType10_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType10_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType10_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
@@ -86,15 +104,18 @@ bool Game_EnemyType10_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType10_U3CChaseU3
 }
 
 // 0.66 s in, two moves of 3 toward the hero of 0.165 s each, 0.3 s apart; 0.5 s after the second, the tail.
-bool Game_EnemyType10_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType10_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType10_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType10_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackBegin(self, Text(roles::kAttackTag), roles::kFirstAttackParameter);
              FaAttackSound(roles::kEnemyAttackSound, 0.0f);
          },
          0.66f},
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaFaceHero(self);
              Type10To14MoveToward(self, 3.0f, 0.165f);
          },
@@ -105,10 +126,12 @@ bool Game_EnemyType10_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType10_U3CA
 }
 
 // 0.5 s in, onto the hero's x (of the frame the attack began in) in 0.5 s; 0.9 s later, the tail.
-bool Game_EnemyType10_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType10_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType10_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType10_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackBegin(self, Text(roles::kSecondAttackTag), roles::kSecondAttackParameter);
              FaAttackSound(roles::kEnemyAttackSound, 0.0f);
          },
@@ -118,7 +141,8 @@ bool Game_EnemyType10_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType10_U3CA
     return FaStepAttack(it, kSteps);
 }
 
-bool Game_EnemyType10_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType10_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType10_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType10_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -139,10 +163,17 @@ void Game_EnemyType11_Update(Game_EnemyType11_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    FaDecideBandsFirst(self, d < 3.5f ? roles::kFirstAttackCoroutine : d < 10.0f ? roles::kSecondAttackCoroutine : nullptr, FaFacing::First, true);
+    FaDecideBandsFirst(self,
+                       d < 3.5f    ? roles::kFirstAttackCoroutine
+                       : d < 10.0f ? roles::kSecondAttackCoroutine
+                                   : nullptr,
+                       FaFacing::First, true);
 }
 
-void Game_EnemyType11_PlayAnim_String(Game_EnemyType11_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyType11_PlayAnim_String(Game_EnemyType11_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kTwoAttacks);
+}
 void Game_EnemyType11_FaceHero(Game_EnemyType11_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType11_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType11_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
@@ -151,16 +182,20 @@ bool Game_EnemyType11_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType11_U3CChaseU3
 }
 
 // The standing blow: no sound, 1.8 s.
-bool Game_EnemyType11_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType11_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType11_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType11_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
-    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, nullptr, 0.0f, 1.8f);
+    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter,
+                           nullptr, 0.0f, 1.8f);
 }
 
 // The dash onto the hero from the first frame, the sound 0.9 s in; 1.8 s.
-bool Game_EnemyType11_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType11_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType11_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType11_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackBegin(self, self->attackTagA, roles::kSecondAttackParameter);
              FaAttackSound(roles::kEnemyAttackSound, 0.9f);
              Call_Game_EnemyType11_DashAtHero(reinterpret_cast<Game_EnemyType11_t*>(self));
@@ -170,7 +205,8 @@ bool Game_EnemyType11_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType11_U3CA
     return FaStepAttack(it, kSteps);
 }
 
-bool Game_EnemyType11_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType11_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType11_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType11_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -200,11 +236,21 @@ void Game_EnemyType12_Update(Game_EnemyType12_t* self, const ZentuMethod*)
         Type12And13Decide(self, Type12NearPick);
 }
 
-void Game_EnemyType12_PlayAnim_String(Game_EnemyType12_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyType12_PlayAnim_String(Game_EnemyType12_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kTwoAttacks);
+}
 void Game_EnemyType12_FaceHero(Game_EnemyType12_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType12_PickNearAttack(Game_EnemyType12_t* self, const ZentuMethod*) { StartCoroutineNamed(self, Type12NearPick()); }
+void Game_EnemyType12_PickNearAttack(Game_EnemyType12_t* self, const ZentuMethod*)
+{
+    StartCoroutineNamed(self, Type12NearPick());
+}
 
-bool Game_EnemyType12_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType12_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType12_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType12_U3CWaitAroundU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 bool Game_EnemyType12_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType12_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
@@ -212,7 +258,8 @@ bool Game_EnemyType12_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType12_U3CChaseU3
 
 // One of two blows, drawn 1 to 9: 3 or less the second parameter for 1.7 s and the table's recovery; else the
 // first parameter for 2.0 s and a fixed 1.0 s. Either faces the hero as it idles.
-bool Game_EnemyType12_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType12_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     constexpr int32_t kOtherBlowTail = 4;
     if (it->m_State == 0)
@@ -238,7 +285,8 @@ bool Game_EnemyType12_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CA
 // A dash of 4 toward the hero inside the stage in 0.35 s, 0.15 s in; above half health 1.0 s later the tail.
 // Otherwise 0.8 s later idle facing the hero for 0.2 s, then the same dash again (to the same place: the
 // attack keeps the positions of its first frame) and 1.0 s before the tail.
-bool Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     constexpr int32_t kTail = 5;
     Game_EnemyType12_t* self = it->m_This;
@@ -269,7 +317,8 @@ bool Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CA
     }
 }
 
-bool Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -293,21 +342,33 @@ void Game_EnemyType13_Update(Game_EnemyType13_t* self, const ZentuMethod*)
         Type12And13Decide(self, Type13NearPick);
 }
 
-void Game_EnemyType13_PlayAnim_String(Game_EnemyType13_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyType13_PlayAnim_String(Game_EnemyType13_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kTwoAttacks);
+}
 void Game_EnemyType13_FaceHero(Game_EnemyType13_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType13_PickNearAttack(Game_EnemyType13_t* self, const ZentuMethod*) { StartCoroutineNamed(self, Type13NearPick()); }
+void Game_EnemyType13_PickNearAttack(Game_EnemyType13_t* self, const ZentuMethod*)
+{
+    StartCoroutineNamed(self, Type13NearPick());
+}
 
-bool Game_EnemyType13_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType13_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType13_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType13_U3CWaitAroundU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 bool Game_EnemyType13_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType13_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
 // The blow: 0.5 s, the hero faced, 1.3 s; the tail faces the hero as it idles.
-bool Game_EnemyType13_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType13_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType13_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType13_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackBegin(self, nullptr, roles::kFirstAttackParameter);
              FaAttackSound(roles::kEnemyFollowUpSound, 0.3f);
              FaAttackSound(roles::kEnemyAttackSound, 0.0f);
@@ -319,11 +380,13 @@ bool Game_EnemyType13_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType13_U3CA
 }
 
 // The charge: 0.5 s crouched, then 10 toward the hero in 0.35 s and 1.1 s; the tail faces the hero as it idles.
-bool Game_EnemyType13_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType13_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType13_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType13_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
         {[](Enemy* self) { FaAttackBegin(self, nullptr, roles::kSecondAttackParameter); }, 0.5f},
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackSound(roles::kEnemyChargeSound, 0.0f);
              FaAttackSound(roles::kEnemyAttackSound, 0.0f);
              Type10To14MoveToward(self, 10.0f, 0.35f);
@@ -333,7 +396,8 @@ bool Game_EnemyType13_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType13_U3CA
     return FaStepAttack(it, kSteps, FaTail{true, -1.0f, false});
 }
 
-bool Game_EnemyType13_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType13_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType13_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType13_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -354,7 +418,10 @@ void Game_EnemyType14_Update(Game_EnemyType14_t* self, const ZentuMethod*)
         FaDecideChaseFirst(self, 10.0f, Type14Pick, FaFaceHero);
 }
 
-void Game_EnemyType14_PlayAnim_String(Game_EnemyType14_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType14); }
+void Game_EnemyType14_PlayAnim_String(Game_EnemyType14_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType14);
+}
 void Game_EnemyType14_FaceHero(Game_EnemyType14_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType14_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType14_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
@@ -363,10 +430,12 @@ bool Game_EnemyType14_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType14_U3CChaseU3
 }
 
 // The lunge: 1.33 s in, 3 the way the enemy faces in 0.5 s, then 1.16 s; the attack sound 1.35 s and 2.0 s in.
-bool Game_EnemyType14_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType14_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType14_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType14_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackBegin(self, Text(roles::kSecondAttackTag), roles::kFirstAttackParameter);
              FaAttackSound(roles::kEnemyAttackSound, 1.35f);
              FaAttackSound(roles::kEnemyAttackSound, 2.0f);
@@ -378,12 +447,15 @@ bool Game_EnemyType14_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType14_U3CA
 }
 
 // The standing blow: 1.6 s, the sound 1.0 s in.
-bool Game_EnemyType14_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType14_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType14_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType14_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
-    return FaOneWaitAttack(it, it->m_This->attackTagA, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 1.0f, 1.6f);
+    return FaOneWaitAttack(it, it->m_This->attackTagA, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 1.0f,
+                           1.6f);
 }
 
-bool Game_EnemyType14_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType14_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType14_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType14_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType14);
 }

@@ -26,7 +26,6 @@ constexpr const char* kType18Parameters[] = {roles::kEnemyType18FirstParameter, 
 constexpr FamilyAType kType18 = {kType18Parameters, 2, kTwoCoroutines, 2, nullptr, nullptr};
 constexpr FamilyAType kType19 = {kThreeParameters, 3, kThreeCoroutines, 3, nullptr, nullptr, -80.0f};
 
-
 // The chase-first bands: from 8 (16) or 12 (17) up to the sight range; strictly between 6 and it (18).
 bool Type16Chases(Game_EnemyBase_t* self, float d) { return d >= 8.0f && d <= self->sightRange; }
 bool Type17Chases(Game_EnemyBase_t* self, float d) { return d >= 12.0f && d <= self->sightRange; }
@@ -59,32 +58,47 @@ void Game_EnemyType15_Update(Game_EnemyType15_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    FaDecideBandsFirst(self, FaOrWait(self, d < 4.0f ? roles::kSecondAttackCoroutine : d < 10.0f ? roles::kFirstAttackCoroutine : nullptr),
+    FaDecideBandsFirst(self,
+                       FaOrWait(self, d < 4.0f    ? roles::kSecondAttackCoroutine
+                                      : d < 10.0f ? roles::kFirstAttackCoroutine
+                                                  : nullptr),
                        FaFacing::UnlessAttacking);
 }
 
-void Game_EnemyType15_PlayAnim_String(Game_EnemyType15_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType15); }
+void Game_EnemyType15_PlayAnim_String(Game_EnemyType15_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType15);
+}
 void Game_EnemyType15_FaceHero(Game_EnemyType15_t* self, const ZentuMethod*) { FaFaceHeroUnlessStunned(self); }
 
-bool Game_EnemyType15_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType15_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType15_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType15_U3CWaitAroundU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 bool Game_EnemyType15_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType15_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
 // Both attacks are silent.
-bool Game_EnemyType15_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType15_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType15_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType15_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
-    static constexpr FaStep kSteps[] = {{[](Enemy* self) { FaAttackBegin(self, nullptr, roles::kFirstAttackParameter); }, 2.66f}};
+    static constexpr FaStep kSteps[] = {
+        {[](Enemy* self) { FaAttackBegin(self, nullptr, roles::kFirstAttackParameter); }, 2.66f}};
     return FaStepAttack(it, kSteps, kFaceAfterUnlessStunned);
 }
-bool Game_EnemyType15_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType15_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType15_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType15_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
-    static constexpr FaStep kSteps[] = {{[](Enemy* self) { FaAttackBegin(self, nullptr, roles::kSecondAttackParameter); }, 1.5f}};
+    static constexpr FaStep kSteps[] = {
+        {[](Enemy* self) { FaAttackBegin(self, nullptr, roles::kSecondAttackParameter); }, 1.5f}};
     return FaStepAttack(it, kSteps, kFaceAfterUnlessStunned);
 }
 
-bool Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType15);
 }
@@ -96,7 +110,10 @@ void Game_EnemyType15_Lunge(Game_EnemyType15_t* self, const ZentuMethod*)
         FaLunge(self, true, FaTowardHero(self, 10.0f), 1.2f);
 }
 
-void Game_EnemyType15_PlaceDeathEffect(Game_EnemyType15_t* self, const ZentuMethod*) { FaPlaceTypeDeathEffect(self, kType15); }
+void Game_EnemyType15_PlaceDeathEffect(Game_EnemyType15_t* self, const ZentuMethod*)
+{
+    FaPlaceTypeDeathEffect(self, kType15);
+}
 void Game_EnemyType15_Die(Game_EnemyType15_t* self, const ZentuMethod*) { FaEnterDeath(self, kType15); }
 
 // ---- EnemyType16 ----
@@ -113,7 +130,10 @@ void Game_EnemyType16_Update(Game_EnemyType16_t* self, const ZentuMethod*)
         FaDecideChaseFirst(self, Type16Chases, Type16Pick, FaFaceHero);
 }
 
-void Game_EnemyType16_PlayAnim_String(Game_EnemyType16_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType16); }
+void Game_EnemyType16_PlayAnim_String(Game_EnemyType16_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType16);
+}
 
 bool Game_EnemyType16_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType16_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -121,15 +141,18 @@ bool Game_EnemyType16_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType16_U3CChaseU3
 }
 
 // The attack sound, 1.8 s, the sound again and the hero faced, 0.5 s.
-bool Game_EnemyType16_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType16_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType16_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType16_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackBegin(self, nullptr, roles::kFirstAttackParameter);
              FaAttackSound(roles::kEnemyAttackSound, 0.0f);
          },
          1.8f},
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackSound(roles::kEnemyAttackSound, 0.0f);
              FaFaceHero(self);
          },
@@ -138,10 +161,12 @@ bool Game_EnemyType16_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType16_U3CA
     return FaStepAttack(it, kSteps);
 }
 // The attack sound, 0.7 s, the hero faced, 0.8 s.
-bool Game_EnemyType16_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType16_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType16_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType16_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
              FaAttackSound(roles::kEnemyAttackSound, 0.0f);
          },
@@ -151,14 +176,21 @@ bool Game_EnemyType16_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType16_U3CA
     return FaStepAttack(it, kSteps);
 }
 
-bool Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType16);
 }
 
 // Six toward the hero's side in 0.82 s, stunned or not.
-void Game_EnemyType16_Lunge(Game_EnemyType16_t* self, const ZentuMethod*) { FaLunge(self, false, FaTowardHero(self, 6.0f), 0.82f); }
-void Game_EnemyType16_PlaceDeathEffect(Game_EnemyType16_t* self, const ZentuMethod*) { FaPlaceTypeDeathEffect(self, kType16); }
+void Game_EnemyType16_Lunge(Game_EnemyType16_t* self, const ZentuMethod*)
+{
+    FaLunge(self, false, FaTowardHero(self, 6.0f), 0.82f);
+}
+void Game_EnemyType16_PlaceDeathEffect(Game_EnemyType16_t* self, const ZentuMethod*)
+{
+    FaPlaceTypeDeathEffect(self, kType16);
+}
 void Game_EnemyType16_Die(Game_EnemyType16_t* self, const ZentuMethod*) { FaEnterDeath(self, kType16); }
 
 // ---- EnemyType17 ----
@@ -175,25 +207,31 @@ void Game_EnemyType17_Update(Game_EnemyType17_t* self, const ZentuMethod*)
         FaDecideChaseFirst(self, Type17Chases, Type17Pick, FaFaceHero);
 }
 
-void Game_EnemyType17_PlayAnim_String(Game_EnemyType17_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType17); }
+void Game_EnemyType17_PlayAnim_String(Game_EnemyType17_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType17);
+}
 
 bool Game_EnemyType17_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType17_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::UnlessAttacking);
 }
 
-bool Game_EnemyType17_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType17_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType17_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType17_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.85f}};
     return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.15f);
 }
-bool Game_EnemyType17_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType17_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType17_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType17_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
     return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.7f);
 }
 
-bool Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType17);
 }
@@ -204,7 +242,10 @@ void Game_EnemyType17_Lunge(Game_EnemyType17_t* self, const ZentuMethod*)
     if (!self->isDead)
         FaLunge(self, false, FaFlipped(self) ? 8.0f : -8.0f, 0.5f);
 }
-void Game_EnemyType17_PlaceDeathEffect(Game_EnemyType17_t* self, const ZentuMethod*) { FaPlaceTypeDeathEffect(self, kType17); }
+void Game_EnemyType17_PlaceDeathEffect(Game_EnemyType17_t* self, const ZentuMethod*)
+{
+    FaPlaceTypeDeathEffect(self, kType17);
+}
 void Game_EnemyType17_Die(Game_EnemyType17_t* self, const ZentuMethod*) { FaEnterDeath(self, kType17); }
 
 // ---- EnemyType18 ----
@@ -221,7 +262,10 @@ void Game_EnemyType18_Update(Game_EnemyType18_t* self, const ZentuMethod*)
         FaDecideChaseFirst(self, Type18Chases, Type18Pick, FaFaceHero);
 }
 
-void Game_EnemyType18_PlayAnim_String(Game_EnemyType18_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType18); }
+void Game_EnemyType18_PlayAnim_String(Game_EnemyType18_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType18);
+}
 
 bool Game_EnemyType18_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType18_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -229,15 +273,18 @@ bool Game_EnemyType18_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType18_U3CChaseU3
 }
 
 // The attack tag; the attack sound, 0.7 s, the follow-up sound and the hero faced, 0.9 s.
-bool Game_EnemyType18_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType18_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType18_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType18_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr FaStep kSteps[] = {
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackBegin(self, Text(roles::kAttackTag), roles::kEnemyType18FirstParameter);
              FaAttackSound(roles::kEnemyAttackSound, 0.0f);
          },
          0.7f},
-        {[](Enemy* self) {
+        {[](Enemy* self)
+         {
              FaAttackSound(roles::kEnemyFollowUpSound, 0.0f);
              FaFaceHero(self);
          },
@@ -246,7 +293,8 @@ bool Game_EnemyType18_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType18_U3CA
     return FaStepAttack(it, kSteps);
 }
 // The row's tag A unless it is the no-tag value (then body part 0 keeps the tag it has); the attack sound, 1.35 s.
-bool Game_EnemyType18_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType18_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType18_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType18_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     Game_EnemyType18_t* self = it->m_This;
     ManagedString* tag = nullptr;
@@ -260,7 +308,8 @@ bool Game_EnemyType18_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType18_U3CA
     return FaTimedAttack(it, tag, roles::kEnemyType18SecondParameter, kSounds, 1.35f);
 }
 
-bool Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType18);
 }
@@ -280,39 +329,57 @@ void Game_EnemyType19_Update(Game_EnemyType19_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    const char* named = d < 3.0f ? roles::kNearAttackCoroutine : d < 6.0f ? roles::kFirstAttackCoroutine : d < 11.0f ? roles::kSecondAttackCoroutine : nullptr;
+    const char* named = d < 3.0f    ? roles::kNearAttackCoroutine
+                        : d < 6.0f  ? roles::kFirstAttackCoroutine
+                        : d < 11.0f ? roles::kSecondAttackCoroutine
+                                    : nullptr;
     FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::UnlessAttacking);
 }
 
-void Game_EnemyType19_PlayAnim_String(Game_EnemyType19_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType19); }
+void Game_EnemyType19_PlayAnim_String(Game_EnemyType19_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType19);
+}
 void Game_EnemyType19_FaceHero(Game_EnemyType19_t* self, const ZentuMethod*) { FaFaceHeroUnlessStunned(self); }
 
-bool Game_EnemyType19_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType19_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType19_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType19_U3CWaitAroundU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 bool Game_EnemyType19_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType19_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType19_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType19_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType19_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType19_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
-    static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.66f}, {roles::kEnemySecondAttackSound, 1.66f}};
+    static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.66f},
+                                             {roles::kEnemySecondAttackSound, 1.66f}};
     return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 2.3f, kFaceAfterUnlessStunned);
 }
-bool Game_EnemyType19_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType19_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType19_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType19_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.5f}, {roles::kEnemyAttackSound, 1.0f}};
     return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.55f, kFaceAfterUnlessStunned);
 }
-bool Game_EnemyType19_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType19_U3CNearAttackU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType19_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType19_U3CNearAttackU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
     return FaTimedAttack(it, nullptr, roles::kThirdAttackParameter, kSounds, 1.5f, kFaceAfterUnlessStunned);
 }
 
-bool Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType19);
 }
 
-void Game_EnemyType19_PlaceDeathEffect(Game_EnemyType19_t* self, const ZentuMethod*) { FaPlaceTypeDeathEffect(self, kType19); }
+void Game_EnemyType19_PlaceDeathEffect(Game_EnemyType19_t* self, const ZentuMethod*)
+{
+    FaPlaceTypeDeathEffect(self, kType19);
+}
 void Game_EnemyType19_Die(Game_EnemyType19_t* self, const ZentuMethod*) { FaEnterDeath(self, kType19); }

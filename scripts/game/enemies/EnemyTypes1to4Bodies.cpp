@@ -13,7 +13,10 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-void Type1PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -38.0f : 38.0f, -4.0f); }
+void Type1PlaceDeathEffect(Game_EnemyBase_t* self)
+{
+    FaPlaceDeathEffect(self, FaFlipped(self) ? -38.0f : 38.0f, -4.0f);
+}
 constexpr FamilyAType kType1 = {kTwoParameters, 2, kTwoCoroutines, 2, Type1PlaceDeathEffect, nullptr};
 } // namespace
 
@@ -24,14 +27,20 @@ void Game_EnemyType1_Start(Game_EnemyType1_t* self, const ZentuMethod*)
 }
 
 // Between 3 and 5 the first attack, at 3 and nearer the second.
-static const char* Type1Pick(Game_EnemyBase_t*, float d) { return d > 3.0f && d < 5.0f ? roles::kFirstAttackCoroutine : d <= 3.0f ? roles::kSecondAttackCoroutine : nullptr; }
+static const char* Type1Pick(Game_EnemyBase_t*, float d)
+{
+    return d > 3.0f && d < 5.0f ? roles::kFirstAttackCoroutine : d <= 3.0f ? roles::kSecondAttackCoroutine : nullptr;
+}
 void Game_EnemyType1_Update(Game_EnemyType1_t* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, 5.0f, Type1Pick, FaFaceHero);
 }
 
-void Game_EnemyType1_PlayAnim_String(Game_EnemyType1_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType1); }
+void Game_EnemyType1_PlayAnim_String(Game_EnemyType1_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType1);
+}
 void Game_EnemyType1_FaceHero(Game_EnemyType1_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType1_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType1_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
@@ -40,7 +49,8 @@ bool Game_EnemyType1_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType1_U3CChaseU3Ec
 }
 
 // Two swings: the sound, 1.0 s, the hero faced again, the sound, 1.1 s.
-bool Game_EnemyType1_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType1_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType1_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType1_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -58,12 +68,14 @@ bool Game_EnemyType1_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType1_U3CAtt
 }
 
 // One blow whose sound comes 1.0 s in; 1.8 s.
-bool Game_EnemyType1_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType1_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType1_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType1_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 1.0f, 1.8f);
 }
 
-bool Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType1);
 }
@@ -94,7 +106,10 @@ void Game_EnemyType3_Update(Game_EnemyType3_t* self, const ZentuMethod*)
         FaDecideChaseFirst(self, 10.0f, Type3Pick, FaFaceHero);
 }
 
-void Game_EnemyType3_PlayAnim_String(Game_EnemyType3_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyType3_PlayAnim_String(Game_EnemyType3_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kTwoAttacks);
+}
 void Game_EnemyType3_FaceHero(Game_EnemyType3_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType3_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType3_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
@@ -103,7 +118,8 @@ bool Game_EnemyType3_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType3_U3CChaseU3Ec
 }
 
 // The leap: 0.5 s in, the hero faced and a move to the hero's x (as it stood when the attack began) in 0.6 s; 1.6 s.
-bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     Game_EnemyType3_t* self = it->m_This;
     switch (it->m_State)
@@ -120,7 +136,8 @@ bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAtt
 }
 
 // The slide: 6 units toward the hero in 1.5 s from the start; 1.5 s, the hero faced, 1.0 s.
-bool Game_EnemyType3_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType3_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     Game_EnemyType3_t* self = it->m_This;
     switch (it->m_State)
@@ -137,7 +154,8 @@ bool Game_EnemyType3_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAtt
     }
 }
 
-bool Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -162,14 +180,20 @@ static const char* Type4Pick(Game_EnemyBase_t*, float d)
         return Call_Game_EnemyBase_RollPermille() < 500 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
     return d <= 4.0f ? roles::kNearAttackCoroutine : nullptr;
 }
-static void Type4Face(Game_EnemyBase_t* self) { Call_Game_EnemyType4_FaceHeroAndAim(reinterpret_cast<Game_EnemyType4_t*>(self)); }
+static void Type4Face(Game_EnemyBase_t* self)
+{
+    Call_Game_EnemyType4_FaceHeroAndAim(reinterpret_cast<Game_EnemyType4_t*>(self));
+}
 void Game_EnemyType4_Update(Game_EnemyType4_t* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, 10.0f, Type4Pick, Type4Face);
 }
 
-void Game_EnemyType4_PlayAnim_String(Game_EnemyType4_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kThreeAttacks); }
+void Game_EnemyType4_PlayAnim_String(Game_EnemyType4_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kThreeAttacks);
+}
 
 // Faced left: the first part at 340 degrees, the second at 0; faced right (the hero at or right of the enemy):
 // 120 and 110.
@@ -177,9 +201,11 @@ void Game_EnemyType4_FaceHeroAndAim(Game_EnemyType4_t* self, const ZentuMethod*)
 {
     const bool left = self->heroX < self->selfX;
     FaFaceHero(self);
-    auto aim = [](VornaEngine_GameObject_t* part, float degrees) {
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(part)),
-                                                                            Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, degrees));
+    auto aim = [](VornaEngine_GameObject_t* part, float degrees)
+    {
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
+            Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(part)),
+            Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, degrees));
     };
     aim(self->aimPartA, left ? 340.0f : 120.0f);
     aim(self->aimPartB, left ? 0.0f : 110.0f);
@@ -192,7 +218,8 @@ bool Game_EnemyType4_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType4_U3CChaseU3Ec
 
 // While the hero's action lock is on the first attack hands over to the second at once; else attack tag A,
 // the sound, 2.3 s.
-bool Game_EnemyType4_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType4_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType4_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType4_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     Game_EnemyType4_t* self = it->m_This;
     if (it->m_State == 0)
@@ -204,20 +231,26 @@ bool Game_EnemyType4_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType4_U3CAtt
             return zentu::gen::Finish(it);
         }
     }
-    return FaOneWaitAttack(it, it->m_State == 0 ? self->attackTagA : nullptr, roles::kFirstAttackParameter, roles::kEnemyAttackSound, 0.0f, 2.3f);
+    return FaOneWaitAttack(it, it->m_State == 0 ? self->attackTagA : nullptr, roles::kFirstAttackParameter,
+                           roles::kEnemyAttackSound, 0.0f, 2.3f);
 }
 
-bool Game_EnemyType4_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType4_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType4_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType4_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
-    return FaOneWaitAttack(it, it->m_This->attackTagB, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 0.0f, 2.8f);
+    return FaOneWaitAttack(it, it->m_This->attackTagB, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 0.0f,
+                           2.8f);
 }
 
-bool Game_EnemyType4_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType4_U3CNearAttackU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType4_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType4_U3CNearAttackU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
-    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kThirdAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.6f);
+    return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kThirdAttackParameter,
+                           roles::kEnemyAttackSound, 0.0f, 1.6f);
 }
 
-bool Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kThreeAttacks);
 }

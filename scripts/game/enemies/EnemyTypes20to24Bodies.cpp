@@ -42,8 +42,8 @@ bool Type22Run(It* it, int32_t from, bool sided, float seconds)
     {
         float offset = 0.0f;
         if (sided)
-            offset = zentu::gen::NotNull(self->stageDirector)->midX < LocalPosition(self->selfObject).x ? -10.0f
-                                                                                                             : 10.0f;
+            offset =
+                zentu::gen::NotNull(self->stageDirector)->midX < LocalPosition(self->selfObject).x ? -10.0f : 10.0f;
         FaTweenX(self, false, self->heroX + offset, roles::kFirstEase, seconds);
         return zentu::gen::Yield(it, from + 1, Wait(2.0f));
     }
@@ -107,7 +107,7 @@ bool Game_EnemyType20_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType20_U3CChaseU3
 
 // The silent blow: the attack tag on body part 0, the first parameter, 1.3 s.
 bool Game_EnemyType20_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType20_U3CAttackStep1U3Ec_Iterator_t* it,
-                                                            const ZentuMethod*)
+                                                           const ZentuMethod*)
 {
     return FaOneWaitAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter,
                            nullptr, 0.0f, 1.3f);
@@ -116,7 +116,7 @@ bool Game_EnemyType20_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType20_U3CA
 // The dash: body part 0 takes the record's tag A on a roll above 500, else its tag B (a no-tag value leaves
 // the tag as it is); the second parameter, the hero faced, a move to the hero's x over 0.8 s; 1.3 s.
 bool Game_EnemyType20_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType20_U3CAttackStep2U3Ec_Iterator_t* it,
-                                                            const ZentuMethod*)
+                                                           const ZentuMethod*)
 {
     Game_EnemyType20_t* self = it->m_This;
     if (it->m_State == 0)
@@ -132,7 +132,7 @@ bool Game_EnemyType20_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType20_U3CA
 }
 
 bool Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator_t* it,
-                                                               const ZentuMethod*)
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -175,23 +175,23 @@ bool Game_EnemyType21_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType21_U3CChaseU3
 // The three blows, each with the attack sound: the second parameter for 1.3 s, the third for 1.7 s, the
 // first for 1.6 s.
 bool Game_EnemyType21_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType21_U3CAttackStep2U3Ec_Iterator_t* it,
-                                                            const ZentuMethod*)
+                                                           const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kSecondAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.3f);
 }
 bool Game_EnemyType21_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType21_U3CNearAttackU3Ec_Iterator_t* it,
-                                                           const ZentuMethod*)
+                                                          const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kThirdAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.7f);
 }
 bool Game_EnemyType21_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType21_U3CAttackStep1U3Ec_Iterator_t* it,
-                                                            const ZentuMethod*)
+                                                           const ZentuMethod*)
 {
     return FaOneWaitAttack(it, nullptr, roles::kFirstAttackParameter, roles::kEnemyAttackSound, 0.0f, 1.6f);
 }
 
 bool Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator_t* it,
-                                                               const ZentuMethod*)
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kThreeAttacks);
 }
@@ -248,7 +248,7 @@ bool Game_EnemyType22_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CChaseU3
 // Attack 1: the charge after a 2.5 s wind-up (3 in 9), else the strike: the first parameter, the strike
 // sound, 1.7 s.
 bool Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator_t* it,
-                                                               const ZentuMethod*)
+                                                              const ZentuMethod*)
 {
     if (it->m_State == 0)
     {
@@ -265,7 +265,7 @@ bool Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator_MoveNext(Game_EnemyType22_U
 
 // Attack 2: 2.0 s wound up, then straight to the hero's x over 1.5 s.
 bool Game_EnemyType22_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType22_U3CAttackStep2U3Ec_Iterator_t* it,
-                                                            const ZentuMethod*)
+                                                           const ZentuMethod*)
 {
     if (it->m_State == 0)
     {
@@ -278,7 +278,7 @@ bool Game_EnemyType22_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType22_U3CA
 // Attack 3: the guard (6 in 9): the guard parameter, 1.15 s, the guard sound, 1.35 s, idle, a fixed 2.0 s
 // rest; else the charge after a 2.0 s wind-up.
 bool Game_EnemyType22_U3CKindAttackU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CKindAttackU3Ec_Iterator_t* it,
-                                                           const ZentuMethod*)
+                                                          const ZentuMethod*)
 {
     Game_EnemyType22_t* self = it->m_This;
     switch (it->m_State)
@@ -305,7 +305,7 @@ bool Game_EnemyType22_U3CKindAttackU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CKi
 }
 
 bool Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator_t* it,
-                                                               const ZentuMethod*)
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType22);
 }
@@ -342,7 +342,7 @@ void Game_EnemyType23_PlayAnim_String(Game_EnemyType23_t* self, ManagedString* n
 }
 
 bool Game_EnemyType23_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType23_U3CWaitAroundU3Ec_Iterator_t* it,
-                                                           const ZentuMethod*)
+                                                          const ZentuMethod*)
 {
     return FaWaitMoveNext(it);
 }
@@ -352,18 +352,18 @@ bool Game_EnemyType23_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType23_U3CChaseU3
 }
 
 bool Game_EnemyType23_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType23_U3CAttackStep1U3Ec_Iterator_t* it,
-                                                            const ZentuMethod*)
+                                                           const ZentuMethod*)
 {
     return Types23And24Strike(it, nullptr, roles::kFirstAttackParameter);
 }
 bool Game_EnemyType23_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType23_U3CAttackStep2U3Ec_Iterator_t* it,
-                                                            const ZentuMethod*)
+                                                           const ZentuMethod*)
 {
     return Types23And24Strike(it, nullptr, roles::kSecondAttackParameter);
 }
 
 bool Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator_t* it,
-                                                               const ZentuMethod*)
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -397,7 +397,7 @@ void Game_EnemyType24_PlayAnim_String(Game_EnemyType24_t* self, ManagedString* n
 }
 
 bool Game_EnemyType24_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType24_U3CWaitAroundU3Ec_Iterator_t* it,
-                                                           const ZentuMethod*)
+                                                          const ZentuMethod*)
 {
     return FaWaitMoveNext(it);
 }
@@ -408,12 +408,12 @@ bool Game_EnemyType24_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType24_U3CChaseU3
 
 // Every body part tagged: the attack tag with the first parameter, the second attack tag with the second.
 bool Game_EnemyType24_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType24_U3CAttackStep1U3Ec_Iterator_t* it,
-                                                            const ZentuMethod*)
+                                                           const ZentuMethod*)
 {
     return Types23And24Strike(it, Text(roles::kAttackTag), roles::kFirstAttackParameter);
 }
 bool Game_EnemyType24_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType24_U3CAttackStep2U3Ec_Iterator_t* it,
-                                                            const ZentuMethod*)
+                                                           const ZentuMethod*)
 {
     return Types23And24Strike(it, Text(roles::kSecondAttackTag), roles::kSecondAttackParameter);
 }
@@ -421,7 +421,7 @@ bool Game_EnemyType24_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType24_U3CA
 // The near attack: unless the record's tag A is the no-tag value, each part in turn takes tag A, or the attack
 // tag while the hero's action lock is on at that moment; the third parameter.
 bool Game_EnemyType24_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType24_U3CNearAttackU3Ec_Iterator_t* it,
-                                                           const ZentuMethod*)
+                                                          const ZentuMethod*)
 {
     Game_EnemyType24_t* self = it->m_This;
     if (it->m_State == 0)
@@ -440,7 +440,7 @@ bool Game_EnemyType24_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType24_U3CNe
 }
 
 bool Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator_t* it,
-                                                               const ZentuMethod*)
+                                                              const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kThreeAttacks);
 }

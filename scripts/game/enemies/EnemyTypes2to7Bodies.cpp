@@ -17,7 +17,10 @@ namespace
 {
 void SetFlip(Game_EnemyBase_t* self, bool flip) { zentu::gen::NotNull(EnemyMirrorOf(self->mirror))->Flip = flip; }
 
-void Type2PlaceDeathEffect(Game_EnemyBase_t* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -60.0f : 60.0f, -4.0f); }
+void Type2PlaceDeathEffect(Game_EnemyBase_t* self)
+{
+    FaPlaceDeathEffect(self, FaFlipped(self) ? -60.0f : 60.0f, -4.0f);
+}
 constexpr FamilyAType kType2 = {kThreeParameters, 3, kThreeCoroutines, 3, Type2PlaceDeathEffect, nullptr};
 
 // EnemyType5 plays no hit state: a stun stops its moves and its attacks and idles it.
@@ -39,38 +42,53 @@ void Game_EnemyType2_Update(Game_EnemyType2_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    FaDecideBandsFirst(self, FaOrWait(self, d < 4.0f ? roles::kFirstAttackCoroutine : d < 12.0f ? roles::kSecondAttackCoroutine : nullptr), FaFacing::UnlessAttacking);
+    FaDecideBandsFirst(self,
+                       FaOrWait(self, d < 4.0f    ? roles::kFirstAttackCoroutine
+                                      : d < 12.0f ? roles::kSecondAttackCoroutine
+                                                  : nullptr),
+                       FaFacing::UnlessAttacking);
 }
 
-void Game_EnemyType2_PlayAnim_String(Game_EnemyType2_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType2); }
+void Game_EnemyType2_PlayAnim_String(Game_EnemyType2_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType2);
+}
 
-bool Game_EnemyType2_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType2_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType2_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType2_U3CWaitAroundU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 bool Game_EnemyType2_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType2_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType2_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType2_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType2_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType2_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.8f}, {roles::kEnemySecondAttackSound, 1.0f}};
     return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.85f);
 }
 
-bool Game_EnemyType2_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType2_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType2_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType2_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.5f}};
     return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.8f);
 }
 
 // The near attack name only waits one frame: it sets no flag and plays nothing.
-bool Game_EnemyType2_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType2_U3CNearAttackU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType2_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType2_U3CNearAttackU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     if (it->m_State == 0)
         return zentu::gen::Yield(it, 1, nullptr);
     return zentu::gen::Finish(it);
 }
 
-bool Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType2);
 }
@@ -103,11 +121,11 @@ void Game_EnemyType5_Update(Game_EnemyType5_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    const char* named = self->selfX - 2.0f < self->heroX  ? roles::kSecondAttackCoroutine
-                        : d > 20.0f && d < 25.0f          ? roles::kSecondAttackCoroutine
-                        : d < self->bandLimitA            ? roles::kFirstAttackCoroutine
-                        : d < self->bandLimitB            ? roles::kSecondAttackCoroutine
-                                                          : nullptr;
+    const char* named = self->selfX - 2.0f < self->heroX ? roles::kSecondAttackCoroutine
+                        : d > 20.0f && d < 25.0f         ? roles::kSecondAttackCoroutine
+                        : d < self->bandLimitA           ? roles::kFirstAttackCoroutine
+                        : d < self->bandLimitB           ? roles::kSecondAttackCoroutine
+                                                         : nullptr;
     FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Never);
 }
 
@@ -116,19 +134,25 @@ void Game_EnemyType5_PlayAnim_String(Game_EnemyType5_t* self, ManagedString* nam
 {
     FaPlayAnim(self, name, kType5);
     if (!SameText(name, Text(roles::kEnemyType5ExtraParameter)))
-        Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), Text(roles::kEnemyType5ExtraParameter), false);
+        Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator),
+                                                         Text(roles::kEnemyType5ExtraParameter), false);
 }
 
 void Game_EnemyType5_FaceHero(Game_EnemyType5_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType5_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType5_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType5_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType5_U3CWaitAroundU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 bool Game_EnemyType5_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType5_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
 // The blow; the run that finds four blows since the last leap hands over to the leap.
-bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     Game_EnemyType5_t* self = it->m_This;
     if (it->m_State == 0)
@@ -141,13 +165,15 @@ bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAtt
         ++self->firstAttackCount;
     }
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.0f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.6f);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter,
+                         kSounds, 1.6f);
 }
 
 // The leap: 2 s crouched; up to 20 past the camera's x on the side away from the hero (2.5 s), 3 s; down 2 past
 // the hero's x of the start, pulled 8 back inside a stage bound it stood beyond (3 s), 3.8 s; the landing.
 // heroX and selfX keep the values of the attack's start, so the direction is the same in every step.
-bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     Game_EnemyType5_t* self = it->m_This;
     const float dir = self->heroX < self->selfX ? 1.0f : -1.0f;
@@ -159,15 +185,17 @@ bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAtt
         return zentu::gen::Yield(it, 1, Wait(2.0f));
     case 1:
     {
-        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(At<GameObject*>(self->bodyParts, 0)), Text(roles::kSecondAttackTag));
+        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(At<GameObject*>(self->bodyParts, 0)),
+                                                   Text(roles::kSecondAttackTag));
         GameObject* left = ChildAt(self->bodyObject, roles::kEnemyType5LeapEffectLeft);
         GameObject* right = ChildAt(self->bodyObject, roles::kEnemyType5LeapEffectRight);
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(left), false);
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(right), false);
         FaFaceHero(self);
         Call_VornaEngine_GameObject_SetActive_Boolean(dir > 0.0f ? left : right, true);
-        Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen)),
-                                                       Text(roles::kEnemyType5LeapMessage));
+        Call_VornaEngine_GameObject_SendMessage_String(
+            Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen)),
+            Text(roles::kEnemyType5LeapMessage));
         GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
         const float cameraX = LocalPosition(camera).x;
         FaTweenX(self, false, cameraX + 20.0f * dir, roles::kEnemyDashEase, 2.5f);
@@ -176,20 +204,24 @@ bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAtt
     case 2:
     {
         Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
-        const float offset = self->selfX > director->rightBound ? -8.0f : self->selfX < director->leftBound ? 8.0f : 0.0f;
+        const float offset = self->selfX > director->rightBound  ? -8.0f
+                             : self->selfX < director->leftBound ? 8.0f
+                                                                 : 0.0f;
         FaAttackSound(roles::kEnemyAttackSound, 0.0f);
         FaTweenX(self, false, self->heroX + 2.0f * dir + offset, roles::kEnemyDashEase, 3.0f);
         return zentu::gen::Yield(it, 3, Wait(3.8f));
     }
     case 3:
-        Call_VornaEngine_Animator_CrossFade_String_Single(zentu::gen::NotNull(self->animator), Text(roles::kEnemyType5LandingState), 0.1f);
+        Call_VornaEngine_Animator_CrossFade_String_Single(zentu::gen::NotNull(self->animator),
+                                                          Text(roles::kEnemyType5LandingState), 0.1f);
         [[fallthrough]];
     default:
         return FaAttackTail(it, 3, false);
     }
 }
 
-bool Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType5);
 }
@@ -212,33 +244,44 @@ void Game_EnemyType6_Update(Game_EnemyType6_t* self, const ZentuMethod*)
         return;
     const float d = self->heroDistance;
     Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
-    const char* named = d < 6.0f                                                                                     ? roles::kFirstAttackCoroutine
-                        : d < 11.0f && director->rightBound < self->selfX && self->selfX < director->cameraLeftBound ? roles::kSecondAttackCoroutine
-                                                                                                                     : nullptr;
+    const char* named = d < 6.0f ? roles::kFirstAttackCoroutine
+                        : d < 11.0f && director->rightBound < self->selfX && self->selfX < director->cameraLeftBound
+                            ? roles::kSecondAttackCoroutine
+                            : nullptr;
     FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Always);
 }
 
-void Game_EnemyType6_PlayAnim_String(Game_EnemyType6_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kTwoAttacks); }
+void Game_EnemyType6_PlayAnim_String(Game_EnemyType6_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kTwoAttacks);
+}
 
-bool Game_EnemyType6_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType6_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType6_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType6_U3CWaitAroundU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 bool Game_EnemyType6_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType6_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType6_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType6_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType6_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType6_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 0.6f}, {roles::kEnemySecondAttackSound, 0.66f}};
     return FaTimedAttack(it, nullptr, roles::kFirstAttackParameter, kSounds, 1.28f);
 }
 
-bool Game_EnemyType6_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType6_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType6_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType6_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}, {roles::kEnemySecondAttackSound, 1.3f}};
     return FaTimedAttack(it, nullptr, roles::kSecondAttackParameter, kSounds, 1.33f);
 }
 
-bool Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
@@ -251,7 +294,8 @@ void Game_EnemyType6_DashBesideHero(Game_EnemyType6_t* self, const ZentuMethod*)
     Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
     const bool heroLeft = self->heroX < self->selfX;
     SetFlip(self, !heroLeft);
-    const float target = heroLeft ? std::min(self->heroX + 6.0f, director->rightBound) : std::max(self->heroX - 6.0f, director->leftBound);
+    const float target = heroLeft ? std::min(self->heroX + 6.0f, director->rightBound)
+                                  : std::max(self->heroX - 6.0f, director->leftBound);
     FaTweenX(self, false, target, roles::kFirstEase, 0.36f);
 }
 
@@ -263,11 +307,13 @@ void Game_EnemyType6_FireShot(Game_EnemyType6_t* self, const ZentuMethod*)
         return;
     GameObject* prefab = zentu::gen::NotNull(self->shotPrefab);
     auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-        reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity());
+        reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{0.0f, 0.0f, 0.0f},
+        Call_VornaEngine_Quaternion_get_identity());
     GameObject* shot = zentu::gen::NotNull(IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(made)));
     VornaEngine_Transform_t* at = TransformOf(shot);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, nullptr);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(TransformOf(prefab)));
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(
+        at, Call_VornaEngine_Transform_get_position(TransformOf(prefab)));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{1.027f, 1.027f, 1.027f});
     Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
     FaFaceHero(self);
@@ -282,7 +328,8 @@ void Game_EnemyType6_FireShot(Game_EnemyType6_t* self, const ZentuMethod*)
     At<ManagedObject*>(pairs, 7) = AsObject(Text(roles::kFirstEase));
     At<ManagedObject*>(pairs, 8) = AsObject(Text(roles::kTweenTimeKey));
     At<ManagedObject*>(pairs, 9) = BoxFloat(0.4f);
-    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(shot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        shot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 0.5f);
 }
 
@@ -305,32 +352,48 @@ void Game_EnemyType7_Update(Game_EnemyType7_t* self, const ZentuMethod*)
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    FaDecideBandsFirst(self, FaOrWait(self, d < self->bandLimitA ? roles::kSecondAttackCoroutine : d < self->bandLimitB ? roles::kFirstAttackCoroutine : nullptr),
-                     FaFacing::Always);
+    FaDecideBandsFirst(self,
+                       FaOrWait(self, d < self->bandLimitA   ? roles::kSecondAttackCoroutine
+                                      : d < self->bandLimitB ? roles::kFirstAttackCoroutine
+                                                             : nullptr),
+                       FaFacing::Always);
 }
 
-void Game_EnemyType7_PlayAnim_String(Game_EnemyType7_t* self, ManagedString* name, const ZentuMethod*) { FaPlayAnim(self, name, kType7); }
+void Game_EnemyType7_PlayAnim_String(Game_EnemyType7_t* self, ManagedString* name, const ZentuMethod*)
+{
+    FaPlayAnim(self, name, kType7);
+}
 void Game_EnemyType7_FaceHero(Game_EnemyType7_t* self, const ZentuMethod*) { FaFaceHero(self); }
 
-bool Game_EnemyType7_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType7_U3CWaitAroundU3Ec_Iterator_t* it, const ZentuMethod*) { return FaWaitMoveNext(it); }
+bool Game_EnemyType7_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType7_U3CWaitAroundU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
+{
+    return FaWaitMoveNext(it);
+}
 bool Game_EnemyType7_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType7_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     return FaChaseMoveNext(it, ChaseShape::Always);
 }
 
-bool Game_EnemyType7_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType7_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType7_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType7_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
-    static constexpr TimedSound kSounds[] = {{roles::kEnemyFollowUpSound, 1.0f}, {roles::kEnemyAttackSound, 0.5f}, {roles::kEnemySecondAttackSound, 1.3f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter, kSounds, 1.8f, kFaceAfterTail);
+    static constexpr TimedSound kSounds[] = {
+        {roles::kEnemyFollowUpSound, 1.0f}, {roles::kEnemyAttackSound, 0.5f}, {roles::kEnemySecondAttackSound, 1.3f}};
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kAttackTag) : nullptr, roles::kFirstAttackParameter,
+                         kSounds, 1.8f, kFaceAfterTail);
 }
 
-bool Game_EnemyType7_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType7_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType7_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType7_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     static constexpr TimedSound kSounds[] = {{roles::kEnemyAttackSound, 1.0f}};
-    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter, kSounds, 2.6f, kFaceAfterTail);
+    return FaTimedAttack(it, it->m_State == 0 ? Text(roles::kSecondAttackTag) : nullptr, roles::kSecondAttackParameter,
+                         kSounds, 2.6f, kFaceAfterTail);
 }
 
-bool Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     return FaTriggerMoveNext(it, kType7);
 }

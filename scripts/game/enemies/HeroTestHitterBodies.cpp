@@ -21,8 +21,9 @@ struct ScheduledStrike
 // The schedule, repeated: a named attack, a direct hit, status A and a hit under it, a freeze and a hit
 // while frozen, status B and a last direct hit.
 constexpr ScheduledStrike kHitterSchedule[] = {
-    {"Atk1", roles::kAttackTag},   {"Atk1", roles::kDirectHitTag}, {"Atk2", roles::kStatusATag}, {"Atk1", roles::kDirectHitTag},
-    {"Atk1", roles::kFreezeTag},   {"Atk1", roles::kDirectHitTag}, {"Atk2", roles::kStatusBTag}, {"Atk1", roles::kDirectHitTag},
+    {"Atk1", roles::kAttackTag},    {"Atk1", roles::kDirectHitTag}, {"Atk2", roles::kStatusATag},
+    {"Atk1", roles::kDirectHitTag}, {"Atk1", roles::kFreezeTag},    {"Atk1", roles::kDirectHitTag},
+    {"Atk2", roles::kStatusBTag},   {"Atk1", roles::kDirectHitTag},
 };
 constexpr int32_t kHitterScheduleLength = static_cast<int32_t>(sizeof(kHitterSchedule) / sizeof(kHitterSchedule[0]));
 // Where the box waits between strikes: far below the stage.
@@ -46,7 +47,8 @@ int32_t HitterPopupsShown(Game_HeroHealth_t* health)
     int32_t shown = 0;
     zentu::vm::ManagedArray* slots = health->popupSlots;
     for (int32_t i = 0; slots != nullptr && i < static_cast<int32_t>(slots->length); ++i)
-        if (!Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(At<VornaEngine_Object_t*>(slots, i), nullptr))
+        if (!Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
+                At<VornaEngine_Object_t*>(slots, i), nullptr))
             ++shown;
     return shown;
 }
@@ -57,11 +59,33 @@ void HitterReport(Game_HeroTestHitter_t* self, Game_HeroHealth_t* health)
     const int32_t free = health->stageDirector != nullptr && health->stageDirector->sharedPoolA != nullptr
                              ? Call_Game_GameObjectPool_get_FreeCount(health->stageDirector->sharedPoolA)
                              : -1;
-    Log(Concat({Text("HeroTestHitter: strike "), Decimal(self->strikes), Text(" "), Text(strike.name), Text(" "), Text(strike.tag), Text(": hp "),
-                Decimal(health->hp), Text(" of "), Decimal(health->maxHp), Text(", damage "), Decimal(health->hitDamage), Text(", critical "),
-                HitterFlag(health->lastHitCritical), Text(", evaded "), HitterFlag(health->lastHitEvaded), Text(", status A "),
-                HitterFlag(health->statusAActive), Text(", status B "), HitterFlag(health->statusBActive), Text(", frozen "),
-                HitterFlag(health->frozen), Text(", popups "), Decimal(HitterPopupsShown(health)), Text(" (pool free "), Decimal(free), Text(")")}));
+    Log(Concat({Text("HeroTestHitter: strike "),
+                Decimal(self->strikes),
+                Text(" "),
+                Text(strike.name),
+                Text(" "),
+                Text(strike.tag),
+                Text(": hp "),
+                Decimal(health->hp),
+                Text(" of "),
+                Decimal(health->maxHp),
+                Text(", damage "),
+                Decimal(health->hitDamage),
+                Text(", critical "),
+                HitterFlag(health->lastHitCritical),
+                Text(", evaded "),
+                HitterFlag(health->lastHitEvaded),
+                Text(", status A "),
+                HitterFlag(health->statusAActive),
+                Text(", status B "),
+                HitterFlag(health->statusBActive),
+                Text(", frozen "),
+                HitterFlag(health->frozen),
+                Text(", popups "),
+                Decimal(HitterPopupsShown(health)),
+                Text(" (pool free "),
+                Decimal(free),
+                Text(")")}));
 }
 } // namespace hero_test_hitter
 
@@ -80,7 +104,8 @@ void Game_HeroTestHitter_ctor(Game_HeroTestHitter_t* self, const ZentuMethod*)
 void Game_HeroTestHitter_Awake(Game_HeroTestHitter_t* self, const ZentuMethod*)
 {
     Call_Game_RandomSources_SeedAll_Int32(self->seed);
-    VornaEngine_Transform_t* box = Call_VornaEngine_Transform_Find_String(Call_VornaEngine_Component_get_transform(self), Text("Strike"));
+    VornaEngine_Transform_t* box =
+        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_Component_get_transform(self), Text("Strike"));
     self->strikeBox = zentu::gen::NotNull(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(box)));
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kHitterAway);
 }
@@ -124,7 +149,8 @@ void Game_HeroTestHitter_Update(Game_HeroTestHitter_t* self, const ZentuMethod*)
     ++self->strikes;
     Call_VornaEngine_Object_set_name_String(self->strikeBox, Text(strike.name));
     Call_VornaEngine_GameObject_set_tag_String(self->strikeBox, Text(strike.tag));
-    VornaEngine_Vector3_t at = Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(health->bodyObject)));
+    VornaEngine_Vector3_t at = Call_VornaEngine_Transform_get_position(
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(health->bodyObject)));
     at.y += 1.2f;
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, at);
 }

@@ -84,7 +84,8 @@ inline int32_t MinorKindAmong(Game_MinorEnemyBase_t* self, std::initializer_list
 // 0, 1 or 2 when the enemy's kind text is the first, second or third kind name; -1 otherwise.
 inline int32_t MinorKindIndex(Game_MinorEnemyBase_t* self)
 {
-    return MinorKindAmong(self, {game::roles::kFirstKindName, game::roles::kSecondKindName, game::roles::kThirdKindName});
+    return MinorKindAmong(self,
+                          {game::roles::kFirstKindName, game::roles::kSecondKindName, game::roles::kThirdKindName});
 }
 
 // The attack's gate: only in the running battle, and (for the types that run one attack at a time) not while
@@ -96,7 +97,10 @@ inline bool MinorAttackBegins(Game_MinorEnemyBase_t* self, bool oneAtATime)
     self->isAttacking = true;
     return true;
 }
-inline void MinorPlayKindAttack(Game_MinorEnemyBase_t* self) { Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self)); }
+inline void MinorPlayKindAttack(Game_MinorEnemyBase_t* self)
+{
+    Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
+}
 // The close attack: every animator bool off, then a cross-fade to `state` over `fade` seconds.
 inline void MinorCloseAttack(Game_MinorEnemyBase_t* self, const char* state, float fade)
 {
@@ -119,15 +123,22 @@ inline void MinorStopAttackCoroutine(Game_MinorEnemyBase_t* self, bool unlock = 
         self->facingLocked = false;
 }
 
-inline bool MinorFlip(Game_MinorEnemyBase_t* self) { return zentu::gen::NotNull(enemy_support::EnemyMirrorOf(self->mirror))->Flip; }
-inline void MinorSetFlip(Game_MinorEnemyBase_t* self, bool flip) { zentu::gen::NotNull(enemy_support::EnemyMirrorOf(self->mirror))->Flip = flip; }
+inline bool MinorFlip(Game_MinorEnemyBase_t* self)
+{
+    return zentu::gen::NotNull(enemy_support::EnemyMirrorOf(self->mirror))->Flip;
+}
+inline void MinorSetFlip(Game_MinorEnemyBase_t* self, bool flip)
+{
+    zentu::gen::NotNull(enemy_support::EnemyMirrorOf(self->mirror))->Flip = flip;
+}
 
 // The lunge: `distance` toward the facing.
 inline void MinorLunge(Game_MinorEnemyBase_t* self, float distance, const char* ease, float seconds)
 {
     if (self->isDead)
         return;
-    enemy_support::EnemyTweenX(self->selfObject, false, MinorFlip(self) ? self->selfX + distance : self->selfX - distance, ease, seconds);
+    enemy_support::EnemyTweenX(self->selfObject, false,
+                               MinorFlip(self) ? self->selfX + distance : self->selfX - distance, ease, seconds);
 }
 // The leap onto the hero's x, turned toward it first.
 inline void MinorLeapToHero(Game_MinorEnemyBase_t* self, float seconds)
@@ -142,7 +153,9 @@ inline void MinorRetreatDash(Game_MinorEnemyBase_t* self)
 {
     if (self->isDead)
         return;
-    enemy_support::EnemyTweenX(self->selfObject, false, self->selfX <= self->heroX ? self->heroX - 10.0f : self->heroX + 10.0f, game::roles::kLeapEase, 0.5f);
+    enemy_support::EnemyTweenX(self->selfObject, false,
+                               self->selfX <= self->heroX ? self->heroX - 10.0f : self->heroX + 10.0f,
+                               game::roles::kLeapEase, 0.5f);
 }
 // A step of `distance` toward the hero over `seconds`, turned toward it (when `steps` holds; the caller's
 // distance rule).
@@ -152,7 +165,8 @@ inline void MinorStepTowardHero(Game_MinorEnemyBase_t* self, bool steps, float d
         return;
     const bool right = !(self->heroX < self->selfX);
     MinorSetFlip(self, right);
-    enemy_support::EnemyTweenX(self->selfObject, false, right ? self->selfX + distance : self->selfX - distance, game::roles::kKnockBackEase, seconds);
+    enemy_support::EnemyTweenX(self->selfObject, false, right ? self->selfX + distance : self->selfX - distance,
+                               game::roles::kKnockBackEase, seconds);
 }
 // A slide by `amount` along the facing (a negative amount slides away from it).
 inline void MinorSlideAlongFacing(Game_MinorEnemyBase_t* self, float amount, const char* ease, float seconds)
@@ -170,8 +184,11 @@ inline VornaEngine_GameObject_t* MinorFreeCopy(Game_MinorEnemyBase_t* self, Vorn
     if (self->isDead)
         return nullptr;
     auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-        reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(templ)), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity());
-    auto* copy = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(made), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+        reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(templ)), V3{0.0f, 0.0f, 0.0f},
+        Call_VornaEngine_Quaternion_get_identity());
+    auto* copy =
+        zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(made),
+                                       zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
     if (copy != nullptr)
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(copy), nullptr);
     return copy;
@@ -195,13 +212,17 @@ void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Pl
 // A copy put where its template is (in the world), at `scale`.
 inline void MinorPlaceAtTemplate(VornaEngine_Transform_t* at, VornaEngine_GameObject_t* templ, enemy_support::V3 scale)
 {
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(at, Call_VornaEngine_Transform_get_position(game::TransformOf(templ)));
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(
+        at, Call_VornaEngine_Transform_get_position(game::TransformOf(templ)));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, scale);
 }
 // A throw of a copy of `templ` placed where the template is, at the scale `scale` on every axis.
 inline void MinorThrowAtTemplate(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, float scale)
 {
-    MinorThrow(self, templ, [templ, scale](VornaEngine_Transform_t* at) { MinorPlaceAtTemplate(at, templ, enemy_support::V3{scale, scale, scale}); });
+    MinorThrow(self, templ,
+               [templ, scale](VornaEngine_Transform_t* at) {
+                   MinorPlaceAtTemplate(at, templ, enemy_support::V3{scale, scale, scale});
+               });
 }
 
 // A shot that flies by a tween: a free copy of `templ` where the template is, at `scale`, named as the enemy's
@@ -216,7 +237,8 @@ void MinorTweenedShot(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* tem
         return;
     VornaEngine_Transform_t* at = TransformOf(shot);
     MinorPlaceAtTemplate(at, templ, scale);
-    Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(shot), EnemyPrefixed(game::roles::kEnemyBodyPartPrefix, self->enemyId));
+    Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(shot),
+                                            EnemyPrefixed(game::roles::kEnemyBodyPartPrefix, self->enemyId));
     const float x = aim(shot, at);
     EnemyTweenXY(shot, x, -1.0f, game::roles::kFirstEase, 0.4f);
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 0.42f);
@@ -273,7 +295,8 @@ inline void MinorTagFirstPart(Game_MinorEnemyBase_t* self, bool guardRule)
         if (!(enemy_support::EnemyNameIs(self->attackTagA, roles::kGuardSensitiveAttackTag) && held))
             tag = self->attackTagA;
     }
-    Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(ElementsOf<VornaEngine_GameObject_t*>(zentu::gen::NotNull(self->bodyParts))[0]), tag);
+    Call_VornaEngine_GameObject_set_tag_String(
+        zentu::gen::NotNull(ElementsOf<VornaEngine_GameObject_t*>(zentu::gen::NotNull(self->bodyParts))[0]), tag);
 }
 
 // Steps: 0 the gate and the attack's start, waiting its time; 1 the recovery (idle, then the recover time);
@@ -348,19 +371,23 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
 } // namespace minor_enemy_attack
 
 // A type's StopAttack (only the attack stopped, or the facing freed too) and its attack coroutine over its shape.
-#define MINOR_STOP(n) \
-    void Game_MinorEnemyType##n##_StopAttack(Game_MinorEnemyType##n##_t* self, const zentu::vm::ZentuMethod*) { minor_enemy_attack::MinorStopAttackCoroutine(self); }
-#define MINOR_STOP_UNLOCKS(n) \
-    void Game_MinorEnemyType##n##_StopAttack(Game_MinorEnemyType##n##_t* self, const zentu::vm::ZentuMethod*) \
-    { \
-        minor_enemy_attack::MinorStopAttackCoroutine(self, true); \
+#define MINOR_STOP(n)                                                                                                  \
+    void Game_MinorEnemyType##n##_StopAttack(Game_MinorEnemyType##n##_t* self, const zentu::vm::ZentuMethod*)          \
+    {                                                                                                                  \
+        minor_enemy_attack::MinorStopAttackCoroutine(self);                                                            \
+    }
+#define MINOR_STOP_UNLOCKS(n)                                                                                          \
+    void Game_MinorEnemyType##n##_StopAttack(Game_MinorEnemyType##n##_t* self, const zentu::vm::ZentuMethod*)          \
+    {                                                                                                                  \
+        minor_enemy_attack::MinorStopAttackCoroutine(self, true);                                                      \
     }
 // The head of a type's attack coroutine written as steps of its own.
-#define MINOR_OWN_STEPS(n) \
-    bool Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator_MoveNext(Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator_t* it, const zentu::vm::ZentuMethod*)
-#define MINOR_ATTACK(n, shapeValue) \
-    MINOR_OWN_STEPS(n) \
-    { \
-        static const minor_enemy_attack::MinorAttackShape shape = shapeValue; \
-        return minor_enemy_attack::MinorAttackMoveNext(it, shape); \
+#define MINOR_OWN_STEPS(n)                                                                                             \
+    bool Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator_MoveNext(                                                 \
+        Game_MinorEnemyType##n##_U3CKindAttackU3Ec_Iterator_t* it, const zentu::vm::ZentuMethod*)
+#define MINOR_ATTACK(n, shapeValue)                                                                                    \
+    MINOR_OWN_STEPS(n)                                                                                                 \
+    {                                                                                                                  \
+        static const minor_enemy_attack::MinorAttackShape shape = shapeValue;                                          \
+        return minor_enemy_attack::MinorAttackMoveNext(it, shape);                                                     \
     }

@@ -25,17 +25,30 @@ constexpr float kMinorRemovalDelay = 3.0f;
 constexpr int32_t kMinorBodyPartLayer = 9;
 
 VornaEngine_Animator_t* MinorAnimator(Minor* self) { return zentu::gen::NotNull(self->animator); }
-void MinorSetBool(Minor* self, ManagedString* name, bool value) { Call_VornaEngine_Animator_SetBool_String_Boolean(MinorAnimator(self), name, value); }
+void MinorSetBool(Minor* self, ManagedString* name, bool value)
+{
+    Call_VornaEngine_Animator_SetBool_String_Boolean(MinorAnimator(self), name, value);
+}
 bool MinorInKindState(Minor* self)
 {
-    VornaEngine_AnimatorStateInfo_t state = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(MinorAnimator(self), 0);
+    VornaEngine_AnimatorStateInfo_t state =
+        Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(MinorAnimator(self), 0);
     return Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, self->kindName);
 }
-void MinorPlayState(Minor* self, const char* state) { Call_VornaEngine_Animator_Play_String_Int32_Single(MinorAnimator(self), Text(state), 0, 0.0f); }
+void MinorPlayState(Minor* self, const char* state)
+{
+    Call_VornaEngine_Animator_Play_String_Int32_Single(MinorAnimator(self), Text(state), 0, 0.0f);
+}
 void MinorPlay(Minor* self, const char* name) { Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(name)); }
 using minor_enemy_attack::MinorSetFlip;
-void MinorStopTweens(Minor* self) { Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject)); }
-void MinorKnockBack(Minor* self, float amount, float seconds) { EnemyTweenX(self->selfObject, true, amount, roles::kKnockBackEase, seconds); }
+void MinorStopTweens(Minor* self)
+{
+    Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(zentu::gen::NotNull(self->selfObject));
+}
+void MinorKnockBack(Minor* self, float amount, float seconds)
+{
+    EnemyTweenX(self->selfObject, true, amount, roles::kKnockBackEase, seconds);
+}
 // A reaction that makes the enemy flinch or fall ends its attack.
 void MinorBreakAttack(Minor* self)
 {
@@ -79,10 +92,10 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
 
     GameObject* body = EnemyRequiredChild(own, roles::kBodySpriteChild);
     self->animator = zentu::gen::NotNull(Component<VornaEngine_Animator_t>(body));
-    self->mirror = reinterpret_cast<ManagedObject*>(
-        zentu::gen::NotNull(Component<Game_SpriteRigController_t>(body)));
+    self->mirror = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(Component<Game_SpriteRigController_t>(body)));
 
-    GameObject* battle = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    GameObject* battle =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->battleScreen = zentu::gen::NotNull(Component<Game_BattleScreenController_t>(battle));
     self->stageDirector = zentu::gen::NotNull(Component<Game_StageDirector_t>(battle));
     self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(self->battleScreen->hero));
@@ -123,9 +136,11 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     EnemySetFill(self->hpBarFill, 1.0f);
     Call_VornaEngine_GameObject_SetActive_Boolean(self->deathEffectObject, false);
     Call_VornaEngine_GameObject_SetActive_Boolean(self->hpBarObject, true);
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->hpBarObject), V3{0.0f, -31.55f, 0.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->hpBarObject),
+                                                                     V3{0.0f, -31.55f, 0.0f});
 
-    self->taggedHero = TransformOf(zentu::gen::NotNull(Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kHeroTag))));
+    self->taggedHero =
+        TransformOf(zentu::gen::NotNull(Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kHeroTag))));
     self->isPaused = false;
     self->isChasing = false;
     self->isHitStunned = false;
@@ -136,7 +151,8 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     for (uint64_t i = 0; parts != nullptr && i < parts->length; ++i)
     {
         GameObject* part = zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]);
-        Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(part), Concat({Text(roles::kEnemyBodyPartPrefix), Decimal(self->enemyId)}));
+        Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(part),
+                                                Concat({Text(roles::kEnemyBodyPartPrefix), Decimal(self->enemyId)}));
         Call_VornaEngine_GameObject_set_tag_String(part, Text(roles::kAttackTag));
         Call_VornaEngine_GameObject_set_layer_Int32(part, kMinorBodyPartLayer);
     }
@@ -192,9 +208,11 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
     }
     if (self->isChasing && !self->isAttacking)
     {
-        const V3 way = self->selfX <= self->heroX ? Call_VornaEngine_Vector3_get_right() : Call_VornaEngine_Vector3_get_left();
+        const V3 way =
+            self->selfX <= self->heroX ? Call_VornaEngine_Vector3_get_right() : Call_VornaEngine_Vector3_get_left();
         const float step = Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed;
-        Call_VornaEngine_Transform_Translate_VornaEngine_Vector3(TransformOf(self->selfObject), V3{way.x * step, way.y * step, way.z * step});
+        Call_VornaEngine_Transform_Translate_VornaEngine_Vector3(TransformOf(self->selfObject),
+                                                                 V3{way.x * step, way.y * step, way.z * step});
     }
     if (d >= 0.1f && !self->facingLocked)
         MinorSetFlip(self, self->selfX <= self->heroX);
@@ -224,7 +242,8 @@ void Game_MinorEnemyBase_PlayAnim_String(Minor* self, ManagedString* name, const
     const bool none = SameText(name, Text(roles::kNoParameter));
     if (!none && Call_VornaEngine_Animator_GetBool_String(animator, name))
         return;
-    Call_VornaEngine_Animator_set_speed_Single(animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
+    Call_VornaEngine_Animator_set_speed_Single(
+        animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
     MinorSetBool(self, Text(roles::kGetUpParameter), false);
     MinorSetBool(self, Text(roles::kDeathParameter), false);
     MinorSetBool(self, Text(roles::kIdleParameter), false);
@@ -237,7 +256,8 @@ void Game_MinorEnemyBase_PlayAnim_String(Minor* self, ManagedString* name, const
 // ---- the hits ----
 
 // Steps: 0 the intake and the reaction; 1 after a reaction's wait; 2 the frame after, then the end.
-bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_MoveNext(
+    Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Minor* self = it->m_This;
     switch (it->m_State)
@@ -256,7 +276,8 @@ bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_MinorEnemy
             return zentu::gen::Finish(it);
         // A plain projectile is spent on the enemy.
         if (EnemyNameIs(name, roles::kCompanionShotHit))
-            if (VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(other)))
+            if (VornaEngine_Transform_t* parent =
+                    Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(other)))
                 Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(parent), false);
 
         if (self->hp <= 0)
@@ -318,7 +339,8 @@ bool Game_MinorEnemyBase_TakeHit_String(Minor* self, ManagedString* hitterName, 
 void Game_MinorEnemyBase_ApplyHit_String_Int32(Minor* self, ManagedString* hitterName, int32_t kind, const ZentuMethod*)
 {
     StartCoroutineNamed(self, roles::kHitFlashCoroutine);
-    Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kHitLandedMessage));
+    Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen),
+                                                  Text(roles::kHitLandedMessage));
     self->isHitStunned = true;
 
     const float taggedX = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->taggedHero)).x;
@@ -338,8 +360,9 @@ void Game_MinorEnemyBase_ApplyHit_String_Int32(Minor* self, ManagedString* hitte
     }
 
     const bool kindStateDoubling = self->isArmored && MinorInKindState(self);
-    EnemyApplyDamageRules(self, hitterName, kind, Call_Game_PlayerStats_GetStrongHitFactor(), [] { return Call_Game_MinorEnemyBase_RollPermille(); },
-                          kindStateDoubling);
+    EnemyApplyDamageRules(
+        self, hitterName, kind, Call_Game_PlayerStats_GetStrongHitFactor(),
+        [] { return Call_Game_MinorEnemyBase_RollPermille(); }, kindStateDoubling);
     EnemyTakeDamage(self);
     if (kind == 0)
         Call_Game_MinorEnemyBase_ShowDamageAtAnchor(self);
@@ -353,19 +376,31 @@ void Game_MinorEnemyBase_ShowDamageAtAnchor(Minor* self, const ZentuMethod*)
 }
 void Game_MinorEnemyBase_ShowDamageAtHitPoint(Minor* self, const ZentuMethod*) { EnemyShowDamageAtHitPoint(self); }
 
-void Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(Minor* self, VornaEngine_Collider_t* other, const ZentuMethod*)
+void Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(Minor* self, VornaEngine_Collider_t* other,
+                                                             const ZentuMethod*)
 {
-    ManagedString* name = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
-    if (!EnemyNameHas(name, roles::kProjectileFragment) && !EnemyNameHas(name, roles::kFirstSkillFragment) && !EnemyNameHas(name, roles::kSecondSkillFragment))
+    ManagedString* name = Call_VornaEngine_Object_get_name(
+        reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
+    if (!EnemyNameHas(name, roles::kProjectileFragment) && !EnemyNameHas(name, roles::kFirstSkillFragment) &&
+        !EnemyNameHas(name, roles::kSecondSkillFragment))
         return;
     const float ownX = Call_VornaEngine_Transform_get_position(TransformOf(self->selfObject)).x;
     const float otherY = Call_VornaEngine_Transform_get_position(Call_VornaEngine_Component_get_transform(other)).y;
     self->hitPoint = V3{ownX, otherY, 0.0f};
 }
 
-void Game_MinorEnemyBase_RestoreHealth_Single(Minor* self, float fraction, const ZentuMethod*) { EnemyRestoreHealth(self, fraction); }
-void Game_MinorEnemyBase_ScaleDamage15(Minor* self, const ZentuMethod*) { self->pendingDamage = EnemyScaled(self->pendingDamage, 1.5f); }
-void Game_MinorEnemyBase_ScaleDamage05(Minor* self, const ZentuMethod*) { self->pendingDamage = EnemyScaled(self->pendingDamage, 0.5f); }
+void Game_MinorEnemyBase_RestoreHealth_Single(Minor* self, float fraction, const ZentuMethod*)
+{
+    EnemyRestoreHealth(self, fraction);
+}
+void Game_MinorEnemyBase_ScaleDamage15(Minor* self, const ZentuMethod*)
+{
+    self->pendingDamage = EnemyScaled(self->pendingDamage, 1.5f);
+}
+void Game_MinorEnemyBase_ScaleDamage05(Minor* self, const ZentuMethod*)
+{
+    self->pendingDamage = EnemyScaled(self->pendingDamage, 0.5f);
+}
 
 void Game_MinorEnemyBase_Die(Minor* self, const ZentuMethod*)
 {
@@ -383,7 +418,8 @@ void Game_MinorEnemyBase_StopExtraAttacks(Minor*, const ZentuMethod*) {}
 
 // ---- the coroutines ----
 
-bool Game_MinorEnemyBase_U3CChaseU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CChaseU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CChaseU3Ec_Iterator_t* it,
+                                                        const ZentuMethod*)
 {
     Minor* self = it->m_This;
     if (it->m_State != 0 || self->isAttacking)
@@ -395,7 +431,8 @@ bool Game_MinorEnemyBase_U3CChaseU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CC
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-bool Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator_t* it,
+                                                            const ZentuMethod*)
 {
     Minor* self = it->m_This;
     switch (it->m_State)
@@ -413,7 +450,8 @@ bool Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_
     }
 }
 
-bool Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     Minor* self = it->m_This;
     switch (it->m_State)
@@ -431,7 +469,8 @@ bool Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U
     }
 }
 
-bool Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_t* it,
+                                                            const ZentuMethod*)
 {
     Minor* self = it->m_This;
     switch (it->m_State)
@@ -456,12 +495,14 @@ bool Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_
     }
 }
 
-bool Game_MinorEnemyBase_U3CStunU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CStunU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CStunU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CStunU3Ec_Iterator_t* it,
+                                                       const ZentuMethod*)
 {
     return EnemyStunMoveNext(it, true);
 }
 
-bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_t* it,
+                                                                const ZentuMethod*)
 {
     Minor* self = it->m_This;
     if (it->m_State != 0)
@@ -483,9 +524,10 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyB
     {
         zentu::gen::NotNull(self->battleScreen)->goldEarned += self->coinReward;
         GameObject* coins = EnemyRequiredChild(self->selfObject, roles::kCoinDropChild);
-        self->dropObject = zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
-                                                               reinterpret_cast<VornaEngine_Object_t*>(coins))),
-                                                           zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+        self->dropObject = zentu::gen::CastTo<GameObject>(
+            reinterpret_cast<ManagedObject*>(
+                Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(coins))),
+            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
         EnemyPlaceCoinDrop(zentu::gen::NotNull(self->dropObject), self->selfObject);
     }
     else if (roll >= 2)
@@ -494,7 +536,8 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyB
 }
 
 // Six blinks after 1.8 s (states 1 to 12: off on odd states, on on even ones); the body ends visible.
-bool Game_MinorEnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_MoveNext(
+    Game_MinorEnemyBase_U3CBlinkAndRemoveU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Minor* self = it->m_This;
     const int32_t state = it->m_State;

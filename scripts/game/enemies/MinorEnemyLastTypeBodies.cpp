@@ -35,7 +35,8 @@ MINOR_OWN_STEPS(20)
         if (!MinorAttackBegins(self, false))
             return Finish(it);
         MinorPlayKindAttack(self);
-        switch (MinorKindAmong(self, {roles::kPlainHit, roles::kFourthKindName, roles::kFifthKindName, roles::kSecondKindName}))
+        switch (MinorKindAmong(
+            self, {roles::kPlainHit, roles::kFourthKindName, roles::kFifthKindName, roles::kSecondKindName}))
         {
         case 0:
             MinorTagFirstPart(self, false);
@@ -124,7 +125,8 @@ MINOR_OWN_STEPS(23)
 // MinorEnemyType27: one attack at a time; by kind 1.0, 2.2 or 1.1 s with the facing locked, no animation for
 // another kind.
 MINOR_STOP_UNLOCKS(27)
-MINOR_ATTACK(27, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, .kindTimes = {1.0f, 2.2f, 1.1f}, .byKind = true}))
+MINOR_ATTACK(27, (MinorAttackShape{
+                     .facingLock = true, .endsIfAttacking = true, .kindTimes = {1.0f, 2.2f, 1.1f}, .byKind = true}))
 
 // MinorEnemyType28: the kind attack for every kind, a recovery 1.7 s short. Its first kind: after 0.85 s a
 // step of 1.2 along the facing when the hero is farther than 2.5, with its third attack sound, 0.7 s; its
@@ -141,7 +143,8 @@ MINOR_OWN_STEPS(28)
         if (!MinorAttackBegins(self, false))
             return Finish(it);
         MinorPlayKindAttack(self);
-        switch (MinorKindAmong(self, {roles::kType28FirstKindName, roles::kType28SecondKindName, roles::kType28ThirdKindName}))
+        switch (MinorKindAmong(
+            self, {roles::kType28FirstKindName, roles::kType28SecondKindName, roles::kType28ThirdKindName}))
         {
         case 0:
             return Yield(it, 4, Wait(0.85f));
@@ -194,7 +197,8 @@ MINOR_OWN_STEPS(29)
         return MinorRecoverFor(it, self->attackRecoverTime);
     case 5:
         // The attack range less what the hero stands inside it: the distance to the hero.
-        MinorSlideAlongFacing(self, self->attackRange - (self->attackRange - self->heroDistance), roles::kKnockBackEase, 0.5f);
+        MinorSlideAlongFacing(self, self->attackRange - (self->attackRange - self->heroDistance), roles::kKnockBackEase,
+                              0.5f);
         return Yield(it, 1, Wait(0.6f));
     default:
         return MinorRecoverAndEnd(it, self->attackRecoverTime);
@@ -215,7 +219,9 @@ MINOR_OWN_STEPS(30)
         return Yield(it, 4, Wait(0.1f));
     case 4:
         if (self->heroDistance < 5.0f)
-            enemy_support::EnemyTweenX(self->selfObject, false, self->heroX + (self->heroX < self->selfX ? 6.0f : -6.0f), roles::kFirstEase, 0.3f);
+            enemy_support::EnemyTweenX(self->selfObject, false,
+                                       self->heroX + (self->heroX < self->selfX ? 6.0f : -6.0f), roles::kFirstEase,
+                                       0.3f);
         MinorPlayKindAttack(self);
         self->facingLocked = true;
         return Yield(it, 1, Wait(1.2f));
@@ -227,23 +233,32 @@ MINOR_OWN_STEPS(30)
     }
 }
 // The shot at scale (0.72, 0.72, 1), tilted 22.2 degrees up toward the hero, to 11 from the enemy toward it.
-bool Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator_MoveNext(Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator_MoveNext(
+    Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_MinorEnemyType30_t* self = it->m_This;
-    MinorTweenedShot(self, self->projectilePrefab, enemy_support::V3{0.72f, 0.72f, 1.0f}, [self](VornaEngine_GameObject_t* shot, VornaEngine_Transform_t* at) {
-        const bool heroLeft = self->heroX < self->selfX;
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(at, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, heroLeft ? 22.2f : -22.2f));
-        Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
-        return self->selfX + (heroLeft ? -11.0f : 11.0f);
-    });
+    MinorTweenedShot(
+        self, self->projectilePrefab, enemy_support::V3{0.72f, 0.72f, 1.0f},
+        [self](VornaEngine_GameObject_t* shot, VornaEngine_Transform_t* at)
+        {
+            const bool heroLeft = self->heroX < self->selfX;
+            Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
+                at, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, heroLeft ? 22.2f : -22.2f));
+            Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
+            return self->selfX + (heroLeft ? -11.0f : 11.0f);
+        });
     return Finish(it);
 }
 
 // MinorEnemyType31: the close attack below 4 (faded over 0.1 s, 0.7 s), else the kind attack locked for 1.2 s;
 // the lunge of 5.
 MINOR_STOP_UNLOCKS(31)
-MINOR_ATTACK(31, (MinorAttackShape{.attackTime = 1.2f, .facingLock = true, .closeLimit = 4.0f, .closeFade = 0.1f, .closeTime = 0.7f}))
-void Game_MinorEnemyType31_LungeForward(Game_MinorEnemyType31_t* self, const ZentuMethod*) { MinorLunge(self, 5.0f, roles::kKnockBackEase, 0.8f); }
+MINOR_ATTACK(31, (MinorAttackShape{
+                     .attackTime = 1.2f, .facingLock = true, .closeLimit = 4.0f, .closeFade = 0.1f, .closeTime = 0.7f}))
+void Game_MinorEnemyType31_LungeForward(Game_MinorEnemyType31_t* self, const ZentuMethod*)
+{
+    MinorLunge(self, 5.0f, roles::kKnockBackEase, 0.8f);
+}
 
 // MinorEnemyType32: the kind attack locked for 1.1 s.
 MINOR_STOP_UNLOCKS(32)
@@ -252,22 +267,38 @@ MINOR_ATTACK(32, (MinorAttackShape{.attackTime = 1.1f, .facingLock = true}))
 // MinorEnemyType33: one attack at a time; the close attack below 3 (faded over 0.1 s, 0.85 s), else the kind
 // attack locked for 1.3 s; the lunge of 4, quick or slow.
 MINOR_STOP_UNLOCKS(33)
-MINOR_ATTACK(33, (MinorAttackShape{.attackTime = 1.3f, .facingLock = true, .closeLimit = 3.0f, .closeFade = 0.1f, .closeTime = 0.85f, .endsIfAttacking = true}))
-void Game_MinorEnemyType33_LungeForward(Game_MinorEnemyType33_t* self, const ZentuMethod*) { MinorLunge(self, 4.0f, roles::kLeapEase, 0.38f); }
-void Game_MinorEnemyType33_LungeForwardSlow(Game_MinorEnemyType33_t* self, const ZentuMethod*) { MinorLunge(self, 4.0f, roles::kLeapEase, 0.66f); }
+MINOR_ATTACK(33, (MinorAttackShape{.attackTime = 1.3f,
+                                   .facingLock = true,
+                                   .closeLimit = 3.0f,
+                                   .closeFade = 0.1f,
+                                   .closeTime = 0.85f,
+                                   .endsIfAttacking = true}))
+void Game_MinorEnemyType33_LungeForward(Game_MinorEnemyType33_t* self, const ZentuMethod*)
+{
+    MinorLunge(self, 4.0f, roles::kLeapEase, 0.38f);
+}
+void Game_MinorEnemyType33_LungeForwardSlow(Game_MinorEnemyType33_t* self, const ZentuMethod*)
+{
+    MinorLunge(self, 4.0f, roles::kLeapEase, 0.66f);
+}
 
 // MinorEnemyType34: the close attack below 3 (faded over 0.1 s, 0.65 s), else the kind attack locked for
 // 1.1 s; its shot flies to 1 beyond the hero.
 MINOR_STOP_UNLOCKS(34)
-MINOR_ATTACK(34, (MinorAttackShape{.attackTime = 1.1f, .facingLock = true, .closeLimit = 3.0f, .closeFade = 0.1f, .closeTime = 0.65f}))
+MINOR_ATTACK(34,
+             (MinorAttackShape{
+                 .attackTime = 1.1f, .facingLock = true, .closeLimit = 3.0f, .closeFade = 0.1f, .closeTime = 0.65f}))
 // The shot at scale 2.23, to 1 beyond the hero.
-bool Game_MinorEnemyType34_U3CThrowProjectileU3Ec_Iterator_MoveNext(Game_MinorEnemyType34_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType34_U3CThrowProjectileU3Ec_Iterator_MoveNext(
+    Game_MinorEnemyType34_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_MinorEnemyType34_t* self = it->m_This;
-    MinorTweenedShot(self, self->projectilePrefab, enemy_support::V3{2.23f, 2.23f, 2.23f}, [self](VornaEngine_GameObject_t* shot, VornaEngine_Transform_t*) {
-        Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
-        return self->heroX + (self->heroX < self->selfX ? -1.0f : 1.0f);
-    });
+    MinorTweenedShot(self, self->projectilePrefab, enemy_support::V3{2.23f, 2.23f, 2.23f},
+                     [self](VornaEngine_GameObject_t* shot, VornaEngine_Transform_t*)
+                     {
+                         Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
+                         return self->heroX + (self->heroX < self->selfX ? -1.0f : 1.0f);
+                     });
     return Finish(it);
 }
 
@@ -282,12 +313,18 @@ MINOR_ATTACK(35, (MinorAttackShape{.facingLock = true,
                                    .endsIfAttacking = true,
                                    .kindTimes = {0.0f, 1.3f, 1.2f},
                                    .byKind = true}))
-void Game_MinorEnemyType35_LungeForward(Game_MinorEnemyType35_t* self, const ZentuMethod*) { MinorLunge(self, 3.0f, roles::kKnockBackEase, 0.12f); }
+void Game_MinorEnemyType35_LungeForward(Game_MinorEnemyType35_t* self, const ZentuMethod*)
+{
+    MinorLunge(self, 3.0f, roles::kKnockBackEase, 0.12f);
+}
 
 // MinorEnemyType36: the kind attack, 1.4 s; the leap onto the hero over 0.5 s.
 MINOR_STOP(36)
 MINOR_ATTACK(36, (MinorAttackShape{.attackTime = 1.4f}))
-void Game_MinorEnemyType36_LeapToHero(Game_MinorEnemyType36_t* self, const ZentuMethod*) { MinorLeapToHero(self, 0.5f); }
+void Game_MinorEnemyType36_LeapToHero(Game_MinorEnemyType36_t* self, const ZentuMethod*)
+{
+    MinorLeapToHero(self, 0.5f);
+}
 
 // MinorEnemyType37: the kind attack first, its first part tagged; by kind the plain-hit kind 1.0 s, the fourth
 // 0.9 s locked, the sixth 1.5 s, the fifth 2.4 s locked and tagged by the guard rule; another kind waits 0.
@@ -305,7 +342,8 @@ MINOR_OWN_STEPS(37)
         MinorPlayKindAttack(self);
         MinorTagFirstPart(self, false);
         float attackTime = 0.0f;
-        switch (MinorKindAmong(self, {roles::kPlainHit, roles::kFourthKindName, roles::kSixthKindName, roles::kFifthKindName}))
+        switch (MinorKindAmong(
+            self, {roles::kPlainHit, roles::kFourthKindName, roles::kSixthKindName, roles::kFifthKindName}))
         {
         case 0:
             attackTime = 1.0f;

@@ -21,18 +21,23 @@ MINOR_ATTACK(2, (MinorAttackShape{.attackTime = 1.2f, .backStepTo = 3.0f}))
 // lunge of 6 toward the facing.
 MINOR_STOP_UNLOCKS(4)
 MINOR_ATTACK(4, (MinorAttackShape{.attackTime = 1.6f, .facingLock = true, .closeLimit = 4.0f, .closeTime = 1.0f}))
-void Game_MinorEnemyType4_LungeForward(Game_MinorEnemyType4_t* self, const ZentuMethod*) { MinorLunge(self, 6.0f, roles::kKnockBackEase, 0.2f); }
+void Game_MinorEnemyType4_LungeForward(Game_MinorEnemyType4_t* self, const ZentuMethod*)
+{
+    MinorLunge(self, 6.0f, roles::kKnockBackEase, 0.2f);
+}
 
 // MinorEnemyType3: the close attack (1.0 s) below 4; else the kind attack, 1.65 s with the hero at 8 or more,
 // otherwise the dash away after 0.45 s and 1.2 s more.
 MINOR_STOP(3)
-MINOR_ATTACK(3, (MinorAttackShape{.attackTime = 1.65f,
-                                  .closeLimit = 4.0f,
-                                  .closeTime = 1.0f,
-                                  .midStep = [](Game_MinorEnemyBase_t* self) { Call_Game_MinorEnemyType3_RetreatDash(reinterpret_cast<Game_MinorEnemyType3_t*>(self)); },
-                                  .midStepBelow = 8.0f,
-                                  .midStepAfter = 0.45f,
-                                  .midStepThen = 1.2f}))
+MINOR_ATTACK(3, (MinorAttackShape{
+                    .attackTime = 1.65f,
+                    .closeLimit = 4.0f,
+                    .closeTime = 1.0f,
+                    .midStep = [](Game_MinorEnemyBase_t* self)
+                    { Call_Game_MinorEnemyType3_RetreatDash(reinterpret_cast<Game_MinorEnemyType3_t*>(self)); },
+                    .midStepBelow = 8.0f,
+                    .midStepAfter = 0.45f,
+                    .midStepThen = 1.2f}))
 void Game_MinorEnemyType3_RetreatDash(Game_MinorEnemyType3_t* self, const ZentuMethod*) { MinorRetreatDash(self); }
 
 // MinorEnemyType5: the kind attack with the facing locked, 1.0 s.
@@ -49,7 +54,8 @@ MINOR_ATTACK(6, (MinorAttackShape{.attackTime = 1.5f,
                                   .followUpWait = 0.8f,
                                   .followUpRest = 6.0f}))
 // Steps: 0 the notice and the list; n >= 1 the (n - 1)th entry, then 0.1 s.
-bool Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator_MoveNext(Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator_MoveNext(Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     using namespace game;
     Game_MinorEnemyType6_t* self = it->m_This;
@@ -65,11 +71,13 @@ bool Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator_MoveNext(Game_MinorEnemyType6_
         return zentu::gen::Finish(it);
     VornaEngine_GameObject_t* target = ElementsOf<VornaEngine_GameObject_t*>(targets)[next];
     if (game::Alive(target))
-        Call_VornaEngine_GameObject_SendMessage_String_Object(target, Text(roles::kRestoreHealthMessage), BoxFloat(0.1f));
+        Call_VornaEngine_GameObject_SendMessage_String_Object(target, Text(roles::kRestoreHealthMessage),
+                                                              BoxFloat(0.1f));
     return zentu::gen::Yield(it, it->m_State + 1, Wait(0.1f));
 }
 // Steps: 0 the notice shown (green, the label opaque); 1 the fade over 0.3 s; 2 hidden, one frame; 3 the end.
-bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(
+    Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     using namespace game;
     using enemy_support::EnemyComponentOf;
@@ -84,8 +92,8 @@ bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(Game_MinorEnem
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(notice), true);
         Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(notice));
         Call_Game_UILabel_set_text_String(label, Text(roles::kHealNoticeText));
-        Game_AtlasSprite_t* colour =
-            zentu::gen::NotNull(Component<Game_AtlasSprite_t>(enemy_support::EnemyRequiredChild(notice, roles::kNoticeColourChild)));
+        Game_AtlasSprite_t* colour = zentu::gen::NotNull(
+            Component<Game_AtlasSprite_t>(enemy_support::EnemyRequiredChild(notice, roles::kNoticeColourChild)));
         Call_Game_Widget_set_color_VornaEngine_Color(colour, Call_VornaEngine_Color_get_green());
         Call_Game_Widget_set_alpha_Single(label, 1.0f);
         return zentu::gen::Yield(it, 1, Wait(1.3f));
@@ -93,7 +101,8 @@ bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(Game_MinorEnem
     case 1:
     {
         Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(notice));
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(Call_VornaEngine_Component_get_gameObject(label), 0.3f, 0.0f);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(
+            Call_VornaEngine_Component_get_gameObject(label), 0.3f, 0.0f);
         return zentu::gen::Yield(it, 2, Wait(0.3f));
     }
     case 2:
@@ -107,14 +116,22 @@ bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(Game_MinorEnem
 // MinorEnemyType7: one attack at a time; by kind 1.66, 1.7 or 1.33 s with the facing locked, no animation for
 // another kind; the lunge of 0.93.
 MINOR_STOP_UNLOCKS(7)
-MINOR_ATTACK(7, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, .kindTimes = {1.66f, 1.7f, 1.33f}, .byKind = true}))
-void Game_MinorEnemyType7_LungeForward(Game_MinorEnemyType7_t* self, const ZentuMethod*) { MinorLunge(self, 0.93f, roles::kLeapEase, 0.33f); }
+MINOR_ATTACK(7, (MinorAttackShape{
+                    .facingLock = true, .endsIfAttacking = true, .kindTimes = {1.66f, 1.7f, 1.33f}, .byKind = true}))
+void Game_MinorEnemyType7_LungeForward(Game_MinorEnemyType7_t* self, const ZentuMethod*)
+{
+    MinorLunge(self, 0.93f, roles::kLeapEase, 0.33f);
+}
 
 // MinorEnemyType8: the kind attack with the facing locked whatever the kind; by kind 1.0, 1.2 or 1.2 s, at once
 // to idle for another kind; the throw of its projectile.
 MINOR_STOP_UNLOCKS(8)
-MINOR_ATTACK(8, (MinorAttackShape{.facingLock = true, .kindTimes = {1.0f, 1.2f, 1.2f}, .byKind = true, .animatesAnyKind = true}))
-void Game_MinorEnemyType8_ThrowProjectile(Game_MinorEnemyType8_t* self, const ZentuMethod*) { MinorThrowAtTemplate(self, self->projectilePrefab, 0.0147f); }
+MINOR_ATTACK(8, (MinorAttackShape{
+                    .facingLock = true, .kindTimes = {1.0f, 1.2f, 1.2f}, .byKind = true, .animatesAnyKind = true}))
+void Game_MinorEnemyType8_ThrowProjectile(Game_MinorEnemyType8_t* self, const ZentuMethod*)
+{
+    MinorThrowAtTemplate(self, self->projectilePrefab, 0.0147f);
+}
 
 // MinorEnemyType9: the kind attack, 1.55 s; the leap onto the hero over 0.6 s.
 MINOR_STOP(9)
@@ -130,13 +147,18 @@ void Game_MinorEnemyType10_ThrowProjectile(Game_MinorEnemyType10_t* self, const 
     using namespace enemy_support;
     if (self->isDead)
         return;
-    VornaEngine_GameObject_t* part = game::ElementsOf<VornaEngine_GameObject_t*>(zentu::gen::NotNull(self->bodyParts))[0];
-    VornaEngine_GameObject_t* templ = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(TransformOf(part))));
+    VornaEngine_GameObject_t* part =
+        game::ElementsOf<VornaEngine_GameObject_t*>(zentu::gen::NotNull(self->bodyParts))[0];
+    VornaEngine_GameObject_t* templ = Call_VornaEngine_Component_get_gameObject(
+        zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(TransformOf(part))));
     const bool flip = MinorFlip(self);
-    MinorThrow(self, templ, [self, flip](VornaEngine_Transform_t* at) {
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, LocalPosition(self->selfObject));
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{flip ? -0.7f : 0.7f, 0.7f, 0.7f});
-    });
+    MinorThrow(
+        self, templ,
+        [self, flip](VornaEngine_Transform_t* at)
+        {
+            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, LocalPosition(self->selfObject));
+            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{flip ? -0.7f : 0.7f, 0.7f, 0.7f});
+        });
 }
 
 // MinorEnemyType11: the close attack (1.0 s) below 4, else the kind attack with the facing locked, 1.6 s.
@@ -147,12 +169,18 @@ MINOR_ATTACK(11, (MinorAttackShape{.attackTime = 1.6f, .facingLock = true, .clos
 // lunge of 4.
 MINOR_STOP_UNLOCKS(12)
 MINOR_ATTACK(12, (MinorAttackShape{.attackTime = 1.6f, .facingLock = true, .nearLimit = 4.0f, .nearTime = 0.85f}))
-void Game_MinorEnemyType12_LungeForward(Game_MinorEnemyType12_t* self, const ZentuMethod*) { MinorLunge(self, 4.0f, roles::kKnockBackEase, 0.2f); }
+void Game_MinorEnemyType12_LungeForward(Game_MinorEnemyType12_t* self, const ZentuMethod*)
+{
+    MinorLunge(self, 4.0f, roles::kKnockBackEase, 0.2f);
+}
 
 // MinorEnemyType13: the kind attack, 1.6 s; the leap onto the hero over 0.66 s.
 MINOR_STOP(13)
 MINOR_ATTACK(13, (MinorAttackShape{.attackTime = 1.6f}))
-void Game_MinorEnemyType13_LeapToHero(Game_MinorEnemyType13_t* self, const ZentuMethod*) { MinorLeapToHero(self, 0.66f); }
+void Game_MinorEnemyType13_LeapToHero(Game_MinorEnemyType13_t* self, const ZentuMethod*)
+{
+    MinorLeapToHero(self, 0.66f);
+}
 
 // MinorEnemyType14: the kind attack, 1.2 s; the step of 3 toward the hero.
 MINOR_STOP(14)
@@ -165,14 +193,21 @@ void Game_MinorEnemyType14_StepTowardHero(Game_MinorEnemyType14_t* self, const Z
 // MinorEnemyType15: one attack at a time; by kind 1.5, 1.3 or 1.15 s with the facing locked and its first body
 // part tagged, no animation for another kind.
 MINOR_STOP_UNLOCKS(15)
-MINOR_ATTACK(15, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, .kindTimes = {1.5f, 1.3f, 1.15f}, .byKind = true, .tagsFirstPart = true}))
+MINOR_ATTACK(15, (MinorAttackShape{.facingLock = true,
+                                   .endsIfAttacking = true,
+                                   .kindTimes = {1.5f, 1.3f, 1.15f},
+                                   .byKind = true,
+                                   .tagsFirstPart = true}))
 
 // MinorEnemyType16: the close attack below 3 (faded over 0.1 s, 0.8 s), else the kind attack with the facing
 // locked, 0.96 s.
 MINOR_STOP_UNLOCKS(16)
-MINOR_ATTACK(16, (MinorAttackShape{.attackTime = 0.96f, .facingLock = true, .closeLimit = 3.0f, .closeFade = 0.1f, .closeTime = 0.8f}))
+MINOR_ATTACK(16,
+             (MinorAttackShape{
+                 .attackTime = 0.96f, .facingLock = true, .closeLimit = 3.0f, .closeFade = 0.1f, .closeTime = 0.8f}))
 // The throw of its projectile at scale 1.48, done in the coroutine's first step.
-bool Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator_MoveNext(Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator_MoveNext(
+    Game_MinorEnemyType16_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     MinorThrowAtTemplate(it->m_This, it->m_This->projectilePrefab, 1.48f);
     return zentu::gen::Finish(it);
@@ -190,7 +225,8 @@ MINOR_ATTACK(24, (MinorAttackShape{.attackTime = 0.8f, .closeLimit = 2.0f, .clos
 // MinorEnemyType25: the kind attack with the facing locked whatever the kind; 1.16 s for the first kind, 1.35 s
 // for the second, at once to idle for any other.
 MINOR_STOP_UNLOCKS(25)
-MINOR_ATTACK(25, (MinorAttackShape{.facingLock = true, .kindTimes = {1.16f, 1.35f, 0.0f}, .byKind = true, .animatesAnyKind = true}))
+MINOR_ATTACK(25, (MinorAttackShape{
+                     .facingLock = true, .kindTimes = {1.16f, 1.35f, 0.0f}, .byKind = true, .animatesAnyKind = true}))
 // The dash to 3 from the hero on its own side, turned toward it; none when the hero is closer than 3.
 void Game_MinorEnemyType25_DashBesideHero(Game_MinorEnemyType25_t* self, const ZentuMethod*)
 {
@@ -198,10 +234,12 @@ void Game_MinorEnemyType25_DashBesideHero(Game_MinorEnemyType25_t* self, const Z
         return;
     const bool heroLeft = self->heroX < self->selfX;
     minor_enemy_attack::MinorSetFlip(self, !heroLeft);
-    enemy_support::EnemyTweenX(Call_VornaEngine_Component_get_gameObject(self), false, heroLeft ? self->heroX + 3.0f : self->heroX - 3.0f, roles::kFirstEase, 0.36f);
+    enemy_support::EnemyTweenX(Call_VornaEngine_Component_get_gameObject(self), false,
+                               heroLeft ? self->heroX + 3.0f : self->heroX - 3.0f, roles::kFirstEase, 0.36f);
 }
 // The throw of its projectile at scale 0.047, done in the coroutine's first step.
-bool Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator_MoveNext(Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator_MoveNext(
+    Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     MinorThrowAtTemplate(it->m_This, it->m_This->projectilePrefab, 0.047f);
     return zentu::gen::Finish(it);
@@ -209,7 +247,8 @@ bool Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator_MoveNext(Game_MinorEn
 
 // MinorEnemyType26: as type 25 with 1.3, 1.16 and 1.7 s for the three kinds.
 MINOR_STOP_UNLOCKS(26)
-MINOR_ATTACK(26, (MinorAttackShape{.facingLock = true, .kindTimes = {1.3f, 1.16f, 1.7f}, .byKind = true, .animatesAnyKind = true}))
+MINOR_ATTACK(26, (MinorAttackShape{
+                     .facingLock = true, .kindTimes = {1.3f, 1.16f, 1.7f}, .byKind = true, .animatesAnyKind = true}))
 
 // MinorEnemyType18: one attack at a time; by kind 1.1, 1.3 or 1.35 s with the facing locked and its first body
 // part tagged (the third kind by the guard rule), no animation for another kind.
@@ -223,12 +262,17 @@ MINOR_ATTACK(18, (MinorAttackShape{.facingLock = true,
 
 // MinorEnemyType19: as type 18 with 1.35, 1.2 and 1.4 s, the first kind tagged by the guard rule.
 MINOR_STOP_UNLOCKS(19)
-MINOR_ATTACK(19, (MinorAttackShape{.facingLock = true, .endsIfAttacking = true, .kindTimes = {1.35f, 1.2f, 1.4f}, .byKind = true, .tagsFirstPart = true}))
+MINOR_ATTACK(19, (MinorAttackShape{.facingLock = true,
+                                   .endsIfAttacking = true,
+                                   .kindTimes = {1.35f, 1.2f, 1.4f},
+                                   .byKind = true,
+                                   .tagsFirstPart = true}))
 
 // MinorEnemyType22: the kind attack; after 0.33 s a slide of its attack range less 1 toward the facing over
 // 0.66 s, then 1.25 s more.
 MINOR_STOP(22)
-MINOR_ATTACK(22, (MinorAttackShape{.midStep = [](Game_MinorEnemyBase_t* self) { MinorSlideAlongFacing(self, self->attackRange - 1.0f, roles::kFirstEase, 0.66f); },
+MINOR_ATTACK(22, (MinorAttackShape{.midStep = [](Game_MinorEnemyBase_t* self)
+                                   { MinorSlideAlongFacing(self, self->attackRange - 1.0f, roles::kFirstEase, 0.66f); },
                                    .midStepBelow = kAnyDistance,
                                    .midStepAfter = 0.33f,
                                    .midStepThen = 1.25f}))
@@ -260,4 +304,7 @@ MINOR_OWN_STEPS(21)
         return MinorAttackTail(it);
     }
 }
-void Game_MinorEnemyType21_ClearFirstAttackParameter(Game_MinorEnemyType21_t* self, const ZentuMethod*) { MinorClearParameter(self, roles::kFirstAttackParameter); }
+void Game_MinorEnemyType21_ClearFirstAttackParameter(Game_MinorEnemyType21_t* self, const ZentuMethod*)
+{
+    MinorClearParameter(self, roles::kFirstAttackParameter);
+}

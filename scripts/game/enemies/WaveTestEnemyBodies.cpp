@@ -24,8 +24,10 @@ void ReportDeath(Game_WaveTestEnemy_t* self)
     // below) and what the battle clock shows then.
     const int64_t tenths = static_cast<int64_t>(Call_VornaEngine_Time_get_time() * 10.0f);
     Game_BattleScreenController_t* screen = director->battleScreen;
-    ManagedString* clock = screen != nullptr && screen->clockLabel != nullptr ? Call_Game_UILabel_get_text(screen->clockLabel) : nullptr;
-    Log(Concat({Text("WaveTestEnemy: "), Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self))),
+    ManagedString* clock =
+        screen != nullptr && screen->clockLabel != nullptr ? Call_Game_UILabel_get_text(screen->clockLabel) : nullptr;
+    Log(Concat({Text("WaveTestEnemy: "),
+                Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self))),
                 Text(" falls in wave "), Decimal(director->waveNo), Text(" at "), Decimal(tenths / 10), Text("."),
                 Decimal(tenths % 10), Text(" s; the clock shows "), clock != nullptr ? clock : Text("nothing")}));
     System_Collections_ArrayList_t* report = New_System_Collections_ArrayList();

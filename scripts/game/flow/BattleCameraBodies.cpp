@@ -25,13 +25,14 @@ constexpr const char* kLimitPassedRoutine = "LimitPassedRoutine";
 using V3 = VornaEngine_Vector3_t;
 using Transform = VornaEngine_Transform_t;
 
-
-float SizeOf(VornaEngine_GameObject_t* holder) { return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(game::flow::CameraOn(holder))); }
+float SizeOf(VornaEngine_GameObject_t* holder)
+{
+    return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(game::flow::CameraOn(holder)));
+}
 void BattleCameraSetSize(VornaEngine_GameObject_t* holder, float size)
 {
     Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(game::flow::CameraOn(holder)), size);
 }
-
 
 // The shake step of a frame (only while scaled time runs).
 void Shake(Game_BattleCameraRig_t* self, float dt)
@@ -42,8 +43,9 @@ void Shake(Game_BattleCameraRig_t* self, float dt)
     if (self->shakeTime > 0.0f)
     {
         const V3 offset = Call_VornaEngine_Random_get_insideUnitSphere();
-        self->shakePosition = V3{self->shakeBase.x + offset.x * self->shakeMagnitude, self->shakeBase.y + offset.y * self->shakeMagnitude,
-                                 self->shakeBase.z + offset.z * self->shakeMagnitude};
+        self->shakePosition =
+            V3{self->shakeBase.x + offset.x * self->shakeMagnitude, self->shakeBase.y + offset.y * self->shakeMagnitude,
+               self->shakeBase.z + offset.z * self->shakeMagnitude};
         const V3 shown = self->shakeVertical ? V3{self->shakeBase.x, self->shakePosition.y, self->shakeBase.z}
                                              : V3{self->shakePosition.x, self->shakeBase.y, self->shakeBase.z};
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(camera, shown);
@@ -82,7 +84,8 @@ void Game_BattleCameraRig_Start(Game_BattleCameraRig_t* self, const ZentuMethod*
     if (self->partnerOption == 1)
         self->partner = Component<Game_HeroCompanion_t>(self);
 
-    self->player = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(self->battleScreen)->player));
+    self->player =
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(self->battleScreen)->player));
     self->cameraA = Call_VornaEngine_GameObject_Find_String(Text(kCameraAName));
     self->cameraB = Call_VornaEngine_GameObject_Find_String(Text(kCameraBName));
 
@@ -164,9 +167,11 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
 
     // 10, 11. Follow.
     if (!self->forwardOnly || self->dxA > 0.0f)
-        Call_VornaEngine_Transform_Translate_Single_Single_Single(a, self->dxA * dt * self->followSpeed, self->dyA * dt * self->followSpeed, 0.0f);
+        Call_VornaEngine_Transform_Translate_Single_Single_Single(a, self->dxA * dt * self->followSpeed,
+                                                                  self->dyA * dt * self->followSpeed, 0.0f);
     if (!self->forwardOnly || self->dxB > 0.0f)
-        Call_VornaEngine_Transform_Translate_Single_Single_Single(b, self->dxB * dt * self->followSpeed, self->dyB * dt * 1.7f, 0.0f);
+        Call_VornaEngine_Transform_Translate_Single_Single_Single(b, self->dxB * dt * self->followSpeed,
+                                                                  self->dyB * dt * 1.7f, 0.0f);
 
     // 12. Zoom, judged by the size read before narrowing.
     // The hero's two zoom flags: a skill's animation playing, a skill's close-up.
@@ -212,8 +217,8 @@ void Game_BattleCameraRig_ExtendRightLimit_Single(Game_BattleCameraRig_t* self, 
     self->limitPending = true;
 }
 
-bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_MoveNext(Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_t* self,
-                                                                  const ZentuMethod*)
+bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_MoveNext(
+    Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Game_BattleCameraRig_t* rig = self->m_This;
     switch (self->m_State)
@@ -236,8 +241,8 @@ bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_MoveNext(Game_BattleCame
     }
 }
 
-bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_MoveNext(Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_t* self,
-                                                                    const ZentuMethod*)
+bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_MoveNext(
+    Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Game_BattleCameraRig_t* rig = self->m_This;
     switch (self->m_State)
@@ -259,8 +264,8 @@ bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_MoveNext(Game_BattleCa
     }
 }
 
-bool Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_MoveNext(Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_t* self,
-                                                                    const ZentuMethod*)
+bool Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_MoveNext(
+    Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     switch (self->m_State)
     {
@@ -275,8 +280,8 @@ bool Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_MoveNext(Game_BattleCa
     }
 }
 
-bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_MoveNext(Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_t* self,
-                                                                       const ZentuMethod*)
+bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_MoveNext(
+    Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Game_BattleCameraRig_t* rig = self->m_This;
     switch (self->m_State)
@@ -290,7 +295,8 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_MoveNext(Game_Battl
             Call_VornaEngine_GameObject_SetActive_Boolean(stage->goOnMarker, false);
         if (!stage->continueFlag)
             return zentu::gen::Finish(self);
-        Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(rig->battleScreen), Text(kLimitPassedMessage));
+        Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(rig->battleScreen),
+                                                      Text(kLimitPassedMessage));
         rig->narrowing = true;
         return zentu::gen::Yield(self, 2, Wait(3.0f));
     }
@@ -304,4 +310,7 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_MoveNext(Game_Battl
 
 // ---- stand-ins of the battle screen and stage ----
 
-void Game_BattleScreenController_OnLimitPassed(Game_BattleScreenController_t* self, const ZentuMethod*) { ++self->limitPassedCount; }
+void Game_BattleScreenController_OnLimitPassed(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    ++self->limitPassedCount;
+}

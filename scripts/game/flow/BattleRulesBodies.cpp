@@ -25,9 +25,8 @@ struct Band
     int32_t kind;
 };
 constexpr Band kBands[] = {
-    {109, 6, 1},    {379, 6, 2},    {599, 6, 3},    {709, 6, 1},    {979, 6, 2},
-    {1259, 6, 3},   {1799, 5, 1},   {2799, 5, 2},   {3199, 5, 3},   {4999, 4, 1},
-    {7999, 4, 2},   {9199, 4, 3},   {36439, 3, 1},  {81839, 3, 2},  {99999, 3, 3},
+    {109, 6, 1},  {379, 6, 2},  {599, 6, 3},  {709, 6, 1},  {979, 6, 2},   {1259, 6, 3},  {1799, 5, 1},  {2799, 5, 2},
+    {3199, 5, 3}, {4999, 4, 1}, {7999, 4, 2}, {9199, 4, 3}, {36439, 3, 1}, {81839, 3, 2}, {99999, 3, 3},
 };
 
 const Band& BandOf(int32_t draw)
@@ -51,12 +50,18 @@ float GapFactor(int32_t playerLevel, int32_t gap)
         return gap == 4 ? 0.68f : gap == 5 ? 0.36f : 0.05f;
     switch (gap)
     {
-    case 4: return 0.88f;
-    case 5: return 0.76f;
-    case 6: return 0.6f;
-    case 7: return 0.4f;
-    case 8: return 0.16f;
-    default: return 0.05f;
+    case 4:
+        return 0.88f;
+    case 5:
+        return 0.76f;
+    case 6:
+        return 0.6f;
+    case 7:
+        return 0.4f;
+    case 8:
+        return 0.16f;
+    default:
+        return 0.05f;
     }
 }
 
@@ -84,7 +89,10 @@ void Game_RewardTable_AddRow_StringArray(Game_RewardTable_t*, ManagedArray* colu
 
 // ---- BattleExpGain ----
 
-void Game_BattleExpGain_ctor(Game_BattleExpGain_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_BattleExpGain_ctor(Game_BattleExpGain_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_BattleExpGain_Start(Game_BattleExpGain_t*, const ZentuMethod*) {}
 
 // Single-precision throughout, as the totals are kept.
@@ -151,8 +159,14 @@ int32_t Game_RandomDropRoller_RollStars(const ZentuMethod*)
     return 1;
 }
 
-int32_t Game_RandomDropRoller_BandGrade_Int32(int32_t draw_, const ZentuMethod*) { return battle_rules::BandOf(draw_).grade; }
-int32_t Game_RandomDropRoller_BandKind_Int32(int32_t draw_, const ZentuMethod*) { return battle_rules::BandOf(draw_).kind; }
+int32_t Game_RandomDropRoller_BandGrade_Int32(int32_t draw_, const ZentuMethod*)
+{
+    return battle_rules::BandOf(draw_).grade;
+}
+int32_t Game_RandomDropRoller_BandKind_Int32(int32_t draw_, const ZentuMethod*)
+{
+    return battle_rules::BandOf(draw_).kind;
+}
 
 // No record of the band raises ArgumentOutOfRangeException from the empty list's indexer, as any index
 // past the end does.
@@ -178,7 +192,8 @@ int32_t Game_RandomDropRoller_RollRewardItem(const ZentuMethod*)
             continue;
         Call_System_Collections_Generic_List_1_Int32_Add_T(kept, r.ItemId);
     }
-    const int32_t pick = Call_Game_RandomDropRoller_Next_Int32(Call_System_Collections_Generic_List_1_Int32_get_Count(kept));
+    const int32_t pick =
+        Call_Game_RandomDropRoller_Next_Int32(Call_System_Collections_Generic_List_1_Int32_get_Count(kept));
     return Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(kept, pick);
 }
 
@@ -197,7 +212,8 @@ int32_t Game_StageProgressChecks_FindStageForModeValueA(const ZentuMethod*)
     {
         if (stage >= unlocked)
             continue;
-        const Game_WaveRecord_t wave = Call_Game_WaveTable_GetRecord_Int32(waves, Call_Game_GameState_GetStageKey_Int32(stage));
+        const Game_WaveRecord_t wave =
+            Call_Game_WaveTable_GetRecord_Int32(waves, Call_Game_GameState_GetStageKey_Int32(stage));
         if (wave.ModeTag == value)
             return 1;
     }
@@ -208,4 +224,3 @@ int32_t Game_StageProgressChecks_FindStageForModeValueACopy(const ZentuMethod*)
 {
     return Call_Game_StageProgressChecks_FindStageForModeValueA();
 }
-

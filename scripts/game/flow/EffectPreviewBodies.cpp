@@ -24,13 +24,14 @@ using EntryList = System_Collections_Generic_List_1_Game_EffectPreviewEntry_t;
 
 ManagedArray* NoOptions()
 {
-    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_LayoutOption), 0);
+    return zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_LayoutOption), 0);
 }
 
 ManagedArray* Options(float width, float height)
 {
-    ManagedArray* options =
-        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_LayoutOption), 2);
+    ManagedArray* options = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_LayoutOption), 2);
     ElementsOf<VornaEngine_LayoutOption_t*>(options)[0] = Call_VornaEngine_GUILayout_Width_Single(width);
     ElementsOf<VornaEngine_LayoutOption_t*>(options)[1] = Call_VornaEngine_GUILayout_Height_Single(height);
     return options;
@@ -38,7 +39,8 @@ ManagedArray* Options(float width, float height)
 
 ManagedArray* LoadFolder(const char* folder)
 {
-    return Call_VornaEngine_Resources_LoadAll_String_System_Type(Text(folder), TypeObjectOf(zentu::gen::kType_VornaEngine_GameObject));
+    return Call_VornaEngine_Resources_LoadAll_String_System_Type(
+        Text(folder), TypeObjectOf(zentu::gen::kType_VornaEngine_GameObject));
 }
 
 // A copy of the prefab at the origin with no rotation; null when the copy is no game object.
@@ -46,7 +48,8 @@ VornaEngine_GameObject_t* CopyOf(VornaEngine_Object_t* prefab)
 {
     const VornaEngine_Vector3_t origin{0, 0, 0};
     VornaEngine_Object_t* copy =
-        Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(prefab, origin, Call_VornaEngine_Quaternion_get_identity());
+        Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+            prefab, origin, Call_VornaEngine_Quaternion_get_identity());
     return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(copy));
 }
 
@@ -62,11 +65,14 @@ void BuildEntries(Game_EffectPreview_t* self, ManagedArray* prefabs, EntryList* 
         entry->instance = CopyOf(prefab);
         if (entry->instance != nullptr)
         {
-            entry->particles = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-                entry->instance, TypeObjectOf(zentu::gen::kType_VornaEngine_ParticleSystem), true, true, true, false);
+            entry->particles =
+                Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+                    entry->instance, TypeObjectOf(zentu::gen::kType_VornaEngine_ParticleSystem), true, true, true,
+                    false);
             Call_VornaEngine_GameObject_SetActive_Boolean(entry->instance, false);
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(entry->instance),
-                                                                        Call_VornaEngine_Component_get_transform(self));
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(
+                Call_VornaEngine_GameObject_get_transform(entry->instance),
+                Call_VornaEngine_Component_get_transform(self));
         }
         entry->selected = false;
         Call_System_Collections_Generic_List_1_Game_EffectPreviewEntry_Add_T(list, entry);
@@ -77,7 +83,8 @@ void ResetEntries(EntryList* list)
 {
     for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_Game_EffectPreviewEntry_get_Count(list); ++i)
     {
-        Game_EffectPreviewEntry_t* entry = Call_System_Collections_Generic_List_1_Game_EffectPreviewEntry_get_Item_Int32(list, i);
+        Game_EffectPreviewEntry_t* entry =
+            Call_System_Collections_Generic_List_1_Game_EffectPreviewEntry_get_Item_Int32(list, i);
         entry->selected = false;
         entry->shown = false;
         if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(entry->instance))
@@ -89,9 +96,12 @@ void DrawEntries(Game_EffectPreview_t* self, EntryList* list)
 {
     for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_Game_EffectPreviewEntry_get_Count(list); ++i)
     {
-        Game_EffectPreviewEntry_t* entry = Call_System_Collections_Generic_List_1_Game_EffectPreviewEntry_get_Item_Int32(list, i);
-        const bool value = Call_VornaEngine_GUILayout_Toggle_Boolean_String_VornaEngine_LayoutOptionArray(entry->selected, entry->name, NoOptions());
-        Call_Game_EffectPreview_ApplyToggle_System_Collections_Generic_List_1_Game_EffectPreviewEntry_Int32_Boolean(self, list, i, value);
+        Game_EffectPreviewEntry_t* entry =
+            Call_System_Collections_Generic_List_1_Game_EffectPreviewEntry_get_Item_Int32(list, i);
+        const bool value = Call_VornaEngine_GUILayout_Toggle_Boolean_String_VornaEngine_LayoutOptionArray(
+            entry->selected, entry->name, NoOptions());
+        Call_Game_EffectPreview_ApplyToggle_System_Collections_Generic_List_1_Game_EffectPreviewEntry_Int32_Boolean(
+            self, list, i, value);
     }
 }
 
@@ -100,7 +110,10 @@ void DrawEntries(Game_EffectPreview_t* self, EntryList* list)
 using namespace effect_preview;
 
 void Game_EffectPreviewEntry_ctor(Game_EffectPreviewEntry_t*, const ZentuMethod*) {}
-void Game_EffectPreview_ctor(Game_EffectPreview_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_EffectPreview_ctor(Game_EffectPreview_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 ManagedString* Game_EffectPreview_get_FolderA(const ZentuMethod*) { return Text(kFolderA); }
 ManagedString* Game_EffectPreview_get_FolderB(const ZentuMethod*) { return Text(kFolderB); }
@@ -133,7 +146,9 @@ void Game_EffectPreview_OnGUI(Game_EffectPreview_t* self, const ZentuMethod*)
     Call_VornaEngine_GUILayout_BeginHorizontal_VornaEngine_LayoutOptionArray(NoOptions());
     const bool tabs[] = {self->tabA, self->tabB, self->tabC};
     for (int32_t t = 0; t < 3; ++t)
-        if (Call_VornaEngine_GUILayout_Toggle_Boolean_String_VornaEngine_LayoutOptionArray(tabs[t], Text(kTabLabels[t]), NoOptions()) && !tabs[t])
+        if (Call_VornaEngine_GUILayout_Toggle_Boolean_String_VornaEngine_LayoutOptionArray(tabs[t], Text(kTabLabels[t]),
+                                                                                           NoOptions()) &&
+            !tabs[t])
             Call_Game_EffectPreview_SelectTab_Int32(self, t + 1);
     Call_VornaEngine_GUILayout_EndHorizontal();
     Call_VornaEngine_GUILayout_Space_Single(20.0f);
@@ -144,7 +159,8 @@ void Game_EffectPreview_OnGUI(Game_EffectPreview_t* self, const ZentuMethod*)
         for (uint64_t i = 0; i < self->PrefabsA->length; ++i)
         {
             VornaEngine_Object_t* prefab = ElementsOf<VornaEngine_Object_t*>(self->PrefabsA)[i];
-            if (Call_VornaEngine_GUILayout_Button_String_VornaEngine_LayoutOptionArray(Call_VornaEngine_Object_get_name(prefab), NoOptions()))
+            if (Call_VornaEngine_GUILayout_Button_String_VornaEngine_LayoutOptionArray(
+                    Call_VornaEngine_Object_get_name(prefab), NoOptions()))
                 Call_Game_EffectPreview_SpawnOnce_VornaEngine_Object(self, prefab);
         }
     }
@@ -155,7 +171,9 @@ void Game_EffectPreview_OnGUI(Game_EffectPreview_t* self, const ZentuMethod*)
     Call_VornaEngine_GUILayout_EndScrollView();
 }
 
-VornaEngine_GameObject_t* Game_EffectPreview_SpawnOnce_VornaEngine_Object(Game_EffectPreview_t*, VornaEngine_Object_t* prefab_, const ZentuMethod*)
+VornaEngine_GameObject_t* Game_EffectPreview_SpawnOnce_VornaEngine_Object(Game_EffectPreview_t*,
+                                                                          VornaEngine_Object_t* prefab_,
+                                                                          const ZentuMethod*)
 {
     VornaEngine_GameObject_t* copy = CopyOf(zentu::gen::NotNull(prefab_));
     if (copy != nullptr)
@@ -168,7 +186,8 @@ void Game_EffectPreview_ApplyToggle_System_Collections_Generic_List_1_Game_Effec
     Game_EffectPreview_t*, EntryList* entries_, int32_t index_, bool value_, const ZentuMethod*)
 {
     Game_EffectPreviewEntry_t* entry =
-        zentu::gen::NotNull(Call_System_Collections_Generic_List_1_Game_EffectPreviewEntry_get_Item_Int32(zentu::gen::NotNull(entries_), index_));
+        zentu::gen::NotNull(Call_System_Collections_Generic_List_1_Game_EffectPreviewEntry_get_Item_Int32(
+            zentu::gen::NotNull(entries_), index_));
     if (value_ == entry->shown)
         return;
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(entry->instance), value_);
@@ -181,7 +200,8 @@ void Game_EffectPreview_ApplyToggle_System_Collections_Generic_List_1_Game_Effec
     if (ManagedArray* particles = entry->particles)
         for (uint64_t i = 0; i < particles->length; ++i)
         {
-            auto* system = reinterpret_cast<VornaEngine_ParticleSystem_t*>(ElementsOf<VornaEngine_Component_t*>(particles)[i]);
+            auto* system =
+                reinterpret_cast<VornaEngine_ParticleSystem_t*>(ElementsOf<VornaEngine_Component_t*>(particles)[i]);
             Call_VornaEngine_ParticleSystem_Clear(system);
             Call_VornaEngine_ParticleSystem_Play(system);
         }

@@ -70,7 +70,10 @@ using GameObject = VornaEngine_GameObject_t;
 Game_UILabel_t* FacilityLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
 void SetText(Game_UILabel_t* label, ManagedString* text) { SetLabelText(label, text); }
 
-ManagedString* Format(ManagedString* format, ManagedObject* a) { return Call_System_String_Format_String_Object(format, a); }
+ManagedString* Format(ManagedString* format, ManagedObject* a)
+{
+    return Call_System_String_Format_String_Object(format, a);
+}
 ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b)
 {
     return Call_System_String_Format_String_Object_Object(format, a, b);
@@ -84,7 +87,8 @@ ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b,
 ManagedString* Countdown(ManagedString* format, System_TimeSpan_t left)
 {
     const int32_t hours = Call_System_TimeSpan_get_Days(&left) * 24 + Call_System_TimeSpan_get_Hours(&left);
-    return Format(format, BoxInt(hours), BoxInt(Call_System_TimeSpan_get_Minutes(&left)), BoxInt(Call_System_TimeSpan_get_Seconds(&left)));
+    return Format(format, BoxInt(hours), BoxInt(Call_System_TimeSpan_get_Minutes(&left)),
+                  BoxInt(Call_System_TimeSpan_get_Seconds(&left)));
 }
 
 // The two-hour reduction of an end time: now when at most two hours are left.
@@ -130,8 +134,7 @@ Game_MenuScreenControllerB_t* HubMenu(Game_SceneFlowController_t* self)
     if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->hubMenu) && InScene(kHubScene))
     {
         GameObject* hub = Call_VornaEngine_GameObject_Find_String(Text(kHubMenuObjectName));
-        self->hubMenu = hub == nullptr ? nullptr
-                                       : Component<Game_MenuScreenControllerB_t>(hub);
+        self->hubMenu = hub == nullptr ? nullptr : Component<Game_MenuScreenControllerB_t>(hub);
     }
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->hubMenu) ? self->hubMenu : nullptr;
 }
@@ -210,12 +213,33 @@ void SetCaptions(Game_SceneFlowController_t* self)
 
 // ---- the three end times ----
 
-System_DateTime_t Game_SceneFlowController_get_UpgradeEnd(Game_SceneFlowController_t* self, const ZentuMethod*) { return self->upgradeEnd; }
-void Game_SceneFlowController_set_UpgradeEnd_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v, const ZentuMethod*) { self->upgradeEnd = v; }
-System_DateTime_t Game_SceneFlowController_get_BoostEnd(Game_SceneFlowController_t* self, const ZentuMethod*) { return self->boostEnd; }
-void Game_SceneFlowController_set_BoostEnd_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v, const ZentuMethod*) { self->boostEnd = v; }
-System_DateTime_t Game_SceneFlowController_get_UnlockAt(Game_SceneFlowController_t* self, const ZentuMethod*) { return self->unlockAt; }
-void Game_SceneFlowController_set_UnlockAt_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v, const ZentuMethod*) { self->unlockAt = v; }
+System_DateTime_t Game_SceneFlowController_get_UpgradeEnd(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    return self->upgradeEnd;
+}
+void Game_SceneFlowController_set_UpgradeEnd_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v,
+                                                             const ZentuMethod*)
+{
+    self->upgradeEnd = v;
+}
+System_DateTime_t Game_SceneFlowController_get_BoostEnd(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    return self->boostEnd;
+}
+void Game_SceneFlowController_set_BoostEnd_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v,
+                                                           const ZentuMethod*)
+{
+    self->boostEnd = v;
+}
+System_DateTime_t Game_SceneFlowController_get_UnlockAt(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    return self->unlockAt;
+}
+void Game_SceneFlowController_set_UnlockAt_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v,
+                                                           const ZentuMethod*)
+{
+    self->unlockAt = v;
+}
 
 // ---- costs ----
 
@@ -240,7 +264,8 @@ ManagedString* Game_SceneFlowController_CurrencyName_Int32(int32_t code_, const 
     return Text("");
 }
 
-bool Game_SceneFlowController_CanAfford_Int32_Int32(Game_SceneFlowController_t*, int32_t code_, int32_t amount_, const ZentuMethod*)
+bool Game_SceneFlowController_CanAfford_Int32_Int32(Game_SceneFlowController_t*, int32_t code_, int32_t amount_,
+                                                    const ZentuMethod*)
 {
     if (code_ == 1)
         return Call_Game_GameState_get_Gold() >= amount_;
@@ -251,7 +276,8 @@ bool Game_SceneFlowController_CanAfford_Int32_Int32(Game_SceneFlowController_t*,
     return false;
 }
 
-void Game_SceneFlowController_PayCost_Int32_Int32(Game_SceneFlowController_t* self, int32_t code_, int32_t amount_, const ZentuMethod*)
+void Game_SceneFlowController_PayCost_Int32_Int32(Game_SceneFlowController_t* self, int32_t code_, int32_t amount_,
+                                                  const ZentuMethod*)
 {
     if (code_ == 1)
     {
@@ -265,27 +291,33 @@ void Game_SceneFlowController_PayCost_Int32_Int32(Game_SceneFlowController_t* se
         System_Collections_ArrayList_t* entry = New_System_Collections_ArrayList();
         CallVirtual_System_Collections_ArrayList_Add_Object(entry, BoxInt(code_));
         CallVirtual_System_Collections_ArrayList_Add_Object(entry, BoxInt(amount_));
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kDeductRoutine), reinterpret_cast<ManagedObject*>(entry));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kDeductRoutine),
+                                                                    reinterpret_cast<ManagedObject*>(entry));
     }
 }
 
 // The stack table's count of the item goes down by the amount; every other row and column stays as saved.
-bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_MoveNext(Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_t* self,
-                                                                         const ZentuMethod*)
+bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_MoveNext(
+    Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     switch (self->m_State)
     {
     case 0:
     {
         System_Collections_ArrayList_t* entry = zentu::gen::NotNull(self->entry);
-        const int32_t itemId = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entry, 0)));
-        const int32_t amount = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entry, 1)));
-        System_Collections_ArrayList_t* result = Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
-            Call_Game_GameState_GetCachedTableKind9(), itemId, Text(""), -amount);
+        const int32_t itemId = *static_cast<int32_t*>(
+            zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entry, 0)));
+        const int32_t amount = *static_cast<int32_t*>(
+            zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entry, 1)));
+        System_Collections_ArrayList_t* result =
+            Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
+                Call_Game_GameState_GetCachedTableKind9(), itemId, Text(""), -amount);
         Game_GameState_t* state = Statics_Game_GameState()->s_Instance;
         if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(state))
             Call_Game_GameState_StoreSavedTable_String_Int32(
-                state, reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(result, 0)), 9);
+                state,
+                reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(result, 0)),
+                9);
         return zentu::gen::Yield(self, 1, Wait(0.6f));
     }
     case 1:
@@ -293,8 +325,8 @@ bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_MoveNext(Game_Sc
         {
             Game_MenuScreenControllerB_t* hub = zentu::gen::NotNull(HubMenu(self->m_This));
             Call_VornaEngine_Component_SendMessage_String(hub, Text(kItemRefreshMessage));
-            Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(hub), Text(kItemListRefreshMessage),
-                                                                  BoxBool(true));
+            Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(hub),
+                                                                  Text(kItemListRefreshMessage), BoxBool(true));
         }
         return zentu::gen::Finish(self);
     default:
@@ -326,9 +358,21 @@ void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self
     Call_Game_SceneFlowController_RefreshRewardTexts(self);
 }
 
-void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->unlockPanel, true); }
-void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->unlockPanel, false); }
-void Game_SceneFlowController_HideFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->facilityPanel, false); }
+void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetShown(self->unlockPanel, true);
+}
+void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetShown(self->unlockPanel, false);
+}
+void Game_SceneFlowController_HideFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetShown(self->facilityPanel, false);
+}
 
 void Game_SceneFlowController_StartUpgrade(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
@@ -350,8 +394,9 @@ void Game_SceneFlowController_StartUpgrade(Game_SceneFlowController_t* self, con
     Call_Game_SceneFlowController_BeginUpgrade_Game_FacilityLevelRecord(self, record);
 }
 
-void Game_SceneFlowController_BeginUpgrade_Game_FacilityLevelRecord(Game_SceneFlowController_t* self, Game_FacilityLevelRecord_t record_,
-                                                                     const ZentuMethod*)
+void Game_SceneFlowController_BeginUpgrade_Game_FacilityLevelRecord(Game_SceneFlowController_t* self,
+                                                                    Game_FacilityLevelRecord_t record_,
+                                                                    const ZentuMethod*)
 {
     Call_Game_SceneFlowController_PayCost_Int32_Int32(self, record_.CostCode, record_.CostAmount);
     self->upgradeEnd = PlusSeconds(FlowNow(), record_.Minutes * 60.0);
@@ -384,7 +429,11 @@ void Game_SceneFlowController_OpenSkipDialog(Game_SceneFlowController_t* self, c
     SetShown(self->skipDialog, true);
 }
 
-void Game_SceneFlowController_CloseSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*) { PlayClick(); SetShown(self->skipDialog, false); }
+void Game_SceneFlowController_CloseSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    PlayClick();
+    SetShown(self->skipDialog, false);
+}
 
 void Game_SceneFlowController_SkipUpgradeWithGems(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
@@ -482,18 +531,21 @@ void Game_SceneFlowController_RefreshFacilityTexts(Game_SceneFlowController_t* s
     Call_Game_SceneFlowController_ShowUpgradeSkipCost(self);
 }
 
-void Game_SceneFlowController_ShowUpgradeCost_Int32_Int32(Game_SceneFlowController_t* self, int32_t code_, int32_t amount_, const ZentuMethod*)
+void Game_SceneFlowController_ShowUpgradeCost_Int32_Int32(Game_SceneFlowController_t* self, int32_t code_,
+                                                          int32_t amount_, const ZentuMethod*)
 {
     if (SavedInt(kFacilityLevelKey, 1) >= Statics_Game_GameState()->LevelGate)
     {
         SetText(self->upgradeCostText, Text(kMaximumText));
         return;
     }
-    SetText(self->upgradeCostText, Format(Concat({Localized(kUpgradeCostKey), Text(kCostSuffix)}),
-                                          AsObject(Call_Game_SceneFlowController_CurrencyName_Int32(code_)), BoxInt(amount_)));
+    SetText(self->upgradeCostText,
+            Format(Concat({Localized(kUpgradeCostKey), Text(kCostSuffix)}),
+                   AsObject(Call_Game_SceneFlowController_CurrencyName_Int32(code_)), BoxInt(amount_)));
 }
 
-void Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(Game_SceneFlowController_t* self, System_TimeSpan_t left_, const ZentuMethod*)
+void Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(Game_SceneFlowController_t* self,
+                                                                   System_TimeSpan_t left_, const ZentuMethod*)
 {
     if (SavedInt(kFacilityLevelKey, 1) >= Statics_Game_GameState()->LevelGate)
     {
@@ -505,8 +557,10 @@ void Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(Game_SceneFlo
 
 void Game_SceneFlowController_ShowUpgradeSkipCost(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
-    ManagedObject* cost = UpgradeState() == 1 ? BoxInt(Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd)))
-                                              : AsObject(Text(""));
+    ManagedObject* cost =
+        UpgradeState() == 1
+            ? BoxInt(Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd)))
+            : AsObject(Text(""));
     SetText(self->upgradeSkipCostText, Format(Localized(kSkipCaptionKey), cost));
 }
 
@@ -556,8 +610,9 @@ void Game_SceneFlowController_ShowUnlockCountdown(Game_SceneFlowController_t* se
         return;
     const System_TimeSpan_t left = Remaining(self->unlockAt);
     SetText(self->unlockCountdownText, Countdown(Localized(kUnlockCountdownKey), left));
-    SetText(self->unlockSkipCostText, Format(Concat({Text(kSkipPrefix), Localized(kSkipCaptionKey)}),
-                                             BoxInt(Call_Game_SceneFlowController_UnlockSkipCost_System_TimeSpan(left))));
+    SetText(self->unlockSkipCostText,
+            Format(Concat({Text(kSkipPrefix), Localized(kSkipCaptionKey)}),
+                   BoxInt(Call_Game_SceneFlowController_UnlockSkipCost_System_TimeSpan(left))));
 }
 
 void Game_SceneFlowController_TickUnlock(Game_SceneFlowController_t* self, const ZentuMethod*)
@@ -595,7 +650,8 @@ void Game_SceneFlowController_RefreshRewardTexts(Game_SceneFlowController_t* sel
         else if (state == 1)
         {
             ManagedString* boosted = Format(Text("{0}"), BoxFloat(static_cast<float>(values[i]) * multiplier));
-            SetText(labels[i], Format(Localized(kFacilityRewardKeys[i]), AsObject(Concat({Text(kBoostPrefix), boosted, Text(kBoostSuffix)}))));
+            SetText(labels[i], Format(Localized(kFacilityRewardKeys[i]),
+                                      AsObject(Concat({Text(kBoostPrefix), boosted, Text(kBoostSuffix)}))));
         }
         else
             SetText(labels[i], Text(""));
@@ -630,7 +686,10 @@ GAME_ID_TABLE_MEMBERS(FacilityLevelTable, FacilityLevelRecord, "Facility Level T
                       "FacilityLevelTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(FacilityLevelTable, FacilityLevelRecord)
 
-void Game_FacilityLevelRecord_Reset(Game_FacilityLevelRecord_t* self, const ZentuMethod*) { *self = Game_FacilityLevelRecord_t{}; }
+void Game_FacilityLevelRecord_Reset(Game_FacilityLevelRecord_t* self, const ZentuMethod*)
+{
+    *self = Game_FacilityLevelRecord_t{};
+}
 
 void Game_FacilityLevelTable_AddRow_StringArray(Game_FacilityLevelTable_t*, ManagedArray* columns_, const ZentuMethod*)
 {

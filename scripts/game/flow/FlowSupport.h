@@ -40,7 +40,8 @@ inline zentu::vm::ManagedObject* ComponentOf(VornaEngine_GameObject_t* holder, i
 }
 inline zentu::vm::ManagedObject* IsInstOf(zentu::vm::ManagedObject* object, int32_t typeIndex)
 {
-    return object == nullptr ? nullptr : zentu::vm::ZentuObjectIsInstanceOf(object, zentu::vm::ZentuTypeFromIndex(typeIndex));
+    return object == nullptr ? nullptr
+                             : zentu::vm::ZentuObjectIsInstanceOf(object, zentu::vm::ZentuTypeFromIndex(typeIndex));
 }
 // The camera component of the object (null when it has none); a null object raises NullReferenceException.
 inline VornaEngine_Camera_t* CameraOn(VornaEngine_GameObject_t* holder)
@@ -51,8 +52,14 @@ using game::BoxBool;
 using game::BoxInt;
 using game::Wait;
 
-inline System_DateTime_t FlowNow() { return Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance())); }
-inline System_DateTime_t PlusSeconds(System_DateTime_t date, double seconds) { return Call_System_DateTime_AddSeconds_Double(&date, seconds); }
+inline System_DateTime_t FlowNow()
+{
+    return Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
+}
+inline System_DateTime_t PlusSeconds(System_DateTime_t date, double seconds)
+{
+    return Call_System_DateTime_AddSeconds_Double(&date, seconds);
+}
 // end - game time, as a time span.
 inline System_TimeSpan_t Remaining(System_DateTime_t end)
 {
@@ -61,7 +68,10 @@ inline System_TimeSpan_t Remaining(System_DateTime_t end)
 inline double SecondsOf(System_TimeSpan_t span) { return Call_System_TimeSpan_get_TotalSeconds(&span); }
 
 using game::Localized;
-inline bool InScene(const char* name) { return SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(name)); }
+inline bool InScene(const char* name)
+{
+    return SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(name));
+}
 inline void LoadScene(const char* name) { Call_VornaEngine_Application_LoadLevelAsync_String(Text(name)); }
 // The UI toolkit's label on an object (null when it has none; a null object raises NullReferenceException),
 // its text, and a fade of the object's widgets.
@@ -95,16 +105,26 @@ inline void PlayEffect(const char* clipName)
 {
     constexpr float kManagerDefault = 3.4028235e38f;
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-        Text(clipName), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f}, nullptr, 0, 0.0f, 1.0f);
+        Text(clipName), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f}, nullptr,
+        0, 0.0f, 1.0f);
 }
 inline void PlayClick() { PlayEffect(kClickSound); }
 inline ManagedString* RenameState()
 {
     return Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(kRenameStateKey), Statics_Game_GameState()->TextG);
 }
-inline int32_t SavedInt(const char* key, int32_t fallback) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), fallback); }
-inline void SaveInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
-inline void SaveDate(const char* key, System_DateTime_t value) { Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(key), value); }
+inline int32_t SavedInt(const char* key, int32_t fallback)
+{
+    return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), fallback);
+}
+inline void SaveInt(const char* key, int32_t value)
+{
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value);
+}
+inline void SaveDate(const char* key, System_DateTime_t value)
+{
+    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(key), value);
+}
 
 // The hub menu of the hub scene, looked up again when it is missing or destroyed; null elsewhere.
 Game_MenuScreenControllerB_t* HubMenu(Game_SceneFlowController_t* self);

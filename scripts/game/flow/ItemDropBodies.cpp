@@ -40,7 +40,6 @@ constexpr float kSpriteFade = 0.4f;
 constexpr float kSpriteHold = 1.6f;
 constexpr float kNameRise = 27.0f;
 
-
 void Tint(Game_Widget_t* widget, VornaEngine_Color_t colour)
 {
     Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(widget), colour);
@@ -54,7 +53,6 @@ VornaEngine_Color_t ColourOf(int32_t itemId)
         return Call_Game_PlayerStats_GetColorByCode_Int32(stats, itemId);
     return Call_Game_PlayerStats_GetItemGradeColor_Int32(stats, itemId);
 }
-
 
 } // namespace item_drop
 
@@ -81,7 +79,8 @@ void Game_ItemDropPickup_Start(Pickup* self, const ZentuMethod*)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kShowRoutine));
 }
 
-bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
+bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_t* self,
+                                                              const ZentuMethod*)
 {
     Pickup* pickup = self->m_This;
     switch (self->m_State)
@@ -119,7 +118,8 @@ bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPicku
     }
 }
 
-void Game_ItemDropPickup_OnTriggerEnter_VornaEngine_Collider(Pickup* self, VornaEngine_Collider_t* other_, const ZentuMethod*)
+void Game_ItemDropPickup_OnTriggerEnter_VornaEngine_Collider(Pickup* self, VornaEngine_Collider_t* other_,
+                                                             const ZentuMethod*)
 {
     if (!Call_VornaEngine_Component_CompareTag_String(zentu::gen::NotNull(other_), Text(kPlayerTag)) || self->collected)
         return;
@@ -127,8 +127,8 @@ void Game_ItemDropPickup_OnTriggerEnter_VornaEngine_Collider(Pickup* self, Vorna
     PlayEffect(kPickupSound);
 }
 
-bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_t* self,
-                                                                const ZentuMethod*)
+bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_MoveNext(
+    Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Pickup* pickup = self->m_This;
     switch (self->m_State)
@@ -137,8 +137,9 @@ bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPi
         pickup->collected = true;
         SetShown(pickup->nameObject, true);
         FadeTo(pickup->nameObject, kNameFade, 1.0f);
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(pickup->nameObject),
-                                                                          VornaEngine_Vector3_t{0.0f, kNameRise, 0.0f});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+            Call_VornaEngine_GameObject_get_transform(pickup->nameObject),
+            VornaEngine_Vector3_t{0.0f, kNameRise, 0.0f});
         SetShown(pickup->effectObject, true);
         FadeTo(ChildAt(pickup, kNameLabelChild), kNameFade, 0.0f);
         return zentu::gen::Yield(self, 1, Wait(kNameHold));
@@ -147,7 +148,8 @@ bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPi
         FadeTo(ChildAt(pickup, kShadowChild), kSpriteFade, 0.0f);
         return zentu::gen::Yield(self, 2, Wait(kSpriteHold));
     case 2:
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(pickup)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(pickup)));
         return zentu::gen::Yield(self, 3, nullptr);
     default:
         return zentu::gen::Finish(self);

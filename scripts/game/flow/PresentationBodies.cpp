@@ -53,7 +53,10 @@ void Game_LoadingDotsLabel_Update(Game_LoadingDotsLabel_t* self, const ZentuMeth
 
 // ---- FollowTargetXY ----
 
-void Game_FollowTargetXY_ctor(Game_FollowTargetXY_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_FollowTargetXY_ctor(Game_FollowTargetXY_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_FollowTargetXY_Update(Game_FollowTargetXY_t* self, const ZentuMethod*)
 {
     const VornaEngine_Vector3_t at = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->target));
@@ -65,7 +68,10 @@ void Game_FollowTargetXY_Update(Game_FollowTargetXY_t* self, const ZentuMethod*)
 
 // ---- DeviceSettings ----
 
-void Game_DeviceSettings_ctor(Game_DeviceSettings_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_DeviceSettings_ctor(Game_DeviceSettings_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_DeviceSettings_Start(Game_DeviceSettings_t*, const ZentuMethod*)
 {
     Call_VornaEngine_Screen_set_sleepTimeout_Int32(-1);
@@ -74,7 +80,10 @@ void Game_DeviceSettings_Start(Game_DeviceSettings_t*, const ZentuMethod*)
 
 // ---- SpriteAlphaPulse ----
 
-void Game_SpriteAlphaPulse_ctor(Game_SpriteAlphaPulse_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SpriteAlphaPulse_ctor(Game_SpriteAlphaPulse_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_SpriteAlphaPulse_Awake(Game_SpriteAlphaPulse_t* self, const ZentuMethod*)
 {
     self->sprite = Component<VornaEngine_SpriteRenderer_t>(self);
@@ -108,13 +117,18 @@ void Game_SpriteAlphaPulse_Update(Game_SpriteAlphaPulse_t* self, const ZentuMeth
         self->alpha += 0.3f * dt;
     else if (self->falling)
         self->alpha -= 0.5f * dt;
-    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(self->sprite, VornaEngine_Color_t{self->red, self->green, self->blue, self->alpha});
+    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(
+        self->sprite, VornaEngine_Color_t{self->red, self->green, self->blue, self->alpha});
 }
 
 // ---- StartupSceneLoader ----
 
-void Game_StartupSceneLoader_ctor(Game_StartupSceneLoader_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-bool Game_StartupSceneLoader_U3CStartU3Ec_Iterator_MoveNext(Game_StartupSceneLoader_U3CStartU3Ec_Iterator_t* self, const ZentuMethod*)
+void Game_StartupSceneLoader_ctor(Game_StartupSceneLoader_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+bool Game_StartupSceneLoader_U3CStartU3Ec_Iterator_MoveNext(Game_StartupSceneLoader_U3CStartU3Ec_Iterator_t* self,
+                                                            const ZentuMethod*)
 {
     switch (self->m_State)
     {

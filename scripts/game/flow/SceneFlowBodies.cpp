@@ -75,11 +75,10 @@ constexpr const char* kPaidRenamePrefix = "30 ";
 
 using GameObject = VornaEngine_GameObject_t;
 
-
 void Send(const char* objectName, const char* message)
 {
-    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(objectName))),
-                                                   Text(message));
+    Call_VornaEngine_GameObject_SendMessage_String(
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(objectName))), Text(message));
 }
 
 ManagedArray* TaggedPopups() { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kPopupTag)); }
@@ -101,7 +100,10 @@ void CloseTopMost(ManagedArray* popups)
 
 using namespace scene_flow;
 
-void Game_SceneFlowController_ctor(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SceneFlowController_ctor(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 ManagedString* Game_SceneFlowController_get_TitleScene(const ZentuMethod*) { return Text(kTitleScene); }
 ManagedString* Game_SceneFlowController_get_HubScene(const ZentuMethod*) { return Text(kHubScene); }
@@ -131,8 +133,12 @@ void Game_SceneFlowController_Awake(Game_SceneFlowController_t* self, const Zent
     self->menuPopup = popup == nullptr ? nullptr : Component<Game_MenuPopupController_t>(popup);
 }
 
-void Game_SceneFlowController_Update(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_HandleBackKey(self); }
-void Game_SceneFlowController_OnApplicationPause_Boolean(Game_SceneFlowController_t* self, bool paused_, const ZentuMethod*)
+void Game_SceneFlowController_Update(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    Call_Game_SceneFlowController_HandleBackKey(self);
+}
+void Game_SceneFlowController_OnApplicationPause_Boolean(Game_SceneFlowController_t* self, bool paused_,
+                                                         const ZentuMethod*)
 {
     Call_Game_SceneFlowController_SaveOnPause_Boolean(self, paused_);
 }
@@ -143,10 +149,12 @@ void Game_SceneFlowController_Setup(Game_SceneFlowController_t* self, const Zent
     const System_DateTime_t now = FlowNow();
     self->upgradeEnd = Call_Game_GameState_LoadTimestamp_String_System_DateTime(Text(kUpgradeEndKey), now);
     self->boostEnd = Call_Game_GameState_LoadTimestamp_String_System_DateTime(Text(kBoostEndKey), now);
-    self->unlockAt = Call_Game_GameState_LoadTimestamp_String_System_DateTime(Text(kUnlockAtKey), PlusSeconds(now, kUnlockDays * 86400.0));
+    self->unlockAt = Call_Game_GameState_LoadTimestamp_String_System_DateTime(Text(kUnlockAtKey),
+                                                                              PlusSeconds(now, kUnlockDays * 86400.0));
     FindFacilityPanels(self);
     if (IsNullOrEmpty(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kUnlockAtKey))))
-        Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kUnlockAtKey), PlusSeconds(now, kUnlockDays * 86400.0));
+        Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kUnlockAtKey),
+                                                                 PlusSeconds(now, kUnlockDays * 86400.0));
     if (IsNullOrEmpty(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kPlayerNameKey))))
         Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kPlayerNameKey), Localized(kDefaultNameKey));
     if (IsNullOrEmpty(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kRenameStateKey))))
@@ -156,7 +164,10 @@ void Game_SceneFlowController_Setup(Game_SceneFlowController_t* self, const Zent
     self->initialised = true;
 }
 
-void Game_SceneFlowController_CacheLabels(Game_SceneFlowController_t* self, const ZentuMethod*) { FindFacilityLabels(self); }
+void Game_SceneFlowController_CacheLabels(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    FindFacilityLabels(self);
+}
 
 void Game_SceneFlowController_RefreshAll_Int32(Game_SceneFlowController_t* self, int32_t, const ZentuMethod*)
 {
@@ -168,18 +179,20 @@ void Game_SceneFlowController_RefreshAll_Int32(Game_SceneFlowController_t* self,
 
 // ---- the toast ----
 
-void Game_SceneFlowController_ShowToast_String(Game_SceneFlowController_t* self, ManagedString* text_, const ZentuMethod*)
+void Game_SceneFlowController_ShowToast_String(Game_SceneFlowController_t* self, ManagedString* text_,
+                                               const ZentuMethod*)
 {
     if (Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(self->toastPanel)))
     {
         SetShown(self->toastPanel, false);
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(kToastRoutine));
     }
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kToastRoutine), reinterpret_cast<ManagedObject*>(text_));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kToastRoutine),
+                                                                reinterpret_cast<ManagedObject*>(text_));
 }
 
-bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_MoveNext(Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_t* self,
-                                                                    const ZentuMethod*)
+bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_MoveNext(
+    Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Game_SceneFlowController_t* flow = self->m_This;
     switch (self->m_State)
@@ -237,11 +250,13 @@ void Game_SceneFlowController_QuitGame(Game_SceneFlowController_t*, const ZentuM
     Send(kManagersObjectName, kQuitMessage);
 }
 
-void Game_SceneFlowController_SetExtraPanelAVisible_Boolean(Game_SceneFlowController_t* self, bool visible_, const ZentuMethod*)
+void Game_SceneFlowController_SetExtraPanelAVisible_Boolean(Game_SceneFlowController_t* self, bool visible_,
+                                                            const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->extraPanelA), visible_);
 }
-void Game_SceneFlowController_SetExtraPanelBVisible_Boolean(Game_SceneFlowController_t* self, bool visible_, const ZentuMethod*)
+void Game_SceneFlowController_SetExtraPanelBVisible_Boolean(Game_SceneFlowController_t* self, bool visible_,
+                                                            const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->extraPanelB), visible_);
 }
@@ -291,8 +306,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
         // The battle screen lives on the battle manager object, with the stage director (not on the stage
         // object, where the back key looked for it and raised in every battle).
         GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(game::roles::kBattleManagerObject));
-        Game_BattleScreenController_t* battle = zentu::gen::NotNull(
-            Component<Game_BattleScreenController_t>(manager));
+        Game_BattleScreenController_t* battle = zentu::gen::NotNull(Component<Game_BattleScreenController_t>(manager));
         ManagedArray* popups = TaggedPopups();
         if (popups == nullptr || popups->length == 0)
         {
@@ -324,8 +338,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     if (InScene(kSecondMenuScene))
     {
         GameObject* second = Call_VornaEngine_GameObject_Find_String(Text(kSecondMenuObjectName));
-        Game_MenuScreenControllerC_t* menu = zentu::gen::NotNull(
-            Component<Game_MenuScreenControllerC_t>(second));
+        Game_MenuScreenControllerC_t* menu = zentu::gen::NotNull(Component<Game_MenuScreenControllerC_t>(second));
         // The stage screen's owned-item list closes first.
         if (ActiveInHierarchy(menu->itemListPanel))
         {
@@ -446,12 +459,21 @@ void Game_SceneFlowController_OpenMenuPanel_Int32(Game_SceneFlowController_t*, i
     PlayClick();
     Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(Text(kOpenPanelLog)));
     Call_VornaEngine_GameObject_SendMessage_String_Object(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kMenuPopupObjectName))), Text(kOpenPanelMessage),
-        BoxInt(panel_));
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kMenuPopupObjectName))),
+        Text(kOpenPanelMessage), BoxInt(panel_));
 }
-void Game_SceneFlowController_OpenMenuPanel7(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7); }
-void Game_SceneFlowController_OpenMenuPanel5(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 5); }
-void Game_SceneFlowController_OpenMenuPanel6(Game_SceneFlowController_t* self, const ZentuMethod*) { Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 6); }
+void Game_SceneFlowController_OpenMenuPanel7(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7);
+}
+void Game_SceneFlowController_OpenMenuPanel5(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 5);
+}
+void Game_SceneFlowController_OpenMenuPanel6(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
+    Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 6);
+}
 
 // ---- Game.SpecialPopupOwner: the back key's close of the two special popups ----
 
@@ -470,6 +492,15 @@ void CloseOwnedPopup(VornaEngine_GameObject_t*& popup, const char* name)
 }
 } // namespace special_popups
 
-void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { special_popups::CloseOwnedPopup(self->popupA, special_popups::kSpecialOwnedPopupAName); }
-void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*) { special_popups::CloseOwnedPopup(self->popupB, special_popups::kSpecialOwnedPopupBName); }
+void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*)
+{
+    special_popups::CloseOwnedPopup(self->popupA, special_popups::kSpecialOwnedPopupAName);
+}
+void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*)
+{
+    special_popups::CloseOwnedPopup(self->popupB, special_popups::kSpecialOwnedPopupBName);
+}

@@ -24,9 +24,9 @@ using Transform = VornaEngine_Transform_t;
 
 ManagedArray* NewTransformArray()
 {
-    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Transform), 0);
+    return zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Transform), 0);
 }
-
 
 VornaEngine_Camera_t* NamedCamera(const char* name)
 {
@@ -52,7 +52,8 @@ void SetSize(Game_Widget_t* widget, int32_t width, int32_t height)
 void ShowTabletChild(Transform* t1, VornaEngine_GameObject_t* hidden)
 {
     Transform* child = Call_VornaEngine_Transform_Find_String(zentu::gen::NotNull(t1), Text(kTabletOnlyChildName));
-    Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child)), true);
+    Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child)),
+                                                  true);
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(hidden), false);
 }
 
@@ -93,7 +94,10 @@ float Game_ScreenAspect_ReferenceCameraSize(const ZentuMethod*)
 
 // ---- CameraSizeFitter ----
 
-void Game_CameraSizeFitter_ctor(Game_CameraSizeFitter_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_CameraSizeFitter_ctor(Game_CameraSizeFitter_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_CameraSizeFitter_Start(Game_CameraSizeFitter_t* self, const ZentuMethod*)
 {
     Call_Game_CameraSizeFitter_Fit_Single(self, Call_Game_ScreenAspect_Current());
@@ -109,17 +113,19 @@ void Game_CameraSizeFitter_Fit_Single(Game_CameraSizeFitter_t* self, float aspec
     {
         VornaEngine_Camera_t* camera = zentu::gen::NotNull(ElementsOf<VornaEngine_Camera_t*>(cameras)[i]);
         if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(camera))
-            Call_VornaEngine_Camera_set_orthographicSize_Single(camera, Call_VornaEngine_Camera_get_orthographicSize(camera) + sizeChange);
+            Call_VornaEngine_Camera_set_orthographicSize_Single(
+                camera, Call_VornaEngine_Camera_get_orthographicSize(camera) + sizeChange);
         if (Call_VornaEngine_Camera_get_orthographicSize(camera) < 1.0f)
             Call_VornaEngine_Camera_set_orthographicSize_Single(camera, 1.0f);
     }
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->perspectiveCamera))
-        Call_VornaEngine_Camera_set_fieldOfView_Single(self->perspectiveCamera,
-                                                       Call_VornaEngine_Camera_get_fieldOfView(self->perspectiveCamera) + 2.0f * change);
+        Call_VornaEngine_Camera_set_fieldOfView_Single(
+            self->perspectiveCamera, Call_VornaEngine_Camera_get_fieldOfView(self->perspectiveCamera) + 2.0f * change);
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->detailCamera))
     {
         VornaEngine_Camera_t* detail = self->detailCamera;
-        Call_VornaEngine_Camera_set_orthographicSize_Single(detail, Call_VornaEngine_Camera_get_orthographicSize(detail) + sizeChange - 0.01f);
+        Call_VornaEngine_Camera_set_orthographicSize_Single(
+            detail, Call_VornaEngine_Camera_get_orthographicSize(detail) + sizeChange - 0.01f);
         if (Call_VornaEngine_Camera_get_orthographicSize(detail) < 0.8f)
             Call_VornaEngine_Camera_set_orthographicSize_Single(detail, 0.8f);
     }
@@ -153,10 +159,14 @@ void Game_AspectLayoutFitterA_SyncCameraSizes(Game_AspectLayoutFitterA_t* self, 
 {
     const float reference = Call_Game_ScreenAspect_ReferenceCameraSize();
     Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(self->ownCamera), reference * 9.0f);
-    Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(NamedCamera(kOverlayCameraName)), reference);
+    Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(NamedCamera(kOverlayCameraName)),
+                                                        reference);
 }
 
-void Game_AspectLayoutFitterB_ctor(Game_AspectLayoutFitterB_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_AspectLayoutFitterB_ctor(Game_AspectLayoutFitterB_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_AspectLayoutFitterB_Start(Game_AspectLayoutFitterB_t* self, const ZentuMethod*)
 {
     if (Call_Game_ScreenAspect_IsNarrow())
@@ -169,7 +179,10 @@ void Game_AspectLayoutFitterB_Apply(Game_AspectLayoutFitterB_t* self, const Zent
     Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t3, -116.0f);
 }
 
-void Game_AspectLayoutFitterC_ctor(Game_AspectLayoutFitterC_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_AspectLayoutFitterC_ctor(Game_AspectLayoutFitterC_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_AspectLayoutFitterC_Start(Game_AspectLayoutFitterC_t* self, const ZentuMethod*)
 {
     if (Call_Game_ScreenAspect_IsNarrow())
@@ -204,7 +217,10 @@ void Game_AspectLayoutFitterD_Apply(Game_AspectLayoutFitterD_t* self, const Zent
     SetListY(self->list1, -574.0f);
 }
 
-void Game_AspectLayoutFitterE_ctor(Game_AspectLayoutFitterE_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_AspectLayoutFitterE_ctor(Game_AspectLayoutFitterE_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_AspectLayoutFitterE_Start(Game_AspectLayoutFitterE_t* self, const ZentuMethod*)
 {
     if (Call_Game_ScreenAspect_IsNarrow())

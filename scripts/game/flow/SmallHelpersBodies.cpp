@@ -15,7 +15,8 @@ ManagedObject* Game_FlaggedObjectList_FlaggedObjects(Game_FlaggedObjectList_t* s
 }
 
 // m_State is the index of the next entry to look at (the array's length is the walked array's own).
-bool Game_FlaggedObjectList_U3CWalkU3Ec_Iterator_MoveNext(Game_FlaggedObjectList_U3CWalkU3Ec_Iterator_t* self, const ZentuMethod*)
+bool Game_FlaggedObjectList_U3CWalkU3Ec_Iterator_MoveNext(Game_FlaggedObjectList_U3CWalkU3Ec_Iterator_t* self,
+                                                          const ZentuMethod*)
 {
     if (self->m_State < 0 || self->walked == nullptr)
         return zentu::gen::Finish(self);
@@ -35,7 +36,8 @@ void Game_FlaggedObjectList_DestroyAll(Game_FlaggedObjectList_t* self, const Zen
     if (entries == nullptr)
         return;
     for (uint64_t i = 0; i < entries->length; ++i)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(zentu::gen::NotNull(ElementsOf<Game_FlaggedObjectEntry_t*>(entries)[i])->target);
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+            zentu::gen::NotNull(ElementsOf<Game_FlaggedObjectEntry_t*>(entries)[i])->target);
     self->entries = nullptr;
 }
 
@@ -43,8 +45,9 @@ void Game_MaterialWarmup_ctor(Game_MaterialWarmup_t*, const ZentuMethod*) {}
 
 void Game_MaterialWarmup_TouchMainTextures_VornaEngine_GameObject(VornaEngine_GameObject_t* root_, const ZentuMethod*)
 {
-    ManagedArray* renderers = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        zentu::gen::NotNull(root_), TypeObjectOf(zentu::gen::kType_VornaEngine_Renderer), true, true, true, false);
+    ManagedArray* renderers =
+        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+            zentu::gen::NotNull(root_), TypeObjectOf(zentu::gen::kType_VornaEngine_Renderer), true, true, true, false);
     if (renderers == nullptr)
         return;
     for (uint64_t i = 0; i < renderers->length; ++i)
@@ -54,26 +57,31 @@ void Game_MaterialWarmup_TouchMainTextures_VornaEngine_GameObject(VornaEngine_Ga
         if (materials == nullptr)
             continue;
         for (uint64_t m = 0; m < materials->length; ++m)
-            Call_VornaEngine_Material_get_mainTexture(zentu::gen::NotNull(ElementsOf<VornaEngine_Material_t*>(materials)[m]));
+            Call_VornaEngine_Material_get_mainTexture(
+                zentu::gen::NotNull(ElementsOf<VornaEngine_Material_t*>(materials)[m]));
     }
 }
 
 // ---- GameState.NameMatcher ----
 
-void Game_GameState_NameMatcher_ctor_String(Game_GameState_NameMatcher_t* self, ManagedString* text_, const ZentuMethod*)
+void Game_GameState_NameMatcher_ctor_String(Game_GameState_NameMatcher_t* self, ManagedString* text_,
+                                            const ZentuMethod*)
 {
     self->text = text_;
 }
 
-bool Game_GameState_NameMatcher_Matches_VornaEngine_Object(Game_GameState_NameMatcher_t* self, VornaEngine_Object_t* candidate_,
-                                                           const ZentuMethod*)
+bool Game_GameState_NameMatcher_Matches_VornaEngine_Object(Game_GameState_NameMatcher_t* self,
+                                                           VornaEngine_Object_t* candidate_, const ZentuMethod*)
 {
     return SameText(Call_VornaEngine_Object_get_name(zentu::gen::NotNull(candidate_)), self->text);
 }
 
 // ---- Game.BehaviourSwitchSet ----
 
-void Game_BehaviourSwitchSet_ctor(Game_BehaviourSwitchSet_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_BehaviourSwitchSet_ctor(Game_BehaviourSwitchSet_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_BehaviourSwitchSet_SetAllEnabled_Boolean(Game_BehaviourSwitchSet_t* self, bool enabled_, const ZentuMethod*)
 {
     for (zentu::vm::ManagedArray* set : {self->first, self->second})

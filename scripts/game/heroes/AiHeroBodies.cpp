@@ -17,11 +17,20 @@ namespace
 {
 using Ai = Game_HeroTypeD_t;
 
-void StrikeFade(Ai* self, const char* state, float seconds) { Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(state), seconds); }
+void StrikeFade(Ai* self, const char* state, float seconds)
+{
+    Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(state), seconds);
+}
 bool InState(Ai* self, const char* state) { return Call_Game_HeroTypeD_IsInAnimatorState_String(self, Text(state)); }
 // A horizontal lunge of the body (the rise-and-dash ease).
-void Lunge(Ai* self, float by, float seconds) { TweenLocal(self->body, true, roles::kTweenXKey, by, seconds, roles::kDashEase); }
-void FallTo(Ai* self, float y, float seconds, const char* ease) { TweenLocal(self->body, false, roles::kTweenYKey, y, seconds, ease); }
+void Lunge(Ai* self, float by, float seconds)
+{
+    TweenLocal(self->body, true, roles::kTweenXKey, by, seconds, roles::kDashEase);
+}
+void FallTo(Ai* self, float y, float seconds, const char* ease)
+{
+    TweenLocal(self->body, false, roles::kTweenYKey, y, seconds, ease);
+}
 
 float& Fill(Ai* self, int slot)
 {
@@ -69,7 +78,8 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
 {
     GameObject* own = GameObjectOf(self);
     // 1.-2. The battle manager's director and screen, the UI root and the camera.
-    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    GameObject* manager =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->stageDirector = Component<Game_StageDirector_t>(manager);
     self->battleScreen = Component<Game_BattleScreenController_t>(manager);
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
@@ -111,7 +121,8 @@ void Game_HeroTypeD_InitCoolDowns(Ai* self, const ZentuMethod*)
     Game_SkillTable_t* table = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
     for (int slot = 1; slot <= 4; ++slot)
     {
-        const float c = static_cast<float>(Call_Game_SkillTable_GetRecord_Int32(table, SlotSkillId(self, slot)).coolDown);
+        const float c =
+            static_cast<float>(Call_Game_SkillTable_GetRecord_Int32(table, SlotSkillId(self, slot)).coolDown);
         SlotCoolDown(self, slot) = c;
         SlotElapsed(self, slot) = c;
         Fill(self, slot) = 0.0f;
@@ -157,8 +168,8 @@ void Game_HeroTypeD_Update(Ai* self, const ZentuMethod*)
     }
     // 6.-8. The input, then nothing more while an action or a skill owns the body.
     self->moving = self->moveInput != 0.0f;
-    if (self->knockedDown || self->followUpQueued || self->attackStep1Running || self->attackStep2Queued || self->attackStep3Queued || self->jumping ||
-        self->dashing)
+    if (self->knockedDown || self->followUpQueued || self->attackStep1Running || self->attackStep2Queued ||
+        self->attackStep3Queued || self->jumping || self->dashing)
         return;
     if (SkillBusy(self) || self->skillAnimPlaying)
         return;
@@ -180,7 +191,8 @@ void Game_HeroTypeD_Update(Ai* self, const ZentuMethod*)
             self->moveSpeed = 10.0f;
         }
         if (!self->blockedByBound)
-            Call_VornaEngine_Transform_Translate_Single_Single_Single(TransformOf(self->body), (FacesLeft(self) ? -1.0f : 1.0f) * dt * self->moveSpeed, 0.0f, 0.0f);
+            Call_VornaEngine_Transform_Translate_Single_Single_Single(
+                TransformOf(self->body), (FacesLeft(self) ? -1.0f : 1.0f) * dt * self->moveSpeed, 0.0f, 0.0f);
     }
     // 11. Facing follows the input.
     Call_Game_HeroTypeD_UpdateFacing(self);
@@ -213,7 +225,8 @@ void Game_HeroTypeD_UpdateFacing(Ai* self, const ZentuMethod*)
 
 bool Game_HeroTypeD_IsInAnimatorState_String(Ai* self, ManagedString* stateName_, const ZentuMethod*)
 {
-    VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(BodyAnimator(self), 0);
+    VornaEngine_AnimatorStateInfo_t info =
+        Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(BodyAnimator(self), 0);
     return Call_VornaEngine_AnimatorStateInfo_IsName_String(&info, stateName_);
 }
 
@@ -227,10 +240,22 @@ void Game_HeroTypeD_RegisterHit(Ai* self, const ZentuMethod*)
         self->comboReady = true;
 }
 
-void Game_HeroTypeD_Say_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
-void Game_HeroTypeD_SayFor_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
-void Game_HeroTypeD_Speak_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
-void Game_HeroTypeD_ShowSpeech_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
+void Game_HeroTypeD_Say_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*)
+{
+    Say(self, text_, seconds_);
+}
+void Game_HeroTypeD_SayFor_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*)
+{
+    Say(self, text_, seconds_);
+}
+void Game_HeroTypeD_Speak_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*)
+{
+    Say(self, text_, seconds_);
+}
+void Game_HeroTypeD_ShowSpeech_String_Single(Ai* self, ManagedString* text_, float seconds_, const ZentuMethod*)
+{
+    Say(self, text_, seconds_);
+}
 
 void Game_HeroTypeD_DimScreen_Boolean(Ai* self, bool undim_, const ZentuMethod*)
 {
@@ -257,7 +282,8 @@ void Game_HeroTypeD_ShowHitEffectKind6(Ai* self, const ZentuMethod*) { Effect(se
 void Game_HeroTypeD_ResetForResult_Int32(Ai* self, int32_t mode_, const ZentuMethod*)
 {
     self->finished = true;
-    for (const char* name : {roles::kFirstAttackCoroutine, roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine, roles::kSkillAnimationCoroutine})
+    for (const char* name : {roles::kFirstAttackCoroutine, roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine,
+                             roles::kSkillAnimationCoroutine})
         StopCoroutineNamed(self, name);
     FallTo(self, 0.0f, 0.3f, roles::kDashEase);
     SetLocalPosition(self->joystickKnob, V3{0.0f, 0.0f, 0.0f});
@@ -267,7 +293,10 @@ void Game_HeroTypeD_ResetForResult_Int32(Ai* self, int32_t mode_, const ZentuMet
         StrikeFade(self, roles::kHeroFinishState, 0.1f);
 }
 
-void Game_HeroTypeD_StopForBattleEnd_Int32(Ai* self, int32_t pose_, const ZentuMethod*) { Game_HeroTypeD_ResetForResult_Int32(self, pose_, nullptr); }
+void Game_HeroTypeD_StopForBattleEnd_Int32(Ai* self, int32_t pose_, const ZentuMethod*)
+{
+    Game_HeroTypeD_ResetForResult_Int32(self, pose_, nullptr);
+}
 
 // ---- the auto-pilot's commands ----
 
@@ -285,10 +314,11 @@ void Game_HeroTypeD_RequestAttack(Ai* self, const ZentuMethod*)
     if (self->attackRequestLatch)
         return;
     self->attackRequestLatch = true;
-    if ((self->health != nullptr && self->health->statusAActive) || self->knockedDown || self->dashing || self->attackStep3Queued || SkillBusy(self))
+    if ((self->health != nullptr && self->health->statusAActive) || self->knockedDown || self->dashing ||
+        self->attackStep3Queued || SkillBusy(self))
         return;
-    if (InState(self, roles::kHeroJumpStrikeState) || InState(self, roles::kHeroDashState) || InState(self, roles::kHeroStandingStrikeState) ||
-        self->skillAnimPlaying)
+    if (InState(self, roles::kHeroJumpStrikeState) || InState(self, roles::kHeroDashState) ||
+        InState(self, roles::kHeroStandingStrikeState) || self->skillAnimPlaying)
         return;
     if (self->jumping && self->attackStep1Running)
     {
@@ -310,7 +340,10 @@ void Game_HeroTypeD_RequestAttack(Ai* self, const ZentuMethod*)
 
 // ---- the animation events ----
 
-void Game_HeroTypeD_OnAnimationEvent_Int32(Ai* self, int32_t eventNumber_, const ZentuMethod*) { AnimationEvent(self, eventNumber_); }
+void Game_HeroTypeD_OnAnimationEvent_Int32(Ai* self, int32_t eventNumber_, const ZentuMethod*)
+{
+    AnimationEvent(self, eventNumber_);
+}
 
 // ---- the action coroutines ----
 
@@ -325,8 +358,10 @@ bool Game_HeroTypeD_U3CDashU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CDashU3Ec_Ite
         if (self->dashing || self->jumping || self->skillAnimPlaying || self->knockedDown || SkillBusy(self))
             return zentu::gen::Finish(it);
         self->dashing = true;
-        if (StopStrike(self, self->followUpQueued, roles::kFollowUpAttackCoroutine) || StopStrike(self, self->attackStep1Running, roles::kFirstAttackCoroutine) ||
-            StopStrike(self, self->attackStep2Queued, roles::kSecondAttackCoroutine) || StopStrike(self, self->attackStep3Queued, roles::kThirdAttackCoroutine))
+        if (StopStrike(self, self->followUpQueued, roles::kFollowUpAttackCoroutine) ||
+            StopStrike(self, self->attackStep1Running, roles::kFirstAttackCoroutine) ||
+            StopStrike(self, self->attackStep2Queued, roles::kSecondAttackCoroutine) ||
+            StopStrike(self, self->attackStep3Queued, roles::kThirdAttackCoroutine))
             Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(self->body);
         SetBool(self, roles::kWalkParameter, false);
         SetBool(self, roles::kRunParameter, false);
@@ -377,7 +412,8 @@ enum : int32_t
 };
 } // namespace
 
-bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -481,7 +517,8 @@ bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
 }
 
 // The follow-up strike: no guard, the hitbox keeps its name.
-bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_t* it,
+                                                            const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -509,7 +546,8 @@ bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CFo
     }
 }
 
-bool Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -536,7 +574,8 @@ bool Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
     }
 }
 
-bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -567,7 +606,8 @@ bool Game_HeroTypeD_U3CJumpU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CJumpU3Ec_Ite
     switch (it->m_State)
     {
     case 0:
-        if (InState(self, roles::kHeroJumpState) || self->knockedDown || SkillBusy(self) || self->jumping || self->skillAnimPlaying || self->dashing)
+        if (InState(self, roles::kHeroJumpState) || self->knockedDown || SkillBusy(self) || self->jumping ||
+            self->skillAnimPlaying || self->dashing)
             return zentu::gen::Finish(it);
         StopStrikes(self);
         StrikeFade(self, roles::kHeroJumpState, 0.04f);
@@ -580,7 +620,8 @@ bool Game_HeroTypeD_U3CJumpU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CJumpU3Ec_Ite
             zentu::gen::NotNull(self->bodySprite)->Flip = left;
             self->launchX = left ? -6.5f : 6.5f;
         }
-        Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 4.5f, 0.35f);
+        Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 4.5f,
+                                                         0.35f);
         return zentu::gen::Yield(it, 1, Wait(0.45f));
     case 1:
         Call_Game_HeroTypeD_UpdateFacing(self);
@@ -594,7 +635,8 @@ bool Game_HeroTypeD_U3CJumpU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CJumpU3Ec_Ite
     }
 }
 
-bool Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     Ai* self = it->m_This;
     switch (it->m_State)
@@ -636,7 +678,8 @@ float AiEffectSeconds(int32_t kind)
 
 // One effect shown on the body: the effect object of the kind and the facing (kind 5 a new copy), parented
 // to the body; its own run hides it again, so overlapping effects each hide their own.
-bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     Ai* self = it->m_This;
     if (it->m_State != 0)
@@ -651,18 +694,21 @@ bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CSho
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, TransformOf(self->body));
     if (it->kind == 5)
     {
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t, left ? VornaEngine_Quaternion_t{0.0f, 180.0f, 0.0f, 0.0f}
-                                                                                  : VornaEngine_Quaternion_t{0.0f, 0.0f, 0.0f, 0.0f});
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
+            t, left ? VornaEngine_Quaternion_t{0.0f, 180.0f, 0.0f, 0.0f}
+                    : VornaEngine_Quaternion_t{0.0f, 0.0f, 0.0f, 0.0f});
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(effect, 1.0f);
     }
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, V3{0.0f, 0.0f, 0.0f});
     SetShown(visual, true);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_HeroTypeD_HoldHitEffect_VornaEngine_GameObject_VornaEngine_GameObject_Single(self, effect, visual, AiEffectSeconds(it->kind)));
+        self, Call_Game_HeroTypeD_HoldHitEffect_VornaEngine_GameObject_VornaEngine_GameObject_Single(
+                  self, effect, visual, AiEffectSeconds(it->kind)));
     return zentu::gen::Finish(it);
 }
 
-bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -682,9 +728,13 @@ bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CHol
 
 // ---- the body's relay ----
 
-void Game_AiHeroEventRelay_ctor(Game_AiHeroEventRelay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_AiHeroEventRelay_ctor(Game_AiHeroEventRelay_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
-void Game_AiHeroEventRelay_OnAnimationEvent_Int32(Game_AiHeroEventRelay_t* self, int32_t eventNumber_, const ZentuMethod*)
+void Game_AiHeroEventRelay_OnAnimationEvent_Int32(Game_AiHeroEventRelay_t* self, int32_t eventNumber_,
+                                                  const ZentuMethod*)
 {
     if (self->hero == nullptr)
     {
@@ -703,18 +753,33 @@ void Game_HeroTypeD_HandleControl_Int32(Ai* self, int32_t code_, const ZentuMeth
     namespace controls = game::hero_controls;
     switch (code_)
     {
-    case controls::kAttack: Call_Game_HeroTypeD_RequestAttack(self); return;
-    case controls::kJump: Call_Game_HeroTypeD_StartAirAttack(self); return;
-    case controls::kDash: Call_Game_HeroTypeD_StartDashAttack(self); return;
-    case controls::kSkill1: Call_Game_HeroTypeD_UseSkill1(self); return;
-    case controls::kSkill2: Call_Game_HeroTypeD_UseSkill2(self); return;
-    case controls::kSkill3: Call_Game_HeroTypeD_UseSkill3(self); return;
-    case controls::kSkill4: Call_Game_HeroTypeD_UseSkill4(self); return;
+    case controls::kAttack:
+        Call_Game_HeroTypeD_RequestAttack(self);
+        return;
+    case controls::kJump:
+        Call_Game_HeroTypeD_StartAirAttack(self);
+        return;
+    case controls::kDash:
+        Call_Game_HeroTypeD_StartDashAttack(self);
+        return;
+    case controls::kSkill1:
+        Call_Game_HeroTypeD_UseSkill1(self);
+        return;
+    case controls::kSkill2:
+        Call_Game_HeroTypeD_UseSkill2(self);
+        return;
+    case controls::kSkill3:
+        Call_Game_HeroTypeD_UseSkill3(self);
+        return;
+    case controls::kSkill4:
+        Call_Game_HeroTypeD_UseSkill4(self);
+        return;
     default:
         if (!self->unknownControlLogged)
         {
             self->unknownControlLogged = true;
-            game::Log(game::Concat({game::Text("HeroTypeD: unknown control code "), game::Decimal(code_), game::Text(", ignored")}));
+            game::Log(game::Concat(
+                {game::Text("HeroTypeD: unknown control code "), game::Decimal(code_), game::Text(", ignored")}));
         }
     }
 }

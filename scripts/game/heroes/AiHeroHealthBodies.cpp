@@ -24,16 +24,23 @@ using RivalHealth = Game_HeroHealthB_t;
 constexpr const char* kRivalPopupPrefix = "-";
 constexpr const char* kRivalDashLogPrefix = "HeroHealthB: dash damage ";
 
-ManagedString* RivalHpText(RivalHealth* self) { return Concat({Decimal(self->hp), Text(kHpSeparator), Decimal(self->maxHp)}); }
+ManagedString* RivalHpText(RivalHealth* self)
+{
+    return Concat({Decimal(self->hp), Text(kHpSeparator), Decimal(self->maxHp)});
+}
 
-bool IsPlayerHitName(ManagedString* name) { return SameText(name, Text(roles::kStrikeHit)) || SameText(name, Text(roles::kDashHit)); }
+bool IsPlayerHitName(ManagedString* name)
+{
+    return SameText(name, Text(roles::kStrikeHit)) || SameText(name, Text(roles::kDashHit));
+}
 
 // The AI hero takes no hit while it is invincible, knocked down, dashing, already taking one, playing a skill
 // or its skill-blocking animation.
 bool RivalCannotBeHit(RivalHealth* self)
 {
     Game_HeroTypeD_t* hero = zentu::gen::NotNull(self->hero);
-    return hero->invincible || hero->knockedDown || hero->dashing || self->hitLocked || SkillBusy(hero) || hero->skillAnimPlaying;
+    return hero->invincible || hero->knockedDown || hero->dashing || self->hitLocked || SkillBusy(hero) ||
+           hero->skillAnimPlaying;
 }
 
 // Stages of the hit intake's run: it ends at once, or yields one frame and ends.
@@ -46,11 +53,13 @@ enum class Intake
 Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
 {
     // 1.-3. The gates: the battle over, the stage cleared, the AI hero not hittable.
-    if (zentu::gen::NotNull(self->battleScreen)->battleOver || zentu::gen::NotNull(self->stageDirector)->stageCleared || RivalCannotBeHit(self))
+    if (zentu::gen::NotNull(self->battleScreen)->battleOver || zentu::gen::NotNull(self->stageDirector)->stageCleared ||
+        RivalCannotBeHit(self))
         return Intake::Done;
     // 4.-5. Only the player's hero's strike and dash hit.
     self->hitDamage = self->baseDamage;
-    ManagedString* name = Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other)));
+    ManagedString* name =
+        Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other)));
     if (!IsPlayerHitName(name))
         return Intake::YieldThenDone;
     // 6. The hit is taken: the flash, and the hit-landed message to every script of the battle manager.
@@ -93,7 +102,8 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
 {
     // 1.-2. The UI root, the battle screen and the director on the battle manager, the AI hero.
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
-    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    GameObject* manager =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->battleScreen = Component<Game_BattleScreenController_t>(manager);
     self->stageDirector = Component<Game_StageDirector_t>(GameObjectOf(zentu::gen::NotNull(self->battleScreen)));
     self->hero = Component<Game_HeroTypeD_t>(GameObjectOf(self));
@@ -104,20 +114,24 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
     // 4. A hit is the player's battle attack scaled for versus mode, to the nearest integer (halves to even).
     Game_GameState_StaticFields* state = Statics_Game_GameState();
     Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
-    self->baseDamage = static_cast<int32_t>(RoundHalfEven(static_cast<float>(stats->battleAttack) * state->versusDamageFactor));
+    self->baseDamage =
+        static_cast<int32_t>(RoundHalfEven(static_cast<float>(stats->battleAttack) * state->versusDamageFactor));
     self->critPermille = stats->battleCritPermille;
     self->hitDamage = self->baseDamage;
     // 5.-6. The opponent's hit points and reduction.
     self->maxHp = Call_Game_GameState_get_VersusHealth();
     self->hp = self->maxHp;
-    self->damageReduction = static_cast<float>(static_cast<double>(Call_Game_GameState_get_VersusDefense()) * 0.001 * 0.3 * state->versusReductionFactor);
+    self->damageReduction = static_cast<float>(static_cast<double>(Call_Game_GameState_get_VersusDefense()) * 0.001 *
+                                               0.3 * state->versusReductionFactor);
     // 7. The icon of the opponent's second item.
-    const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), Call_Game_GameState_get_IntE());
+    const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(
+        zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), Call_Game_GameState_get_IntE());
     auto* icon = Component<Game_AtlasSprite_t>(ChildAt(self->hpGauge, roles::kHealthGaugeIconChild));
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), item.icon);
     // 8. The opponent's level.
     auto* level = Component<Game_UILabel_t>(ChildAt(self->hpGauge, roles::kHealthGaugeLevelChild));
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(level), Concat({Text(kLevelPrefix), Decimal(Call_Game_GameState_get_VersusLevel())}));
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(level),
+                                      Concat({Text(kLevelPrefix), Decimal(Call_Game_GameState_get_VersusLevel())}));
     // 9. The full gauge.
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), RivalHpText(self));
     Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), 1.0f);
@@ -141,7 +155,8 @@ void Game_HeroHealthB_Start(RivalHealth* self, const ZentuMethod*)
 }
 
 // One run per trigger-stay message: the intake, then (on most paths) one frame before it ends.
-bool Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     if (it->m_State == 0 && RunRivalIntake(it->m_This, it->other) == Intake::YieldThenDone)
         return zentu::gen::Yield(it, 1, nullptr);
@@ -152,7 +167,8 @@ bool Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3
 
 // States: 0 the hit; 10 the defeat's wait; 20-21 the strike's waits; 30-31 the dash's knock-down; 1 the
 // release.
-bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_t* it,
+                                                       const ZentuMethod*)
 {
     RivalHealth* self = it->m_This;
     switch (it->m_State)
@@ -162,12 +178,14 @@ bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeH
         hero::PlaySound(roles::kHurtSound);
         StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
         self->hp = self->hp - it->damage < 0 ? 0 : self->hp - it->damage;
-        const float fill = self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
+        const float fill =
+            self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
         Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), fill);
         Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), RivalHpText(self));
         if (self->hp <= 0)
         {
-            Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kBoutWonCoroutine));
+            Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen),
+                                                          Text(roles::kBoutWonCoroutine));
             return zentu::gen::Yield(it, 10, Wait(0.1f));
         }
         if (SameText(self->lastHitterName, Text(roles::kStrikeHit)))
@@ -207,7 +225,8 @@ bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeH
 
 // The damage number: a popup from the shared pool above the body for 1 s, its critical marker shown for a
 // critical hit. No free slot shows none.
-bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator_t* it,
+                                                               const ZentuMethod*)
 {
     RivalHealth* self = it->m_This;
     if (it->m_State != 0)
@@ -219,23 +238,27 @@ bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator_MoveNext(Game_HeroHealthB_
         return zentu::gen::Finish(it);
     Call_Game_UILabel_set_text_String(label, Concat({Text(kRivalPopupPrefix), Decimal(self->hitDamage)}));
     popups::PlayPopupState(popup);
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_HeroHealthB_ReturnPopup_Int32(self, slot));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_HeroHealthB_ReturnPopup_Int32(self, slot));
     return zentu::gen::Finish(it);
 }
 
-bool Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CReturnPopupU3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     return RunReturnPopup(it);
 }
 
-bool Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CRestoreOutlineU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     return RunRestoreOutline(it);
 }
 
 // Status A: the figure green for 0.3 s, the outline black again for the seconds, then the tint half clear
 // and the flag cleared. Nothing in the game starts it yet.
-bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     RivalHealth* self = it->m_This;
     switch (it->m_State)
@@ -275,21 +298,43 @@ namespace
 {
 void ProbeKeep(const char* message)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_VersusEndProbe()->entries, AsObject(Text(message)));
+    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_VersusEndProbe()->entries,
+                                                        AsObject(Text(message)));
     Log(Concat({Text("VersusEndProbe: "), Text(message)}));
 }
 } // namespace
 
-void Game_VersusEndProbe_cctor(const ZentuMethod*) { Statics_Game_VersusEndProbe()->entries = New_System_Collections_ArrayList(); }
-void Game_VersusEndProbe_ctor(Game_VersusEndProbe_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_VersusEndProbe_PlayBoutWon(Game_VersusEndProbe_t*, const ZentuMethod*) { ProbeKeep(roles::kBoutWonCoroutine); }
-void Game_VersusEndProbe_PlayBoutLost(Game_VersusEndProbe_t*, const ZentuMethod*) { ProbeKeep(roles::kBoutLostCoroutine); }
+void Game_VersusEndProbe_cctor(const ZentuMethod*)
+{
+    Statics_Game_VersusEndProbe()->entries = New_System_Collections_ArrayList();
+}
+void Game_VersusEndProbe_ctor(Game_VersusEndProbe_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+void Game_VersusEndProbe_PlayBoutWon(Game_VersusEndProbe_t*, const ZentuMethod*)
+{
+    ProbeKeep(roles::kBoutWonCoroutine);
+}
+void Game_VersusEndProbe_PlayBoutLost(Game_VersusEndProbe_t*, const ZentuMethod*)
+{
+    ProbeKeep(roles::kBoutLostCoroutine);
+}
 
 // ---- The game state's opponent values (AiHeroSkills.decl)
 
 int32_t Game_GameState_get_VersusHealth(const ZentuMethod*) { return Statics_Game_GameState()->s_VersusHealth; }
-void Game_GameState_set_VersusHealth_Int32(int32_t value, const ZentuMethod*) { Statics_Game_GameState()->s_VersusHealth = value; }
+void Game_GameState_set_VersusHealth_Int32(int32_t value, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_VersusHealth = value;
+}
 float Game_GameState_get_VersusDefense(const ZentuMethod*) { return Statics_Game_GameState()->s_VersusDefense; }
-void Game_GameState_set_VersusDefense_Single(float value, const ZentuMethod*) { Statics_Game_GameState()->s_VersusDefense = value; }
+void Game_GameState_set_VersusDefense_Single(float value, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_VersusDefense = value;
+}
 int32_t Game_GameState_get_VersusLevel(const ZentuMethod*) { return Statics_Game_GameState()->s_VersusLevel; }
-void Game_GameState_set_VersusLevel_Int32(int32_t value, const ZentuMethod*) { Statics_Game_GameState()->s_VersusLevel = value; }
+void Game_GameState_set_VersusLevel_Int32(int32_t value, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_VersusLevel = value;
+}

@@ -25,7 +25,10 @@ using game::autopilot::kTurnBack;
 constexpr float kCloseCallDistance = 2.0f;
 constexpr float kIdleSeconds = 5.0f;
 
-float OwnX(Pilot* self) { return Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->ownTransform)).x; }
+float OwnX(Pilot* self)
+{
+    return Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->ownTransform)).x;
+}
 AiHero* HeroOf(Pilot* self) { return zentu::gen::NotNull(self->hero); }
 Game_StageDirector_t* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->stageDirector); }
 
@@ -34,7 +37,8 @@ Game_StageDirector_t* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self-
 // ---- HeroAutoPilot ----
 
 // States: 0 the look-up and the idle wait, 1 armed, then one frame; 2 the end.
-bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_HeroAutoPilot_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_HeroAutoPilot_U3CStartU3Ec_Iterator_t* it,
+                                                       const ZentuMethod*)
 {
     Pilot* self = it->m_This;
     switch (it->m_State)
@@ -101,7 +105,9 @@ void Game_HeroAutoPilot_AcquireTarget(Pilot* self, const ZentuMethod*)
 {
     self->target = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kPlayerTag));
     self->ownPos = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->ownTransform));
-    const float targetX = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->target))).x;
+    const float targetX = Call_VornaEngine_Transform_get_localPosition(
+                              Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->target)))
+                              .x;
     self->dx = targetX - self->ownPos.x;
     if (std::fabs(self->dx) < kCloseCallDistance)
         ++self->closeCount;
@@ -114,10 +120,18 @@ void Game_HeroAutoPilot_TryRandomSkill(Pilot* self, const ZentuMethod*)
     AiHero* hero = HeroOf(self);
     switch (game::autopilot::SkillSlotOfDraw(Call_VornaEngine_Random_Range_Int32_Int32(1, 40)))
     {
-    case 1: Call_Game_HeroTypeD_UseSkill1(hero); break;
-    case 2: Call_Game_HeroTypeD_UseSkill2(hero); break;
-    case 3: Call_Game_HeroTypeD_UseSkill3(hero); break;
-    default: Call_Game_HeroTypeD_UseSkill4(hero); break;
+    case 1:
+        Call_Game_HeroTypeD_UseSkill1(hero);
+        break;
+    case 2:
+        Call_Game_HeroTypeD_UseSkill2(hero);
+        break;
+    case 3:
+        Call_Game_HeroTypeD_UseSkill3(hero);
+        break;
+    default:
+        Call_Game_HeroTypeD_UseSkill4(hero);
+        break;
     }
 }
 

@@ -72,7 +72,8 @@ GameObject* BuffOnMount(Hero* hero, const char* prefab)
 namespace skill_spawner
 {
 template <typename Side>
-bool TripleDashStep(typename Side::Spawner* self, int32_t& state, float& dashDistance, float& toBound, ManagedObject*& wait)
+bool TripleDashStep(typename Side::Spawner* self, int32_t& state, float& dashDistance, float& toBound,
+                    ManagedObject*& wait)
 {
     typename Side::Hero* hero = Side::HeroOf(self);
     switch (state)
@@ -85,7 +86,8 @@ bool TripleDashStep(typename Side::Spawner* self, int32_t& state, float& dashDis
         Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(hero), Text(roles::kHeroDashState), 0.1f);
         SkillSound(roles::kSkillStartSound);
         SetHitName(hero, roles::kDashHit);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(hero->effectSpare), TransformOf(hero->cameraObject));
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(hero->effectSpare),
+                                                                    TransformOf(hero->cameraObject));
         SetLocalPosition(hero->effectSpare, V3{0.0f, 0.0f, 0.0f});
         Call_VornaEngine_GameObject_SetActive_Boolean(hero->effectSpare, true);
         state = 1;
@@ -177,113 +179,127 @@ template bool InvincibilityBuffStep<PlayerSkills>(PlayerSkills::Spawner*, int32_
 template bool InvincibilityBuffStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, GameObject*&, ManagedObject*&);
 } // namespace skill_spawner
 
-bool Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CTripleDashU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
-        return TripleDashStep<PlayerSkills>(self, state, it->dashDistance, it->toBound, wait);
-    });
+    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait)
+                    { return TripleDashStep<PlayerSkills>(self, state, it->dashDistance, it->toBound, wait); });
 }
 
-bool Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
-        Hero* hero = SkillHero(self);
-        switch (state)
-        {
-        case 0:
-            if (hero->jumping)
-                return false;
-            Call_Game_AttackEffectSpawner_CancelHeroActions(self);
-            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, false);
-            Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(hero), Text(roles::kHeroStandingStrikeState), 0.1f);
-            SkillSound(roles::kSkillStartSound);
-            SetHitName(hero, roles::kStandingStrikeHit);
-            SkillDim(self, false);
-            SkillShowCaption(self, 1.8f);
-            it->effect = SkillSpawn(roles::kStandingStrikeEffectPrefab);
-            if (it->effect != nullptr)
-            {
-                SetLocalPosition(it->effect, LocalPosition(hero->body));
-                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(it->effect), TransformOf(hero->body));
-                Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(it->effect, 2.0f);
-            }
-            SkillSound(roles::kSkillStartSound, 1.2f);
-            state = 1;
-            wait = Wait(1.8f);
-            return true;
-        case 1:
-            Call_Game_AttackEffectSpawner_ReleaseSkillSlot(self);
-            state = 2;
-            wait = nullptr;
-            return true;
-        default:
-            return false;
-        }
-    });
+    return SkillRun(it,
+                    [&](Spawner* self, int32_t& state, ManagedObject*& wait)
+                    {
+                        Hero* hero = SkillHero(self);
+                        switch (state)
+                        {
+                        case 0:
+                            if (hero->jumping)
+                                return false;
+                            Call_Game_AttackEffectSpawner_CancelHeroActions(self);
+                            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, false);
+                            Call_VornaEngine_Animator_CrossFade_String_Single(
+                                BodyAnimator(hero), Text(roles::kHeroStandingStrikeState), 0.1f);
+                            SkillSound(roles::kSkillStartSound);
+                            SetHitName(hero, roles::kStandingStrikeHit);
+                            SkillDim(self, false);
+                            SkillShowCaption(self, 1.8f);
+                            it->effect = SkillSpawn(roles::kStandingStrikeEffectPrefab);
+                            if (it->effect != nullptr)
+                            {
+                                SetLocalPosition(it->effect, LocalPosition(hero->body));
+                                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(it->effect),
+                                                                                            TransformOf(hero->body));
+                                Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(it->effect, 2.0f);
+                            }
+                            SkillSound(roles::kSkillStartSound, 1.2f);
+                            state = 1;
+                            wait = Wait(1.8f);
+                            return true;
+                        case 1:
+                            Call_Game_AttackEffectSpawner_ReleaseSkillSlot(self);
+                            state = 2;
+                            wait = nullptr;
+                            return true;
+                        default:
+                            return false;
+                        }
+                    });
 }
 
-bool Game_AttackEffectSpawner_U3CInvincibilityBuffU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CInvincibilityBuffU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CInvincibilityBuffU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CInvincibilityBuffU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) { return InvincibilityBuffStep<PlayerSkills>(self, state, it->effect, wait); });
+    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait)
+                    { return InvincibilityBuffStep<PlayerSkills>(self, state, it->effect, wait); });
 }
 
-bool Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
-        Hero* hero = SkillHero(self);
-        switch (state)
-        {
-        case 0:
-            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, true);
-            SkillDisableButton(hero->skillButton2);
-            SkillShowCaption(self, 2.5f);
-            it->attackFactor = std::max(hero->attackFactor * 0.5f + 0.2f, 0.5f);
-            it->moveFactor = std::max(hero->moveFactor * 0.5f + 0.2f, 0.5f);
-            Statics_Game_PlayerAutoPilot()->autoBattleInterval = it->attackFactor * 0.3f;
-            hero->attackFactor = it->attackFactor;
-            hero->attackAnimSpeed = 2.0f - it->attackFactor;
-            hero->moveFactor = it->moveFactor;
-            hero->moveAnimSpeed = 2.0f - it->moveFactor;
-            it->effect = BuffOnMount(hero, roles::kHasteEffectPrefab);
-            state = 1;
-            wait = Wait(self->skillPower);
-            return true;
-        case 1:
-            SkillDestroy(it->effect);
-            HasteRestoreFactors(hero);
-            state = 2;
-            wait = nullptr;
-            return true;
-        default:
-            return false;
-        }
-    });
+    return SkillRun(it,
+                    [&](Spawner* self, int32_t& state, ManagedObject*& wait)
+                    {
+                        Hero* hero = SkillHero(self);
+                        switch (state)
+                        {
+                        case 0:
+                            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, true);
+                            SkillDisableButton(hero->skillButton2);
+                            SkillShowCaption(self, 2.5f);
+                            it->attackFactor = std::max(hero->attackFactor * 0.5f + 0.2f, 0.5f);
+                            it->moveFactor = std::max(hero->moveFactor * 0.5f + 0.2f, 0.5f);
+                            Statics_Game_PlayerAutoPilot()->autoBattleInterval = it->attackFactor * 0.3f;
+                            hero->attackFactor = it->attackFactor;
+                            hero->attackAnimSpeed = 2.0f - it->attackFactor;
+                            hero->moveFactor = it->moveFactor;
+                            hero->moveAnimSpeed = 2.0f - it->moveFactor;
+                            it->effect = BuffOnMount(hero, roles::kHasteEffectPrefab);
+                            state = 1;
+                            wait = Wait(self->skillPower);
+                            return true;
+                        case 1:
+                            SkillDestroy(it->effect);
+                            HasteRestoreFactors(hero);
+                            state = 2;
+                            wait = nullptr;
+                            return true;
+                        default:
+                            return false;
+                        }
+                    });
 }
 
-bool Game_AttackEffectSpawner_U3CDoubleDamageBuffU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CDoubleDamageBuffU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CDoubleDamageBuffU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CDoubleDamageBuffU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
-        Hero* hero = SkillHero(self);
-        switch (state)
-        {
-        case 0:
-            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, true);
-            hero->doubleDamage = true;
-            SkillDisableButton(hero->skillButton2);
-            SkillShowCaption(self, 2.5f);
-            Call_VornaEngine_Component_SendMessage_String_Object(zentu::gen::NotNull(hero->health), Text(roles::kStatusMessageCoroutine), BoxInt(4));
-            it->effect = BuffOnMount(hero, roles::kDoubleDamageEffectPrefab);
-            state = 1;
-            wait = Wait(self->skillPower);
-            return true;
-        case 1:
-            hero->doubleDamage = false;
-            SkillDestroy(it->effect);
-            state = 2;
-            wait = nullptr;
-            return true;
-        default:
-            return false;
-        }
-    });
+    return SkillRun(it,
+                    [&](Spawner* self, int32_t& state, ManagedObject*& wait)
+                    {
+                        Hero* hero = SkillHero(self);
+                        switch (state)
+                        {
+                        case 0:
+                            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, true);
+                            hero->doubleDamage = true;
+                            SkillDisableButton(hero->skillButton2);
+                            SkillShowCaption(self, 2.5f);
+                            Call_VornaEngine_Component_SendMessage_String_Object(
+                                zentu::gen::NotNull(hero->health), Text(roles::kStatusMessageCoroutine), BoxInt(4));
+                            it->effect = BuffOnMount(hero, roles::kDoubleDamageEffectPrefab);
+                            state = 1;
+                            wait = Wait(self->skillPower);
+                            return true;
+                        case 1:
+                            hero->doubleDamage = false;
+                            SkillDestroy(it->effect);
+                            state = 2;
+                            wait = nullptr;
+                            return true;
+                        default:
+                            return false;
+                        }
+                    });
 }

@@ -43,10 +43,15 @@ inline VornaEngine_Color_t EffectColour() { return Call_Game_GameState_GetSkillC
 
 inline ManagedObject* HeroComponent(GameObject* o, int32_t type)
 {
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), game::TypeObjectOf(type)));
+    return reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), game::TypeObjectOf(type)));
 }
 
-template <typename H> bool FacesLeft(H* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
+template <typename H>
+bool FacesLeft(H* self)
+{
+    return zentu::gen::NotNull(self->bodySprite)->Flip;
+}
 
 // A copy of the prefab under the resources' path (a missing prefab raises the null-reference error).
 GameObject* Instantiated(const char* prefabPath);
@@ -67,8 +72,8 @@ void MakeEffects(H* self, VornaEngine_Color_t colour)
     self->effectKind5 = Instantiated(game::roles::kKind5Prefab);
     self->effectKind6 = Instantiated(game::roles::kEffect6Prefab);
     self->effectSpare = Instantiated(game::roles::kEffectSparePrefab);
-    for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind10Right, self->effectKind10Left, self->effectKind2Right,
-                               self->effectKind2Left})
+    for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind10Right,
+                               self->effectKind10Left, self->effectKind2Right, self->effectKind2Left})
         TintEffect(effect, colour);
 }
 
@@ -86,8 +91,10 @@ template <typename H>
 void MakeSpeechBubble(H* self, GameObject* on)
 {
     GameObject* bubbleTemplate = ChildAt(self->uiRoot, game::roles::kSpeechBubbleChild);
-    self->speechBubble = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(zentu::gen::NotNull(self->speechBubble)), TransformOf(on));
+    self->speechBubble = IsInst_VornaEngine_GameObject(
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(zentu::gen::NotNull(self->speechBubble)),
+                                                                TransformOf(on));
 }
 // The finished battle's frame: the camera zooms in by 3 a second while its size is 3.2 or more (it stops just
 // under), and slow motion wears off by 3 a second up to full speed and no further (a battle that goes on,
@@ -116,8 +123,10 @@ void ShowBubble(H* self)
     // body's own units the bubble's frame spread 75 units wide over the whole view as a pale band.
     constexpr float kDesignUnit = 0.04f;
     Transform* bubble = TransformOf(self->speechBubble);
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(bubble, V3{dir * 0.34f * kDesignUnit, 0.34f * kDesignUnit, 1.0f});
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(bubble, V3{dir * 30.5f * kDesignUnit, 14.7f * kDesignUnit, -0.34f * kDesignUnit});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
+        bubble, V3{dir * 0.34f * kDesignUnit, 0.34f * kDesignUnit, 1.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        bubble, V3{dir * 30.5f * kDesignUnit, 14.7f * kDesignUnit, -0.34f * kDesignUnit});
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(labelObject), V3{dir, 1.0f, 1.0f});
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), self->speechText);
     game::SetShown(self->speechBubble, true);
@@ -169,8 +178,14 @@ float DashDistance(H* self)
 }
 
 // The jump movers' arcs (the player's hero moves the screen's player object, the AI hero its own).
-inline void ArcJump(Game_PlayerJumpArc_t* mover, float dx, float dy, float seconds) { Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(mover), dx, dy, seconds); }
-inline void ArcJump(Game_RiderJumpArc_t* mover, float dx, float dy, float seconds) { Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(mover), dx, dy, seconds); }
+inline void ArcJump(Game_PlayerJumpArc_t* mover, float dx, float dy, float seconds)
+{
+    Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(mover), dx, dy, seconds);
+}
+inline void ArcJump(Game_RiderJumpArc_t* mover, float dx, float dy, float seconds)
+{
+    Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(mover), dx, dy, seconds);
+}
 
 // A sound effect at the origin with the manager's default volume and pitch.
 void PlaySound(const char* name);
@@ -178,23 +193,53 @@ void PlaySound(const char* name);
 void TweenLocal(GameObject* o, bool by, const char* axis, float value, float seconds, const char* ease);
 void TweenShotTo(GameObject* shot, float x, float y);
 
-template <typename H> Game_BattleScreenController_t* ScreenOf(H* self) { return zentu::gen::NotNull(self->battleScreen); }
-template <typename H> bool Frozen(H* self) { return self->health != nullptr && self->health->frozen; }
-template <typename H> bool SkillBusy(H* self) { return self->skill1Busy || self->skill2Busy || self->skill3Busy || self->skill4Busy; }
-template <typename H> VornaEngine_Animator_t* BodyAnimator(H* self) { return zentu::gen::NotNull(self->bodyAnimator); }
-template <typename H> void SetBool(H* self, const char* parameter, bool value)
+template <typename H>
+Game_BattleScreenController_t* ScreenOf(H* self)
+{
+    return zentu::gen::NotNull(self->battleScreen);
+}
+template <typename H>
+bool Frozen(H* self)
+{
+    return self->health != nullptr && self->health->frozen;
+}
+template <typename H>
+bool SkillBusy(H* self)
+{
+    return self->skill1Busy || self->skill2Busy || self->skill3Busy || self->skill4Busy;
+}
+template <typename H>
+VornaEngine_Animator_t* BodyAnimator(H* self)
+{
+    return zentu::gen::NotNull(self->bodyAnimator);
+}
+template <typename H>
+void SetBool(H* self, const char* parameter, bool value)
 {
     Call_VornaEngine_Animator_SetBool_String_Boolean(BodyAnimator(self), game::Text(parameter), value);
 }
-template <typename H> void SetAnimatorSpeed(H* self, float speed) { Call_VornaEngine_Animator_set_speed_Single(BodyAnimator(self), speed); }
-template <typename H> void CrossFade(H* self, int32_t state, float seconds) { Call_VornaEngine_Animator_CrossFade_Int32_Single(BodyAnimator(self), state, seconds); }
-template <typename H> void PlayState(H* self, int32_t state) { Call_VornaEngine_Animator_Play_Int32_Int32_Single(BodyAnimator(self), state, 0, 0.0f); }
+template <typename H>
+void SetAnimatorSpeed(H* self, float speed)
+{
+    Call_VornaEngine_Animator_set_speed_Single(BodyAnimator(self), speed);
+}
+template <typename H>
+void CrossFade(H* self, int32_t state, float seconds)
+{
+    Call_VornaEngine_Animator_CrossFade_Int32_Single(BodyAnimator(self), state, seconds);
+}
+template <typename H>
+void PlayState(H* self, int32_t state)
+{
+    Call_VornaEngine_Animator_Play_Int32_Int32_Single(BodyAnimator(self), state, 0, 0.0f);
+}
 // Names the strike box for the hit it now carries. The box is an always-present trigger, and an enemy takes a
 // hit only as something enters it: an enemy that already stands inside the box (one that walked in while the
 // hero stood idle, or one a strike's lunge reached) would never be entered again. So a strike's hit (every
 // name but the default one, which the animation events give between strikes) renews the box's contacts: the
 // collider goes off and on, a new shape that the next physics step finds entering every enemy it overlaps.
-template <typename H> void SetHitName(H* self, const char* hit)
+template <typename H>
+void SetHitName(H* self, const char* hit)
 {
     GameObject* box = zentu::gen::NotNull(self->hitbox);
     Call_VornaEngine_Object_set_name_String(box, game::Text(hit));
@@ -207,37 +252,51 @@ template <typename H> void SetHitName(H* self, const char* hit)
     }
 }
 // Starts one of the hero's effects by kind (the hit effect coroutine).
-inline void Effect(void* self, int32_t kind) { StartCoroutineNamed(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind)); }
+inline void Effect(void* self, int32_t kind)
+{
+    StartCoroutineNamed(self, game::roles::kHitEffectCoroutine, game::BoxInt(kind));
+}
 // The sign of the move input as one of three lunges: right, left or none.
-template <typename H> float ByInput(H* self, float amount) { return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f); }
+template <typename H>
+float ByInput(H* self, float amount)
+{
+    return self->moveInput > 0.0f ? amount : (self->moveInput < 0.0f ? -amount : 0.0f);
+}
 
 // A skill slot's button, overlay, skill id, cool-down, cool-down clock and busy flag, for a slot of 1 to 4.
-template <typename H> GameObject* SlotButton(H* self, int slot)
+template <typename H>
+GameObject* SlotButton(H* self, int slot)
 {
     GameObject* buttons[] = {self->skillButton1, self->skillButton2, self->skillButton3, self->skillButton4};
     return buttons[slot - 1];
 }
-template <typename H> Game_AtlasSprite_t* SlotOverlay(H* self, int slot)
+template <typename H>
+Game_AtlasSprite_t* SlotOverlay(H* self, int slot)
 {
-    Game_AtlasSprite_t* overlays[] = {self->skill1Overlay, self->skill2Overlay, self->skill3Overlay, self->skill4Overlay};
+    Game_AtlasSprite_t* overlays[] = {self->skill1Overlay, self->skill2Overlay, self->skill3Overlay,
+                                      self->skill4Overlay};
     return overlays[slot - 1];
 }
-template <typename H> int32_t& SlotSkillId(H* self, int slot)
+template <typename H>
+int32_t& SlotSkillId(H* self, int slot)
 {
     int32_t* ids[] = {&self->skill1Id, &self->skill2Id, &self->skill3Id, &self->skill4Id};
     return *ids[slot - 1];
 }
-template <typename H> float& SlotCoolDown(H* self, int slot)
+template <typename H>
+float& SlotCoolDown(H* self, int slot)
 {
     float* values[] = {&self->skill1CoolDown, &self->skill2CoolDown, &self->skill3CoolDown, &self->skill4CoolDown};
     return *values[slot - 1];
 }
-template <typename H> float& SlotElapsed(H* self, int slot)
+template <typename H>
+float& SlotElapsed(H* self, int slot)
 {
     float* values[] = {&self->skill1Elapsed, &self->skill2Elapsed, &self->skill3Elapsed, &self->skill4Elapsed};
     return *values[slot - 1];
 }
-template <typename H> bool& SlotBusy(H* self, int slot)
+template <typename H>
+bool& SlotBusy(H* self, int slot)
 {
     bool* flags[] = {&self->skill1Busy, &self->skill2Busy, &self->skill3Busy, &self->skill4Busy};
     return *flags[slot - 1];
@@ -250,11 +309,23 @@ inline void HeroUpdateFacing(Rival* self) { Call_Game_HeroTypeD_UpdateFacing(sel
 inline void HeroReturnToIdle(Hero* self) { Call_Game_HeroBase_ReturnToIdle(self); }
 inline void HeroReturnToIdle(Standalone* self) { Call_Game_HeroTypeA_ReturnToIdle(self); }
 inline void HeroReturnToIdle(Rival* self) { Call_Game_HeroTypeD_ReturnToIdle(self); }
-inline void HeroSay(Hero* self, zentu::vm::ManagedString* text, float seconds) { Call_Game_HeroBase_Say_String_Single(self, text, seconds); }
-inline void HeroSay(Standalone* self, zentu::vm::ManagedString* text, float seconds) { Call_Game_HeroTypeA_Say_String_Single(self, text, seconds); }
-inline void HeroSay(Rival* self, zentu::vm::ManagedString* text, float seconds) { Call_Game_HeroTypeD_Say_String_Single(self, text, seconds); }
+inline void HeroSay(Hero* self, zentu::vm::ManagedString* text, float seconds)
+{
+    Call_Game_HeroBase_Say_String_Single(self, text, seconds);
+}
+inline void HeroSay(Standalone* self, zentu::vm::ManagedString* text, float seconds)
+{
+    Call_Game_HeroTypeA_Say_String_Single(self, text, seconds);
+}
+inline void HeroSay(Rival* self, zentu::vm::ManagedString* text, float seconds)
+{
+    Call_Game_HeroTypeD_Say_String_Single(self, text, seconds);
+}
 inline bool HeroInState(Hero* self, int32_t hash) { return Call_Game_HeroBase_IsInAnimatorState_Int32(self, hash); }
-inline bool HeroInState(Standalone* self, int32_t hash) { return Call_Game_HeroTypeA_IsInAnimatorState_Int32(self, hash); }
+inline bool HeroInState(Standalone* self, int32_t hash)
+{
+    return Call_Game_HeroTypeA_IsInAnimatorState_Int32(self, hash);
+}
 inline void HeroPlaySkillAnimation(Hero* self) { Call_Game_HeroBase_PlaySkillAnimation(self); }
 inline void HeroPlaySkillAnimation(Standalone* self) { Call_Game_HeroTypeA_PlaySkillAnimation(self); }
 inline void HeroSetupSkillSlots(Hero* self) { Call_Game_HeroBase_SetupSkillSlots(self); }
@@ -374,22 +445,35 @@ void AnimationEvent(H* self, int32_t kind)
 // The hero's code over its class (HeroBaseBodies.cpp, for the hero base and the standalone hero): the
 // start-up and the skill slots, the per-frame update, a skill press, the return to idle and the reset for
 // the result, the skill animation, the combo counter, the hit reaction, the skill panel's slide.
-template <typename H> void StartUp(H* self);
-template <typename H> void SetUpSkillSlots(H* self);
-template <typename H> void FrameUpdate(H* self);
-template <typename H> void UseSlotSkill(H* self, int slot);
-template <typename H> void BackToIdle(H* self);
-template <typename H> void ResetPose(H* self, int32_t mode);
-template <typename H> void StartSkillAnimation(H* self);
-template <typename H> void CountHit(H* self);
-template <typename H> void HurtReaction(H* self);
-template <typename H> void SlideSkillPanel(H* self, bool show);
-template <typename H> bool InAnimatorState(H* self, int32_t stateHash)
+template <typename H>
+void StartUp(H* self);
+template <typename H>
+void SetUpSkillSlots(H* self);
+template <typename H>
+void FrameUpdate(H* self);
+template <typename H>
+void UseSlotSkill(H* self, int slot);
+template <typename H>
+void BackToIdle(H* self);
+template <typename H>
+void ResetPose(H* self, int32_t mode);
+template <typename H>
+void StartSkillAnimation(H* self);
+template <typename H>
+void CountHit(H* self);
+template <typename H>
+void HurtReaction(H* self);
+template <typename H>
+void SlideSkillPanel(H* self, bool show);
+template <typename H>
+bool InAnimatorState(H* self, int32_t stateHash)
 {
-    VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(BodyAnimator(self), 0);
+    VornaEngine_AnimatorStateInfo_t info =
+        Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(BodyAnimator(self), 0);
     return Call_VornaEngine_AnimatorStateInfo_get_nameHash(&info) == stateHash;
 }
-template <typename H> void FaceTheInput(H* self)
+template <typename H>
+void FaceTheInput(H* self)
 {
     if (self->moveInput != 0.0f)
         zentu::gen::NotNull(self->bodySprite)->Flip = self->moveInput < 0.0f;
@@ -397,20 +481,30 @@ template <typename H> void FaceTheInput(H* self)
 
 // Stops the running strikes by name (each only when its flag is set), clearing the flags as the jump, the
 // dash and the hit reaction do.
-template <typename H> void StopStrikes(H* self);
+template <typename H>
+void StopStrikes(H* self);
 
 // The coroutines' steps: one step at its state, true while it goes on; `wait` receives the object to yield
 // (a wait, or none for one frame). The jump and the dash (HeroBaseBodies.cpp), the speech bubble and the hit
 // effect; the melee combo's input and four strikes (HeroTypeBodies.cpp).
-template <typename H> bool JumpStep(H* self, int32_t& state, ManagedObject*& wait);
-template <typename H> bool DashStep(H* self, int32_t& state, ManagedObject*& wait);
-template <typename H> bool SpeechBubbleStep(H* self, float seconds, int32_t& state, ManagedObject*& wait);
-template <typename H> bool HitEffectStep(H* self, int32_t kind, int32_t& state, ManagedObject*& wait);
-template <typename H> bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait);
-template <typename H> bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
-template <typename H> bool FollowUpStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
-template <typename H> bool SecondStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
-template <typename H> bool ThirdStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H>
+bool JumpStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H>
+bool DashStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H>
+bool SpeechBubbleStep(H* self, float seconds, int32_t& state, ManagedObject*& wait);
+template <typename H>
+bool HitEffectStep(H* self, int32_t kind, int32_t& state, ManagedObject*& wait);
+template <typename H>
+bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H>
+bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H>
+bool FollowUpStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H>
+bool SecondStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
+template <typename H>
+bool ThirdStrikeStep(H* self, int32_t& state, ManagedObject*& wait);
 
 // Runs a coroutine step on a generated iterator: yields what the step asks, or finishes. The step gets the
 // iterator's hero (a hero type's iterator passes its hero base).

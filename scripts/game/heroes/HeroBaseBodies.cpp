@@ -36,7 +36,10 @@ bool KeyDown(int32_t key) { return Call_VornaEngine_Input_GetKeyDown_VornaEngine
 bool KeyUp(int32_t key) { return Call_VornaEngine_Input_GetKeyUp_VornaEngine_KeyCode(key); }
 
 VornaEngine_Collider_t* ColliderOf(GameObject* o) { return Component<VornaEngine_Collider_t>(o); }
-void EnableCollider(GameObject* button, bool enabled) { Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOf(button)), enabled); }
+void EnableCollider(GameObject* button, bool enabled)
+{
+    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOf(button)), enabled);
+}
 
 Game_AtlasSprite_t* SpriteOf(GameObject* o) { return Component<Game_AtlasSprite_t>(o); }
 
@@ -46,14 +49,16 @@ std::string SlotName(int slot) { return std::string(roles::kSkillButtonPrefix) +
 GameObject* Instantiated(const char* prefabPath)
 {
     VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
-    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
+    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
 }
 
 void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
 {
     GameObject* visual = ChildAt(effect, roles::kEffectVisualChild);
     auto* renderer = Component<VornaEngine_Renderer_t>(visual);
-    Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
+    Call_VornaEngine_Material_set_color_VornaEngine_Color(
+        Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
 }
 
 void ZoomInAfterBattle(GameObject* cameraObject, float dt)
@@ -112,7 +117,8 @@ void TweenShotTo(GameObject* shot, float x, float y)
     Put(pairs, 2, roles::kTweenLocalKey, BoxBool(true));
     Put(pairs, 3, roles::kTweenEaseKey, AsObject(Text(roles::kShotEase)));
     PutFloat(pairs, 4, roles::kTweenTimeKey, 0.2f);
-    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(shot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        shot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }
 
 namespace
@@ -171,7 +177,8 @@ bool JumpStep(H* self, int32_t& state, ManagedObject*& wait)
             zentu::gen::NotNull(self->bodySprite)->Flip = left;
             self->launchX = left ? -6.5f : 6.5f;
         }
-        Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 4.5f, 0.35f);
+        Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 4.5f,
+                                                          0.35f);
         state = 1;
         wait = Wait(0.45f);
         return true;
@@ -199,7 +206,8 @@ bool DashStep(H* self, int32_t& state, ManagedObject*& wait)
     {
     case 0:
     {
-        if (Frozen(self) || self->dashing || self->jumping || self->skillAnimPlaying || self->hitInvulnerable || SkillBusy(self))
+        if (Frozen(self) || self->dashing || self->jumping || self->skillAnimPlaying || self->hitInvulnerable ||
+            SkillBusy(self))
             return false;
         HideShownEffect(self);
         self->dashing = true;
@@ -262,9 +270,9 @@ void FrameUpdate(H* self)
         if (!SlotBusy(self, slot))
             SlotElapsed(self, slot) += dt;
     for (int slot = 1; slot <= 4; ++slot)
-        Call_Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(SlotSkillId(self, slot), SlotButton(self, slot),
-                                                                                                          SlotOverlay(self, slot), SlotElapsed(self, slot),
-                                                                                                          SlotCoolDown(self, slot));
+        Call_Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(
+            SlotSkillId(self, slot), SlotButton(self, slot), SlotOverlay(self, slot), SlotElapsed(self, slot),
+            SlotCoolDown(self, slot));
     // 5. The bound in the facing direction (strictly beyond it).
     const float x = LocalPosition(self->body).x;
     self->blockedByBound = FacesLeft(self) ? x < self->leftBound : x > self->rightBound;
@@ -305,8 +313,8 @@ void FrameUpdate(H* self)
     if ((KeyUp(kKeyA) && !downD) || (KeyUp(kKeyD) && !downA))
         SetLocalPosition(self->joystickKnob, V3{0.0f, 0.0f, 0.0f});
     // 11. An action runs: it owns the body.
-    if (self->followUpQueued || self->attackStep1Running || self->attackStep2Queued || self->attackStep3Queued || self->jumping || self->dashing ||
-        self->skillAnimPlaying || SkillBusy(self))
+    if (self->followUpQueued || self->attackStep1Running || self->attackStep2Queued || self->attackStep3Queued ||
+        self->jumping || self->dashing || self->skillAnimPlaying || SkillBusy(self))
         return;
     // 12. Walking (the first 0.1 s) then running, or back to idle.
     if (self->moving)
@@ -325,7 +333,8 @@ void FrameUpdate(H* self)
             self->moveSpeed = self->moveAnimSpeed * 10.0f;
         }
         if (!self->blockedByBound)
-            Call_VornaEngine_Transform_Translate_Single_Single_Single(TransformOf(self->body), (FacesLeft(self) ? -1.0f : 1.0f) * dt * self->moveSpeed, 0.0f, 0.0f);
+            Call_VornaEngine_Transform_Translate_Single_Single_Single(
+                TransformOf(self->body), (FacesLeft(self) ? -1.0f : 1.0f) * dt * self->moveSpeed, 0.0f, 0.0f);
     }
     else
         HeroReturnToIdle(self);
@@ -384,8 +393,8 @@ void StartUp(H* self)
     // 11.-12. The ten effects, the strikes' effects in the effect colour.
     MakeEffects(self, EffectColour());
     // 13. The textures warmed before they are first drawn.
-    for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind2Right, self->effectKind2Left, self->effectKind4, self->effectKind6,
-                               self->effectSpare})
+    for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind2Right,
+                               self->effectKind2Left, self->effectKind4, self->effectKind6, self->effectSpare})
         Call_Game_MaterialWarmup_TouchMainTextures_VornaEngine_GameObject(effect);
     // 14. Kind 5 is made anew at each use.
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(self->effectKind5, 1.0f);
@@ -409,7 +418,8 @@ void SetUpSkillSlots(H* self)
     for (int slot = 1; slot <= 4; ++slot)
     {
         icons[slot - 1] = SpriteOf(ChildAt(SlotButton(self, slot), roles::kSkillIconChild));
-        records[slot - 1] = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), SlotSkillId(self, slot));
+        records[slot - 1] = Call_Game_SkillTable_GetRecord_Int32(
+            zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), SlotSkillId(self, slot));
     }
     // 4. The cool-down factor of the stats, logged.
     const float factor = 1.0f - Call_Game_PlayerStats_CalcCooldownReduction();
@@ -465,7 +475,8 @@ template <typename H>
 void BackToIdle(H* self)
 {
     Game_BattleScreenController_t* screen = ScreenOf(self);
-    if (SkillBusy(self) || self->hitInvulnerable || self->dashing || screen->battleOver || screen->timeUp || Frozen(self))
+    if (SkillBusy(self) || self->hitInvulnerable || self->dashing || screen->battleOver || screen->timeUp ||
+        Frozen(self))
         return;
     SetLocalPosition(self->body, V3{LocalPosition(self->body).x, 0.0f, 0.0f});
     SetAnimatorSpeed(self, 1.0f);
@@ -485,8 +496,8 @@ void BackToIdle(H* self)
 template <typename H>
 void ResetPose(H* self, int32_t mode)
 {
-    for (const char* name : {roles::kFollowUpAttackCoroutine, roles::kFirstAttackCoroutine, roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine,
-                             roles::kJumpCoroutine})
+    for (const char* name : {roles::kFollowUpAttackCoroutine, roles::kFirstAttackCoroutine,
+                             roles::kSecondAttackCoroutine, roles::kThirdAttackCoroutine, roles::kJumpCoroutine})
         StopCoroutineNamed(self, name);
     self->skillAnimPlaying = false;
     self->jumping = false;
@@ -527,7 +538,8 @@ void CountHit(H* self)
     self->comboCount += 1;
     self->comboStreak += 1;
     if (self->cameraController != nullptr)
-        Call_VornaEngine_Component_SendMessage_String_Object(self->cameraController, Text(roles::kCameraShakeMessage), BoxFloat(0.16f));
+        Call_VornaEngine_Component_SendMessage_String_Object(self->cameraController, Text(roles::kCameraShakeMessage),
+                                                             BoxFloat(0.16f));
     if (self->comboThreshold < self->comboStreak)
         self->comboReady = true;
     if (Call_Game_GameState_get_FlagC())
@@ -633,8 +645,9 @@ bool HitEffectStep(H* self, int32_t kind, int32_t& state, ManagedObject*& wait)
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(self->effectTransform, TransformOf(self->body));
         if (kind == 5)
         {
-            Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->effectTransform, left ? VornaEngine_Quaternion_t{0.0f, 180.0f, 0.0f, 0.0f}
-                                                                                                           : VornaEngine_Quaternion_t{0.0f, 0.0f, 0.0f, 0.0f});
+            Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
+                self->effectTransform, left ? VornaEngine_Quaternion_t{0.0f, 180.0f, 0.0f, 0.0f}
+                                            : VornaEngine_Quaternion_t{0.0f, 0.0f, 0.0f, 0.0f});
             Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(effect, 0.5f);
         }
         Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(self->effectTransform, V3{0.0f, 0.0f, 0.0f});
@@ -661,30 +674,38 @@ void HeroUseSkill(Hero* self, int slot)
 {
     switch (slot)
     {
-    case 1: Call_Game_HeroBase_UseSkill1(self); break;
-    case 2: Call_Game_HeroBase_UseSkill2(self); break;
-    case 3: Call_Game_HeroBase_UseSkill3(self); break;
-    default: Call_Game_HeroBase_UseSkill4(self); break;
+    case 1:
+        Call_Game_HeroBase_UseSkill1(self);
+        break;
+    case 2:
+        Call_Game_HeroBase_UseSkill2(self);
+        break;
+    case 3:
+        Call_Game_HeroBase_UseSkill3(self);
+        break;
+    default:
+        Call_Game_HeroBase_UseSkill4(self);
+        break;
     }
 }
 void HeroAttackKey(Hero* self) { Call_Game_HeroBase_StartAttack(self); }
 
 // The hero's code for both of its classes.
-#define HERO_CODE_FOR(H)                                                                                                                                        \
-    template void StopStrikes<H>(H*);                                                                                                                          \
-    template bool JumpStep<H>(H*, int32_t&, ManagedObject*&);                                                                                                  \
-    template bool DashStep<H>(H*, int32_t&, ManagedObject*&);                                                                                                  \
-    template void FrameUpdate<H>(H*);                                                                                                                          \
-    template void StartUp<H>(H*);                                                                                                                              \
-    template void SetUpSkillSlots<H>(H*);                                                                                                                      \
-    template void UseSlotSkill<H>(H*, int);                                                                                                                    \
-    template void BackToIdle<H>(H*);                                                                                                                           \
-    template void ResetPose<H>(H*, int32_t);                                                                                                                   \
-    template void StartSkillAnimation<H>(H*);                                                                                                                  \
-    template void CountHit<H>(H*);                                                                                                                             \
-    template void HurtReaction<H>(H*);                                                                                                                         \
-    template void SlideSkillPanel<H>(H*, bool);                                                                                                                \
-    template bool SpeechBubbleStep<H>(H*, float, int32_t&, ManagedObject*&);                                                                                   \
+#define HERO_CODE_FOR(H)                                                                                               \
+    template void StopStrikes<H>(H*);                                                                                  \
+    template bool JumpStep<H>(H*, int32_t&, ManagedObject*&);                                                          \
+    template bool DashStep<H>(H*, int32_t&, ManagedObject*&);                                                          \
+    template void FrameUpdate<H>(H*);                                                                                  \
+    template void StartUp<H>(H*);                                                                                      \
+    template void SetUpSkillSlots<H>(H*);                                                                              \
+    template void UseSlotSkill<H>(H*, int);                                                                            \
+    template void BackToIdle<H>(H*);                                                                                   \
+    template void ResetPose<H>(H*, int32_t);                                                                           \
+    template void StartSkillAnimation<H>(H*);                                                                          \
+    template void CountHit<H>(H*);                                                                                     \
+    template void HurtReaction<H>(H*);                                                                                 \
+    template void SlideSkillPanel<H>(H*, bool);                                                                        \
+    template bool SpeechBubbleStep<H>(H*, float, int32_t&, ManagedObject*&);                                           \
     template bool HitEffectStep<H>(H*, int32_t, int32_t&, ManagedObject*&);
 HERO_CODE_FOR(Hero)
 HERO_CODE_FOR(Standalone)
@@ -697,8 +718,9 @@ void Game_HeroBase_Start(Hero* self, const ZentuMethod*) { StartUp(self); }
 void Game_HeroBase_Restart(Hero* self, const ZentuMethod*) { StartUp(self); }
 void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*) { SetUpSkillSlots(self); }
 
-void Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(int32_t skillId_, GameObject* button_, Game_AtlasSprite_t* overlay_,
-                                                                                                    float elapsed_, float coolDown_, const ZentuMethod*)
+void Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(
+    int32_t skillId_, GameObject* button_, Game_AtlasSprite_t* overlay_, float elapsed_, float coolDown_,
+    const ZentuMethod*)
 {
     if (skillId_ < 1)
         return;
@@ -713,10 +735,16 @@ void Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSp
 
 void Game_HeroBase_UpdateFacing(Hero* self, const ZentuMethod*) { FaceTheInput(self); }
 bool Game_HeroBase_IsUsingSkill(Hero* self, const ZentuMethod*) { return SkillBusy(self); }
-bool Game_HeroBase_IsInAnimatorState_Int32(Hero* self, int32_t stateHash_, const ZentuMethod*) { return InAnimatorState(self, stateHash_); }
+bool Game_HeroBase_IsInAnimatorState_Int32(Hero* self, int32_t stateHash_, const ZentuMethod*)
+{
+    return InAnimatorState(self, stateHash_);
+}
 void Game_HeroBase_FrameUpdate(Hero* self, const ZentuMethod*) { FrameUpdate(self); }
 
-void Game_HeroBase_StartAttack(Hero* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kAttackInputCoroutine, BoxFloat(0.0f)); }
+void Game_HeroBase_StartAttack(Hero* self, const ZentuMethod*)
+{
+    StartCoroutineNamed(self, roles::kAttackInputCoroutine, BoxFloat(0.0f));
+}
 void Game_HeroBase_StartDash(Hero* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kDashCoroutine); }
 void Game_HeroBase_StartJump(Hero* self, const ZentuMethod*) { StartCoroutineNamed(self, roles::kJumpCoroutine); }
 void Game_HeroBase_StartActionA(Hero* self, const ZentuMethod*) { Game_HeroBase_StartJump(self, nullptr); }
@@ -731,24 +759,39 @@ void Game_HeroBase_ResetForResult_Int32(Hero* self, int32_t mode_, const ZentuMe
 void Game_HeroBase_PlaySkillAnimation(Hero* self, const ZentuMethod*) { StartSkillAnimation(self); }
 void Game_HeroBase_RegisterHit(Hero* self, const ZentuMethod*) { CountHit(self); }
 void Game_HeroBase_OnHurt(Hero* self, const ZentuMethod*) { HurtReaction(self); }
-void Game_HeroBase_DimScreen_Boolean(Hero* self, bool undim_, const ZentuMethod*) { Call_Game_BattleScreenController_FadeSkillOverlay_Boolean(ScreenOf(self), undim_); }
+void Game_HeroBase_DimScreen_Boolean(Hero* self, bool undim_, const ZentuMethod*)
+{
+    Call_Game_BattleScreenController_FadeSkillOverlay_Boolean(ScreenOf(self), undim_);
+}
 void Game_HeroBase_ShowHitEffectKind6(Hero* self, const ZentuMethod*) { Effect(self, 6); }
 void Game_HeroBase_HideSkillPanel(Hero* self, const ZentuMethod*) { SlideSkillPanel(self, false); }
 void Game_HeroBase_ShowSkillPanel(Hero* self, const ZentuMethod*) { SlideSkillPanel(self, true); }
-void Game_HeroBase_OnAnimationEvent_Int32(Hero* self, int32_t kind_, const ZentuMethod*) { AnimationEvent(self, kind_); }
-void Game_HeroBase_Say_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
-void Game_HeroBase_SayFor_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
-void Game_HeroBase_ShowSpeech_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*) { Say(self, text_, seconds_); }
+void Game_HeroBase_OnAnimationEvent_Int32(Hero* self, int32_t kind_, const ZentuMethod*)
+{
+    AnimationEvent(self, kind_);
+}
+void Game_HeroBase_Say_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
+{
+    Say(self, text_, seconds_);
+}
+void Game_HeroBase_SayFor_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
+{
+    Say(self, text_, seconds_);
+}
+void Game_HeroBase_ShowSpeech_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
+{
+    Say(self, text_, seconds_);
+}
 void Game_HeroBase_Speak_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
 {
     Call_Game_HeroBase_ShowSpeech_String_Single(self, text_, seconds_);
 }
 
 // The base's action coroutines are empty: one frame, then the end.
-#define HERO_EMPTY_COROUTINE(Iterator)                                                                                                                         \
-    bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*)                                                                                            \
-    {                                                                                                                                                          \
-        return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it);                                                                 \
+#define HERO_EMPTY_COROUTINE(Iterator)                                                                                 \
+    bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*)                                                     \
+    {                                                                                                                  \
+        return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it);                          \
     }
 
 HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackInputU3Ec_Iterator)
@@ -759,20 +802,28 @@ HERO_EMPTY_COROUTINE(Game_HeroBase_U3CAttackStep3U3Ec_Iterator)
 HERO_EMPTY_COROUTINE(Game_HeroBase_U3CJumpU3Ec_Iterator)
 HERO_EMPTY_COROUTINE(Game_HeroBase_U3CDashU3Ec_Iterator)
 
-bool Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroBase_U3CShowSpeechBubbleU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
-    return RunStep(it, [it](Hero* self, int32_t& state, ManagedObject*& wait) { return SpeechBubbleStep(self, it->seconds, state, wait); });
+    return RunStep(it, [it](Hero* self, int32_t& state, ManagedObject*& wait)
+                   { return SpeechBubbleStep(self, it->seconds, state, wait); });
 }
 
-bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroBase_U3CShowHitEffectU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroBase_U3CShowHitEffectU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
-    return RunStep(it, [it](Hero* self, int32_t& state, ManagedObject*& wait) { return HitEffectStep(self, it->kind, state, wait); });
+    return RunStep(it, [it](Hero* self, int32_t& state, ManagedObject*& wait)
+                   { return HitEffectStep(self, it->kind, state, wait); });
 }
 
-void Game_AnimationEventRelay_ctor(Game_AnimationEventRelay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_AnimationEventRelay_ctor(Game_AnimationEventRelay_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 // The hero controller is found once, on the battle manager object, when the first event comes.
-void Game_AnimationEventRelay_OnAnimationEvent_Int32(Game_AnimationEventRelay_t* self, int32_t kind_, const ZentuMethod*)
+void Game_AnimationEventRelay_OnAnimationEvent_Int32(Game_AnimationEventRelay_t* self, int32_t kind_,
+                                                     const ZentuMethod*)
 {
     if (self->hero == nullptr)
     {
@@ -791,18 +842,33 @@ void Game_HeroBase_HandleControl_Int32(Game_HeroBase_t* self, int32_t code_, con
     namespace controls = game::hero_controls;
     switch (code_)
     {
-    case controls::kAttack: Call_Game_HeroBase_StartAttack(self); return;
-    case controls::kJump: Call_Game_HeroBase_StartJump(self); return;
-    case controls::kDash: Call_Game_HeroBase_StartDash(self); return;
-    case controls::kSkill1: Call_Game_HeroBase_UseSkill1(self); return;
-    case controls::kSkill2: Call_Game_HeroBase_UseSkill2(self); return;
-    case controls::kSkill3: Call_Game_HeroBase_UseSkill3(self); return;
-    case controls::kSkill4: Call_Game_HeroBase_UseSkill4(self); return;
+    case controls::kAttack:
+        Call_Game_HeroBase_StartAttack(self);
+        return;
+    case controls::kJump:
+        Call_Game_HeroBase_StartJump(self);
+        return;
+    case controls::kDash:
+        Call_Game_HeroBase_StartDash(self);
+        return;
+    case controls::kSkill1:
+        Call_Game_HeroBase_UseSkill1(self);
+        return;
+    case controls::kSkill2:
+        Call_Game_HeroBase_UseSkill2(self);
+        return;
+    case controls::kSkill3:
+        Call_Game_HeroBase_UseSkill3(self);
+        return;
+    case controls::kSkill4:
+        Call_Game_HeroBase_UseSkill4(self);
+        return;
     default:
         if (!self->unknownControlLogged)
         {
             self->unknownControlLogged = true;
-            game::Log(game::Concat({game::Text("HeroBase: unknown control code "), game::Decimal(code_), game::Text(", ignored")}));
+            game::Log(game::Concat(
+                {game::Text("HeroBase: unknown control code "), game::Decimal(code_), game::Text(", ignored")}));
         }
     }
 }

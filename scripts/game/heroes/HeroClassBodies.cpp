@@ -75,7 +75,10 @@ void Game_HeroBase_ctor(Game_HeroBase_t* self, const ZentuMethod*)
     self->guardState = New_Game_HeroGuardState();
 }
 // No guard until a skill raises one.
-void Game_HeroGuardState_ctor(Game_HeroGuardState_t* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
+void Game_HeroGuardState_ctor(Game_HeroGuardState_t* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
+}
 void Game_HeroHealth_ctor(Game_HeroHealth_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
@@ -111,4 +114,7 @@ void Game_HeroCompanion_ctor(Game_HeroCompanion_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->moveSpeed = 10.0f;
 }
-void Game_OpponentHeroDisplay_ctor(Game_OpponentHeroDisplay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_OpponentHeroDisplay_ctor(Game_OpponentHeroDisplay_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}

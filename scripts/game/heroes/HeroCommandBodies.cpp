@@ -13,14 +13,19 @@ using CommandScreen = Game_BattleScreenController_t;
 
 bool AutoMode(CommandScreen* self) { return self->autoBattle != nullptr && self->autoBattle->autoMode; }
 Game_HeroBase_t* HeroOf(CommandScreen* self) { return zentu::gen::NotNull(self->hero); }
-void FireAttack(CommandScreen* self, float power) { game::StartCoroutineNamed(HeroOf(self), roles::kAttackInputCoroutine, BoxFloat(power)); }
+void FireAttack(CommandScreen* self, float power)
+{
+    game::StartCoroutineNamed(HeroOf(self), roles::kAttackInputCoroutine, BoxFloat(power));
+}
 void SendToOwnObject(CommandScreen* self, const char* message)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(game::GameObjectOf(self), Text(message), 0);
+    Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(game::GameObjectOf(self),
+                                                                                  Text(message), 0);
 }
 } // namespace
 
-void Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*)
+void Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+                                                                const ZentuMethod*)
 {
     if (Call_Game_GameState_get_FlagC() || AutoMode(self))
         return;
@@ -33,10 +38,14 @@ void Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(CommandScreen* s
     }
 }
 
-void Game_BattleScreenController_OnAttackPress_Game_VCButtonBase(CommandScreen*, Game_VCButtonBase_t*, const ZentuMethod*) {}
+void Game_BattleScreenController_OnAttackPress_Game_VCButtonBase(CommandScreen*, Game_VCButtonBase_t*,
+                                                                 const ZentuMethod*)
+{
+}
 
 // A release fires a charge attack in every mode (power 0 when nothing was charged), once per latch period.
-void Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*)
+void Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+                                                                   const ZentuMethod*)
 {
     if (self->heroKind != 1 || self->attackLatched)
         return;
@@ -45,21 +54,44 @@ void Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(CommandScreen
     self->attackLatched = true;
 }
 
-void Game_BattleScreenController_OnActionA_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*)
+void Game_BattleScreenController_OnActionA_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+                                                             const ZentuMethod*)
 {
     if (!Call_Game_GameState_get_FlagC())
         Call_Game_HeroBase_StartActionA(HeroOf(self));
 }
-void Game_BattleScreenController_OnActionB_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*) { Call_Game_HeroBase_StartActionB(HeroOf(self)); }
-void Game_BattleScreenController_OnSkill1_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*) { Call_Game_HeroBase_UseSkill1(HeroOf(self)); }
-void Game_BattleScreenController_OnSkill2_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*) { Call_Game_HeroBase_UseSkill2(HeroOf(self)); }
-void Game_BattleScreenController_OnSkill3_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*) { Call_Game_HeroBase_UseSkill3(HeroOf(self)); }
-void Game_BattleScreenController_OnSkill4_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*) { Call_Game_HeroBase_UseSkill4(HeroOf(self)); }
-void Game_BattleScreenController_SendMessageA_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*)
+void Game_BattleScreenController_OnActionB_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+                                                             const ZentuMethod*)
+{
+    Call_Game_HeroBase_StartActionB(HeroOf(self));
+}
+void Game_BattleScreenController_OnSkill1_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+                                                            const ZentuMethod*)
+{
+    Call_Game_HeroBase_UseSkill1(HeroOf(self));
+}
+void Game_BattleScreenController_OnSkill2_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+                                                            const ZentuMethod*)
+{
+    Call_Game_HeroBase_UseSkill2(HeroOf(self));
+}
+void Game_BattleScreenController_OnSkill3_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+                                                            const ZentuMethod*)
+{
+    Call_Game_HeroBase_UseSkill3(HeroOf(self));
+}
+void Game_BattleScreenController_OnSkill4_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+                                                            const ZentuMethod*)
+{
+    Call_Game_HeroBase_UseSkill4(HeroOf(self));
+}
+void Game_BattleScreenController_SendMessageA_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+                                                                const ZentuMethod*)
 {
     SendToOwnObject(self, roles::kSkillPanelHideMessage);
 }
-void Game_BattleScreenController_SendMessageB_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*, const ZentuMethod*)
+void Game_BattleScreenController_SendMessageB_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+                                                                const ZentuMethod*)
 {
     SendToOwnObject(self, roles::kSkillPanelShowMessage);
 }

@@ -36,7 +36,11 @@ constexpr float kGroundHeight = 0.1f;
 constexpr float kTrailDelay = 0.02f;
 constexpr int32_t kWorldSpace = 0; // TransformSpace.World
 
-bool InBattleScene() { return Call_System_String_op_Equality_String_String(Call_VornaEngine_Application_get_loadedLevelName(), Text(roles::kBattleScene)); }
+bool InBattleScene()
+{
+    return Call_System_String_op_Equality_String_String(Call_VornaEngine_Application_get_loadedLevelName(),
+                                                        Text(roles::kBattleScene));
+}
 
 void FaceLeft(Companion* self, bool left) { zentu::gen::NotNull(self->bodySprite)->Flip = left; }
 bool FacingLeft(Companion* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
@@ -48,7 +52,8 @@ bool ValidTarget(GameObject* target)
 }
 bool InBand(Companion* self, GameObject* o)
 {
-    const float d = Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(WorldPosition(o), WorldPosition(self));
+    const float d = Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(WorldPosition(o),
+                                                                                              WorldPosition(self));
     const Game_GameState_StaticFields* s = Statics_Game_GameState();
     return d > s->companionMinDistance && d < s->companionMaxDistance;
 }
@@ -98,8 +103,8 @@ void MoveToFollowPoint(Companion* self, bool attacking, float threshold)
     const float dt = Call_VornaEngine_Time_get_deltaTime();
     const float dx = d.x * self->moveSpeed * dt;
     const float dy = attacking && at.y <= kGroundHeight ? 0.0f : d.y * self->moveSpeed * dt;
-    Call_VornaEngine_Transform_Translate_Single_Single_Single_VornaEngine_TransformSpace(TransformOf(self), dx, dy, 0.0f,
-                                                                                        kWorldSpace);
+    Call_VornaEngine_Transform_Translate_Single_Single_Single_VornaEngine_TransformSpace(TransformOf(self), dx, dy,
+                                                                                         0.0f, kWorldSpace);
 }
 
 void UpdateEffectObjects(Companion* self)
@@ -196,7 +201,10 @@ Transform* LastNamed(Transform* t, ManagedString* name, Transform* found)
         found = LastNamed(Call_VornaEngine_Transform_GetChild_Int32(t, i), name, found);
     return found;
 }
-Transform* Anchor(GameObject* set, const char* name) { return Call_VornaEngine_Transform_Find_String(TransformOf(set), Text(name)); }
+Transform* Anchor(GameObject* set, const char* name)
+{
+    return Call_VornaEngine_Transform_Find_String(TransformOf(set), Text(name));
+}
 } // namespace
 
 void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
@@ -204,7 +212,8 @@ void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
     if (!InBattleScene())
         return;
     self->anchorSet = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kCompanionAnchorSet)));
-    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    GameObject* manager =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->battleScreen = Component<Game_BattleScreenController_t>(manager);
     self->stageDirector = Component<Game_StageDirector_t>(manager);
     self->hero = Component<Game_HeroBase_t>(manager);
@@ -285,7 +294,8 @@ V3 Game_HeroCompanion_AimDirection(Companion* self, const ZentuMethod*)
 
 // Steps 1 to 5 of a shot at once: the launch side, the first empty slot (none: nothing is launched), a copy
 // of the fourth pool at the muzzle under the companion shot's name, its flight fields; the trail follows.
-bool Game_HeroCompanion_U3CShootU3Ec_Iterator_MoveNext(Game_HeroCompanion_U3CShootU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroCompanion_U3CShootU3Ec_Iterator_MoveNext(Game_HeroCompanion_U3CShootU3Ec_Iterator_t* it,
+                                                       const ZentuMethod*)
 {
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
@@ -299,7 +309,8 @@ bool Game_HeroCompanion_U3CShootU3Ec_Iterator_MoveNext(Game_HeroCompanion_U3CSho
             slot = i;
     if (slot < 0)
         return zentu::gen::Finish(it);
-    GameObject* shot = Call_Game_GameObjectPool_Take(zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolD));
+    GameObject* shot =
+        Call_Game_GameObjectPool_Take(zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolD));
     At<GameObject*>(slots, slot) = shot;
     Transform* t = TransformOf(shot);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
@@ -311,20 +322,24 @@ bool Game_HeroCompanion_U3CShootU3Ec_Iterator_MoveNext(Game_HeroCompanion_U3CSho
     flight->slotIndex = slot;
     flight->slots = slots;
     flight->direction = Call_Game_HeroCompanion_AimDirection(self);
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_HeroCompanion_LightShotTrail_Int32_VornaEngine_GameObject(self, slot, shot));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_HeroCompanion_LightShotTrail_Int32_VornaEngine_GameObject(self, slot, shot));
     return zentu::gen::Finish(it);
 }
 
-bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator_MoveNext(Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator_MoveNext(Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator_t* it,
+                                                                const ZentuMethod*)
 {
     if (it->m_State == 0)
         return zentu::gen::Yield(it, 1, Wait(kTrailDelay));
     if (it->m_State == 1)
     {
         ManagedArray* slots = it->m_This->shotSlots;
-        if (slots != nullptr && it->slot < static_cast<int32_t>(slots->length) && At<GameObject*>(slots, it->slot) == it->shot && Alive(it->shot))
+        if (slots != nullptr && it->slot < static_cast<int32_t>(slots->length) &&
+            At<GameObject*>(slots, it->slot) == it->shot && Alive(it->shot))
         {
-            Transform* trail = zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(TransformOf(it->shot), Text(roles::kCompanionShotTrailChild)));
+            Transform* trail = zentu::gen::NotNull(
+                Call_VornaEngine_Transform_Find_String(TransformOf(it->shot), Text(roles::kCompanionShotTrailChild)));
             auto* system = Component<VornaEngine_ParticleSystem_t>(Call_VornaEngine_Component_get_gameObject(trail));
             Call_VornaEngine_ParticleSystem_set_enableEmission_Boolean(zentu::gen::NotNull(system), true);
         }
@@ -336,7 +351,8 @@ void Game_HeroCompanion_ShowAttackEffect(Companion* self, const ZentuMethod*)
 {
     if (!Alive(self->target))
     {
-        Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), Text(roles::kSecondAttackParameter), false);
+        Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator),
+                                                         Text(roles::kSecondAttackParameter), false);
         return;
     }
     self->showEffect = true;
@@ -352,4 +368,7 @@ void Game_HeroCompanion_EndAttack(Companion* self, const ZentuMethod*)
 
 void Game_HeroCompanion_BeginAttack1(Companion* self, const ZentuMethod*) { self->state = kFirstAttack; }
 void Game_HeroCompanion_BeginAttack2(Companion* self, const ZentuMethod*) { self->state = kSecondAttack; }
-void Game_HeroCompanion_RecordPosition(Companion* self, const ZentuMethod*) { self->recordedPosition = WorldPosition(self); }
+void Game_HeroCompanion_RecordPosition(Companion* self, const ZentuMethod*)
+{
+    self->recordedPosition = WorldPosition(self);
+}

@@ -82,7 +82,8 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
         Game_BattleScreenController_t* screen = self->battleScreen;
         if (SameText(name, Text(roles::kDashHit)))
         {
-            self->hitDamage = static_cast<int64_t>(static_cast<float>(self->hitDamage) * screen->timedHeroSkillMultiplier);
+            self->hitDamage =
+                static_cast<int64_t>(static_cast<float>(self->hitDamage) * screen->timedHeroSkillMultiplier);
             screen->rightStatB += self->hitDamage;
         }
         else if (Call_Game_HeroHealth_RollPermille() < self->versusCritPermille)
@@ -120,7 +121,8 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
         const int64_t damage = Call_Game_HeroHealth_ComputeEnemyDamage(self);
         if (direct)
         {
-            const Game_EnemyRecord_t record = Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), self->attackerId);
+            const Game_EnemyRecord_t record = Call_Game_EnemyTable_GetRecord_Int32(
+                zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), self->attackerId);
             self->hitDamage = RoundHalfEven(static_cast<float>(damage) * record.value20);
         }
         else
@@ -134,7 +136,8 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
 
 ManagedObject* BoxInt64(int64_t value)
 {
-    return reinterpret_cast<ManagedObject*>(zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int64), &value));
+    return reinterpret_cast<ManagedObject*>(
+        zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int64), &value));
 }
 
 bool HasAttackPrefix(ManagedString* name)
@@ -157,7 +160,8 @@ int64_t RoundHalfEven(double value) { return static_cast<int64_t>(std::nearbyint
 // The bar's fill and the text after a change of the hit points.
 void RefreshGauge(Health* self)
 {
-    const float fill = self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
+    const float fill =
+        self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
     Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), fill);
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), HpText(self));
 }
@@ -175,13 +179,17 @@ void SetOverlayAlpha(Health* self, float alpha)
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(panel), alpha);
 }
 
-void FadeOverlay(Health* self) { Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->damageOverlay, 0.2f, 0.0f); }
+void FadeOverlay(Health* self)
+{
+    Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->damageOverlay, 0.2f, 0.0f);
+}
 
 void ColourAll(zentu::vm::ManagedArray* renderers, VornaEngine_Color_t colour)
 {
     const int32_t count = renderers == nullptr ? 0 : static_cast<int32_t>(renderers->length);
     for (int32_t i = 0; i < count; ++i)
-        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(zentu::gen::NotNull(At<VornaEngine_SpriteRenderer_t*>(renderers, i)), colour);
+        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(
+            zentu::gen::NotNull(At<VornaEngine_SpriteRenderer_t*>(renderers, i)), colour);
 }
 
 void WakeBody(GameObject* bodyObject)
@@ -201,7 +209,8 @@ void Game_HeroHealth_Awake(Health* self, const ZentuMethod*)
     // 1.-4. The UI root and its overlay, the battle screen and the director, the gauge, the hero.
     self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
     self->damageOverlay = ChildAt(self->uiRoot, roles::kHealthOverlayChild);
-    GameObject* manager = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    GameObject* manager =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     self->battleScreen = Component<Game_BattleScreenController_t>(manager);
     self->stageDirector = Component<Game_StageDirector_t>(GameObjectOf(zentu::gen::NotNull(self->battleScreen)));
     self->hpGauge = ChildAt(self->uiRoot, roles::kHealthGaugeChild);
@@ -210,7 +219,8 @@ void Game_HeroHealth_Awake(Health* self, const ZentuMethod*)
     self->hero = Component<Game_HeroBase_t>(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
     // 5. The versus values.
     Game_GameState_StaticFields* state = Statics_Game_GameState();
-    self->versusBaseDamage = static_cast<int32_t>(RoundHalfEven(static_cast<float>(Call_Game_GameState_get_VersusAttack()) * state->versusDamageFactor));
+    self->versusBaseDamage = static_cast<int32_t>(
+        RoundHalfEven(static_cast<float>(Call_Game_GameState_get_VersusAttack()) * state->versusDamageFactor));
     self->versusCritPermille = Call_Game_GameState_get_VersusCritPermille();
     // 6. The evasion chance.
     Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
@@ -249,7 +259,9 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
         auto* label = Component<Game_UILabel_t>(level);
         Game_PlayerStats_t* statsObject = Call_Game_PlayerStats_get_Instance();
         if (label != nullptr && statsObject != nullptr)
-            Call_Game_UILabel_set_text_String(label, Concat({Text(kLevelPrefix), Decimal(Call_Game_PlayerStats_LevelFromExperience_Int64(statsObject, Call_Game_GameState_get_Experience()))}));
+            Call_Game_UILabel_set_text_String(
+                label, Concat({Text(kLevelPrefix), Decimal(Call_Game_PlayerStats_LevelFromExperience_Int64(
+                                                       statsObject, Call_Game_GameState_get_Experience()))}));
     }
     // 4. The shared popup slots.
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
@@ -259,14 +271,19 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     ManagedString* variant = Call_Game_PlayerStats_GetVariantName();
     const bool firstVariant = !IsNullOrEmpty(variant) && SameText(variant, Text(kHealthFirstVariant));
     const bool secondVariant = !IsNullOrEmpty(variant) && SameText(variant, Text(kHealthSecondVariant));
-    self->tintColor = firstVariant ? VornaEngine_Color_t{1, 0, 0, 0.8f} : (secondVariant ? VornaEngine_Color_t{1, 1, 0, 0.5f} : VornaEngine_Color_t{1, 1, 1, 0.5f});
+    self->tintColor = firstVariant
+                          ? VornaEngine_Color_t{1, 0, 0, 0.8f}
+                          : (secondVariant ? VornaEngine_Color_t{1, 1, 0, 0.5f} : VornaEngine_Color_t{1, 1, 1, 0.5f});
     if (!Call_Game_GameState_get_FlagC())
         ColourAll(self->tintRenderers, self->tintColor);
     // 8. The set-bonus parts: hidden without the bonus; with it, the variant's decorations and colour.
-    GameObject* parts[3] = {ChildAt(self->bodyObject, roles::kSetPart1Child), ChildAt(self->bodyObject, roles::kSetPart2Child),
+    GameObject* parts[3] = {ChildAt(self->bodyObject, roles::kSetPart1Child),
+                            ChildAt(self->bodyObject, roles::kSetPart2Child),
                             ChildAt(self->bodyObject, roles::kSetPart3Child)};
-    GameObject* decorations[4] = {ChildAt(self->bodyObject, roles::kSetDecorationA1Child), ChildAt(self->bodyObject, roles::kSetDecorationA2Child),
-                                  ChildAt(self->bodyObject, roles::kSetDecorationB1Child), ChildAt(self->bodyObject, roles::kSetDecorationB2Child)};
+    GameObject* decorations[4] = {ChildAt(self->bodyObject, roles::kSetDecorationA1Child),
+                                  ChildAt(self->bodyObject, roles::kSetDecorationA2Child),
+                                  ChildAt(self->bodyObject, roles::kSetDecorationB1Child),
+                                  ChildAt(self->bodyObject, roles::kSetDecorationB2Child)};
     if (!Statics_Game_PlayerStats()->setBonusActive)
     {
         for (GameObject* part : parts)
@@ -275,7 +292,10 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     }
     for (GameObject* decoration : decorations)
         SetShown(decoration, false);
-    const VornaEngine_Color_t colour = firstVariant ? HealthRed() : (secondVariant ? VornaEngine_Color_t{1, 0.92156863f, 0.015686275f, 1} : VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1});
+    const VornaEngine_Color_t colour = firstVariant
+                                           ? HealthRed()
+                                           : (secondVariant ? VornaEngine_Color_t{1, 0.92156863f, 0.015686275f, 1}
+                                                            : VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1});
     if (firstVariant || secondVariant)
     {
         SetShown(decorations[firstVariant ? 0 : 2], true);
@@ -291,7 +311,8 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
 }
 
 // One run per trigger-stay message: the intake, then (on most paths) one frame before it ends.
-bool Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator_t* it,
+                                                            const ZentuMethod*)
 {
     if (it->m_State == 0 && RunIntake(it->m_This, it->other) == Intake::YieldThenDone)
         return zentu::gen::Yield(it, 1, nullptr);
@@ -342,7 +363,8 @@ bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeHit
 }
 
 // States: 0 the hit; 10 the defeat's wait; 20-22 the strike's waits; 30-31 the dash's waits; 1 the release.
-bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_t* it,
+                                                            const ZentuMethod*)
 {
     Health* self = it->m_This;
     switch (it->m_State)
@@ -352,7 +374,8 @@ bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CT
         LowerHp(self, it->damage);
         if (self->hp <= 0)
         {
-            Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kBoutLostCoroutine));
+            Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen),
+                                                          Text(roles::kBoutLostCoroutine));
             return zentu::gen::Yield(it, 10, Wait(0.1f));
         }
         if (SameText(self->lastHitterName, Text(roles::kStrikeHit)))
@@ -386,7 +409,8 @@ bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CT
 }
 
 // States: 0 the hit; 10 the defeat's wait; 20-21 the waits before the release.
-bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_t* it,
+                                                            const ZentuMethod*)
 {
     Health* self = it->m_This;
     switch (it->m_State)
@@ -424,7 +448,8 @@ bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CT
 }
 
 // The hero's damage number: the hurt sound, then a popup from the shared pool above the body for 1 s.
-bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator_t* it,
+                                                              const ZentuMethod*)
 {
     Health* self = it->m_This;
     if (it->m_State != 0)
@@ -441,24 +466,30 @@ bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator_MoveNext(Game_HeroHealth_U3
         Call_Game_UILabel_set_text_String(label, Text(""));
     }
     else
-        Call_Game_UILabel_set_text_String(label, Concat({Text(self->statusAActive ? kStatusAPopupPrefix : kNormalPopupPrefix), Decimal(self->hitDamage)}));
+        Call_Game_UILabel_set_text_String(
+            label,
+            Concat({Text(self->statusAActive ? kStatusAPopupPrefix : kNormalPopupPrefix), Decimal(self->hitDamage)}));
     popups::PlayPopupState(popup);
     // Step 8 after the second: the slot's own coroutine gives it back.
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, Call_Game_HeroHealth_ReturnPopup_Int32(self, slot));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_HeroHealth_ReturnPopup_Int32(self, slot));
     return zentu::gen::Finish(it);
 }
 
-bool Game_HeroHealth_U3CReturnPopupU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CReturnPopupU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CReturnPopupU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CReturnPopupU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     return RunReturnPopup(it);
 }
 
-bool Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CRestoreOutlineU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     return RunRestoreOutline(it);
 }
 
-bool Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     if (it->m_State == 0)
     {
@@ -470,7 +501,8 @@ bool Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator_MoveNext(Game_HeroHealth_U3C
     return zentu::gen::Finish(it);
 }
 
-bool Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator_MoveNext(
+    Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game_HeroBase_t* hero = zentu::gen::NotNull(it->m_This->hero);
     switch (it->m_State)
@@ -507,9 +539,11 @@ int64_t Game_HeroHealth_ComputeEnemyDamage(Health* self, const ZentuMethod*)
 {
     // 1. The attacker's attack and critical chance (enemy level x the enemy's own factors).
     const int64_t base = Call_Game_EnemyLevelState_GetEnemyAttackDamage_Int32(self->attackerId);
-    const int32_t crit = static_cast<int32_t>(RoundHalfEven(Call_Game_EnemyLevelState_GetEnemyAttackFactor_Int32(self->attackerId) * 1000.0f));
+    const int32_t crit = static_cast<int32_t>(
+        RoundHalfEven(Call_Game_EnemyLevelState_GetEnemyAttackFactor_Int32(self->attackerId) * 1000.0f));
     // 2. Armour and element resistance, in single precision.
-    float d = static_cast<float>(base) * (1.0f - Statics_Game_PlayerStats()->armourRatio) * (1.0f - self->elementResistFactor);
+    float d = static_cast<float>(base) * (1.0f - Statics_Game_PlayerStats()->armourRatio) *
+              (1.0f - self->elementResistFactor);
     // 3. The critical roll.
     if (Call_Game_HeroHealth_RollPermille() < crit)
     {
@@ -520,7 +554,8 @@ int64_t Game_HeroHealth_ComputeEnemyDamage(Health* self, const ZentuMethod*)
     if (self->statusAActive)
         d = d * (self->statusAFromBoss ? 1.5f : 1.3f);
     // 5. The bonus counter's relief.
-    if (Call_VornaEngine_PlayerPrefs_GetInt_String(Text(roles::kBonusCounterKey)) >= Statics_Game_GameState()->bonusCounterThreshold)
+    if (Call_VornaEngine_PlayerPrefs_GetInt_String(Text(roles::kBonusCounterKey)) >=
+        Statics_Game_GameState()->bonusCounterThreshold)
         d = d * (Call_VornaEngine_PlayerPrefs_GetInt_String(Text(roles::kBonusModeKey)) == 1 ? 0.8f : 0.95f);
     // 6.
     return RoundHalfEven(d);
@@ -534,7 +569,8 @@ void Game_HeroHealth_Die(Health* self, const ZentuMethod*)
         SetBool(zentu::gen::NotNull(self->hero), roles::kFreezeParameter, false);
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->freezeEffect);
     }
-    Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen), Text(roles::kDefeatCoroutine));
+    Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen),
+                                                  Text(roles::kDefeatCoroutine));
 }
 
 void Game_HeroHealth_UsePotion(Health* self, const ZentuMethod*)
@@ -563,6 +599,15 @@ void Game_HeroHealth_Revive(Health* self, const ZentuMethod*)
 // ---- The game state's versus values (HeroHealthValues.decl)
 
 int32_t Game_GameState_get_VersusAttack(const ZentuMethod*) { return Statics_Game_GameState()->s_VersusAttack; }
-void Game_GameState_set_VersusAttack_Int32(int32_t value, const ZentuMethod*) { Statics_Game_GameState()->s_VersusAttack = value; }
-int32_t Game_GameState_get_VersusCritPermille(const ZentuMethod*) { return Statics_Game_GameState()->s_VersusCritPermille; }
-void Game_GameState_set_VersusCritPermille_Int32(int32_t value, const ZentuMethod*) { Statics_Game_GameState()->s_VersusCritPermille = value; }
+void Game_GameState_set_VersusAttack_Int32(int32_t value, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_VersusAttack = value;
+}
+int32_t Game_GameState_get_VersusCritPermille(const ZentuMethod*)
+{
+    return Statics_Game_GameState()->s_VersusCritPermille;
+}
+void Game_GameState_set_VersusCritPermille_Int32(int32_t value, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_VersusCritPermille = value;
+}

@@ -21,7 +21,8 @@ VornaEngine_GameObject_t* TakeDamagePopup(AnyHealth* self, int32_t& slot, Game_U
     slot = popups::FreeSlot(self->popupSlots);
     if (slot < 0)
         return nullptr;
-    VornaEngine_GameObject_t* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
+    VornaEngine_GameObject_t* popup =
+        popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
     if (popup == nullptr)
         return nullptr;
     label = popups::PlaceAboveBody(popup, self->bodyObject, self);
@@ -69,12 +70,15 @@ template <typename H>
 void SplitFigure(H* self, bool redIsTinted)
 {
     using game::At;
-    zentu::vm::ManagedArray* all = reinterpret_cast<zentu::vm::ManagedArray*>(Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        self->figure, game::TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, false, false));
+    zentu::vm::ManagedArray* all = reinterpret_cast<zentu::vm::ManagedArray*>(
+        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+            self->figure, game::TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, false, false));
     self->allRenderers = all;
     const int32_t count = all == nullptr ? 0 : static_cast<int32_t>(all->length);
-    auto kindOf = [&](int32_t i) {
-        const VornaEngine_Color_t c = Call_VornaEngine_SpriteRenderer_get_color(At<VornaEngine_SpriteRenderer_t*>(all, i));
+    auto kindOf = [&](int32_t i)
+    {
+        const VornaEngine_Color_t c =
+            Call_VornaEngine_SpriteRenderer_get_color(At<VornaEngine_SpriteRenderer_t*>(all, i));
         return HealthSameColour(c, HealthBlack()) ? 0 : (redIsTinted || !HealthSameColour(c, HealthRed()) ? 1 : 2);
     };
     int32_t sizes[3] = {0, 0, 0};
@@ -87,7 +91,8 @@ void SplitFigure(H* self, bool redIsTinted)
     {
         const int kind = kindOf(i);
         if (kind < 2)
-            At<VornaEngine_SpriteRenderer_t*>(kind == 0 ? self->outlineRenderers : self->tintRenderers, filled[kind]++) = At<VornaEngine_SpriteRenderer_t*>(all, i);
+            At<VornaEngine_SpriteRenderer_t*>(kind == 0 ? self->outlineRenderers : self->tintRenderers,
+                                              filled[kind]++) = At<VornaEngine_SpriteRenderer_t*>(all, i);
     }
 }
 // The coroutines both healths run alike, on their generated iterators: a shown damage number's slot given
@@ -99,7 +104,8 @@ bool RunReturnPopup(Iterator* it)
     if (it->m_State == 0)
         return zentu::gen::Yield(it, 1, game::Wait(1.0f));
     if (it->m_State == 1)
-        popups::ReturnSlot(zentu::gen::NotNull(it->m_This->stageDirector)->sharedPoolA, it->m_This->popupSlots, it->slot);
+        popups::ReturnSlot(zentu::gen::NotNull(it->m_This->stageDirector)->sharedPoolA, it->m_This->popupSlots,
+                           it->slot);
     return zentu::gen::Finish(it);
 }
 template <typename Iterator>

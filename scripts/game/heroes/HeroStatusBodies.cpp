@@ -27,14 +27,22 @@ StatusMessageKind MessageOfKind(int32_t kind)
 {
     switch (kind)
     {
-    case 1: return {roles::kStatusAKey, kStatusGreen};
-    case 2: return {roles::kStatusBKey, kStatusMagenta};
-    case 3: return {roles::kFreezeKey, HealthRed()};
-    case 4: return {roles::kDoubleDamageKey, HealthRed()};
-    case 5: return {roles::kBossStatusAKey, kStatusGreen};
-    case 6: return {roles::kBossStatusBKey, kStatusMagenta};
-    case 7: return {roles::kBossFreezeKey, HealthRed()};
-    default: return {nullptr, HealthBlack()};
+    case 1:
+        return {roles::kStatusAKey, kStatusGreen};
+    case 2:
+        return {roles::kStatusBKey, kStatusMagenta};
+    case 3:
+        return {roles::kFreezeKey, HealthRed()};
+    case 4:
+        return {roles::kDoubleDamageKey, HealthRed()};
+    case 5:
+        return {roles::kBossStatusAKey, kStatusGreen};
+    case 6:
+        return {roles::kBossStatusBKey, kStatusMagenta};
+    case 7:
+        return {roles::kBossFreezeKey, HealthRed()};
+    default:
+        return {nullptr, HealthBlack()};
     }
 }
 
@@ -53,8 +61,9 @@ VornaEngine_Behaviour_t* Joystick(Health* self)
     Transform* parent = Call_VornaEngine_Transform_get_parent(TransformOf(knob));
     if (!game::Alive(parent))
         return nullptr;
-    return IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
-        parent, TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase))));
+    return IsInst_VornaEngine_Behaviour(
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
+            parent, TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase))));
 }
 
 // The tint of a status coroutine's first step: the effect child shown, the figure and its outline coloured.
@@ -66,7 +75,8 @@ void ShowStatusTint(Health* self, const char* effectChild, VornaEngine_Color_t c
     ColourAll(self->outlineRenderers, colour);
 }
 
-bool StatusTintStep(Health* self, int32_t& state, ManagedObject*& wait, const char* effectChild, VornaEngine_Color_t colour)
+bool StatusTintStep(Health* self, int32_t& state, ManagedObject*& wait, const char* effectChild,
+                    VornaEngine_Color_t colour)
 {
     if (state == 0)
     {
@@ -155,8 +165,10 @@ void TickStatus(Health* self, bool& active, float& timer, bool& fromBoss, float 
 void Game_HeroHealth_Update(Health* self, const ZentuMethod*)
 {
     const float dt = Call_VornaEngine_Time_get_deltaTime();
-    TickStatus(self, self->statusAActive, self->statusATimer, self->statusAFromBoss, dt, &Call_Game_HeroHealth_EndStatusA);
-    TickStatus(self, self->statusBActive, self->statusBTimer, self->statusBFromBoss, dt, &Call_Game_HeroHealth_EndStatusB);
+    TickStatus(self, self->statusAActive, self->statusATimer, self->statusAFromBoss, dt,
+               &Call_Game_HeroHealth_EndStatusA);
+    TickStatus(self, self->statusBActive, self->statusBTimer, self->statusBFromBoss, dt,
+               &Call_Game_HeroHealth_EndStatusB);
     if (self->frozen)
     {
         self->freezeTimer -= dt;
@@ -168,7 +180,8 @@ void Game_HeroHealth_Update(Health* self, const ZentuMethod*)
     }
 }
 
-bool Game_HeroHealth_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusAU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusAU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     int32_t state = it->m_State;
     ManagedObject* wait = nullptr;
@@ -177,7 +190,8 @@ bool Game_HeroHealth_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CSho
     return zentu::gen::Yield(it, state, wait);
 }
 
-bool Game_HeroHealth_U3CShowStatusBU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusBU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowStatusBU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusBU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     int32_t state = it->m_State;
     ManagedObject* wait = nullptr;
@@ -186,10 +200,17 @@ bool Game_HeroHealth_U3CShowStatusBU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CSho
     return zentu::gen::Yield(it, state, wait);
 }
 
-void Game_HeroHealth_EndStatusA(Health* self, const ZentuMethod*) { EndStatus(self, roles::kStatusAEffectChild, self->statusBActive); }
-void Game_HeroHealth_EndStatusB(Health* self, const ZentuMethod*) { EndStatus(self, roles::kStatusBEffectChild, self->statusAActive); }
+void Game_HeroHealth_EndStatusA(Health* self, const ZentuMethod*)
+{
+    EndStatus(self, roles::kStatusAEffectChild, self->statusBActive);
+}
+void Game_HeroHealth_EndStatusB(Health* self, const ZentuMethod*)
+{
+    EndStatus(self, roles::kStatusBEffectChild, self->statusAActive);
+}
 
-bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     Health* self = it->m_This;
     if (it->m_State != 0)
@@ -198,7 +219,8 @@ bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShow
     if (!game::Alive(self->freezeEffect))
     {
         VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kFreezeEffectPrefab));
-        self->freezeEffect = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
+        self->freezeEffect = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
         GameObject* anchor = ChildAt(self->bodyObject, roles::kFreezeAnchorChild);
         auto* follow = Component<Game_FollowTargetXY_t>(self->freezeEffect);
         zentu::gen::NotNull(follow)->target = TransformOf(anchor);
@@ -228,7 +250,8 @@ void Game_HeroHealth_EndFreeze(Health* self, const ZentuMethod*)
 }
 
 // States: 0 shows the panel; 1 after its 2 s; 2 after the fade.
-bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_t* it,
+                                                                const ZentuMethod*)
 {
     Health* self = it->m_This;
     GameObject* panel = ChildAt(self->uiRoot, roles::kStatusPanelChild);

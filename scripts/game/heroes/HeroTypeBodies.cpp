@@ -15,7 +15,10 @@ using TypeC = Game_HeroTypeC_t;
 
 V3 BodyWorld(Hero* self) { return Call_VornaEngine_Transform_get_position(TransformOf(self->body)); }
 
-Game_GameObjectPool_t* ShotPool(Hero* self) { return zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolC); }
+Game_GameObjectPool_t* ShotPool(Hero* self)
+{
+    return zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolC);
+}
 
 // The first empty slot (engine null test), or -1 when every slot is busy.
 int32_t FreeSlot(TypeB* self)
@@ -30,7 +33,8 @@ int32_t FreeSlot(TypeB* self)
 // One pooled shot in slot i: from the body, flying 15 units the way the input faces.
 GameObject* PlaceShot(TypeB* self, int32_t i)
 {
-    GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
+    GameObject* shot =
+        IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
     At<GameObject*>(self->shotSlots, i) = shot;
     Transform* t = TransformOf(shot);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
@@ -38,7 +42,8 @@ GameObject* PlaceShot(TypeB* self, int32_t i)
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{0.7f, 0.7f, 1.0f});
     const float offset = self->faceLeftInput ? -15.0f : 15.0f;
     const float angle = self->faceLeftInput ? 0.0f : 180.0f;
-    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
+    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
+        t, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
     SetShown(shot, true);
     const V3 from = BodyWorld(self);
     TweenShotTo(shot, from.x + offset, from.y);
@@ -67,7 +72,8 @@ namespace
 template <typename H>
 bool AttackAllowed(H* self)
 {
-    return ScreenOf(self)->enemiesActive && !Frozen(self) && !self->hitInvulnerable && !self->dashing && !self->attackStep3Queued && !SkillBusy(self);
+    return ScreenOf(self)->enemiesActive && !Frozen(self) && !self->hitInvulnerable && !self->dashing &&
+           !self->attackStep3Queued && !SkillBusy(self);
 }
 
 // The attack input's lock of 0.12 s around one press (states 0 and 90); the decision runs when the attack
@@ -120,7 +126,8 @@ inline bool StepOn(int32_t at, ManagedObject* after, int32_t& state, ManagedObje
 // The end of a strike: the queued next strike started (one frame, then the end), else back to idle with the
 // window open; and the window's close (one frame, then the end).
 template <typename H>
-bool ChainOrOpen(H* self, bool next, const char* nextCoroutine, bool& window, int32_t resumeAt, int32_t& state, ManagedObject*& wait)
+bool ChainOrOpen(H* self, bool next, const char* nextCoroutine, bool& window, int32_t resumeAt, int32_t& state,
+                 ManagedObject*& wait)
 {
     if (!next)
         return OpenWindow(self, window, resumeAt, state, wait);
@@ -144,52 +151,57 @@ bool PlaysSkillInstead(H* self)
 }
 
 // A horizontal lunge of the body (the rise-and-dash ease).
-void StrikeLunge(GameObject* body, float by, float seconds) { TweenLocal(body, true, roles::kTweenXKey, by, seconds, roles::kDashEase); }
+void StrikeLunge(GameObject* body, float by, float seconds)
+{
+    TweenLocal(body, true, roles::kTweenXKey, by, seconds, roles::kDashEase);
+}
 } // namespace
 
 // One press: the first matching rule of the combo.
 template <typename H>
 bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait)
 {
-    return LockedInputStep(self, state, wait, [self] {
-        if (self->step2Window)
-        {
-            self->step2Window = false;
-            self->attackStep2Queued = true;
-            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
-        }
-        else if (self->step3Window)
-        {
-            self->step3Window = false;
-            self->attackStep3Queued = true;
-            StartCoroutineNamed(self, roles::kThirdAttackCoroutine);
-        }
-        else if (self->step1Window)
-        {
-            self->step1Window = false;
-            self->attackStep1Running = true;
-            StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
-        }
-        else if (self->skillAnimPlaying)
-            self->attackStep2Queued = true;
-        else if (self->jumping)
-        {
-            if (!self->attackStep1Running)
-                StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
-            else if (self->airFollowUpQueued)
-                self->attackStep2Queued = true;
-            else
-                self->airFollowUpQueued = true;
-        }
-        else if (HeroInState(self, self->followUpReadyState))
-            self->followUpQueued = true;
-        else if (self->attackStep1Running || self->followUpQueued)
-            self->attackStep2Queued = true;
-        else if (self->attackStep2Queued)
-            self->attackStep3Queued = true;
-        else
-            StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
-    });
+    return LockedInputStep(self, state, wait,
+                           [self]
+                           {
+                               if (self->step2Window)
+                               {
+                                   self->step2Window = false;
+                                   self->attackStep2Queued = true;
+                                   StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
+                               }
+                               else if (self->step3Window)
+                               {
+                                   self->step3Window = false;
+                                   self->attackStep3Queued = true;
+                                   StartCoroutineNamed(self, roles::kThirdAttackCoroutine);
+                               }
+                               else if (self->step1Window)
+                               {
+                                   self->step1Window = false;
+                                   self->attackStep1Running = true;
+                                   StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
+                               }
+                               else if (self->skillAnimPlaying)
+                                   self->attackStep2Queued = true;
+                               else if (self->jumping)
+                               {
+                                   if (!self->attackStep1Running)
+                                       StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
+                                   else if (self->airFollowUpQueued)
+                                       self->attackStep2Queued = true;
+                                   else
+                                       self->airFollowUpQueued = true;
+                               }
+                               else if (HeroInState(self, self->followUpReadyState))
+                                   self->followUpQueued = true;
+                               else if (self->attackStep1Running || self->followUpQueued)
+                                   self->attackStep2Queued = true;
+                               else if (self->attackStep2Queued)
+                                   self->attackStep3Queued = true;
+                               else
+                                   StartCoroutineNamed(self, roles::kFirstAttackCoroutine);
+                           });
 }
 
 // The first strike: in the air the air strike (above 2.4 only), on the ground by the run state.
@@ -253,7 +265,8 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
             CrossFade(self, self->airFollowUpState, af * 0.05f);
             PlaySound(roles::kJumpSound);
             SetHitName(self, roles::kAirFollowUpHit);
-            TweenLocal(self->body, false, roles::kTweenYKey, self->strikeStartY + 3.0f, af * 0.15f, roles::kAirRiseEase);
+            TweenLocal(self->body, false, roles::kTweenYKey, self->strikeStartY + 3.0f, af * 0.15f,
+                       roles::kAirRiseEase);
             return StepOn(12, Wait(af * 0.3f), state, wait);
         }
         self->fallHold = af * 0.2f * (self->strikeStartY * 0.25f);
@@ -270,8 +283,10 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
         self->airFollowUpQueued = false;
         self->jumping = false;
         if (!self->attackStep2Queued)
-            Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(roles::kHeroAfterStrikeState), 0.1f);
-        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 30, state, wait);
+            Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(roles::kHeroAfterStrikeState),
+                                                              0.1f);
+        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 30, state,
+                           wait);
     // The ground strike's three ways.
     case 20:
         StrikeLunge(self->body, 0.0f, af * 0.16f);
@@ -287,7 +302,8 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
         self->attackStep1Running = false;
         if (self->followUpQueued)
             return ChainOrOpen(self, true, roles::kFollowUpAttackCoroutine, self->step2Window, 30, state, wait);
-        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 30, state, wait);
+        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 30, state,
+                           wait);
     case 30:
         return CloseWindow(self->step2Window, state, wait);
     default:
@@ -318,7 +334,8 @@ bool FollowUpStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
         return StepOn(2, Wait(af * 0.23f), state, wait);
     case 2:
         self->followUpQueued = false;
-        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 3, state, wait);
+        return ChainOrOpen(self, self->attackStep2Queued, roles::kSecondAttackCoroutine, self->step2Window, 3, state,
+                           wait);
     case 3:
         return CloseWindow(self->step2Window, state, wait);
     default:
@@ -387,7 +404,8 @@ bool ThirdStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
         return StepOn(2, Wait(af * 0.32f), state, wait);
     case 2:
         self->attackStep3Queued = false;
-        return ChainOrOpen(self, self->attackStep1Running, roles::kFirstAttackCoroutine, self->step1Window, 3, state, wait);
+        return ChainOrOpen(self, self->attackStep1Running, roles::kFirstAttackCoroutine, self->step1Window, 3, state,
+                           wait);
     case 3:
         return CloseWindow(self->step1Window, state, wait);
     default:
@@ -396,11 +414,11 @@ bool ThirdStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
 }
 
 // The combo for both melee heroes.
-#define HERO_COMBO_FOR(H)                                                                                                                                      \
-    template bool ComboInputStep<H>(H*, int32_t&, ManagedObject*&);                                                                                            \
-    template bool FirstStrikeStep<H>(H*, int32_t&, ManagedObject*&);                                                                                           \
-    template bool FollowUpStrikeStep<H>(H*, int32_t&, ManagedObject*&);                                                                                        \
-    template bool SecondStrikeStep<H>(H*, int32_t&, ManagedObject*&);                                                                                          \
+#define HERO_COMBO_FOR(H)                                                                                              \
+    template bool ComboInputStep<H>(H*, int32_t&, ManagedObject*&);                                                    \
+    template bool FirstStrikeStep<H>(H*, int32_t&, ManagedObject*&);                                                   \
+    template bool FollowUpStrikeStep<H>(H*, int32_t&, ManagedObject*&);                                                \
+    template bool SecondStrikeStep<H>(H*, int32_t&, ManagedObject*&);                                                  \
     template bool ThirdStrikeStep<H>(H*, int32_t&, ManagedObject*&);
 HERO_COMBO_FOR(Hero)
 HERO_COMBO_FOR(Standalone)
@@ -412,27 +430,34 @@ HERO_COMBO_FOR(Standalone)
 void Game_HeroTypeB_Update(TypeB* self, const ZentuMethod*)
 {
     // 0. The shot slots are the stage director's shared slots, once the director exists.
-    if (self->shotSlots == nullptr && self->stageDirector != nullptr && Call_VornaEngine_Object_op_Inequality_VornaEngine_Object_VornaEngine_Object(self->stageDirector, nullptr))
+    if (self->shotSlots == nullptr && self->stageDirector != nullptr &&
+        Call_VornaEngine_Object_op_Inequality_VornaEngine_Object_VornaEngine_Object(self->stageDirector, nullptr))
         self->shotSlots = self->stageDirector->sharedSlotsC;
     FrameUpdate<Hero>(self);
 }
 
-bool Game_HeroTypeB_U3CAttackInputU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CAttackInputU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeB_U3CAttackInputU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CAttackInputU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     TypeB* shooter = it->m_This;
     const float charge = it->charge;
-    return RunStep(it, [shooter, charge](Hero* self, int32_t& state, ManagedObject*& wait) {
-        return LockedInputStep(self, state, wait, [shooter, charge] {
-            if (charge > 4.0f)
-                StartCoroutineNamed(shooter, roles::kChargedShotCoroutine);
-            else if (!shooter->shooting)
-                StartCoroutineNamed(shooter, roles::kFirstAttackCoroutine);
-        });
-    });
+    return RunStep(it,
+                   [shooter, charge](Hero* self, int32_t& state, ManagedObject*& wait)
+                   {
+                       return LockedInputStep(self, state, wait,
+                                              [shooter, charge]
+                                              {
+                                                  if (charge > 4.0f)
+                                                      StartCoroutineNamed(shooter, roles::kChargedShotCoroutine);
+                                                  else if (!shooter->shooting)
+                                                      StartCoroutineNamed(shooter, roles::kFirstAttackCoroutine);
+                                              });
+                   });
 }
 
 // The pooled shot: one shot in the first empty slot, taken back after its 0.22 s flight; then the wait.
-bool Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     TypeB* self = it->m_This;
     switch (it->m_State)
@@ -455,17 +480,27 @@ bool Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CAttac
     }
 }
 
-#define HERO_EMPTY(Iterator)                                                                                                                                   \
-    bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*) { return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it); }
+#define HERO_EMPTY(Iterator)                                                                                           \
+    bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*)                                                     \
+    {                                                                                                                  \
+        return it->m_State == 0 ? zentu::gen::Yield(it, 1, nullptr) : zentu::gen::Finish(it);                          \
+    }
 HERO_EMPTY(Game_HeroTypeB_U3CFollowUpAttackU3Ec_Iterator)
 HERO_EMPTY(Game_HeroTypeB_U3CAttackStep2U3Ec_Iterator)
 HERO_EMPTY(Game_HeroTypeB_U3CAttackStep3U3Ec_Iterator)
 
-bool Game_HeroTypeB_U3CJumpU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CJumpU3Ec_Iterator_t* it, const ZentuMethod*) { return RunStep(it, JumpStep<Hero>); }
-bool Game_HeroTypeB_U3CDashU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CDashU3Ec_Iterator_t* it, const ZentuMethod*) { return RunStep(it, DashStep<Hero>); }
+bool Game_HeroTypeB_U3CJumpU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CJumpU3Ec_Iterator_t* it, const ZentuMethod*)
+{
+    return RunStep(it, JumpStep<Hero>);
+}
+bool Game_HeroTypeB_U3CDashU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CDashU3Ec_Iterator_t* it, const ZentuMethod*)
+{
+    return RunStep(it, DashStep<Hero>);
+}
 
 // The charged shot: a copy of the prefab with its own hit name, flying 14 units from the body for 0.2 s.
-bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     TypeB* self = it->m_This;
     switch (it->m_State)
@@ -476,9 +511,12 @@ bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CCharg
             return zentu::gen::Finish(it);
         // The scene data may give the prefab; a hero added by the battle's set-up loads it by its path.
         if (self->chargedShotPrefab == nullptr)
-            self->chargedShotPrefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kChargedShotPrefab))));
-        GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-            zentu::gen::NotNull(self->chargedShotPrefab), V3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity())));
+            self->chargedShotPrefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+                Call_VornaEngine_Resources_Load_String(Text(roles::kChargedShotPrefab))));
+        GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+                zentu::gen::NotNull(self->chargedShotPrefab), V3{0.0f, 0.0f, 0.0f},
+                Call_VornaEngine_Quaternion_get_identity())));
         Call_VornaEngine_Object_set_name_String(ChildAt(shot, roles::kHitboxChild), Text(roles::kChargedShotHit));
         Transform* t = TransformOf(shot);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
@@ -487,7 +525,8 @@ bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CCharg
         SetShown(ChildAt(shot, roles::kChargedShotTrailChild), true);
         const float offset = self->faceLeftInput ? -14.0f : 14.0f;
         const float angle = self->faceLeftInput ? 0.0f : 180.0f;
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
+            t, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
         SetShown(shot, true);
         const V3 from = BodyWorld(self);
         TweenShotTo(shot, from.x + offset, from.y);
@@ -510,7 +549,8 @@ GameObject* Game_HeroTypeB_FireShot(TypeB* self, const ZentuMethod*)
 }
 
 // A shot held at an anchor for 0.06 s, then let go and taken back 0.3 s later.
-bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_t* it,
+                                                        const ZentuMethod*)
 {
     TypeB* self = it->m_This;
     switch (it->m_State)
@@ -520,7 +560,8 @@ bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldSh
         self->heldShotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
         if (self->heldShotSlot < 0)
             return zentu::gen::Yield(it, 9, nullptr);
-        GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
+        GameObject* shot = IsInst_VornaEngine_GameObject(
+            reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
         At<GameObject*>(self->shotSlots, self->heldShotSlot) = shot;
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(shot), it->anchor);
         SetLocalPosition(shot, LocalPosition(GameObjectOf(self)));
@@ -552,7 +593,7 @@ bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldSh
 
 void Game_HeroTypeC_Update(TypeC* self, const ZentuMethod*) { FrameUpdate<Hero>(self); }
 
-#define HERO_TYPE_C_STEP(Iterator, Step)                                                                                                                       \
+#define HERO_TYPE_C_STEP(Iterator, Step)                                                                               \
     bool Iterator##_MoveNext(Iterator##_t* it, const ZentuMethod*) { return RunStep(it, Step<Hero>); }
 HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackInputU3Ec_Iterator, ComboInputStep)
 HERO_TYPE_C_STEP(Game_HeroTypeC_U3CAttackStep1U3Ec_Iterator, FirstStrikeStep)

@@ -44,12 +44,18 @@ struct JumpStrikeMember
 
 // By JumpStrikeKind.
 const JumpStrikeMember kJumpStrikeMembers[] = {
-    {true, roles::kWeaponRainPrefab, JumpStrikeEffectAt::Top, true, roles::kLandingSound, JumpStrikeDim::Early, 2.3f, 2.5f},
-    {true, roles::kColourEffectPrefab, JumpStrikeEffectAt::Top, false, roles::kLandingSoundB, JumpStrikeDim::Early, 2.3f, 2.5f},
-    {false, roles::kGroundEffectAPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSoundC, JumpStrikeDim::None, 2.3f, 2.5f},
-    {false, roles::kGroundEffectBPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSoundC, JumpStrikeDim::None, 2.3f, 2.5f},
-    {false, roles::kGroundEffectCPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSound, JumpStrikeDim::Late, 2.3f, 2.5f},
-    {false, roles::kBodyEffectPrefab, JumpStrikeEffectAt::Body, false, roles::kLandingSound, JumpStrikeDim::Late, 3.0f, 3.0f},
+    {true, roles::kWeaponRainPrefab, JumpStrikeEffectAt::Top, true, roles::kLandingSound, JumpStrikeDim::Early, 2.3f,
+     2.5f},
+    {true, roles::kColourEffectPrefab, JumpStrikeEffectAt::Top, false, roles::kLandingSoundB, JumpStrikeDim::Early,
+     2.3f, 2.5f},
+    {false, roles::kGroundEffectAPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSoundC, JumpStrikeDim::None,
+     2.3f, 2.5f},
+    {false, roles::kGroundEffectBPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSoundC, JumpStrikeDim::None,
+     2.3f, 2.5f},
+    {false, roles::kGroundEffectCPrefab, JumpStrikeEffectAt::Ground, false, roles::kLandingSound, JumpStrikeDim::Late,
+     2.3f, 2.5f},
+    {false, roles::kBodyEffectPrefab, JumpStrikeEffectAt::Body, false, roles::kLandingSound, JumpStrikeDim::Late, 3.0f,
+     3.0f},
 };
 
 // The start every jump strike shares: the slot locked, the rise set (lower when the hero's own jump is cut
@@ -74,8 +80,8 @@ void JumpStrikeTakeOff(typename Side::Spawner* self, typename Side::Hero* hero)
 namespace skill_spawner
 {
 template <typename Side>
-bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& state, float& startX, float& startY, GameObject*& effect,
-                    ManagedObject*& wait)
+bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& state, float& startX, float& startY,
+                    GameObject*& effect, ManagedObject*& wait)
 {
     const JumpStrikeMember& member = kJumpStrikeMembers[static_cast<int>(kind)];
     typename Side::Hero* hero = Side::HeroOf(self);
@@ -84,7 +90,8 @@ bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& 
     case 0:
         JumpStrikeTakeOff<Side>(self, hero);
         SkillSound(roles::kSkillStartSound);
-        Call_VornaEngine_Animator_Play_String_Int32_Single(BodyAnimator(hero), Text(roles::kHeroJumpStrikeState), 0, 0.0f);
+        Call_VornaEngine_Animator_Play_String_Int32_Single(BodyAnimator(hero), Text(roles::kHeroJumpStrikeState), 0,
+                                                           0.0f);
         SetHitName(hero, roles::kStrikeHit);
         SkillSound(roles::kJumpSound);
         if (hero->moveInput != 0.0f && !hero->blockedByBound)
@@ -137,8 +144,9 @@ bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& 
         {
             effect = SkillSpawn(member.prefab);
             if (effect != nullptr)
-                SetLocalPosition(effect, member.effectAt == JumpStrikeEffectAt::Ground ? V3{LocalPosition(hero->cameraObject).x, 0.0f, 0.0f}
-                                                                                       : V3{LocalPosition(hero->body).x, 0.0f, 0.1f});
+                SetLocalPosition(effect, member.effectAt == JumpStrikeEffectAt::Ground
+                                             ? V3{LocalPosition(hero->cameraObject).x, 0.0f, 0.0f}
+                                             : V3{LocalPosition(hero->body).x, 0.0f, 0.1f});
         }
         if (member.dim == JumpStrikeDim::Late)
             Side::Dim(self, false);
@@ -223,10 +231,14 @@ bool LongJumpStrikeStep(typename Side::Spawner* self, int32_t& state, float& sta
     }
 }
 
-template bool JumpStrikeStep<PlayerSkills>(JumpStrikeKind, PlayerSkills::Spawner*, int32_t&, float&, float&, GameObject*&, ManagedObject*&);
-template bool JumpStrikeStep<RivalSkills>(JumpStrikeKind, RivalSkills::Spawner*, int32_t&, float&, float&, GameObject*&, ManagedObject*&);
-template bool LongJumpStrikeStep<PlayerSkills>(PlayerSkills::Spawner*, int32_t&, float&, float&, GameObject*&, Game_WeaponStrikeEffect_t*&, ManagedObject*&);
-template bool LongJumpStrikeStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, float&, float&, GameObject*&, Game_WeaponStrikeEffect_t*&, ManagedObject*&);
+template bool JumpStrikeStep<PlayerSkills>(JumpStrikeKind, PlayerSkills::Spawner*, int32_t&, float&, float&,
+                                           GameObject*&, ManagedObject*&);
+template bool JumpStrikeStep<RivalSkills>(JumpStrikeKind, RivalSkills::Spawner*, int32_t&, float&, float&, GameObject*&,
+                                          ManagedObject*&);
+template bool LongJumpStrikeStep<PlayerSkills>(PlayerSkills::Spawner*, int32_t&, float&, float&, GameObject*&,
+                                               Game_WeaponStrikeEffect_t*&, ManagedObject*&);
+template bool LongJumpStrikeStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, float&, float&, GameObject*&,
+                                              Game_WeaponStrikeEffect_t*&, ManagedObject*&);
 } // namespace skill_spawner
 
 namespace
@@ -234,24 +246,50 @@ namespace
 template <typename Iterator>
 bool RunJumpStrike(Iterator* it, JumpStrikeKind kind)
 {
-    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
-        return JumpStrikeStep<PlayerSkills>(kind, self, state, it->startX, it->startY, it->effect, wait);
-    });
+    return SkillRun(
+        it, [&](Spawner* self, int32_t& state, ManagedObject*& wait)
+        { return JumpStrikeStep<PlayerSkills>(kind, self, state, it->startX, it->startY, it->effect, wait); });
 }
 } // namespace
 
-bool Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::ItemRain); }
-bool Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::ColourEffect); }
-bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundA); }
-bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundB); }
-bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::GroundC); }
-bool Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator_t* it, const ZentuMethod*) { return RunJumpStrike(it, JumpStrikeKind::Body); }
+bool Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CJumpStrikeWeaponRainU3Ec_Iterator_t* it, const ZentuMethod*)
+{
+    return RunJumpStrike(it, JumpStrikeKind::ItemRain);
+}
+bool Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CJumpStrikeColourEffectU3Ec_Iterator_t* it, const ZentuMethod*)
+{
+    return RunJumpStrike(it, JumpStrikeKind::ColourEffect);
+}
+bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectAU3Ec_Iterator_t* it, const ZentuMethod*)
+{
+    return RunJumpStrike(it, JumpStrikeKind::GroundA);
+}
+bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectBU3Ec_Iterator_t* it, const ZentuMethod*)
+{
+    return RunJumpStrike(it, JumpStrikeKind::GroundB);
+}
+bool Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CJumpStrikeGroundEffectCU3Ec_Iterator_t* it, const ZentuMethod*)
+{
+    return RunJumpStrike(it, JumpStrikeKind::GroundC);
+}
+bool Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CJumpStrikeBodyEffectU3Ec_Iterator_t* it, const ZentuMethod*)
+{
+    return RunJumpStrike(it, JumpStrikeKind::Body);
+}
 
 // The long jump: a slower take-off, a longer reach, and the weapon's prop standing at the player on landing.
-bool Game_AttackEffectSpawner_U3CLongJumpWeaponStrikeU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CLongJumpWeaponStrikeU3Ec_Iterator_t* it,
-                                                                              const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CLongJumpWeaponStrikeU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CLongJumpWeaponStrikeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
-        return LongJumpStrikeStep<PlayerSkills>(self, state, it->startX, it->startY, it->effect, it->effectProp, wait);
-    });
+    return SkillRun(it,
+                    [&](Spawner* self, int32_t& state, ManagedObject*& wait) {
+                        return LongJumpStrikeStep<PlayerSkills>(self, state, it->startX, it->startY, it->effect,
+                                                                it->effectProp, wait);
+                    });
 }

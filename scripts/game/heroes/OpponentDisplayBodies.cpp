@@ -28,11 +28,12 @@ void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
     self->thirdChild = FindChild(own, roles::kOpponentDisplayThirdChild);
     self->thirdChildLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->thirdChild, roles::kCommonLabelChild));
 
-    auto* prefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kAiHeroPrefab))));
+    auto* prefab = IsInst_VornaEngine_GameObject(
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kAiHeroPrefab))));
     if (prefab != nullptr)
     {
-        self->opponentModel = IsInst_VornaEngine_GameObject(
-            reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab))));
+        self->opponentModel = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab))));
         // The copy is a picture: it drops the prefab's opponent tag, so that nothing that looks for the
         // opponent by its tag (the pilots, the radar, the skills' props) takes the picture for it.
         if (self->opponentModel != nullptr)
@@ -48,8 +49,10 @@ void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
     if (self->opponentModel != nullptr)
     {
         Transform* model = Call_VornaEngine_GameObject_get_transform(self->opponentModel);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(model, Call_VornaEngine_Component_get_transform(self));
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(model, VornaEngine_Vector3_t{-3034.0f, -868.0f, -169.0f});
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(model,
+                                                                    Call_VornaEngine_Component_get_transform(self));
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+            model, VornaEngine_Vector3_t{-3034.0f, -868.0f, -169.0f});
         Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(model, VornaEngine_Vector3_t{4.0f, 4.0f, 1.0f});
         HidePlaceholderSprites(self->opponentModel);
     }

@@ -12,10 +12,10 @@
 #include "scripts/game/services/GameScript.h"
 
 using namespace game;
-using zentu::vm::ManagedObject;
-using zentu::vm::ZentuMethod;
 using game::autopilot::kAttackDistance;
 using game::autopilot::kTurnBack;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
 
 namespace
 {
@@ -34,9 +34,16 @@ constexpr float kReachMargin = 5.0f;
 constexpr float kRaisedBodyY = 10.0f;
 
 Game_StageDirector_t* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->stageDirector); }
-void PutKnob(Pilot* self, float x) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(zentu::gen::NotNull(self->knob), V3{x, 0.0f, 0.0f}); }
+void PutKnob(Pilot* self, float x)
+{
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(zentu::gen::NotNull(self->knob),
+                                                                     V3{x, 0.0f, 0.0f});
+}
 float LocalX(GameObject* o) { return hero::LocalPosition(o).x; }
-void Alpha(Game_UILabel_t* label, float alpha) { Call_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha); }
+void Alpha(Game_UILabel_t* label, float alpha)
+{
+    Call_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha);
+}
 void LockButton(Pilot* self, bool locked)
 {
     auto* collider = Component<VornaEngine_Collider_t>(self->lockedButton);
@@ -69,13 +76,15 @@ void AddInReach(Pilot* self, zentu::vm::ManagedArray* found)
         GameObject* o = At<GameObject*>(found, i);
         const float x = LocalX(o);
         if (x < right && x > left)
-            CallVirtual_System_Collections_ArrayList_Add_Object(self->candidates, reinterpret_cast<System_Object_t*>(o));
+            CallVirtual_System_Collections_ArrayList_Add_Object(self->candidates,
+                                                                reinterpret_cast<System_Object_t*>(o));
     }
 }
 } // namespace
 
 // States: 0 the look-ups; 1 the 5 s of timed mode over, both modes on; 2 the end.
-bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     Pilot* self = it->m_This;
     switch (it->m_State)
@@ -85,7 +94,8 @@ bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_PlayerAutoPilot_U3
         self->hero = Component<Game_HeroBase_t>(self);
         self->battleScreen = Component<Game_BattleScreenController_t>(self);
         self->stageDirector = Component<Game_StageDirector_t>(self);
-        self->playerTransform = hero::TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
+        self->playerTransform =
+            hero::TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
         self->knob = hero::TransformOf(zentu::gen::NotNull(self->hero)->joystickKnob);
         GameObject* ui = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
         self->autoIndicator = game::ChildAt(ui, roles::kAutoIndicatorChild);
@@ -180,13 +190,15 @@ void Game_PlayerAutoPilot_AcquireTarget(Pilot* self, const ZentuMethod*)
     self->playerPos = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->playerTransform));
     for (int32_t k = 0; k < count; ++k)
     {
-        auto* candidate = reinterpret_cast<GameObject*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->candidates, k));
+        auto* candidate =
+            reinterpret_cast<GameObject*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->candidates, k));
         float& distance = At<float>(self->distances, k);
         distance = LocalX(candidate) - self->playerPos.x;
         if (std::fabs(distance) < std::fabs(self->dx))
         {
             GameObject* body = game::FindChild(candidate, roles::kBodySpriteChild);
-            if ((body != nullptr && hero::LocalPosition(body).y > kRaisedBodyY) || Call_VornaEngine_GameObject_CompareTag_String(candidate, self->targetTag))
+            if ((body != nullptr && hero::LocalPosition(body).y > kRaisedBodyY) ||
+                Call_VornaEngine_GameObject_CompareTag_String(candidate, self->targetTag))
                 ++self->priorityHits;
             self->dx = distance;
         }
@@ -199,14 +211,25 @@ void Game_PlayerAutoPilot_TryRandomSkill(Pilot* self, const ZentuMethod*)
     Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
     switch (game::autopilot::SkillSlotOfDraw(Call_VornaEngine_Random_Range_Int32_Int32(1, 40)))
     {
-    case 1: Call_Game_HeroBase_UseSkill1(hero); break;
-    case 2: Call_Game_HeroBase_UseSkill2(hero); break;
-    case 3: Call_Game_HeroBase_UseSkill3(hero); break;
-    default: Call_Game_HeroBase_UseSkill4(hero); break;
+    case 1:
+        Call_Game_HeroBase_UseSkill1(hero);
+        break;
+    case 2:
+        Call_Game_HeroBase_UseSkill2(hero);
+        break;
+    case 3:
+        Call_Game_HeroBase_UseSkill3(hero);
+        break;
+    default:
+        Call_Game_HeroBase_UseSkill4(hero);
+        break;
     }
 }
 
-void Game_PlayerAutoPilot_Attack(Pilot* self, const ZentuMethod*) { Call_Game_HeroBase_StartAttack(zentu::gen::NotNull(self->hero)); }
+void Game_PlayerAutoPilot_Attack(Pilot* self, const ZentuMethod*)
+{
+    Call_Game_HeroBase_StartAttack(zentu::gen::NotNull(self->hero));
+}
 
 void Game_PlayerAutoPilot_ToggleAutoMode(Pilot* self, const ZentuMethod*)
 {

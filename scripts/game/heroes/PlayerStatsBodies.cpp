@@ -27,8 +27,8 @@ void Game_PlayerStats_ctor(Game_PlayerStats_t* self, const ZentuMethod*) { Call_
 // The seven element resistances, all 0 until the calculator runs.
 void Game_PlayerStats_cctor(const ZentuMethod*)
 {
-    Statics_Game_PlayerStats()->elementResistance = zentu::vm::ZentuArrayNewFromElementClass(
-        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), 7);
+    Statics_Game_PlayerStats()->elementResistance =
+        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), 7);
 }
 
 float Game_PlayerStats_GetBonusFactor(const ZentuMethod*) { return 2.5f; }
@@ -55,10 +55,11 @@ Game_PlayerStats_t* Game_PlayerStats_get_Instance(const ZentuMethod*)
             Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent));
         VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kPlayerStatsObjectName));
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(holder),
-                                                                   parentTransform);
+                                                                    parentTransform);
         statics->instance = AddComponent<Game_PlayerStats_t>(holder);
         if (!Alive(statics->instance))
-            Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<zentu::vm::ManagedObject*>(Text(kPlayerStatsMissingText)));
+            Call_VornaEngine_Debug_LogWarning_Object(
+                reinterpret_cast<zentu::vm::ManagedObject*>(Text(kPlayerStatsMissingText)));
     }
     return statics->instance;
 }
@@ -143,8 +144,8 @@ namespace player_stats_codes
 {
 // The colours of the attribute codes 101 to 108.
 constexpr VornaEngine_Color_t kCodeColours[8] = {
-    {1.0f, 1.0f, 1.0f, 1.0f},   {0.8f, 0.25f, 0.25f, 1.0f}, {0.3f, 0.4f, 1.0f, 1.0f},  {1.0f, 0.85f, 0.32f, 1.0f},
-    {0.5f, 1.0f, 0.3f, 1.0f},   {0.25f, 0.75f, 1.0f, 1.0f}, {0.85f, 0.35f, 0.85f, 1.0f}, {1.0f, 0.5f, 0.0f, 1.0f},
+    {1.0f, 1.0f, 1.0f, 1.0f}, {0.8f, 0.25f, 0.25f, 1.0f}, {0.3f, 0.4f, 1.0f, 1.0f},    {1.0f, 0.85f, 0.32f, 1.0f},
+    {0.5f, 1.0f, 0.3f, 1.0f}, {0.25f, 0.75f, 1.0f, 1.0f}, {0.85f, 0.35f, 0.85f, 1.0f}, {1.0f, 0.5f, 0.0f, 1.0f},
 };
 } // namespace player_stats_codes
 

@@ -49,16 +49,16 @@ Game_CharacterData_StaticFields* C() { return Statics_Game_CharacterData(); }
 // The character values the calculator reads, by what they mean.
 int32_t AttributeBase(int32_t k) { return (&C()->Slot0)[k]; }
 int32_t AttributeTotal(int32_t k) { return (&C()->Slot12)[k]; }
-float CritChanceOptionSum() { return C()->Slot20; }   // option 9
-float CritDamageOptionSum() { return C()->Slot21; }   // option 10
-float MoveOptionSum() { return C()->Slot22; }         // option 11
-float CooldownOptionSum() { return C()->Slot34; }     // option 23
-float WeaponSpeedOption() { return C()->Slot41; }     // option 11 of the weapon
-float Slot2ArmourOption() { return C()->Slot49; }     // option 12 of slot 2's piece
-float Slot3SpeedOption() { return C()->Slot57; }      // option 11 of slot 3's piece
-float Slot3ArmourOption() { return C()->Slot58; }     // option 12 of slot 3's piece
-float Slot3HealthOption() { return C()->Slot59; }     // option 13 of slot 3's piece
-float ExtraSpeedOptionSum() { return C()->Slot67; }   // option 11 over item table 3
+float CritChanceOptionSum() { return C()->Slot20; } // option 9
+float CritDamageOptionSum() { return C()->Slot21; } // option 10
+float MoveOptionSum() { return C()->Slot22; }       // option 11
+float CooldownOptionSum() { return C()->Slot34; }   // option 23
+float WeaponSpeedOption() { return C()->Slot41; }   // option 11 of the weapon
+float Slot2ArmourOption() { return C()->Slot49; }   // option 12 of slot 2's piece
+float Slot3SpeedOption() { return C()->Slot57; }    // option 11 of slot 3's piece
+float Slot3ArmourOption() { return C()->Slot58; }   // option 12 of slot 3's piece
+float Slot3HealthOption() { return C()->Slot59; }   // option 13 of slot 3's piece
+float ExtraSpeedOptionSum() { return C()->Slot67; } // option 11 over item table 3
 int32_t ElementValue(int32_t k) { return (&C()->Slot70)[k]; }
 int32_t SlotLevel(int32_t slot) { return (&C()->Slot78)[slot - 1]; }
 
@@ -73,7 +73,10 @@ float RoundTo(float x, int32_t decimals)
 float Min(float x, float cap) { return x < cap ? x : cap; }
 
 int32_t SlotItemId(int32_t slot) { return Call_Game_GameState_FindIntInTableKind4_String(Text(kSlotKeys[slot - 1])); }
-Game_ItemRecord_t StatsItem(int32_t itemId) { return Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId); }
+Game_ItemRecord_t StatsItem(int32_t itemId)
+{
+    return Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId);
+}
 // The level of the equipped copy of an item: counter A of its owned row.
 int32_t OwnedLevel(int32_t itemId)
 {
@@ -144,7 +147,8 @@ ManagedObject* ListItem(System_Collections_ArrayList_t* list, int32_t i)
 [[noreturn]] void RaiseCast(ManagedObject* value, int32_t typeIndex)
 {
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast(
-        zentu::vm::ZentuExceptionFormatInvalidCastMessage(value->klass, zentu::vm::ZentuTypeFromIndex(typeIndex)).c_str()));
+        zentu::vm::ZentuExceptionFormatInvalidCastMessage(value->klass, zentu::vm::ZentuTypeFromIndex(typeIndex))
+            .c_str()));
 }
 // Unboxes an int exactly: null raises the null-reference error, another kind the invalid-cast error.
 int32_t UnboxInt(ManagedObject* value)
@@ -262,8 +266,8 @@ float Game_PlayerStats_GetArmourValue(const ZentuMethod*) { return S()->armourVa
 float Game_PlayerStats_CalcCombatPower(const ZentuMethod*)
 {
     const Game_ItemRecord_t weapon = StatsItem(SlotItemId(1));
-    const float bracket =
-        (1.0f + S()->attackBonus) * Call_Game_PlayerStats_GetEquipStat_Int32(1) * (1.0f + S()->critChance * S()->critMultiplier);
+    const float bracket = (1.0f + S()->attackBonus) * Call_Game_PlayerStats_GetEquipStat_Int32(1) *
+                          (1.0f + S()->critChance * S()->critMultiplier);
     float p = bracket * weapon.value6;
     p = p * (1.0f + WeaponSpeedOption());
     p = p * SpeedSecondFactor();
@@ -285,7 +289,10 @@ float Game_PlayerStats_CalcElementResistance5(const ZentuMethod*) { return Resis
 float Game_PlayerStats_CalcElementResistance6(const ZentuMethod*) { return ResistanceOf(5); }
 float Game_PlayerStats_CalcElementResistance7(const ZentuMethod*) { return ResistanceOf(6); }
 
-float Game_PlayerStats_CalcMoveSpeedBonus(const ZentuMethod*) { return S()->moveSpeedBonus = RoundTo(MoveOptionSum(), 2); }
+float Game_PlayerStats_CalcMoveSpeedBonus(const ZentuMethod*)
+{
+    return S()->moveSpeedBonus = RoundTo(MoveOptionSum(), 2);
+}
 
 float Game_PlayerStats_GetAttackTimeFactor(const ZentuMethod*)
 {
@@ -338,10 +345,11 @@ float Game_PlayerStats_GetElementMultiplier_Int32_Int32(int32_t stageElement_, i
     return 1.0f + ElementValueOf(stageElement_, itemElement_);
 }
 
-ManagedString* Game_PlayerStats_GetElementMatchupText_Int32_Int32(int32_t stageElement_, int32_t itemElement_, const ZentuMethod*)
+ManagedString* Game_PlayerStats_GetElementMatchupText_Int32_Int32(int32_t stageElement_, int32_t itemElement_,
+                                                                  const ZentuMethod*)
 {
     ManagedString* label = Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(),
-                                                                         Text(kElementLabelKey));
+                                                                        Text(kElementLabelKey));
     const float value = ElementValueOf(stageElement_, itemElement_);
     const char* prefix = nullptr;
     const char* suffix = nullptr;
@@ -360,7 +368,8 @@ ManagedString* Game_PlayerStats_GetElementMatchupText_Int32_Int32(int32_t stageE
     return Concat({Text(prefix), label, Text(suffix)});
 }
 
-float Game_PlayerStats_GetItemRateValue_Int32_Int32_Int32(int32_t itemId_, int32_t rateId_, int32_t count_, const ZentuMethod*)
+float Game_PlayerStats_GetItemRateValue_Int32_Int32_Int32(int32_t itemId_, int32_t rateId_, int32_t count_,
+                                                          const ZentuMethod*)
 {
     const Game_ScaleFactorRecord_t rate =
         Call_Game_ScaleFactorTable_GetRecord_Int32(Call_Game_ScaleFactorTable_get_Instance(), rateId_);
@@ -398,16 +407,20 @@ ManagedArray* Game_PlayerStats_RollSlotsRepeated_Int32(int32_t count_, const Zen
     return sums;
 }
 
-int32_t Game_PlayerStats_ComputeItemValue_Int32_Int32(Game_PlayerStats_t*, int32_t itemId_, int32_t level_, const ZentuMethod*)
+int32_t Game_PlayerStats_ComputeItemValue_Int32_Int32(Game_PlayerStats_t*, int32_t itemId_, int32_t level_,
+                                                      const ZentuMethod*)
 {
     const Game_ItemRecord_t r = StatsItem(itemId_);
     return Add(Add(Add(Mul(r.tier, r.valuePerTier), Mul(r.grade, 500)), Mul(level_, r.valuePerLevel)), -500);
 }
 
-int32_t Game_PlayerStats_Multiply_Int32_Int32(Game_PlayerStats_t*, int32_t a_, int32_t b_, const ZentuMethod*) { return Mul(a_, b_); }
+int32_t Game_PlayerStats_Multiply_Int32_Int32(Game_PlayerStats_t*, int32_t a_, int32_t b_, const ZentuMethod*)
+{
+    return Mul(a_, b_);
+}
 
-System_Collections_ArrayList_t* Game_PlayerStats_GetItemStatList_Int32_Int32(Game_PlayerStats_t*, int32_t rowKey_, int32_t itemId_,
-                                                                             const ZentuMethod*)
+System_Collections_ArrayList_t* Game_PlayerStats_GetItemStatList_Int32_Int32(Game_PlayerStats_t*, int32_t rowKey_,
+                                                                             int32_t itemId_, const ZentuMethod*)
 {
     System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
     const int32_t level = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowKey_, itemId_, 1);
@@ -454,7 +467,8 @@ void Game_PlayerStats_RecalcAttack(Game_PlayerStats_t* self, const ZentuMethod*)
     const bool armed = slot != nullptr && CallVirtual_System_Collections_ArrayList_get_Count(slot) >= 3;
     const int32_t weaponId = armed ? UnboxInt(ListItem(slot, 0)) : 0;
     const int32_t rowKey = armed ? UnboxInt(ListItem(slot, 2)) : 0;
-    const int32_t t = armed ? UnboxInt(ListItem(Call_Game_PlayerStats_GetItemStatList_Int32_Int32(self, rowKey, weaponId), 0)) : 0;
+    const int32_t t =
+        armed ? UnboxInt(ListItem(Call_Game_PlayerStats_GetItemStatList_Int32_Int32(self, rowKey, weaponId), 0)) : 0;
     const float attributeBonus = armed ? Call_Game_PlayerStats_GetItemElementBonus_Int32(weaponId) : 0.0f;
     s->battleAttack = RoundToInt64(static_cast<float>(t) * (1.0f + s->attackBonus) * (1.0f + attributeBonus));
     s->battleCritPermille = RoundToInt32(s->critChance * 1000.0f);
@@ -465,7 +479,8 @@ void Game_PlayerStats_RecalcAttack(Game_PlayerStats_t* self, const ZentuMethod*)
     if (SameText(Call_Game_PlayerStats_GetVariantName(), Text(kFirstVariant)))
     {
         const float m = belowThreshold ? 1.5f : (bonusMode == 1 ? 1.7f : 1.55f);
-        s->battleAttack = RoundToInt64((1.0f + attributeBonus) * (m * (static_cast<float>(t) * (1.0f + s->attackBonus))));
+        s->battleAttack =
+            RoundToInt64((1.0f + attributeBonus) * (m * (static_cast<float>(t) * (1.0f + s->attackBonus))));
     }
     if (!belowThreshold)
     {
@@ -506,7 +521,8 @@ void Game_PlayerStats_RollLevelUpGrowth(const ZentuMethod*)
         text += "<" + name + ">" + std::to_string(value) + "</" + name + ">";
     }
     text += "</Row></Rows>";
-    Call_Game_GameState_StoreSavedTable_String_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), Text(text), 100);
+    Call_Game_GameState_StoreSavedTable_String_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()),
+                                                     Text(text), 100);
     Call_Game_CharacterData_Refresh();
 }
 

@@ -19,20 +19,54 @@ constexpr float kSkillManagerDefault = 3.4028235e38f;
 
 // The player's hero's sequence registry; the ids are the skill table's (content/tables/skills.csv).
 const SkillSequenceEntry<Spawner> kSkillSequences[] = {
-    {101, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeBodyEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {102, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeColourEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {103, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectA_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {104, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectB_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {105, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectC_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {106, [](Spawner* s) { return Call_Game_AttackEffectSpawner_JumpStrikeWeaponRain_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
+    {101,
+     [](Spawner* s)
+     {
+         return Call_Game_AttackEffectSpawner_JumpStrikeBodyEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f,
+                                                                                                        nullptr);
+     }},
+    {102,
+     [](Spawner* s)
+     {
+         return Call_Game_AttackEffectSpawner_JumpStrikeColourEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f,
+                                                                                                          nullptr);
+     }},
+    {103,
+     [](Spawner* s)
+     {
+         return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectA_Single_Single_VornaEngine_GameObject(
+             s, 0.0f, 0.0f, nullptr);
+     }},
+    {104,
+     [](Spawner* s)
+     {
+         return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectB_Single_Single_VornaEngine_GameObject(
+             s, 0.0f, 0.0f, nullptr);
+     }},
+    {105,
+     [](Spawner* s)
+     {
+         return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectC_Single_Single_VornaEngine_GameObject(
+             s, 0.0f, 0.0f, nullptr);
+     }},
+    {106,
+     [](Spawner* s)
+     {
+         return Call_Game_AttackEffectSpawner_JumpStrikeWeaponRain_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f,
+                                                                                                        nullptr);
+     }},
     {107,
-     [](Spawner* s) {
-         return Call_Game_AttackEffectSpawner_LongJumpWeaponStrike_Single_Single_VornaEngine_GameObject_Game_WeaponStrikeEffect(s, 0.0f, 0.0f, nullptr, nullptr);
+     [](Spawner* s)
+     {
+         return Call_Game_AttackEffectSpawner_LongJumpWeaponStrike_Single_Single_VornaEngine_GameObject_Game_WeaponStrikeEffect(
+             s, 0.0f, 0.0f, nullptr, nullptr);
      }},
     {108, [](Spawner* s) { return Call_Game_AttackEffectSpawner_TripleDash_Single_Single(s, 0.0f, 0.0f); }},
     {201, [](Spawner* s) { return Call_Game_AttackEffectSpawner_StandingStrike_VornaEngine_GameObject(s, nullptr); }},
-    {202, [](Spawner* s) { return Call_Game_AttackEffectSpawner_InvincibilityBuff_VornaEngine_GameObject(s, nullptr); }},
-    {203, [](Spawner* s) { return Call_Game_AttackEffectSpawner_HasteBuff_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
+    {202,
+     [](Spawner* s) { return Call_Game_AttackEffectSpawner_InvincibilityBuff_VornaEngine_GameObject(s, nullptr); }},
+    {203, [](Spawner* s)
+     { return Call_Game_AttackEffectSpawner_HasteBuff_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
     {204, [](Spawner* s) { return Call_Game_AttackEffectSpawner_DoubleDamageBuff_VornaEngine_GameObject(s, nullptr); }},
 };
 
@@ -63,7 +97,8 @@ void SkillMoveBody(GameObject* body, float x, float y, float seconds, const char
     SkillPut(args, pair, roles::kTweenLocalKey, BoxBool(true));
     SkillPut(args, pair, roles::kTweenEaseKey, AsObject(Text(ease)));
     SkillPut(args, pair, roles::kTweenTimeKey, BoxFloat(seconds));
-    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
 }
 
 void SkillMoveBodyBy(GameObject* body, float dx, float seconds, const char* ease)
@@ -74,7 +109,8 @@ void SkillMoveBodyBy(GameObject* body, float dx, float seconds, const char* ease
     SkillPut(args, pair, roles::kTweenLocalKey, BoxBool(true));
     SkillPut(args, pair, roles::kTweenEaseKey, AsObject(Text(ease)));
     SkillPut(args, pair, roles::kTweenTimeKey, BoxFloat(seconds));
-    Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
+    Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(
+        body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
 }
 
 GameObject* SkillSpawn(const char* prefabPath)
@@ -82,15 +118,17 @@ GameObject* SkillSpawn(const char* prefabPath)
     VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
     if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(prefab))
         return nullptr;
-    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+    return IsInst_VornaEngine_GameObject(
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
 }
 
 void SkillTint(GameObject* effect, VornaEngine_Color_t colour)
 {
     if (effect == nullptr)
         return;
-    Call_VornaEngine_GameObject_SendMessage_String_Object(effect, Text(roles::kSkillColourMessage),
-                                                          zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Color), &colour));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(
+        effect, Text(roles::kSkillColourMessage),
+        zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Color), &colour));
 }
 
 void SkillDestroy(GameObject* effect)
@@ -116,7 +154,8 @@ hero::Transform* SkillBuffMount(Hero* hero)
 void SkillCameraEffect(Hero* hero, float seconds)
 {
     if (hero->cameraController != nullptr)
-        Call_VornaEngine_Component_SendMessage_String_Object(hero->cameraController, Text(roles::kCameraEffectMessage), BoxFloat(seconds));
+        Call_VornaEngine_Component_SendMessage_String_Object(hero->cameraController, Text(roles::kCameraEffectMessage),
+                                                             BoxFloat(seconds));
 }
 
 void SkillDisableButton(GameObject* button)
@@ -228,11 +267,14 @@ template bool PostSkillGuardStep<PlayerSkills>(PlayerSkills::Spawner*, int32_t&,
 template bool PostSkillGuardStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, ManagedObject*&);
 } // namespace skill_spawner
 
-void Game_AttackEffectSpawner_CancelHeroActions(Spawner* self, const ZentuMethod*) { CancelStrikes<PlayerSkills>(self); }
+void Game_AttackEffectSpawner_CancelHeroActions(Spawner* self, const ZentuMethod*)
+{
+    CancelStrikes<PlayerSkills>(self);
+}
 
 // Never stopped: the close-up comes 0.7 s after the skill started, even when the skill is over by then.
-bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_t* it,
-                                                                          const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -247,7 +289,9 @@ bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_MoveNext(Game_At
 }
 
 // 0.6 s of invincibility after a skill; the invincibility buff's timed phase keeps it on.
-bool Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator_MoveNext(Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator_MoveNext(
+    Game_AttackEffectSpawner_U3CPostSkillGuardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait) { return PostSkillGuardStep<PlayerSkills>(self, state, wait); });
+    return SkillRun(it, [&](Spawner* self, int32_t& state, ManagedObject*& wait)
+                    { return PostSkillGuardStep<PlayerSkills>(self, state, wait); });
 }

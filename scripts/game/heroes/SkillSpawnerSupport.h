@@ -42,7 +42,10 @@ void SkillMount(GameObject* effect, hero::Transform* parent, V3 at);
 hero::Transform* SkillBuffMount(Hero* hero);
 
 // The caption (the localised skill name and suffix) in the hero's speech bubble for the seconds.
-inline void SkillShowCaption(Spawner* self, float seconds) { Call_Game_HeroBase_Say_String_Single(SkillHero(self), self->skillCaption, seconds); }
+inline void SkillShowCaption(Spawner* self, float seconds)
+{
+    Call_Game_HeroBase_Say_String_Single(SkillHero(self), self->skillCaption, seconds);
+}
 // Dims (false) or undims (true) the battle screen through the hero.
 inline void SkillDim(Spawner* self, bool undim) { Call_Game_HeroBase_DimScreen_Boolean(SkillHero(self), undim); }
 // The camera-effect message for the seconds to the hero's camera controller, when it has one.
@@ -50,7 +53,10 @@ void SkillCameraEffect(Hero* hero, float seconds);
 // Disables the box collider of the skill button so that it cannot be pressed.
 void SkillDisableButton(GameObject* button);
 // The equipped weapon's item id.
-inline int32_t SkillWeaponId() { return Call_Game_GameState_FindIntInTableKind4_String(game::Text(hero::kWeaponSlotKey)); }
+inline int32_t SkillWeaponId()
+{
+    return Call_Game_GameState_FindIntInTableKind4_String(game::Text(hero::kWeaponSlotKey));
+}
 
 // Runs one step of a sequence on its generated iterator: `step` gets the state and the object to yield
 // (a wait, or none for one frame) and answers whether the sequence goes on.
@@ -73,7 +79,10 @@ struct PlayerSkills
     using Spawner = Game_AttackEffectSpawner_t;
     using Hero = Game_HeroBase_t;
     static Hero* HeroOf(Spawner* self) { return SkillHero(self); }
-    static void Lock(Spawner* self, bool restartOnly) { Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, restartOnly); }
+    static void Lock(Spawner* self, bool restartOnly)
+    {
+        Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, restartOnly);
+    }
     static void Release(Spawner* self) { Call_Game_AttackEffectSpawner_ReleaseSkillSlot(self); }
     static void Cancel(Spawner* self) { Call_Game_AttackEffectSpawner_CancelHeroActions(self); }
     static void Caption(Spawner* self, float seconds) { SkillShowCaption(self, seconds); }
@@ -92,10 +101,16 @@ struct RivalSkills
     using Spawner = Game_AttackEffectSpawnerB_t;
     using Hero = Game_HeroTypeD_t;
     static Hero* HeroOf(Spawner* self) { return zentu::gen::NotNull(self->hero); }
-    static void Lock(Spawner* self, bool restartOnly) { Call_Game_AttackEffectSpawnerB_LockSkillSlot_Boolean(self, restartOnly); }
+    static void Lock(Spawner* self, bool restartOnly)
+    {
+        Call_Game_AttackEffectSpawnerB_LockSkillSlot_Boolean(self, restartOnly);
+    }
     static void Release(Spawner* self) { Call_Game_AttackEffectSpawnerB_ReleaseSkillSlot(self); }
     static void Cancel(Spawner* self) { Call_Game_AttackEffectSpawnerB_CancelHeroActions(self); }
-    static void Caption(Spawner* self, float seconds) { Call_Game_HeroTypeD_Say_String_Single(HeroOf(self), self->skillCaption, seconds); }
+    static void Caption(Spawner* self, float seconds)
+    {
+        Call_Game_HeroTypeD_Say_String_Single(HeroOf(self), self->skillCaption, seconds);
+    }
     static void Dim(Spawner* self, bool undim) { Call_Game_HeroTypeD_DimScreen_Boolean(HeroOf(self), undim); }
     static void CameraEffect(Hero*, float) {}
     static VornaEngine_Color_t Colour() { return Call_Game_GameState_GetVersusSkillColor(); }
@@ -118,13 +133,14 @@ enum class JumpStrikeKind
 // One step of a shared sequence at its state, with the sequence's locals; true while it goes on, `wait`
 // receiving the object to yield. Instantiated for PlayerSkills and RivalSkills.
 template <typename Side>
-bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& state, float& startX, float& startY, GameObject*& effect,
-                    ManagedObject*& wait);
+bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& state, float& startX, float& startY,
+                    GameObject*& effect, ManagedObject*& wait);
 template <typename Side>
 bool LongJumpStrikeStep(typename Side::Spawner* self, int32_t& state, float& startX, float& startY, GameObject*& effect,
                         Game_WeaponStrikeEffect_t*& effectProp, ManagedObject*& wait);
 template <typename Side>
-bool TripleDashStep(typename Side::Spawner* self, int32_t& state, float& dashDistance, float& toBound, ManagedObject*& wait);
+bool TripleDashStep(typename Side::Spawner* self, int32_t& state, float& dashDistance, float& toBound,
+                    ManagedObject*& wait);
 template <typename Side>
 bool InvincibilityBuffStep(typename Side::Spawner* self, int32_t& state, GameObject*& effect, ManagedObject*& wait);
 // The guard after a skill: invincible for 0.6 s, left so while the invincibility buff holds.
@@ -139,9 +155,11 @@ void CancelStrikes(typename Side::Spawner* self);
 template <typename SpawnerT>
 Game_SkillRecord_t StoreSkillRecord(SpawnerT* self, int32_t skillId)
 {
-    const Game_SkillRecord_t record = Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), skillId);
-    self->skillCaption = game::Concat({game::Localized((std::string(game::roles::kSkillNameKeyPrefix) + std::to_string(skillId)).c_str()),
-                                       game::Text(game::roles::kSkillCaptionSuffix)});
+    const Game_SkillRecord_t record =
+        Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), skillId);
+    self->skillCaption = game::Concat(
+        {game::Localized((std::string(game::roles::kSkillNameKeyPrefix) + std::to_string(skillId)).c_str()),
+         game::Text(game::roles::kSkillCaptionSuffix)});
     self->skillPower = static_cast<float>(record.value2);
     self->skillSlot = record.value5;
     return record;

@@ -32,8 +32,9 @@ Arc ComputeArc(float startX, float startY, float targetX, float targetY, float a
     a.gravity = 2.0f * a.apexHeight / (apexTime * apexTime);
     a.launchSpeed = std::sqrt(2.0f * a.gravity * a.apexHeight);
     a.rise = targetY - startY;
-    a.flightTime = (2.0f * a.launchSpeed + std::sqrt(4.0f * a.launchSpeed * a.launchSpeed - 8.0f * a.gravity * a.rise)) /
-                   (2.0f * a.gravity);
+    a.flightTime =
+        (2.0f * a.launchSpeed + std::sqrt(4.0f * a.launchSpeed * a.launchSpeed - 8.0f * a.gravity * a.rise)) /
+        (2.0f * a.gravity);
     a.speedX = (targetX - startX) / a.flightTime;
     return a;
 }
@@ -48,9 +49,15 @@ void StoreArc(T* self, const Arc& a)
     self->speedX = a.speedX;
 }
 template <class T>
-float ArcX(const T* self) { return self->start.x + self->speedX * self->t; }
+float ArcX(const T* self)
+{
+    return self->start.x + self->speedX * self->t;
+}
 template <class T>
-float ArcY(const T* self) { return self->start.y + self->launchSpeed * self->t - self->gravity * self->t * self->t / 2.0f; }
+float ArcY(const T* self)
+{
+    return self->start.y + self->launchSpeed * self->t - self->gravity * self->t * self->t / 2.0f;
+}
 
 VornaEngine_Material_t* OwnMaterial(void* component)
 {
@@ -96,8 +103,8 @@ bool Game_FlyByGroup_U3CFlyU3Ec_Iterator_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Ite
     const int32_t state = it->m_State;
     if (state == 0)
     {
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self),
-                                                                         VornaEngine_Vector3_t{self->startX, self->startY, 0.0f});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+            TransformOf(self), VornaEngine_Vector3_t{self->startX, self->startY, 0.0f});
         self->pause = Call_VornaEngine_Random_Range_Single_Single(10.0f, 24.0f);
         ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
         At<ManagedObject*>(pairs, 0) = TextObject(roles::kTweenXKey);
@@ -113,11 +120,13 @@ bool Game_FlyByGroup_U3CFlyU3Ec_Iterator_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Ite
         Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
             GameObjectOf(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
         for (int32_t i = 0; i < 10; ++i)
-            Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->children, i)), false);
+            Call_VornaEngine_GameObject_SetActive_Boolean(
+                zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->children, i)), false);
     }
     if (state >= 0 && state < 10)
     {
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->children, state)), true);
+        Call_VornaEngine_GameObject_SetActive_Boolean(
+            zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->children, state)), true);
         return zentu::gen::Yield(it, state + 1, Wait(kFlyChildStep));
     }
     if (state == 10)
@@ -139,7 +148,8 @@ void Game_FadingScroller_ctor(Game_FadingScroller_t* self, const ZentuMethod*)
 void Game_FadingScroller_Start(Game_FadingScroller_t* self, const ZentuMethod*)
 {
     self->material = OwnMaterial(self);
-    const VornaEngine_Vector2_t offset = Call_VornaEngine_Material_GetTextureOffset_String(self->material, Text(kScrollTextureProperty));
+    const VornaEngine_Vector2_t offset =
+        Call_VornaEngine_Material_GetTextureOffset_String(self->material, Text(kScrollTextureProperty));
     self->offsetX = offset.x;
     self->offsetY = offset.y;
     Call_VornaEngine_Material_set_color_VornaEngine_Color(self->material, VornaEngine_Color_t{1.0f, 1.0f, 1.0f, 0.0f});
@@ -152,11 +162,12 @@ void Game_FadingScroller_Update(Game_FadingScroller_t* self, const ZentuMethod*)
     if (self->alpha <= self->alphaLimit)
     {
         self->alpha += dt * 0.1f;
-        Call_VornaEngine_Material_set_color_VornaEngine_Color(material, VornaEngine_Color_t{1.0f, 1.0f, 1.0f, self->alpha});
+        Call_VornaEngine_Material_set_color_VornaEngine_Color(material,
+                                                              VornaEngine_Color_t{1.0f, 1.0f, 1.0f, self->alpha});
     }
     self->offsetX -= dt * self->scrollSpeed;
-    Call_VornaEngine_Material_SetTextureOffset_String_VornaEngine_Vector2(material, Text(kScrollTextureProperty),
-                                                                         VornaEngine_Vector2_t{self->offsetX, self->offsetY});
+    Call_VornaEngine_Material_SetTextureOffset_String_VornaEngine_Vector2(
+        material, Text(kScrollTextureProperty), VornaEngine_Vector2_t{self->offsetX, self->offsetY});
 }
 
 void Game_VerticalScroller_ctor(Game_VerticalScroller_t* self, const ZentuMethod*)
@@ -168,7 +179,8 @@ void Game_VerticalScroller_ctor(Game_VerticalScroller_t* self, const ZentuMethod
 void Game_VerticalScroller_Start(Game_VerticalScroller_t* self, const ZentuMethod*)
 {
     self->material = OwnMaterial(self);
-    const VornaEngine_Vector2_t offset = Call_VornaEngine_Material_GetTextureOffset_String(self->material, Text(kScrollTextureProperty));
+    const VornaEngine_Vector2_t offset =
+        Call_VornaEngine_Material_GetTextureOffset_String(self->material, Text(kScrollTextureProperty));
     self->offsetX = offset.x;
     self->offsetY = offset.y;
 }
@@ -180,8 +192,8 @@ void Game_VerticalScroller_Update(Game_VerticalScroller_t* self, const ZentuMeth
     if (y >= 1.0f || y <= -1.0f)
         y = 0.0f;
     self->offsetY = y;
-    Call_VornaEngine_Material_SetTextureOffset_String_VornaEngine_Vector2(zentu::gen::NotNull(self->material), Text(kScrollTextureProperty),
-                                                                         VornaEngine_Vector2_t{self->offsetX, y});
+    Call_VornaEngine_Material_SetTextureOffset_String_VornaEngine_Vector2(
+        zentu::gen::NotNull(self->material), Text(kScrollTextureProperty), VornaEngine_Vector2_t{self->offsetX, y});
 }
 
 // ---- BouncingDrop
@@ -197,7 +209,8 @@ namespace
 void DropArc(Game_BouncingDrop_t* self, float targetX)
 {
     self->target = VornaEngine_Vector3_t{targetX, -0.7f, 0.0f};
-    StoreArc(self, ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
+    StoreArc(self,
+             ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
 }
 void SampleCamera(Game_BouncingDrop_t* self)
 {
@@ -216,7 +229,9 @@ void Game_BouncingDrop_Start(Game_BouncingDrop_t* self, const ZentuMethod*)
     self->cameraTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(camera));
     self->start = Call_VornaEngine_Transform_get_localPosition(TransformOf(self));
     VornaEngine_GameObject_t* player = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kPlayerTag));
-    const float playerX = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(player))).x;
+    const float playerX = Call_VornaEngine_Transform_get_localPosition(
+                              Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(player)))
+                              .x;
     float offset;
     if (playerX > self->start.x)
     {
@@ -268,7 +283,8 @@ void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
     }
 }
 
-bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     Game_BouncingDrop_t* self = it->m_This;
     if (it->m_State != 0)
@@ -283,7 +299,8 @@ bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CS
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_t* it,
+                                                       const ZentuMethod*)
 {
     Game_BouncingDrop_t* self = it->m_This;
     switch (it->m_State)
@@ -324,17 +341,20 @@ void Game_PlayerJumpArc_ctor(Game_PlayerJumpArc_t* self, const ZentuMethod*)
 void Game_PlayerJumpArc_Start(Game_PlayerJumpArc_t* self, const ZentuMethod*)
 {
     auto* screen = Component<Game_BattleScreenController_t>(self);
-    self->movedTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(screen)->playerObject));
+    self->movedTransform =
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(screen)->playerObject));
 }
 
-void Game_PlayerJumpArc_Jump_Single_Single_Single(Game_PlayerJumpArc_t* self, float dx_, float dy_, float seconds_, const ZentuMethod*)
+void Game_PlayerJumpArc_Jump_Single_Single_Single(Game_PlayerJumpArc_t* self, float dx_, float dy_, float seconds_,
+                                                  const ZentuMethod*)
 {
     self->t = 0.0f;
     self->apexTime = seconds_;
     self->start = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->movedTransform));
     self->target = VornaEngine_Vector3_t{self->start.x + dx_, self->groundY, 0.0f};
     self->apexY = self->start.y + dy_;
-    StoreArc(self, ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
+    StoreArc(self,
+             ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
     self->active = true;
 }
 
@@ -348,10 +368,12 @@ void Game_PlayerJumpArc_Update(Game_PlayerJumpArc_t* self, const ZentuMethod*)
     if (self->t >= self->flightTime)
     {
         self->active = false;
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(moved, VornaEngine_Vector3_t{current.x, self->groundY, current.z});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+            moved, VornaEngine_Vector3_t{current.x, self->groundY, current.z});
     }
     else
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(moved, VornaEngine_Vector3_t{ArcX(self), ArcY(self), current.z});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+            moved, VornaEngine_Vector3_t{ArcX(self), ArcY(self), current.z});
 }
 
 void Game_RiderJumpArc_ctor(Game_RiderJumpArc_t* self, const ZentuMethod*)
@@ -362,15 +384,18 @@ void Game_RiderJumpArc_ctor(Game_RiderJumpArc_t* self, const ZentuMethod*)
 
 void Game_RiderJumpArc_Start(Game_RiderJumpArc_t* self, const ZentuMethod*) { self->ownTransform = TransformOf(self); }
 
-void Game_RiderJumpArc_Jump_Single_Single_Single(Game_RiderJumpArc_t* self, float dx_, float dy_, float seconds_, const ZentuMethod*)
+void Game_RiderJumpArc_Jump_Single_Single_Single(Game_RiderJumpArc_t* self, float dx_, float dy_, float seconds_,
+                                                 const ZentuMethod*)
 {
     self->t = 0.0f;
     self->apexTime = seconds_;
-    const VornaEngine_Vector3_t position = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->ownTransform));
+    const VornaEngine_Vector3_t position =
+        Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->ownTransform));
     self->start = VornaEngine_Vector2_t{position.x, position.y};
     self->target = VornaEngine_Vector2_t{self->start.x + dx_, self->groundY};
     self->apexY = self->start.y + dy_;
-    StoreArc(self, ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
+    StoreArc(self,
+             ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
     self->active = true;
 }
 
@@ -384,10 +409,12 @@ void Game_RiderJumpArc_Update(Game_RiderJumpArc_t* self, const ZentuMethod*)
     if (self->t >= self->flightTime)
     {
         self->active = false;
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(own, VornaEngine_Vector3_t{current.x, self->groundY, current.z});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+            own, VornaEngine_Vector3_t{current.x, self->groundY, current.z});
     }
     else
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(own, VornaEngine_Vector3_t{ArcX(self), ArcY(self), current.z});
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+            own, VornaEngine_Vector3_t{ArcX(self), ArcY(self), current.z});
 }
 
 // ---- Spinner: a rotation tween adding -360 degrees about its axis in local space, repeated, at six times

@@ -11,7 +11,7 @@ void Game_CaptionKey_Apply(Game_CaptionKey_t* self, const ZentuMethod*)
     if (IsNullOrEmpty(self->key))
         return;
     auto* found = Call_VornaEngine_Component_GetComponent_System_Type(reinterpret_cast<VornaEngine_Component_t*>(self),
-                                                                     TypeObjectOf(zentu::gen::kType_Game_UILabel));
+                                                                      TypeObjectOf(zentu::gen::kType_Game_UILabel));
     auto* label = IsInst_Game_UILabel(found);
     if (label == nullptr)
         return;

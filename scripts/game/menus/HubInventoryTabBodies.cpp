@@ -35,8 +35,14 @@ constexpr const char* kLogLevelLabel = ", level ";
 constexpr float kDimmedTabAlpha = 0.35f;
 
 bool ModeOneOver() { return Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1; }
-int32_t Count(System_Collections_ArrayList_t* list) { return CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(list)); }
-ManagedObject* Item(System_Collections_ArrayList_t* list, int32_t i) { return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), i); }
+int32_t Count(System_Collections_ArrayList_t* list)
+{
+    return CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(list));
+}
+ManagedObject* Item(System_Collections_ArrayList_t* list, int32_t i)
+{
+    return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), i);
+}
 System_Collections_ArrayList_t* RowAt(System_Collections_ArrayList_t* rows, int32_t i)
 {
     return reinterpret_cast<System_Collections_ArrayList_t*>(Cast_System_Collections_ArrayList(Item(rows, i)));
@@ -47,7 +53,10 @@ ManagedString* RowText(System_Collections_ArrayList_t* row, int32_t i)
     ManagedObject* value = Item(row, i);
     return value == nullptr ? nullptr : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value));
 }
-int32_t RowInt(System_Collections_ArrayList_t* row, int32_t i) { return Call_System_Convert_ToInt32_String(RowText(row, i)); }
+int32_t RowInt(System_Collections_ArrayList_t* row, int32_t i)
+{
+    return Call_System_Convert_ToInt32_String(RowText(row, i));
+}
 
 void SendPage(int32_t page) { SendTo(kPopupObjectName, kPageMessage, BoxInt(page)); }
 
@@ -63,7 +72,8 @@ void ToggleSaleMark(Controller* self, GameObject* entry, int32_t row, int32_t id
         At<int32_t>(values, 0) = row;
         At<int32_t>(values, 1) = id;
         At<int32_t>(values, 2) = level;
-        CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->itemListColumns), AsObject(values));
+        CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->itemListColumns),
+                                                            AsObject(values));
         SetShown(check, true);
         return;
     }
@@ -91,17 +101,19 @@ void OpenMaterialPopup(Controller* self, int32_t row)
     SetSpriteName(icon, record.icon);
     SetWidgetColor(SpriteOn(icon), colour);
     Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
-        zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(ChildAt(popup, kPopupEffectPath))),
-        colour);
-    game::SetLabelText(LabelAt(popup, kPopupCountPath), Concat({Text(kCountPrefix), Decimal(Call_Game_TableQuery_FindTableKind9Int_Int32(id100))}));
-    game::SetLabelText(LabelAt(popup, kPopupDescriptionPath), Localized(Numbered(kMaterialDescriptionPrefix, id100).c_str()));
+        zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(ChildAt(popup, kPopupEffectPath))), colour);
+    game::SetLabelText(LabelAt(popup, kPopupCountPath),
+                       Concat({Text(kCountPrefix), Decimal(Call_Game_TableQuery_FindTableKind9Int_Int32(id100))}));
+    game::SetLabelText(LabelAt(popup, kPopupDescriptionPath),
+                       Localized(Numbered(kMaterialDescriptionPrefix, id100).c_str()));
     SetWidgetColor(name, colour);
 }
 
 } // namespace hub_inventory_tabs
 using namespace hub_inventory_tabs;
 
-void Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+void Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(
+    Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t tab = PayloadInt(payload_, 1);
@@ -116,14 +128,17 @@ void Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(
 void Game_MenuScreenControllerB_HighlightSelectedTab(Controller* self, const ZentuMethod*)
 {
     for (int32_t i = 0; i < self->inventoryTabCount; ++i)
-        CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(SpriteOn(At<GameObject*>(self->inventoryTabs, i)))),
-                                                   kDimmedTabAlpha);
-    CallVirtual_Game_RectBase_set_alpha_Single(
-        zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(SpriteOn(At<GameObject*>(self->inventoryTabs, self->selectedTab)))), 1.0f);
+        CallVirtual_Game_RectBase_set_alpha_Single(
+            zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(SpriteOn(At<GameObject*>(self->inventoryTabs, i)))),
+            kDimmedTabAlpha);
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(
+                                                   SpriteOn(At<GameObject*>(self->inventoryTabs, self->selectedTab)))),
+                                               1.0f);
     Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
 }
 
-void Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+void Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+    Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t row = PayloadInt(payload_, 1);
@@ -150,7 +165,8 @@ void Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
     }
     GameObject* entry = IsInst_VornaEngine_GameObject(Item(payload_, 0));
     if (entry == nullptr && Item(payload_, 0) != nullptr)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A list entry's object is not a GameObject."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewInvalidCast("A list entry's object is not a GameObject."));
     ToggleSaleMark(self, entry, row, id, level);
 }
 
@@ -160,7 +176,9 @@ void Game_MenuScreenControllerB_ClosePopupG(Controller* self, const ZentuMethod*
     SetShown(self->popupG, false);
 }
 
-void Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+void Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(Controller* self,
+                                                                              System_Collections_ArrayList_t* payload_,
+                                                                              const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t step = PayloadInt(payload_, 1);
@@ -192,8 +210,8 @@ void Game_MenuScreenControllerB_IncrementSelectedItemValue4(Controller* self, co
     Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
 }
 
-void Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_,
-                                                                                    const ZentuMethod*)
+void Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(
+    Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t slot = PayloadInt(payload_, 1);
@@ -210,11 +228,14 @@ void Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayL
     self->selectedItemLevel = level;
     self->selectedItemValue4 = value4;
     self->selectedItemMark = FlagText();
-    Log(Concat({Text(kLogLabel1), Decimal(row), Text(kLogLabel2), Decimal(id), Text(kLogLevelLabel), Decimal(level), Text(kLogLabel3), Decimal(value4)}));
+    Log(Concat({Text(kLogLabel1), Decimal(row), Text(kLogLabel2), Decimal(id), Text(kLogLevelLabel), Decimal(level),
+                Text(kLogLabel3), Decimal(value4)}));
     Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
 }
 
-void Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+void Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(Controller* self,
+                                                                               System_Collections_ArrayList_t* payload_,
+                                                                               const ZentuMethod*)
 {
     game::flow::PlayClick();
     if (ModeOneOver())

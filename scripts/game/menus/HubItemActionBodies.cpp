@@ -35,7 +35,8 @@ void RebuildList(Controller* self, bool resetScroll)
 void SlideHome(GameObject* target)
 {
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        target, game::menu_hub::TweenArgs({AsObject(Text(roles::kTweenXKey)), BoxFloat(0.0f), AsObject(Text(roles::kTweenLocalKey)), BoxBool(true),
+        target, game::menu_hub::TweenArgs({AsObject(Text(roles::kTweenXKey)), BoxFloat(0.0f),
+                                           AsObject(Text(roles::kTweenLocalKey)), BoxBool(true),
                                            AsObject(Text(roles::kTweenTimeKey)), BoxFloat(kEquipSlideSeconds)}));
 }
 
@@ -44,8 +45,8 @@ using namespace hub_item_actions;
 
 // States: 0 the switch stored; after the wait 1 (unlocked) or 3 (locked) the busy indicator off and that
 // notice; 2 the end. The state number carries the choice across the wait.
-bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_t* it,
-                                                                         const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     switch (it->m_State)
@@ -71,7 +72,8 @@ bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_MoveNext(Game_Men
         {
             Call_Game_AtlasSprite_set_spriteName_String(icon, Text(kLockedSprite));
             // An equipped item shows its equipped marker in the lock marker's place.
-            SetShown(lockObject, !Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(BodyChild(self, kEquippedMarkerPath))));
+            SetShown(lockObject, !Call_VornaEngine_GameObject_get_activeInHierarchy(
+                                     zentu::gen::NotNull(BodyChild(self, kEquippedMarkerPath))));
             value = FlagText();
             next = 3;
         }
@@ -85,14 +87,15 @@ bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_MoveNext(Game_Men
         self->itemActionRunning = false;
         Show(self, Localized(it->m_State == 1 ? kUnlockedKey : kLockedKey));
         return zentu::gen::Yield(it, 2, nullptr);
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }
 
 // States: 0 the limit hand-over, the gold check, or the level paid for and raised; 1 after the wait the
 // busy indicator off; 2 the end.
-bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_t* it,
-                                                                              const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     switch (it->m_State)
@@ -105,7 +108,8 @@ bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(Gam
         if (self->itemDetailFlag)
         {
             System_Collections_ArrayList_t* values = New_System_Collections_ArrayList();
-            for (int32_t value : {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue4})
+            for (int32_t value :
+                 {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue4})
                 CallVirtual_System_Collections_ArrayList_Add_Object(values, BoxInt(value));
             SendTo(kPopupObjectName, stage_items::kItemLevelCapMessage, AsObject(values));
             return zentu::gen::Yield(it, 2, nullptr);
@@ -121,7 +125,8 @@ bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(Gam
         Call_Game_GameState_set_Gold_Int32(gold - self->itemDetailNumber);
         Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->selectedItemRow, self->selectedItemId);
         Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
-        Show(self, Concat({Localized(kUpgradedKey), Text(kLevelSeparator), Decimal(int64_t{self->selectedItemLevel} + 1)}));
+        Show(self,
+             Concat({Localized(kUpgradedKey), Text(kLevelSeparator), Decimal(int64_t{self->selectedItemLevel} + 1)}));
         self->selectedItemLevel += 1;
         RebuildList(self, false);
         Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
@@ -132,15 +137,15 @@ bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(Gam
         Busy(self, false);
         self->itemActionRunning = false;
         return zentu::gen::Yield(it, 2, nullptr);
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }
 
-
 // States: 0 the level check and the equip with the slide started (a refusal ends here); 1 after the wait
 // the markers, the busy indicator off and the side panel closed; 2 the end.
-bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_t* it,
-                                                                          const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     switch (it->m_State)
@@ -152,22 +157,25 @@ bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(Game_Me
         game::flow::PlayClick();
         Busy(self, true);
         const Game_ItemRecord_t record = ItemRecordOf(self->selectedItemId);
-        const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
+        const int32_t level =
+            Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
         if (level < record.panelNumber)
         {
-            Show(self, Call_System_String_Format_String_Object(Localized(kLevelRequiredKey), BoxInt(record.panelNumber)));
+            Show(self,
+                 Call_System_String_Format_String_Object(Localized(kLevelRequiredKey), BoxInt(record.panelNumber)));
             Busy(self, false);
             return zentu::gen::Finish(it);
         }
         self->itemActionRunning = true;
         SetShown(BodyChild(self, kLockObjectPath), false);
         Call_Game_MenuScreenControllerB_ClearItemList(self);
-        Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId, self->selectedItemLevel,
-                                                                    self->selectedItemValue4);
+        Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId,
+                                                                    self->selectedItemLevel, self->selectedItemValue4);
         self->selectedItemMark = FlagText();
         Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
         Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->itemDetailExtra, kEquipSlideSeconds, 0.0f);
+        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->itemDetailExtra, kEquipSlideSeconds,
+                                                                        0.0f);
         SlideHome(self->itemDetailExtra);
         SlideHome(self->itemDetailBody);
         return zentu::gen::Yield(it, 1, Wait(kEquipWaitSeconds));
@@ -182,13 +190,14 @@ bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(Game_Me
         Call_Game_MenuScreenControllerB_CloseSidePanelNow(self);
         return zentu::gen::Yield(it, 2, nullptr);
     }
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }
 
 // States: 0 the tooltip placed, shown and filled (a skill below 1 ends at once); 1 the end.
-bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_t* it,
-                                                                           const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     if (it->m_State != 0)
@@ -202,13 +211,19 @@ bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_MoveNext(Game_M
     {
     case 1:
     {
-        const VornaEngine_Vector3_t body = Call_VornaEngine_Transform_get_localPosition(game::TransformOf(self->itemDetailBody));
+        const VornaEngine_Vector3_t body =
+            Call_VornaEngine_Transform_get_localPosition(game::TransformOf(self->itemDetailBody));
         game::menu_hub::HubSetLocalPosition(toast, body.x - 60.0f, -27.0f, 0.0f);
         break;
     }
-    case 2: game::menu_hub::HubSetLocalPosition(toast, -320.0f, -27.0f, 0.0f); break;
-    case 3: game::menu_hub::HubSetLocalPosition(toast, 172.0f, -122.0f, 0.0f); break;
-    default: break;
+    case 2:
+        game::menu_hub::HubSetLocalPosition(toast, -320.0f, -27.0f, 0.0f);
+        break;
+    case 3:
+        game::menu_hub::HubSetLocalPosition(toast, 172.0f, -122.0f, 0.0f);
+        break;
+    default:
+        break;
     }
     SetShown(toast, true);
     self->toastActive = true;
@@ -222,6 +237,6 @@ bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_MoveNext(Game_M
 // The menus' message log keeps the busy indicator's switches.
 void Game_MenuMessageLog_SetExtraPanelBVisible_Boolean(Game_MenuMessageLog_t* self, bool visible_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->received,
-                                                        AsObject(Text(visible_ ? "SetExtraPanelBVisible True" : "SetExtraPanelBVisible False")));
+    CallVirtual_System_Collections_ArrayList_Add_Object(
+        self->received, AsObject(Text(visible_ ? "SetExtraPanelBVisible True" : "SetExtraPanelBVisible False")));
 }

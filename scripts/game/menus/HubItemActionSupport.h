@@ -37,12 +37,13 @@ inline constexpr const char* kNumberFormat = "{0}";
 
 inline void Busy(Controller* self, bool on)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(hub_captions_shared::kBusyMessage),
-                                                          BoxBool(on));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(hub_captions_shared::kBusyMessage), BoxBool(on));
 }
 inline void Show(Controller* self, ManagedString* text)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage), AsObject(text));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(kNoticeMessage), AsObject(text));
 }
 
 inline GameObject* BodyChild(Controller* self, const char* path) { return ChildAt(self->itemDetailBody, path); }
@@ -60,11 +61,16 @@ inline System_Collections_Hashtable_t* TableOfTab(int32_t tab)
 {
     switch (tab)
     {
-    case 0: return Call_Game_GameState_GetCachedTableKind1();
-    case 1: return Call_Game_GameState_GetCachedTableKind2();
-    case 2: return Call_Game_GameState_GetCachedTableKind3();
-    case 3: return Call_Game_GameState_GetCachedTableKind9();
-    default: return nullptr;
+    case 0:
+        return Call_Game_GameState_GetCachedTableKind1();
+    case 1:
+        return Call_Game_GameState_GetCachedTableKind2();
+    case 2:
+        return Call_Game_GameState_GetCachedTableKind3();
+    case 3:
+        return Call_Game_GameState_GetCachedTableKind9();
+    default:
+        return nullptr;
     }
 }
 
@@ -73,15 +79,18 @@ inline System_Collections_Hashtable_t* TableOfTab(int32_t tab)
 template <typename Visit>
 inline void ForEachRow(System_Collections_Hashtable_t* table, Visit visit)
 {
-    auto* rows = reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(zentu::gen::NotNull(table)));
-    auto close = [rows] {
+    auto* rows = reinterpret_cast<zentu::vm::ManagedObject*>(
+        CallVirtual_System_Collections_Hashtable_GetEnumerator(zentu::gen::NotNull(table)));
+    auto close = [rows]
+    {
         if (auto* disposable = IsInst_System_IDisposable(rows))
             CallInterface_System_IDisposable_Dispose(reinterpret_cast<zentu::vm::ManagedObject*>(disposable));
     };
     try
     {
         while (CallInterface_System_Collections_IEnumerator_MoveNext(rows))
-            visit(zentu::gen::NotNull(Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(rows))));
+            visit(zentu::gen::NotNull(
+                Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(rows))));
     }
     catch (...)
     {
@@ -119,7 +128,8 @@ inline void SetNameWithLevel(Game_UILabel_t* label, int32_t itemId, ManagedStrin
 // `SkillSlotData`). The skill group shows while the first id is not 0.
 inline void FillSkillSlots(GameObject* panel, int32_t itemId, int32_t rowKey, bool keepIds)
 {
-    zentu::vm::ManagedArray* skills = zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(itemId, rowKey));
+    zentu::vm::ManagedArray* skills =
+        zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(itemId, rowKey));
     Game_SkillTable_t* table = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
     for (int32_t i = 0; i < 4; ++i)
     {
@@ -166,7 +176,9 @@ inline void ShowCategoryCaption(Game_UILabel_t* caption, GameObject* subIcon, co
         game::SetLabelText(caption, Localized(kCategory45Key));
         SetShown(subIcon, false);
         break;
-    default: SetShown(subIcon, false); break;
+    default:
+        SetShown(subIcon, false);
+        break;
     }
 }
 

@@ -25,10 +25,7 @@ constexpr const char* kCompareGradePath = "Grade";
 constexpr const char* kCompareRequiredKey = "menu.item.required_level";
 constexpr const char* kCompareGradeKey = "menu.item.grade";
 
-int32_t CompareSlotValue(System_Collections_ArrayList_t* slot, int32_t index)
-{
-    return PayloadInt(slot, index);
-}
+int32_t CompareSlotValue(System_Collections_ArrayList_t* slot, int32_t index) { return PayloadInt(slot, index); }
 
 } // namespace hub_item_compare
 using namespace hub_item_compare;
@@ -51,17 +48,21 @@ void Game_MenuScreenControllerB_ShowEquippedComparison_Int32(Controller* self, i
     }
     SetShown(empty, false);
     const Game_ItemRecord_t record = ItemRecordOf(id);
-    game::SetLabelText(LabelAt(panel, kCompareOptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(row), id));
+    game::SetLabelText(LabelAt(panel, kCompareOptionPath),
+                       Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(row), id));
     SetSpriteName(ChildAt(panel, kCompareIconPath), record.icon);
     System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), row, id);
     game::SetLabelText(LabelAt(panel, kCompareStatPath),
-                         NumberText(kNumberFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
+                       NumberText(kNumberFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(
+                                                     zentu::gen::NotNull(stats), 0)));
 
     ShowCategoryCaption(LabelAt(panel, kCompareCaptionPath), ChildAt(panel, kCompareSubIconPath), record);
 
     FillSkillSlots(panel, id, row, true);
     SetNameWithLevel(LabelAt(panel, kCompareNamePath), id, record.name, level);
-    game::SetLabelText(LabelAt(panel, kCompareRequiredPath), Concat({Localized(kCompareRequiredKey), Text(kSeparator), Decimal(record.panelNumber)}));
+    game::SetLabelText(LabelAt(panel, kCompareRequiredPath),
+                       Concat({Localized(kCompareRequiredKey), Text(kSeparator), Decimal(record.panelNumber)}));
     game::SetLabelText(LabelAt(panel, kCompareGradePath),
-                         Concat({Localized(kCompareGradeKey), Text(kSeparator), Localized(Numbered(kGradeNamePrefix, record.grade).c_str())}));
+                       Concat({Localized(kCompareGradeKey), Text(kSeparator),
+                               Localized(Numbered(kGradeNamePrefix, record.grade).c_str())}));
 }

@@ -50,8 +50,8 @@ ManagedString* Number(int32_t value) { return NumberText(kNumberFormat, BoxInt(v
 
 void SetLocalPosition(GameObject* holder, float x, float y)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)),
-                                                                    VornaEngine_Vector3_t{x, y, 0.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)), VornaEngine_Vector3_t{x, y, 0.0f});
 }
 
 void MoveSideChild(GameObject* target, float y)
@@ -65,7 +65,8 @@ void MoveSideChild(GameObject* target, float y)
     At<ManagedObject*>(pairs, 5) = AsObject(Text(kSideEase));
     At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
     At<ManagedObject*>(pairs, 7) = BoxFloat(kSideSeconds);
-    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(target, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        target, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
 }
 
 void SetToggleCaption(Controller* self, const char* suffix)
@@ -89,11 +90,14 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
 {
     Call_Game_MenuScreenControllerB_CloseSidePanelNow(self);
     const Game_ItemRecord_t record = ItemRecordOf(self->selectedItemId);
-    game::SetLabelText(BodyLabel(self, kOptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(self->selectedItemRow), self->selectedItemId));
+    game::SetLabelText(BodyLabel(self, kOptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(
+                                                         Decimal(self->selectedItemRow), self->selectedItemId));
     SetSpriteName(BodyChild(self, kIconPath), record.icon);
-    System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), self->selectedItemRow, self->selectedItemId);
+    System_Collections_ArrayList_t* stats =
+        Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), self->selectedItemRow, self->selectedItemId);
     game::SetLabelText(BodyLabel(self, kStatValuePath),
-                         NumberText(kNumberFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
+                       NumberText(kNumberFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(
+                                                     zentu::gen::NotNull(stats), 0)));
 
     ShowCategoryCaption(BodyLabel(self, kStatCaptionPath), BodyChild(self, kSubIconPath), record);
 
@@ -107,16 +111,21 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
     Call_VornaEngine_Collider_set_enabled_Boolean(
         zentu::gen::NotNull(Component<VornaEngine_Collider_t>(BodyChild(self, kUpgradeButtonPath))), true);
     game::SetLabelText(BodyLabel(self, kValuePath),
-                         Concat({Text(kHighlightA), Number(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), self->selectedItemId, self->selectedItemLevel)),
-                                 Text(kHighlightEnd)}));
-    game::SetLabelText(BodyLabel(self, kRequiredPath), Concat({Localized(kRequiredKey), Text(kSeparator), Decimal(record.panelNumber)}));
-    game::SetLabelText(BodyLabel(self, kGradePath),
-                         Concat({Localized(kGradeKey), Text(kSeparator), Localized(Numbered(kGradeNamePrefix, record.grade).c_str())}));
+                       Concat({Text(kHighlightA),
+                               Number(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), self->selectedItemId,
+                                                                                         self->selectedItemLevel)),
+                               Text(kHighlightEnd)}));
+    game::SetLabelText(BodyLabel(self, kRequiredPath),
+                       Concat({Localized(kRequiredKey), Text(kSeparator), Decimal(record.panelNumber)}));
+    game::SetLabelText(
+        BodyLabel(self, kGradePath),
+        Concat({Localized(kGradeKey), Text(kSeparator), Localized(Numbered(kGradeNamePrefix, record.grade).c_str())}));
 
     self->itemDetailFlag = false;
     Game_UILabel_t* limitLabel = BodyLabel(self, kLimitPath);
     game::SetLabelText(limitLabel, Localized(kLimitKey));
-    const int32_t limit = Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(record.grade, self->selectedItemRow, self->selectedItemId);
+    const int32_t limit = Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(record.grade, self->selectedItemRow,
+                                                                                   self->selectedItemId);
     if (self->selectedItemLevel >= limit)
     {
         game::SetLabelText(mainStat, Localized(kMaximumKey));
@@ -125,7 +134,8 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
     }
 
     Game_UILabel_t* name = BodyLabel(self, kNamePath);
-    game::SetLabelText(name, Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(self->selectedItemLevel))}));
+    game::SetLabelText(
+        name, Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(self->selectedItemLevel))}));
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), self->selectedItemId));
 
     GameObject* highGrade = BodyChild(self, kHighGradePath);
@@ -155,9 +165,8 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
     SetShown(self->itemDetailPanel, true);
 }
 
-
-bool Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_t* it,
-                                                                          const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     switch (it->m_State)
@@ -181,6 +190,7 @@ bool Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_MoveNext(Game_Me
             MoveSideChild(self->sidePanelAChildB, kOpenYB);
         }
         return zentu::gen::Yield(it, 1, nullptr);
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }

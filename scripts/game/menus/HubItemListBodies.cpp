@@ -23,15 +23,18 @@ using hub_actions::TableOfTab;
 
 GameObject* ParentObjectOf(void* component)
 {
-    VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(
-        Call_VornaEngine_Component_get_transform(zentu::gen::NotNull(reinterpret_cast<VornaEngine_Component_t*>(component))));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(reinterpret_cast<VornaEngine_Component_t*>(parent)));
+    VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(
+        zentu::gen::NotNull(reinterpret_cast<VornaEngine_Component_t*>(component))));
+    return Call_VornaEngine_Component_get_gameObject(
+        zentu::gen::NotNull(reinterpret_cast<VornaEngine_Component_t*>(parent)));
 }
 
 void SetCapacityLine(Controller* self, int32_t count)
 {
-    game::SetLabelText(self->inventoryLabelA, Concat({Text(kCapacityPrefix), Localized(kCapacityCaptionKey), Text(kCapacitySeparator),
-                                                        Decimal(count), Text(kCapacitySeparator2), Decimal(Statics_Game_GameState()->InventoryCapacity)}));
+    game::SetLabelText(
+        self->inventoryLabelA,
+        Concat({Text(kCapacityPrefix), Localized(kCapacityCaptionKey), Text(kCapacitySeparator), Decimal(count),
+                Text(kCapacitySeparator2), Decimal(Statics_Game_GameState()->InventoryCapacity)}));
 }
 
 System_Collections_ArrayList_t* TextList(std::initializer_list<ManagedString*> texts)
@@ -43,7 +46,10 @@ System_Collections_ArrayList_t* TextList(std::initializer_list<ManagedString*> t
 }
 
 // A clone of the template, active, under the grid at scale 1 and the grid's origin.
-GameObject* NewEntry(Controller* self, VornaEngine_Transform_t* grid) { return hub_actions::CloneUnder(self->itemListEntryTemplate, grid); }
+GameObject* NewEntry(Controller* self, VornaEngine_Transform_t* grid)
+{
+    return hub_actions::CloneUnder(self->itemListEntryTemplate, grid);
+}
 
 void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t* row)
 {
@@ -59,8 +65,8 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
     Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
     game::SetLabelText(name, record.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
-    game::SetLabelText(LabelAt(entry, kEntryLevelPath),
-                         Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(Call_System_Convert_ToInt32_String(level))));
+    game::SetLabelText(LabelAt(entry, kEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(
+                                                            BoxInt(Call_System_Convert_ToInt32_String(level))));
     SetSpriteName(ChildAt(entry, kEntryIconPath), record.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kEntryFramePath)), 0.65f, 0.65f, 0.65f, 1.0f);
     SetShown(ChildAt(entry, kEntryGlowPath), false);
@@ -71,7 +77,8 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
     data->level = Call_System_Convert_ToInt32_String(level);
     data->extraValue = Call_System_Convert_ToInt32_String(steps);
     data->equippedText = equipped;
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->itemListBufferA, AsObject(TextList({key, item, level, steps, equipped})));
+    CallVirtual_System_Collections_ArrayList_Add_Object(self->itemListBufferA,
+                                                        AsObject(TextList({key, item, level, steps, equipped})));
 
     GameObject* equippedMarker = ChildAt(entry, kEntryEquippedPath);
     GameObject* lockMarker = ChildAt(entry, kEntryLockPath);
@@ -117,7 +124,6 @@ int32_t SlotIndexOf(int32_t slotClass)
     return -1;
 }
 
-
 } // namespace hub_item_list
 using namespace hub_item_list;
 
@@ -151,14 +157,16 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
             zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->itemListEntryTemplate)), true);
         self->itemListBufferA = New_System_Collections_ArrayList();
         int32_t i = 0;
-        ForEachRow(table, [&](Game_TableRecord_t* row) {
-            // The row's numbers are read before its entry is made, so a malformed row leaves no entry.
-            Call_System_Convert_ToInt32_String(RowColumn(row, 0));
-            GameObject* entry = NewEntry(self, grid);
-            At<GameObject*>(self->itemListEntries, i) = entry;
-            FillEquipmentEntry(self, entry, row);
-            ++i;
-        });
+        ForEachRow(table,
+                   [&](Game_TableRecord_t* row)
+                   {
+                       // The row's numbers are read before its entry is made, so a malformed row leaves no entry.
+                       Call_System_Convert_ToInt32_String(RowColumn(row, 0));
+                       GameObject* entry = NewEntry(self, grid);
+                       At<GameObject*>(self->itemListEntries, i) = entry;
+                       FillEquipmentEntry(self, entry, row);
+                       ++i;
+                   });
         SetShown(labelBParent, true);
         SetShown(self->inventoryGroupB, true);
         SetCapacityLine(self, n);
@@ -167,17 +175,19 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
     {
         self->itemListBufferB = New_System_Collections_ArrayList();
         int32_t k = 0;
-        ForEachRow(table, [&](Game_TableRecord_t* row) {
-            ManagedString* key = RowColumn(row, 2);
-            const int32_t code = ColumnInt(row, 0);
-            ManagedString* count = RowColumn(row, 34);
-            if (SameText(count, DefaultColumn()))
-                return;
-            GameObject* entry = NewEntry(self, grid);
-            At<GameObject*>(self->itemListEntries, k) = entry;
-            FillMaterialEntry(self, entry, key, code, count);
-            ++k;
-        });
+        ForEachRow(table,
+                   [&](Game_TableRecord_t* row)
+                   {
+                       ManagedString* key = RowColumn(row, 2);
+                       const int32_t code = ColumnInt(row, 0);
+                       ManagedString* count = RowColumn(row, 34);
+                       if (SameText(count, DefaultColumn()))
+                           return;
+                       GameObject* entry = NewEntry(self, grid);
+                       At<GameObject*>(self->itemListEntries, k) = entry;
+                       FillMaterialEntry(self, entry, key, code, count);
+                       ++k;
+                   });
         if (k <= 0)
             SetShown(emptyMarker, true);
         game::SetLabelText(self->inventoryLabelA, Localized(kMaterialsCaptionKey));
@@ -205,36 +215,42 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
 void Game_MenuScreenControllerB_ClearItemList(Controller* self, const ZentuMethod*)
 {
     for (int32_t i = 0; i < self->itemListEntryCount; ++i)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->itemListEntries, i)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->itemListEntries, i)));
     Call_VornaEngine_Transform_DetachChildren(TransformOf(ChildAt(self->inventoryPanel, kGridPath)));
 }
 
 void Game_MenuScreenControllerB_RefreshGemsLabel(Controller* self, const ZentuMethod*)
 {
-    game::SetLabelText(LabelAt(self->topBar, kGemsLabelPath), NumberText(kGemsFormat, BoxInt(Call_Game_GameState_get_Gems())));
+    game::SetLabelText(LabelAt(self->topBar, kGemsLabelPath),
+                       NumberText(kGemsFormat, BoxInt(Call_Game_GameState_get_Gems())));
 }
 
 void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const ZentuMethod*)
 {
-    ForEachRow(Call_Game_GameState_GetCachedTableKind4(), [&](Game_TableRecord_t* row) {
-        const int32_t slot = ColumnInt(row, 36);
-        GameObject* slotObject = At<GameObject*>(self->equipmentSlots, SlotIndexOf(slot));
-        GameObject* icon = ChildAt(slotObject, kSlotIconPath);
-        GameObject* level = ChildAt(slotObject, kSlotLevelPath);
-        GameObject* frame = ChildAt(slotObject, kSlotFramePath);
-        SetShown(icon, false);
-        SetShown(level, false);
-        SetShown(frame, false);
-        if (!IsFlagSet(RowColumn(row, 1)))
-            return;
-        const Game_ItemRecord_t record = ItemRecordOf(ColumnInt(row, 0));
-        zentu::gen::NotNull(EntryDataOf(slotObject))->rowKey = slot;
-        SetShown(icon, true);
-        SetShown(level, true);
-        SetSpriteName(icon, record.icon);
-        game::SetLabelText(game::flow::LabelOn(level), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ColumnInt(row, 4))));
-        Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(self->characterPreview, RowColumn(row, 0));
-    });
+    ForEachRow(Call_Game_GameState_GetCachedTableKind4(),
+               [&](Game_TableRecord_t* row)
+               {
+                   const int32_t slot = ColumnInt(row, 36);
+                   GameObject* slotObject = At<GameObject*>(self->equipmentSlots, SlotIndexOf(slot));
+                   GameObject* icon = ChildAt(slotObject, kSlotIconPath);
+                   GameObject* level = ChildAt(slotObject, kSlotLevelPath);
+                   GameObject* frame = ChildAt(slotObject, kSlotFramePath);
+                   SetShown(icon, false);
+                   SetShown(level, false);
+                   SetShown(frame, false);
+                   if (!IsFlagSet(RowColumn(row, 1)))
+                       return;
+                   const Game_ItemRecord_t record = ItemRecordOf(ColumnInt(row, 0));
+                   zentu::gen::NotNull(EntryDataOf(slotObject))->rowKey = slot;
+                   SetShown(icon, true);
+                   SetShown(level, true);
+                   SetSpriteName(icon, record.icon);
+                   game::SetLabelText(game::flow::LabelOn(level),
+                                      Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ColumnInt(row, 4))));
+                   Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(self->characterPreview,
+                                                                                     RowColumn(row, 0));
+               });
 
     Stats();
     Call_Game_PlayerStats_UpdateSetBonusFlag();
@@ -264,10 +280,12 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
                     Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, kFirstSetTint);
                 else if (second)
                     Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, kSecondSetTint);
-                Call_VornaEngine_Renderer_set_enabled_Boolean(reinterpret_cast<VornaEngine_Renderer_t*>(renderer), true);
+                Call_VornaEngine_Renderer_set_enabled_Boolean(reinterpret_cast<VornaEngine_Renderer_t*>(renderer),
+                                                              true);
             }
             else
-                Call_VornaEngine_Renderer_set_enabled_Boolean(reinterpret_cast<VornaEngine_Renderer_t*>(renderer), false);
+                Call_VornaEngine_Renderer_set_enabled_Boolean(reinterpret_cast<VornaEngine_Renderer_t*>(renderer),
+                                                              false);
         }
     }
 

@@ -49,12 +49,16 @@ void SetButtonsLive(Controller* self, bool live)
     {
         Call_VornaEngine_Collider_set_enabled_Boolean(
             zentu::gen::NotNull(Component<VornaEngine_Collider_t>(ChildAt(Column(self, b), kRerollButtonPath))), live);
-        CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ColumnLabel(self, b, kRerollCaptionPath))),
-                                                   live ? 1.0f : 0.5f);
+        CallVirtual_Game_RectBase_set_alpha_Single(
+            zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ColumnLabel(self, b, kRerollCaptionPath))),
+            live ? 1.0f : 0.5f);
     }
 }
 
-int32_t RolledCount(Controller* self) { return CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(self->rerollResultColumns)); }
+int32_t RolledCount(Controller* self)
+{
+    return CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(self->rerollResultColumns));
+}
 ManagedString* RolledText(Controller* self, int32_t index)
 {
     return rules::ValueText(CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->rerollResultColumns, index));
@@ -67,7 +71,8 @@ ManagedString* LinesUpTo(Controller* self, int32_t last)
     ManagedString* text = Text("");
     for (int32_t i = 0; i <= last; ++i)
         if (IsOption(self, i))
-            text = Concat({text, Call_Game_RewardRoller_BuildOptionLine_Int32_Int32_String(self->selectedItemId, i, RolledText(self, i))});
+            text = Concat({text, Call_Game_RewardRoller_BuildOptionLine_Int32_Int32_String(self->selectedItemId, i,
+                                                                                           RolledText(self, i))});
     return text;
 }
 
@@ -89,8 +94,8 @@ bool RevealFrom(Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_t* 
 } // namespace hub_item_reroll
 using namespace hub_item_reroll;
 
-bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_t* it,
-                                                                             const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     const int32_t state = it->m_State;
@@ -127,7 +132,8 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(Game_
         SetButtonsLive(self, false);
         const Game_ItemRecord_t record = ItemRecordOf(self->selectedItemId);
         for (bool b : {false, true})
-            SetNameWithLevel(ColumnLabel(self, b, kRerollNamePath), self->selectedItemId, record.name, self->selectedItemLevel);
+            SetNameWithLevel(ColumnLabel(self, b, kRerollNamePath), self->selectedItemId, record.name,
+                             self->selectedItemLevel);
         return zentu::gen::Yield(it, kRevealStart, Wait(1.0f));
     }
     if (state == kRevealStart)
@@ -145,7 +151,8 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(Game_
     if (state == kSlideState)
     {
         for (bool b : {false, true})
-            game::menu_hub::HubSlide(Column(self, b), game::menu_hub::kHubKeyX, b ? -kRerollSlideX : kRerollSlideX, kRerollSlideSeconds);
+            game::menu_hub::HubSlide(Column(self, b), game::menu_hub::kHubKeyX, b ? -kRerollSlideX : kRerollSlideX,
+                                     kRerollSlideSeconds);
         return zentu::gen::Yield(it, kFinishState, Wait(kRerollSlideSeconds));
     }
     if (state == kFinishState)
@@ -163,8 +170,8 @@ void Game_MenuScreenControllerB_OnRerollAccept(Controller* self, const ZentuMeth
     game::flow::PlayClick();
     Show(self, Localized(kRerollAcceptKey));
     if (Call_Game_GameState_get_Instance() != nullptr)
-        Call_Game_GameState_SetOwnedItemOptions_System_Collections_ArrayList_Int32_Int32(self->rerollResultColumns, self->selectedItemId,
-                                                                                        self->selectedItemRow);
+        Call_Game_GameState_SetOwnedItemOptions_System_Collections_ArrayList_Int32_Int32(
+            self->rerollResultColumns, self->selectedItemId, self->selectedItemRow);
     Call_Game_MenuScreenControllerB_ClearItemList(self);
     Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, false);
     Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);

@@ -78,25 +78,38 @@ inline ManagedString* RowColumn(Game_TableRecord_t* row, int32_t column)
     row = zentu::gen::NotNull(row);
     switch (column)
     {
-    case 0: return row->Column3;
-    case 1: return row->Column2;
-    case 2: return row->Column1;
-    case 4: return row->Column5;
-    case 5: return row->Column6;
-    case 33: return row->Column34;
-    case 34: return row->Count;
-    case 36: return row->SlotClass;
-    default: return nullptr;
+    case 0:
+        return row->Column3;
+    case 1:
+        return row->Column2;
+    case 2:
+        return row->Column1;
+    case 4:
+        return row->Column5;
+    case 5:
+        return row->Column6;
+    case 33:
+        return row->Column34;
+    case 34:
+        return row->Count;
+    case 36:
+        return row->SlotClass;
+    default:
+        return nullptr;
     }
 }
 // The base library's decimal conversion: a null text is 0, a malformed one raises FormatException.
-inline int32_t ColumnInt(Game_TableRecord_t* row, int32_t column) { return Call_System_Convert_ToInt32_String(RowColumn(row, column)); }
+inline int32_t ColumnInt(Game_TableRecord_t* row, int32_t column)
+{
+    return Call_System_Convert_ToInt32_String(RowColumn(row, column));
+}
 
 // A component of the type on the object (null when it has none).
 template <typename T>
 T* PartOf(GameObject* holder, int32_t typeIndex)
 {
-    return reinterpret_cast<T*>(game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
+    return reinterpret_cast<T*>(
+        game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
 }
 inline Game_ListEntryData_t* EntryDataOf(GameObject* holder) { return Component<Game_ListEntryData_t>(holder); }
 inline Game_PlayerStats_t* Stats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
@@ -112,7 +125,8 @@ inline ManagedString* NumberText(const char* format, zentu::vm::ManagedObject* v
 inline void SetSpriteOfPart(GameObject* part, const char* name)
 {
     auto* renderer = zentu::gen::NotNull(Component<VornaEngine_SpriteRenderer_t>(part));
-    Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(renderer, Call_Game_GameState_FindSprite_String_String(Text(kSetSpritePath), Text(name)));
+    Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(
+        renderer, Call_Game_GameState_FindSprite_String_String(Text(kSetSpritePath), Text(name)));
 }
 inline void SetSpriteName(GameObject* holder, ManagedString* name)
 {
@@ -123,7 +137,8 @@ inline void SetSpriteName(GameObject* holder, ManagedString* name)
 // the invalid-cast error; an index past the end the list's own error.
 inline int32_t PayloadInt(System_Collections_ArrayList_t* payload, int32_t index)
 {
-    zentu::vm::ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(payload), index);
+    zentu::vm::ManagedObject* value =
+        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(payload), index);
     if (value == nullptr)
         zentu::vm::ZentuExceptionRaiseNullReference();
     if (value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32))
@@ -133,7 +148,8 @@ inline int32_t PayloadInt(System_Collections_ArrayList_t* payload, int32_t index
 // Element `index` as a text or null; another kind raises the invalid-cast error.
 inline ManagedString* PayloadText(System_Collections_ArrayList_t* payload, int32_t index)
 {
-    zentu::vm::ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(payload), index);
+    zentu::vm::ManagedObject* value =
+        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(payload), index);
     if (value != nullptr && value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String))
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A list entry's text is not a string."));
     return reinterpret_cast<ManagedString*>(value);
@@ -144,7 +160,8 @@ inline zentu::vm::ManagedArray* SaleMark(zentu::vm::ManagedObject* element)
 {
     if (element == nullptr)
         zentu::vm::ZentuExceptionRaiseNullReference();
-    if (element->klass != zentu::vm::ZentuClassGetArrayClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), 1))
+    if (element->klass !=
+        zentu::vm::ZentuClassGetArrayClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), 1))
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A sale mark is not an int array."));
     return reinterpret_cast<zentu::vm::ManagedArray*>(element);
 }
@@ -152,7 +169,8 @@ inline zentu::vm::ManagedArray* SaleMark(zentu::vm::ManagedObject* element)
 // The show-message message to the scene-flow object with a text, or with a localised text by its key.
 inline void ShowMessageText(Controller* self, ManagedString* text)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage), AsObject(text));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(kNoticeMessage), AsObject(text));
 }
 inline void ShowMessage(Controller* self, const char* key) { ShowMessageText(self, Localized(key)); }
 

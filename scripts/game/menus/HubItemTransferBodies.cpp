@@ -84,7 +84,8 @@ void FillTargetEntry(GameObject* entry, Game_TableRecord_t* row, int32_t key, in
     Game_UILabel_t* name = LabelAt(entry, kTransferEntryNamePath);
     game::SetLabelText(name, record.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
-    game::SetLabelText(LabelAt(entry, kTransferEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(AsObject(RowColumn(row, 4))));
+    game::SetLabelText(LabelAt(entry, kTransferEntryLevelPath),
+                       Call_Game_TableQuery_PrefixPositiveNumber_Object(AsObject(RowColumn(row, 4))));
     SetSpriteName(ChildAt(entry, kTransferEntryIconPath), record.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kTransferEntryIconBackPath)), 0.65f, 0.65f, 0.65f, 1.0f);
     SetSpriteName(ChildAt(entry, kTransferEntryFramePath), GradeFrame(record.grade));
@@ -142,30 +143,34 @@ void Game_MenuScreenControllerB_FillTransferTargetList(Controller* self, const Z
     if (table == nullptr)
         zentu::vm::ZentuExceptionRaiseNullReference();
     const int32_t n = CallVirtual_System_Collections_Hashtable_get_Count(table);
-    self->transferTargetEntries = reinterpret_cast<decltype(self->transferTargetEntries)>(NewArray(zentu::gen::kType_VornaEngine_GameObject, n));
+    self->transferTargetEntries =
+        reinterpret_cast<decltype(self->transferTargetEntries)>(NewArray(zentu::gen::kType_VornaEngine_GameObject, n));
     GameObject* grid = TransferGrid(self);
     Call_VornaEngine_Collider_set_enabled_Boolean(
         zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->transferTargetEntryTemplate)), true);
     const int32_t category = ItemRecordOf(self->selectedItemId).categoryCode;
     int32_t i = 0;
-    ForEachRow(table, [&](Game_TableRecord_t* row) {
-        const int32_t key = ColumnInt(row, 2);
-        const int32_t itemId = ColumnInt(row, 0);
-        const int32_t level = ColumnInt(row, 4);
-        if (key == self->selectedItemRow && itemId == self->selectedItemId)
-            return;
-        if (level >= self->selectedItemLevel)
-            return;
-        if (ItemRecordOf(itemId).categoryCode != category)
-            return;
-        GameObject* entry = CloneUnder(self->transferTargetEntryTemplate, game::TransformOf(grid));
-        At<GameObject*>(self->transferTargetEntries, i) = entry;
-        FillTargetEntry(entry, row, key, itemId, level);
-        ++i;
-    });
+    ForEachRow(table,
+               [&](Game_TableRecord_t* row)
+               {
+                   const int32_t key = ColumnInt(row, 2);
+                   const int32_t itemId = ColumnInt(row, 0);
+                   const int32_t level = ColumnInt(row, 4);
+                   if (key == self->selectedItemRow && itemId == self->selectedItemId)
+                       return;
+                   if (level >= self->selectedItemLevel)
+                       return;
+                   if (ItemRecordOf(itemId).categoryCode != category)
+                       return;
+                   GameObject* entry = CloneUnder(self->transferTargetEntryTemplate, game::TransformOf(grid));
+                   At<GameObject*>(self->transferTargetEntries, i) = entry;
+                   FillTargetEntry(entry, row, key, itemId, level);
+                   ++i;
+               });
     self->transferTargetEntryCount = n;
     CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(grid)));
-    auto* scroll = zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(self->transferTargetPopup, kTransferScrollPath)));
+    auto* scroll =
+        zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(self->transferTargetPopup, kTransferScrollPath)));
     Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(scroll), true);
     Call_Game_ScrollView_ResetPosition(scroll);
 }
@@ -173,7 +178,8 @@ void Game_MenuScreenControllerB_FillTransferTargetList(Controller* self, const Z
 void Game_MenuScreenControllerB_ClearTransferTargetList(Controller* self, const ZentuMethod*)
 {
     for (int32_t k = 0; k < self->transferTargetEntryCount; ++k)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->transferTargetEntries, k)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->transferTargetEntries, k)));
     Call_VornaEngine_Transform_DetachChildren(game::TransformOf(TransferGrid(self)));
 }
 
@@ -184,8 +190,8 @@ void Game_MenuScreenControllerB_OnTransferTargetClose(Controller* self, const Ze
     SetShown(self->transferTargetPopup, false);
 }
 
-void Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* data_,
-                                                                                   const ZentuMethod*)
+void Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayList(
+    Controller* self, System_Collections_ArrayList_t* data_, const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t key = PayloadInt(data_, 1);
@@ -202,11 +208,13 @@ void Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayL
     SetShown(self->transferTargetPopup, false);
 
     const Game_ItemRecord_t record = ItemRecordOf(itemId);
-    game::SetLabelText(LabelAt(preview, kPreviewDescriptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(key), itemId));
+    game::SetLabelText(LabelAt(preview, kPreviewDescriptionPath),
+                       Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(key), itemId));
     SetSpriteName(ChildAt(preview, kPreviewIconPath), record.icon);
     System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), key, itemId);
     game::SetLabelText(LabelAt(preview, kPreviewStatPath),
-                         NumberText(kStatFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
+                       NumberText(kStatFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(
+                                                   zentu::gen::NotNull(stats), 0)));
 
     Game_UILabel_t* category = LabelAt(preview, kPreviewCategoryPath);
     GameObject* gradeFrame = ChildAt(preview, kPreviewGradeFramePath);
@@ -219,17 +227,24 @@ void Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayL
         SetSpriteName(gradeFrame, GradeFrame(record.grade));
         break;
     case 2:
-    case 3: game::SetLabelText(category, Localized(kCategoryAKey)); break;
+    case 3:
+        game::SetLabelText(category, Localized(kCategoryAKey));
+        break;
     case 4:
-    case 5: game::SetLabelText(category, Localized(kCategoryBKey)); break;
-    default: break;
+    case 5:
+        game::SetLabelText(category, Localized(kCategoryBKey));
+        break;
+    default:
+        break;
     }
 
     FillSkillSlots(preview, itemId, key, false);
     SetNameWithLevel(LabelAt(preview, kPreviewNamePath), itemId, record.name, level);
-    game::SetLabelText(LabelAt(preview, kPreviewValuePath), Concat({Localized(kValueCaptionKey), Text(kSeparator), Decimal(record.panelNumber)}));
+    game::SetLabelText(LabelAt(preview, kPreviewValuePath),
+                       Concat({Localized(kValueCaptionKey), Text(kSeparator), Decimal(record.panelNumber)}));
     game::SetLabelText(LabelAt(preview, kPreviewTypePath),
-                         Concat({Localized(kTypeCaptionKey), Text(kSeparator), Localized(Numbered(kTypeKeyPrefix, record.grade).c_str())}));
+                       Concat({Localized(kTypeCaptionKey), Text(kSeparator),
+                               Localized(Numbered(kTypeKeyPrefix, record.grade).c_str())}));
     SetShown(ChildAt(preview, kPreviewEquippedPath), IsFlagSet(mark));
 
     SetShown(preview, true);
@@ -268,8 +283,8 @@ void Game_MenuScreenControllerB_OnInfoPopupClose(Controller* self, const ZentuMe
 }
 
 // States: 0 the confirmation filled and shown; 1 the end.
-bool Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator_t* it,
-                                                                              const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     if (it->m_State != 0)
@@ -279,11 +294,15 @@ bool Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator_MoveNext(Gam
     GameObject* popup = self->transferResultPopup;
     game::SetLabelText(LabelAt(popup, kResultTitlePath), Localized(kResultTitleKey));
     game::SetLabelText(LabelAt(popup, kResultSecondPath), Localized(kResultSecondKey));
-    game::SetLabelText(LabelAt(popup, kResultCostPath), Concat({Localized(kCostAKey), Text(kCostSeparator), Localized(kCostBKey)}));
-    FillResultSlot(ChildAt(popup, kResultSlots[0]), self->selectedItemLevel, self->selectedItemId, self->selectedItemMark);
+    game::SetLabelText(LabelAt(popup, kResultCostPath),
+                       Concat({Localized(kCostAKey), Text(kCostSeparator), Localized(kCostBKey)}));
+    FillResultSlot(ChildAt(popup, kResultSlots[0]), self->selectedItemLevel, self->selectedItemId,
+                   self->selectedItemMark);
     FillResultSlot(ChildAt(popup, kResultSlots[1]), 0, self->selectedItemId, self->selectedItemMark);
-    FillResultSlot(ChildAt(popup, kResultSlots[2]), self->transferTargetLevel, self->transferTargetItemId, self->transferTargetMark);
-    FillResultSlot(ChildAt(popup, kResultSlots[3]), self->selectedItemLevel, self->transferTargetItemId, self->transferTargetMark);
+    FillResultSlot(ChildAt(popup, kResultSlots[2]), self->transferTargetLevel, self->transferTargetItemId,
+                   self->transferTargetMark);
+    FillResultSlot(ChildAt(popup, kResultSlots[3]), self->selectedItemLevel, self->transferTargetItemId,
+                   self->transferTargetMark);
     SetShown(popup, true);
     return zentu::gen::Yield(it, 1, nullptr);
 }
@@ -312,11 +331,12 @@ bool Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_MoveNext(
         Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
         Busy(self, true);
         SetShown(self->transferResultPopup, false);
-        const int32_t steps = TransferSteps(self->selectedItemLevel, self->selectedItemId, self->selectedItemValue4, self->transferTargetItemId);
+        const int32_t steps = TransferSteps(self->selectedItemLevel, self->selectedItemId, self->selectedItemValue4,
+                                            self->transferTargetItemId);
         Log(Concat({Text(kStepsLogPrefix), Decimal(steps)}));
         // The target is the chosen row of the source's table and category, whatever its item id.
-        Call_Game_TableQuery_MoveOwnedItemCounters_Int32_Int32_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId, self->selectedItemLevel,
-                                                                                 steps, self->transferTargetRow);
+        Call_Game_TableQuery_MoveOwnedItemCounters_Int32_Int32_Int32_Int32_Int32(
+            self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, steps, self->transferTargetRow);
         self->selectedItemLevel = 0;
         self->selectedItemValue4 = 0;
         return zentu::gen::Yield(it, 1, Wait(0.2f));
@@ -332,6 +352,7 @@ bool Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_MoveNext(
         self->itemActionRunning = false;
         Show(self, Localized(kTransferDoneKey));
         return zentu::gen::Yield(it, 3, nullptr);
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }

@@ -116,5 +116,6 @@ void Game_MenuScreenControllerB_ConfirmRename(Controller* self, const ZentuMetho
 
 void Game_MenuMessageLog_RedeemRewardCode_String(Game_MenuMessageLog_t* self, ManagedString* code_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->received), AsObject(Concat({Text("RedeemRewardCode "), code_})));
+    CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->received),
+                                                        AsObject(Concat({Text("RedeemRewardCode "), code_})));
 }

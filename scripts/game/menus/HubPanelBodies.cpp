@@ -89,7 +89,8 @@ void Game_MenuScreenControllerB_OpenSidePanelCContent(Controller* self, const Ze
 void Game_MenuScreenControllerB_CloseSidePanelCContent(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+    CallVirtual_Game_RectBase_set_alpha_Single(
+        reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     SetShown(GameObjectOf(self->sidePanelCContent), false);
 }
 
@@ -112,7 +113,8 @@ void Game_MenuScreenControllerB_ToggleInventory(Controller* self, const ZentuMet
     SetShown(self->equipmentPanel, true);
     SetShown(self->shopPanel, false);
     FadeTo(self->characterPanelOverlay, 0.3f, 0.0f);
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(ChildAt(self->inventoryPanel, kGridPath))));
+    CallVirtual_Game_Grid_Arrange(
+        zentu::gen::NotNull(Component<Game_Grid_t>(ChildAt(self->inventoryPanel, kGridPath))));
     Call_Game_ScrollView_ResetPosition(
         zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(self->inventoryPanel, kScrollViewPath))));
     if (!self->characterSubPanelOpen)

@@ -24,7 +24,8 @@ GameObject* PanelLinksOnlineObject()
 
 void PanelLinksSendRequest(int32_t kind)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(PanelLinksOnlineObject(), Text(kPanelLinksRequestMessage), BoxInt(kind));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(PanelLinksOnlineObject(), Text(kPanelLinksRequestMessage),
+                                                          BoxInt(kind));
     Log(Concat({Text(kPanelLinksLogPrefix), Text(kPanelLinksRequestMessage), Text(" "), Decimal(kind), Text(" to "),
                 Text(kHubOnlineControllerName)}));
 }
@@ -44,14 +45,16 @@ void Game_MenuScreenControllerB_OpenOnlineRequest2(Controller*, const ZentuMetho
 void Game_MenuScreenControllerB_SendOnlineMessageB(Controller*, const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SendMessage_String(PanelLinksOnlineObject(), Text(kPanelLinksSecondMessage));
-    Log(Concat({Text(kPanelLinksLogPrefix), Text(kPanelLinksSecondMessage), Text(" to "), Text(kHubOnlineControllerName)}));
+    Log(Concat(
+        {Text(kPanelLinksLogPrefix), Text(kPanelLinksSecondMessage), Text(" to "), Text(kHubOnlineControllerName)}));
 }
 
 // ---- the test receiver's share and record requests ----
 
 void Game_MenuMessageLog_OpenSharePreview_Int32(Game_MenuMessageLog_t* self, int32_t kind_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->received, AsObject(Concat({Text(kPanelLinksRequestMessage), Text(" "), Decimal(kind_)})));
+    CallVirtual_System_Collections_ArrayList_Add_Object(
+        self->received, AsObject(Concat({Text(kPanelLinksRequestMessage), Text(" "), Decimal(kind_)})));
 }
 void Game_MenuMessageLog_RequestOwnRecord(Game_MenuMessageLog_t* self, const ZentuMethod*)
 {

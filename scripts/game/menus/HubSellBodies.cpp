@@ -35,7 +35,8 @@ bool SellCanPick(GameObject* entry)
 int32_t SellShowFrames(Controller* self, bool markAll)
 {
     int32_t count = 0;
-    zentu::vm::ManagedArray* entries = reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(self->itemListEntries));
+    zentu::vm::ManagedArray* entries =
+        reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(self->itemListEntries));
     for (uint32_t i = 0; i < entries->length; ++i)
     {
         GameObject* entry = At<GameObject*>(entries, static_cast<int32_t>(i));
@@ -52,7 +53,8 @@ int32_t SellShowFrames(Controller* self, bool markAll)
                 At<int32_t>(mark, 0) = data->rowKey;
                 At<int32_t>(mark, 1) = data->itemValue;
                 At<int32_t>(mark, 2) = data->level;
-                CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->itemListColumns), AsObject(mark));
+                CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->itemListColumns),
+                                                                    AsObject(mark));
                 SetShown(check, true);
             }
         }
@@ -160,6 +162,6 @@ void Game_MenuScreenControllerB_SellSelectedItems(Controller* self, const ZentuM
     Call_Game_GameState_set_Gold_Int32(total + Call_Game_GameState_get_Gold());
     Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
     SetShown(self->popupE, false);
-    ShowMessageText(self, Concat({Localized(kSellSoldKey), Text(kSellSoldMiddle), NumberText(kSellNumberFormat, BoxInt(total)),
-                              Text(kSellSoldSuffix)}));
+    ShowMessageText(self, Concat({Localized(kSellSoldKey), Text(kSellSoldMiddle),
+                                  NumberText(kSellNumberFormat, BoxInt(total)), Text(kSellSoldSuffix)}));
 }

@@ -40,9 +40,13 @@ constexpr float kSetDimmedAlpha = 0.35f;
 bool SetModeOneOver() { return Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1; }
 void SetAlpha(GameObject* holder, float alpha)
 {
-    CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(SpriteOn(holder))), alpha);
+    CallVirtual_Game_RectBase_set_alpha_Single(
+        reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(SpriteOn(holder))), alpha);
 }
-void SetText(GameObject* popup, const char* path, ManagedString* text) { game::SetLabelText(LabelAt(popup, path), text); }
+void SetText(GameObject* popup, const char* path, ManagedString* text)
+{
+    game::SetLabelText(LabelAt(popup, path), text);
+}
 
 } // namespace hub_set_bonus
 using namespace hub_set_bonus;
@@ -120,7 +124,8 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
     SetShown(popup, true);
     for (int32_t i = 0; i < 5; ++i)
         SetWidgetColor(SpriteOn(ChildAt(At<GameObject*>(self->equipmentSlots, i), kSlotFramePath)), colour);
-    zentu::vm::ManagedArray* renderers = reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(self->previewTintRenderers));
+    zentu::vm::ManagedArray* renderers =
+        reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(self->previewTintRenderers));
     for (uint32_t i = 0; i < renderers->length; ++i)
     {
         auto* renderer = zentu::gen::NotNull(At<VornaEngine_SpriteRenderer_t*>(renderers, static_cast<int32_t>(i)));
@@ -137,13 +142,15 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
         Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, colour);
     }
     // The popup as it shows, for the logs of the player's sessions.
-    Log(Concat({Text("MenuScreen: set bonus tab "), Decimal(tab_), Text(": "), game::LabelText(LabelAt(popup, kSetTitlePath)),
-                Text(" | "), game::LabelText(LabelAt(popup, kSetStatusPath)), Text(" | "),
+    Log(Concat({Text("MenuScreen: set bonus tab "), Decimal(tab_), Text(": "),
+                game::LabelText(LabelAt(popup, kSetTitlePath)), Text(" | "),
+                game::LabelText(LabelAt(popup, kSetStatusPath)), Text(" | "),
                 game::LabelText(LabelAt(popup, kSetHintPath))}));
 }
 
-void Game_MenuScreenControllerB_SelectSetBonusTab_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* payload_,
-                                                                              const ZentuMethod*)
+void Game_MenuScreenControllerB_SelectSetBonusTab_System_Collections_ArrayList(Controller* self,
+                                                                               System_Collections_ArrayList_t* payload_,
+                                                                               const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t tab = PayloadInt(payload_, 1);
@@ -157,7 +164,8 @@ void Game_MenuScreenControllerB_SelectSetBonusTab_System_Collections_ArrayList(C
 void Game_MenuScreenControllerB_CloseSetBonusPopup(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    for (GameObject* hidden : {self->setBonusPopup, self->previewPart1, self->previewPart3, self->previewPart4, self->previewPart5, self->previewPart6})
+    for (GameObject* hidden : {self->setBonusPopup, self->previewPart1, self->previewPart3, self->previewPart4,
+                               self->previewPart5, self->previewPart6})
         SetShown(hidden, false);
     Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
 }

@@ -33,16 +33,18 @@ using Label = Game_UILabel_t;
 Label* PanelLabel(Controller* self, int32_t n)
 {
     Label* const labels[48] = {
-        self->statPanelLabel1,  self->statPanelLabel2,  self->statPanelLabel3,  self->statPanelLabel4,  self->statPanelLabel5,
-        self->statPanelLabel6,  self->statPanelLabel7,  self->statPanelLabel8,  self->statPanelLabel9,  self->statPanelLabel10,
-        self->statPanelLabel11, self->statPanelLabel12, self->statPanelLabel13, self->statPanelLabel14, self->statPanelLabel15,
-        self->statPanelLabel16, self->statPanelLabel17, self->statPanelLabel18, self->statPanelLabel19, self->statPanelLabel20,
-        self->statPanelLabel21, self->statPanelLabel22, self->statPanelLabel23, self->statPanelLabel24, self->statPanelLabel25,
-        self->statPanelLabel26, self->statPanelLabel27, self->statPanelLabel28, self->statPanelLabel29, self->statPanelLabel30,
-        self->statPanelLabel31, self->statPanelLabel32, self->statPanelLabel33, self->statPanelLabel34, self->statPanelLabel35,
-        self->statPanelLabel36, self->statPanelLabel37, self->statPanelLabel38, self->statPanelLabel39, self->statPanelLabel40,
-        self->statPanelLabel41, self->statPanelLabel42, self->statPanelLabel43, self->statPanelLabel44, self->statPanelLabel45,
-        self->statPanelLabel46, self->statPanelLabel47, self->statPanelLabel48,
+        self->statPanelLabel1,  self->statPanelLabel2,  self->statPanelLabel3,  self->statPanelLabel4,
+        self->statPanelLabel5,  self->statPanelLabel6,  self->statPanelLabel7,  self->statPanelLabel8,
+        self->statPanelLabel9,  self->statPanelLabel10, self->statPanelLabel11, self->statPanelLabel12,
+        self->statPanelLabel13, self->statPanelLabel14, self->statPanelLabel15, self->statPanelLabel16,
+        self->statPanelLabel17, self->statPanelLabel18, self->statPanelLabel19, self->statPanelLabel20,
+        self->statPanelLabel21, self->statPanelLabel22, self->statPanelLabel23, self->statPanelLabel24,
+        self->statPanelLabel25, self->statPanelLabel26, self->statPanelLabel27, self->statPanelLabel28,
+        self->statPanelLabel29, self->statPanelLabel30, self->statPanelLabel31, self->statPanelLabel32,
+        self->statPanelLabel33, self->statPanelLabel34, self->statPanelLabel35, self->statPanelLabel36,
+        self->statPanelLabel37, self->statPanelLabel38, self->statPanelLabel39, self->statPanelLabel40,
+        self->statPanelLabel41, self->statPanelLabel42, self->statPanelLabel43, self->statPanelLabel44,
+        self->statPanelLabel45, self->statPanelLabel46, self->statPanelLabel47, self->statPanelLabel48,
     };
     return labels[n - 1];
 }
@@ -64,9 +66,19 @@ ManagedString* FloatText(float value)
     return Call_System_Single_ToString(&boxed);
 }
 // v x 100 in single precision, kept to `digits` decimal digits (halves to even), as the default text.
-ManagedString* Percent(float v, int32_t digits) { return DoubleText(Call_System_Math_Round_Double_Int32(static_cast<double>(v * 100.0f), digits)); }
-ManagedString* Digits(float v, int32_t digits) { return DoubleText(Call_System_Math_Round_Double_Int32(static_cast<double>(v), digits)); }
-ManagedString* Number(int64_t value) { return NumberText(kNumberFormat, AsObject(zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int64), &value))); }
+ManagedString* Percent(float v, int32_t digits)
+{
+    return DoubleText(Call_System_Math_Round_Double_Int32(static_cast<double>(v * 100.0f), digits));
+}
+ManagedString* Digits(float v, int32_t digits)
+{
+    return DoubleText(Call_System_Math_Round_Double_Int32(static_cast<double>(v), digits));
+}
+ManagedString* Number(int64_t value)
+{
+    return NumberText(kNumberFormat, AsObject(zentu::vm::ZentuBox(
+                                         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int64), &value)));
+}
 // A value truncated toward zero; outside the int range the base library's overflow error.
 int32_t Truncated(float v) { return Call_System_Convert_ToInt32_Double(std::trunc(static_cast<double>(v))); }
 
@@ -79,8 +91,8 @@ using namespace hub_stat_panel;
 void Game_MenuScreenControllerB_RefreshStatPanel(Controller* self, const ZentuMethod*)
 {
     System_Collections_Generic_List_1_Int32_t* points = zentu::gen::NotNull(Call_Game_DataHelper_LoadModeTable());
-    const int32_t bonuses[4] = {Statics_Game_CharacterData()->Slot8, Statics_Game_CharacterData()->Slot9, Statics_Game_CharacterData()->Slot10,
-                                Statics_Game_CharacterData()->Slot11};
+    const int32_t bonuses[4] = {Statics_Game_CharacterData()->Slot8, Statics_Game_CharacterData()->Slot9,
+                                Statics_Game_CharacterData()->Slot10, Statics_Game_CharacterData()->Slot11};
     for (int32_t i = 0; i < 8; ++i)
     {
         ManagedString* value = Decimal(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(points, i));
@@ -97,7 +109,8 @@ void Game_MenuScreenControllerB_RefreshStatPanel(Controller* self, const ZentuMe
     derived[1] = Concat({highlightA, Percent(Call_Game_PlayerStats_CalcSpeedBonus(), 1), percent});
     derived[2] = Concat({Percent(Call_Game_PlayerStats_CalcCritChance(), 1), percent});
     derived[3] = Concat({Percent(Call_Game_PlayerStats_RecalcMultiplier(), 1), percent});
-    derived[4] = Concat({Text(kHighlightB), FloatText(Call_Game_PlayerStats_CalcCooldownReduction() * 100.0f), percent});
+    derived[4] =
+        Concat({Text(kHighlightB), FloatText(Call_Game_PlayerStats_CalcCooldownReduction() * 100.0f), percent});
     derived[5] = Concat({Percent(Call_Game_PlayerStats_CalcDamageReduction(), 1), percent});
     derived[6] = Concat({Percent(Call_Game_PlayerStats_CalcDodgeChance(), 1), percent});
     derived[7] = Digits(Call_Game_PlayerStats_GetArmourValue(), 0);
@@ -119,20 +132,26 @@ void Game_MenuScreenControllerB_RefreshStatPanel(Controller* self, const ZentuMe
     for (int32_t i = 0; i < 16; ++i)
         game::SetLabelText(PanelLabel(self, 33 + i), Caption(Numbered(kDerivedCaptionPrefix, i + 1)));
 
-    game::SetLabelText(SummaryLabel(self, 3), Number(Call_System_Convert_ToInt32_Single(Call_Game_PlayerStats_CalcMaxHealth())));
+    game::SetLabelText(SummaryLabel(self, 3),
+                       Number(Call_System_Convert_ToInt32_Single(Call_Game_PlayerStats_CalcMaxHealth())));
     const int64_t b = Call_System_Convert_ToInt64_Double(static_cast<double>(Call_Game_PlayerStats_CalcCombatPower()));
-    const int64_t c = Call_System_Convert_ToInt64_Double(static_cast<double>(Call_Game_PlayerStats_CalcEffectiveHealth()));
+    const int64_t c =
+        Call_System_Convert_ToInt64_Double(static_cast<double>(Call_Game_PlayerStats_CalcEffectiveHealth()));
     game::SetLabelText(SummaryLabel(self, 1), Number(c));
     if (FirstSetShown())
-        game::SetLabelText(SummaryLabel(self, 2), Concat({Text(kSetPrefix), Number(Call_System_Convert_ToInt32_Double(static_cast<double>(b) * 1.5))}));
+        game::SetLabelText(
+            SummaryLabel(self, 2),
+            Concat({Text(kSetPrefix), Number(Call_System_Convert_ToInt32_Double(static_cast<double>(b) * 1.5))}));
     else
         game::SetLabelText(SummaryLabel(self, 2), Number(b));
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kPowerBoard), b);
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kHealthBoard), c);
 }
 
-void Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(ManagedString** first_, ManagedString** second_,
-                                                                                    ManagedString** third_, const ZentuMethod*)
+void Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(ManagedString** first_,
+                                                                                    ManagedString** second_,
+                                                                                    ManagedString** third_,
+                                                                                    const ZentuMethod*)
 {
     *first_ = Text("");
     *second_ = Text("");
@@ -140,7 +159,8 @@ void Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_String
     *first_ = Number(Truncated(Call_Game_PlayerStats_CalcMaxHealth()));
     const float power = Call_Game_PlayerStats_CalcCombatPower();
     if (FirstSetShown())
-        *second_ = Concat({Text(kSetPrefix), Number(Call_System_Convert_ToInt32_Double(static_cast<double>(power) * 1.5))});
+        *second_ =
+            Concat({Text(kSetPrefix), Number(Call_System_Convert_ToInt32_Double(static_cast<double>(power) * 1.5))});
     else
         *second_ = Number(Truncated(power));
     *third_ = Number(Truncated(Call_Game_PlayerStats_CalcEffectiveHealth()));
@@ -150,14 +170,23 @@ Game_UILabel_t* Game_MenuScreenControllerB_GetStatValueLabel_Int32(Controller* s
 {
     switch (index_)
     {
-    case 0: return self->statResetAfterStatValue0;
-    case 1: return self->statResetAfterStatValue1;
-    case 2: return self->statResetAfterStatValue2;
-    case 3: return self->statResetAfterStatValue3;
-    case 4: return self->statResetAfterStatValue4;
-    case 5: return self->statResetAfterStatValue5;
-    case 6: return self->statResetAfterStatValue6;
-    case 7: return self->statResetAfterStatValue7;
-    default: return nullptr;
+    case 0:
+        return self->statResetAfterStatValue0;
+    case 1:
+        return self->statResetAfterStatValue1;
+    case 2:
+        return self->statResetAfterStatValue2;
+    case 3:
+        return self->statResetAfterStatValue3;
+    case 4:
+        return self->statResetAfterStatValue4;
+    case 5:
+        return self->statResetAfterStatValue5;
+    case 6:
+        return self->statResetAfterStatValue6;
+    case 7:
+        return self->statResetAfterStatValue7;
+    default:
+        return nullptr;
     }
 }

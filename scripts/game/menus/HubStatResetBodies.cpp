@@ -26,8 +26,10 @@ constexpr const char* kResetStatsPath = "Stats";
 constexpr const char* kResetButtonPath = "Button";
 constexpr const char* kResetHeaderLabelPath = "Line";
 // The stat group's value and caption children, found first to last; they hold stats 0, 4, 1, 5, 2, 6, 3, 7.
-constexpr const char* kResetValueNames[8] = {"Value1", "Value2", "Value3", "Value4", "Value5", "Value6", "Value7", "Value8"};
-constexpr const char* kResetCaptionNames[8] = {"Caption1", "Caption2", "Caption3", "Caption4", "Caption5", "Caption6", "Caption7", "Caption8"};
+constexpr const char* kResetValueNames[8] = {"Value1", "Value2", "Value3", "Value4",
+                                             "Value5", "Value6", "Value7", "Value8"};
+constexpr const char* kResetCaptionNames[8] = {"Caption1", "Caption2", "Caption3", "Caption4",
+                                               "Caption5", "Caption6", "Caption7", "Caption8"};
 constexpr int32_t kResetFoundOrder[8] = {0, 4, 1, 5, 2, 6, 3, 7};
 constexpr const char* kResetBeforeTitleKey = "menu.statreset.before";
 constexpr const char* kResetAfterTitleKey = "menu.statreset.after";
@@ -76,31 +78,50 @@ struct ResetColumn
 
 ResetColumn BeforeColumn(Controller* c)
 {
-    return {&c->statResetBeforeColumn, &c->statResetBeforeHeader, &c->statResetBeforeSummary, &c->statResetBeforeStats,
-            &c->statResetBeforeButtonCollider, &c->statResetBeforeTitle, &c->statResetBeforeButtonLabel, &c->statResetBeforeHeaderLabel,
-            {&c->statResetBeforeSummaryValue1, &c->statResetBeforeSummaryValue2, &c->statResetBeforeSummaryValue3},
-            {&c->statResetBeforeSummaryCaption1, &c->statResetBeforeSummaryCaption2, &c->statResetBeforeSummaryCaption3},
-            {&c->statResetBeforeStatValue0, &c->statResetBeforeStatValue1, &c->statResetBeforeStatValue2, &c->statResetBeforeStatValue3,
-             &c->statResetBeforeStatValue4, &c->statResetBeforeStatValue5, &c->statResetBeforeStatValue6, &c->statResetBeforeStatValue7},
-            {&c->statResetBeforeStatCaption0, &c->statResetBeforeStatCaption1, &c->statResetBeforeStatCaption2, &c->statResetBeforeStatCaption3,
-             &c->statResetBeforeStatCaption4, &c->statResetBeforeStatCaption5, &c->statResetBeforeStatCaption6, &c->statResetBeforeStatCaption7}};
+    return {
+        &c->statResetBeforeColumn,
+        &c->statResetBeforeHeader,
+        &c->statResetBeforeSummary,
+        &c->statResetBeforeStats,
+        &c->statResetBeforeButtonCollider,
+        &c->statResetBeforeTitle,
+        &c->statResetBeforeButtonLabel,
+        &c->statResetBeforeHeaderLabel,
+        {&c->statResetBeforeSummaryValue1, &c->statResetBeforeSummaryValue2, &c->statResetBeforeSummaryValue3},
+        {&c->statResetBeforeSummaryCaption1, &c->statResetBeforeSummaryCaption2, &c->statResetBeforeSummaryCaption3},
+        {&c->statResetBeforeStatValue0, &c->statResetBeforeStatValue1, &c->statResetBeforeStatValue2,
+         &c->statResetBeforeStatValue3, &c->statResetBeforeStatValue4, &c->statResetBeforeStatValue5,
+         &c->statResetBeforeStatValue6, &c->statResetBeforeStatValue7},
+        {&c->statResetBeforeStatCaption0, &c->statResetBeforeStatCaption1, &c->statResetBeforeStatCaption2,
+         &c->statResetBeforeStatCaption3, &c->statResetBeforeStatCaption4, &c->statResetBeforeStatCaption5,
+         &c->statResetBeforeStatCaption6, &c->statResetBeforeStatCaption7}};
 }
 ResetColumn AfterColumn(Controller* c)
 {
-    return {&c->statResetAfterColumn, &c->statResetAfterHeader, &c->statResetAfterSummary, &c->statResetAfterStats,
-            &c->statResetAfterButtonCollider, &c->statResetAfterTitle, &c->statResetAfterButtonLabel, &c->statResetAfterHeaderLabel,
+    return {&c->statResetAfterColumn,
+            &c->statResetAfterHeader,
+            &c->statResetAfterSummary,
+            &c->statResetAfterStats,
+            &c->statResetAfterButtonCollider,
+            &c->statResetAfterTitle,
+            &c->statResetAfterButtonLabel,
+            &c->statResetAfterHeaderLabel,
             {&c->statResetAfterSummaryValue1, &c->statResetAfterSummaryValue2, &c->statResetAfterSummaryValue3},
             {&c->statResetAfterSummaryCaption1, &c->statResetAfterSummaryCaption2, &c->statResetAfterSummaryCaption3},
-            {&c->statResetAfterStatValue0, &c->statResetAfterStatValue1, &c->statResetAfterStatValue2, &c->statResetAfterStatValue3,
-             &c->statResetAfterStatValue4, &c->statResetAfterStatValue5, &c->statResetAfterStatValue6, &c->statResetAfterStatValue7},
-            {&c->statResetAfterStatCaption0, &c->statResetAfterStatCaption1, &c->statResetAfterStatCaption2, &c->statResetAfterStatCaption3,
-             &c->statResetAfterStatCaption4, &c->statResetAfterStatCaption5, &c->statResetAfterStatCaption6, &c->statResetAfterStatCaption7}};
+            {&c->statResetAfterStatValue0, &c->statResetAfterStatValue1, &c->statResetAfterStatValue2,
+             &c->statResetAfterStatValue3, &c->statResetAfterStatValue4, &c->statResetAfterStatValue5,
+             &c->statResetAfterStatValue6, &c->statResetAfterStatValue7},
+            {&c->statResetAfterStatCaption0, &c->statResetAfterStatCaption1, &c->statResetAfterStatCaption2,
+             &c->statResetAfterStatCaption3, &c->statResetAfterStatCaption4, &c->statResetAfterStatCaption5,
+             &c->statResetAfterStatCaption6, &c->statResetAfterStatCaption7}};
 }
 
 void ResetButtons(Controller* self, bool enabled)
 {
-    Call_VornaEngine_Collider_set_enabled_Boolean(reinterpret_cast<VornaEngine_Collider_t*>(zentu::gen::NotNull(self->statResetBeforeButtonCollider)), enabled);
-    Call_VornaEngine_Collider_set_enabled_Boolean(reinterpret_cast<VornaEngine_Collider_t*>(zentu::gen::NotNull(self->statResetAfterButtonCollider)), enabled);
+    Call_VornaEngine_Collider_set_enabled_Boolean(
+        reinterpret_cast<VornaEngine_Collider_t*>(zentu::gen::NotNull(self->statResetBeforeButtonCollider)), enabled);
+    Call_VornaEngine_Collider_set_enabled_Boolean(
+        reinterpret_cast<VornaEngine_Collider_t*>(zentu::gen::NotNull(self->statResetAfterButtonCollider)), enabled);
 }
 
 ManagedString* ResetHeader(int32_t level, ManagedString* name)
@@ -121,14 +142,16 @@ ManagedString* ResetAllocationText(const int32_t (&values)[8])
 }
 void ResetStore(const int32_t (&values)[8])
 {
-    Call_Game_GameState_StoreSavedTable_String_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), ResetAllocationText(values), 100);
+    Call_Game_GameState_StoreSavedTable_String_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()),
+                                                     ResetAllocationText(values), 100);
 }
 
 // Element i of the values from before the reset, an int exactly (a shorter list raises the index error,
 // another kind the invalid-cast error).
 int32_t ResetOldValue(Controller* self, int32_t i)
 {
-    zentu::vm::ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(self->statResetValues), i);
+    zentu::vm::ManagedObject* value =
+        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(self->statResetValues), i);
     if (value == nullptr)
         zentu::vm::ZentuExceptionRaiseNullReference();
     if (value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32))
@@ -197,14 +220,16 @@ void Game_MenuScreenControllerB_ApplyStatResetTexts(Controller* self, const Zent
         for (int i = 0; i < 3; ++i)
             SetLabelText(*c.summaryCaptions[i], Concat({Localized(kResetSummaryKeys[i]), Text(kResetCaptionSuffix)}));
         for (int s = 0; s < 8; ++s)
-            SetLabelText(*c.statCaptions[s], Concat({Localized(Numbered(kResetStatKeyPrefix, s).c_str()), Text(kResetCaptionSuffix)}));
+            SetLabelText(*c.statCaptions[s],
+                         Concat({Localized(Numbered(kResetStatKeyPrefix, s).c_str()), Text(kResetCaptionSuffix)}));
     }
 }
 
 void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
+    const int32_t level =
+        Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
     if (Call_Game_GameState_get_Gems() < kResetPrice)
     {
         ShowMessage(self, kResetNoGemsKey);
@@ -220,7 +245,8 @@ void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuM
     HubSetLocalPosition(self->statResetAfterColumn, 0.0f, 0.0f, 0.0f);
     HubSetPanelAlpha(self->statResetAfterColumn, 1.0f);
     HubSetPanelAlpha(self->statResetBeforeColumn, 0.0f);
-    CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+    CallVirtual_Game_RectBase_set_alpha_Single(
+        reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     SetShown(GameObjectOf(self->sidePanelCContent), false);
     Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - kResetPrice);
     Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
@@ -230,9 +256,11 @@ void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuM
     CallVirtual_System_Collections_ArrayList_Clear(kept);
     const int32_t count = Call_System_Collections_Generic_List_1_Int32_get_Count(values);
     for (int32_t i = 0; i < count; ++i)
-        CallVirtual_System_Collections_ArrayList_Add_Object(kept, BoxInt(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(values, i)));
+        CallVirtual_System_Collections_ArrayList_Add_Object(
+            kept, BoxInt(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(values, i)));
     ManagedString* summary[3] = {};
-    Call_Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(&summary[0], &summary[1], &summary[2]);
+    Call_Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(&summary[0], &summary[1],
+                                                                                        &summary[2]);
     self->playerNameText = Call_Game_GameState_get_TextA();
     int32_t stats[8] = {};
     for (int32_t i = 0; i < 8; ++i)
@@ -249,9 +277,10 @@ void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuM
     }
     SetShown(self->statResetPopup, true);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, AsObject(
-                  Call_Game_MenuScreenControllerB_PlayStatResetSequence_Int32_Int32_Int32_Int32_Int32_Int32_Int32_Int32_Int32(
-                      self, level, stats[0], stats[1], stats[2], stats[3], stats[4], stats[5], stats[6], stats[7])));
+        self,
+        AsObject(
+            Call_Game_MenuScreenControllerB_PlayStatResetSequence_Int32_Int32_Int32_Int32_Int32_Int32_Int32_Int32_Int32(
+                self, level, stats[0], stats[1], stats[2], stats[3], stats[4], stats[5], stats[6], stats[7])));
 }
 
 bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
@@ -272,7 +301,8 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
         ResetStore(values);
         state = kPhaseDown + 1;
     }
-    zentu::vm::ManagedArray* target = reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(self->statResetNewValues));
+    zentu::vm::ManagedArray* target =
+        reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(self->statResetNewValues));
     if (state > kPhaseDown && state < kPhaseUp)
     {
         const int32_t counter = state - kPhaseDown;
@@ -281,7 +311,8 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
             SetLabelText(self->statResetAfterHeaderLabel, ResetHeader(level - counter, self->playerNameText));
             for (int32_t i = 0; i < 8; ++i)
                 if (kResetBase[i] < *shown[i])
-                    SetLabelText(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i), Decimal(--*shown[i]));
+                    SetLabelText(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i),
+                                 Decimal(--*shown[i]));
             return zentu::gen::Yield(it, state + 1, Wait(0.02f));
         }
         return zentu::gen::Yield(it, kPhaseUp + 1, Wait(1.0f));
@@ -294,7 +325,8 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
             SetLabelText(self->statResetAfterHeaderLabel, ResetHeader(counter + 1, self->playerNameText));
             for (int32_t i = 0; i < 8; ++i)
                 if (*shown[i] < At<int32_t>(target, i))
-                    SetLabelText(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i), Decimal(++*shown[i]));
+                    SetLabelText(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i),
+                                 Decimal(++*shown[i]));
             return zentu::gen::Yield(it, state + 1, Wait(0.04f));
         }
         Call_Game_CharacterData_Refresh();
@@ -306,8 +338,9 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
         if (i < 8)
         {
             const int32_t diff = At<int32_t>(target, i) - ResetOldValue(self, i);
-            Game_UILabel_t* label = zentu::gen::NotNull(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i));
-            ManagedString* mark = diff > 0   ? Concat({Text(kResetGainOpen), Decimal(diff), Text(kResetClose)})
+            Game_UILabel_t* label =
+                zentu::gen::NotNull(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i));
+            ManagedString* mark = diff > 0    ? Concat({Text(kResetGainOpen), Decimal(diff), Text(kResetClose)})
                                   : diff == 0 ? Text(kResetNoChange)
                                               : Concat({Text(kResetLossOpen), Decimal(diff), Text(kResetClose)});
             SetLabelText(label, Concat({Call_Game_UILabel_get_text(label), mark}));
@@ -315,7 +348,8 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
         }
         Call_Game_MenuScreenControllerB_RefreshStatPanel(self);
         ManagedString* summary[3] = {};
-        Call_Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(&summary[0], &summary[1], &summary[2]);
+        Call_Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(&summary[0], &summary[1],
+                                                                                            &summary[2]);
         SetLabelText(self->statResetAfterSummaryValue1, summary[0]);
         SetLabelText(self->statResetAfterSummaryValue2, summary[1]);
         SetLabelText(self->statResetAfterSummaryValue3, summary[2]);
@@ -333,8 +367,8 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
     return zentu::gen::Finish(it);
 }
 
-bool Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_t* it,
-                                                                         const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     switch (it->m_State)
@@ -347,12 +381,13 @@ bool Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_MoveNext(Game_Me
         SetShown(self->statResetPopup, false);
         ShowMessage(self, kResetKeptKey);
         return zentu::gen::Yield(it, 2, nullptr);
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }
 
-bool Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_t* it,
-                                                                         const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     switch (it->m_State)
@@ -373,6 +408,7 @@ bool Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_MoveNext(Game_Me
         SetShown(self->statResetPopup, false);
         ShowMessage(self, kResetUndoneKey);
         return zentu::gen::Yield(it, 2, nullptr);
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }

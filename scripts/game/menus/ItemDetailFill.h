@@ -20,8 +20,14 @@ struct DetailFill
 };
 
 inline Game_PlayerStats_t* DetailStats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
-inline void SetDetailSprite(Game_AtlasSprite_t* sprite, ManagedString* name) { Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name); }
-inline ManagedString* DetailNumber(int32_t value) { return Call_System_String_Format_String_Object(Text(stage_items::kItemNumberFormat), BoxInt(value)); }
+inline void SetDetailSprite(Game_AtlasSprite_t* sprite, ManagedString* name)
+{
+    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name);
+}
+inline ManagedString* DetailNumber(int32_t value)
+{
+    return Call_System_String_Format_String_Object(Text(stage_items::kItemNumberFormat), BoxInt(value));
+}
 inline ManagedString* DetailPrice(int32_t value)
 {
     return Concat({Text(stage_items::kItemPricePrefix), DetailNumber(value), Text(stage_items::kItemPriceSuffix)});
@@ -30,7 +36,8 @@ inline ManagedString* DetailPrice(int32_t value)
 inline DetailFill FillItemDetail(GameObject* panel, int32_t rowId, int32_t itemId, int32_t level)
 {
     using namespace stage_items;
-    const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+    const Game_ItemRecord_t record =
+        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
     const int32_t grade = record.grade;
     const int32_t material = record.spriteNumber;
     const int32_t category = record.categoryCode;
@@ -52,9 +59,11 @@ inline DetailFill FillItemDetail(GameObject* panel, int32_t rowId, int32_t itemI
     Game_UILabel_t* stat = LabelAt(panel, kDetailStatPath);
     Game_UILabel_t* caption = LabelAt(panel, kDetailStatCaptionPath);
     GameObject* materialIcon = ChildAt(panel, kDetailMaterialPath);
-    System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(DetailStats(), rowId, itemId);
+    System_Collections_ArrayList_t* stats =
+        Call_Game_PlayerStats_GetItemStatList_Int32_Int32(DetailStats(), rowId, itemId);
     game::SetLabelText(stat, Call_System_String_Format_String_Object(
-                                   Text(kItemNumberFormat), CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
+                                 Text(kItemNumberFormat), CallVirtual_System_Collections_ArrayList_get_Item_Int32(
+                                                              zentu::gen::NotNull(stats), 0)));
 
     switch (category)
     {
@@ -73,10 +82,13 @@ inline DetailFill FillItemDetail(GameObject* panel, int32_t rowId, int32_t itemI
         game::SetLabelText(caption, Localized(kCaptionCategory45Key));
         SetShown(materialIcon, false);
         break;
-    default: SetShown(materialIcon, false); break;
+    default:
+        SetShown(materialIcon, false);
+        break;
     }
 
-    zentu::vm::ManagedArray* skills = zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(itemId, rowId));
+    zentu::vm::ManagedArray* skills =
+        zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(itemId, rowId));
     Game_SkillTable_t* skillTable = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
     for (int32_t i = 0; i < 4; ++i)
     {
@@ -100,11 +112,13 @@ inline DetailFill FillItemDetail(GameObject* panel, int32_t rowId, int32_t itemI
     fill.price = basePrice + Call_Game_PlayerStats_Multiply_Int32_Int32(DetailStats(), basePrice, level);
     game::SetLabelText(price, DetailPrice(fill.price));
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(levelUpCollider), true);
-    game::SetLabelText(sell, DetailPrice(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(DetailStats(), itemId, level)));
+    game::SetLabelText(sell,
+                       DetailPrice(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(DetailStats(), itemId, level)));
     game::SetLabelText(required, Concat({Localized(kRequiredLevelKey), Text(kItemSeparator), Decimal(requiredLevel)}));
 
     Game_UILabel_t* gradeLabel = LabelAt(panel, kDetailGradePath);
-    game::SetLabelText(gradeLabel, Concat({Localized(kGradeCaptionKey), Text(kItemSeparator), Localized(Numbered(kGradeNamePrefix, grade).c_str())}));
+    game::SetLabelText(gradeLabel, Concat({Localized(kGradeCaptionKey), Text(kItemSeparator),
+                                           Localized(Numbered(kGradeNamePrefix, grade).c_str())}));
 
     game::SetLabelText(levelUp, Localized(kLevelUpKey));
     const int32_t cap = Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(grade, rowId, itemId);

@@ -10,11 +10,15 @@ namespace
 {
 void SendList(VornaEngine_GameObject_t* target, ManagedString* method, System_Collections_ArrayList_t* list)
 {
-    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(target)) || IsNullOrEmpty(method))
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(target)) ||
+        IsNullOrEmpty(method))
         return;
     Call_VornaEngine_GameObject_SendMessage_String_Object(target, method, reinterpret_cast<ManagedObject*>(list));
 }
-void Add(System_Collections_ArrayList_t* list, ManagedObject* value) { CallVirtual_System_Collections_ArrayList_Add_Object(list, value); }
+void Add(System_Collections_ArrayList_t* list, ManagedObject* value)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(list, value);
+}
 } // namespace
 
 void Game_ListEntryData_ctor(Game_ListEntryData_t* self, const ZentuMethod*)

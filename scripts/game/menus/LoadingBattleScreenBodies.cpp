@@ -46,10 +46,12 @@ void Game_BattleLoadingScreen_Awake(Game_BattleLoadingScreen_t* self, const Zent
 {
     self->tipLabel = LabelOn(Call_VornaEngine_GameObject_Find_String(Text(kBattleTipLabelName)));
     const int32_t tip = Call_Game_BattleLoadingScreen_PickTipNumber(self);
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tipLabel), Localized(Concat({Text(kBattleTipPrefix), Decimal(tip)})));
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tipLabel),
+                                      Localized(Concat({Text(kBattleTipPrefix), Decimal(tip)})));
 }
 
-bool Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_MoveNext(Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_MoveNext(Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     switch (it->m_State)
     {
@@ -64,14 +66,18 @@ bool Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_MoveNext(Game_BattleLoadingS
     }
 }
 
-void Game_IntroLogoScreen_ctor(Game_IntroLogoScreen_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_IntroLogoScreen_ctor(Game_IntroLogoScreen_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_IntroLogoScreen_Awake(Game_IntroLogoScreen_t* self, const ZentuMethod*)
 {
     self->logo = Call_VornaEngine_GameObject_Find_String(Text(kIntroLogoName));
 }
 
-bool Game_IntroLogoScreen_U3CStartU3Ec_Iterator_MoveNext(Game_IntroLogoScreen_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_IntroLogoScreen_U3CStartU3Ec_Iterator_MoveNext(Game_IntroLogoScreen_U3CStartU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     Game_IntroLogoScreen_t* self = it->m_This;
     switch (it->m_State)

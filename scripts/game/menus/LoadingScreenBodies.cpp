@@ -64,12 +64,14 @@ void Game_LoadingScreen_Start(Screen* self, const ZentuMethod*) { StartCoroutine
 
 void Game_LoadingScreen_ShowTip_Int32(Screen* self, int32_t number_, const ZentuMethod*)
 {
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tipLabel), Localized(Concat({Text(kTipTextPrefix), Decimal(number_)})));
+    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tipLabel),
+                                      Localized(Concat({Text(kTipTextPrefix), Decimal(number_)})));
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(self->tipPicture),
                                                 Concat({Text(kTipPicturePrefix), Decimal(number_)}));
 }
 
-bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_t* it,
+                                                             const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -100,14 +102,16 @@ bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_MoveNext(Game_LoadingScreen_
     }
 }
 
-bool Game_LoadingScreen_U3CWaitShortU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CWaitShortU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_LoadingScreen_U3CWaitShortU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CWaitShortU3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     if (it->m_State == 0)
         return zentu::gen::Yield(it, 1, Wait(0.2f));
     return zentu::gen::Finish(it);
 }
 
-bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_t* it,
+                                                           const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)
@@ -134,7 +138,8 @@ bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3
     }
 }
 
-bool Game_LoadingScreen_U3CNextTipU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CNextTipU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_LoadingScreen_U3CNextTipU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CNextTipU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     Screen* self = it->m_This;
     switch (it->m_State)

@@ -44,7 +44,6 @@ constexpr int32_t kSecondRunLevel = 20;
 constexpr int32_t kFreeRowsWarning = 4;
 constexpr int32_t kOutOfEnergyPage = 2;
 
-
 // The menu scene again (every panel rebuilt from the game state), asked for once.
 void ReloadMenu(Hub* self)
 {
@@ -55,7 +54,8 @@ void ReloadMenu(Hub* self)
 bool HasFewFreeRows(Game_GameState_t* state, int32_t kind)
 {
     const int32_t limit = Statics_Game_GameState()->InventoryCapacity;
-    const int32_t count = Call_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(Call_Game_GameState_LoadSavedTable_Int32(state, kind)));
+    const int32_t count = Call_System_Collections_Hashtable_get_Count(
+        zentu::gen::NotNull(Call_Game_GameState_LoadSavedTable_Int32(state, kind)));
     return limit - count <= kFreeRowsWarning;
 }
 
@@ -68,8 +68,8 @@ void Game_MenuScreenControllerB_ToggleModeSlot(Hub* self, const ZentuMethod*)
     game::flow::PlayClick();
     if (self->leavingScene)
         return;
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()),
-                                                                          Call_Game_GameState_get_Experience());
+    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(
+        zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), Call_Game_GameState_get_Experience());
     if (level < kSecondRunLevel && Call_Game_GameState_get_ModeSlot() == 0)
     {
         game::menus::hub_items::ShowMessage(self, kLevelTooLowKey);
@@ -117,8 +117,8 @@ void Game_MenuScreenControllerB_StartStageBattle(Hub* self, const ZentuMethod*)
         game::menus::hub_items::ShowMessage(self, kInventoryNearlyFullKey);
     Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_TierLimit());
     Call_Game_GameState_set_CurrentStage_Int32(Call_Game_GameState_get_UnlockedStage());
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kLoadingMessage),
-                                                          BoxBool(true));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(kLoadingMessage), BoxBool(true));
     self->leavingScene = true;
     game::flow::LoadScene(roles::kBattleScene);
 }
@@ -134,26 +134,31 @@ void Game_MenuScreenControllerB_OpenChallengePopup(Hub* self, const ZentuMethod*
     const int32_t challenge = Call_Game_GameState_get_ModeValueB();
     Game_ChallengeTable_t* challenges = zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance());
     const int32_t total = Call_Game_ChallengeTable_GetCount(challenges);
-    game::SetLabelText(menus::LabelAt(self->challengePopup, kChallengeTitlePath),
-                         Concat({Localized(kChallengeTitleKey), Text(kChallengeSeparator), Decimal(challenge), Text(kChallengeSuffix)}));
+    game::SetLabelText(
+        menus::LabelAt(self->challengePopup, kChallengeTitlePath),
+        Concat({Localized(kChallengeTitleKey), Text(kChallengeSeparator), Decimal(challenge), Text(kChallengeSuffix)}));
     game::SetLabelText(menus::LabelAt(self->challengePopup, kChallengeProgressPath),
-                         Concat({Localized(kChallengeProgressKey), Text(kChallengeCountSeparatorA), Decimal(static_cast<int64_t>(challenge) - 1),
-                                 Text(kChallengeCountSeparatorB), Decimal(total), Text(kChallengeSuffix)}));
+                       Concat({Localized(kChallengeProgressKey), Text(kChallengeCountSeparatorA),
+                               Decimal(static_cast<int64_t>(challenge) - 1), Text(kChallengeCountSeparatorB),
+                               Decimal(total), Text(kChallengeSuffix)}));
     if (!self->challengePreviewCreated)
     {
         // Marked first: a preview that cannot be built is not tried again this visit.
         self->challengePreviewCreated = true;
         Game_ChallengeRecord_t record = Call_Game_ChallengeTable_GetRecord_Int32(challenges, challenge);
         const int32_t enemyId = At<int32_t>(zentu::gen::NotNull(record.ChallengeEnemyIds), kPreviewEnemySlot);
-        Game_EnemyRecord_t enemy = Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId);
+        Game_EnemyRecord_t enemy =
+            Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId);
         VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(enemy.text2);
         auto* preview = reinterpret_cast<VornaEngine_GameObject_t*>(game::flow::IsInstOf(
-            reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))),
+            reinterpret_cast<zentu::vm::ManagedObject*>(
+                Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))),
             zentu::gen::kType_VornaEngine_GameObject));
         VornaEngine_Transform_t* placed = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(preview));
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed,
-                                                                   Call_VornaEngine_GameObject_get_transform(ChildAt(self->challengePopup, kPreviewAnchorPath)));
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{0.0f, kPreviewY, 0.0f});
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(
+            placed, Call_VornaEngine_GameObject_get_transform(ChildAt(self->challengePopup, kPreviewAnchorPath)));
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed,
+                                                                         VornaEngine_Vector3_t{0.0f, kPreviewY, 0.0f});
         SetShown(ChildAt(preview, kPreviewHiddenPartPath), false);
     }
     SetShown(self->challengePopup, true);

@@ -181,11 +181,11 @@ constexpr const char* kLanguageChangedMessage = "FillStaticTexts";
 constexpr int32_t kLongTextFontSize = 52;
 constexpr int32_t kNarrowSpacing = -8;
 
-Game_UILabel_t* CaptionLabelAt(VornaEngine_GameObject_t* parent, const char* path) { return game::flow::LabelOn(ChildAt(parent, path)); }
-void WriteKeyed(Hub* self, const CaptionKey& caption)
+Game_UILabel_t* CaptionLabelAt(VornaEngine_GameObject_t* parent, const char* path)
 {
-    SetLabelText(self->*caption.label, Localized(caption.key));
+    return game::flow::LabelOn(ChildAt(parent, path));
 }
+void WriteKeyed(Hub* self, const CaptionKey& caption) { SetLabelText(self->*caption.label, Localized(caption.key)); }
 void PlaceLayoutChild(Hub* self, const char* path, float x, float y)
 {
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
@@ -196,33 +196,38 @@ void PlaceLayoutChild(Hub* self, const char* path, float x, float y)
 LabelField StatPanelField(int32_t n)
 {
     static constexpr std::array<LabelField, 48> fields = {
-        &Hub::statPanelLabel1,  &Hub::statPanelLabel2,  &Hub::statPanelLabel3,  &Hub::statPanelLabel4,  &Hub::statPanelLabel5,
-        &Hub::statPanelLabel6,  &Hub::statPanelLabel7,  &Hub::statPanelLabel8,  &Hub::statPanelLabel9,  &Hub::statPanelLabel10,
-        &Hub::statPanelLabel11, &Hub::statPanelLabel12, &Hub::statPanelLabel13, &Hub::statPanelLabel14, &Hub::statPanelLabel15,
-        &Hub::statPanelLabel16, &Hub::statPanelLabel17, &Hub::statPanelLabel18, &Hub::statPanelLabel19, &Hub::statPanelLabel20,
-        &Hub::statPanelLabel21, &Hub::statPanelLabel22, &Hub::statPanelLabel23, &Hub::statPanelLabel24, &Hub::statPanelLabel25,
-        &Hub::statPanelLabel26, &Hub::statPanelLabel27, &Hub::statPanelLabel28, &Hub::statPanelLabel29, &Hub::statPanelLabel30,
-        &Hub::statPanelLabel31, &Hub::statPanelLabel32, &Hub::statPanelLabel33, &Hub::statPanelLabel34, &Hub::statPanelLabel35,
-        &Hub::statPanelLabel36, &Hub::statPanelLabel37, &Hub::statPanelLabel38, &Hub::statPanelLabel39, &Hub::statPanelLabel40,
-        &Hub::statPanelLabel41, &Hub::statPanelLabel42, &Hub::statPanelLabel43, &Hub::statPanelLabel44, &Hub::statPanelLabel45,
-        &Hub::statPanelLabel46, &Hub::statPanelLabel47, &Hub::statPanelLabel48};
+        &Hub::statPanelLabel1,  &Hub::statPanelLabel2,  &Hub::statPanelLabel3,  &Hub::statPanelLabel4,
+        &Hub::statPanelLabel5,  &Hub::statPanelLabel6,  &Hub::statPanelLabel7,  &Hub::statPanelLabel8,
+        &Hub::statPanelLabel9,  &Hub::statPanelLabel10, &Hub::statPanelLabel11, &Hub::statPanelLabel12,
+        &Hub::statPanelLabel13, &Hub::statPanelLabel14, &Hub::statPanelLabel15, &Hub::statPanelLabel16,
+        &Hub::statPanelLabel17, &Hub::statPanelLabel18, &Hub::statPanelLabel19, &Hub::statPanelLabel20,
+        &Hub::statPanelLabel21, &Hub::statPanelLabel22, &Hub::statPanelLabel23, &Hub::statPanelLabel24,
+        &Hub::statPanelLabel25, &Hub::statPanelLabel26, &Hub::statPanelLabel27, &Hub::statPanelLabel28,
+        &Hub::statPanelLabel29, &Hub::statPanelLabel30, &Hub::statPanelLabel31, &Hub::statPanelLabel32,
+        &Hub::statPanelLabel33, &Hub::statPanelLabel34, &Hub::statPanelLabel35, &Hub::statPanelLabel36,
+        &Hub::statPanelLabel37, &Hub::statPanelLabel38, &Hub::statPanelLabel39, &Hub::statPanelLabel40,
+        &Hub::statPanelLabel41, &Hub::statPanelLabel42, &Hub::statPanelLabel43, &Hub::statPanelLabel44,
+        &Hub::statPanelLabel45, &Hub::statPanelLabel46, &Hub::statPanelLabel47, &Hub::statPanelLabel48};
     return fields[static_cast<size_t>(n - 1)];
 }
 LabelField SummaryField(int32_t n)
 {
-    static constexpr std::array<LabelField, 6> fields = {&Hub::statSummaryLabel1, &Hub::statSummaryLabel2, &Hub::statSummaryLabel3,
-                                                         &Hub::statSummaryLabel4, &Hub::statSummaryLabel5, &Hub::statSummaryLabel6};
+    static constexpr std::array<LabelField, 6> fields = {&Hub::statSummaryLabel1, &Hub::statSummaryLabel2,
+                                                         &Hub::statSummaryLabel3, &Hub::statSummaryLabel4,
+                                                         &Hub::statSummaryLabel5, &Hub::statSummaryLabel6};
     return fields[static_cast<size_t>(n - 1)];
 }
 void FindStatLabels(Hub* self, int32_t first, int32_t last)
 {
     for (int32_t n = first; n <= last; ++n)
-        self->*StatPanelField(n) = CaptionLabelAt(self->sidePanelC, (std::string(kStatLabelPrefix) + std::to_string(n)).c_str());
+        self->*StatPanelField(n) =
+            CaptionLabelAt(self->sidePanelC, (std::string(kStatLabelPrefix) + std::to_string(n)).c_str());
 }
 void FindSummaryLabels(Hub* self, int32_t first, int32_t last)
 {
     for (int32_t n = first; n <= last; ++n)
-        self->*SummaryField(n) = CaptionLabelAt(self->sidePanelB, (std::string(kSummaryLabelPrefix) + std::to_string(n)).c_str());
+        self->*SummaryField(n) =
+            CaptionLabelAt(self->sidePanelB, (std::string(kSummaryLabelPrefix) + std::to_string(n)).c_str());
 }
 
 } // namespace hub_captions
@@ -264,7 +269,8 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
     // The top bar's layout for the languages whose captions run longer or shorter; any other name is laid
     // out as the first language.
     if (language == 4 || language == 3)
-        for (Game_UILabel_t* caption : {self->topBarCaption2, self->topBarCaption3, self->topBarCaption4, self->topBarCaption6})
+        for (Game_UILabel_t* caption :
+             {self->topBarCaption2, self->topBarCaption3, self->topBarCaption4, self->topBarCaption6})
             Call_Game_UILabel_set_fontSize_Int32(zentu::gen::NotNull(caption), kLongTextFontSize);
     if (language == 2)
     {
@@ -280,7 +286,8 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
     else if (language == 7)
         PlaceLayoutChild(self, kLayoutAPath, -90.0f, -1.65f);
 
-    SetLabelText(CaptionLabelAt(self->optionsPopup, kVersionLabelPath), Concat({Text(kVersionPrefix), Call_Game_GameState_get_InfoText()}));
+    SetLabelText(CaptionLabelAt(self->optionsPopup, kVersionLabelPath),
+                 Concat({Text(kVersionPrefix), Call_Game_GameState_get_InfoText()}));
     ManagedString* playerId = Call_Game_GameCenterLink_get_PlayerId();
     if (!IsNullOrEmpty(playerId))
         SetLabelText(CaptionLabelAt(self->optionsPopup, kPlayerIdLabelPath), Concat({Text(kPlayerIdPrefix), playerId}));
@@ -309,4 +316,3 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
     Call_Game_MenuScreenControllerB_ApplyEventTexts(self);
     Call_Game_MenuScreenControllerB_ApplyInboxTexts(self);
 }
-

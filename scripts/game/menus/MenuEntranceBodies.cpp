@@ -31,8 +31,8 @@ void HubShowTopBar(Hub* self, float seconds)
 
 using namespace menu_entrance;
 
-bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_t* it,
-                                                                        const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
     switch (it->m_State)
@@ -54,8 +54,8 @@ bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_MoveNext(Game_Menu
     }
 }
 
-bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_t* it,
-                                                                         const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
     switch (it->m_State)
@@ -81,8 +81,8 @@ bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_MoveNext(Game_Men
     }
 }
 
-bool Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_t* it,
-                                                                        const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
     if (it->m_State != 0)
@@ -91,7 +91,8 @@ bool Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_MoveNext(Game_Menu
     self->storyLineIndex += 1;
     Call_Game_StageDialogTable_get_Instance();
     self->storyLineCount = Call_Game_StageDialogTable_GetRecord_Int32(self->suggestedStage).lineCount;
-    Call_Game_MenuScreenControllerB_ShowStoryText_String(self, HubStoryLineText(self->suggestedStage, self->storyLineIndex));
+    Call_Game_MenuScreenControllerB_ShowStoryText_String(self,
+                                                         HubStoryLineText(self->suggestedStage, self->storyLineIndex));
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
@@ -102,11 +103,11 @@ void Game_MenuScreenControllerB_ShowStoryText_String(Hub* self, ManagedString* t
     FadeTo(self->storyDialog, 0.3f, 0.8f);
     game::SetLabelText(self->storyDialogLabel, text_);
     Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self->storyDialogLabel),
-                                                        TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
+                                                         TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
 }
 
-bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_t* it,
-                                                                       const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
     switch (it->m_State)
@@ -122,7 +123,8 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(Game_MenuS
         {
             self->storyLineIndex += 1;
             HubSetPanelAlpha(self->storyDialog, 0.0f);
-            Call_Game_MenuScreenControllerB_ShowStoryText_String(self, HubStoryLineText(self->suggestedStage, self->storyLineIndex));
+            Call_Game_MenuScreenControllerB_ShowStoryText_String(
+                self, HubStoryLineText(self->suggestedStage, self->storyLineIndex));
             return zentu::gen::Yield(it, 10, nullptr);
         }
         // The story was told to its end: the story step goes on, and the next suggested stage's story follows.
@@ -151,8 +153,8 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(Game_MenuS
         if (Call_Game_GameState_get_IntA() == 1)
         {
             GameObject* tutorial = Call_VornaEngine_GameObject_Find_String(Text(kHubTutorialObjectName));
-            Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(zentu::gen::NotNull(tutorial),
-                                                                                                  Text(kHubTutorialMessage), nullptr, 1);
+            Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
+                zentu::gen::NotNull(tutorial), Text(kHubTutorialMessage), nullptr, 1);
         }
         return zentu::gen::Yield(it, 3, Wait(0.5f));
     case 3:

@@ -36,7 +36,7 @@ struct EventWindowRow
     int32_t lastHour;
     bool open;
 };
-constexpr EventWindowRow kEventWindows[8] = {{0, 6, false},   {7, 8, true},    {9, 11, false}, {12, 13, true},
+constexpr EventWindowRow kEventWindows[8] = {{0, 6, false},   {7, 8, true},   {9, 11, false},  {12, 13, true},
                                              {14, 17, false}, {18, 19, true}, {20, 21, false}, {22, 23, true}};
 constexpr int32_t kEventLastMinute = 58;
 // What the closed popup says of each window: when the next open window starts.
@@ -52,7 +52,8 @@ constexpr const char* kEventTitleText = "EVENT";
 constexpr const char* kEventTextAKey = "menu.event.text_a";
 constexpr const char* kEventTextBKey = "menu.event.text_b";
 constexpr const char* kEventPlayKey = "menu.event.play";
-constexpr const char* kEventRewardKeys[3] = {"menu.event.reward_gems", "menu.event.reward_gold", "menu.event.reward_stage"};
+constexpr const char* kEventRewardKeys[3] = {"menu.event.reward_gems", "menu.event.reward_gold",
+                                             "menu.event.reward_stage"};
 constexpr const char* kEventClosedKey = "menu.event.closed";
 constexpr const char* kEventCloseKey = "menu.event.close";
 
@@ -98,15 +99,18 @@ void Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(Hub* self, Syst
     const int32_t hour = Call_System_DateTime_get_Hour(&now_);
     const int32_t minute = Call_System_DateTime_get_Minute(&now_);
     for (int32_t index = 0; index < 8; ++index)
-        if (hour >= kEventWindows[index].firstHour && hour <= kEventWindows[index].lastHour && minute <= kEventLastMinute)
+        if (hour >= kEventWindows[index].firstHour && hour <= kEventWindows[index].lastHour &&
+            minute <= kEventLastMinute)
         {
             self->eventWindowOpen = kEventWindows[index].open;
             Call_Game_GameState_set_IntB_Int32(index);
             break;
         }
-    ManagedString* stamp = Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(roles::kEventClaimStampKey), Text(""));
-    ManagedString* today = Concat({Decimal(Call_System_DateTime_get_Month(&now_)), Decimal(Call_System_DateTime_get_Day(&now_)),
-                                   Decimal(Call_Game_GameState_get_IntB())});
+    ManagedString* stamp =
+        Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(roles::kEventClaimStampKey), Text(""));
+    ManagedString* today =
+        Concat({Decimal(Call_System_DateTime_get_Month(&now_)), Decimal(Call_System_DateTime_get_Day(&now_)),
+                Decimal(Call_Game_GameState_get_IntB())});
     if (SameText(stamp, today))
         self->eventClaimedInWindow = true;
 }
@@ -146,7 +150,8 @@ void Game_MenuScreenControllerB_OnEventButton(Hub* self, const ZentuMethod*)
             System_DateTime_t now = EventNow();
             windowText = Concat({windowText, Text(kEventSeparator), Call_System_DateTime_ToString(&now)});
         }
-        game::SetLabelText(self->eventClosedMessageLabel, Concat({Localized(Text(kEventClosedKey)), Text(kEventSeparator), windowText}));
+        game::SetLabelText(self->eventClosedMessageLabel,
+                           Concat({Localized(Text(kEventClosedKey)), Text(kEventSeparator), windowText}));
         SetShown(self->eventClosedPopup, true);
         return;
     }
@@ -176,11 +181,20 @@ void Game_MenuScreenControllerB_OnEventPlayButton(Hub*, const ZentuMethod*)
     PlayClick();
     switch (Call_Game_GameState_get_IntB())
     {
-    case 1: Call_Game_GameState_set_CurrentStage_Int32(20001); break;
-    case 3: Call_Game_GameState_set_CurrentStage_Int32(20002); break;
-    case 5: Call_Game_GameState_set_CurrentStage_Int32(20003); break;
-    case 7: Call_Game_GameState_set_CurrentStage_Int32(20004); break;
-    default: break;
+    case 1:
+        Call_Game_GameState_set_CurrentStage_Int32(20001);
+        break;
+    case 3:
+        Call_Game_GameState_set_CurrentStage_Int32(20002);
+        break;
+    case 5:
+        Call_Game_GameState_set_CurrentStage_Int32(20003);
+        break;
+    case 7:
+        Call_Game_GameState_set_CurrentStage_Int32(20004);
+        break;
+    default:
+        break;
     }
     Call_Game_GameState_set_FlagB_Boolean(true);
     Call_Game_GameState_set_NextScene_String(Text(roles::kBattleScene));
@@ -226,8 +240,10 @@ void Game_MenuScreenControllerB_FindEventLabels(Hub* self, const ZentuMethod*)
     self->eventPopupTextLabelB = EventLabel(self->eventPopup, kEventTextBChild);
     self->eventPlayButtonLabel = EventLabel(self->eventPlayButton, kHubLabelChild);
     GameObject* rows[3] = {self->eventRewardRow1, self->eventRewardRow2, self->eventRewardRow3};
-    Game_UILabel_t** names[3] = {&self->eventRewardNameLabel1, &self->eventRewardNameLabel2, &self->eventRewardNameLabel3};
-    Game_UILabel_t** values[3] = {&self->eventRewardValueLabel1, &self->eventRewardValueLabel2, &self->eventRewardValueLabel3};
+    Game_UILabel_t** names[3] = {&self->eventRewardNameLabel1, &self->eventRewardNameLabel2,
+                                 &self->eventRewardNameLabel3};
+    Game_UILabel_t** values[3] = {&self->eventRewardValueLabel1, &self->eventRewardValueLabel2,
+                                  &self->eventRewardValueLabel3};
     for (int32_t i = 0; i < 3; ++i)
     {
         *names[i] = EventLabel(rows[i], kEventRewardName);

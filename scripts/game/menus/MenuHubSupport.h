@@ -55,8 +55,9 @@ inline constexpr const char* kHubStoryLineCoroutine = "ShowStoryLine";
 inline constexpr const char* kHubPreviewPrefab = game::roles::kCharacterPreviewPrefab;
 inline constexpr const char* kHubPreviewAnimatedChild = game::roles::kBodySpriteChild;
 inline constexpr const char* kHubPreviewStartState = "Walk";
-inline constexpr const char* kHubPreviewParts[7] = {"Body/Torso", "Body/Head", "Body/ArmFront", "Body/ArmBack",
-                                                 "Body/LegFront", "Body/LegBack", "Body/ArmFront/Weapon"};
+inline constexpr const char* kHubPreviewParts[7] = {"Body/Torso",          "Body/Head",     "Body/ArmFront",
+                                                    "Body/ArmBack",        "Body/LegFront", "Body/LegBack",
+                                                    "Body/ArmFront/Weapon"};
 inline constexpr int32_t kHubHiddenPartLayer = 8;
 
 // The popups under the popup root.
@@ -95,12 +96,13 @@ inline ManagedObject* HubKey(const char* text) { return reinterpret_cast<Managed
 inline void HubSlide(GameObject* target, const char* axisKey, float to, float seconds)
 {
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        target, TweenArgs({HubKey(axisKey), BoxFloat(to), HubKey(kHubKeyLocal), BoxBool(true), HubKey(kHubKeyEase), HubKey(kHubSlideEase),
-                           HubKey(kHubKeyTime), BoxFloat(seconds)}));
+        target, TweenArgs({HubKey(axisKey), BoxFloat(to), HubKey(kHubKeyLocal), BoxBool(true), HubKey(kHubKeyEase),
+                           HubKey(kHubSlideEase), HubKey(kHubKeyTime), BoxFloat(seconds)}));
 }
 inline void HubSetLocalPosition(GameObject* holder, float x, float y, float z)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(holder), VornaEngine_Vector3_t{x, y, z});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(holder),
+                                                                     VornaEngine_Vector3_t{x, y, z});
 }
 // The alpha of the `Panel` on the object (a missing panel raises NullReferenceException).
 inline void HubSetPanelAlpha(GameObject* holder, float alpha)

@@ -33,11 +33,12 @@ constexpr const char* kInboxEntryTime = "Time";
 constexpr const char* kInboxEntryIcon = "Icon";
 constexpr const char* kInboxClientName = "OnlineMenu";
 constexpr const char* kInboxLoadingChild = "Busy";
-constexpr const char* kInboxKinds[12] = {"gem", "gold", "energy", "potion", "ticket", "key",
-                                         "box", "pass", "stone", "crystal", "medal", "item"};
-constexpr const char* kInboxTitleKeys[11] = {"menu.inbox.kind0", "menu.inbox.kind1", "menu.inbox.kind2", "menu.inbox.kind3",
-                                             "menu.inbox.kind4", "menu.inbox.kind5", "menu.inbox.kind6", "menu.inbox.kind7",
-                                             "menu.inbox.kind8", "menu.inbox.kind9", "menu.inbox.kind10"};
+constexpr const char* kInboxKinds[12] = {"gem", "gold", "energy", "potion",  "ticket", "key",
+                                         "box", "pass", "stone",  "crystal", "medal",  "item"};
+constexpr const char* kInboxTitleKeys[11] = {"menu.inbox.kind0", "menu.inbox.kind1", "menu.inbox.kind2",
+                                             "menu.inbox.kind3", "menu.inbox.kind4", "menu.inbox.kind5",
+                                             "menu.inbox.kind6", "menu.inbox.kind7", "menu.inbox.kind8",
+                                             "menu.inbox.kind9", "menu.inbox.kind10"};
 constexpr const char* kInboxIcons[5] = {"icon_gem", "icon_gold", "icon_energy", "icon_box", "icon_bonus"};
 constexpr int32_t kInboxIconOfKind[11] = {0, 1, 2, 2, 3, 3, 3, 4, 4, 4, 4};
 constexpr const char* kInboxSeparator = " ";
@@ -56,12 +57,19 @@ constexpr const char* kInboxMinutesKey = "menu.inbox.minutes";
 constexpr const char* kInboxCopiedKey = "menu.inbox.copied";
 
 Entries* InboxList() { return Call_Game_GameState_get_InboxList(); }
-int32_t InboxCount() { return CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Count(InboxList()); }
-Game_ServerListEntry_t InboxRecord(int32_t i) { return CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Item_Int32(InboxList(), i); }
+int32_t InboxCount()
+{
+    return CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Count(InboxList());
+}
+Game_ServerListEntry_t InboxRecord(int32_t i)
+{
+    return CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Item_Int32(InboxList(), i);
+}
 
 GameObject*& InboxEntryAt(Hub* self, int32_t i)
 {
-    return *static_cast<GameObject**>(zentu::vm::ZentuArrayGetElementAddress(zentu::gen::NotNull(self->inboxEntries), sizeof(GameObject*), static_cast<uint32_t>(i)));
+    return *static_cast<GameObject**>(zentu::vm::ZentuArrayGetElementAddress(
+        zentu::gen::NotNull(self->inboxEntries), sizeof(GameObject*), static_cast<uint32_t>(i)));
 }
 
 // The integer of a code part, 0 when it is not one (a code is outside input).
@@ -96,8 +104,8 @@ void Game_OnlineMenuController_FetchInbox(Game_OnlineMenuController_t* self, con
     Call_Game_OnlineMenuController_StartRefreshSequence(self);
 }
 
-void Game_OnlineMenuController_ClaimInboxRecord_Game_ServerListEntry(Game_OnlineMenuController_t* self, Game_ServerListEntry_t record_,
-                                                                   const ZentuMethod*)
+void Game_OnlineMenuController_ClaimInboxRecord_Game_ServerListEntry(Game_OnlineMenuController_t* self,
+                                                                     Game_ServerListEntry_t record_, const ZentuMethod*)
 {
     Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(self, record_);
 }
@@ -155,13 +163,14 @@ void Game_MenuScreenControllerB_OpenInboxPopup(Hub* self, const ZentuMethod*)
 
 void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
 {
-    self->inboxEntries = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject),
-                                                                  static_cast<uint32_t>(InboxCount()));
+    self->inboxEntries = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), static_cast<uint32_t>(InboxCount()));
     for (int32_t i = 0; i < InboxCount(); ++i)
     {
-        GameObject* entry = IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-            reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(self->inboxEntryTemplate)), VornaEngine_Vector3_t{0, 0, 0},
-            VornaEngine_Quaternion_t{0, 0, 0, 1}));
+        GameObject* entry = IsInst_VornaEngine_GameObject(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+                reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(self->inboxEntryTemplate)),
+                VornaEngine_Vector3_t{0, 0, 0}, VornaEngine_Quaternion_t{0, 0, 0, 1}));
         InboxEntryAt(self, i) = entry;
         SetShown(entry, true);
         Transform* placed = TransformOf(entry);
@@ -174,10 +183,11 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
         zentu::vm::ManagedArray* separator =
             zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Char), 1);
         *static_cast<char16_t*>(zentu::vm::ZentuArrayGetElementAddress(separator, sizeof(char16_t), 0)) = u'_';
-        zentu::vm::ManagedArray* parts =
-            Call_System_String_Split_CharArray(reinterpret_cast<System_String_t*>(zentu::gen::NotNull(record.rewardCode)), separator);
+        zentu::vm::ManagedArray* parts = Call_System_String_Split_CharArray(
+            reinterpret_cast<System_String_t*>(zentu::gen::NotNull(record.rewardCode)), separator);
         const uint32_t count = zentu::vm::ZentuArrayGetLength(parts);
-        ManagedString** part = static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(parts, sizeof(ManagedString*), 0));
+        ManagedString** part =
+            static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(parts, sizeof(ManagedString*), 0));
         const int32_t amount = count == 2 ? InboxNumber(part[1]) : count == 3 ? InboxNumber(part[2]) : 0;
         const int32_t itemId = count == 3 ? InboxNumber(part[1]) : 0;
         int32_t kind = -1;
@@ -188,24 +198,30 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
             continue;
         if (kind == 11)
         {
-            const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
-            Call_Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(self, i, item.name, amount, item.icon);
+            const Game_ItemRecord_t item =
+                Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+            Call_Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(self, i, item.name, amount,
+                                                                                     item.icon);
         }
         else if (kind == 7)
             Call_Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(
-                self, i, Concat({Localized(Text(kInboxTitleKeys[7])), Text(kInboxSeparator), Decimal(amount), Text(kInboxKind7Suffix)}),
+                self, i,
+                Concat({Localized(Text(kInboxTitleKeys[7])), Text(kInboxSeparator), Decimal(amount),
+                        Text(kInboxKind7Suffix)}),
                 record.quantity, Text(kInboxIcons[kInboxIconOfKind[7]]));
         else
-            Call_Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(self, i, Localized(Text(kInboxTitleKeys[kind])), amount,
-                                                                                   Text(kInboxIcons[kInboxIconOfKind[kind]]));
+            Call_Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(
+                self, i, Localized(Text(kInboxTitleKeys[kind])), amount, Text(kInboxIcons[kInboxIconOfKind[kind]]));
     }
     CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(self->inboxGrid)));
-    Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(Component<Game_ScrollView_t>(GameObjectOf(Call_VornaEngine_Transform_get_parent(TransformOf(self->inboxGrid))))));
+    Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(Component<Game_ScrollView_t>(
+        GameObjectOf(Call_VornaEngine_Transform_get_parent(TransformOf(self->inboxGrid))))));
     SetShown(ChildAt(Call_VornaEngine_GameObject_Find_String(Text(kInboxClientName)), kInboxLoadingChild), false);
 }
 
-void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* self, int32_t index_, ManagedString* title_, int32_t amount_,
-                                                                       ManagedString* icon_, const ZentuMethod*)
+void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* self, int32_t index_,
+                                                                         ManagedString* title_, int32_t amount_,
+                                                                         ManagedString* icon_, const ZentuMethod*)
 {
     GameObject* entry = InboxEntryAt(self, index_);
     const Game_ServerListEntry_t record = InboxRecord(index_);
@@ -219,7 +235,8 @@ void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* se
                   minutes = Call_System_TimeSpan_get_Minutes(&left);
     ManagedString* time = Text("");
     if (days >= 1)
-        time = Concat({Decimal(days), self->daysSuffixText, Decimal(hours), self->hoursSuffixText, Decimal(minutes), self->minutesSuffixText});
+        time = Concat({Decimal(days), self->daysSuffixText, Decimal(hours), self->hoursSuffixText, Decimal(minutes),
+                       self->minutesSuffixText});
     else if (hours > 0)
         time = Concat({Decimal(hours), self->hoursSuffixText, Decimal(minutes), self->minutesSuffixText});
     else if (minutes > 0)
@@ -227,14 +244,18 @@ void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* se
     else if (Call_System_TimeSpan_get_TotalSeconds(&left) > 0.0)
         time = Concat({Text(kInboxUnderAMinute), self->minutesSuffixText});
     game::SetLabelText(menus::LabelAt(entry, kInboxEntryTime), time);
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(menus::SpriteOn(ChildAt(entry, kInboxEntryIcon))), icon_);
+    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(menus::SpriteOn(ChildAt(entry, kInboxEntryIcon))),
+                                                icon_);
 }
 
-void Game_MenuScreenControllerB_OnInboxEntryClaim_System_Collections_ArrayList(Hub*, System_Collections_ArrayList_t* data_, const ZentuMethod*)
+void Game_MenuScreenControllerB_OnInboxEntryClaim_System_Collections_ArrayList(Hub*,
+                                                                               System_Collections_ArrayList_t* data_,
+                                                                               const ZentuMethod*)
 {
     ManagedObject* boxed = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(data_), 1);
     if (zentu::gen::NotNull(boxed)->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32))
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("The inbox entry's index is not a number."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewInvalidCast("The inbox entry's index is not a number."));
     const int32_t index = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(boxed));
     Log(Concat({Text(kInboxClaimLog), Decimal(index)}));
     // A tap on an entry built before the last claims emptied the list (a claim storm) names a record that
@@ -264,7 +285,10 @@ void Game_MenuScreenControllerB_DestroyInboxEntries(Hub* self, const ZentuMethod
             Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(entry));
 }
 
-void Game_MenuScreenControllerB_OnInboxClose(Hub* self, const ZentuMethod*) { Call_Game_MenuScreenControllerB_CloseInboxPopup(self); }
+void Game_MenuScreenControllerB_OnInboxClose(Hub* self, const ZentuMethod*)
+{
+    Call_Game_MenuScreenControllerB_CloseInboxPopup(self);
+}
 
 void Game_MenuScreenControllerB_CloseInboxPopup(Hub* self, const ZentuMethod*)
 {
@@ -276,6 +300,7 @@ void Game_MenuScreenControllerB_OnCopyUserKeyButton(Hub* self, const ZentuMethod
 {
     PlayClick();
     Call_Game_ClipboardBridge_SetText_String(Call_Game_GameState_get_UserKey());
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(game::hub_captions_shared::kShowMessageMessage),
-                                                         reinterpret_cast<ManagedObject*>(Localized(Text(kInboxCopiedKey))));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(
+        zentu::gen::NotNull(self->sceneFlowObject), Text(game::hub_captions_shared::kShowMessageMessage),
+        reinterpret_cast<ManagedObject*>(Localized(Text(kInboxCopiedKey))));
 }

@@ -59,7 +59,8 @@ int32_t CurrentLevel()
 // The experience total that completes the level (the level table's threshold), plus one.
 int64_t JustPast(int32_t level)
 {
-    Game_LevelRecord_t record = Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level);
+    Game_LevelRecord_t record =
+        Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level);
     return static_cast<int64_t>(record.threshold) + 1;
 }
 
@@ -94,9 +95,11 @@ void Game_MenuScreenControllerB_RefreshLevelDisplay(Hub* self, const ZentuMethod
 
     Log(Concat({Text(kExperienceLogPrefix), Decimal(total)}));
     const char* prefix = SecondRunFinished() ? kMasterPrefix : kLevelPrefix;
-    game::SetLabelText(caption, Concat({Text(prefix), Text(kLevelText), Decimal(level), Text(kLevelSeparator), Call_Game_GameState_get_TextA()}));
-    game::SetLabelText(percentage, Concat({Call_System_String_Format_String_Object(Text(kPercentFormat), BoxFloat(fraction * 100.0f)),
-                                             Text(kPercentSuffix)}));
+    game::SetLabelText(caption, Concat({Text(prefix), Text(kLevelText), Decimal(level), Text(kLevelSeparator),
+                                        Call_Game_GameState_get_TextA()}));
+    game::SetLabelText(
+        percentage, Concat({Call_System_String_Format_String_Object(Text(kPercentFormat), BoxFloat(fraction * 100.0f)),
+                            Text(kPercentSuffix)}));
     Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(bar), fraction);
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kExperienceLeaderboard), total);
 }
@@ -108,7 +111,8 @@ void Game_MenuScreenControllerB_RefreshCycleLabel(Hub* self, const ZentuMethod*)
     if (cycle == 1)
         game::SetLabelText(label, Localized(kFirstCycleKey));
     else
-        game::SetLabelText(label, Concat({Text(kCyclePrefix), Decimal(static_cast<int64_t>(cycle) - 1), Text(kCycleSuffix)}));
+        game::SetLabelText(label,
+                           Concat({Text(kCyclePrefix), Decimal(static_cast<int64_t>(cycle) - 1), Text(kCycleSuffix)}));
 }
 
 void Game_MenuScreenControllerB_RefreshStageCaption(Hub* self, const ZentuMethod*)
@@ -122,12 +126,14 @@ void Game_MenuScreenControllerB_RefreshStageCaption(Hub* self, const ZentuMethod
         return;
     }
     const int32_t stage = Call_Game_GameState_get_UnlockedStage();
-    Game_StageRecord_t record = Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
+    Game_StageRecord_t record =
+        Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
     const int32_t tier = Call_Game_GameState_get_TierLimit();
     const char* prefix = tier >= 1 && tier <= 5 ? kTierPrefixes[tier - 1] : "";
     game::SetLabelText(first, Concat({Text(prefix), Localized(menus::Numbered(kStageTitlePrefix, stage).c_str())}));
-    game::SetLabelText(second, Call_Game_LocalizationManager_GetText_String(
-                                     zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()), record.DescriptionKey));
+    game::SetLabelText(second,
+                       Call_Game_LocalizationManager_GetText_String(
+                           zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()), record.DescriptionKey));
 }
 
 void Game_MenuScreenControllerB_GainOneLevel(Hub* self, const ZentuMethod*)
@@ -146,7 +152,8 @@ void Game_MenuScreenControllerB_SetPlayerLevel_Int32(Hub* self, int32_t level_, 
     const int32_t level = level_ < Statics_Game_GameState()->MaxLevel ? level_ : Statics_Game_GameState()->MaxLevel;
     Call_Game_GameState_set_Experience_Int64(JustPast(level));
     Call_Game_MenuScreenControllerB_RefreshLevelDisplay(self);
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kBusyMessage), BoxBool(false));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(kBusyMessage), BoxBool(false));
 }
 
 void Game_MenuScreenControllerB_ToggleHeroKind(Hub* self, const ZentuMethod*)

@@ -30,14 +30,16 @@ void LinkSetCaption(GameObject* button, const char* key)
 }
 void LinkMoveB(Hub* self)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->linkRewardButtonB), kLinkBAlonePosition);
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->linkRewardButtonB),
+                                                                     kLinkBAlonePosition);
 }
 
 // Saves the claim, hides the button, adds the gems and tells the player: once per link, since the saved
 // flag is checked first (a second pending mark of a claimed link grants nothing).
 void LinkGrant(Hub* self, bool a)
 {
-    const bool claimed = a ? Call_Game_GameState_get_LinkRewardAClaimed() : Call_Game_GameState_get_LinkRewardBClaimed();
+    const bool claimed =
+        a ? Call_Game_GameState_get_LinkRewardAClaimed() : Call_Game_GameState_get_LinkRewardBClaimed();
     if (a)
         self->linkRewardAPending = false;
     else
@@ -61,9 +63,11 @@ void LinkGrant(Hub* self, bool a)
     Call_Game_MenuScreenControllerB_HideLinkRewardHint(self);
     Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + kLinkRewardGems);
     Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
-    ManagedString* message = Call_System_String_Format_String_Object(Localized(Text(kLinkRewardMessageKey)), BoxInt(kLinkRewardGems));
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(game::hub_captions_shared::kShowMessageMessage),
-                                                         reinterpret_cast<ManagedObject*>(message));
+    ManagedString* message =
+        Call_System_String_Format_String_Object(Localized(Text(kLinkRewardMessageKey)), BoxInt(kLinkRewardGems));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(game::hub_captions_shared::kShowMessageMessage),
+                                                          reinterpret_cast<ManagedObject*>(message));
 }
 
 } // namespace menu_link_reward

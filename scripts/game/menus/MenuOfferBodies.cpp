@@ -18,7 +18,7 @@ namespace menu_offer
 // Game data: the eight label paths every offer popup shares, the daily popup's three sprites and its take
 // button, the tier keys and sprite parts, the sprite prefixes and suffixes, the offer keys of C, D and E.
 constexpr const char* kOfferLabelPaths[8] = {"Caption1", "Caption2", "Caption3", "Caption4",
-                                            "Caption5", "Caption6", "Caption7", "Caption8"};
+                                             "Caption5", "Caption6", "Caption7", "Caption8"};
 constexpr const char* kOfferSpritePaths[3] = {"Sprite1", "Sprite2", "Sprite3"};
 constexpr const char* kOfferTakeButtonPath = "TakeButton";
 constexpr const char* kOfferTierKeys[3] = {"tier1_pack", "tier2_pack", "tier3_pack"};
@@ -57,21 +57,22 @@ struct OfferPopupTexts
 {
     const char* line1;
     const char* line2;
-    const char* line3;  // null: the label is not written
-    const char* line4;  // null: the shared text
+    const char* line3; // null: the label is not written
+    const char* line4; // null: the shared text
     const char* line5;
     const char* line6;
     bool compactLine5;
     int32_t tableEntry;
 };
-constexpr OfferPopupTexts kOfferWeeklyTexts = {"offer.weekly.line1", "offer.weekly.line1", nullptr, "offer.weekly.line4",
-                                               "offer.weekly.line5", "offer.weekly.line6", false, 0};
-constexpr OfferPopupTexts kOfferDTexts = {"offer.d.line1", "offer.d.line2", "offer.d.line3", nullptr,
-                                          "offer.d.line5", "offer.d.line6", true, 5};
-constexpr OfferPopupTexts kOfferCTexts = {"offer.c.line1", "offer.c.line2", "offer.c.line3", nullptr,
-                                          "offer.c.line5", "offer.c.line6", true, 4};
-constexpr OfferPopupTexts kOfferETexts = {"offer.e.line1", "offer.e.line2", "offer.e.line3", nullptr,
-                                          "offer.e.line5", "offer.e.line6", true, 6};
+constexpr OfferPopupTexts kOfferWeeklyTexts = {
+    "offer.weekly.line1", "offer.weekly.line1", nullptr, "offer.weekly.line4",
+    "offer.weekly.line5", "offer.weekly.line6", false,   0};
+constexpr OfferPopupTexts kOfferDTexts = {
+    "offer.d.line1", "offer.d.line2", "offer.d.line3", nullptr, "offer.d.line5", "offer.d.line6", true, 5};
+constexpr OfferPopupTexts kOfferCTexts = {
+    "offer.c.line1", "offer.c.line2", "offer.c.line3", nullptr, "offer.c.line5", "offer.c.line6", true, 4};
+constexpr OfferPopupTexts kOfferETexts = {
+    "offer.e.line1", "offer.e.line2", "offer.e.line3", nullptr, "offer.e.line5", "offer.e.line6", true, 6};
 
 System_DateTime_t OfferNow() { return Call_Game_GameState_GameNow(); }
 double OfferRemaining(System_DateTime_t start, double hours)
@@ -81,10 +82,19 @@ double OfferRemaining(System_DateTime_t start, double hours)
     return Call_System_TimeSpan_get_TotalSeconds(&left);
 }
 bool OfferOpen(System_DateTime_t start, double hours) { return OfferRemaining(start, hours) >= 1.0; }
-System_DateTime_t OfferMovedBack(System_DateTime_t start, double hours) { return Call_System_DateTime_AddHours_Double(&start, -hours); }
+System_DateTime_t OfferMovedBack(System_DateTime_t start, double hours)
+{
+    return Call_System_DateTime_AddHours_Double(&start, -hours);
+}
 
-Game_UILabel_t* OfferLabel(GameObject* popup, int32_t line) { return LabelOn(ChildAt(popup, kOfferLabelPaths[line - 1])); }
-void OfferWrite(GameObject* popup, int32_t line, ManagedString* text) { game::SetLabelText(OfferLabel(popup, line), text); }
+Game_UILabel_t* OfferLabel(GameObject* popup, int32_t line)
+{
+    return LabelOn(ChildAt(popup, kOfferLabelPaths[line - 1]));
+}
+void OfferWrite(GameObject* popup, int32_t line, ManagedString* text)
+{
+    game::SetLabelText(OfferLabel(popup, line), text);
+}
 ManagedString* OfferText(const char* key) { return Localized(Text(key)); }
 
 // The offer text table, filled from its seven localised entries the first time a popup needs it (the
@@ -134,7 +144,8 @@ void OfferFillPopup(Hub* self, GameObject* popup, const OfferPopupTexts& texts)
 
 void OfferSendLoading(Hub* self, bool on)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kLoadingMessage), BoxBool(on));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(kLoadingMessage), BoxBool(on));
 }
 void OfferShowReceived(Hub* self) { game::menus::hub_items::ShowMessage(self, kOfferReceivedKey); }
 void OfferRefreshList(Hub* self)
@@ -152,7 +163,8 @@ void OfferTidy(Hub* self)
 }
 int32_t OfferAdd(int32_t itemId, int32_t count)
 {
-    return Call_Game_GameState_AddItem_Int32_Boolean_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), itemId, false, count);
+    return Call_Game_GameState_AddItem_Int32_Boolean_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()),
+                                                           itemId, false, count);
 }
 int32_t OfferDailyTier(ManagedString* key)
 {
@@ -211,17 +223,20 @@ struct OfferWindowState
 constexpr OfferWindowState kOfferWindowC = {[] { return Call_Game_GameState_get_OfferCStarted(); },
                                             [](int32_t v) { Call_Game_GameState_set_OfferCStarted_Int32(v); },
                                             [] { return Call_Game_GameState_get_OfferCStart(); },
-                                            [](System_DateTime_t d) { Call_Game_GameState_set_OfferCStart_System_DateTime(d); },
+                                            [](System_DateTime_t d)
+                                            { Call_Game_GameState_set_OfferCStart_System_DateTime(d); },
                                             [] { return Call_Game_GameState_get_OfferCDone(); }};
 constexpr OfferWindowState kOfferWindowD = {[] { return Call_Game_GameState_get_OfferDStarted(); },
                                             [](int32_t v) { Call_Game_GameState_set_OfferDStarted_Int32(v); },
                                             [] { return Call_Game_GameState_get_OfferDStart(); },
-                                            [](System_DateTime_t d) { Call_Game_GameState_set_OfferDStart_System_DateTime(d); },
+                                            [](System_DateTime_t d)
+                                            { Call_Game_GameState_set_OfferDStart_System_DateTime(d); },
                                             [] { return Call_Game_GameState_get_OfferDDone(); }};
 constexpr OfferWindowState kOfferWindowE = {[] { return Call_Game_GameState_get_OfferEStarted(); },
                                             [](int32_t v) { Call_Game_GameState_set_OfferEStarted_Int32(v); },
                                             [] { return Call_Game_GameState_get_OfferEStart(); },
-                                            [](System_DateTime_t d) { Call_Game_GameState_set_OfferEStart_System_DateTime(d); },
+                                            [](System_DateTime_t d)
+                                            { Call_Game_GameState_set_OfferEStart_System_DateTime(d); },
                                             [] { return Call_Game_GameState_get_OfferEDone(); }};
 
 // The window started at its first check; a taken offer leaves its group alone (D's run-out flag set).
@@ -245,8 +260,14 @@ void OfferCheckWindow(const OfferWindowState& state, double hours, GameObject* g
 }
 } // namespace menu_offer
 
-void Game_MenuScreenControllerB_CheckOfferC(Hub* self, const ZentuMethod*) { OfferCheckWindow(kOfferWindowC, 24.0, self->offerGroupC, nullptr); }
-void Game_MenuScreenControllerB_CheckOfferE(Hub* self, const ZentuMethod*) { OfferCheckWindow(kOfferWindowE, 72.0, self->offerGroupE, nullptr); }
+void Game_MenuScreenControllerB_CheckOfferC(Hub* self, const ZentuMethod*)
+{
+    OfferCheckWindow(kOfferWindowC, 24.0, self->offerGroupC, nullptr);
+}
+void Game_MenuScreenControllerB_CheckOfferE(Hub* self, const ZentuMethod*)
+{
+    OfferCheckWindow(kOfferWindowE, 72.0, self->offerGroupE, nullptr);
+}
 void Game_MenuScreenControllerB_CheckOfferD(Hub* self, const ZentuMethod*)
 {
     OfferCheckWindow(kOfferWindowD, 72.0, self->offerGroupD, &self->offerDExpired);
@@ -284,13 +305,26 @@ void Game_MenuScreenControllerB_OpenDailyOfferPopup(Hub* self, const ZentuMethod
     zentu::gen::NotNull(button)->equippedText = key;
 }
 
-void Game_MenuScreenControllerB_OpenWeeklyOfferPopup(Hub* self, const ZentuMethod*) { OfferFillPopup(self, self->weeklyOfferPopup, kOfferWeeklyTexts); }
-void Game_MenuScreenControllerB_OpenOfferDPopup(Hub* self, const ZentuMethod*) { OfferFillPopup(self, self->offerDPopup, kOfferDTexts); }
-void Game_MenuScreenControllerB_OpenOfferCPopup(Hub* self, const ZentuMethod*) { OfferFillPopup(self, self->offerCPopup, kOfferCTexts); }
-void Game_MenuScreenControllerB_OpenOfferEPopup(Hub* self, const ZentuMethod*) { OfferFillPopup(self, self->offerEPopup, kOfferETexts); }
+void Game_MenuScreenControllerB_OpenWeeklyOfferPopup(Hub* self, const ZentuMethod*)
+{
+    OfferFillPopup(self, self->weeklyOfferPopup, kOfferWeeklyTexts);
+}
+void Game_MenuScreenControllerB_OpenOfferDPopup(Hub* self, const ZentuMethod*)
+{
+    OfferFillPopup(self, self->offerDPopup, kOfferDTexts);
+}
+void Game_MenuScreenControllerB_OpenOfferCPopup(Hub* self, const ZentuMethod*)
+{
+    OfferFillPopup(self, self->offerCPopup, kOfferCTexts);
+}
+void Game_MenuScreenControllerB_OpenOfferEPopup(Hub* self, const ZentuMethod*)
+{
+    OfferFillPopup(self, self->offerEPopup, kOfferETexts);
+}
 
-void Game_MenuScreenControllerB_TakeDailyOffer_System_Collections_ArrayList(Hub* self, System_Collections_ArrayList_t* payload_,
-                                                                           const ZentuMethod*)
+void Game_MenuScreenControllerB_TakeDailyOffer_System_Collections_ArrayList(Hub* self,
+                                                                            System_Collections_ArrayList_t* payload_,
+                                                                            const ZentuMethod*)
 {
     PlayClick();
     ManagedString* key = game::menus::hub_items::PayloadText(payload_, 2);
@@ -329,8 +363,8 @@ void Game_MenuScreenControllerB_TakeOfferE(Hub* self, const ZentuMethod*)
 
 // The daily offer: three items of the tier's set, 0.2 s apart; its window run out; the list again; the
 // loading indicator off; the shop tidied.
-bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_t* it,
-                                                                         const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
     switch (it->m_State)
@@ -352,7 +386,8 @@ bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_MoveNext(Game_Me
         return zentu::gen::Yield(it, step + 1, Wait(0.2f));
     }
     case 3:
-        Call_Game_GameState_set_DailyOfferStart_System_DateTime(OfferMovedBack(Call_Game_GameState_get_DailyOfferStart(), 24.0));
+        Call_Game_GameState_set_DailyOfferStart_System_DateTime(
+            OfferMovedBack(Call_Game_GameState_get_DailyOfferStart(), 24.0));
         self->dailyOfferExpired = true;
         SetShown(self->dailyOfferGroup, false);
         SetShown(self->dailyOfferPopup, false);
@@ -370,8 +405,8 @@ bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_MoveNext(Game_Me
     }
 }
 
-bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_t* it,
-                                                                         const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
     switch (it->m_State)
@@ -383,7 +418,8 @@ bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(Game_Me
             Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() + 50);
             Call_Game_ExpiryTimers_ExtendTimer3_Int32(1);
             Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
-            Call_Game_GameState_set_OfferCStart_System_DateTime(OfferMovedBack(Call_Game_GameState_get_OfferCStart(), 24.0));
+            Call_Game_GameState_set_OfferCStart_System_DateTime(
+                OfferMovedBack(Call_Game_GameState_get_OfferCStart(), 24.0));
             Call_Game_GameState_set_OfferCDone_Int32(1);
             SetShown(self->offerCPopup, false);
         }
@@ -392,7 +428,8 @@ bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(Game_Me
             Call_Game_ExpiryTimers_ExtendTimer1_Int32(3);
             Call_Game_ExpiryTimers_ExtendTimer2_Int32(3);
             Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() + 100);
-            Call_Game_GameState_set_OfferDStart_System_DateTime(OfferMovedBack(Call_Game_GameState_get_OfferDStart(), 72.0));
+            Call_Game_GameState_set_OfferDStart_System_DateTime(
+                OfferMovedBack(Call_Game_GameState_get_OfferDStart(), 72.0));
             Call_Game_GameState_set_OfferDDone_Int32(1);
             SetShown(self->offerDPopup, false);
         }
@@ -407,7 +444,8 @@ bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(Game_Me
     case 1:
         OfferAdd(99, 1);
         OfferRefreshList(self);
-        Call_Game_GameState_set_OfferEStart_System_DateTime(OfferMovedBack(Call_Game_GameState_get_OfferEStart(), 72.0));
+        Call_Game_GameState_set_OfferEStart_System_DateTime(
+            OfferMovedBack(Call_Game_GameState_get_OfferEStart(), 72.0));
         Call_Game_GameState_set_OfferEDone_Int32(1);
         SetShown(self->offerEPopup, false);
         return zentu::gen::Yield(it, 2, Wait(1.0f));
@@ -422,8 +460,8 @@ bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(Game_Me
     }
 }
 
-bool Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_t* it,
-                                                                          const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
     switch (it->m_State)
@@ -432,7 +470,8 @@ bool Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_MoveNext(Game_M
         Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + 360);
         Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
         Call_Game_GameState_set_WeeklyOfferDone_Int32(1);
-        Call_Game_GameState_set_WeeklyOfferStart_System_DateTime(OfferMovedBack(Call_Game_GameState_get_WeeklyOfferStart(), 168.0));
+        Call_Game_GameState_set_WeeklyOfferStart_System_DateTime(
+            OfferMovedBack(Call_Game_GameState_get_WeeklyOfferStart(), 168.0));
         SetShown(self->weeklyOfferGroup, false);
         SetShown(self->weeklyOfferPopup, false);
         self->weeklyOfferExpired = true;
@@ -457,8 +496,8 @@ constexpr int32_t kOfferGrantBase = 10;
 constexpr int32_t kOfferGrantDone = 9;
 } // namespace menu_offer
 
-bool Game_MenuScreenControllerB_U3CGrantItemsU3Ec_Iterator_MoveNext(Game_MenuScreenControllerB_U3CGrantItemsU3Ec_Iterator_t* it,
-                                                                    const ZentuMethod*)
+bool Game_MenuScreenControllerB_U3CGrantItemsU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerB_U3CGrantItemsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
     const int32_t state = it->m_State;

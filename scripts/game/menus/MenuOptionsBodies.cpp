@@ -33,8 +33,9 @@ constexpr int32_t kOptionsAndroidPlatform = 11;
 constexpr const char* kOptionsAddressA = "https://vorna.example/store/android";
 constexpr const char* kOptionsAddressB = "https://vorna.example/store/ios";
 constexpr const char* kOptionsAddressLinkB = "https://vorna.example/community";
-constexpr const char* kOptionsLocalizedAddresses[4] = {"https://vorna.example/ko/support", "https://vorna.example/zh/support",
-                                                      "https://vorna.example/asia/support", "https://vorna.example/support"};
+constexpr const char* kOptionsLocalizedAddresses[4] = {
+    "https://vorna.example/ko/support", "https://vorna.example/zh/support", "https://vorna.example/asia/support",
+    "https://vorna.example/support"};
 constexpr const char* kOptionsSecondaryScene = "Shop";
 constexpr const char* kOptionsOnlineMessage = "OpenOnlinePage";
 constexpr const char* kOptionsLanguagePanelPath = "LanguagePanel";
@@ -81,8 +82,8 @@ void Game_MenuScreenControllerB_OpenOptionsPopup(Hub* self, const ZentuMethod*)
     // The settings as the popup shows them, for the logs of the player's sessions.
     Log(Concat({Text("MenuScreen: options: cycle "), Decimal(Call_Game_GameState_get_CycleSetting()), Text(", music "),
                 Text(Call_Game_GameState_get_PrefsIntA() != 0 ? "off" : "on"), Text(", sound "),
-                Text(Call_Game_GameState_get_PrefsIntB() != 0 ? "off" : "on"), Text(", language "), Call_Game_GameState_get_Language(),
-                Text(", "), game::LabelText(self->optionsPopupCaption10)}));
+                Text(Call_Game_GameState_get_PrefsIntB() != 0 ? "off" : "on"), Text(", language "),
+                Call_Game_GameState_get_Language(), Text(", "), game::LabelText(self->optionsPopupCaption10)}));
 }
 
 void Game_MenuScreenControllerB_ShowCycleSetting_Int32(Hub* self, int32_t value_, const ZentuMethod*)
@@ -181,7 +182,8 @@ void Game_MenuScreenControllerB_HidePopupRootExtra(Hub* self, const ZentuMethod*
 void Game_MenuScreenControllerB_OpenPlatformLink(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    OptionsOpen(Call_VornaEngine_Application_get_platform() == kOptionsAndroidPlatform ? kOptionsAddressA : kOptionsAddressB);
+    OptionsOpen(Call_VornaEngine_Application_get_platform() == kOptionsAndroidPlatform ? kOptionsAddressA
+                                                                                       : kOptionsAddressB);
     if (Call_Game_GameState_get_OptionsLinkVisited() != 1)
     {
         SetShown(OptionsChild(self->optionsPopup, kOptionsBadgePath), false);
@@ -264,8 +266,9 @@ void Game_MenuScreenControllerB_CloseLanguagePanel(Hub* self, const ZentuMethod*
     SetShown(OptionsChild(self->optionsPopup, kOptionsLanguagePanelPath), false);
 }
 
-void Game_MenuScreenControllerB_MarkLanguage_System_Collections_ArrayList(Hub* self, System_Collections_ArrayList_t* payload_,
-                                                                         const ZentuMethod*)
+void Game_MenuScreenControllerB_MarkLanguage_System_Collections_ArrayList(Hub* self,
+                                                                          System_Collections_ArrayList_t* payload_,
+                                                                          const ZentuMethod*)
 {
     PlayClick();
     const int32_t index = game::menus::hub_items::PayloadInt(payload_, 1);

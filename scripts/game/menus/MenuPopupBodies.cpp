@@ -222,16 +222,19 @@ void Game_MenuPopupController_Start(MenuPopup* self, const ZentuMethod*)
 
     self->tabButtons = NewArray(zentu::gen::kType_Game_AtlasSprite, 5);
     for (int32_t i = 0; i < 5; ++i)
-        At<Game_AtlasSprite_t*>(self->tabButtons, i) = SpriteOn(ObjectAt(self->shopWindow, Numbered(kTabButtonPrefix, i + 1).c_str()));
+        At<Game_AtlasSprite_t*>(self->tabButtons, i) =
+            SpriteOn(ObjectAt(self->shopWindow, Numbered(kTabButtonPrefix, i + 1).c_str()));
 
     const int32_t rows = self->quantityRowCount;
     self->quantities = IntArray(rows);
     self->quantityLabels = NewArray(zentu::gen::kType_Game_UILabel, rows);
     self->priceLabels = NewArray(zentu::gen::kType_Game_UILabel, rows);
     for (int32_t j = 0; j < rows; ++j)
-        At<Game_UILabel_t*>(self->quantityLabels, j) = LabelAt(self->tabPanel4, Numbered(kRowPrefix, j + 1, kQuantitySuffix).c_str());
+        At<Game_UILabel_t*>(self->quantityLabels, j) =
+            LabelAt(self->tabPanel4, Numbered(kRowPrefix, j + 1, kQuantitySuffix).c_str());
     for (int32_t j = 0; j < rows; ++j)
-        At<Game_UILabel_t*>(self->priceLabels, j) = LabelAt(self->tabPanel4, Numbered(kRowPrefix, j + 1, kPriceSuffix).c_str());
+        At<Game_UILabel_t*>(self->priceLabels, j) =
+            LabelAt(self->tabPanel4, Numbered(kRowPrefix, j + 1, kPriceSuffix).c_str());
 
     SetShown(self->shopWindow, false);
     SetShown(self->tabPanel0, false);
@@ -250,15 +253,18 @@ void Game_MenuPopupController_FillLevelTexts(MenuPopup* self, const ZentuMethod*
     self->freeGoldAmount = Call_Game_GameState_get_TierLimit() * 1000 + 2000;
     SetLabelText(LabelAt(self->tabPanel0, kFreeGoldPath), FormatInt(kFreeGoldFormat, self->freeGoldAmount));
     Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(stats), Call_Game_GameState_get_Experience());
+    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(stats),
+                                                                          Call_Game_GameState_get_Experience());
     Game_LevelTable_t* table = zentu::gen::NotNull(Call_Game_LevelTable_get_Instance());
     const int32_t value = Call_Game_LevelTable_GetRecord_Int32(table, level).value3;
     System_Int32_t boxedValue{value};
     ManagedString* decimal = Call_System_Int32_ToString(&boxedValue);
-    SetLabelText(LabelAt(self->tabPanel3, kLevelLabelPathA),
-             Call_System_String_Format_String_Object(Localized(kLevelKeyA), reinterpret_cast<ManagedObject*>(decimal)));
-    SetLabelText(LabelAt(self->tabPanel3, kLevelLabelPathB),
-             Call_System_String_Format_String_Object(Localized(kLevelKeyB), reinterpret_cast<ManagedObject*>(decimal)));
+    SetLabelText(
+        LabelAt(self->tabPanel3, kLevelLabelPathA),
+        Call_System_String_Format_String_Object(Localized(kLevelKeyA), reinterpret_cast<ManagedObject*>(decimal)));
+    SetLabelText(
+        LabelAt(self->tabPanel3, kLevelLabelPathB),
+        Call_System_String_Format_String_Object(Localized(kLevelKeyB), reinterpret_cast<ManagedObject*>(decimal)));
 }
 
 // The localised texts of the shop's fixed labels, written once at start-up (and again when the language
@@ -303,7 +309,7 @@ void Game_MenuPopupController_FillStaticTexts(MenuPopup* self, const ZentuMethod
     for (int32_t i = 0; i < 6; ++i)
         WriteKey(self->tabPanel4, kPassPagePaths[i], kPassPageKeys[i]);
     SetLabelText(self->rewardCountLabel,
-             Concat({Localized(kRewardCountKey), Decimal(Call_Game_GameState_get_RewardType10Count())}));
+                 Concat({Localized(kRewardCountKey), Decimal(Call_Game_GameState_get_RewardType10Count())}));
     // Under the menu UI root.
     for (int32_t i = 0; i < 7; ++i)
         WriteKey(self->uiRoot, kRootPaths[i], kRootKeys[i < 5 ? i : i - 2]);
@@ -398,8 +404,8 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         }
 
         VornaEngine_Transform_t* buttonTransform = Call_VornaEngine_GameObject_get_transform(button);
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(buttonTransform,
-                                                                       VornaEngine_Vector3_t{kRevealStartScale, kRevealStartScale, 1.0f});
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
+            buttonTransform, VornaEngine_Vector3_t{kRevealStartScale, kRevealStartScale, 1.0f});
         ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
         At<ManagedObject*>(pairs, 0) = reinterpret_cast<ManagedObject*>(Text("x"));
         At<ManagedObject*>(pairs, 1) = BoxSingle(1.0f);
@@ -411,8 +417,8 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         At<ManagedObject*>(pairs, 7) = reinterpret_cast<ManagedObject*>(Text(kRevealEase));
         At<ManagedObject*>(pairs, 8) = reinterpret_cast<ManagedObject*>(Text("time"));
         At<ManagedObject*>(pairs, 9) = BoxSingle(kRevealTweenTime);
-        Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(button,
-                                                                                          Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(
+            button, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
         return zentu::gen::Yield(it, 1, Wait(kRevealWait));
     }
     case 1:
@@ -424,9 +430,10 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         Game_AtlasSprite_t* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
         SetShown(ObjectAt(panel, kResultPath), true);
         const int32_t itemId = At<int32_t>(self->slotItemIds, 0);
-        Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
-        const VornaEngine_Color_t gradeColor =
-            Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
+        Game_ItemRecord_t record =
+            Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+        const VornaEngine_Color_t gradeColor = Call_Game_PlayerStats_GetItemGradeColor_Int32(
+            zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
         SetLabelText(title, record.name);
         SetWidgetColor(title, gradeColor);
         Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), record.icon);
@@ -439,7 +446,8 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
     case 2:
     {
         GameObject* panel = self->singleDrawPanel;
-        Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOn(ObjectAt(panel, kSlotPath))), true);
+        Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOn(ObjectAt(panel, kSlotPath))),
+                                                      true);
         SetShown(ObjectAt(panel, kEndPathA), true);
         SetShown(ObjectAt(panel, kEndPathB), true);
         SetShown(ObjectAt(panel, kResultPath), false);
@@ -455,8 +463,8 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
 }
 } // namespace
 
-bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator_t* it,
-                                                                         const ZentuMethod*)
+bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator_MoveNext(
+    Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     // A step that throws ends the reveal and releases the draws' guard with it (see the twelve-item draw).
     try
@@ -480,27 +488,35 @@ void Game_MenuMessageLog_ctor(Game_MenuMessageLog_t* self, const ZentuMethod*)
 
 void Game_MenuMessageLog_OpenPanel_Int32(Game_MenuMessageLog_t* self, int32_t panel_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->received,
-                                                        reinterpret_cast<ManagedObject*>(Text(Numbered("OpenPanel ", panel_))));
+    CallVirtual_System_Collections_ArrayList_Add_Object(
+        self->received, reinterpret_cast<ManagedObject*>(Text(Numbered("OpenPanel ", panel_))));
 }
 
 void Game_MenuMessageLog_RefreshItemList_Boolean(Game_MenuMessageLog_t* self, bool resetScroll_, const ZentuMethod*)
 {
     CallVirtual_System_Collections_ArrayList_Add_Object(
-        self->received, reinterpret_cast<ManagedObject*>(Text(resetScroll_ ? "RefreshItemList True" : "RefreshItemList False")));
+        self->received,
+        reinterpret_cast<ManagedObject*>(Text(resetScroll_ ? "RefreshItemList True" : "RefreshItemList False")));
 }
 
 void Game_MenuMessageLog_ShowToast_String(Game_MenuMessageLog_t* self, ManagedString* text_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->received, reinterpret_cast<ManagedObject*>(Concat({Text("ShowToast "), text_})));
+    CallVirtual_System_Collections_ArrayList_Add_Object(
+        self->received, reinterpret_cast<ManagedObject*>(Concat({Text("ShowToast "), text_})));
 }
 
 // ---- Game.BehaviourDisabler ----
 
-void Game_BehaviourDisabler_ctor(Game_BehaviourDisabler_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_BehaviourDisabler_ctor(Game_BehaviourDisabler_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 // At wake-up, so the listed behaviours never start.
-void Game_BehaviourDisabler_Awake(Game_BehaviourDisabler_t* self, const ZentuMethod*) { Call_Game_BehaviourDisabler_DisableAll(self); }
+void Game_BehaviourDisabler_Awake(Game_BehaviourDisabler_t* self, const ZentuMethod*)
+{
+    Call_Game_BehaviourDisabler_DisableAll(self);
+}
 
 void Game_BehaviourDisabler_DisableAll(Game_BehaviourDisabler_t* self, const ZentuMethod*)
 {
@@ -508,6 +524,7 @@ void Game_BehaviourDisabler_DisableAll(Game_BehaviourDisabler_t* self, const Zen
     {
         zentu::gen::NotNull(list);
         for (uint64_t i = 0; i < list->length; ++i)
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(zentu::gen::NotNull(ElementsOf<VornaEngine_Behaviour_t*>(list)[i]), false);
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(
+                zentu::gen::NotNull(ElementsOf<VornaEngine_Behaviour_t*>(list)[i]), false);
     }
 }

@@ -42,11 +42,13 @@ T* ComponentOn(GameObject* holder, int32_t typeIndex)
 }
 inline void StopByName(void* behaviour, const char* method)
 {
-    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(behaviour), Text(method));
+    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(behaviour),
+                                                        Text(method));
 }
 inline ManagedString* Localized(ManagedString* key)
 {
-    return Call_Game_LocalizationManager_GetText_String(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()), key);
+    return Call_Game_LocalizationManager_GetText_String(
+        zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()), key);
 }
 // The tween table of the alternating keys and values, through the tween engine's builder.
 inline System_Collections_Hashtable_t* TweenArgs(std::initializer_list<ManagedObject*> pairs)

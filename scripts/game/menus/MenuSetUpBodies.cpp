@@ -28,18 +28,20 @@ constexpr const char* kHubOptionsHiddenChild = "LinkPanel";
 constexpr const char* kHubOptionsShownChild = "SoundPanel";
 constexpr const char* kHubOptionsCaptionChild = "VersionLabel";
 constexpr const char* kHubOptionsCaptionKey = "menu.options.version";
-constexpr const char* kHubPopupNames[] = {"PopupC",     "PopupD",     "PopupE",    "PopupF",          "DailyOffer",
-                                       "WeeklyOffer", "CodeEntry", "SetBonus",  "OfferD",          "OfferC",
-                                       "OfferE",     "SetIntro",   "PopupG",    "TransferTargets", "TransferPreview",
-                                       "TransferResult"};
+constexpr const char* kHubPopupNames[] = {
+    "PopupC", "PopupD", "PopupE", "PopupF",   "DailyOffer", "WeeklyOffer",     "CodeEntry",       "SetBonus",
+    "OfferD", "OfferC", "OfferE", "SetIntro", "PopupG",     "TransferTargets", "TransferPreview", "TransferResult"};
 
-zentu::vm::ManagedArray* HubNewObjects(int32_t length) { return NewArray(zentu::gen::kType_VornaEngine_GameObject, length); }
+zentu::vm::ManagedArray* HubNewObjects(int32_t length)
+{
+    return NewArray(zentu::gen::kType_VornaEngine_GameObject, length);
+}
 GameObject*& HubObjectAt(zentu::vm::ManagedArray* array, int32_t index) { return At<GameObject*>(array, index); }
 Game_UILabel_t* HubLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
 void HubSetTint(void* widget, float r, float g, float b)
 {
     Call_Game_Widget_set_color_VornaEngine_Color(reinterpret_cast<Game_Widget_t*>(zentu::gen::NotNull(widget)),
-                                                        VornaEngine_Color_t{r, g, b, 1.0f});
+                                                 VornaEngine_Color_t{r, g, b, 1.0f});
 }
 void HubSendWithArgument(GameObject* receiver, const char* message, ManagedObject* argument)
 {
@@ -53,14 +55,15 @@ void HubTintPreview(Hub* self)
 {
     zentu::vm::ManagedArray* renderers =
         Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            zentu::gen::NotNull(self->characterPreview), TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true,
-            true, false);
+            zentu::gen::NotNull(self->characterPreview), TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer),
+            true, true, true, false);
     const int32_t count = static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(renderers)));
     const VornaEngine_Color_t white{1.0f, 1.0f, 1.0f, 1.0f};
     auto rendererAt = [&](int32_t i) { return At<VornaEngine_SpriteRenderer_t*>(renderers, i); };
-    auto isWhite = [&](VornaEngine_SpriteRenderer_t* renderer) {
-        return Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(Call_VornaEngine_SpriteRenderer_get_color(renderer),
-                                                                                     white);
+    auto isWhite = [&](VornaEngine_SpriteRenderer_t* renderer)
+    {
+        return Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(
+            Call_VornaEngine_SpriteRenderer_get_color(renderer), white);
     };
     int32_t whites = 0;
     for (int32_t i = 0; i < count; ++i)
@@ -76,11 +79,13 @@ void HubTintPreview(Hub* self)
         if (finishedModeOne)
         {
             if (isWhite(renderer))
-                Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, VornaEngine_Color_t{1.0f, 1.0f, 1.0f, 0.5f});
+                Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(
+                    renderer, VornaEngine_Color_t{1.0f, 1.0f, 1.0f, 0.5f});
             else if (onHiddenLayer)
                 Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, false);
             else
-                Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, VornaEngine_Color_t{0.35f, 0.4f, 0.4f, 1.0f});
+                Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(
+                    renderer, VornaEngine_Color_t{0.35f, 0.4f, 0.4f, 1.0f});
             continue;
         }
         if (isWhite(renderer))
@@ -99,7 +104,8 @@ void Game_MenuScreenControllerB_ctor(Hub* self, const ZentuMethod*)
     const int32_t itemLimit = Statics_Game_GameState()->ItemLimit;
     self->transferTargetEntries = reinterpret_cast<decltype(self->transferTargetEntries)>(HubNewObjects(itemLimit));
     self->itemListEntries = reinterpret_cast<decltype(self->itemListEntries)>(HubNewObjects(itemLimit));
-    self->equipmentSlots = reinterpret_cast<decltype(self->equipmentSlots)>(HubNewObjects(Statics_Game_GameState()->EquipmentSlotCount));
+    self->equipmentSlots =
+        reinterpret_cast<decltype(self->equipmentSlots)>(HubNewObjects(Statics_Game_GameState()->EquipmentSlotCount));
     self->inventoryTabs = reinterpret_cast<decltype(self->inventoryTabs)>(HubNewObjects(4));
     self->inventoryTabCount = 4;
     self->transferTargetMark = Text("");
@@ -130,7 +136,8 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     HubSetPanelAlpha(self->sidePanelB, 0.0f);
     HubSetPanelAlpha(self->sidePanelC, 0.0f);
     self->sidePanelCContent = Component<Game_Panel_t>(ChildAt(self->sidePanelC, kHubContentChild));
-    CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+    CallVirtual_Game_RectBase_set_alpha_Single(
+        reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     self->characterSubPanelMarker = ChildAt(self->characterSubPanel, kHubMarkerChild);
     self->stagePanel = ChildAt(self->menuRoot, kHubStagePanelChild);
     self->storyDialog = ChildAt(self->stagePanel, kHubDialogChild);
@@ -155,15 +162,21 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     // 10-12: the top bar, the overlay, the preview and the inventory tabs.
     self->topBar = ChildAt(self->menuRoot, kHubTopBarChild);
     self->characterPanelOverlay = ChildAt(self->characterPanel, kHubDialogChild);
-    auto* prefab = reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Resources_Load_String(Text(kHubPreviewPrefab)));
-    self->characterPreview = prefab == nullptr ? nullptr : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
-    self->characterAnimator = Component<VornaEngine_Animator_t>(ChildAt(self->characterPreview, kHubPreviewAnimatedChild));
+    auto* prefab =
+        reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Resources_Load_String(Text(kHubPreviewPrefab)));
+    self->characterPreview =
+        prefab == nullptr
+            ? nullptr
+            : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
+    self->characterAnimator =
+        Component<VornaEngine_Animator_t>(ChildAt(self->characterPreview, kHubPreviewAnimatedChild));
     GameObject** parts[7] = {&self->previewPart1, &self->previewPart2, &self->previewPart3, &self->previewPart4,
                              &self->previewPart5, &self->previewPart6, &self->previewPart7};
     for (int i = 0; i < 7; ++i)
         *parts[i] = ChildAt(self->characterPreview, kHubPreviewParts[i]);
     for (int32_t i = 0; i < 4; ++i)
-        HubObjectAt(reinterpret_cast<zentu::vm::ManagedArray*>(self->inventoryTabs), i) = ChildAt(self->inventoryPanel, kHubTabChildren[i]);
+        HubObjectAt(reinterpret_cast<zentu::vm::ManagedArray*>(self->inventoryTabs), i) =
+            ChildAt(self->inventoryPanel, kHubTabChildren[i]);
 
     // 13: the popups, in their lookup order.
     self->popupRoot = Call_VornaEngine_GameObject_Find_String(Text(kHubPopupRootName));
@@ -174,10 +187,21 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->itemDetailBody = ChildAt(self->itemDetailPanel, kHubItemDetailBodyChild);
     self->toastObject = ChildAt(self->popupRoot, kHubToastChild);
     self->itemDetailExtra = ChildAt(self->itemDetailPanel, kHubItemDetailExtraChild);
-    GameObject** popups[] = {&self->popupC,        &self->popupD,          &self->popupE,         &self->popupF,
-                             &self->dailyOfferPopup, &self->weeklyOfferPopup, &self->codeEntryPopup, &self->setBonusPopup,
-                             &self->offerDPopup,   &self->offerCPopup,     &self->offerEPopup,    &self->setIntroPopup,
-                             &self->popupG,        &self->transferTargetPopup, &self->transferPreviewPopup,
+    GameObject** popups[] = {&self->popupC,
+                             &self->popupD,
+                             &self->popupE,
+                             &self->popupF,
+                             &self->dailyOfferPopup,
+                             &self->weeklyOfferPopup,
+                             &self->codeEntryPopup,
+                             &self->setBonusPopup,
+                             &self->offerDPopup,
+                             &self->offerCPopup,
+                             &self->offerEPopup,
+                             &self->setIntroPopup,
+                             &self->popupG,
+                             &self->transferTargetPopup,
+                             &self->transferPreviewPopup,
                              &self->transferResultPopup};
     for (size_t i = 0; i < std::size(popups); ++i)
         *popups[i] = ChildAt(self->popupRoot, kHubPopupNames[i]);
@@ -198,8 +222,10 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     // 16: the hero kind, logged.
     ManagedString* heroKindKey = Statics_Game_GameState()->HeroKindKey;
     self->savedHeroKind = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(heroKindKey, 0);
-    Log(Concat({Text("MenuScreen: hero kind "), Text(self->savedHeroKind == 1 ? "Charge" : self->savedHeroKind == 0 ? "Instant"
-                                                                                                                : std::to_string(self->savedHeroKind).c_str())}));
+    Log(Concat({Text("MenuScreen: hero kind "),
+                Text(self->savedHeroKind == 1   ? "Charge"
+                     : self->savedHeroKind == 0 ? "Instant"
+                                                : std::to_string(self->savedHeroKind).c_str())}));
 
     // 17-18: the character panel and its preview.
     SetShown(self->characterPanel, true);
@@ -207,8 +233,10 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     SetShown(self->popupC, false);
     Transform* previewTransform = TransformOf(self->characterPreview);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(previewTransform, TransformOf(self->characterPanel));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(previewTransform, VornaEngine_Vector3_t{-347.0f, 2.5f, 0.0f});
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(previewTransform, VornaEngine_Vector3_t{6.4f, 6.4f, 1.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(previewTransform,
+                                                                     VornaEngine_Vector3_t{-347.0f, 2.5f, 0.0f});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(previewTransform,
+                                                                  VornaEngine_Vector3_t{6.4f, 6.4f, 1.0f});
 
     // 19-21: the mode marker, red in mode 1 and grey in mode 0, and the options hint.
     self->modeIndicatorSprite = Component<Game_AtlasSprite_t>(ChildAt(self->shopPanel, kHubModeSpriteChild));
@@ -268,4 +296,3 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     SetShown(ChildAt(self->optionsPopup, kHubOptionsShownChild), true);
     game::SetLabelText(HubLabelAt(self->optionsPopup, kHubOptionsCaptionChild), Localized(kHubOptionsCaptionKey));
 }
-

@@ -27,7 +27,10 @@ inline GameObject* FindObject(const char* name) { return Call_VornaEngine_GameOb
 using game::SetShown;
 
 // The label at a path under the object (null when that child has none).
-inline Game_UILabel_t* LabelAt(GameObject* parent, const char* path) { return game::flow::LabelOn(ChildAt(parent, path)); }
+inline Game_UILabel_t* LabelAt(GameObject* parent, const char* path)
+{
+    return game::flow::LabelOn(ChildAt(parent, path));
+}
 inline Game_AtlasSprite_t* SpriteOn(GameObject* holder)
 {
     return Component<Game_AtlasSprite_t>(zentu::gen::NotNull(holder));
@@ -48,7 +51,8 @@ inline void SendTo(const char* objectName, const char* message)
 }
 inline void SendTo(const char* objectName, const char* message, zentu::vm::ManagedObject* argument)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(FindObject(objectName)), Text(message), argument);
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(FindObject(objectName)), Text(message),
+                                                          argument);
 }
 // The scene flow's notice: the text shown to the player.
 inline void SendNotice(ManagedString* text)

@@ -50,15 +50,9 @@ void BannerDestroyNamed(const char* name)
         Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(found));
 }
 
-Game_ListEntryData_t* BannerEntryData(GameObject* holder)
-{
-    return Component<Game_ListEntryData_t>(holder);
-}
+Game_ListEntryData_t* BannerEntryData(GameObject* holder) { return Component<Game_ListEntryData_t>(holder); }
 
-void BannerShowLabel(Game_UILabel_t* label, bool shown)
-{
-    SetShown(GameObjectOf(label), shown);
-}
+void BannerShowLabel(Game_UILabel_t* label, bool shown) { SetShown(GameObjectOf(label), shown); }
 
 bool BannerLabelFound(Game_UILabel_t* label)
 {
@@ -70,7 +64,8 @@ void BannerNote(Hub* self, const char* call)
 {
     if (self->received == nullptr)
         self->received = New_System_Collections_ArrayList();
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->received, reinterpret_cast<zentu::vm::ManagedObject*>(Text(call)));
+    CallVirtual_System_Collections_ArrayList_Add_Object(self->received,
+                                                        reinterpret_cast<zentu::vm::ManagedObject*>(Text(call)));
 }
 
 } // namespace menu_timed_banner
@@ -79,7 +74,8 @@ using namespace menu_timed_banner;
 
 void Game_MenuScreenControllerB_SetUpTimedBanner(Hub* self, const ZentuMethod*)
 {
-    self->sceneFlow = Component<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)));
+    self->sceneFlow =
+        Component<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)));
     Call_Game_MenuScreenControllerB_BuildTimedBanner(self);
     if (BannerState() != 1)
         return;
@@ -87,7 +83,8 @@ void Game_MenuScreenControllerB_SetUpTimedBanner(Hub* self, const ZentuMethod*)
     if (SameText(prompt, Statics_Game_GameState()->TextG))
     {
         Call_Game_SceneFlowController_OpenNamePopup(zentu::gen::NotNull(self->sceneFlow));
-        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(game::flow::kRenameStateKey), Statics_Game_GameState()->TextH);
+        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(game::flow::kRenameStateKey),
+                                                             Statics_Game_GameState()->TextH);
     }
 }
 
@@ -107,9 +104,13 @@ void Game_MenuScreenControllerB_BuildTimedBanner(Hub* self, const ZentuMethod*)
             Call_Game_SceneFlowController_PromptForName(self->sceneFlow);
         self->timedBanner = BannerClone(kBannerReadyPrefab);
         auto* collider = AddComponent<VornaEngine_BoxCollider_t>(self->timedBanner);
-        Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(zentu::gen::NotNull(collider), VornaEngine_Vector3_t{20.0f, 20.0f, 0.0f});
-        if (Transform* face = Call_VornaEngine_Transform_Find_String(TransformOf(self->timedBanner), Text(kBannerFacePath)); Alive(face))
-            Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(collider, Call_VornaEngine_Transform_get_localPosition(face));
+        Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(zentu::gen::NotNull(collider),
+                                                                  VornaEngine_Vector3_t{20.0f, 20.0f, 0.0f});
+        if (Transform* face =
+                Call_VornaEngine_Transform_Find_String(TransformOf(self->timedBanner), Text(kBannerFacePath));
+            Alive(face))
+            Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(
+                collider, Call_VornaEngine_Transform_get_localPosition(face));
         auto* entry = AddComponent<Game_ListEntryData_t>(self->timedBanner);
         zentu::gen::NotNull(entry)->target = flowObject;
         entry->methodName = Text(kBannerMessage);
@@ -120,7 +121,8 @@ void Game_MenuScreenControllerB_BuildTimedBanner(Hub* self, const ZentuMethod*)
     Transform* banner = TransformOf(self->timedBanner);
     Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(banner, TransformOf(self->characterPanel));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        banner, state == 0 ? VornaEngine_Vector3_t{-571.0f, -178.0f, 0.0f} : VornaEngine_Vector3_t{-634.0f, 200.0f, 0.0f});
+        banner,
+        state == 0 ? VornaEngine_Vector3_t{-571.0f, -178.0f, 0.0f} : VornaEngine_Vector3_t{-634.0f, 200.0f, 0.0f});
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
         banner, state == 0 ? VornaEngine_Vector3_t{8.0f, 8.0f, 1.0f} : VornaEngine_Vector3_t{6.4f, 6.4f, 1.0f});
 }
@@ -135,9 +137,11 @@ void Game_MenuScreenControllerB_FindTimedBannerLabels(Hub* self, const ZentuMeth
 void Game_MenuScreenControllerB_RefreshTimedBannerName(Hub* self, const ZentuMethod*)
 {
     game::SetLabelText(self->timedBannerNameLabel,
-                         Call_System_String_Format_String_Object_Object(
-                             Text(kBannerNameFormat), BoxInt(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kBannerNumberKey), 1)),
-                             reinterpret_cast<ManagedObject*>(Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(kBannerNameKey), Text("")))));
+                       Call_System_String_Format_String_Object_Object(
+                           Text(kBannerNameFormat),
+                           BoxInt(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kBannerNumberKey), 1)),
+                           reinterpret_cast<ManagedObject*>(
+                               Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(kBannerNameKey), Text("")))));
 }
 
 void Game_MenuScreenControllerB_UpdateTimedBannerLabels(Hub* self, const ZentuMethod*)
@@ -155,13 +159,14 @@ void Game_MenuScreenControllerB_UpdateTimedBannerLabels(Hub* self, const ZentuMe
     BannerShowLabel(self->timedBannerNameLabel, state == 1);
 }
 
-void Game_MenuScreenControllerB_ShowTimedBannerCountdown_System_TimeSpan(Hub* self, System_TimeSpan_t remaining_, const ZentuMethod*)
+void Game_MenuScreenControllerB_ShowTimedBannerCountdown_System_TimeSpan(Hub* self, System_TimeSpan_t remaining_,
+                                                                         const ZentuMethod*)
 {
     const int32_t hours = Call_System_TimeSpan_get_Days(&remaining_) * 24 + Call_System_TimeSpan_get_Hours(&remaining_);
-    game::SetLabelText(self->timedBannerCountdownLabel,
-                         Call_System_String_Format_String_Object_Object_Object(Text(kBannerCountdownFormat), BoxInt(hours),
-                                                                               BoxInt(Call_System_TimeSpan_get_Minutes(&remaining_)),
-                                                                               BoxInt(Call_System_TimeSpan_get_Seconds(&remaining_))));
+    game::SetLabelText(self->timedBannerCountdownLabel, Call_System_String_Format_String_Object_Object_Object(
+                                                            Text(kBannerCountdownFormat), BoxInt(hours),
+                                                            BoxInt(Call_System_TimeSpan_get_Minutes(&remaining_)),
+                                                            BoxInt(Call_System_TimeSpan_get_Seconds(&remaining_))));
 }
 
 // The running scene flow keeps the unlock time it read at its set-up: it gets the new one too, or its next
@@ -172,7 +177,8 @@ void Game_MenuScreenControllerB_RestartTimedBanner(Hub*, const ZentuMethod*)
     System_DateTime_t now = Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
     const System_DateTime_t due = Call_System_DateTime_AddDays_Double(&now, kBannerWaitDays);
     Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kBannerDueKey), due);
-    auto* flow = Component<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)));
+    auto* flow =
+        Component<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)));
     if (Alive(flow))
         Call_Game_SceneFlowController_set_UnlockAt_System_DateTime(flow, due);
 }
@@ -187,7 +193,8 @@ void Game_MenuScreenControllerB_RefreshHeader(Hub* self, const ZentuMethod*)
         Call_Game_MenuScreenControllerB_RefreshTimedBannerName(self);
 }
 
-void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Hub* self, System_TimeSpan_t left_, const ZentuMethod*)
+void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Hub* self, System_TimeSpan_t left_,
+                                                                    const ZentuMethod*)
 {
     self->lastCountdown = left_;
     BannerNote(self, "ShowUnlockCountdown");

@@ -31,9 +31,18 @@ constexpr const char* kTutorialWebClientObject = kHubOnlineControllerName;
 constexpr const char* kTutorialEndMessage = "ReportTutorialEnd";
 constexpr float kTutorialShownOffset = 1355.0f;
 
-zentu::vm::ManagedArray* TutorialArray(void* field) { return reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(field)); }
-GameObject* TutorialPage(Tutorial* self, int32_t n) { return At<GameObject*>(TutorialArray(self->tutorialPages), n - 1); }
-Transform* TutorialButton(Tutorial* self, int32_t n) { return At<Transform*>(TutorialArray(self->highlightButtons), n - 1); }
+zentu::vm::ManagedArray* TutorialArray(void* field)
+{
+    return reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(field));
+}
+GameObject* TutorialPage(Tutorial* self, int32_t n)
+{
+    return At<GameObject*>(TutorialArray(self->tutorialPages), n - 1);
+}
+Transform* TutorialButton(Tutorial* self, int32_t n)
+{
+    return At<Transform*>(TutorialArray(self->highlightButtons), n - 1);
+}
 
 // A button keeps its local x; y is its shown or rest place, z 0.
 void TutorialPlace(Tutorial* self, Transform* button, bool shown)
@@ -44,7 +53,8 @@ void TutorialPlace(Tutorial* self, Transform* button, bool shown)
 }
 void TutorialCollider(Transform* button, bool enabled)
 {
-    GameObject* holder = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(zentu::gen::NotNull(button)));
+    GameObject* holder = Call_VornaEngine_Component_get_gameObject(
+        reinterpret_cast<VornaEngine_Component_t*>(zentu::gen::NotNull(button)));
     auto* collider = Component<VornaEngine_Collider_t>(holder);
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), enabled);
 }
@@ -67,12 +77,14 @@ using namespace menu_tutorial;
 void Game_MenuTutorial_ctor(Tutorial* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
-    self->tutorialPages = reinterpret_cast<decltype(self->tutorialPages)>(NewArray(zentu::gen::kType_VornaEngine_GameObject, 6));
+    self->tutorialPages =
+        reinterpret_cast<decltype(self->tutorialPages)>(NewArray(zentu::gen::kType_VornaEngine_GameObject, 6));
     zentu::vm::ManagedArray* keys = NewStringArray(6);
     for (int32_t k = 0; k < 6; ++k)
         At<ManagedString*>(keys, k) = Text(kTutorialTitleKeys[k]);
     self->pageTitleKeys = reinterpret_cast<decltype(self->pageTitleKeys)>(keys);
-    self->highlightButtons = reinterpret_cast<decltype(self->highlightButtons)>(NewArray(zentu::gen::kType_VornaEngine_Transform, 5));
+    self->highlightButtons =
+        reinterpret_cast<decltype(self->highlightButtons)>(NewArray(zentu::gen::kType_VornaEngine_Transform, 5));
 }
 
 void Game_MenuTutorial_StartTutorial(Tutorial* self, const ZentuMethod*)
@@ -96,12 +108,14 @@ bool Game_MenuTutorial_U3CStartU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CStart
         SetShown(self->tutorialPanel, false);
         for (int32_t n = 1; n <= 6; ++n)
         {
-            GameObject* page = ChildAt(self->tutorialPanel, (std::string(kTutorialPagePrefix) + std::to_string(n)).c_str());
+            GameObject* page =
+                ChildAt(self->tutorialPanel, (std::string(kTutorialPagePrefix) + std::to_string(n)).c_str());
             At<GameObject*>(TutorialArray(self->tutorialPages), n - 1) = page;
             ManagedString* titleKey = At<ManagedString*>(TutorialArray(self->pageTitleKeys), n - 1);
             game::SetLabelText(LabelOn(ChildAt(page, kTutorialTitlePath)), Localized(titleKey));
-            ManagedString* body = n == 4 ? Call_System_String_Format_String_Object(Localized(Text(kTutorialGemBodyKey)),
-                                                                                    AsObject(Decimal(Statics_Game_GameState()->GemRewardAmount)))
+            ManagedString* body = n == 4 ? Call_System_String_Format_String_Object(
+                                               Localized(Text(kTutorialGemBodyKey)),
+                                               AsObject(Decimal(Statics_Game_GameState()->GemRewardAmount)))
                                          : Localized(Concat({Text(kTutorialBodyPrefix), Decimal(n)}));
             game::SetLabelText(LabelOn(ChildAt(page, kTutorialBodyPath)), body);
         }
@@ -126,7 +140,8 @@ bool Game_MenuTutorial_U3CStartU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CStart
     }
 }
 
-bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNextPageU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNextPageU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     Tutorial* self = it->m_This;
     switch (it->m_State)
@@ -147,8 +162,8 @@ bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNe
             SetShown(self->tutorialPanel, false);
             GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kTutorialWebClientObject));
             // The web client answers the request where it has one; no receiver is an answer too.
-            Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(zentu::gen::NotNull(web),
-                                                                                                  Text(kTutorialEndMessage), nullptr, 1);
+            Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
+                zentu::gen::NotNull(web), Text(kTutorialEndMessage), nullptr, 1);
             return zentu::gen::Finish(it);
         }
         TutorialShowPage(self, self->pageIndex + 1);

@@ -36,8 +36,8 @@ System_DateTime_t HubNow() { return Call_Game_GameState_GameNow(); }
 
 // One offer window's refresher: nothing once run out; below a second left the group hides for the visit;
 // otherwise both countdown labels (the popup's and the shop's) show the time left.
-void HubRefreshOffer(Hub* self, System_DateTime_t start, double hours, bool& expired, GameObject* group, GameObject* popup,
-                  const char* shopPath)
+void HubRefreshOffer(Hub* self, System_DateTime_t start, double hours, bool& expired, GameObject* group,
+                     GameObject* popup, const char* shopPath)
 {
     if (expired)
         return;
@@ -98,8 +98,9 @@ void Game_MenuScreenControllerB_RefreshEnergyLabel(Hub* self, const ZentuMethod*
     const int32_t energy = Call_Game_GameState_get_Energy();
     if (energy >= Call_Game_RegenTimer_get_Cap())
         countdown = Text("");
-    game::SetLabelText(label, Concat({Text(kHubEnergyPrefix), countdown, Text(kHubEnergySeparator),
-                            Call_System_String_Format_String_Object(Text(kHubEnergyNumberFormat), BoxInt(energy))}));
+    game::SetLabelText(label,
+                       Concat({Text(kHubEnergyPrefix), countdown, Text(kHubEnergySeparator),
+                               Call_System_String_Format_String_Object(Text(kHubEnergyNumberFormat), BoxInt(energy))}));
 }
 
 void Game_MenuScreenControllerB_RefreshFreeChallengeLabel(Hub* self, const ZentuMethod*)
@@ -112,31 +113,32 @@ void Game_MenuScreenControllerB_RefreshFreeChallengeLabel(Hub* self, const Zentu
 
 void Game_MenuScreenControllerB_RefreshDailyOfferCountdown(Hub* self, const ZentuMethod*)
 {
-    HubRefreshOffer(self, Call_Game_GameState_get_DailyOfferStart(), 24.0, self->dailyOfferExpired, self->dailyOfferGroup,
-                 self->dailyOfferPopup, kHubDailyCountdownPath);
+    HubRefreshOffer(self, Call_Game_GameState_get_DailyOfferStart(), 24.0, self->dailyOfferExpired,
+                    self->dailyOfferGroup, self->dailyOfferPopup, kHubDailyCountdownPath);
 }
 void Game_MenuScreenControllerB_RefreshWeeklyOfferCountdown(Hub* self, const ZentuMethod*)
 {
-    HubRefreshOffer(self, Call_Game_GameState_get_WeeklyOfferStart(), 168.0, self->weeklyOfferExpired, self->weeklyOfferGroup,
-                 self->weeklyOfferPopup, kHubWeeklyCountdownPath);
+    HubRefreshOffer(self, Call_Game_GameState_get_WeeklyOfferStart(), 168.0, self->weeklyOfferExpired,
+                    self->weeklyOfferGroup, self->weeklyOfferPopup, kHubWeeklyCountdownPath);
 }
 void Game_MenuScreenControllerB_RefreshOfferCCountdown(Hub* self, const ZentuMethod*)
 {
-    HubRefreshOffer(self, Call_Game_GameState_get_OfferCStart(), 24.0, self->offerCExpired, self->offerGroupC, self->offerCPopup,
-                 kHubOfferCCountdownPath);
+    HubRefreshOffer(self, Call_Game_GameState_get_OfferCStart(), 24.0, self->offerCExpired, self->offerGroupC,
+                    self->offerCPopup, kHubOfferCCountdownPath);
 }
 void Game_MenuScreenControllerB_RefreshOfferDCountdown(Hub* self, const ZentuMethod*)
 {
-    HubRefreshOffer(self, Call_Game_GameState_get_OfferDStart(), 72.0, self->offerDExpired, self->offerGroupD, self->offerDPopup,
-                 kHubOfferDCountdownPath);
+    HubRefreshOffer(self, Call_Game_GameState_get_OfferDStart(), 72.0, self->offerDExpired, self->offerGroupD,
+                    self->offerDPopup, kHubOfferDCountdownPath);
 }
 void Game_MenuScreenControllerB_RefreshOfferECountdown(Hub* self, const ZentuMethod*)
 {
-    HubRefreshOffer(self, Call_Game_GameState_get_OfferEStart(), 72.0, self->offerEExpired, self->offerGroupE, self->offerEPopup,
-                 kHubOfferECountdownPath);
+    HubRefreshOffer(self, Call_Game_GameState_get_OfferEStart(), 72.0, self->offerEExpired, self->offerGroupE,
+                    self->offerEPopup, kHubOfferECountdownPath);
 }
 
-ManagedString* Game_MenuScreenControllerB_FormatCountdown_System_TimeSpan(System_TimeSpan_t remaining_, const ZentuMethod*)
+ManagedString* Game_MenuScreenControllerB_FormatCountdown_System_TimeSpan(System_TimeSpan_t remaining_,
+                                                                          const ZentuMethod*)
 {
     const int32_t hours = Call_System_TimeSpan_get_Days(&remaining_) * 24 + Call_System_TimeSpan_get_Hours(&remaining_);
     return Call_System_String_Format_String_Object_Object_Object(Text(kHubOfferCountdownFormat), BoxInt(hours),

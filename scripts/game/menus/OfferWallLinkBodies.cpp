@@ -43,21 +43,28 @@ constexpr const char* kOfferWallLogTooMany = "OfferWallLink: the gems would pass
 
 void OfferWallNotice(Link* self, ManagedString* text)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kNoticeMessage), AsObject(text));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(kNoticeMessage), AsObject(text));
 }
 
 void OfferWallBusy(Link* self, bool shown)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kOfferWallBusyMessage),
-                                                          BoxBool(shown));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(kOfferWallBusyMessage), BoxBool(shown));
 }
 
-void OfferWallMuteMusic(Link* self, bool mute) { Call_Game_SoundManager_SetMusicMute_Boolean(zentu::gen::NotNull(self->soundManager), mute); }
+void OfferWallMuteMusic(Link* self, bool mute)
+{
+    Call_Game_SoundManager_SetMusicMute_Boolean(zentu::gen::NotNull(self->soundManager), mute);
+}
 
 intptr_t OfferWallMethod(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
 
 // The thirteen handlers, made afresh for each add or remove (a removal matches the target and the method).
-Game_OfferWallHandler_t* OfferWallPlainOf(Link* self, uint32_t token) { return New_Game_OfferWallHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token)); }
+Game_OfferWallHandler_t* OfferWallPlainOf(Link* self, uint32_t token)
+{
+    return New_Game_OfferWallHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
+}
 Game_OfferWallCurrencyHandler_t* OfferWallCurrencyOf(Link* self, uint32_t token)
 {
     return New_Game_OfferWallCurrencyHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
@@ -79,8 +86,10 @@ void OfferWallSubscribe(Link* self)
     {
         Call_Game_OfferWallSdk_add_RequestSucceeded_Game_OfferWallPlacementHandler(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement));
-        Call_Game_OfferWallSdk_add_RequestFailed_Game_OfferWallPlacementErrorHandler(New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
-            AsObject(self), OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
+        Call_Game_OfferWallSdk_add_RequestFailed_Game_OfferWallPlacementErrorHandler(
+            New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
+                AsObject(self),
+                OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
         Call_Game_OfferWallSdk_add_ContentReady_Game_OfferWallPlacementHandler(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement));
         Call_Game_OfferWallSdk_add_ContentShown_Game_OfferWallPlacementHandler(
@@ -91,19 +100,27 @@ void OfferWallSubscribe(Link* self)
             OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnEarnedCurrency_String_Int32));
         Call_Game_OfferWallSdk_add_BalanceReceived_Game_OfferWallCurrencyHandler(
             OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnBalanceResponse_String_Int32));
-        Call_Game_OfferWallSdk_add_BalanceFailed_Game_NativeTextHandler(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
-        Call_Game_OfferWallSdk_add_VideoStarted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
-        Call_Game_OfferWallSdk_add_VideoFailed_Game_NativeTextHandler(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
-        Call_Game_OfferWallSdk_add_VideoCompleted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
-        Call_Game_OfferWallSdk_add_ConnectSucceeded_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
-        Call_Game_OfferWallSdk_add_ConnectFailed_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
+        Call_Game_OfferWallSdk_add_BalanceFailed_Game_NativeTextHandler(
+            OfferWallTextOf(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
+        Call_Game_OfferWallSdk_add_VideoStarted_Game_OfferWallHandler(
+            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
+        Call_Game_OfferWallSdk_add_VideoFailed_Game_NativeTextHandler(
+            OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
+        Call_Game_OfferWallSdk_add_VideoCompleted_Game_OfferWallHandler(
+            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
+        Call_Game_OfferWallSdk_add_ConnectSucceeded_Game_OfferWallHandler(
+            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
+        Call_Game_OfferWallSdk_add_ConnectFailed_Game_OfferWallHandler(
+            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
     }
     else
     {
         Call_Game_OfferWallSdk_remove_RequestSucceeded_Game_OfferWallPlacementHandler(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement));
-        Call_Game_OfferWallSdk_remove_RequestFailed_Game_OfferWallPlacementErrorHandler(New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
-            AsObject(self), OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
+        Call_Game_OfferWallSdk_remove_RequestFailed_Game_OfferWallPlacementErrorHandler(
+            New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
+                AsObject(self),
+                OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
         Call_Game_OfferWallSdk_remove_ContentReady_Game_OfferWallPlacementHandler(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement));
         Call_Game_OfferWallSdk_remove_ContentShown_Game_OfferWallPlacementHandler(
@@ -116,11 +133,16 @@ void OfferWallSubscribe(Link* self)
             OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnBalanceResponse_String_Int32));
         Call_Game_OfferWallSdk_remove_BalanceFailed_Game_NativeTextHandler(
             OfferWallTextOf(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
-        Call_Game_OfferWallSdk_remove_VideoStarted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
-        Call_Game_OfferWallSdk_remove_VideoFailed_Game_NativeTextHandler(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
-        Call_Game_OfferWallSdk_remove_VideoCompleted_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
-        Call_Game_OfferWallSdk_remove_ConnectSucceeded_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
-        Call_Game_OfferWallSdk_remove_ConnectFailed_Game_OfferWallHandler(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
+        Call_Game_OfferWallSdk_remove_VideoStarted_Game_OfferWallHandler(
+            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
+        Call_Game_OfferWallSdk_remove_VideoFailed_Game_NativeTextHandler(
+            OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
+        Call_Game_OfferWallSdk_remove_VideoCompleted_Game_OfferWallHandler(
+            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
+        Call_Game_OfferWallSdk_remove_ConnectSucceeded_Game_OfferWallHandler(
+            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
+        Call_Game_OfferWallSdk_remove_ConnectFailed_Game_OfferWallHandler(
+            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
     }
 }
 
@@ -138,8 +160,9 @@ void Game_OfferWallLink_ctor(Link* self, const ZentuMethod*)
 void Game_OfferWallLink_Start(Link* self, const ZentuMethod*)
 {
     self->sceneFlowObject = FindObject(kSceneFlowObjectName);
-    self->soundManager = Cast_Game_SoundManager(reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-        zentu::gen::NotNull(FindObject(kOfferWallSoundObject)), TypeObjectOf(zentu::gen::kType_Game_SoundManager))));
+    self->soundManager = Cast_Game_SoundManager(reinterpret_cast<zentu::vm::ManagedObject*>(
+        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(FindObject(kOfferWallSoundObject)),
+                                                             TypeObjectOf(zentu::gen::kType_Game_SoundManager))));
     Call_Game_OfferWallSdk_Connect();
     Call_Game_OfferWallLink_RegisterHandlers(self);
 }
@@ -209,7 +232,8 @@ void Game_OfferWallLink_ShowPreloadedPlacement(Link* self, const ZentuMethod*)
     OfferWallNotice(self, Text(kOfferWallNotConnected));
 }
 
-void Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement(Link* self, Game_OfferWallPlacement_t* placement_, const ZentuMethod*)
+void Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement(Link* self, Game_OfferWallPlacement_t* placement_,
+                                                                 const ZentuMethod*)
 {
     if (Call_Game_OfferWallPlacement_IsContentAvailable(zentu::gen::NotNull(placement_)))
     {
@@ -221,13 +245,15 @@ void Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement(Link* self, Gam
     OfferWallMuteMusic(self, false);
 }
 
-void Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String(Link* self, Game_OfferWallPlacement_t* placement_,
+void Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String(Link* self,
+                                                                        Game_OfferWallPlacement_t* placement_,
                                                                         ManagedString* error_, const ZentuMethod*)
 {
     OfferWallBusy(self, false);
     OfferWallMuteMusic(self, false);
-    ManagedString* failed = Concat({Text(kOfferWallRequestFailedA), Call_Game_OfferWallPlacement_GetName(zentu::gen::NotNull(placement_)),
-                                    Text(kOfferWallRequestFailedB), error_});
+    ManagedString* failed =
+        Concat({Text(kOfferWallRequestFailedA), Call_Game_OfferWallPlacement_GetName(zentu::gen::NotNull(placement_)),
+                Text(kOfferWallRequestFailedB), error_});
     // The preloaded placement's request runs on its own when the link starts: its failure (no service, as on
     // a phone offline) is logged, not shown; a tap on it without content shows its own notice.
     if (SameText(Call_Game_OfferWallPlacement_GetName(placement_), self->preloadedPlacementName) &&
@@ -239,7 +265,8 @@ void Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String(Link* se
     OfferWallNotice(self, failed);
 }
 
-void Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement(Link*, Game_OfferWallPlacement_t* placement_, const ZentuMethod*)
+void Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement(Link*, Game_OfferWallPlacement_t* placement_,
+                                                               const ZentuMethod*)
 {
     Log(Text(kOfferWallLogReady));
     if (!Call_Game_OfferWallPlacement_IsContentAvailable(zentu::gen::NotNull(placement_)))
@@ -251,7 +278,8 @@ void Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement(Link*, Game_OfferW
     Log(Text(kOfferWallLogShown));
 }
 
-void Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement(Link* self, Game_OfferWallPlacement_t*, const ZentuMethod*)
+void Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement(Link* self, Game_OfferWallPlacement_t*,
+                                                                 const ZentuMethod*)
 {
     OfferWallMuteMusic(self, false);
     Call_Game_OfferWallSdk_RequestCurrencyBalance();
@@ -259,7 +287,8 @@ void Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement(Link* self, Gam
 
 void Game_OfferWallLink_OnEarnedCurrency_String_Int32(Link* self, ManagedString*, int32_t amount_, const ZentuMethod*)
 {
-    OfferWallNotice(self, Call_System_String_Format_String_Object(Localized(kOfferWallEarnedKey), AsObject(Decimal(amount_))));
+    OfferWallNotice(
+        self, Call_System_String_Format_String_Object(Localized(kOfferWallEarnedKey), AsObject(Decimal(amount_))));
     const int64_t gems = static_cast<int64_t>(Call_Game_GameState_get_Gems()) + amount_;
     // A sum beyond the premium currency's range would wrap to a negative count: nothing is added then.
     if (gems > INT32_MAX || gems < INT32_MIN)
@@ -272,7 +301,10 @@ void Game_OfferWallLink_OnEarnedCurrency_String_Int32(Link* self, ManagedString*
         SendTo(kOfferWallMenuObject, kOfferWallGemsMessage);
 }
 
-void Game_OfferWallLink_OnBalanceResponse_String_Int32(Link* self, ManagedString*, int32_t, const ZentuMethod*) { OfferWallBusy(self, false); }
+void Game_OfferWallLink_OnBalanceResponse_String_Int32(Link* self, ManagedString*, int32_t, const ZentuMethod*)
+{
+    OfferWallBusy(self, false);
+}
 
 void Game_OfferWallLink_OnBalanceFailure_String(Link* self, ManagedString* error_, const ZentuMethod*)
 {

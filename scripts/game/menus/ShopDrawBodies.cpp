@@ -36,9 +36,15 @@ constexpr int32_t kShopDrawPauseState = 12;
 constexpr int32_t kShopDrawRevealState = 20;
 constexpr int32_t kShopDrawFinishState = 40;
 
-ManagedObject* ShopDrawBoxFloat(float value) { return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value); }
+ManagedObject* ShopDrawBoxFloat(float value)
+{
+    return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
+}
 
-void ShopDrawSetSprite(Game_AtlasSprite_t* sprite, ManagedString* name) { Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name); }
+void ShopDrawSetSprite(Game_AtlasSprite_t* sprite, ManagedString* name)
+{
+    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name);
+}
 
 void ShopDrawShowControls(ShopPopup* self, bool shown)
 {
@@ -66,9 +72,11 @@ void ShopDrawPrepareSlot(ShopPopup* self, int32_t i, ManagedString* badgeText)
     game::SetLabelText(game::flow::LabelOn(badge), badgeText);
 
     GameObject* slot = ShopSlotObject(self, i);
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(slot)),
-                                                                      VornaEngine_Vector3_t{0.0f, kShopDrawFlyStartY, 0.0f});
-    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ShopPanelOn(slot))), 0.0f);
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(slot)),
+        VornaEngine_Vector3_t{0.0f, kShopDrawFlyStartY, 0.0f});
+    CallVirtual_Game_RectBase_set_alpha_Single(
+        zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ShopPanelOn(slot))), 0.0f);
     auto* button = Component<Game_ButtonMessage_t>(slot);
     zentu::gen::NotNull(button)->intArg1 = i;
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(slot)), false);
@@ -81,7 +89,8 @@ ManagedArray* ShopDrawRollTwelve()
     for (int32_t i = 0; i < kShopDrawSlots; ++i)
     {
         At<int32_t>(items, i) = Call_Game_RandomDropRoller_RollRewardItem();
-        Log(Concat({Text(kShopDrawDrawLogLabel), Decimal(i), Text(kShopDrawDrawLogMiddle), Decimal(At<int32_t>(items, i))}));
+        Log(Concat(
+            {Text(kShopDrawDrawLogLabel), Decimal(i), Text(kShopDrawDrawLogMiddle), Decimal(At<int32_t>(items, i))}));
     }
     Game_ItemTable_t* table = zentu::gen::NotNull(Call_Game_ItemTable_get_Instance());
     int32_t candidates[kShopDrawSlots];
@@ -93,7 +102,8 @@ ManagedArray* ShopDrawRollTwelve()
     {
         const int32_t raised = candidates[Call_VornaEngine_Random_Range_Int32_Int32(0, count)];
         At<int32_t>(items, raised) += 100;
-        Log(Concat({Text(kShopDrawDrawLogLabel), Decimal(raised), Text(kShopDrawRaisedLogMiddle), Decimal(At<int32_t>(items, raised))}));
+        Log(Concat({Text(kShopDrawDrawLogLabel), Decimal(raised), Text(kShopDrawRaisedLogMiddle),
+                    Decimal(At<int32_t>(items, raised))}));
     }
     return items;
 }
@@ -112,22 +122,25 @@ void ShopDrawFlyIn(ShopPopup* self, int32_t m)
     At<ManagedObject*>(pairs, 7) = AsObject(Text(kShopDrawFlyNameValue));
     At<ManagedObject*>(pairs, 8) = AsObject(Text("time"));
     At<ManagedObject*>(pairs, 9) = ShopDrawBoxFloat(kShopDrawFlyTime);
-    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(slot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        slot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
     Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(slot, kShopDrawFlyTime, 1.0f);
 }
 
 void ShopDrawReveal(ShopPopup* self, int32_t r)
 {
     const int32_t itemId = At<int32_t>(self->slotItemIds, r);
-    const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
-    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
+    const Game_ItemRecord_t record =
+        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetItemGradeColor_Int32(
+        zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
     Game_UILabel_t* name = game::flow::LabelOn(ShopSlotPart(self, r, kShopNameSuffix));
     game::SetLabelText(name, record.name);
     SetWidgetColor(name, colour);
     GameObject* iconObject = ShopSlotPart(self, r, kShopIconSuffix);
     ShopDrawSetSprite(SpriteOn(iconObject), record.icon);
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(iconObject),
-                                                                   VornaEngine_Vector3_t{1.0f, 1.0f, 0.0f});
+                                                                  VornaEngine_Vector3_t{1.0f, 1.0f, 0.0f});
     Game_UILabel_t* grade = game::flow::LabelOn(ShopSlotPart(self, r, kShopGradeSuffix));
     SetWidgetColor(grade, colour);
     SetShown(ShopSlotPart(self, r, kShopRevealedSuffix), true);
@@ -176,7 +189,8 @@ bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_
         self->slotItemIds = items;
         self->slotRowIds = NewArray(zentu::gen::kType_System_Int32, kShopDrawSlots);
         for (int32_t i = 0; i < kShopDrawSlots; ++i)
-            At<int32_t>(self->slotRowIds, i) = Call_Game_GameState_AddItem_Int32_Boolean_Int32(state, At<int32_t>(items, i), false, 1);
+            At<int32_t>(self->slotRowIds, i) =
+                Call_Game_GameState_AddItem_Int32_Boolean_Int32(state, At<int32_t>(items, i), false, 1);
         Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice);
         if (game::flow::InScene(kShopHubScene))
         {
@@ -207,7 +221,8 @@ bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_
     {
         game::SetLabelText(LabelAt(self->multiDrawPanel, kShopGridResultLabel), Localized(kShopDrawFinishedKey));
         for (int32_t i = 0; i < kShopDrawSlots; ++i)
-            Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(ShopSlotObject(self, i))), true);
+            Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(ShopSlotObject(self, i))),
+                                                          true);
         ShopDrawShowControls(self, true);
         self->drawRunning = false;
         return zentu::gen::Yield(it, kShopDrawFinishState + 1, nullptr);
@@ -216,8 +231,8 @@ bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_
 }
 } // namespace
 
-bool Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_t* it,
-                                                                           const ZentuMethod*)
+bool Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_MoveNext(
+    Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     // A step that throws ends the draw: the guard is released with it, or every later draw would be refused
     // as one already running for the rest of the run (the popup lives on over every scene).

@@ -27,12 +27,17 @@ constexpr const char* kShopGridBSoldMiddle = " ";
 constexpr const char* kShopGridBSoldEnd = " G";
 constexpr const char* kShopGridBPlainNumber = "{0}";
 
-int32_t ShopGridSlotCount(ShopPopup* self) { return static_cast<int32_t>(zentu::gen::NotNull(self->slotRowIds)->length); }
+int32_t ShopGridSlotCount(ShopPopup* self)
+{
+    return static_cast<int32_t>(zentu::gen::NotNull(self->slotRowIds)->length);
+}
 
 ManagedString* ShopGridSoldText(int64_t gold)
 {
-    return Concat({Localized(kShopSoldKey), Text(kShopGridBSoldMiddle), Call_System_String_Format_String_Object(Text(kShopGridBPlainNumber), BoxInt(static_cast<int32_t>(gold))),
-                   Text(kShopGridBSoldEnd)});
+    return Concat(
+        {Localized(kShopSoldKey), Text(kShopGridBSoldMiddle),
+         Call_System_String_Format_String_Object(Text(kShopGridBPlainNumber), BoxInt(static_cast<int32_t>(gold))),
+         Text(kShopGridBSoldEnd)});
 }
 
 // The sale's gold for one owned copy, its row removed; 0 when the copy is no longer owned.
@@ -42,7 +47,8 @@ int32_t ShopGridSellCopy(int32_t rowId, int32_t itemId)
         return 0;
     const int32_t level = Call_Game_TableQuery_GetOwnedItemIntB_Int32_Int32(rowId, itemId);
     Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(rowId, itemId);
-    return Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId, level);
+    return Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()),
+                                                              itemId, level);
 }
 
 void ShopGridAfterSale()
@@ -67,7 +73,9 @@ GameObject* ShopGridSellQuestion(ShopPopup* self) { return ChildAt(self->shopWin
 
 using namespace shop_grid_bodies;
 
-void Game_MenuPopupController_OnSlotPressed_System_Collections_ArrayList(ShopPopup* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
+void Game_MenuPopupController_OnSlotPressed_System_Collections_ArrayList(ShopPopup* self,
+                                                                         System_Collections_ArrayList_t* args_,
+                                                                         const ZentuMethod*)
 {
     const int32_t slot = ArgumentInt(args_, 1);
     if (slot < 0 || self->saleRunning)
@@ -82,13 +90,16 @@ void Game_MenuPopupController_OnSlotPressed_System_Collections_ArrayList(ShopPop
         return;
     }
     self->selectedSlot = slot;
-    Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, At<int32_t>(self->slotRowIds, slot), At<int32_t>(self->slotItemIds, slot));
+    Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, At<int32_t>(self->slotRowIds, slot),
+                                                              At<int32_t>(self->slotItemIds, slot));
     SetShown(self->itemDetailPanel, true);
 }
 
 // The browse target: the filled slot nearest to selected + step, at it or beyond it in the step's
 // direction; with none there nothing changes.
-void Game_MenuPopupController_OnBrowsePressed_System_Collections_ArrayList(ShopPopup* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
+void Game_MenuPopupController_OnBrowsePressed_System_Collections_ArrayList(ShopPopup* self,
+                                                                           System_Collections_ArrayList_t* args_,
+                                                                           const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t step = ArgumentInt(args_, 1);
@@ -111,7 +122,8 @@ void Game_MenuPopupController_OnBrowsePressed_System_Collections_ArrayList(ShopP
     if (chosen < 0)
         return;
     self->selectedSlot = chosen;
-    Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, At<int32_t>(self->slotRowIds, chosen), At<int32_t>(self->slotItemIds, chosen));
+    Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, At<int32_t>(self->slotRowIds, chosen),
+                                                              At<int32_t>(self->slotItemIds, chosen));
 }
 
 void Game_MenuPopupController_SellShownItem(ShopPopup* self, const ZentuMethod*)
@@ -164,7 +176,8 @@ void Game_MenuPopupController_OnMarkPressed(ShopPopup* self, const ZentuMethod*)
     for (int32_t i = 0; i < kShopGridBGridSlots; ++i)
     {
         const bool sellable = !ShopIsEquippedRow(At<int32_t>(self->slotRowIds, i), At<int32_t>(self->slotItemIds, i)) &&
-                              CallVirtual_Game_RectBase_get_alpha(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(ShopPanelOn(slots[i])))) == 1.0f &&
+                              CallVirtual_Game_RectBase_get_alpha(reinterpret_cast<Game_RectBase_t*>(
+                                  zentu::gen::NotNull(ShopPanelOn(slots[i])))) == 1.0f &&
                               !ActiveInHierarchy(ChildAt(slots[i], kShopFlagChild));
         if (sellable)
             SetShown(ChildAt(slots[i], kShopMarkChild), true);
@@ -184,8 +197,8 @@ void Game_MenuPopupController_EndMarkMode(ShopPopup* self, const ZentuMethod*)
 
 // The sale's states: 0 the start; 1 + i slot i reached (after the wait of a sold slot before it); 13 the
 // payment of the running total (`saleTotal`) and the refresh; 14 the end.
-bool Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator_t* it,
-                                                                           const ZentuMethod*)
+bool Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator_MoveNext(
+    Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
     int32_t state = it->m_State;
@@ -232,7 +245,8 @@ bool Game_MenuPopupController_U3CSellMarkedSequenceU3Ec_Iterator_MoveNext(Game_M
     return zentu::gen::Finish(it);
 }
 
-bool Game_MenuPopupController_U3CShowSkillHintU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CShowSkillHintU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MenuPopupController_U3CShowSkillHintU3Ec_Iterator_MoveNext(
+    Game_MenuPopupController_U3CShowSkillHintU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
     if (it->m_State != 0)

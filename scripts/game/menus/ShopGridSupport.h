@@ -111,10 +111,7 @@ inline GameObject* ShopSlotPart(ShopPopup* self, int32_t slot, const char* suffi
 {
     return ChildAt(self->multiDrawPanel, Numbered(kShopSlotPrefix, slot + 1, suffix).c_str());
 }
-inline Game_Panel_t* ShopPanelOn(GameObject* holder)
-{
-    return Component<Game_Panel_t>(zentu::gen::NotNull(holder));
-}
+inline Game_Panel_t* ShopPanelOn(GameObject* holder) { return Component<Game_Panel_t>(zentu::gen::NotNull(holder)); }
 inline VornaEngine_Collider_t* ShopColliderOf(GameObject* holder)
 {
     return Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
@@ -124,12 +121,16 @@ inline VornaEngine_Collider_t* ShopColliderOf(GameObject* holder)
 inline void ShopHideSlot(ShopPopup* self, int32_t slot)
 {
     GameObject* object = ShopSlotObject(self, slot);
-    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ShopPanelOn(object))), 0.0f);
+    CallVirtual_Game_RectBase_set_alpha_Single(
+        zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ShopPanelOn(object))), 0.0f);
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(object)), false);
     SetShown(ShopSlotPart(self, slot, kShopMarkSuffix), false);
 }
 
-inline void ShopToSceneFlow(const char* message, zentu::vm::ManagedObject* argument) { SendTo(kSceneFlowObjectName, message, argument); }
+inline void ShopToSceneFlow(const char* message, zentu::vm::ManagedObject* argument)
+{
+    SendTo(kSceneFlowObjectName, message, argument);
+}
 inline void ShopTell(ManagedString* text) { SendNotice(text); }
 // The menu scene's object, found again for each message.
 inline void ShopToMenu(const char* message) { SendTo(kShopMenuObject, message); }

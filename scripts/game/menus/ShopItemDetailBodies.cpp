@@ -25,7 +25,8 @@ constexpr int32_t kShopDetailFlagEndState = 2;
 
 using namespace shop_item_detail;
 
-void Game_MenuPopupController_ShowItemDetails_Int32_Int32(ShopPopup* self, int32_t rowId_, int32_t itemId_, const ZentuMethod*)
+void Game_MenuPopupController_ShowItemDetails_Int32_Int32(ShopPopup* self, int32_t rowId_, int32_t itemId_,
+                                                          const ZentuMethod*)
 {
     GameObject* panel = self->itemDetailPanel;
     self->detailRowId = rowId_;
@@ -41,7 +42,8 @@ void Game_MenuPopupController_ShowItemDetails_Int32_Int32(ShopPopup* self, int32
 
     SetShown(ChildAt(panel, kDetailFlagTogglePath), true);
     const bool flag = Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(rowId_, itemId_);
-    item_detail::SetDetailSprite(SpriteOn(ChildAt(panel, kDetailFlagSpritePath)), Text(flag ? kFlagOnSprite : kFlagOffSprite));
+    item_detail::SetDetailSprite(SpriteOn(ChildAt(panel, kDetailFlagSpritePath)),
+                                 Text(flag ? kFlagOnSprite : kFlagOffSprite));
     GameObject* flagMarker = ChildAt(panel, kDetailFlagMarkerPath);
     SetShown(flagMarker, flag);
     GameObject* equippedMarker = ChildAt(panel, kDetailEquippedPath);
@@ -54,8 +56,8 @@ void Game_MenuPopupController_ShowItemDetails_Int32_Int32(ShopPopup* self, int32
         SetShown(equippedMarker, false);
 }
 
-bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_t* it,
-                                                                               const ZentuMethod*)
+bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(
+    Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
     switch (it->m_State)
@@ -64,7 +66,8 @@ bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(Ga
     {
         game::flow::PlayClick();
         ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
-        Game_AtlasSprite_t* sprite = zentu::gen::NotNull(SpriteOn(ChildAt(self->itemDetailPanel, kDetailFlagSpritePath)));
+        Game_AtlasSprite_t* sprite =
+            zentu::gen::NotNull(SpriteOn(ChildAt(self->itemDetailPanel, kDetailFlagSpritePath)));
         GameObject* marker = ChildAt(self->itemDetailPanel, kDetailFlagMarkerPath);
         GameObject* badge = ShopSlotPart(self, self->selectedSlot, kShopFlagBadgeSuffix);
         GameObject* equippedBadge = ShopSlotPart(self, self->selectedSlot, kShopEquippedBadgeSuffix);
@@ -100,23 +103,26 @@ bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(Ga
         ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
         ShopTell(Localized(it->m_State == kShopDetailFlagOffState ? kFlagOffMessageKey : kFlagOnMessageKey));
         return zentu::gen::Yield(it, kShopDetailFlagEndState, nullptr);
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }
 
-bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_t* it,
-                                                                          const ZentuMethod*)
+bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(
+    Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     game::flow::PlayClick();
-    const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->detailItemId);
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()),
-                                                                          Call_Game_GameState_get_Experience());
+    const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(
+        zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->detailItemId);
+    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(
+        zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), Call_Game_GameState_get_Experience());
     if (level < record.panelNumber)
     {
-        ShopTell(Call_System_String_Format_String_Object(Localized(kRequiredLevelMessageKey), BoxInt(record.panelNumber)));
+        ShopTell(
+            Call_System_String_Format_String_Object(Localized(kRequiredLevelMessageKey), BoxInt(record.panelNumber)));
         return zentu::gen::Finish(it);
     }
     const bool inMenu = game::flow::InScene(kShopHubScene);
@@ -126,8 +132,9 @@ bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(Game_Me
         ShopToMenu(kShopEquipMessageA);
         ShopToMenu(kShopEquipMessageB);
     }
-    Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->detailRowId, self->detailItemId, self->detailLevel,
-                                                               Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(self->detailRowId, self->detailItemId, 2));
+    Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(
+        self->detailRowId, self->detailItemId, self->detailLevel,
+        Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(self->detailRowId, self->detailItemId, 2));
     if (inMenu)
     {
         ShopToMenu(kShopItemListMessage, true);
@@ -150,7 +157,8 @@ bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(Game_Me
             else
             {
                 SetShown(equippedBadge, false);
-                SetShown(flagBadge, SameText(Call_Game_TableQuery_GetOwnedItemTextB_Int32_Int32(rowId, itemId), YesValue()));
+                SetShown(flagBadge,
+                         SameText(Call_Game_TableQuery_GetOwnedItemTextB_Int32_Int32(rowId, itemId), YesValue()));
             }
         }
     return zentu::gen::Yield(it, 1, nullptr);

@@ -27,15 +27,20 @@ struct ShopMaterialHeld
     int64_t total = 0;
     bool oneRowEnough = false;
 };
-int32_t ShopUpgradeStackNumber(ManagedString* text) { return text == nullptr ? 0 : Call_System_Int32_Parse_String(text); }
+int32_t ShopUpgradeStackNumber(ManagedString* text)
+{
+    return text == nullptr ? 0 : Call_System_Int32_Parse_String(text);
+}
 ShopMaterialHeld ShopUpgradeHeldMaterial(int32_t material, int32_t need)
 {
     System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_GetCachedTableKind9());
     ShopMaterialHeld held;
-    auto* entries = reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
+    auto* entries =
+        reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
-        Game_TableRecord_t* row = zentu::gen::NotNull(Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
+        Game_TableRecord_t* row = zentu::gen::NotNull(
+            Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
         if (ShopUpgradeStackNumber(row->Column3) != material)
             continue;
         const int32_t count = ShopUpgradeStackNumber(row->Count);
@@ -46,10 +51,14 @@ ShopMaterialHeld ShopUpgradeHeldMaterial(int32_t material, int32_t need)
     return held;
 }
 
-ManagedString* ShopUpgradeMaterialName(int32_t material) { return Localized(Numbered(kShopMaterialNamePrefix, material).c_str()); }
+ManagedString* ShopUpgradeMaterialName(int32_t material)
+{
+    return Localized(Numbered(kShopMaterialNamePrefix, material).c_str());
+}
 ManagedString* ShopUpgradeNeedText(int32_t material, int32_t need)
 {
-    return Concat({ShopUpgradeMaterialName(material), Decimal(need), Text(kShopSeparator), Localized(Numbered(kShopMaterialUnitPrefix, material).c_str())});
+    return Concat({ShopUpgradeMaterialName(material), Decimal(need), Text(kShopSeparator),
+                   Localized(Numbered(kShopMaterialUnitPrefix, material).c_str())});
 }
 
 void ShopUpgradeClearPending(ShopPopup* self)
@@ -66,8 +75,8 @@ using namespace shop_item_upgrade;
 
 // States: 0 the cap hand-over, the gold check, or the level raised and paid for; 1 after the wait the
 // indicator off; 2 the refresh; 3 the end.
-bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_t* it,
-                                                                            const ZentuMethod*)
+bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(
+    Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
     switch (it->m_State)
@@ -95,7 +104,8 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(Game_
         ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
         Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - self->detailValue);
         Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->detailRowId, self->detailItemId);
-        ShopTell(Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator), Decimal(int64_t{self->detailLevel} + 1)}));
+        ShopTell(
+            Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator), Decimal(int64_t{self->detailLevel} + 1)}));
         Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, self->detailRowId, self->detailItemId);
         return zentu::gen::Yield(it, 1, game::flow::Wait(kShopUpgradeLevelUpWait));
     }
@@ -114,18 +124,22 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(Game_
             ShopToMenu(kShopGoldMessage);
         }
         return zentu::gen::Yield(it, 3, nullptr);
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }
 
-void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(ShopPopup* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
+void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(ShopPopup* self,
+                                                                               System_Collections_ArrayList_t* args_,
+                                                                               const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t row = ArgumentInt(args_, 0);
     const int32_t item = ArgumentInt(args_, 1);
     const int32_t level = ArgumentInt(args_, 2);
     const int32_t raises = ArgumentInt(args_, 3);
-    const int32_t material = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), item).spriteNumber;
+    const int32_t material =
+        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), item).spriteNumber;
     const int32_t need = kShopCapRaiseMaterialCount;
     ManagedString* needText = ShopUpgradeNeedText(material, need);
     if (!ShopUpgradeHeldMaterial(material, need).oneRowEnough)
@@ -134,8 +148,10 @@ void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(S
         return;
     }
     game::SetLabelText(LabelAt(self->itemActionPanel, kShopCapLine1),
-                         Concat({Text(kShopCapText1), Decimal(level), Text(kShopCapText2), ShopUpgradeMaterialName(material), Text(kShopCapText3), Decimal(int64_t{level} + 5)}));
-    game::SetLabelText(LabelAt(self->itemActionPanel, kShopCapLine2), Call_System_String_Format_String_Object(Localized(kShopMaterialCostKey), AsObject(needText)));
+                       Concat({Text(kShopCapText1), Decimal(level), Text(kShopCapText2),
+                               ShopUpgradeMaterialName(material), Text(kShopCapText3), Decimal(int64_t{level} + 5)}));
+    game::SetLabelText(LabelAt(self->itemActionPanel, kShopCapLine2),
+                       Call_System_String_Format_String_Object(Localized(kShopMaterialCostKey), AsObject(needText)));
     SetShown(self->itemActionPanel, true);
     self->actionArg0 = row;
     self->actionItemId = item;
@@ -146,8 +162,8 @@ void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(S
 // States: 0 the raise and the material taken (nothing pending or too little held: the panel closes and
 // nothing changes); 1000 + the material after the wait: the refresh, the notice and the indicator off;
 // 1 the end.
-bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_t* it,
-                                                                             const ZentuMethod*)
+bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(
+    Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
     switch (it->m_State)
@@ -158,23 +174,27 @@ bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(Game
         SetShown(self->itemActionPanel, false);
         if (self->actionItemId == 0)
             return zentu::gen::Finish(it);
-        const int32_t material =
-            Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->actionItemId).spriteNumber;
+        const int32_t material = Call_Game_ItemTable_GetRecord_Int32(
+                                     zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->actionItemId)
+                                     .spriteNumber;
         const int32_t cost = kShopCapRaiseMaterialCount;
         if (ShopUpgradeHeldMaterial(material, cost).total < cost)
         {
             ShopUpgradeClearPending(self);
-            ShopTell(Call_System_String_Format_String_Object(Localized(kShopMaterialShortKey), AsObject(ShopUpgradeNeedText(material, cost))));
+            ShopTell(Call_System_String_Format_String_Object(Localized(kShopMaterialShortKey),
+                                                             AsObject(ShopUpgradeNeedText(material, cost))));
             return zentu::gen::Finish(it);
         }
         ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
         Call_Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(self->actionArg0, self->actionItemId);
         // The stack table's text rewritten with every row of the material reduced by the cost.
         Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-        System_Collections_ArrayList_t* rewritten = Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
-            Call_Game_GameState_LoadSavedTable_Int32(state, 9), material, Text(""), -cost);
+        System_Collections_ArrayList_t* rewritten =
+            Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
+                Call_Game_GameState_LoadSavedTable_Int32(state, 9), material, Text(""), -cost);
         Call_Game_GameState_StoreSavedTable_String_Int32(
-            state, reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(rewritten, 0)), 9);
+            state,
+            reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(rewritten, 0)), 9);
         // Used up: a second start of the sequence finds nothing pending.
         self->actionArg0 = 0;
         self->actionItemId = 0;
@@ -205,7 +225,8 @@ bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(Game
             SendTo(kShopStageObject, kShopStageItemListMessage);
             SendTo(kShopStageObject, kShopStageCapRaiseMessage);
         }
-        ShopTell(Concat({Text(kShopCapDoneText1), ShopUpgradeMaterialName(material), Text(kShopCapDoneText2), Decimal(int64_t{self->actionArg2} + 5)}));
+        ShopTell(Concat({Text(kShopCapDoneText1), ShopUpgradeMaterialName(material), Text(kShopCapDoneText2),
+                         Decimal(int64_t{self->actionArg2} + 5)}));
         ShopUpgradeClearPending(self);
         ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
         return zentu::gen::Yield(it, 1, nullptr);

@@ -43,19 +43,23 @@ bool TakePaidPurchase(MenuPopup* self)
     return true;
 }
 
-void PayGems(MenuPopup* self) { Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice); }
+void PayGems(MenuPopup* self)
+{
+    Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice);
+}
 
 void RequestVideo(MenuPopup* self, int32_t rewardType)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(self), Text(kShopBuyVideoRequest),
-                                                         BoxInt(rewardType));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(self),
+                                                          Text(kShopBuyVideoRequest), BoxInt(rewardType));
 }
 
 // The free room of a saved item table kind: the capacity less its rows.
 int32_t FreeRows(int32_t kind)
 {
     Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-    const int32_t rows = Call_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(Call_Game_GameState_LoadSavedTable_Int32(state, kind)));
+    const int32_t rows = Call_System_Collections_Hashtable_get_Count(
+        zentu::gen::NotNull(Call_Game_GameState_LoadSavedTable_Int32(state, kind)));
     return Statics_Game_GameState()->InventoryCapacity - rows;
 }
 
@@ -63,7 +67,8 @@ int32_t FreeRows(int32_t kind)
 
 using namespace shop_purchase;
 
-void Game_MenuPopupController_OnGoldOfferPressed_System_Collections_ArrayList(MenuPopup* self, System_Collections_ArrayList_t* values_,
+void Game_MenuPopupController_OnGoldOfferPressed_System_Collections_ArrayList(MenuPopup* self,
+                                                                              System_Collections_ArrayList_t* values_,
                                                                               const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -96,7 +101,8 @@ void Game_MenuPopupController_OnGoldOfferPressed_System_Collections_ArrayList(Me
     ShopAsk(self);
 }
 
-void Game_MenuPopupController_OnEnergyOfferPressed_System_Collections_ArrayList(MenuPopup* self, System_Collections_ArrayList_t* values_,
+void Game_MenuPopupController_OnEnergyOfferPressed_System_Collections_ArrayList(MenuPopup* self,
+                                                                                System_Collections_ArrayList_t* values_,
                                                                                 const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -130,7 +136,8 @@ void Game_MenuPopupController_OnEnergyOfferPressed_System_Collections_ArrayList(
     ShopAsk(self);
 }
 
-void Game_MenuPopupController_OnDrawOptionPressed_System_Collections_ArrayList(MenuPopup* self, System_Collections_ArrayList_t* values_,
+void Game_MenuPopupController_OnDrawOptionPressed_System_Collections_ArrayList(MenuPopup* self,
+                                                                               System_Collections_ArrayList_t* values_,
                                                                                const ZentuMethod*)
 {
     const int32_t option = ShopButtonCode(values_);
@@ -299,13 +306,20 @@ void Game_MenuPopupController_GrantFreeEnergy(MenuPopup* self, const ZentuMethod
     SetShown(self->confirmPanel, false);
 }
 
-void Game_MenuPopupController_GrantAdReward1(MenuPopup* self, const ZentuMethod*) { Call_Game_MenuPopupController_GrantFreeGold(self); }
-void Game_MenuPopupController_GrantAdReward2(MenuPopup* self, const ZentuMethod*) { Call_Game_MenuPopupController_GrantFreeEnergy(self); }
+void Game_MenuPopupController_GrantAdReward1(MenuPopup* self, const ZentuMethod*)
+{
+    Call_Game_MenuPopupController_GrantFreeGold(self);
+}
+void Game_MenuPopupController_GrantAdReward2(MenuPopup* self, const ZentuMethod*)
+{
+    Call_Game_MenuPopupController_GrantFreeEnergy(self);
+}
 
 void Game_MenuPopupController_ShowShortageNotice_Int32(MenuPopup* self, int32_t notice_, const ZentuMethod*)
 {
     self->noticeReturnTab = notice_;
-    game::SetLabelText(LabelAt(self->noticePanel, "Message"), Localized(Numbered(kShopNoticeKeyPrefix, notice_).c_str()));
+    game::SetLabelText(LabelAt(self->noticePanel, "Message"),
+                       Localized(Numbered(kShopNoticeKeyPrefix, notice_).c_str()));
     SetShown(self->noticePanel, true);
 }
 

@@ -35,26 +35,30 @@ void StepRow(MenuPopup* self, System_Collections_ArrayList_t* values, int32_t di
 
 using namespace shop_quantity;
 
-void Game_MenuPopupController_OnRowPlusPressed_System_Collections_ArrayList(MenuPopup* self, System_Collections_ArrayList_t* values_,
+void Game_MenuPopupController_OnRowPlusPressed_System_Collections_ArrayList(MenuPopup* self,
+                                                                            System_Collections_ArrayList_t* values_,
                                                                             const ZentuMethod*)
 {
     StepRow(self, values_, 1);
 }
 
-void Game_MenuPopupController_OnRowMinusPressed_System_Collections_ArrayList(MenuPopup* self, System_Collections_ArrayList_t* values_,
+void Game_MenuPopupController_OnRowMinusPressed_System_Collections_ArrayList(MenuPopup* self,
+                                                                             System_Collections_ArrayList_t* values_,
                                                                              const ZentuMethod*)
 {
     StepRow(self, values_, -1);
 }
 
-void Game_MenuPopupController_OnRowBuyPressed_System_Collections_ArrayList(MenuPopup* self, System_Collections_ArrayList_t* values_,
+void Game_MenuPopupController_OnRowBuyPressed_System_Collections_ArrayList(MenuPopup* self,
+                                                                           System_Collections_ArrayList_t* values_,
                                                                            const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t row = ShopButtonCode(values_);
     if (row < 0)
         return;
-    self->pendingPrice = Call_System_Int32_Parse_String(game::LabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row)));
+    self->pendingPrice = Call_System_Int32_Parse_String(
+        game::LabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row)));
     self->pendingAmount = At<int32_t>(zentu::gen::NotNull(self->quantities), row);
     self->pendingRow = row;
     if (self->pendingPrice < 1)
@@ -80,7 +84,8 @@ void Game_MenuPopupController_ConfirmRowPurchase(MenuPopup* self, const ZentuMet
     if (row < 0 || row >= self->quantityRowCount)
         return;
     if (row == 2)
-        Call_Game_GameState_set_RewardType10Count_Int32(self->pendingAmount + Call_Game_GameState_get_RewardType10Count());
+        Call_Game_GameState_set_RewardType10Count_Int32(self->pendingAmount +
+                                                        Call_Game_GameState_get_RewardType10Count());
     else if (row == 1)
         Call_Game_ExpiryTimers_ExtendTimer3_Int32(self->pendingAmount);
     else

@@ -46,7 +46,9 @@ GameObject* TabPage(MenuPopup* self, int32_t tab)
 void SetTabAlpha(MenuPopup* self, int32_t tab, float alpha)
 {
     CallVirtual_Game_RectBase_set_alpha_Single(
-        zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(At<Game_AtlasSprite_t*>(zentu::gen::NotNull(self->tabButtons), tab))), alpha);
+        zentu::gen::NotNull(
+            reinterpret_cast<Game_RectBase_t*>(At<Game_AtlasSprite_t*>(zentu::gen::NotNull(self->tabButtons), tab))),
+        alpha);
 }
 
 // The remaining time as "<total hours>:<mm>:<ss>", or the expired text once any part is negative.
@@ -57,7 +59,8 @@ ManagedString* RemainingText(System_TimeSpan_t span)
     const int32_t seconds = Call_System_TimeSpan_get_Seconds(&span);
     if ((hours | minutes | seconds) < 0)
         return Text(kShopNavExpiredText);
-    return Call_System_String_Format_String_Object_Object_Object(Text(kShopNavRemainingFormat), BoxInt(hours), BoxInt(minutes), BoxInt(seconds));
+    return Call_System_String_Format_String_Object_Object_Object(Text(kShopNavRemainingFormat), BoxInt(hours),
+                                                                 BoxInt(minutes), BoxInt(seconds));
 }
 
 void ClearRows(MenuPopup* self)
@@ -138,7 +141,8 @@ void Game_MenuPopupController_OpenShop_Int32(MenuPopup* self, int32_t tab_, cons
     ShopShowRewardCount(self);
 }
 
-void Game_MenuPopupController_OnTabPressed_System_Collections_ArrayList(MenuPopup* self, System_Collections_ArrayList_t* values_,
+void Game_MenuPopupController_OnTabPressed_System_Collections_ArrayList(MenuPopup* self,
+                                                                        System_Collections_ArrayList_t* values_,
                                                                         const ZentuMethod*)
 {
     const int32_t tab = ShopButtonCode(values_);
@@ -185,7 +189,10 @@ void Game_MenuPopupController_CloseSingleDrawPanel(MenuPopup* self, const ZentuM
     SetShown(self->singleDrawPanel, false);
 }
 
-void Game_MenuPopupController_CloseItemDetails(MenuPopup* self, const ZentuMethod*) { SetShown(self->itemDetailPanel, false); }
+void Game_MenuPopupController_CloseItemDetails(MenuPopup* self, const ZentuMethod*)
+{
+    SetShown(self->itemDetailPanel, false);
+}
 
 void Game_MenuPopupController_CloseItemCapPanel(MenuPopup* self, const ZentuMethod*)
 {

@@ -78,14 +78,16 @@ inline bool ShopRefreshStageScreen()
 // The reward-count label of tab 4: its prefix and the game state's count.
 inline void ShopShowRewardCount(MenuPopup* self)
 {
-    game::SetLabelText(self->rewardCountLabel, Concat({Localized(kShopRewardCountKey), Decimal(Call_Game_GameState_get_RewardType10Count())}));
+    game::SetLabelText(self->rewardCountLabel,
+                       Concat({Localized(kShopRewardCountKey), Decimal(Call_Game_GameState_get_RewardType10Count())}));
 }
 
 // The purchase's line in the log, with the balances it leaves: "Shop: <what>; gems <n>, gold <n>, energy <n>".
 inline void ShopLogPurchase(const char* what)
 {
     Log(Concat({Text("Shop: "), Text(what), Text("; gems "), Decimal(Call_Game_GameState_get_Gems()), Text(", gold "),
-                Decimal(Call_Game_GameState_get_Gold()), Text(", energy "), Decimal(Call_Game_GameState_get_Energy())}));
+                Decimal(Call_Game_GameState_get_Gold()), Text(", energy "),
+                Decimal(Call_Game_GameState_get_Energy())}));
 }
 
 } // namespace game::menus::shop_window

@@ -15,7 +15,8 @@ void Game_MenuScreenControllerC_ShowItemDetail(Game_MenuScreenControllerC_t* sel
     GameObject* panel = self->itemDetailPanel;
     GameObject* equippedMarker = ChildAt(panel, kDetailEquippedPath);
     self->selectedAtMaxLevel = false;
-    const item_detail::DetailFill fill = item_detail::FillItemDetail(panel, self->selectedRowId, self->selectedItemId, self->selectedLevel);
+    const item_detail::DetailFill fill =
+        item_detail::FillItemDetail(panel, self->selectedRowId, self->selectedItemId, self->selectedLevel);
     self->upgradePrice = fill.price;
     self->selectedAtMaxLevel = fill.atCap;
 

@@ -21,7 +21,8 @@ ManagedString* TextAt(System_Collections_ArrayList_t* args, int32_t index)
 {
     ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), index);
     if (value != nullptr && value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String))
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("The selection's equipped text is not a text."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewInvalidCast("The selection's equipped text is not a text."));
     return reinterpret_cast<ManagedString*>(value);
 }
 
@@ -43,7 +44,9 @@ void Game_MenuScreenControllerC_CloseItemList(Controller* self, const ZentuMetho
     SetShown(self->itemListPanel, false);
 }
 
-void Game_MenuScreenControllerC_SelectItem_System_Collections_ArrayList(Controller* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
+void Game_MenuScreenControllerC_SelectItem_System_Collections_ArrayList(Controller* self,
+                                                                        System_Collections_ArrayList_t* args_,
+                                                                        const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t row = ArgumentInt(args_, 1);
@@ -103,12 +106,13 @@ void Game_MenuScreenControllerC_ConfirmSell(Controller* self, const ZentuMethod*
         return;
     }
     Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(self->selectedRowId, self->selectedItemId);
-    const int32_t price =
-        Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), self->selectedItemId, self->selectedLevel);
+    const int32_t price = Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(
+        zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), self->selectedItemId, self->selectedLevel);
     Call_Game_MenuScreenControllerC_ClearItemList(self);
     Call_Game_MenuScreenControllerC_BuildItemList(self);
     Call_Game_GameState_set_Gold_Int32(price + Call_Game_GameState_get_Gold());
     SetShown(self->itemDetailPanel, false);
     SetShown(self->itemExtraPanel, false);
-    StageNotice(self, Concat({Localized(kSoldNoticeKey), Text(kSoldNoticeMiddle), Decimal(price), Text(kSoldNoticeEnd)}));
+    StageNotice(self,
+                Concat({Localized(kSoldNoticeKey), Text(kSoldNoticeMiddle), Decimal(price), Text(kSoldNoticeEnd)}));
 }

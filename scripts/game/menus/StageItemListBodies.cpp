@@ -18,7 +18,10 @@ using Controller = Game_MenuScreenControllerC_t;
 // The base library's decimal conversion: a null text is 0, an empty or malformed one raises FormatException.
 int32_t ToInt(ManagedString* text) { return Call_System_Convert_ToInt32_String(text); }
 
-Game_Grid_t* GridOf(GameObject* list) { return zentu::gen::NotNull(Component<Game_Grid_t>(ChildAt(list, kListGridPath))); }
+Game_Grid_t* GridOf(GameObject* list)
+{
+    return zentu::gen::NotNull(Component<Game_Grid_t>(ChildAt(list, kListGridPath)));
+}
 
 void FillEntry(GameObject* entry, Game_TableRecord_t* row)
 {
@@ -29,13 +32,17 @@ void FillEntry(GameObject* entry, Game_TableRecord_t* row)
     ManagedString* raisesText = row->Column6;
     ManagedString* flagText = row->Column34;
     const int32_t itemId = ToInt(itemText);
-    const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+    const Game_ItemRecord_t item =
+        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
 
     Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
     game::SetLabelText(name, item.name);
-    SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId));
-    game::SetLabelText(LabelAt(entry, kEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ToInt(levelText))));
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryIconPath))), item.icon);
+    SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(
+                             zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId));
+    game::SetLabelText(LabelAt(entry, kEntryLevelPath),
+                       Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ToInt(levelText))));
+    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryIconPath))),
+                                                item.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kEntryTintPath)), 0.65f, 0.65f, 0.65f, 1.0f);
     Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryMaterialPath))),
                                                 Text(Numbered(kMaterialSpritePrefix, item.spriteNumber)));
@@ -65,7 +72,8 @@ using namespace stage_item_list;
 void Game_MenuScreenControllerC_ClearItemList(Controller* self, const ZentuMethod*)
 {
     for (int32_t i = 0; i < self->listEntryCount; ++i)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->listEntries, i)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->listEntries, i)));
     Call_VornaEngine_Transform_DetachChildren(Call_VornaEngine_Component_get_transform(
         reinterpret_cast<VornaEngine_Component_t*>(GridOf(FindObject(kListPanelName)))));
 }
@@ -80,17 +88,18 @@ void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMetho
     VornaEngine_Transform_t* gridTransform = TransformOf(gridObject);
 
     GameObject* prefab = zentu::gen::NotNull(self->listEntryPrefab);
-    Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(prefab)), true);
+    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(Component<VornaEngine_Collider_t>(prefab)), true);
 
     int32_t i = 0;
     auto* entries = reinterpret_cast<ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
-        Game_TableRecord_t* row = zentu::gen::NotNull(Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
+        Game_TableRecord_t* row = zentu::gen::NotNull(
+            Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
         GameObject* entry = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                reinterpret_cast<VornaEngine_Object_t*>(prefab), VornaEngine_Vector3_t{0, 0, 0}, Call_VornaEngine_Quaternion_get_identity())));
+                reinterpret_cast<VornaEngine_Object_t*>(prefab), VornaEngine_Vector3_t{0, 0, 0},
+                Call_VornaEngine_Quaternion_get_identity())));
         At<GameObject*>(self->listEntries, i) = entry;
         SetShown(entry, true);
         VornaEngine_Transform_t* t = TransformOf(entry);

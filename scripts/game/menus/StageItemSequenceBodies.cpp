@@ -19,7 +19,8 @@ using Controller = Game_MenuScreenControllerC_t;
 
 void Indicator(Controller* self, bool on)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kWaitIndicatorMessage), BoxBool(on));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(kWaitIndicatorMessage), BoxBool(on));
 }
 void RebuildList(Controller* self)
 {
@@ -33,8 +34,8 @@ using namespace stage_item_sequences;
 
 // States: 0 the flag switched and stored; after the wait 1 (switched off) or 3 (switched on) the indicator
 // off and that notice; 2 the end. The state number carries the run's choice across the wait.
-bool Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_t* it,
-                                                                                   const ZentuMethod*)
+bool Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     switch (it->m_State)
@@ -43,7 +44,8 @@ bool Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(
     {
         game::flow::PlayClick();
         Indicator(self, true);
-        Game_AtlasSprite_t* sprite = zentu::gen::NotNull(SpriteOn(ChildAt(self->itemDetailPanel, kDetailFlagSpritePath)));
+        Game_AtlasSprite_t* sprite =
+            zentu::gen::NotNull(SpriteOn(ChildAt(self->itemDetailPanel, kDetailFlagSpritePath)));
         GameObject* marker = ChildAt(self->itemDetailPanel, kDetailFlagMarkerPath);
         ManagedString* flag = nullptr;
         int32_t next = 1;
@@ -69,12 +71,14 @@ bool Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(
         Indicator(self, false);
         StageNotice(self, Localized(it->m_State == 1 ? kFlagOffMessageKey : kFlagOnMessageKey));
         return zentu::gen::Yield(it, 2, nullptr);
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }
 
 // States: 0 the hint shown (an id below 1 ends at once), 1 the end.
-bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_MoveNext(Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     if (it->m_State != 0)
@@ -94,8 +98,8 @@ bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_MoveNext(Game_Menu
 
 // States: 0 the cap hand-over, the gold check, or the level raised and paid for; 1 after the wait the
 // indicator off; 2 the end.
-bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_t* it,
-                                                                                const ZentuMethod*)
+bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     switch (it->m_State)
@@ -119,7 +123,8 @@ bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(Gam
         Indicator(self, true);
         Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - self->upgradePrice);
         Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->selectedRowId, self->selectedItemId);
-        StageNotice(self, Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator), Decimal(int64_t{self->selectedLevel} + 1)}));
+        StageNotice(self, Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator),
+                                  Decimal(int64_t{self->selectedLevel} + 1)}));
         self->selectedLevel += 1;
         RebuildList(self);
         Call_Game_MenuScreenControllerC_ShowItemDetail(self);
@@ -129,30 +134,34 @@ bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(Gam
     case 1:
         Indicator(self, false);
         return zentu::gen::Yield(it, 2, nullptr);
-    default: return zentu::gen::Finish(it);
+    default:
+        return zentu::gen::Finish(it);
     }
 }
 
 // States: 0 the level check and the equip (a refusal ends here), 1 the end.
-bool Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator_t* it,
-                                                                              const ZentuMethod*)
+bool Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(
+    Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     game::flow::PlayClick();
-    const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->selectedItemId);
+    const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(
+        zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->selectedItemId);
     const int32_t required = item.panelNumber;
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()),
-                                                                          Call_Game_GameState_get_Experience());
+    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(
+        zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), Call_Game_GameState_get_Experience());
     if (level < required)
     {
-        StageNotice(self, Call_System_String_Format_String_Object(Localized(kRequiredLevelMessageKey), BoxInt(required)));
+        StageNotice(self,
+                    Call_System_String_Format_String_Object(Localized(kRequiredLevelMessageKey), BoxInt(required)));
         return zentu::gen::Finish(it);
     }
     Call_Game_MenuScreenControllerC_ClearItemList(self);
     zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-    Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedRowId, self->selectedItemId, self->selectedLevel, self->selectedValueD);
+    Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedRowId, self->selectedItemId,
+                                                                self->selectedLevel, self->selectedValueD);
     self->selectedEquippedText = YesValue();
     SetShown(self->itemDetailPanel, false);
     SetShown(self->itemListPanel, false);
@@ -163,18 +172,22 @@ bool Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(Game_
 }
 
 // The menu popup's message log keeps the stage screen's two requests.
-void Game_MenuMessageLog_PrepareItemCapRaise_System_Collections_ArrayList(Game_MenuMessageLog_t* self, System_Collections_ArrayList_t* values_,
+void Game_MenuMessageLog_PrepareItemCapRaise_System_Collections_ArrayList(Game_MenuMessageLog_t* self,
+                                                                          System_Collections_ArrayList_t* values_,
                                                                           const ZentuMethod*)
 {
     std::string text = "PrepareItemCapRaise ";
     for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(values_)); ++i)
     {
         zentu::vm::ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(values_, i);
-        text += (i == 0 ? "" : ",") + Utf8(CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(value))));
+        text +=
+            (i == 0 ? "" : ",") +
+            Utf8(CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(value))));
     }
     CallVirtual_System_Collections_ArrayList_Add_Object(self->received, AsObject(Text(text)));
 }
 void Game_MenuMessageLog_ShowShortageNotice_Int32(Game_MenuMessageLog_t* self, int32_t tab_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->received, AsObject(Text(Numbered("ShowShortageNotice ", tab_))));
+    CallVirtual_System_Collections_ArrayList_Add_Object(self->received,
+                                                        AsObject(Text(Numbered("ShowShortageNotice ", tab_))));
 }

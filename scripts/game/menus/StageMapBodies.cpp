@@ -56,10 +56,7 @@ GameObject* ButtonAt(Controller* self, int32_t w, int32_t j)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("Specified cast is not valid."));
     return game::At<GameObject*>(buttons, j);
 }
-Game_SlotButton_t* SlotOf(GameObject* button)
-{
-    return zentu::gen::NotNull(Component<Game_SlotButton_t>(button));
-}
+Game_SlotButton_t* SlotOf(GameObject* button) { return zentu::gen::NotNull(Component<Game_SlotButton_t>(button)); }
 GameObject* Part(GameObject* button, const char* name) { return game::ChildAt(button, name); }
 void SetLabelPulse(GameObject* label, bool on)
 {
@@ -68,8 +65,7 @@ void SetLabelPulse(GameObject* label, bool on)
 }
 void SetTouchable(GameObject* button, bool on)
 {
-    Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(button)), on);
+    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(Component<VornaEngine_Collider_t>(button)), on);
 }
 void OpenButton(GameObject* button)
 {
@@ -82,34 +78,39 @@ void OpenButton(GameObject* button)
 // The selected tier's index (0..4), kept for the whole run.
 int32_t& TierIndexSlot() { return Statics_Game_MenuScreenControllerC()->selectedTierIndex; }
 int32_t TierIndex() { return TierIndexSlot(); }
-int32_t SelectedTier(Controller*)
-{
-    return TierIndex() >= 0 && TierIndex() <= 4 ? TierIndex() + 1 : 0;
-}
+int32_t SelectedTier(Controller*) { return TierIndex() >= 0 && TierIndex() <= 4 ? TierIndex() + 1 : 0; }
 // The score column of the selected tier (tier 1 .. 5 in the row's stage columns 2 .. 6).
 ManagedString* TierScoreText(Game_TableRecord_t* row, int32_t tierIndex)
 {
     switch (tierIndex)
     {
-    case 0: return row->StageColumn2;
-    case 1: return row->StageColumn3;
-    case 2: return row->StageColumn4;
-    case 3: return row->StageColumn5;
-    case 4: return row->StageColumn6;
-    default: return nullptr;
+    case 0:
+        return row->StageColumn2;
+    case 1:
+        return row->StageColumn3;
+    case 2:
+        return row->StageColumn4;
+    case 3:
+        return row->StageColumn5;
+    case 4:
+        return row->StageColumn6;
+    default:
+        return nullptr;
     }
 }
 int32_t ParseScore(ManagedString* text) { return text == nullptr ? 0 : Call_System_Int32_Parse_String(text); }
 
 void ShowStars(GameObject* button)
 {
-    System_Collections_Hashtable_t* rows = zentu::gen::NotNull(
-        Call_Game_GameState_LoadSavedTable_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()), kScoreTableKind));
+    System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_LoadSavedTable_Int32(
+        zentu::gen::NotNull(Call_Game_GameState_get_Instance()), kScoreTableKind));
     ManagedString* id = game::Decimal(SlotOf(button)->buttonCode);
-    auto* entries = reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
+    auto* entries =
+        reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
-        Game_TableRecord_t* row = zentu::gen::NotNull(Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
+        Game_TableRecord_t* row = zentu::gen::NotNull(
+            Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
         const int32_t score = ParseScore(TierScoreText(row, TierIndex()));
         if (!game::SameText(id, row->StageColumn1) || score <= 0)
             continue;
@@ -137,7 +138,10 @@ void ShowEnemyMarker(GameObject* button, int32_t stageId)
             SetShown(marker, true);
 }
 
-std::string PageName(int32_t world) { return (world <= 9 ? kPagePrefixBelowTen : kPagePrefixTen) + std::to_string(world); }
+std::string PageName(int32_t world)
+{
+    return (world <= 9 ? kPagePrefixBelowTen : kPagePrefixTen) + std::to_string(world);
+}
 void ShowWorldTitle(Controller* self, int32_t world)
 {
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->worldLabel),
@@ -156,7 +160,8 @@ void OpenReadyPanel(Controller* self, bool useSelectedTier)
 
 GameObject* TierButton(Controller* self, int32_t i)
 {
-    GameObject* buttons[5] = {self->tierButton1, self->tierButton2, self->tierButton3, self->tierButton4, self->tierButton5};
+    GameObject* buttons[5] = {self->tierButton1, self->tierButton2, self->tierButton3, self->tierButton4,
+                              self->tierButton5};
     return buttons[i];
 }
 float TierHomeY(Controller* self, int32_t i)
@@ -173,9 +178,9 @@ void MoveTierButtons(Controller* self, bool unfold)
         const float y = unfold ? TierHomeY(self, i) : self->tierLabelHome.y;
         Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
             zentu::gen::NotNull(TierButton(self, i)),
-            TweenArgs({AsObject(TWEEN_TEXT(TweenKey_Y)), BoxFloat(y), AsObject(TWEEN_TEXT(TweenKey_Local)), BoxBool(true),
-                       AsObject(TWEEN_TEXT(TweenKey_Name)), AsObject(game::Text(kTierListTweenName)), AsObject(TWEEN_TEXT(TweenKey_Time)),
-                       BoxFloat(kTierTweenSeconds)}));
+            TweenArgs({AsObject(TWEEN_TEXT(TweenKey_Y)), BoxFloat(y), AsObject(TWEEN_TEXT(TweenKey_Local)),
+                       BoxBool(true), AsObject(TWEEN_TEXT(TweenKey_Name)), AsObject(game::Text(kTierListTweenName)),
+                       AsObject(TWEEN_TEXT(TweenKey_Time)), BoxFloat(kTierTweenSeconds)}));
     }
     for (int32_t i = 0; i < 5; ++i)
         FadeTo(zentu::gen::NotNull(TierButton(self, i)), kTierTweenSeconds, unfold ? 1.0f : 0.0f);
@@ -192,7 +197,6 @@ void SelectTier(Controller* self, int32_t tier)
     Call_Game_MenuScreenControllerC_RefreshStageButtons(self);
 }
 } // namespace stage_map
-
 
 void Game_MenuScreenControllerC_ResetStageButtons(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
 {
@@ -212,9 +216,11 @@ void Game_MenuScreenControllerC_ResetStageButtons(Game_MenuScreenControllerC_t* 
             SetLabelPulse(label, false);
             SlotOf(button)->buttonCode = kFirstStage + kButtonsPerWorld * w + j;
             Game_UILabel_t* text = zentu::gen::NotNull(LabelOn(label));
-            Call_Game_Widget_set_color_VornaEngine_Color(reinterpret_cast<Game_Widget_t*>(text), Call_VornaEngine_Color_get_white());
+            Call_Game_Widget_set_color_VornaEngine_Color(reinterpret_cast<Game_Widget_t*>(text),
+                                                         Call_VornaEngine_Color_get_white());
             CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(text), 0.8f);
-            Call_Game_UILabel_set_text_String(text, game::Text(std::to_string(w + 1) + kLabelSeparator + std::to_string(j + 1)));
+            Call_Game_UILabel_set_text_String(
+                text, game::Text(std::to_string(w + 1) + kLabelSeparator + std::to_string(j + 1)));
         }
 }
 
@@ -234,10 +240,13 @@ void Game_MenuScreenControllerC_AddEnemyMarkers(Game_MenuScreenControllerC_t* se
             SetShown(Part(button, kLabelChild), false);
             Transform* placed = TransformOf(copy);
             Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(button));
-            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{0.0f, 110.0f, 0.0f});
-            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{1.0f, 1.0f, 1.0f});
+            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed,
+                                                                             VornaEngine_Vector3_t{0.0f, 110.0f, 0.0f});
+            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed,
+                                                                          VornaEngine_Vector3_t{1.0f, 1.0f, 1.0f});
             SetShown(copy, true);
-            Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(copy), game::Text(kEnemyMarker));
+            Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(copy),
+                                                    game::Text(kEnemyMarker));
         }
 }
 
@@ -279,8 +288,9 @@ void Game_MenuScreenControllerC_ShowStartWorld(Game_MenuScreenControllerC_t* sel
 {
     using namespace stage_map;
     const int32_t stage = Call_Game_GameState_get_AllStagesFlag() == 1 ? Call_Game_GameState_get_CurrentStage()
-                                                                        : Call_Game_GameState_get_UnlockedStage();
-    const int32_t world = Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage).Chapter;
+                                                                       : Call_Game_GameState_get_UnlockedStage();
+    const int32_t world =
+        Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage).Chapter;
     // A stage without a world of the ten (no stage unlocked yet, or no row) opens the first world: a page
     // that does not exist would end the screen's start-up before the buttons are set up.
     self->currentWorld = world >= 1 && world <= 10 ? world : 1;
@@ -290,7 +300,9 @@ void Game_MenuScreenControllerC_ShowStartWorld(Game_MenuScreenControllerC_t* sel
 }
 
 // The arrows carry -1 and +1; any other step that would leave worlds 1..10 changes nothing.
-void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game_MenuScreenControllerC_t* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
+void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game_MenuScreenControllerC_t* self,
+                                                                         System_Collections_ArrayList_t* args_,
+                                                                         const ZentuMethod*)
 {
     using namespace stage_map;
     PlayClick();
@@ -302,7 +314,8 @@ void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game_Me
         SetShown(game::ChildAt(self->stageMapPanel, page), false);
     for (const char* part : kWorldFadingParts)
         CallVirtual_Game_RectBase_set_alpha_Single(
-            reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(Component<Game_Panel_t>(game::ChildAt(self->stageMapPanel, part)))),
+            reinterpret_cast<Game_RectBase_t*>(
+                zentu::gen::NotNull(Component<Game_Panel_t>(game::ChildAt(self->stageMapPanel, part)))),
             0.0f);
     self->currentWorld = next;
     const std::string page = PageName(next);
@@ -311,7 +324,9 @@ void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game_Me
     ShowWorldTitle(self, next);
 }
 
-void Game_MenuScreenControllerC_SelectStage_System_Collections_ArrayList(Game_MenuScreenControllerC_t* self, System_Collections_ArrayList_t* args_, const ZentuMethod*)
+void Game_MenuScreenControllerC_SelectStage_System_Collections_ArrayList(Game_MenuScreenControllerC_t* self,
+                                                                         System_Collections_ArrayList_t* args_,
+                                                                         const ZentuMethod*)
 {
     using namespace stage_map;
     PlayClick();
@@ -351,9 +366,27 @@ void Game_MenuScreenControllerC_CloseTierList(Game_MenuScreenControllerC_t* self
     MoveTierButtons(self, false);
 }
 
-void Game_MenuScreenControllerC_HideTierList(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { Call_Game_MenuScreenControllerC_CloseTierList(self); }
-void Game_MenuScreenControllerC_SelectTier1(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { stage_map::SelectTier(self, 1); }
-void Game_MenuScreenControllerC_SelectTier2(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { stage_map::SelectTier(self, 2); }
-void Game_MenuScreenControllerC_SelectTier3(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { stage_map::SelectTier(self, 3); }
-void Game_MenuScreenControllerC_SelectTier4(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { stage_map::SelectTier(self, 4); }
-void Game_MenuScreenControllerC_SelectTier5(Game_MenuScreenControllerC_t* self, const ZentuMethod*) { stage_map::SelectTier(self, 5); }
+void Game_MenuScreenControllerC_HideTierList(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    Call_Game_MenuScreenControllerC_CloseTierList(self);
+}
+void Game_MenuScreenControllerC_SelectTier1(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    stage_map::SelectTier(self, 1);
+}
+void Game_MenuScreenControllerC_SelectTier2(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    stage_map::SelectTier(self, 2);
+}
+void Game_MenuScreenControllerC_SelectTier3(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    stage_map::SelectTier(self, 3);
+}
+void Game_MenuScreenControllerC_SelectTier4(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    stage_map::SelectTier(self, 4);
+}
+void Game_MenuScreenControllerC_SelectTier5(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+{
+    stage_map::SelectTier(self, 5);
+}

@@ -41,8 +41,8 @@ constexpr std::array<const char*, 3> kHintLinePaths = {"Line1", "Line2", "Line3"
 constexpr std::array<const char*, kWorldCount> kStageButtonPrefixes = {
     "World01/Stage", "World02/Stage", "World03/Stage", "World04/Stage", "World05/Stage",
     "World06/Stage", "World07/Stage", "World08/Stage", "World09/Stage", "World10/Stage"};
-constexpr std::array<const char*, kWorldCount> kWorldPagePaths = {"World01", "World02", "World03", "World04", "World05",
-                                                                  "World06", "World07", "World08", "World09", "World10"};
+constexpr std::array<const char*, kWorldCount> kWorldPagePaths = {
+    "World01", "World02", "World03", "World04", "World05", "World06", "World07", "World08", "World09", "World10"};
 // The first ready item's row of the list-label table; the others follow.
 constexpr int32_t kFirstReadyItemRow = 101;
 // Stage ids start here: no unlocked stage yet still opens the first.
@@ -54,7 +54,10 @@ void SetCollider(GameObject* holder, bool enabled)
     auto* collider = Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
     Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), enabled);
 }
-void SetAlpha(Game_UILabel_t* label, float alpha) { CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha); }
+void SetAlpha(Game_UILabel_t* label, float alpha)
+{
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha);
+}
 
 std::array<GameObject**, 5> TierButtons(StageScreen* self)
 {
@@ -63,7 +66,8 @@ std::array<GameObject**, 5> TierButtons(StageScreen* self)
 // managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)
 std::array<VornaEngine_Vector3_t*, 5> TierHomes(StageScreen* self)
 {
-    return {&self->tierButton1Home, &self->tierButton2Home, &self->tierButton3Home, &self->tierButton4Home, &self->tierButton5Home};
+    return {&self->tierButton1Home, &self->tierButton2Home, &self->tierButton3Home, &self->tierButton4Home,
+            &self->tierButton5Home};
 }
 
 // Tier buttons 2 .. 5 by the tier limit: available ones opaque and touchable, locked ones faint and not.
@@ -147,7 +151,8 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     Game_ListLabelTable_t* readyItems = Call_Game_ListLabelTable_get_Instance();
     for (int32_t i = 0; i < self->readyItemCount; ++i)
     {
-        Game_ListLabelRecord_t record = Call_Game_ListLabelTable_GetRecord_Int32(zentu::gen::NotNull(readyItems), kFirstReadyItemRow + i);
+        Game_ListLabelRecord_t record =
+            Call_Game_ListLabelTable_GetRecord_Int32(zentu::gen::NotNull(readyItems), kFirstReadyItemRow + i);
         game::SetLabelText(At<Game_UILabel_t*>(self->readyItemLabels, i), Localized(record.labelKey));
     }
 
@@ -164,9 +169,11 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     std::array<ManagedArray**, kWorldCount> worlds = WorldArrays(self);
     for (int32_t j = 0; j < kButtonsPerWorld; ++j)
         for (int32_t w = 0; w < kWorldCount; ++w)
-            At<GameObject*>(*worlds[w], j) = ChildAt(self->stageMapPanel, Numbered(kStageButtonPrefixes[w], j + 1).c_str());
+            At<GameObject*>(*worlds[w], j) =
+                ChildAt(self->stageMapPanel, Numbered(kStageButtonPrefixes[w], j + 1).c_str());
     for (ManagedArray** world : worlds)
-        Call_System_Collections_ArrayList_Add_Object(self->stageWorlds, reinterpret_cast<zentu::vm::ManagedObject*>(*world));
+        Call_System_Collections_ArrayList_Add_Object(self->stageWorlds,
+                                                     reinterpret_cast<zentu::vm::ManagedObject*>(*world));
     for (const char* page : kWorldPagePaths)
         SetShown(ChildAt(self->stageMapPanel, page), false);
 
@@ -187,7 +194,8 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     Call_Game_MenuScreenControllerC_RefreshStageButtons(self);
     Call_Game_MenuScreenControllerC_LocalizeLabels(self);
 
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject), Text(kBusyIndicatorMessage),
-                                                          BoxBool(false));
-    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(FindObject(kWebClientName)), Text(kWebClientRequest));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
+                                                          Text(kBusyIndicatorMessage), BoxBool(false));
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(FindObject(kWebClientName)),
+                                                   Text(kWebClientRequest));
 }

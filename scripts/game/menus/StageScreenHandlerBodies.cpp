@@ -24,7 +24,8 @@ constexpr const char* kNoWavesKey = "stage.no_waves";
 
 void SendToPopup(const char* message, int32_t value)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(FindObject(kStagePopupHost)), Text(message), BoxInt(value));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(FindObject(kStagePopupHost)),
+                                                          Text(message), BoxInt(value));
 }
 
 // The battle-loading scene, which goes on to the battle.
@@ -39,7 +40,8 @@ void LoadBattle()
 bool StageHasWaves()
 {
     const int32_t key = Call_Game_GameState_GetStageKey_Int32(Call_Game_GameState_get_CurrentStage());
-    Game_WaveRecord_t waves = Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key);
+    Game_WaveRecord_t waves =
+        Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key);
     if (waves.WaveCount <= 0 || waves.EnemyIds == nullptr)
         return false;
     const uint32_t count = zentu::vm::ZentuArrayGetLength(waves.EnemyIds);
@@ -69,12 +71,14 @@ void Game_MenuScreenControllerC_CloseReadyPanel(StageScreen* self, const ZentuMe
     SetShown(self->readyPanel, false);
 }
 
-void Game_MenuScreenControllerC_SendShopMessage_System_Collections_ArrayList(StageScreen*, System_Collections_ArrayList_t* args_,
-                                                                              const ZentuMethod*)
+void Game_MenuScreenControllerC_SendShopMessage_System_Collections_ArrayList(StageScreen*,
+                                                                             System_Collections_ArrayList_t* args_,
+                                                                             const ZentuMethod*)
 {
     PlayClick();
-    const int32_t value = ::tween::Unbox<int32_t>(
-        Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args_), 1), zentu::gen::kType_System_Int32);
+    const int32_t value =
+        ::tween::Unbox<int32_t>(Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args_), 1),
+                                zentu::gen::kType_System_Int32);
     if (value < 0)
         return;
     SendToPopup(kShopMessage, value);

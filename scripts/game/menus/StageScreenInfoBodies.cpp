@@ -39,13 +39,16 @@ constexpr const char* kPercent = "%";
 
 // The tier badge's colour by tier, tier 1 first.
 constexpr std::array<VornaEngine_Color_t, kTierCount> kTierBadgeColours = {{{0.0f, 1.0f, 0.0f, 1.0f},
-                                                                             {1.0f, 0.0f, 0.0f, 1.0f},
-                                                                             {1.0f, 0.0f, 1.0f, 1.0f},
-                                                                             {1.0f, 0.0f, 0.0f, 1.0f},
-                                                                             {0.0f, 0.0f, 0.0f, 1.0f}}};
+                                                                            {1.0f, 0.0f, 0.0f, 1.0f},
+                                                                            {1.0f, 0.0f, 1.0f, 1.0f},
+                                                                            {1.0f, 0.0f, 0.0f, 1.0f},
+                                                                            {0.0f, 0.0f, 0.0f, 1.0f}}};
 
 Game_AtlasSprite_t* SpriteAt(GameObject* root, const char* path) { return SpriteOn(ChildAt(root, path)); }
-void SetSprite(Game_AtlasSprite_t* sprite, ManagedString* name) { Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name); }
+void SetSprite(Game_AtlasSprite_t* sprite, ManagedString* name)
+{
+    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name);
+}
 ManagedString* ElementSprite(int32_t element) { return Text(Numbered(kElementSpritePrefix, element)); }
 Game_ProgressBar_t* BarAt(GameObject* root, const char* path)
 {
@@ -67,7 +70,8 @@ void Game_MenuScreenControllerC_ShowStageInfo_Boolean(StageScreen* self, bool us
 {
     const int32_t stage = Call_Game_GameState_get_CurrentStage();
     Call_Game_CharacterData_Refresh();
-    Game_StageRecord_t stageRecord = Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
+    Game_StageRecord_t stageRecord =
+        Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
     Game_UILabel_t* stageTitle = LabelAt(self->readyPanel, kStageTitlePath);
     Game_UILabel_t* stageName = LabelAt(self->readyPanel, kStageNamePath);
     Game_UILabel_t* tierName = LabelAt(self->readyPanel, kTierNamePath);
@@ -87,7 +91,8 @@ void Game_MenuScreenControllerC_ShowStageInfo_Boolean(StageScreen* self, bool us
     const int32_t equippedId = Call_Game_GameState_FindIntInTableKind4_String(Text(kEquippedSlotKey));
     const int32_t equippedRow = Call_Game_TableQuery_FindEquippedItemSerial_Int32(equippedId);
     const int32_t level = Call_Game_TableQuery_GetOwnedItemIntB_Int32_Int32(equippedRow, equippedId);
-    Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), equippedId);
+    Game_ItemRecord_t item =
+        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), equippedId);
     const int32_t itemElement = item.spriteNumber;
     Game_AtlasSprite_t* equippedIcon = SpriteAt(self->readyPanel, kEquippedIconPath);
     Game_AtlasSprite_t* equippedElement = SpriteAt(self->readyPanel, kEquippedElementPath);
@@ -96,21 +101,23 @@ void Game_MenuScreenControllerC_ShowStageInfo_Boolean(StageScreen* self, bool us
     SetSprite(equippedIcon, item.icon);
     SetSprite(equippedElement, ElementSprite(itemElement));
     game::SetLabelText(equippedName, item.name);
-    SetWidgetColor(equippedName, Call_Game_PlayerStats_GetItemGradeColor_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), equippedId));
+    SetWidgetColor(equippedName, Call_Game_PlayerStats_GetItemGradeColor_Int32(
+                                     zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), equippedId));
     SetShown(self->readyPanel, true);
     game::SetLabelText(equippedLevel, level < 1 ? Text("") : Text(Numbered(kInfoLevelPrefix, level)));
-    game::SetLabelText(LabelAt(self->readyPanel, kMatchupPath), Call_Game_PlayerStats_GetElementMatchupText_Int32_Int32(stageElement, itemElement));
+    game::SetLabelText(LabelAt(self->readyPanel, kMatchupPath),
+                       Call_Game_PlayerStats_GetElementMatchupText_Int32_Int32(stageElement, itemElement));
 
     Game_UILabel_t* ratingA = LabelAt(self->readyPanel, kRatingAPath);
     Game_UILabel_t* ratingB = LabelAt(self->readyPanel, kRatingBPath);
     Game_ProgressBar_t* barA = BarAt(self->readyPanel, kRatingBarAPath);
     Game_ProgressBar_t* barB = BarAt(self->readyPanel, kRatingBarBPath);
     // The wave row of the saved tier, whichever tier is shown.
-    Game_WaveRecord_t wave = Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()),
-                                                                Call_Game_GameState_GetStageKey_Int32(stage));
+    Game_WaveRecord_t wave = Call_Game_WaveTable_GetRecord_Int32(
+        zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), Call_Game_GameState_GetStageKey_Int32(stage));
     zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance());
-    const float ratioA = Call_Game_PlayerStats_GetElementMultiplier_Int32_Int32(stageElement, itemElement) * Call_Game_PlayerStats_CalcCombatPower() /
-                         static_cast<float>(wave.PowerReference);
+    const float ratioA = Call_Game_PlayerStats_GetElementMultiplier_Int32_Int32(stageElement, itemElement) *
+                         Call_Game_PlayerStats_CalcCombatPower() / static_cast<float>(wave.PowerReference);
     const float ratioB = Call_Game_PlayerStats_CalcEffectiveHealth() / static_cast<float>(wave.HealthReference);
     game::SetLabelText(ratingA, Percentage(ratioA));
     game::SetLabelText(ratingB, Percentage(ratioB));

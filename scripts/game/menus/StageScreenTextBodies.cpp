@@ -39,7 +39,8 @@ constexpr std::array<FixedLabel, 9> kStageMapLabels = {{{"MapTitle", "stage.map.
                                                         {"Tier5/Label", kTierNameKeys[4]},
                                                         {"BackButton/Label", "stage.map.back"}}};
 constexpr const char* kItemsCloseKey = "stage.items.close";
-constexpr std::array<FixedLabel, 2> kItemListLabels = {{{"Label", "stage.items.title"}, {"CloseButton/Label", kItemsCloseKey}}};
+constexpr std::array<FixedLabel, 2> kItemListLabels = {
+    {{"Label", "stage.items.title"}, {"CloseButton/Label", kItemsCloseKey}}};
 constexpr std::array<FixedLabel, 5> kItemDetailLabels = {{{"CloseButton/Label", kItemsCloseKey},
                                                           {"LevelUpButton/Label", "stage.item.level_up"},
                                                           {"EquipButton/Label", "stage.item.equip"},
@@ -74,7 +75,8 @@ struct Found
 };
 
 template <size_t N>
-void FindAll(GameObject* root, const std::array<FixedLabel, N>& labels, std::array<Found, kFixedLabelCount>& found, size_t& next)
+void FindAll(GameObject* root, const std::array<FixedLabel, N>& labels, std::array<Found, kFixedLabelCount>& found,
+             size_t& next)
 {
     for (const FixedLabel& fixed : labels)
         found[next++] = Found{game::flow::LabelOn(ChildAt(root, fixed.path)), fixed.key};
@@ -91,8 +93,8 @@ RemainingText FormatRemaining(System_TimeSpan_t span)
     const int32_t hours = Call_System_TimeSpan_get_Days(&span) * 24 + Call_System_TimeSpan_get_Hours(&span);
     const int32_t minutes = Call_System_TimeSpan_get_Minutes(&span);
     const int32_t seconds = Call_System_TimeSpan_get_Seconds(&span);
-    ManagedString* text = Call_System_String_Format_String_Object_Object_Object(Text(kRemainingFormat), BoxInt(hours), BoxInt(minutes),
-                                                                               BoxInt(seconds));
+    ManagedString* text = Call_System_String_Format_String_Object_Object_Object(Text(kRemainingFormat), BoxInt(hours),
+                                                                                BoxInt(minutes), BoxInt(seconds));
     return RemainingText{text, hours < 0 || minutes < 0 || seconds < 0};
 }
 

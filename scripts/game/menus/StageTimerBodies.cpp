@@ -77,7 +77,10 @@ void Game_MenuScreenControllerC_UpdateTimerButton(Controller* self, const ZentuM
     }
 }
 
-void Game_MenuScreenControllerC_RefreshTimerButton(Controller* self, const ZentuMethod*) { Call_Game_MenuScreenControllerC_UpdateTimerButton(self); }
+void Game_MenuScreenControllerC_RefreshTimerButton(Controller* self, const ZentuMethod*)
+{
+    Call_Game_MenuScreenControllerC_UpdateTimerButton(self);
+}
 
 void Game_MenuScreenControllerC_ShowTimerCountdownA(Controller* self, const ZentuMethod*)
 {
@@ -88,9 +91,9 @@ void Game_MenuScreenControllerC_ShowTimerCountdownA(Controller* self, const Zent
         left = System_TimeSpan_t{};
     const int32_t hours = Call_System_TimeSpan_get_Days(&left) * 24 + Call_System_TimeSpan_get_Hours(&left);
     game::SetLabelText(self->timerButtonALabel,
-                         Call_System_String_Format_String_Object_Object_Object(Localized(kLongCountdownKey), Boxed(hours),
-                                                                               Boxed(Call_System_TimeSpan_get_Minutes(&left)),
-                                                                               Boxed(Call_System_TimeSpan_get_Seconds(&left))));
+                       Call_System_String_Format_String_Object_Object_Object(
+                           Localized(kLongCountdownKey), Boxed(hours), Boxed(Call_System_TimeSpan_get_Minutes(&left)),
+                           Boxed(Call_System_TimeSpan_get_Seconds(&left))));
 }
 
 void Game_MenuScreenControllerC_ShowTimerStateB_Int32(Controller* self, int32_t state_, const ZentuMethod*)
@@ -99,8 +102,9 @@ void Game_MenuScreenControllerC_ShowTimerStateB_Int32(Controller* self, int32_t 
     {
         System_TimeSpan_t left = game::flow::Remaining(Call_Game_SceneFlowController_get_BoostEnd(Flow(self)));
         game::SetLabelText(self->timerButtonALabel,
-                             Call_System_String_Format_String_Object_Object(Localized(kShortCountdownKey), Boxed(Call_System_TimeSpan_get_Minutes(&left)),
-                                                                            Boxed(Call_System_TimeSpan_get_Seconds(&left))));
+                           Call_System_String_Format_String_Object_Object(
+                               Localized(kShortCountdownKey), Boxed(Call_System_TimeSpan_get_Minutes(&left)),
+                               Boxed(Call_System_TimeSpan_get_Seconds(&left))));
     }
     else if (state_ == 0)
         game::SetLabelText(self->timerButtonALabel, Localized(kReadyKey));

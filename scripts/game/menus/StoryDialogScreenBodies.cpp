@@ -91,11 +91,13 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
     self->tipBubble = ChildAt(self->speakerObject, kPanelName);
 
     // The prefab is used only when it is a game object.
-    ManagedObject* prefab = reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(kCharacterPrefab)));
+    ManagedObject* prefab =
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(kCharacterPrefab)));
     if (prefab != nullptr &&
-        zentu::vm::ZentuObjectIsInstanceOf(prefab, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)) != nullptr)
-        self->character = IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(prefab)));
+        zentu::vm::ZentuObjectIsInstanceOf(
+            prefab, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)) != nullptr)
+        self->character = IsInst_VornaEngine_GameObject(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab)));
     self->characterAnimator = Component<VornaEngine_Animator_t>(ChildAt(self->character, kBodyName));
 
     SetShown(self->speakerObject, true);
@@ -107,8 +109,10 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
     game::HidePlaceholderSprites(self->character);
 
     // Both sides start off screen, and no touch reaches the UI during the entrance.
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->speakerObject), MakeV3(-800.0f, 0.0f, 0.0f));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->dialogBox), MakeV3(900.0f, 0.0f, 0.0f));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->speakerObject),
+                                                                     MakeV3(-800.0f, 0.0f, 0.0f));
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->dialogBox),
+                                                                     MakeV3(900.0f, 0.0f, 0.0f));
     SetUiCameraEnabled(self, false);
     Call_Game_StoryDialogScreen_DressCharacter(self);
     StartCoroutineNamed(self, kEntranceRoutine);
@@ -119,8 +123,8 @@ void Game_StoryDialogScreen_DressCharacter(StoryScreen* self, const ZentuMethod*
     Call_Game_GameState_DressWithEquippedItems_VornaEngine_GameObject(self->character);
 }
 
-bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_MoveNext(Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_t* it,
-                                                                     const ZentuMethod*)
+bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_MoveNext(
+    Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     StoryScreen* self = it->m_This;
     switch (it->m_State)
@@ -152,7 +156,7 @@ void Game_StoryDialogScreen_ShowLine_String(StoryScreen* self, ManagedString* te
     FadeTo(self->textPanel, 0.3f, 0.8f);
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->messageLabel), text_);
     Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self->messageLabel),
-                                                        TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
+                                                         TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
 }
 
 bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator_MoveNext(
@@ -170,8 +174,8 @@ bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator_MoveNext(
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_MoveNext(Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_t* it,
-                                                                    const ZentuMethod*)
+bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_MoveNext(
+    Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     StoryScreen* self = it->m_This;
     switch (it->m_State)

@@ -148,10 +148,10 @@ void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
     }
     SetShown(self->languagePanel, true);
     SetShown(self->noticePanel, true);
-    const System_DateTime_t start =
-        Call_Game_GameState_get_ModeSlot() == 1 ? Call_Game_RegenTimer_get_StartMode1() : Call_Game_RegenTimer_get_StartMode0();
-    Call_VornaEngine_Debug_Log_Object(
-        reinterpret_cast<ManagedObject*>(Concat({Text(kRegenLogPrefix), Call_Game_GameState_DateToText_System_DateTime(start)})));
+    const System_DateTime_t start = Call_Game_GameState_get_ModeSlot() == 1 ? Call_Game_RegenTimer_get_StartMode1()
+                                                                            : Call_Game_RegenTimer_get_StartMode0();
+    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(
+        Concat({Text(kRegenLogPrefix), Call_Game_GameState_DateToText_System_DateTime(start)})));
 }
 
 // States: 0 the language decision, 1 after the notice, 2 after the start-up request's wait, 3 the last
@@ -211,7 +211,8 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3
     }
 }
 
-bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_t* it,
+                                                          const ZentuMethod*)
 {
     Title* self = it->m_This;
     switch (it->m_State)
@@ -227,7 +228,8 @@ bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CHi
     }
 }
 
-bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CShowTitleU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CShowTitleU3Ec_Iterator_t* it,
+                                                         const ZentuMethod*)
 {
     Title* self = it->m_This;
     switch (it->m_State)
@@ -235,17 +237,20 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
     case 0:
         SetShown(self->infoPanel, true);
         SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
-        SetLabelText(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));
-        SetLabelText(LabelAt(self->infoPanel, kLabelPath), Concat({Text(kAccountPrefix), Call_Game_GameCenterLink_get_PlayerId(),
-                                                               Text(kAccountSeparator), Call_Game_GameCenterLink_get_PlayerName()}));
+        SetLabelText(LabelAt(self->infoPanel, kInfoTextPath),
+                     Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));
+        SetLabelText(LabelAt(self->infoPanel, kLabelPath),
+                     Concat({Text(kAccountPrefix), Call_Game_GameCenterLink_get_PlayerId(), Text(kAccountSeparator),
+                             Call_Game_GameCenterLink_get_PlayerName()}));
         SetShown(self->titleGroup, true);
         return zentu::gen::Yield(it, 1, Wait(kTitleHold));
     case 1:
     {
         // The offer-wall link on the data root starts now (its Start runs when it is first enabled).
-        auto* offerWall = Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(FindObject(kTitleOfferWallObject)),
-                                                                           TypeObjectOf(zentu::gen::kType_Game_OfferWallLink));
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(zentu::gen::NotNull(reinterpret_cast<VornaEngine_Behaviour_t*>(offerWall)), true);
+        auto* offerWall = Call_VornaEngine_GameObject_GetComponent_System_Type(
+            zentu::gen::NotNull(FindObject(kTitleOfferWallObject)), TypeObjectOf(zentu::gen::kType_Game_OfferWallLink));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(
+            zentu::gen::NotNull(reinterpret_cast<VornaEngine_Behaviour_t*>(offerWall)), true);
     }
         if (IsNullOrEmpty(Call_Game_GameState_get_TextA()))
         {
@@ -253,7 +258,8 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
             SetLabelText(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
             SetLabelText(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
             // The name input takes the focus, and with it the host's keyboard: typing goes to it at once.
-            if (auto* input = Component<Game_UIInput_t>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
+            if (auto* input =
+                    Component<Game_UIInput_t>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
                 Call_Game_UIInput_set_isSelected_Boolean(input, true);
         }
         else
@@ -333,13 +339,17 @@ void Game_TitleScreen_DebugSetSavedText(Title*, const ZentuMethod*)
 
 // ---- the enemy gallery ----
 
-void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId_, ManagedString* labelPrefix_, const ZentuMethod*)
+void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId_, ManagedString* labelPrefix_,
+                                                    const ZentuMethod*)
 {
-    Game_EnemyRecord_t record = Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId_);
+    Game_EnemyRecord_t record =
+        Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId_);
     VornaEngine_Object_t* loaded = Call_VornaEngine_Resources_Load_String(record.text3);
     // A path that does not load leaves no model (instantiating nothing is refused by the engine).
-    VornaEngine_Object_t* clone = Alive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
-    self->galleryModel = reinterpret_cast<GameObject*>(IsInstOf(reinterpret_cast<ManagedObject*>(clone), zentu::gen::kType_VornaEngine_GameObject));
+    VornaEngine_Object_t* clone =
+        Alive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
+    self->galleryModel = reinterpret_cast<GameObject*>(
+        IsInstOf(reinterpret_cast<ManagedObject*>(clone), zentu::gen::kType_VornaEngine_GameObject));
     // A model of the gallery is shown, not fought: its enemy behaviours, which look for the battle when they
     // start, stay off (switched off before their first frame, they never start).
     if (self->galleryModel != nullptr)
@@ -353,14 +363,16 @@ void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId
         }
     SetLabelText(LabelAt(self->developerPanel, kGalleryLabelPath), Concat({labelPrefix_, record.text1}));
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->galleryModel)), VornaEngine_Vector3_t{0.0f, kGalleryModelY, 0.0f});
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->galleryModel)),
+        VornaEngine_Vector3_t{0.0f, kGalleryModelY, 0.0f});
 }
 
 void Game_TitleScreen_OpenGallery(Title* self, const ZentuMethod*)
 {
     SetShown(ChildAt(self->developerPanel, kGalleryPanelPath), true);
     const int32_t first = At<int32_t>(self->galleryEnemyIds, 0);
-    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(self, first, Concat({TitleScreenDecimal(self->galleryIndex), Text(kGallerySeparator)}));
+    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(
+        self, first, Concat({TitleScreenDecimal(self->galleryIndex), Text(kGallerySeparator)}));
 }
 
 void Game_TitleScreen_CloseGallery(Title* self, const ZentuMethod*)
@@ -403,12 +415,18 @@ bool Game_GameState_get_DeveloperFlag(const ZentuMethod*)
 
 ManagedString* Game_GameState_get_InfoText(const ZentuMethod*) { return Text(kGameVersion); }
 
-bool Game_GameState_get_MenuHintFlagA(const ZentuMethod*) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kHintFlagAKey), 0) == 1; }
+bool Game_GameState_get_MenuHintFlagA(const ZentuMethod*)
+{
+    return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kHintFlagAKey), 0) == 1;
+}
 void Game_GameState_set_MenuHintFlagA_Boolean(bool value_, const ZentuMethod*)
 {
     Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(kHintFlagAKey), value_ ? 1 : 0);
 }
-bool Game_GameState_get_MenuHintFlagB(const ZentuMethod*) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kHintFlagBKey), 0) == 1; }
+bool Game_GameState_get_MenuHintFlagB(const ZentuMethod*)
+{
+    return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kHintFlagBKey), 0) == 1;
+}
 void Game_GameState_set_MenuHintFlagB_Boolean(bool value_, const ZentuMethod*)
 {
     Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(kHintFlagBKey), value_ ? 1 : 0);

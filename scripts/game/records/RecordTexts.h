@@ -13,10 +13,10 @@ namespace game::records
 
 // Attribute names of the owned-item columns 1 to 34 (index k - 1).
 constexpr const char* kColumnNames[34] = {
-    "Serial", "State",  "Item",   "Category", "CounterA", "CounterB", "Opt1",    "Opt2",    "Opt3",
-    "Opt4",   "Opt5",   "Opt6",   "Opt7",     "Opt8",     "Opt9",     "Opt10",   "Opt11",   "Opt12",
-    "Opt13",  "Opt14",  "Opt15",  "Opt16",    "Opt17",    "Opt18",    "Opt19",   "Opt20",   "Opt21",
-    "Opt22",  "Opt23",  "Socket1", "Socket2", "Socket3",  "Socket4",  "Mark",
+    "Serial", "State", "Item",    "Category", "CounterA", "CounterB", "Opt1",  "Opt2",  "Opt3",
+    "Opt4",   "Opt5",  "Opt6",    "Opt7",     "Opt8",     "Opt9",     "Opt10", "Opt11", "Opt12",
+    "Opt13",  "Opt14", "Opt15",   "Opt16",    "Opt17",    "Opt18",    "Opt19", "Opt20", "Opt21",
+    "Opt22",  "Opt23", "Socket1", "Socket2",  "Socket3",  "Socket4",  "Mark",
 };
 constexpr const char* kCountName = "Count";
 constexpr const char* kOwnedSerialName = "Owned";

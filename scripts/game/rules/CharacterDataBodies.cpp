@@ -24,62 +24,118 @@ int32_t& IntSlot(int32_t n)
     Game_CharacterData_StaticFields* s = Statics_Game_CharacterData();
     switch (n)
     {
-    case 0: return s->Slot0;
-    case 1: return s->Slot1;
-    case 2: return s->Slot2;
-    case 3: return s->Slot3;
-    case 4: return s->Slot4;
-    case 5: return s->Slot5;
-    case 6: return s->Slot6;
-    case 7: return s->Slot7;
-    case 8: return s->Slot8;
-    case 9: return s->Slot9;
-    case 10: return s->Slot10;
-    case 11: return s->Slot11;
-    case 12: return s->Slot12;
-    case 13: return s->Slot13;
-    case 14: return s->Slot14;
-    case 15: return s->Slot15;
-    case 16: return s->Slot16;
-    case 17: return s->Slot17;
-    case 18: return s->Slot18;
-    case 19: return s->Slot19;
-    case 27: return s->Slot27;
-    case 28: return s->Slot28;
-    case 29: return s->Slot29;
-    case 30: return s->Slot30;
-    case 31: return s->Slot31;
-    case 32: return s->Slot32;
-    case 33: return s->Slot33;
-    case 35: return s->Slot35;
-    case 36: return s->Slot36;
-    case 37: return s->Slot37;
-    case 38: return s->Slot38;
-    case 44: return s->Slot44;
-    case 45: return s->Slot45;
-    case 46: return s->Slot46;
-    case 47: return s->Slot47;
-    case 53: return s->Slot53;
-    case 54: return s->Slot54;
-    case 55: return s->Slot55;
-    case 56: return s->Slot56;
-    case 62: return s->Slot62;
-    case 63: return s->Slot63;
-    case 64: return s->Slot64;
-    case 65: return s->Slot65;
-    case 70: return s->Slot70;
-    case 71: return s->Slot71;
-    case 72: return s->Slot72;
-    case 73: return s->Slot73;
-    case 74: return s->Slot74;
-    case 75: return s->Slot75;
-    case 76: return s->Slot76;
-    case 78: return s->Slot78;
-    case 79: return s->Slot79;
-    case 80: return s->Slot80;
-    case 81: return s->Slot81;
-    case 82: return s->Slot82;
-    default: return s->Slot0;
+    case 0:
+        return s->Slot0;
+    case 1:
+        return s->Slot1;
+    case 2:
+        return s->Slot2;
+    case 3:
+        return s->Slot3;
+    case 4:
+        return s->Slot4;
+    case 5:
+        return s->Slot5;
+    case 6:
+        return s->Slot6;
+    case 7:
+        return s->Slot7;
+    case 8:
+        return s->Slot8;
+    case 9:
+        return s->Slot9;
+    case 10:
+        return s->Slot10;
+    case 11:
+        return s->Slot11;
+    case 12:
+        return s->Slot12;
+    case 13:
+        return s->Slot13;
+    case 14:
+        return s->Slot14;
+    case 15:
+        return s->Slot15;
+    case 16:
+        return s->Slot16;
+    case 17:
+        return s->Slot17;
+    case 18:
+        return s->Slot18;
+    case 19:
+        return s->Slot19;
+    case 27:
+        return s->Slot27;
+    case 28:
+        return s->Slot28;
+    case 29:
+        return s->Slot29;
+    case 30:
+        return s->Slot30;
+    case 31:
+        return s->Slot31;
+    case 32:
+        return s->Slot32;
+    case 33:
+        return s->Slot33;
+    case 35:
+        return s->Slot35;
+    case 36:
+        return s->Slot36;
+    case 37:
+        return s->Slot37;
+    case 38:
+        return s->Slot38;
+    case 44:
+        return s->Slot44;
+    case 45:
+        return s->Slot45;
+    case 46:
+        return s->Slot46;
+    case 47:
+        return s->Slot47;
+    case 53:
+        return s->Slot53;
+    case 54:
+        return s->Slot54;
+    case 55:
+        return s->Slot55;
+    case 56:
+        return s->Slot56;
+    case 62:
+        return s->Slot62;
+    case 63:
+        return s->Slot63;
+    case 64:
+        return s->Slot64;
+    case 65:
+        return s->Slot65;
+    case 70:
+        return s->Slot70;
+    case 71:
+        return s->Slot71;
+    case 72:
+        return s->Slot72;
+    case 73:
+        return s->Slot73;
+    case 74:
+        return s->Slot74;
+    case 75:
+        return s->Slot75;
+    case 76:
+        return s->Slot76;
+    case 78:
+        return s->Slot78;
+    case 79:
+        return s->Slot79;
+    case 80:
+        return s->Slot80;
+    case 81:
+        return s->Slot81;
+    case 82:
+        return s->Slot82;
+    default:
+        return s->Slot0;
     }
 }
 float& FloatSlot(int32_t n)
@@ -87,35 +143,64 @@ float& FloatSlot(int32_t n)
     Game_CharacterData_StaticFields* s = Statics_Game_CharacterData();
     switch (n)
     {
-    case 20: return s->Slot20;
-    case 21: return s->Slot21;
-    case 22: return s->Slot22;
-    case 23: return s->Slot23;
-    case 24: return s->Slot24;
-    case 25: return s->Slot25;
-    case 26: return s->Slot26;
-    case 34: return s->Slot34;
-    case 39: return s->Slot39;
-    case 40: return s->Slot40;
-    case 41: return s->Slot41;
-    case 42: return s->Slot42;
-    case 43: return s->Slot43;
-    case 48: return s->Slot48;
-    case 49: return s->Slot49;
-    case 50: return s->Slot50;
-    case 51: return s->Slot51;
-    case 52: return s->Slot52;
-    case 57: return s->Slot57;
-    case 58: return s->Slot58;
-    case 59: return s->Slot59;
-    case 60: return s->Slot60;
-    case 61: return s->Slot61;
-    case 66: return s->Slot66;
-    case 67: return s->Slot67;
-    case 68: return s->Slot68;
-    case 69: return s->Slot69;
-    case 77: return s->Slot77;
-    default: return s->Slot20;
+    case 20:
+        return s->Slot20;
+    case 21:
+        return s->Slot21;
+    case 22:
+        return s->Slot22;
+    case 23:
+        return s->Slot23;
+    case 24:
+        return s->Slot24;
+    case 25:
+        return s->Slot25;
+    case 26:
+        return s->Slot26;
+    case 34:
+        return s->Slot34;
+    case 39:
+        return s->Slot39;
+    case 40:
+        return s->Slot40;
+    case 41:
+        return s->Slot41;
+    case 42:
+        return s->Slot42;
+    case 43:
+        return s->Slot43;
+    case 48:
+        return s->Slot48;
+    case 49:
+        return s->Slot49;
+    case 50:
+        return s->Slot50;
+    case 51:
+        return s->Slot51;
+    case 52:
+        return s->Slot52;
+    case 57:
+        return s->Slot57;
+    case 58:
+        return s->Slot58;
+    case 59:
+        return s->Slot59;
+    case 60:
+        return s->Slot60;
+    case 61:
+        return s->Slot61;
+    case 66:
+        return s->Slot66;
+    case 67:
+        return s->Slot67;
+    case 68:
+        return s->Slot68;
+    case 69:
+        return s->Slot69;
+    case 77:
+        return s->Slot77;
+    default:
+        return s->Slot20;
     }
 }
 
@@ -126,7 +211,10 @@ ManagedString* OptionText(Game_TableRecord_t* row, int32_t code) { return Column
 int32_t IntOption(Game_TableRecord_t* row, int32_t code) { return ParseInt(OptionText(row, code)); }
 float FloatOption(Game_TableRecord_t* row, int32_t code) { return ParseFloat(OptionText(row, code)); }
 
-int32_t CharacterDataAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t CharacterDataAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 } // namespace
 
@@ -139,9 +227,12 @@ void Game_CharacterData_Refresh(const ZentuMethod*)
     System_Collections_Generic_List_1_Int32_t* base1 = Call_Game_DataHelper_LoadTableB();
     const bool second = Call_Game_GameState_get_ModeSlot() != 0;
     System_Collections_Generic_List_1_Int32_t* base = second ? base1 : base0;
-    System_Collections_Hashtable_t* table1 = second ? Call_Game_GameState_get_TableCache11() : Call_Game_GameState_get_TableCache1();
-    System_Collections_Hashtable_t* table2 = second ? Call_Game_GameState_get_TableCache12() : Call_Game_GameState_get_TableCache2();
-    System_Collections_Hashtable_t* table3 = second ? Call_Game_GameState_get_TableCache13() : Call_Game_GameState_get_TableCache3();
+    System_Collections_Hashtable_t* table1 =
+        second ? Call_Game_GameState_get_TableCache11() : Call_Game_GameState_get_TableCache1();
+    System_Collections_Hashtable_t* table2 =
+        second ? Call_Game_GameState_get_TableCache12() : Call_Game_GameState_get_TableCache2();
+    System_Collections_Hashtable_t* table3 =
+        second ? Call_Game_GameState_get_TableCache13() : Call_Game_GameState_get_TableCache3();
 
     int32_t total[8] = {};
     for (int32_t i = 0; i < 8; ++i)
@@ -256,5 +347,6 @@ void Game_CharacterData_Refresh(const ZentuMethod*)
         IntSlot(27 + k) = whole[16 + k];
     FloatSlot(34) = R2(fraction[23]);
     for (int32_t k = 0; k < 4; ++k)
-        IntSlot(8 + k) = static_cast<int32_t>(static_cast<uint32_t>(IntSlot(12 + k)) - static_cast<uint32_t>(IntSlot(k)));
+        IntSlot(8 + k) =
+            static_cast<int32_t>(static_cast<uint32_t>(IntSlot(12 + k)) - static_cast<uint32_t>(IntSlot(k)));
 }

@@ -26,7 +26,8 @@ void Collect(System_Collections_ArrayList_t* candidates, int32_t itemId)
 // One entry of the candidates, by the engine's generator; an empty list raises the list's index error.
 int32_t PoolPick(System_Collections_ArrayList_t* candidates)
 {
-    const int32_t index = Call_VornaEngine_Random_Range_Int32_Int32(0, CallVirtual_System_Collections_ArrayList_get_Count(candidates));
+    const int32_t index =
+        Call_VornaEngine_Random_Range_Int32_Int32(0, CallVirtual_System_Collections_ArrayList_get_Count(candidates));
     return ObjectToInt(CallVirtual_System_Collections_ArrayList_get_Item_Int32(candidates, index));
 }
 
@@ -53,8 +54,14 @@ void Game_DropRoller_cctor(const ZentuMethod*)
 
 void Game_DropRoller_Reseed_Int32(int32_t seed_, const ZentuMethod*) { D()->Rng = New_System_Random_Int32(seed_); }
 
-int32_t Game_DropRoller_RollPerMille(const ZentuMethod*) { return CallVirtual_System_Random_Next_Int32_Int32(D()->Rng, 1, 1000); }
-int32_t Game_DropRoller_RollPerTenThousand(const ZentuMethod*) { return CallVirtual_System_Random_Next_Int32_Int32(D()->Rng, 1, 10000); }
+int32_t Game_DropRoller_RollPerMille(const ZentuMethod*)
+{
+    return CallVirtual_System_Random_Next_Int32_Int32(D()->Rng, 1, 1000);
+}
+int32_t Game_DropRoller_RollPerTenThousand(const ZentuMethod*)
+{
+    return CallVirtual_System_Random_Next_Int32_Int32(D()->Rng, 1, 10000);
+}
 
 void Game_DropRoller_ClearHistory(const ZentuMethod*) { CallVirtual_System_Collections_ArrayList_Clear(D()->History); }
 
@@ -86,10 +93,20 @@ int32_t Game_DropRoller_PickStageItem_Int32(int32_t pool_, const ZentuMethod*)
     int32_t first = 0, last = -1;
     switch (pool_)
     {
-    case 1: first = 301; last = 825; break;
-    case 2: first = 1; last = 75; break;
-    case 3: first = 76; last = 150; break;
-    default: break;
+    case 1:
+        first = 301;
+        last = 825;
+        break;
+    case 2:
+        first = 1;
+        last = 75;
+        break;
+    case 3:
+        first = 76;
+        last = 150;
+        break;
+    default:
+        break;
     }
     for (int32_t id = first; id <= last; ++id)
     {
@@ -108,7 +125,8 @@ int32_t Game_DropRoller_PickGradedItem(const ZentuMethod*)
     // Upper bounds of (grade, type) in order (2,1) (2,2) (2,3) (3,1) ... (6,3); a roll at or above the last
     // bound takes the last pair.
     static const int32_t kLowBounds[11] = {1601, 4801, 8001, 8361, 9081, 9801, 9831, 9891, 9951, 9961, 9981};
-    static const int32_t kHighBounds[14] = {1598, 4792, 7986, 8346, 9066, 9786, 9816, 9876, 9936, 9946, 9966, 9986, 9987, 9995};
+    static const int32_t kHighBounds[14] = {1598, 4792, 7986, 8346, 9066, 9786, 9816,
+                                            9876, 9936, 9946, 9966, 9986, 9987, 9995};
     const int32_t* bounds = highTier ? kHighBounds : kLowBounds;
     const int32_t count = highTier ? 14 : 11;
     int32_t pair = count;

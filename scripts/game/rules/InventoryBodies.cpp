@@ -71,8 +71,8 @@ bool IsItemKind(int32_t kind) { return kind == 1 || kind == 2 || kind == 3 || ki
 // ---- the row builders ----
 
 System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Hashtable_Int32_Int32_Int32_String(
-    System_Collections_Hashtable_t* table_, int32_t itemId_, int32_t newKey_, int32_t kind_, ManagedString* categoryText_,
-    const ZentuMethod*)
+    System_Collections_Hashtable_t* table_, int32_t itemId_, int32_t newKey_, int32_t kind_,
+    ManagedString* categoryText_, const ZentuMethod*)
 {
     System_Collections_ArrayList_t* rolled = Call_Game_RewardRoller_RollItemValues_Int32(itemId_);
     ManagedString* options[23];
@@ -113,9 +113,11 @@ System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Ha
     columns.c[33] = Text(kUnequippedState);
     void* record = NewOwnedItemRecord(effective, columns.c);
     if (record != nullptr)
-        CallVirtual_System_Collections_Hashtable_Add_Object_Object(table_, BoxInt(newKey_), reinterpret_cast<zentu::vm::ManagedObject*>(record));
+        CallVirtual_System_Collections_Hashtable_Add_Object_Object(table_, BoxInt(newKey_),
+                                                                   reinterpret_cast<zentu::vm::ManagedObject*>(record));
     if (effective == 1)
-        Log(Concat({Text(kAddLogPrefix), Decimal(itemId_), Text(kAddLogMiddle), sockets[0], Text(kAddLogTail), sockets[1]}));
+        Log(Concat(
+            {Text(kAddLogPrefix), Decimal(itemId_), Text(kAddLogMiddle), sockets[0], Text(kAddLogTail), sockets[1]}));
 
     // Equipped rows first, then the new row, then every other row (a state the game never writes stays
     // with the unequipped rows rather than being lost).
@@ -123,11 +125,13 @@ System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Ha
     ManagedString* equipped = Text("");
     ManagedString* added = Text("");
     ManagedString* rest = Text("");
-    auto sort = [&](Game_TableRecord_t* row) {
+    auto sort = [&](Game_TableRecord_t* row)
+    {
         if (SameText(row->Column1, serialText))
         {
             added = Concat({added, OwnedRowText(row)});
-            Log(Concat({Text(kAddLogPrefix), row->Column3, Text(kAddLogMiddle), row->Column30, Text(kAddLogTail), row->Column31}));
+            Log(Concat({Text(kAddLogPrefix), row->Column3, Text(kAddLogMiddle), row->Column30, Text(kAddLogTail),
+                        row->Column31}));
         }
         else if (IsEquipped(row->Column2))
             equipped = Concat({equipped, OwnedRowText(row)});
@@ -138,14 +142,16 @@ System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Ha
         sort(RowAt(table_, i));
     if (record != nullptr)
         sort(static_cast<Game_TableRecord_t*>(record));
-    return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(Concat({Header(), equipped, added, rest, Footer()})), BoxInt(serial));
+    return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(Concat({Header(), equipped, added, rest, Footer()})),
+                BoxInt(serial));
 }
 
 // The held count of the item grows by `count`. An item without a row gets one (serial one above the
 // highest), so that a stackable reward is never dropped; a count past the 32-bit range raises
 // OverflowException before anything is built.
 System_Collections_ArrayList_t* Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
-    System_Collections_Hashtable_t* table_, int32_t itemId_, ManagedString* categoryText_, int32_t count_, const ZentuMethod*)
+    System_Collections_Hashtable_t* table_, int32_t itemId_, ManagedString* categoryText_, int32_t count_,
+    const ZentuMethod*)
 {
     if (StackWouldOverflow(table_, itemId_, count_))
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("The stack cannot hold that many."));
@@ -170,13 +176,14 @@ System_Collections_ArrayList_t* Game_TableQuery_AddToItemStack_System_Collection
         text = Concat({text, StackRowText(Decimal(highest + 1), Decimal(itemId_), Decimal(count_))});
     }
     text = Concat({text, Footer()});
-    return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(text), reinterpret_cast<zentu::vm::ManagedObject*>(categoryText_));
+    return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(text),
+                reinterpret_cast<zentu::vm::ManagedObject*>(categoryText_));
 }
 
 // ---- the game state's entry point ----
 
-int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32_t itemId_, bool announce_, int32_t count_,
-                                                   const ZentuMethod*)
+int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32_t itemId_, bool announce_,
+                                                   int32_t count_, const ZentuMethod*)
 {
     const Game_ItemRecord_t item = ItemOf(itemId_);
     const int32_t kind = item.tableKind;
@@ -200,7 +207,8 @@ int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32
             ShowPopup(popup, Localized(kStackFullKey));
             return 0;
         }
-        result = Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(rows, itemId_, categoryText, count_);
+        result = Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
+            rows, itemId_, categoryText, count_);
     }
     else
     {
@@ -214,20 +222,21 @@ int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32
             ShowPopup(popup, Localized(kTwoSlotsLeftKey));
         else if (n == capacity - 1)
             ShowPopup(popup, Localized(kLastSlotKey));
-        result = Call_Game_TableQuery_AddItemRow_System_Collections_Hashtable_Int32_Int32_Int32_String(rows, itemId_, n + 1, kind,
-                                                                                                   categoryText);
+        result = Call_Game_TableQuery_AddItemRow_System_Collections_Hashtable_Int32_Int32_Int32_String(
+            rows, itemId_, n + 1, kind, categoryText);
     }
 
     Call_Game_GameState_StoreSavedTable_String_Int32(self, ValueText(ElementAt(result, 0)), kind);
     if (announce_)
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kItemAddedCoroutine),
-                                                                    reinterpret_cast<zentu::vm::ManagedObject*>(item.name));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
+            self, Text(kItemAddedCoroutine), reinterpret_cast<zentu::vm::ManagedObject*>(item.name));
     return ObjectToInt(ElementAt(result, 1));
 }
 
 // The same refusals as AddItem's, counted ahead: an item that cannot be kept, a row table that the items
 // before it have filled, a stack that would pass the 32-bit range.
-bool Game_GameState_CanAddItems_Int32Array(Game_GameState_t* self, zentu::vm::ManagedArray* itemIds_, const ZentuMethod*)
+bool Game_GameState_CanAddItems_Int32Array(Game_GameState_t* self, zentu::vm::ManagedArray* itemIds_,
+                                           const ZentuMethod*)
 {
     zentu::gen::NotNull(itemIds_);
     int32_t added[4] = {0, 0, 0, 0};
@@ -259,7 +268,9 @@ bool Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator_MoveNext(Game_GameState_U3
     switch (self->m_State)
     {
     case 0:
-        return zentu::gen::Yield(self, 1, reinterpret_cast<zentu::vm::ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(kDelayedNoticeSeconds)));
+        return zentu::gen::Yield(
+            self, 1,
+            reinterpret_cast<zentu::vm::ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(kDelayedNoticeSeconds)));
     case 1:
         ShowPopup(PopupObject(), Localized(kDelayedNoticeKey));
         return zentu::gen::Finish(self);

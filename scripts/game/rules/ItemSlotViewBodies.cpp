@@ -46,16 +46,17 @@ ManagedString* Suffixed(ManagedString* name, const char* suffix) { return Concat
 
 } // namespace
 
-void Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(VornaEngine_GameObject_t* slot_, ManagedString* idText_,
-                                                                   const ZentuMethod*)
+void Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(VornaEngine_GameObject_t* slot_,
+                                                                  ManagedString* idText_, const ZentuMethod*)
 {
     Call_Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(slot_, idText_);
 }
 
-VornaEngine_Sprite_t* Game_GameState_FindSprite_String_String(ManagedString* path_, ManagedString* name_, const ZentuMethod*)
+VornaEngine_Sprite_t* Game_GameState_FindSprite_String_String(ManagedString* path_, ManagedString* name_,
+                                                              const ZentuMethod*)
 {
-    zentu::vm::ManagedArray* sprites =
-        Call_VornaEngine_Resources_LoadAll_String_System_Type(path_, TypeObjectOf(zentu::gen::kType_VornaEngine_Sprite));
+    zentu::vm::ManagedArray* sprites = Call_VornaEngine_Resources_LoadAll_String_System_Type(
+        path_, TypeObjectOf(zentu::gen::kType_VornaEngine_Sprite));
     if (sprites == nullptr)
         return nullptr;
     zentu::vm::ManagedObject** elements = ElementsOf<zentu::vm::ManagedObject*>(sprites);
@@ -68,8 +69,8 @@ VornaEngine_Sprite_t* Game_GameState_FindSprite_String_String(ManagedString* pat
     return nullptr;
 }
 
-void Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(VornaEngine_GameObject_t* slot_, ManagedString* idText_,
-                                                                     const ZentuMethod*)
+void Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(VornaEngine_GameObject_t* slot_,
+                                                                    ManagedString* idText_, const ZentuMethod*)
 {
     const int32_t itemId = ParseInt(idText_);
     const Game_ItemRecord_t item = ItemOf(itemId);
@@ -92,7 +93,8 @@ void Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(VornaEngine_
         SetSprite(second, icons[0]);
         VornaEngine_SpriteRenderer_t* frame = RendererOf(slot, Suffixed(item.text21, kCat1FrameSuffix));
         // The frame lookup is made even when the icon's name is the no-icon name.
-        SetSprite(frame, Call_Game_GameState_FindSprite_String_String(Concat({atlasPath, Text(kFrameAtlasSuffix)}), item.text18));
+        SetSprite(frame, Call_Game_GameState_FindSprite_String_String(Concat({atlasPath, Text(kFrameAtlasSuffix)}),
+                                                                      item.text18));
         Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
         if (!Alive(stats))
             RaiseNull();
@@ -103,7 +105,8 @@ void Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(VornaEngine_
         if (!Alive(blink))
             RaiseNull();
         Call_Game_SpriteBlink_SetBaseColor_VornaEngine_Color(blink, colour);
-        VornaEngine_SpriteRenderer_t* glow = RendererOf(Call_VornaEngine_Component_get_transform(first), Text(kCat1GlowChild));
+        VornaEngine_SpriteRenderer_t* glow =
+            RendererOf(Call_VornaEngine_Component_get_transform(first), Text(kCat1GlowChild));
         Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(glow, colour);
         break;
     }
@@ -126,7 +129,8 @@ void Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(VornaEngine_
             SetSprite(renderers[k], icons[k / 2]);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -135,11 +139,13 @@ void Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(VornaEngine_
 void Game_GameState_DressWithEquippedItems_VornaEngine_GameObject(VornaEngine_GameObject_t* figure_, const ZentuMethod*)
 {
     System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_GetCachedTableKind4());
-    zentu::vm::ManagedObject* entries = reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
+    zentu::vm::ManagedObject* entries =
+        reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
     ManagedString* equipped = Text(records::kEquippedState);
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
-        Game_TableRecord_t* row = Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries));
+        Game_TableRecord_t* row =
+            Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries));
         if (SameText(zentu::gen::NotNull(row)->Column2, equipped))
             Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(figure_, row->Column3);
     }

@@ -55,7 +55,8 @@ ManagedString* Game_GameState_GetLinkUrl(const ZentuMethod*) { return Text(kFixe
 void Game_GameState_ShowSignInRequiredAlert(const ZentuMethod*)
 {
     ManagedString* text = Localized(kSignInAlertKey);
-    Call_Game_NativeSharing_ShowMessageBox_String_String(Call_Game_NativeSharing_get_Shared(), Text(kSignInAlertTitle), text);
+    Call_Game_NativeSharing_ShowMessageBox_String_String(Call_Game_NativeSharing_get_Shared(), Text(kSignInAlertTitle),
+                                                         text);
     Localized(kSignInAlertKeyAlt);
 }
 
@@ -69,7 +70,8 @@ void Game_GameState_OpenLocalizedLink(Game_GameState_t* self, const ZentuMethod*
         Call_VornaEngine_Application_OpenURL_String(link);
         return;
     }
-    VornaEngine_GameObject_t* holder = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kNoticeLinkWebViewObjectName)));
+    VornaEngine_GameObject_t* holder =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kNoticeLinkWebViewObjectName)));
     Game_InAppWebView_t* view = Component<Game_InAppWebView_t>(holder);
     Call_Game_InAppWebView_Open_String_Boolean(zentu::gen::NotNull(view), link, false);
 }
@@ -77,7 +79,8 @@ void Game_GameState_OpenLocalizedLink(Game_GameState_t* self, const ZentuMethod*
 System_DateTime_t Game_GameState_LoadTimestamp_String_System_DateTime(ManagedString* key_, System_DateTime_t fallback_,
                                                                       const ZentuMethod*)
 {
-    ManagedString* text = Call_VornaEngine_PlayerPrefs_GetString_String_String(key_, Call_Game_GameState_get_DefaultColumnText());
+    ManagedString* text =
+        Call_VornaEngine_PlayerPrefs_GetString_String_String(key_, Call_Game_GameState_get_DefaultColumnText());
     const int64_t packed = Call_System_Int64_Parse_String(text);
     return packed == 0 ? fallback_ : Call_System_DateTime_FromBinary_Int64(packed);
 }

@@ -100,7 +100,8 @@ void Game_TableQuery_UpdateOwnedItemRowC_Int32_Int32_Int32_Int32(int32_t serial_
         zentu::vm::ZentuRaiseException(
             zentu::vm::ZentuExceptionNewArgument("serial", "No owned copy of the item's category has that serial."));
     StoreKind(Concat({Header(), equipped, unequipped, Footer()}), table.kind);
-    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), itemId_, ParseInt(matched), counterA_, counterB_);
+    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), itemId_, ParseInt(matched), counterA_,
+                                                                 counterB_);
 }
 
 void Game_TableQuery_SetOwnedItemOptions_System_Collections_ArrayList_System_Collections_Hashtable_Int32_Int32(
@@ -110,14 +111,17 @@ void Game_TableQuery_SetOwnedItemOptions_System_Collections_ArrayList_System_Col
     RequireOwnedItemKind(kind_);
     ManagedString* options[23];
     for (int32_t k = 0; k < 23; ++k)
-        options[k] = ValueText(zentu::gen::NotNull(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(values_), k)));
+        options[k] = ValueText(zentu::gen::NotNull(
+            CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(values_), k)));
     ManagedString* serial = Decimal(serial_);
-    ManagedString* text = RewrittenText(table_, [&](Game_TableRecord_t* row, OwnedColumns& c) {
-        if (SameText(row->Column1, serial))
-            for (int32_t k = 0; k < 23; ++k)
-                c.c[6 + k] = options[k];
-        return true;
-    });
+    ManagedString* text = RewrittenText(table_,
+                                        [&](Game_TableRecord_t* row, OwnedColumns& c)
+                                        {
+                                            if (SameText(row->Column1, serial))
+                                                for (int32_t k = 0; k < 23; ++k)
+                                                    c.c[6 + k] = options[k];
+                                            return true;
+                                        });
     StoreIfStatePresent(text, kind_);
 }
 
@@ -125,27 +129,29 @@ void Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(int32_t serial_, int32
 {
     Call_Game_GameCenterLink_ReportCounterAAchievements();
     const OwnedTable table = OwnedTableOf(itemId_);
-    ManagedString* text = RewrittenText(table.rows, [&](Game_TableRecord_t* row, OwnedColumns& c) {
-        if (ParseInt(row->Column1) == serial_ && ParseInt(row->Column3) == itemId_)
-        {
-            c.c[4] = Incremented(row->Column5);
-            if (IsEquipped(row->Column2))
-                Call_Game_GameState_SetSlotCounters_Int32_Int32_String(itemId_, ParseInt(c.c[4]), row->Column6);
-        }
-        return true;
-    });
+    ManagedString* text = RewrittenText(table.rows,
+                                        [&](Game_TableRecord_t* row, OwnedColumns& c)
+                                        {
+                                            if (ParseInt(row->Column1) == serial_ && ParseInt(row->Column3) == itemId_)
+                                            {
+                                                c.c[4] = Incremented(row->Column5);
+                                                if (IsEquipped(row->Column2))
+                                                    Call_Game_GameState_SetSlotCounters_Int32_Int32_String(
+                                                        itemId_, ParseInt(c.c[4]), row->Column6);
+                                            }
+                                            return true;
+                                        });
     StoreIfStatePresent(text, table.kind);
 }
 
-void Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(int32_t serial_, int32_t itemId_, int32_t counterA_, int32_t counterB_,
-                                                            const ZentuMethod*)
+void Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(int32_t serial_, int32_t itemId_, int32_t counterA_,
+                                                            int32_t counterB_, const ZentuMethod*)
 {
     Call_Game_TableQuery_UpdateOwnedItemRowC_Int32_Int32_Int32_Int32(serial_, itemId_, counterA_, counterB_);
 }
 
-void Game_GameState_SetOwnedItemOptions_System_Collections_ArrayList_Int32_Int32(System_Collections_ArrayList_t* values_,
-                                                                                  int32_t itemId_, int32_t serial_,
-                                                                                  const ZentuMethod*)
+void Game_GameState_SetOwnedItemOptions_System_Collections_ArrayList_Int32_Int32(
+    System_Collections_ArrayList_t* values_, int32_t itemId_, int32_t serial_, const ZentuMethod*)
 {
     const int32_t kind = ItemOf(itemId_).tableKind;
     Call_Game_TableQuery_SetOwnedItemOptions_System_Collections_ArrayList_System_Collections_Hashtable_Int32_Int32(
@@ -179,7 +185,8 @@ void Game_GameState_SetSlotCounters_Int32_Int32_String(int32_t itemId_, int32_t 
     StoreKind(Concat({text, Footer()}), 4);
     if (SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(kSlotRefreshScene)))
         Call_VornaEngine_GameObject_SendMessage_String(
-            zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kSlotRefreshObject))), Text(kSlotRefreshCall));
+            zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kSlotRefreshObject))),
+            Text(kSlotRefreshCall));
 }
 
 // ---- remove, counter B, second state, moved counters ----
@@ -189,9 +196,8 @@ void Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(int32_t serial_, int32_t ite
     const OwnedTable table = OwnedTableOf(itemId_);
     ManagedString* id = Decimal(itemId_);
     ManagedString* serial = Decimal(serial_);
-    StoreKind(RewrittenText(table.rows, [&](Game_TableRecord_t* row, OwnedColumns&) {
-                  return !(SameText(row->Column3, id) && SameText(row->Column1, serial));
-              }),
+    StoreKind(RewrittenText(table.rows, [&](Game_TableRecord_t* row, OwnedColumns&)
+                            { return !(SameText(row->Column3, id) && SameText(row->Column1, serial)); }),
               table.kind);
 }
 
@@ -200,7 +206,8 @@ void Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(int32_t serial_, int3
     Call_Game_GameCenterLink_ReportCounterBAchievements();
     const OwnedTable table = OwnedTableOf(itemId_);
     StoreKind(RewrittenText(table.rows,
-                            [&](Game_TableRecord_t* row, OwnedColumns& c) {
+                            [&](Game_TableRecord_t* row, OwnedColumns& c)
+                            {
                                 // Both columns of every row are parsed.
                                 const bool serialMatches = ParseInt(row->Column1) == serial_;
                                 const bool itemMatches = ParseInt(row->Column3) == itemId_;
@@ -217,7 +224,8 @@ void Game_TableQuery_UpdateOwnedItemRowB_Int32_Int32_String(int32_t serial_, int
     const OwnedTable table = OwnedTableOf(itemId_);
     ManagedString* serial = Decimal(serial_);
     StoreKind(RewrittenText(table.rows,
-                            [&](Game_TableRecord_t* row, OwnedColumns& c) {
+                            [&](Game_TableRecord_t* row, OwnedColumns& c)
+                            {
                                 if (SameText(row->Column1, serial) && ParseInt(row->Column4) == table.category)
                                     c.c[33] = text_;
                                 return true;
@@ -225,8 +233,9 @@ void Game_TableQuery_UpdateOwnedItemRowB_Int32_Int32_String(int32_t serial_, int
               table.kind);
 }
 
-void Game_TableQuery_MoveOwnedItemCounters_Int32_Int32_Int32_Int32_Int32(int32_t source_, int32_t itemId_, int32_t counterA_,
-                                                                         int32_t counterB_, int32_t target_, const ZentuMethod*)
+void Game_TableQuery_MoveOwnedItemCounters_Int32_Int32_Int32_Int32_Int32(int32_t source_, int32_t itemId_,
+                                                                         int32_t counterA_, int32_t counterB_,
+                                                                         int32_t target_, const ZentuMethod*)
 {
     const OwnedTable table = OwnedTableOf(itemId_);
     ManagedString* source = Decimal(source_);
@@ -234,7 +243,8 @@ void Game_TableQuery_MoveOwnedItemCounters_Int32_Int32_Int32_Int32_Int32(int32_t
     // An equipped source or target is equipped again as the rows go by (that stores the table and the slot
     // row); the store at the end then replaces the table's text with the one built from this scan's parse.
     StoreKind(RewrittenText(table.rows,
-                            [&](Game_TableRecord_t* row, OwnedColumns& c) {
+                            [&](Game_TableRecord_t* row, OwnedColumns& c)
+                            {
                                 int32_t a = 0, b = 0;
                                 if (SameText(row->Column1, source) && ParseInt(row->Column4) == table.category)
                                 {

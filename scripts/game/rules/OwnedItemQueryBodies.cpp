@@ -42,10 +42,12 @@ Game_TableRecord_t* LastRowOfSerial(int32_t serial, int32_t itemId)
 {
     ManagedString* serialText = Decimal(serial);
     Game_TableRecord_t* found = nullptr;
-    ForEachOwnedRow(itemId, [&](Game_TableRecord_t* row) {
-        if (SameText(row->Column1, serialText))
-            found = row;
-    });
+    ForEachOwnedRow(itemId,
+                    [&](Game_TableRecord_t* row)
+                    {
+                        if (SameText(row->Column1, serialText))
+                            found = row;
+                    });
     return found;
 }
 
@@ -91,15 +93,18 @@ bool Game_TableQuery_GetOwnedItemFlag_Int32_Int32(int32_t serial_, int32_t itemI
 {
     const int32_t category = ItemOf(itemId_).categoryCode;
     ManagedString* serial = Decimal(serial_);
-    ForEachOwnedRow(itemId_, [&](Game_TableRecord_t* row) {
-        if (SameText(row->Column1, serial) && ParseInt(row->Column4) == category)
-            Q()->RowFlag = IsEquipped(row->Column34);
-    });
+    ForEachOwnedRow(itemId_,
+                    [&](Game_TableRecord_t* row)
+                    {
+                        if (SameText(row->Column1, serial) && ParseInt(row->Column4) == category)
+                            Q()->RowFlag = IsEquipped(row->Column34);
+                    });
     return Q()->RowFlag;
 }
 
 // A serial without a row has no counters: 0, where parsing the empty text would only raise.
-int32_t Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(int32_t serial_, int32_t itemId_, int32_t selector_, const ZentuMethod*)
+int32_t Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(int32_t serial_, int32_t itemId_, int32_t selector_,
+                                                          const ZentuMethod*)
 {
     if (itemId_ == 0)
         return 0;
@@ -115,7 +120,8 @@ int32_t Game_TableQuery_GetOwnedItemIntB_Int32_Int32(int32_t serial_, int32_t it
     return row == nullptr ? 0 : ParseInt(row->Column5);
 }
 
-int32_t Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(int32_t baseValue_, int32_t serial_, int32_t itemId_, const ZentuMethod*)
+int32_t Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(int32_t baseValue_, int32_t serial_, int32_t itemId_,
+                                                            const ZentuMethod*)
 {
     Game_TableRecord_t* row = LastRowOfSerial(serial_, itemId_);
     const int32_t b = row == nullptr ? 0 : ParseInt(row->Column6);
@@ -155,10 +161,12 @@ int32_t Game_TableQuery_FindEquippedItemSerial_Int32(int32_t itemId_, const Zent
 {
     ManagedString* id = Decimal(itemId_);
     int32_t serial = 0;
-    ForEachOwnedRow(itemId_, [&](Game_TableRecord_t* row) {
-        if (SameText(row->Column3, id) && IsEquipped(row->Column2))
-            serial = ParseInt(row->Column1);
-    });
+    ForEachOwnedRow(itemId_,
+                    [&](Game_TableRecord_t* row)
+                    {
+                        if (SameText(row->Column3, id) && IsEquipped(row->Column2))
+                            serial = ParseInt(row->Column1);
+                    });
     return serial;
 }
 

@@ -8,7 +8,8 @@ namespace
 {
 void Keep(ManagedString* entry)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_PopupLog()->entries, reinterpret_cast<zentu::vm::ManagedObject*>(entry));
+    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_PopupLog()->entries,
+                                                        reinterpret_cast<zentu::vm::ManagedObject*>(entry));
 }
 } // namespace
 

@@ -8,13 +8,22 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-Game_RandomPickRecord_t RandomPickerPick(Game_RandomPickTable_t* table, int32_t id) { return Call_Game_RandomPickTable_GetRecord_Int32(table, id); }
-void RandomPickerAppend(System_Collections_ArrayList_t* list, zentu::vm::ManagedObject* value) { CallVirtual_System_Collections_ArrayList_Add_Object(list, value); }
+Game_RandomPickRecord_t RandomPickerPick(Game_RandomPickTable_t* table, int32_t id)
+{
+    return Call_Game_RandomPickTable_GetRecord_Int32(table, id);
+}
+void RandomPickerAppend(System_Collections_ArrayList_t* list, zentu::vm::ManagedObject* value)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(list, value);
+}
 } // namespace
 
 void Game_RandomPicker_ctor(Game_RandomPicker_t*, const ZentuMethod*) {}
 void Game_RandomPicker_cctor(const ZentuMethod*) { Statics_Game_RandomPicker()->Rng = New_System_Random(); }
-void Game_RandomPicker_Reseed_Int32(int32_t seed_, const ZentuMethod*) { Statics_Game_RandomPicker()->Rng = New_System_Random_Int32(seed_); }
+void Game_RandomPicker_Reseed_Int32(int32_t seed_, const ZentuMethod*)
+{
+    Statics_Game_RandomPicker()->Rng = New_System_Random_Int32(seed_);
+}
 
 int32_t Game_RandomPicker_RollPercent(const ZentuMethod*)
 {
@@ -25,8 +34,8 @@ System_Collections_ArrayList_t* Game_RandomPicker_PickGroup_Int32(int32_t group_
 {
     Game_RandomPickTable_t* table = zentu::gen::NotNull(Call_Game_RandomPickTable_get_Instance());
     const int32_t n = Call_Game_RandomPickTable_GetCount(table);
-    System_Collections_ArrayList_t* candidates[3] = {New_System_Collections_ArrayList(), New_System_Collections_ArrayList(),
-                                                     New_System_Collections_ArrayList()};
+    System_Collections_ArrayList_t* candidates[3] = {
+        New_System_Collections_ArrayList(), New_System_Collections_ArrayList(), New_System_Collections_ArrayList()};
     for (int32_t id = 1; id <= n; ++id)
     {
         const Game_RandomPickRecord_t r = RandomPickerPick(table, id);
@@ -56,7 +65,8 @@ System_Collections_ArrayList_t* Game_RandomPicker_PickGroup_Int32(int32_t group_
         const Game_RandomPickRecord_t r = RandomPickerPick(table, id);
         if (r.group != group_)
             continue;
-        if (!((id == drawn[0] && r.category == 0) || (id == drawn[1] && r.category == 1) || (id == drawn[2] && r.category == 2)))
+        if (!((id == drawn[0] && r.category == 0) || (id == drawn[1] && r.category == 1) ||
+              (id == drawn[2] && r.category == 2)))
             continue;
         RandomPickerAppend(lists[0], AsObject(r.payload6));
         RandomPickerAppend(lists[1], AsObject(r.payload3));

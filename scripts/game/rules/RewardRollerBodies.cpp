@@ -51,11 +51,17 @@ ManagedArray* RewardRollerPoolOf(int32_t category)
 {
     switch (category)
     {
-    case 1: return R()->OptionPool1;
-    case 2: return R()->OptionPool2;
-    case 3: return R()->OptionPool3;
-    case 4: case 5: return R()->OptionPool4;
-    default: return nullptr;
+    case 1:
+        return R()->OptionPool1;
+    case 2:
+        return R()->OptionPool2;
+    case 3:
+        return R()->OptionPool3;
+    case 4:
+    case 5:
+        return R()->OptionPool4;
+    default:
+        return nullptr;
     }
 }
 
@@ -112,28 +118,33 @@ Ranges RangesOf(int32_t category, int32_t tier)
     {
     case 1:
     {
-        const Game_ItemOptionRecord1_t r = Call_Game_ItemOptionTable1_GetRecord_Int32(Call_Game_ItemOptionTable1_get_Instance(), tier);
+        const Game_ItemOptionRecord1_t r =
+            Call_Game_ItemOptionTable1_GetRecord_Int32(Call_Game_ItemOptionTable1_get_Instance(), tier);
         PutFirstFour(out, r);
         PutFiveFloats(out, r, {9, 10, 11, 12, 23});
         break;
     }
     case 2:
     {
-        const Game_ItemOptionRecord2_t r = Call_Game_ItemOptionTable2_GetRecord_Int32(Call_Game_ItemOptionTable2_get_Instance(), tier);
+        const Game_ItemOptionRecord2_t r =
+            Call_Game_ItemOptionTable2_GetRecord_Int32(Call_Game_ItemOptionTable2_get_Instance(), tier);
         PutFirstFour(out, r);
         PutFiveFloats(out, r, {10, 12, 13, 14, 23});
         break;
     }
     case 3:
     {
-        const Game_ItemOptionRecord3_t r = Call_Game_ItemOptionTable3_GetRecord_Int32(Call_Game_ItemOptionTable3_get_Instance(), tier);
+        const Game_ItemOptionRecord3_t r =
+            Call_Game_ItemOptionTable3_GetRecord_Int32(Call_Game_ItemOptionTable3_get_Instance(), tier);
         PutFirstFour(out, r);
         PutFiveFloats(out, r, {11, 12, 13, 14, 15});
         break;
     }
-    case 4: case 5:
+    case 4:
+    case 5:
     {
-        const Game_ItemOptionRecord4_t r = Call_Game_ItemOptionTable4_GetRecord_Int32(Call_Game_ItemOptionTable4_get_Instance(), tier);
+        const Game_ItemOptionRecord4_t r =
+            Call_Game_ItemOptionTable4_GetRecord_Int32(Call_Game_ItemOptionTable4_get_Instance(), tier);
         PutFirstFour(out, r);
         PutFloat(out, 10, r.floatMin1, r.floatMax1);
         PutFloat(out, 11, r.floatMin2, r.floatMax2);
@@ -146,7 +157,8 @@ Ranges RangesOf(int32_t category, int32_t tier)
         PutFloat(out, 23, r.floatMin5, r.floatMax5);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return out;
 }
@@ -166,7 +178,8 @@ void RewardRollerShuffle(ManagedArray* array, int32_t swaps)
 int32_t BoundText(double value)
 {
     if (!(value >= -2147483648.5 && value <= 2147483647.5))
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for an Int32."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for an Int32."));
     return static_cast<int32_t>(std::nearbyint(value));
 }
 
@@ -196,7 +209,8 @@ int32_t Game_RewardRoller_RandomBelow_Int32(int32_t n_, const ZentuMethod*)
     return CallVirtual_System_Random_Next_Int32(R()->Rng, n_);
 }
 
-void Game_RewardRoller_SwapInts_Int32Array_Int32_Int32(ManagedArray* values_, int32_t i_, int32_t j_, const ZentuMethod*)
+void Game_RewardRoller_SwapInts_Int32Array_Int32_Int32(ManagedArray* values_, int32_t i_, int32_t j_,
+                                                       const ZentuMethod*)
 {
     const int32_t length = LengthOf(values_);
     if (i_ < 0 || i_ >= length || j_ < 0 || j_ >= length)
@@ -214,7 +228,8 @@ System_Collections_ArrayList_t* Game_RewardRoller_RollItemValues_Int32(int32_t i
     const int32_t length = LengthOf(pool);
     RewardRollerShuffle(pool, 2 * length);
     if (item.optionCount < 0)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("Arithmetic operation resulted in an overflow."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewOverflow("Arithmetic operation resulted in an overflow."));
     if (item.optionCount > length)
         RaiseArgument("The item has more options than its category's pool.");
 
@@ -240,7 +255,7 @@ System_Collections_ArrayList_t* Game_RewardRoller_RollItemValues_Int32(int32_t i
     for (int32_t code = 1; code <= 23; ++code)
     {
         zentu::vm::ManagedObject* value = IsFractionCode(code) ? BoxDouble(Round2(static_cast<double>(fractions[code])))
-                                                      : BoxInt(code >= 5 && code <= 8 ? 0 : ints[code]);
+                                                               : BoxInt(code >= 5 && code <= 8 ? 0 : ints[code]);
         CallVirtual_System_Collections_ArrayList_Add_Object(values, value);
     }
     return values;
@@ -267,8 +282,8 @@ System_Collections_ArrayList_t* Game_RewardRoller_RollSocketValues_Int32(int32_t
     return values;
 }
 
-System_Collections_ArrayList_t* Game_RewardRoller_GetRowOptionValues_String_Int32(ManagedString* serial_, int32_t itemId_,
-                                                                                  const ZentuMethod*)
+System_Collections_ArrayList_t* Game_RewardRoller_GetRowOptionValues_String_Int32(ManagedString* serial_,
+                                                                                  int32_t itemId_, const ZentuMethod*)
 {
     System_Collections_Hashtable_t* rows = LoadKind(ItemOf(itemId_).tableKind);
     ManagedString* id = Decimal(itemId_);
@@ -280,12 +295,14 @@ System_Collections_ArrayList_t* Game_RewardRoller_GetRowOptionValues_String_Int3
             continue;
         const OwnedColumns columns = ColumnsOf(row);
         for (int32_t k = 6; k < 29; ++k)
-            CallVirtual_System_Collections_ArrayList_Add_Object(values, reinterpret_cast<zentu::vm::ManagedObject*>(columns.c[k]));
+            CallVirtual_System_Collections_ArrayList_Add_Object(
+                values, reinterpret_cast<zentu::vm::ManagedObject*>(columns.c[k]));
     }
     return values;
 }
 
-ManagedString* Game_RewardRoller_BuildResultText_String_Int32(ManagedString* serial_, int32_t itemId_, const ZentuMethod*)
+ManagedString* Game_RewardRoller_BuildResultText_String_Int32(ManagedString* serial_, int32_t itemId_,
+                                                              const ZentuMethod*)
 {
     System_Collections_ArrayList_t* values = Call_Game_RewardRoller_GetRowOptionValues_String_Int32(serial_, itemId_);
     ManagedString* text = Text("");
@@ -293,7 +310,8 @@ ManagedString* Game_RewardRoller_BuildResultText_String_Int32(ManagedString* ser
     const int32_t count = CallVirtual_System_Collections_ArrayList_get_Count(values);
     for (int32_t i = 0; i < count; ++i)
     {
-        ManagedString* element = reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(values, i));
+        ManagedString* element =
+            reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(values, i));
         if (SameText(element, unrolled))
             continue;
         // Positions past 22 (a second row with the same serial) have no name and an empty range.
@@ -302,17 +320,21 @@ ManagedString* Game_RewardRoller_BuildResultText_String_Int32(ManagedString* ser
     return text;
 }
 
-ManagedString* Game_RewardRoller_BuildOptionLine_Int32_Int32_String(int32_t itemId_, int32_t position_, ManagedString* value_, const ZentuMethod*)
+ManagedString* Game_RewardRoller_BuildOptionLine_Int32_Int32_String(int32_t itemId_, int32_t position_,
+                                                                    ManagedString* value_, const ZentuMethod*)
 {
     ManagedString* name = Call_Game_RewardRoller_GetOptionName_Int32(position_);
     ManagedString* range = Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(itemId_, position_);
     if ((position_ >= 8 && position_ <= 14) || position_ == 22)
     {
         float shown = ParseFloat(value_) * 100.0f;
-        return Concat({Text(kOptionLineStart), name, Text(position_ == 22 ? kOptionValueSeparatorLast : kOptionValueSeparator),
-                       Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&shown)), Text(kPercentValueEnd), range, Text(kOptionLineEnd)});
+        return Concat({Text(kOptionLineStart), name,
+                       Text(position_ == 22 ? kOptionValueSeparatorLast : kOptionValueSeparator),
+                       Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&shown)), Text(kPercentValueEnd),
+                       range, Text(kOptionLineEnd)});
     }
-    return Concat({Text(kOptionLineStart), name, Text(kOptionValueSeparator), value_, Text(kIntValueEnd), range, Text(kOptionLineEnd)});
+    return Concat({Text(kOptionLineStart), name, Text(kOptionValueSeparator), value_, Text(kIntValueEnd), range,
+                   Text(kOptionLineEnd)});
 }
 
 ManagedString* Game_RewardRoller_GetOptionName_Int32(int32_t position_, const ZentuMethod*)

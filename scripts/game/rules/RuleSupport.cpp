@@ -15,7 +15,8 @@ constexpr const char* kShowPopupText = "ShowPopupText";
 
 zentu::vm::ManagedObject* Box(int32_t typeIndex, void* value)
 {
-    return reinterpret_cast<zentu::vm::ManagedObject*>(zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(typeIndex), value));
+    return reinterpret_cast<zentu::vm::ManagedObject*>(
+        zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(typeIndex), value));
 }
 bool IsBoxed(zentu::vm::ManagedObject* value, int32_t typeIndex)
 {
@@ -37,7 +38,8 @@ float ParseFloat(ManagedString* text)
 {
     if (text == nullptr)
         return 0.0f;
-    return Call_System_Single_Parse_String_System_IFormatProvider(text, reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
+    return Call_System_Single_Parse_String_System_IFormatProvider(
+        text, reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
 }
 
 ManagedString* ValueText(zentu::vm::ManagedObject* value)
@@ -47,12 +49,14 @@ ManagedString* ValueText(zentu::vm::ManagedObject* value)
     if (IsBoxed(value, zentu::gen::kType_System_Double))
     {
         double d = Unboxed<double>(value);
-        return Call_System_Double_ToString_System_IFormatProvider(reinterpret_cast<System_Double_t*>(&d), reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
+        return Call_System_Double_ToString_System_IFormatProvider(
+            reinterpret_cast<System_Double_t*>(&d), reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
     }
     if (IsBoxed(value, zentu::gen::kType_System_Single))
     {
         float f = Unboxed<float>(value);
-        return Call_System_Single_ToString_System_IFormatProvider(reinterpret_cast<System_Single_t*>(&f), reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
+        return Call_System_Single_ToString_System_IFormatProvider(
+            reinterpret_cast<System_Single_t*>(&f), reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
     }
     return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value));
 }
@@ -71,7 +75,8 @@ int32_t ObjectToInt(zentu::vm::ManagedObject* value)
         return Call_System_Convert_ToInt32_Int64(Unboxed<int64_t>(value));
     if (IsBoxed(value, zentu::gen::kType_System_Boolean))
         return Unboxed<bool>(value) ? 1 : 0;
-    return Call_System_Convert_ToInt32_String(CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value)));
+    return Call_System_Convert_ToInt32_String(
+        CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value)));
 }
 
 double Round2(double value)
@@ -88,7 +93,8 @@ int32_t RowCount(System_Collections_Hashtable_t* table)
 
 Game_TableRecord_t* RowAt(System_Collections_Hashtable_t* table, int32_t i)
 {
-    return zentu::gen::NotNull(Cast_Game_TableRecord(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, BoxInt(i))));
+    return zentu::gen::NotNull(
+        Cast_Game_TableRecord(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, BoxInt(i))));
 }
 
 OwnedColumns ColumnsOf(Game_TableRecord_t* r)
@@ -112,8 +118,8 @@ ManagedString* OwnedRowText(Game_TableRecord_t* row) { return OwnedRowText(Colum
 
 ManagedString* SlotRowText(Game_TableRecord_t* r)
 {
-    return Call_Game_GameState_SlotRowText_String_String_String_String_String_String(r->SlotClass, r->Column2, r->Column3,
-                                                                                    r->OwnedSerial, r->Column5, r->Column6);
+    return Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
+        r->SlotClass, r->Column2, r->Column3, r->OwnedSerial, r->Column5, r->Column6);
 }
 
 ManagedString* Header() { return Text(kSavedTableHeader); }
@@ -121,17 +127,26 @@ ManagedString* Footer() { return Text(kSavedTableFooter); }
 bool IsEquipped(ManagedString* state) { return SameText(state, Text(kEquippedState)); }
 bool IsUnequipped(ManagedString* state) { return SameText(state, Text(kUnequippedState)); }
 
-Game_ItemRecord_t ItemOf(int32_t itemId) { return Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId); }
+Game_ItemRecord_t ItemOf(int32_t itemId)
+{
+    return Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId);
+}
 
 Game_GameState_t* State() { return Call_Game_GameState_get_Instance(); }
-System_Collections_Hashtable_t* LoadKind(int32_t kind) { return Call_Game_GameState_LoadSavedTable_Int32(State(), kind); }
-void StoreKind(ManagedString* text, int32_t kind) { Call_Game_GameState_StoreSavedTable_String_Int32(State(), text, kind); }
+System_Collections_Hashtable_t* LoadKind(int32_t kind)
+{
+    return Call_Game_GameState_LoadSavedTable_Int32(State(), kind);
+}
+void StoreKind(ManagedString* text, int32_t kind)
+{
+    Call_Game_GameState_StoreSavedTable_String_Int32(State(), text, kind);
+}
 
 void RequireOwnedItemKind(int32_t kind)
 {
     if (kind < 0 || kind > 3)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(
-            "itemId", "The item's saved table does not hold owned-item rows."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewArgument("itemId", "The item's saved table does not hold owned-item rows."));
 }
 
 VornaEngine_GameObject_t* PopupObject()
@@ -141,7 +156,8 @@ VornaEngine_GameObject_t* PopupObject()
 
 void ShowPopup(VornaEngine_GameObject_t* popup, ManagedString* text)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(kShowPopupText), reinterpret_cast<zentu::vm::ManagedObject*>(text));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(kShowPopupText),
+                                                          reinterpret_cast<zentu::vm::ManagedObject*>(text));
 }
 
 } // namespace game::rules

@@ -27,14 +27,18 @@ constexpr const char* kSkillCooldownSeparator = " ";
 constexpr const char* kSkillValueEnd = " | ";
 } // namespace
 
-void Game_SkillTextBuilder_ctor(Game_SkillTextBuilder_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SkillTextBuilder_ctor(Game_SkillTextBuilder_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 zentu::vm::ManagedArray* Game_SkillTextBuilder_BuildDescription_Int32(int32_t skillId_, const ZentuMethod*)
 {
     const std::string id = std::to_string(skillId_);
     ManagedString* name = Localized((kSkillNameKeyPrefix + id).c_str());
     ManagedString* info = Localized((kSkillInfoKeyPrefix + id).c_str());
-    const Game_SkillRecord_t skill = Call_Game_SkillTable_GetRecord_Int32(Call_Game_SkillTable_get_Instance(), skillId_);
+    const Game_SkillRecord_t skill =
+        Call_Game_SkillTable_GetRecord_Int32(Call_Game_SkillTable_get_Instance(), skillId_);
     ManagedString* value = Decimal(skill.value2);
     ManagedString* coolDown = Decimal(skill.coolDown);
     ManagedString* cooldownLabel = Localized(kCooldownLabelKey);
@@ -43,10 +47,10 @@ zentu::vm::ManagedArray* Game_SkillTextBuilder_BuildDescription_Int32(int32_t sk
     ManagedString* unit = Localized(kTimeUnitKey);
     ManagedString* line =
         SameText(skill.text1, Text(kEquippedState))
-            ? Concat({Text(kSkillLineStart), labelA, Text(kSkillLabelSeparator), value, unit, Text(kSkillUnitEnd), cooldownLabel,
-                      Text(kSkillCooldownSeparator), coolDown, unit})
-            : Concat({Text(kSkillLineStart), labelB, Text(kSkillLabelSeparator), value, Text(kSkillValueEnd), cooldownLabel,
-                      Text(kSkillCooldownSeparator), coolDown, unit});
+            ? Concat({Text(kSkillLineStart), labelA, Text(kSkillLabelSeparator), value, unit, Text(kSkillUnitEnd),
+                      cooldownLabel, Text(kSkillCooldownSeparator), coolDown, unit})
+            : Concat({Text(kSkillLineStart), labelB, Text(kSkillLabelSeparator), value, Text(kSkillValueEnd),
+                      cooldownLabel, Text(kSkillCooldownSeparator), coolDown, unit});
     zentu::vm::ManagedArray* texts = NewStringArray(3);
     ManagedString** out = ElementsOf<ManagedString*>(texts);
     out[0] = Concat({Text(kSkillNameLead), name});

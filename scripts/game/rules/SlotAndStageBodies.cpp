@@ -36,7 +36,8 @@ System_Collections_ArrayList_t* Game_GameState_ListTableInts_Int32(int32_t slotC
             continue;
         for (ManagedString* number : {row->Column3, row->Column5, row->OwnedSerial, row->Column6})
             CallVirtual_System_Collections_ArrayList_Add_Object(values, BoxInt(ParseInt(number)));
-        CallVirtual_System_Collections_ArrayList_Add_Object(values, reinterpret_cast<zentu::vm::ManagedObject*>(row->Column2));
+        CallVirtual_System_Collections_ArrayList_Add_Object(values,
+                                                            reinterpret_cast<zentu::vm::ManagedObject*>(row->Column2));
     }
     return values;
 }
@@ -68,7 +69,8 @@ void Game_GameState_RecordStageBest_Int32_Int32(int32_t stageId_, int32_t value_
     for (int32_t i = 0; i < RowCount(rows); ++i)
     {
         Game_TableRecord_t* row = RowAt(rows, i);
-        ManagedString* tiers[5] = {row->StageColumn2, row->StageColumn3, row->StageColumn4, row->StageColumn5, row->StageColumn6};
+        ManagedString* tiers[5] = {row->StageColumn2, row->StageColumn3, row->StageColumn4, row->StageColumn5,
+                                   row->StageColumn6};
         if (SameText(row->StageColumn1, stage))
         {
             const int32_t t = Call_Game_GameState_get_StageTierMode0();

@@ -43,11 +43,15 @@ constexpr int32_t kResultFinished = 2;
 Game_EngineAdNetwork_StaticFields* Engine() { return Statics_Game_EngineAdNetwork(); }
 Game_SecondAdNetwork_StaticFields* Second() { return Statics_Game_SecondAdNetwork(); }
 
-VornaEngine_GameObject_t* NoticeReceiver() { return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Call_Game_GameState_get_PopupObjectName())); }
+VornaEngine_GameObject_t* NoticeReceiver()
+{
+    return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Call_Game_GameState_get_PopupObjectName()));
+}
 
 void AdRewardGlueSendNotice(ManagedString* text)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(NoticeReceiver(), Text(kAdRewardGlueNoticeMessage), AsObject(text));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(NoticeReceiver(), Text(kAdRewardGlueNoticeMessage),
+                                                          AsObject(text));
 }
 
 void HideOverlay(Game_AdRewardGlue_t* self)
@@ -109,7 +113,8 @@ void Game_EngineAdNetwork_Show_Game_AdShowOptions(Game_AdShowOptions_t* options_
 
 void Game_EngineAdNetwork_Poll(const ZentuMethod*)
 {
-    for (int32_t result = Call_Game_EngineAdNetwork_HostTakeResult(); result >= 0; result = Call_Game_EngineAdNetwork_HostTakeResult())
+    for (int32_t result = Call_Game_EngineAdNetwork_HostTakeResult(); result >= 0;
+         result = Call_Game_EngineAdNetwork_HostTakeResult())
         Call_Game_EngineAdNetwork_DeliverResult_Int32(result);
 }
 
@@ -135,7 +140,10 @@ ManagedString* Game_SecondAdNetwork_GetZoneId_String(ManagedString* zoneKey_, co
     return Concat({Text(kZonePrefix), zoneKey_});
 }
 
-bool Game_SecondAdNetwork_IsVideoAvailable_String(ManagedString*, const ZentuMethod*) { return Second()->VideoAvailable; }
+bool Game_SecondAdNetwork_IsVideoAvailable_String(ManagedString*, const ZentuMethod*)
+{
+    return Second()->VideoAvailable;
+}
 
 void Game_SecondAdNetwork_PlayVideo_String(ManagedString* zoneId_, const ZentuMethod*)
 {
@@ -166,7 +174,8 @@ void Game_AdRewardGlue_ctor(Game_AdRewardGlue_t* self, const ZentuMethod*)
 
 void Game_AdRewardGlue_Start(Game_AdRewardGlue_t* self, const ZentuMethod*)
 {
-    self->GameId = Call_VornaEngine_Application_get_platform() == kAdRewardGlueAndroidPlatform ? self->AndroidGameId : self->IosGameId;
+    self->GameId = Call_VornaEngine_Application_get_platform() == kAdRewardGlueAndroidPlatform ? self->AndroidGameId
+                                                                                               : self->IosGameId;
     self->Sound = Call_VornaEngine_GameObject_Find_String(Text(kAdRewardGlueSoundManagerName));
     Call_Game_EngineAdNetwork_Initialize_String_Boolean(self->GameId, true);
     zentu::gen::NotNull(self->ShowOptions)->resultCallback = New_Game_AdShowResultHandler_Object_IntPtr(
@@ -179,8 +188,8 @@ void Game_AdRewardGlue_Update(Game_AdRewardGlue_t*, const ZentuMethod*) { Call_G
 
 void Game_AdRewardGlue_SetMusicMute_Boolean(Game_AdRewardGlue_t* self, bool mute_, const ZentuMethod*)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->Sound), Text(kAdRewardGlueMusicMuteMessage),
-                                                          BoxedBool(mute_));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->Sound),
+                                                          Text(kAdRewardGlueMusicMuteMessage), BoxedBool(mute_));
 }
 
 bool Game_AdRewardGlue_TrySecondNetwork(Game_AdRewardGlue_t* self, const ZentuMethod*)
@@ -260,21 +269,28 @@ void Game_AdRewardGlue_OnEngineNetworkResult_Int32(Game_AdRewardGlue_t* self, in
     if (result_ == kResultFailed)
         AdRewardGlueSendNotice(Text(kFailureText));
     else if (result_ == kResultSkipped)
-        AdRewardGlueSendNotice(Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(kSkippedKey)));
+        AdRewardGlueSendNotice(Call_Game_LocalizationManager_GetText_String(
+            Call_Game_LocalizationManager_get_Instance(), Text(kSkippedKey)));
     else if (result_ == kResultFinished)
         Call_Game_AdRewardGlue_RouteReward_Int32(self, kind);
 }
 
 // ---- relays ----
 
-void Game_MessageRelay_ctor(Game_MessageRelay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_MessageRelay_ctor(Game_MessageRelay_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_MessageRelay_Relay_String(Game_MessageRelay_t* self, ManagedString* methodName_, const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SendMessage_String(self->Target, methodName_);
 }
 
-void Game_ControlRelay_ctor(Game_ControlRelay_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_ControlRelay_ctor(Game_ControlRelay_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_ControlRelay_Relay_Int32(Game_ControlRelay_t* self, int32_t code_, const ZentuMethod*)
 {
@@ -295,16 +311,46 @@ void AdRewardGlueKeep(Game_ServiceMessageLog_t* self, ManagedString* text)
 }
 } // namespace ad_reward_glue_bodies
 
-void Game_ServiceMessageLog_cctor(const ZentuMethod*) { Statics_Game_ServiceMessageLog()->entries = New_System_Collections_ArrayList(); }
-void Game_ServiceMessageLog_ctor(Game_ServiceMessageLog_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_ServiceMessageLog_GrantAdReward1(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward1")); }
-void Game_ServiceMessageLog_GrantAdReward2(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward2")); }
-void Game_ServiceMessageLog_GrantAdReward3(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward3")); }
-void Game_ServiceMessageLog_GrantAdReward4(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward4")); }
-void Game_ServiceMessageLog_GrantAdReward5(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward5")); }
-void Game_ServiceMessageLog_GrantAdReward6(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward6")); }
-void Game_ServiceMessageLog_GrantAdReward7(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("GrantAdReward7")); }
-void Game_ServiceMessageLog_ShowNoAdNotice(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("ShowNoAdNotice")); }
+void Game_ServiceMessageLog_cctor(const ZentuMethod*)
+{
+    Statics_Game_ServiceMessageLog()->entries = New_System_Collections_ArrayList();
+}
+void Game_ServiceMessageLog_ctor(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+void Game_ServiceMessageLog_GrantAdReward1(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+{
+    AdRewardGlueKeep(self, Text("GrantAdReward1"));
+}
+void Game_ServiceMessageLog_GrantAdReward2(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+{
+    AdRewardGlueKeep(self, Text("GrantAdReward2"));
+}
+void Game_ServiceMessageLog_GrantAdReward3(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+{
+    AdRewardGlueKeep(self, Text("GrantAdReward3"));
+}
+void Game_ServiceMessageLog_GrantAdReward4(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+{
+    AdRewardGlueKeep(self, Text("GrantAdReward4"));
+}
+void Game_ServiceMessageLog_GrantAdReward5(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+{
+    AdRewardGlueKeep(self, Text("GrantAdReward5"));
+}
+void Game_ServiceMessageLog_GrantAdReward6(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+{
+    AdRewardGlueKeep(self, Text("GrantAdReward6"));
+}
+void Game_ServiceMessageLog_GrantAdReward7(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+{
+    AdRewardGlueKeep(self, Text("GrantAdReward7"));
+}
+void Game_ServiceMessageLog_ShowNoAdNotice(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+{
+    AdRewardGlueKeep(self, Text("ShowNoAdNotice"));
+}
 void Game_ServiceMessageLog_SetMusicMute_Boolean(Game_ServiceMessageLog_t* self, bool mute_, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text(mute_ ? "SetMusicMute:True" : "SetMusicMute:False"));
@@ -313,4 +359,7 @@ void Game_ServiceMessageLog_HandleControl_Int32(Game_ServiceMessageLog_t* self, 
 {
     AdRewardGlueKeep(self, Concat({Text("HandleControl:"), DecimalText(code_)}));
 }
-void Game_ServiceMessageLog_Ping(Game_ServiceMessageLog_t* self, const ZentuMethod*) { AdRewardGlueKeep(self, Text("Ping")); }
+void Game_ServiceMessageLog_Ping(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+{
+    AdRewardGlueKeep(self, Text("Ping"));
+}

@@ -28,27 +28,29 @@ void Game_AndroidEventHandler_Invoke(Game_AndroidEventHandler_t* self, const Zen
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
 }
 ZENTU_DELEGATE_CTOR(Game_AndroidActionHandler)
-void Game_AndroidActionHandler_Invoke_Game_AndroidActionResult(Game_AndroidActionHandler_t* self, Game_AndroidActionResult_t* result_,
-                                                              const ZentuMethod*)
+void Game_AndroidActionHandler_Invoke_Game_AndroidActionResult(Game_AndroidActionHandler_t* self,
+                                                               Game_AndroidActionResult_t* result_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), result_);
 }
 ZENTU_DELEGATE_CTOR(Game_AndroidDialogHandler)
-void Game_AndroidDialogHandler_Invoke_Game_AndroidDialogResult(Game_AndroidDialogHandler_t* self, Game_AndroidDialogResult_t* result_,
-                                                              const ZentuMethod*)
+void Game_AndroidDialogHandler_Invoke_Game_AndroidDialogResult(Game_AndroidDialogHandler_t* self,
+                                                               Game_AndroidDialogResult_t* result_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), result_);
 }
 
-void Game_AndroidPlayer_ctor_String_String(Game_AndroidPlayer_t* self, ManagedString* playerId_, ManagedString* name_, const ZentuMethod*)
+void Game_AndroidPlayer_ctor_String_String(Game_AndroidPlayer_t* self, ManagedString* playerId_, ManagedString* name_,
+                                           const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->playerId = playerId_;
     self->name = name_;
 }
-void Game_AndroidActionResult_ctor_Boolean_String_Game_AndroidPlayer_Int32(Game_AndroidActionResult_t* self, bool isSuccess_,
-                                                                           ManagedString* message_, Game_AndroidPlayer_t* player_,
-                                                                           int32_t data_, const ZentuMethod*)
+void Game_AndroidActionResult_ctor_Boolean_String_Game_AndroidPlayer_Int32(Game_AndroidActionResult_t* self,
+                                                                           bool isSuccess_, ManagedString* message_,
+                                                                           Game_AndroidPlayer_t* player_, int32_t data_,
+                                                                           const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->isSuccess = isSuccess_;
@@ -64,7 +66,10 @@ void Game_AndroidDialogResult_ctor_Int32(Game_AndroidDialogResult_t* self, int32
 
 // --- The connection service ---
 
-void Game_AndroidPlayConnection_ctor(Game_AndroidPlayConnection_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_AndroidPlayConnection_ctor(Game_AndroidPlayConnection_t* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+}
 Game_AndroidPlayConnection_t* Game_AndroidPlayConnection_get_Instance(const ZentuMethod*)
 {
     return Statics_Game_AndroidPlayConnection()->s_Instance;
@@ -76,9 +81,13 @@ Game_AndroidPlayConnection_t* Game_AndroidPlayConnection_Create(const ZentuMetho
         statics->s_Instance = New_Game_AndroidPlayConnection();
     return statics->s_Instance;
 }
-void Game_AndroidPlayConnection_Forget(const ZentuMethod*) { Statics_Game_AndroidPlayConnection()->s_Instance = nullptr; }
+void Game_AndroidPlayConnection_Forget(const ZentuMethod*)
+{
+    Statics_Game_AndroidPlayConnection()->s_Instance = nullptr;
+}
 
-void Game_AndroidPlayConnection_Connect_StringArray(Game_AndroidPlayConnection_t* self, zentu::vm::ManagedArray* scopes_, const ZentuMethod*)
+void Game_AndroidPlayConnection_Connect_StringArray(Game_AndroidPlayConnection_t* self,
+                                                    zentu::vm::ManagedArray* scopes_, const ZentuMethod*)
 {
     if (self->state == kAndroidConnected || self->state == kAndroidConnecting)
         return;
@@ -90,32 +99,37 @@ void Game_AndroidPlayConnection_Connect_StringArray(Game_AndroidPlayConnection_t
     Call_Game_AndroidSide_Record_String(Concat({Text("connect:"), joined}));
 }
 
-void Game_AndroidPlayConnection_add_Connected_Game_AndroidEventHandler(Game_AndroidPlayConnection_t* self, Game_AndroidEventHandler_t* value_,
-                                                                        const ZentuMethod*)
+void Game_AndroidPlayConnection_add_Connected_Game_AndroidEventHandler(Game_AndroidPlayConnection_t* self,
+                                                                       Game_AndroidEventHandler_t* value_,
+                                                                       const ZentuMethod*)
 {
     self->m_Connected = Combined<Game_AndroidEventHandler_t, AndroidCastEvent>(self->m_Connected, value_);
 }
 void Game_AndroidPlayConnection_remove_Connected_Game_AndroidEventHandler(Game_AndroidPlayConnection_t* self,
-                                                                           Game_AndroidEventHandler_t* value_, const ZentuMethod*)
+                                                                          Game_AndroidEventHandler_t* value_,
+                                                                          const ZentuMethod*)
 {
     self->m_Connected = Removed<Game_AndroidEventHandler_t, AndroidCastEvent>(self->m_Connected, value_);
 }
-void Game_AndroidPlayConnection_add_ConnectionResultReceived_Game_AndroidActionHandler(Game_AndroidPlayConnection_t* self,
-                                                                                        Game_AndroidActionHandler_t* value_,
-                                                                                        const ZentuMethod*)
+void Game_AndroidPlayConnection_add_ConnectionResultReceived_Game_AndroidActionHandler(
+    Game_AndroidPlayConnection_t* self, Game_AndroidActionHandler_t* value_, const ZentuMethod*)
 {
-    self->m_ConnectionResult = Combined<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_ConnectionResult, value_);
+    self->m_ConnectionResult =
+        Combined<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_ConnectionResult, value_);
 }
-void Game_AndroidPlayConnection_remove_ConnectionResultReceived_Game_AndroidActionHandler(Game_AndroidPlayConnection_t* self,
-                                                                                           Game_AndroidActionHandler_t* value_,
-                                                                                           const ZentuMethod*)
+void Game_AndroidPlayConnection_remove_ConnectionResultReceived_Game_AndroidActionHandler(
+    Game_AndroidPlayConnection_t* self, Game_AndroidActionHandler_t* value_, const ZentuMethod*)
 {
-    self->m_ConnectionResult = Removed<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_ConnectionResult, value_);
+    self->m_ConnectionResult =
+        Removed<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_ConnectionResult, value_);
 }
 
 // --- The player service ---
 
-void Game_AndroidPlayerService_ctor(Game_AndroidPlayerService_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_AndroidPlayerService_ctor(Game_AndroidPlayerService_t* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+}
 Game_AndroidPlayerService_t* Game_AndroidPlayerService_get_Instance(const ZentuMethod*)
 {
     return Statics_Game_AndroidPlayerService()->s_Instance;
@@ -133,30 +147,35 @@ void Game_AndroidPlayerService_RunAction_String(Game_AndroidPlayerService_t*, Ma
     Call_Game_AndroidSide_Record_String(Concat({Text("action:"), text_}));
 }
 void Game_AndroidPlayerService_add_PlayerLoaded_Game_AndroidActionHandler(Game_AndroidPlayerService_t* self,
-                                                                          Game_AndroidActionHandler_t* value_, const ZentuMethod*)
+                                                                          Game_AndroidActionHandler_t* value_,
+                                                                          const ZentuMethod*)
 {
     self->m_PlayerLoaded = Combined<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_PlayerLoaded, value_);
 }
 void Game_AndroidPlayerService_remove_PlayerLoaded_Game_AndroidActionHandler(Game_AndroidPlayerService_t* self,
-                                                                             Game_AndroidActionHandler_t* value_, const ZentuMethod*)
+                                                                             Game_AndroidActionHandler_t* value_,
+                                                                             const ZentuMethod*)
 {
     self->m_PlayerLoaded = Removed<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_PlayerLoaded, value_);
 }
 void Game_AndroidPlayerService_add_ActionCompleted_Game_AndroidActionHandler(Game_AndroidPlayerService_t* self,
-                                                                             Game_AndroidActionHandler_t* value_, const ZentuMethod*)
+                                                                             Game_AndroidActionHandler_t* value_,
+                                                                             const ZentuMethod*)
 {
     self->m_ActionCompleted = Combined<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_ActionCompleted, value_);
 }
 void Game_AndroidPlayerService_remove_ActionCompleted_Game_AndroidActionHandler(Game_AndroidPlayerService_t* self,
-                                                                                Game_AndroidActionHandler_t* value_, const ZentuMethod*)
+                                                                                Game_AndroidActionHandler_t* value_,
+                                                                                const ZentuMethod*)
 {
     self->m_ActionCompleted = Removed<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_ActionCompleted, value_);
 }
 
 // --- Dialogs and the Android side ---
 
-void Game_AndroidDialog_ctor_String_String_String_String(Game_AndroidDialog_t* self, ManagedString* title_, ManagedString* message_,
-                                                         ManagedString* yesText_, ManagedString* noText_, const ZentuMethod*)
+void Game_AndroidDialog_ctor_String_String_String_String(Game_AndroidDialog_t* self, ManagedString* title_,
+                                                         ManagedString* message_, ManagedString* yesText_,
+                                                         ManagedString* noText_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->title = title_;
@@ -164,25 +183,30 @@ void Game_AndroidDialog_ctor_String_String_String_String(Game_AndroidDialog_t* s
     self->yesText = yesText_;
     self->noText = noText_;
 }
-Game_AndroidDialog_t* Game_AndroidDialog_Show_String_String_String_String(ManagedString* title_, ManagedString* message_,
-                                                                          ManagedString* yesText_, ManagedString* noText_, const ZentuMethod*)
+Game_AndroidDialog_t* Game_AndroidDialog_Show_String_String_String_String(ManagedString* title_,
+                                                                          ManagedString* message_,
+                                                                          ManagedString* yesText_,
+                                                                          ManagedString* noText_, const ZentuMethod*)
 {
-    Game_AndroidDialog_t* dialog = New_Game_AndroidDialog_String_String_String_String(title_, message_, yesText_, noText_);
+    Game_AndroidDialog_t* dialog =
+        New_Game_AndroidDialog_String_String_String_String(title_, message_, yesText_, noText_);
     AndroidSideStatics()->lastDialog = dialog;
     Call_Game_AndroidSide_Record_String(Concat({Text("dialog:"), title_}));
     return dialog;
 }
-void Game_AndroidDialog_add_Completed_Game_AndroidDialogHandler(Game_AndroidDialog_t* self, Game_AndroidDialogHandler_t* value_,
-                                                                const ZentuMethod*)
+void Game_AndroidDialog_add_Completed_Game_AndroidDialogHandler(Game_AndroidDialog_t* self,
+                                                                Game_AndroidDialogHandler_t* value_, const ZentuMethod*)
 {
     self->m_Completed = Combined<Game_AndroidDialogHandler_t, AndroidCastDialog>(self->m_Completed, value_);
 }
-void Game_AndroidDialog_remove_Completed_Game_AndroidDialogHandler(Game_AndroidDialog_t* self, Game_AndroidDialogHandler_t* value_,
+void Game_AndroidDialog_remove_Completed_Game_AndroidDialogHandler(Game_AndroidDialog_t* self,
+                                                                   Game_AndroidDialogHandler_t* value_,
                                                                    const ZentuMethod*)
 {
     self->m_Completed = Removed<Game_AndroidDialogHandler_t, AndroidCastDialog>(self->m_Completed, value_);
 }
-void Game_AndroidDialog_Deliver_Game_AndroidDialogResult(Game_AndroidDialog_t* self, Game_AndroidDialogResult_t* result_, const ZentuMethod*)
+void Game_AndroidDialog_Deliver_Game_AndroidDialogResult(Game_AndroidDialog_t* self,
+                                                         Game_AndroidDialogResult_t* result_, const ZentuMethod*)
 {
     if (Game_AndroidDialogHandler_t* handlers = self->m_Completed)
         CallVirtual_Game_AndroidDialogHandler_Invoke_Game_AndroidDialogResult(handlers, result_);

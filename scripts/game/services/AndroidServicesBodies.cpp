@@ -23,8 +23,8 @@ Game_NativeTextHandler_t* CastTextHandler(ManagedObject* o) { return Cast_Game_N
 using namespace android_services_bodies;
 
 ZENTU_DELEGATE_CTOR(Game_AndroidResultHandler)
-void Game_AndroidResultHandler_Invoke_Game_AndroidResult(Game_AndroidResultHandler_t* self, Game_AndroidResult_t* result_,
-                                                         const ZentuMethod*)
+void Game_AndroidResultHandler_Invoke_Game_AndroidResult(Game_AndroidResultHandler_t* self,
+                                                         Game_AndroidResult_t* result_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), result_);
 }
@@ -43,7 +43,10 @@ void Game_AndroidServices_cctor(const ZentuMethod*)
     Bridge()->RegistrationId = Text("");
 }
 
-void Game_AndroidServices_ctor(Game_AndroidServices_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_AndroidServices_ctor(Game_AndroidServices_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_AndroidServices_Awake(Game_AndroidServices_t* self, const ZentuMethod*)
 {
@@ -57,7 +60,10 @@ void Game_AndroidServices_OnDestroy(Game_AndroidServices_t* self, const ZentuMet
         Bridge()->s_Instance = nullptr;
 }
 
-Game_AndroidServices_t* Game_AndroidServices_get_Instance(const ZentuMethod*) { return PresentOrNull(Bridge()->s_Instance); }
+Game_AndroidServices_t* Game_AndroidServices_get_Instance(const ZentuMethod*)
+{
+    return PresentOrNull(Bridge()->s_Instance);
+}
 
 Game_AndroidServices_t* Game_AndroidServices_EnsureInstance(const ZentuMethod*)
 {
@@ -76,30 +82,35 @@ bool Game_AndroidServices_get_IsActive(const ZentuMethod*)
 // The platform side is absent on this player: nothing starts, nothing is shared or cancelled, and no
 // answer comes back.
 void Game_AndroidServices_Initialize(Game_AndroidServices_t*, const ZentuMethod*) {}
-void Game_AndroidServices_Share_String_String_String_String(ManagedString*, ManagedString*, ManagedString*, ManagedString*,
-                                                            const ZentuMethod*)
+void Game_AndroidServices_Share_String_String_String_String(ManagedString*, ManagedString*, ManagedString*,
+                                                            ManagedString*, const ZentuMethod*)
 {
 }
 void Game_AndroidServices_CancelAllLocalNotifications(const ZentuMethod*) {}
 void Game_AndroidServices_PassRegistration_String_Boolean(ManagedString*, bool, const ZentuMethod*) {}
 
-void Game_AndroidServices_add_Initialized_Game_AndroidResultHandler(Game_AndroidResultHandler_t* value_, const ZentuMethod*)
+void Game_AndroidServices_add_Initialized_Game_AndroidResultHandler(Game_AndroidResultHandler_t* value_,
+                                                                    const ZentuMethod*)
 {
     Bridge()->s_Initialized = Combined<Game_AndroidResultHandler_t, CastAndroid>(Bridge()->s_Initialized, value_);
 }
-void Game_AndroidServices_remove_Initialized_Game_AndroidResultHandler(Game_AndroidResultHandler_t* value_, const ZentuMethod*)
+void Game_AndroidServices_remove_Initialized_Game_AndroidResultHandler(Game_AndroidResultHandler_t* value_,
+                                                                       const ZentuMethod*)
 {
     Bridge()->s_Initialized = Removed<Game_AndroidResultHandler_t, CastAndroid>(Bridge()->s_Initialized, value_);
 }
-void Game_AndroidServices_add_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_AndroidServices_add_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                  const ZentuMethod*)
 {
     Bridge()->s_UrlChecked = Combined<Game_NativeResultHandler_t, CastResultHandler>(Bridge()->s_UrlChecked, value_);
 }
-void Game_AndroidServices_remove_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_AndroidServices_remove_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                     const ZentuMethod*)
 {
     Bridge()->s_UrlChecked = Removed<Game_NativeResultHandler_t, CastResultHandler>(Bridge()->s_UrlChecked, value_);
 }
-void Game_AndroidServices_add_RegistrationReceived_Game_NativeTextHandler(Game_NativeTextHandler_t* value_, const ZentuMethod*)
+void Game_AndroidServices_add_RegistrationReceived_Game_NativeTextHandler(Game_NativeTextHandler_t* value_,
+                                                                          const ZentuMethod*)
 {
     Bridge()->s_RegistrationReceived =
         Combined<Game_NativeTextHandler_t, CastTextHandler>(Bridge()->s_RegistrationReceived, value_);
@@ -113,10 +124,12 @@ void Game_AndroidServices_remove_RegistrationReceived_Game_NativeTextHandler(Gam
 void Game_AndroidServices_add_RegistrationResult_Game_AndroidResultHandler(Game_AndroidResultHandler_t* value_,
                                                                            const ZentuMethod*)
 {
-    Bridge()->s_RegistrationResult = Combined<Game_AndroidResultHandler_t, CastAndroid>(Bridge()->s_RegistrationResult, value_);
+    Bridge()->s_RegistrationResult =
+        Combined<Game_AndroidResultHandler_t, CastAndroid>(Bridge()->s_RegistrationResult, value_);
 }
 void Game_AndroidServices_remove_RegistrationResult_Game_AndroidResultHandler(Game_AndroidResultHandler_t* value_,
                                                                               const ZentuMethod*)
 {
-    Bridge()->s_RegistrationResult = Removed<Game_AndroidResultHandler_t, CastAndroid>(Bridge()->s_RegistrationResult, value_);
+    Bridge()->s_RegistrationResult =
+        Removed<Game_AndroidResultHandler_t, CastAndroid>(Bridge()->s_RegistrationResult, value_);
 }

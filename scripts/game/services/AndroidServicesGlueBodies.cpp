@@ -23,21 +23,26 @@ constexpr const char* kAndroidGlueSuccessA = "Action done: ";
 constexpr const char* kAndroidGlueSuccessB = " for ";
 constexpr const char* kAndroidGlueSuccessC = ", data ";
 
-intptr_t AndroidGlueMethod(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
+intptr_t AndroidGlueMethod(uint32_t token)
+{
+    return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token));
+}
 Game_AndroidEventHandler_t* AndroidGluePlayerConnected(Glue* self)
 {
-    return New_Game_AndroidEventHandler_Object_IntPtr(AsObject(self),
-                                                      AndroidGlueMethod(zentu::gen::kToken_Game_AndroidServicesGlue_OnPlayerConnected));
+    return New_Game_AndroidEventHandler_Object_IntPtr(
+        AsObject(self), AndroidGlueMethod(zentu::gen::kToken_Game_AndroidServicesGlue_OnPlayerConnected));
 }
 Game_AndroidActionHandler_t* AndroidGlueActionResult(Glue* self)
 {
     return New_Game_AndroidActionHandler_Object_IntPtr(
-        AsObject(self), AndroidGlueMethod(zentu::gen::kToken_Game_AndroidServicesGlue_OnActionResult_Game_AndroidActionResult));
+        AsObject(self),
+        AndroidGlueMethod(zentu::gen::kToken_Game_AndroidServicesGlue_OnActionResult_Game_AndroidActionResult));
 }
 Game_AndroidDialogHandler_t* AndroidGlueDialogClosed(Glue* self)
 {
     return New_Game_AndroidDialogHandler_Object_IntPtr(
-        AsObject(self), AndroidGlueMethod(zentu::gen::kToken_Game_AndroidServicesGlue_OnDialogClosed_Game_AndroidDialogResult));
+        AsObject(self),
+        AndroidGlueMethod(zentu::gen::kToken_Game_AndroidServicesGlue_OnDialogClosed_Game_AndroidDialogResult));
 }
 
 } // namespace android_services_glue
@@ -50,7 +55,10 @@ void Game_AndroidServicesGlue_ctor(Glue* self, const ZentuMethod*)
     self->note = Text(kAndroidGlueNote);
 }
 
-void Game_AndroidServicesGlue_OnDestroy(Glue* self, const ZentuMethod*) { Call_Game_AndroidServicesGlue_RemoveHandlers(self); }
+void Game_AndroidServicesGlue_OnDestroy(Glue* self, const ZentuMethod*)
+{
+    Call_Game_AndroidServicesGlue_RemoveHandlers(self);
+}
 
 // The connection's connected and result events, the player service's loaded and action events; removing a
 // handler that was never added changes nothing.
@@ -58,31 +66,37 @@ void Game_AndroidServicesGlue_RemoveHandlers(Glue* self, const ZentuMethod*)
 {
     if (Game_AndroidPlayConnection_t* connection = Call_Game_AndroidPlayConnection_get_Instance())
     {
-        Call_Game_AndroidPlayConnection_remove_Connected_Game_AndroidEventHandler(connection, AndroidGluePlayerConnected(self));
-        Call_Game_AndroidPlayConnection_remove_ConnectionResultReceived_Game_AndroidActionHandler(connection, AndroidGlueActionResult(self));
+        Call_Game_AndroidPlayConnection_remove_Connected_Game_AndroidEventHandler(connection,
+                                                                                  AndroidGluePlayerConnected(self));
+        Call_Game_AndroidPlayConnection_remove_ConnectionResultReceived_Game_AndroidActionHandler(
+            connection, AndroidGlueActionResult(self));
     }
     if (Game_AndroidPlayerService_t* players = Call_Game_AndroidPlayerService_get_Instance())
     {
-        Call_Game_AndroidPlayerService_remove_PlayerLoaded_Game_AndroidActionHandler(players, AndroidGlueActionResult(self));
-        Call_Game_AndroidPlayerService_remove_ActionCompleted_Game_AndroidActionHandler(players, AndroidGlueActionResult(self));
+        Call_Game_AndroidPlayerService_remove_PlayerLoaded_Game_AndroidActionHandler(players,
+                                                                                     AndroidGlueActionResult(self));
+        Call_Game_AndroidPlayerService_remove_ActionCompleted_Game_AndroidActionHandler(players,
+                                                                                        AndroidGlueActionResult(self));
     }
 }
 
 void Game_AndroidServicesGlue_OnPlayerConnected(Glue*, const ZentuMethod*)
 {
-    Game_AndroidPlayer_t* player = zentu::gen::NotNull(zentu::gen::NotNull(Call_Game_AndroidPlayerService_get_Instance())->currentPlayer);
+    Game_AndroidPlayer_t* player =
+        zentu::gen::NotNull(zentu::gen::NotNull(Call_Game_AndroidPlayerService_get_Instance())->currentPlayer);
     Call_Game_GameCenterLink_StorePlayer_String_String(player->playerId, player->name);
 }
 
 void Game_AndroidServicesGlue_ShowListDialog(Glue* self, const ZentuMethod*)
 {
-    zentu::vm::ManagedArray* scopes = zentu::gen::NotNull(zentu::gen::NotNull(Call_Game_AndroidPlayerService_get_Instance())->scopes);
+    zentu::vm::ManagedArray* scopes =
+        zentu::gen::NotNull(zentu::gen::NotNull(Call_Game_AndroidPlayerService_get_Instance())->scopes);
     ManagedString* text = Text(kAndroidGlueListPrefix);
     const uint32_t count = zentu::vm::ZentuArrayGetLength(scopes);
     for (uint32_t i = 0; i < count; ++i)
         text = Concat({text, At<ManagedString*>(scopes, static_cast<int32_t>(i)), Text(kAndroidGlueListSeparator)});
-    Game_AndroidDialog_t* dialog = Call_Game_AndroidDialog_Show_String_String_String_String(Text(kAndroidGlueDialogTitle), text,
-                                                                                            Text(kAndroidGlueDialogYes), Text(kAndroidGlueDialogNo));
+    Game_AndroidDialog_t* dialog = Call_Game_AndroidDialog_Show_String_String_String_String(
+        Text(kAndroidGlueDialogTitle), text, Text(kAndroidGlueDialogYes), Text(kAndroidGlueDialogNo));
     Call_Game_AndroidDialog_add_Completed_Game_AndroidDialogHandler(dialog, AndroidGlueDialogClosed(self));
 }
 
@@ -90,8 +104,9 @@ void Game_AndroidServicesGlue_Connect_Boolean(Glue*, bool connected_, const Zent
 {
     if (connected_)
         return;
-    Call_Game_AndroidPlayConnection_Connect_StringArray(zentu::gen::NotNull(Call_Game_AndroidPlayConnection_get_Instance()),
-                                                        zentu::gen::NotNull(Call_Game_AndroidPlayerService_get_Instance())->scopes);
+    Call_Game_AndroidPlayConnection_Connect_StringArray(
+        zentu::gen::NotNull(Call_Game_AndroidPlayConnection_get_Instance()),
+        zentu::gen::NotNull(Call_Game_AndroidPlayerService_get_Instance())->scopes);
 }
 
 void Game_AndroidServicesGlue_CallServiceA(Glue*, const ZentuMethod*) { Call_Game_AndroidSide_CallServiceA(); }
@@ -102,7 +117,8 @@ void Game_AndroidServicesGlue_CallServiceB(Glue*, const ZentuMethod*)
                                                     Text(kAndroidGlueServiceBText));
 }
 
-void Game_AndroidServicesGlue_OnActionResult_Game_AndroidActionResult(Glue*, Game_AndroidActionResult_t* result_, const ZentuMethod*)
+void Game_AndroidServicesGlue_OnActionResult_Game_AndroidActionResult(Glue*, Game_AndroidActionResult_t* result_,
+                                                                      const ZentuMethod*)
 {
     Game_AndroidActionResult_t* result = zentu::gen::NotNull(result_);
     if (!result->isSuccess)
@@ -110,12 +126,13 @@ void Game_AndroidServicesGlue_OnActionResult_Game_AndroidActionResult(Glue*, Gam
         Call_Game_AndroidSide_Log_String(Concat({Text(kAndroidGlueFailure), result->message}));
         return;
     }
-    Call_Game_AndroidSide_Log_String(Concat({Text(kAndroidGlueSuccessA), result->message, Text(kAndroidGlueSuccessB),
-                                             zentu::gen::NotNull(result->player)->name, Text(kAndroidGlueSuccessC),
-                                             DecimalText(result->data)}));
+    Call_Game_AndroidSide_Log_String(
+        Concat({Text(kAndroidGlueSuccessA), result->message, Text(kAndroidGlueSuccessB),
+                zentu::gen::NotNull(result->player)->name, Text(kAndroidGlueSuccessC), DecimalText(result->data)}));
 }
 
-void Game_AndroidServicesGlue_OnDialogClosed_Game_AndroidDialogResult(Glue*, Game_AndroidDialogResult_t* result_, const ZentuMethod*)
+void Game_AndroidServicesGlue_OnDialogClosed_Game_AndroidDialogResult(Glue*, Game_AndroidDialogResult_t* result_,
+                                                                      const ZentuMethod*)
 {
     // The answer needs nothing: it is read and left.
     (void)zentu::gen::NotNull(result_)->button;

@@ -40,14 +40,14 @@ void Game_CheckedPrefs_SetInt_String_Int32(ManagedString* key_, int32_t value_, 
 {
     Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(key_, value_);
     Call_Game_CheckedPrefs_StoreChecked_String_String_String(key_, Text(kIntTag),
-                                                            Call_Game_CheckedPrefs_IntText_Int32(value_));
+                                                             Call_Game_CheckedPrefs_IntText_Int32(value_));
 }
 
 void Game_CheckedPrefs_SetFloat_String_Single(ManagedString* key_, float value_, const ZentuMethod*)
 {
     Call_VornaEngine_PlayerPrefs_SetFloat_String_Single(key_, value_);
     Call_Game_CheckedPrefs_StoreChecked_String_String_String(key_, Text(kFloatTag),
-                                                            Call_Game_CheckedPrefs_FloatText_Single(value_));
+                                                             Call_Game_CheckedPrefs_FloatText_Single(value_));
 }
 
 void Game_CheckedPrefs_SetString_String_String(ManagedString* key_, ManagedString* value_, const ZentuMethod*)
@@ -65,7 +65,7 @@ int32_t Game_CheckedPrefs_GetInt_String_Int32(ManagedString* key_, int32_t defau
 {
     const int32_t value = Call_VornaEngine_PlayerPrefs_GetInt_String(key_);
     return Call_Game_CheckedPrefs_ReadChecked_String_String_String(key_, Text(kIntTag),
-                                                                  Call_Game_CheckedPrefs_IntText_Int32(value))
+                                                                   Call_Game_CheckedPrefs_IntText_Int32(value))
                ? value
                : defaultValue_;
 }
@@ -80,7 +80,7 @@ float Game_CheckedPrefs_GetFloat_String_Single(ManagedString* key_, float defaul
 {
     const float value = Call_VornaEngine_PlayerPrefs_GetFloat_String(key_);
     return Call_Game_CheckedPrefs_ReadChecked_String_String_String(key_, Text(kFloatTag),
-                                                                  Call_Game_CheckedPrefs_FloatText_Single(value))
+                                                                   Call_Game_CheckedPrefs_FloatText_Single(value))
                ? value
                : defaultValue_;
 }
@@ -91,7 +91,7 @@ ManagedString* Game_CheckedPrefs_GetString_String(ManagedString* key_, const Zen
 }
 
 ManagedString* Game_CheckedPrefs_GetString_String_String(ManagedString* key_, ManagedString* defaultValue_,
-                                                          const ZentuMethod*)
+                                                         const ZentuMethod*)
 {
     ManagedString* value = Call_VornaEngine_PlayerPrefs_GetString_String(key_);
     return Call_Game_CheckedPrefs_ReadChecked_String_String_String(key_, Text(kStringTag), value) ? value

@@ -61,14 +61,14 @@ ManagedString* PlainText(ManagedArray* bytes)
     const uint8_t* data = ElementsOf<uint8_t>(bytes);
     const int32_t length = static_cast<int32_t>(bytes->length);
     if (length >= 2 && data[0] == 0xFF && data[1] == 0xFE)
-        return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(Call_System_Text_Encoding_get_Unicode(), bytes, 2,
-                                                                                length - 2);
+        return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(Call_System_Text_Encoding_get_Unicode(),
+                                                                                bytes, 2, length - 2);
     if (length >= 2 && data[0] == 0xFE && data[1] == 0xFF)
         return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(
             Call_System_Text_Encoding_get_BigEndianUnicode(), bytes, 2, length - 2);
     const int32_t skip = length >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
-    return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(Call_System_Text_Encoding_get_UTF8(), bytes, skip,
-                                                                            length - skip);
+    return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(Call_System_Text_Encoding_get_UTF8(), bytes,
+                                                                            skip, length - skip);
 }
 
 } // namespace ciphers_bodies
@@ -85,8 +85,8 @@ void Game_FileCipher_ConfigureKey_String(ManagedString* key_, const ZentuMethod*
 System_Security_Cryptography_DES_t* Game_FileCipher_MakeCipher_String(ManagedString* key_, const ZentuMethod*)
 {
     System_Security_Cryptography_DES_t* des = Call_System_Security_Cryptography_DES_Create();
-    ManagedArray* keyBytes =
-        CallVirtual_System_Text_Encoding_GetBytes_String(Call_System_Text_Encoding_get_ASCII(), zentu::gen::NotNull(key_));
+    ManagedArray* keyBytes = CallVirtual_System_Text_Encoding_GetBytes_String(Call_System_Text_Encoding_get_ASCII(),
+                                                                              zentu::gen::NotNull(key_));
     CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_Key_ByteArray(des, keyBytes);
     CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_IV_ByteArray(des, keyBytes);
     return des;
@@ -94,29 +94,30 @@ System_Security_Cryptography_DES_t* Game_FileCipher_MakeCipher_String(ManagedStr
 
 // The key is checked before any file is opened, and the input is opened before the output, so a bad key or
 // a missing input leaves an existing output file as it was.
-void Game_FileCipher_EncryptFile_String_String_String(ManagedString* inputPath_, ManagedString* outputPath_, ManagedString* key_,
-                                                      const ZentuMethod*)
+void Game_FileCipher_EncryptFile_String_String_String(ManagedString* inputPath_, ManagedString* outputPath_,
+                                                      ManagedString* key_, const ZentuMethod*)
 {
     System_Security_Cryptography_DES_t* des = Call_Game_FileCipher_MakeCipher_String(key_);
     ManagedObject* encryptor = CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_CreateEncryptor(des);
     Stream* input = New_System_IO_FileStream_String_System_IO_FileMode_System_IO_FileAccess(inputPath_, kFileModeOpen,
-                                                                                              kFileAccessRead);
+                                                                                            kFileAccessRead);
     Stream* output = nullptr;
     Stream* crypto = nullptr;
     try
     {
         output = New_System_IO_FileStream_String_System_IO_FileMode_System_IO_FileAccess(outputPath_, kFileModeCreate,
-                                                                                          kFileAccessWrite);
-        crypto = New_System_Security_Cryptography_CryptoStream_System_IO_Stream_System_Security_Cryptography_ICryptoTransform_System_Security_Cryptography_CryptoStreamMode(
-            output, encryptor, kCryptoWrite);
+                                                                                         kFileAccessWrite);
+        crypto =
+            New_System_Security_Cryptography_CryptoStream_System_IO_Stream_System_Security_Cryptography_ICryptoTransform_System_Security_Cryptography_CryptoStreamMode(
+                output, encryptor, kCryptoWrite);
         const int64_t length = CallVirtual_System_IO_Stream_get_Length(input);
         ManagedArray* buffer = zentu::vm::ZentuArrayNewFromElementClass(
             zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Byte), static_cast<uint32_t>(length));
         int32_t filled = 0;
         while (filled < static_cast<int32_t>(length))
         {
-            const int32_t got = CallVirtual_System_IO_Stream_Read_ByteArray_Int32_Int32(input, buffer, filled,
-                                                                                        static_cast<int32_t>(length) - filled);
+            const int32_t got = CallVirtual_System_IO_Stream_Read_ByteArray_Int32_Int32(
+                input, buffer, filled, static_cast<int32_t>(length) - filled);
             if (got <= 0)
                 break;
             filled += got;
@@ -137,19 +138,20 @@ void Game_FileCipher_EncryptFile_String_String_String(ManagedString* inputPath_,
 
 // The whole file is deciphered before the output is opened: a wrong key or damaged data raises the padding
 // error and leaves an existing output file untouched, instead of emptying it.
-void Game_FileCipher_DecryptFile_String_String_String(ManagedString* inputPath_, ManagedString* outputPath_, ManagedString* key_,
-                                                      const ZentuMethod*)
+void Game_FileCipher_DecryptFile_String_String_String(ManagedString* inputPath_, ManagedString* outputPath_,
+                                                      ManagedString* key_, const ZentuMethod*)
 {
     System_Security_Cryptography_DES_t* des = Call_Game_FileCipher_MakeCipher_String(key_);
     ManagedObject* decryptor = CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_CreateDecryptor(des);
     Stream* input = New_System_IO_FileStream_String_System_IO_FileMode_System_IO_FileAccess(inputPath_, kFileModeOpen,
-                                                                                              kFileAccessRead);
+                                                                                            kFileAccessRead);
     Stream* crypto = nullptr;
     ManagedString* text = nullptr;
     try
     {
-        crypto = New_System_Security_Cryptography_CryptoStream_System_IO_Stream_System_Security_Cryptography_ICryptoTransform_System_Security_Cryptography_CryptoStreamMode(
-            input, decryptor, kCryptoRead);
+        crypto =
+            New_System_Security_Cryptography_CryptoStream_System_IO_Stream_System_Security_Cryptography_ICryptoTransform_System_Security_Cryptography_CryptoStreamMode(
+                input, decryptor, kCryptoRead);
         text = PlainText(ReadAll(crypto));
         CallVirtual_System_IO_Stream_Close(crypto);
     }
@@ -179,12 +181,14 @@ void Game_FileCipher_DecryptFile_String_String_String(ManagedString* inputPath_,
     CallVirtual_System_IO_StreamWriter_Close(writer);
 }
 
-void Game_FileCipher_EncryptFile_String_String(ManagedString* inputPath_, ManagedString* outputPath_, const ZentuMethod*)
+void Game_FileCipher_EncryptFile_String_String(ManagedString* inputPath_, ManagedString* outputPath_,
+                                               const ZentuMethod*)
 {
     Call_Game_FileCipher_EncryptFile_String_String_String(inputPath_, outputPath_, Statics_Game_FileCipher()->KeyText);
 }
 
-void Game_FileCipher_DecryptFile_String_String(ManagedString* inputPath_, ManagedString* outputPath_, const ZentuMethod*)
+void Game_FileCipher_DecryptFile_String_String(ManagedString* inputPath_, ManagedString* outputPath_,
+                                               const ZentuMethod*)
 {
     Call_Game_FileCipher_DecryptFile_String_String_String(inputPath_, outputPath_, Statics_Game_FileCipher()->KeyText);
 }
@@ -196,19 +200,22 @@ void Game_TextCipher_ConfigureKey_String(ManagedString* key_, const ZentuMethod*
     Statics_Game_TextCipher()->KeyText = key_ != nullptr ? key_ : Text(kBuiltInTextKey);
 }
 
-ManagedString* Game_TextCipher_DecryptBase64_String_String(ManagedString* text_, ManagedString* key_, const ZentuMethod*)
+ManagedString* Game_TextCipher_DecryptBase64_String_String(ManagedString* text_, ManagedString* key_,
+                                                           const ZentuMethod*)
 {
     System_Security_Cryptography_Rijndael_t* aes = Call_System_Security_Cryptography_Rijndael_Create();
     CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_KeySize_Int32(aes, 256);
     CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_BlockSize_Int32(aes, 128);
-    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_Mode_System_Security_Cryptography_CipherMode(aes, kModeCbc);
-    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_Padding_System_Security_Cryptography_PaddingMode(aes,
-                                                                                                                   kPaddingPkcs7);
+    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_Mode_System_Security_Cryptography_CipherMode(
+        aes, kModeCbc);
+    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_Padding_System_Security_Cryptography_PaddingMode(
+        aes, kPaddingPkcs7);
     System_Text_Encoding_t* utf8 = Call_System_Text_Encoding_get_UTF8();
     CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_Key_ByteArray(
         aes, CallVirtual_System_Text_Encoding_GetBytes_String(utf8, zentu::gen::NotNull(key_)));
     CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_IV_ByteArray(
-        aes, zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Byte), 16));
+        aes,
+        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Byte), 16));
     ManagedObject* decryptor = CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_CreateDecryptor(aes);
     ManagedArray* bytes = Call_System_Convert_FromBase64String_String(text_);
     System_IO_MemoryStream_t* memory = New_System_IO_MemoryStream();

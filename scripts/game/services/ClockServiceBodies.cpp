@@ -69,8 +69,14 @@ bool Game_ClockService_IsUnverified(Game_ClockService_t*, const ZentuMethod*)
     return !OnIPhone() || Call_Game_ClockService_TrustedClockWasReset();
 }
 
-void Game_ClockService_Awake(Game_ClockService_t* self, const ZentuMethod*) { Call_Game_ClockService_LoadAndRefresh(self); }
-void Game_ClockService_Start(Game_ClockService_t* self, const ZentuMethod*) { Call_Game_ClockService_LoadAndRefresh(self); }
+void Game_ClockService_Awake(Game_ClockService_t* self, const ZentuMethod*)
+{
+    Call_Game_ClockService_LoadAndRefresh(self);
+}
+void Game_ClockService_Start(Game_ClockService_t* self, const ZentuMethod*)
+{
+    Call_Game_ClockService_LoadAndRefresh(self);
+}
 
 void Game_ClockService_OnApplicationPause_Boolean(Game_ClockService_t* self, bool paused_, const ZentuMethod*)
 {
@@ -80,5 +86,8 @@ void Game_ClockService_OnApplicationPause_Boolean(Game_ClockService_t* self, boo
         Call_Game_ClockService_LoadAndRefresh(self);
 }
 
-void Game_ClockService_OnApplicationQuit(Game_ClockService_t* self, const ZentuMethod*) { Call_Game_ClockService_Save(self); }
+void Game_ClockService_OnApplicationQuit(Game_ClockService_t* self, const ZentuMethod*)
+{
+    Call_Game_ClockService_Save(self);
+}
 void Game_ClockService_OnDestroy(Game_ClockService_t* self, const ZentuMethod*) { Call_Game_ClockService_Save(self); }

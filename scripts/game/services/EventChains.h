@@ -23,13 +23,17 @@ Handler* Removed(Handler* handlers, Handler* removed)
 }
 
 // A delegate of the class `Handler` calling the instance method of that token on target (null: static).
-inline intptr_t MethodOfToken(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
+inline intptr_t MethodOfToken(uint32_t token)
+{
+    return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token));
+}
 
 // A scene object of a service: a destroyed one counts as missing.
 template <typename T>
 T* PresentOrNull(T* object)
 {
-    return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(object, nullptr) ? nullptr : object;
+    return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(object, nullptr) ? nullptr
+                                                                                                      : object;
 }
 
 } // namespace game

@@ -74,7 +74,10 @@ ManagedObject* Target(Self* self)
 {
     return reinterpret_cast<ManagedObject*>(self);
 }
-intptr_t GameCenterLinkMethodOf(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
+intptr_t GameCenterLinkMethodOf(uint32_t token)
+{
+    return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token));
+}
 
 } // namespace
 
@@ -96,26 +99,30 @@ void Game_GameCenterLink_cctor(const ZentuMethod*)
     l->AmountAchievementIds = Texts({"vorna.amount.10k", "vorna.amount.100k", "vorna.amount.1m"});
     l->EventAchievementIdsC = Texts({"vorna.eventc.1", "vorna.eventc.10"});
     l->LeaderboardIds = Texts({"vorna.board.stage", "vorna.board.level", "vorna.board.gold", "vorna.board.battle",
-                               "vorna.board2.stage", "vorna.board2.level", "vorna.board2.gold",
-                               "vorna.board2.battle"});
+                               "vorna.board2.stage", "vorna.board2.level", "vorna.board2.gold", "vorna.board2.battle"});
     l->HandlersAttached = false;
     l->DeviceText = Text(kBuiltInDeviceText);
     l->UrlAvailable = true;
 }
 
-void Game_GameCenterLink_ctor(Game_GameCenterLink_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_GameCenterLink_ctor(Game_GameCenterLink_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 // Game Center's handlers once per process; the shared application's on every start of a link.
 void Game_GameCenterLink_Start(Game_GameCenterLink_t* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(
-        Call_VornaEngine_Component_get_gameObject(self));
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(self));
     if (!L()->HandlersAttached)
     {
-        Call_Game_NativeGameCenter_add_SignInFinished_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
-            Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
+        Call_Game_NativeGameCenter_add_SignInFinished_Game_NativeResultHandler(
+            New_Game_NativeResultHandler_Object_IntPtr(
+                Target(self),
+                GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
         Call_Game_NativeGameCenter_add_PlayerLoaded_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
-            Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult)));
+            Target(self),
+            GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult)));
         Call_Game_NativeGameCenter_StartGameCenter();
         L()->HandlersAttached = true;
     }
@@ -129,8 +136,10 @@ void Game_GameCenterLink_Start(Game_GameCenterLink_t* self, const ZentuMethod*)
 void Game_GameCenterLink_OnSignInFinished_Game_NativeResult(Game_GameCenterLink_t* self, Game_NativeResult_t* result_,
                                                             const ZentuMethod*)
 {
-    Call_Game_NativeGameCenter_remove_SignInFinished_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
-        Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
+    Call_Game_NativeGameCenter_remove_SignInFinished_Game_NativeResultHandler(
+        New_Game_NativeResultHandler_Object_IntPtr(
+            Target(self),
+            GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
     Log(Text(zentu::gen::NotNull(result_)->success ? kSignedInText : kSignInFailedText));
 }
 
@@ -188,7 +197,8 @@ void Game_GameCenterLink_OpenUrl_String(ManagedString* url_, const ZentuMethod*)
 }
 
 // A name that is none of the four gives an empty id, passed on as it is.
-void Game_GameCenterLink_ReportScoreByName_String_Int64(ManagedString* leaderboardName_, int64_t score_, const ZentuMethod*)
+void Game_GameCenterLink_ReportScoreByName_String_Int64(ManagedString* leaderboardName_, int64_t score_,
+                                                        const ZentuMethod*)
 {
     ManagedString* id = Text("");
     const std::string name = Utf8(leaderboardName_);
@@ -217,7 +227,8 @@ void Game_GameCenterLink_ReportStageClear_Int32_Int32(int32_t tier_, int32_t sta
     if (tier_ == 3 || tier_ == 2)
     {
         if (stageId_ == 200)
-            Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->StageAchievementIds, tier_ == 3 ? 13 : 12));
+            Call_Game_GameCenterLink_CompleteAchievement_String(
+                GameCenterLinkAt(L()->StageAchievementIds, tier_ == 3 ? 13 : 12));
         return;
     }
     if (tier_ != 1)
@@ -312,7 +323,10 @@ void Game_GameCenterLink_AddAmountProgress_Int32(int32_t amount_, const ZentuMet
     Submit(GameCenterLinkAt(ids, 2), Progress(GameCenterLinkAt(ids, 2)) + n / 1000000.0f * 100.0f);
 }
 
-void Game_GameCenterLink_ReportValueProgress_Int32(int32_t value_, const ZentuMethod*) { Call_Game_GameCenterLink_AddAmountProgress_Int32(value_); }
+void Game_GameCenterLink_ReportValueProgress_Int32(int32_t value_, const ZentuMethod*)
+{
+    Call_Game_GameCenterLink_AddAmountProgress_Int32(value_);
+}
 
 void Game_GameCenterLink_AddGoldProgress_Int32(int32_t gold_, const ZentuMethod*)
 {
@@ -331,11 +345,23 @@ void Game_GameCenterLink_AddEventProgressC(const ZentuMethod*)
     Submit(GameCenterLinkAt(ids, 1), Progress(GameCenterLinkAt(ids, 1)) + n / 10.0f * 100.0f);
 }
 
-void Game_GameCenterLink_ReportCounterAAchievements(const ZentuMethod*) { Call_Game_GameCenterLink_AddEventProgressB(); }
-void Game_GameCenterLink_ReportCounterBAchievements(const ZentuMethod*) { Call_Game_GameCenterLink_AddEventProgressC(); }
+void Game_GameCenterLink_ReportCounterAAchievements(const ZentuMethod*)
+{
+    Call_Game_GameCenterLink_AddEventProgressB();
+}
+void Game_GameCenterLink_ReportCounterBAchievements(const ZentuMethod*)
+{
+    Call_Game_GameCenterLink_AddEventProgressC();
+}
 
-void Game_GameCenterLink_CompleteSpecialA(const ZentuMethod*) { Call_Game_GameCenterLink_CompleteAchievement_String(Text(kSpecialA)); }
-void Game_GameCenterLink_CompleteSpecialB(const ZentuMethod*) { Call_Game_GameCenterLink_CompleteAchievement_String(Text(kSpecialB)); }
+void Game_GameCenterLink_CompleteSpecialA(const ZentuMethod*)
+{
+    Call_Game_GameCenterLink_CompleteAchievement_String(Text(kSpecialA));
+}
+void Game_GameCenterLink_CompleteSpecialB(const ZentuMethod*)
+{
+    Call_Game_GameCenterLink_CompleteAchievement_String(Text(kSpecialB));
+}
 void Game_GameCenterLink_ShowAchievements(const ZentuMethod*) { Call_Game_NativeGameCenter_ShowAchievements(); }
 void Game_GameCenterLink_ShowLeaderboards(const ZentuMethod*) { Call_Game_NativeGameCenter_ShowLeaderboards(); }
 void Game_GameCenterLink_ResetAchievements(const ZentuMethod*) { Call_Game_NativeGameCenter_ResetAchievements(); }

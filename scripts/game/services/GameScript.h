@@ -161,8 +161,7 @@ inline VornaEngine_Coroutine_t* StartCoroutineNamed(const void* behaviour, const
 inline VornaEngine_Coroutine_t* StartCoroutineNamed(const void* behaviour, const char* name,
                                                     zentu::vm::ManagedObject* argument)
 {
-    return StartCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name,
-                               argument);
+    return StartCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name, argument);
 }
 inline void StopCoroutineNamed(const void* behaviour, const char* name)
 {

@@ -38,7 +38,8 @@ void Grow(L* list)
     const int32_t capacity = old == nullptr ? kMinimumCapacity : std::max(2 * Length(old), kMinimumCapacity);
     zentu::vm::ManagedArray* grown = NewArgumentArray(list, capacity);
     if (old != nullptr && list->elementCount >= 1)
-        std::memcpy(static_cast<void*>(Elements<E>(grown)), Elements<E>(old), static_cast<size_t>(Length(old)) * sizeof(E));
+        std::memcpy(static_cast<void*>(Elements<E>(grown)), Elements<E>(old),
+                    static_cast<size_t>(Length(old)) * sizeof(E));
     list->elements = grown;
 }
 

@@ -3,8 +3,9 @@
 
 using zentu::vm::ZentuMethod;
 
-int32_t Game_GrowableListOrders_ByX_VornaEngine_Vector2_VornaEngine_Vector2(VornaEngine_Vector2_t left_, VornaEngine_Vector2_t right_,
-                                                                           const ZentuMethod*)
+int32_t Game_GrowableListOrders_ByX_VornaEngine_Vector2_VornaEngine_Vector2(VornaEngine_Vector2_t left_,
+                                                                            VornaEngine_Vector2_t right_,
+                                                                            const ZentuMethod*)
 {
     return left_.x > right_.x ? 1 : (left_.x < right_.x ? -1 : 0);
 }

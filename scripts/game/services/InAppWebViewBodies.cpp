@@ -35,7 +35,8 @@ Game_WebViewCloseHandler_t* CastClose(ManagedObject* o) { return Cast_Game_WebVi
 Game_WebViewLoadHandler_t* LoadHandlerOf(Game_WebPageGlue_t* glue)
 {
     return New_Game_WebViewLoadHandler_Object_IntPtr(
-        AsObject(glue), MethodOfToken(zentu::gen::kToken_Game_WebPageGlue_OnLoadComplete_Game_InAppWebView_Boolean_String));
+        AsObject(glue),
+        MethodOfToken(zentu::gen::kToken_Game_WebPageGlue_OnLoadComplete_Game_InAppWebView_Boolean_String));
 }
 Game_WebViewCloseHandler_t* CloseHandlerOf(Game_WebPageGlue_t* glue)
 {
@@ -48,8 +49,9 @@ Game_WebViewCloseHandler_t* CloseHandlerOf(Game_WebPageGlue_t* glue)
 using namespace in_app_web_view_bodies;
 
 ZENTU_DELEGATE_CTOR(Game_WebViewLoadHandler)
-void Game_WebViewLoadHandler_Invoke_Game_InAppWebView_Boolean_String(Game_WebViewLoadHandler_t* self, Game_InAppWebView_t* view_,
-                                                                     bool success_, ManagedString* error_, const ZentuMethod*)
+void Game_WebViewLoadHandler_Invoke_Game_InAppWebView_Boolean_String(Game_WebViewLoadHandler_t* self,
+                                                                     Game_InAppWebView_t* view_, bool success_,
+                                                                     ManagedString* error_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), view_, success_, error_);
 }
@@ -68,7 +70,8 @@ void Game_InAppWebView_ctor(Game_InAppWebView_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_InAppWebView_Open_String_Boolean(Game_InAppWebView_t* self, ManagedString* url_, bool insets_, const ZentuMethod*)
+void Game_InAppWebView_Open_String_Boolean(Game_InAppWebView_t* self, ManagedString* url_, bool insets_,
+                                           const ZentuMethod*)
 {
     self->CurrentUrl = url_;
     self->UseInsets = insets_;
@@ -78,7 +81,8 @@ void Game_InAppWebView_Open_String_Boolean(Game_InAppWebView_t* self, ManagedStr
 void Game_InAppWebView_SetEdgeInsets_Int32_Int32_Int32_Int32(Game_InAppWebView_t* self, int32_t top_, int32_t left_,
                                                              int32_t bottom_, int32_t right_, const ZentuMethod*)
 {
-    if (self->InsetTop == top_ && self->InsetLeft == left_ && self->InsetBottom == bottom_ && self->InsetRight == right_)
+    if (self->InsetTop == top_ && self->InsetLeft == left_ && self->InsetBottom == bottom_ &&
+        self->InsetRight == right_)
         return;
     self->InsetTop = top_;
     self->InsetLeft = left_;
@@ -110,11 +114,12 @@ void Game_InAppWebView_DestroyNative(Game_InAppWebView_t* self, const ZentuMetho
     self->ToolBarVisible = false;
 }
 
-void Game_InAppWebView_DeliverLoadComplete_Boolean_String(Game_InAppWebView_t* self, bool success_, ManagedString* error_,
-                                                          const ZentuMethod*)
+void Game_InAppWebView_DeliverLoadComplete_Boolean_String(Game_InAppWebView_t* self, bool success_,
+                                                          ManagedString* error_, const ZentuMethod*)
 {
     if (self->LoadComplete != nullptr)
-        CallVirtual_Game_WebViewLoadHandler_Invoke_Game_InAppWebView_Boolean_String(self->LoadComplete, self, success_, error_);
+        CallVirtual_Game_WebViewLoadHandler_Invoke_Game_InAppWebView_Boolean_String(self->LoadComplete, self, success_,
+                                                                                    error_);
 }
 
 // Without a handler the view closes itself.
@@ -145,7 +150,10 @@ void Game_SimpleWebView_SetMargins_Int32_Int32_Int32_Int32(Game_SimpleWebView_t*
     self->MarginRight = right_;
     self->MarginBottom = bottom_;
 }
-void Game_SimpleWebView_LoadURL_String(Game_SimpleWebView_t* self, ManagedString* url_, const ZentuMethod*) { self->Url = url_; }
+void Game_SimpleWebView_LoadURL_String(Game_SimpleWebView_t* self, ManagedString* url_, const ZentuMethod*)
+{
+    self->Url = url_;
+}
 void Game_SimpleWebView_SetVisibility_Boolean(Game_SimpleWebView_t* self, bool visible_, const ZentuMethod*)
 {
     self->Visible = visible_;
@@ -169,8 +177,8 @@ void Game_WebPageGlue_SetLoadingIndicator_Boolean(Game_WebPageGlue_t*, bool visi
 {
     VornaEngine_Transform_t* indicator = Call_VornaEngine_Transform_Find_String(
         Call_VornaEngine_GameObject_get_transform(FindRequired(kUiRootName)), Text(kLoadingIndicatorPath));
-    Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(indicator)),
-                                                 visible_);
+    Call_VornaEngine_GameObject_SetActive_Boolean(
+        Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(indicator)), visible_);
 }
 
 void Game_WebPageGlue_SetMusicMute_Boolean(Game_WebPageGlue_t*, bool mute_, const ZentuMethod*)
@@ -179,7 +187,8 @@ void Game_WebPageGlue_SetMusicMute_Boolean(Game_WebPageGlue_t*, bool mute_, cons
                                                           BoxedBool(mute_));
 }
 
-void Game_WebPageGlue_Open_String_Boolean(Game_WebPageGlue_t* self, ManagedString* url_, bool withInsets_, const ZentuMethod*)
+void Game_WebPageGlue_Open_String_Boolean(Game_WebPageGlue_t* self, ManagedString* url_, bool withInsets_,
+                                          const ZentuMethod*)
 {
     self->FullView = Component<Game_InAppWebView_t>(self);
     Game_InAppWebView_t* view = PresentOrNull(self->FullView);
@@ -190,15 +199,17 @@ void Game_WebPageGlue_Open_String_Boolean(Game_WebPageGlue_t* self, ManagedStrin
         view->LoadComplete = Combined<Game_WebViewLoadHandler_t, CastLoad>(view->LoadComplete, LoadHandlerOf(self));
         view->ShouldClose = Combined<Game_WebViewCloseHandler_t, CastClose>(view->ShouldClose, CloseHandlerOf(self));
         if (withInsets_)
-            Call_Game_InAppWebView_SetEdgeInsets_Int32_Int32_Int32_Int32(view, kInsetTop, kInsetLeft, kInsetBottom, kInsetRight);
+            Call_Game_InAppWebView_SetEdgeInsets_Int32_Int32_Int32_Int32(view, kInsetTop, kInsetLeft, kInsetBottom,
+                                                                         kInsetRight);
     }
     view->Url = url_;
     Call_Game_InAppWebView_Load(view);
     Call_Game_WebPageGlue_SetLoadingIndicator_Boolean(self, true);
 }
 
-void Game_WebPageGlue_OnLoadComplete_Game_InAppWebView_Boolean_String(Game_WebPageGlue_t* self, Game_InAppWebView_t* view_,
-                                                                      bool success_, ManagedString* error_, const ZentuMethod*)
+void Game_WebPageGlue_OnLoadComplete_Game_InAppWebView_Boolean_String(Game_WebPageGlue_t* self,
+                                                                      Game_InAppWebView_t* view_, bool success_,
+                                                                      ManagedString* error_, const ZentuMethod*)
 {
     Call_Game_WebPageGlue_SetLoadingIndicator_Boolean(self, false);
     zentu::gen::NotNull(view_);
@@ -221,7 +232,8 @@ void Game_WebPageGlue_OnLoadComplete_Game_InAppWebView_Boolean_String(Game_WebPa
     self->FullView = nullptr;
 }
 
-bool Game_WebPageGlue_OnShouldClose_Game_InAppWebView(Game_WebPageGlue_t* self, Game_InAppWebView_t* view_, const ZentuMethod*)
+bool Game_WebPageGlue_OnShouldClose_Game_InAppWebView(Game_WebPageGlue_t* self, Game_InAppWebView_t* view_,
+                                                      const ZentuMethod*)
 {
     if (view_ == nullptr || view_ != self->FullView)
         return false;
@@ -243,7 +255,8 @@ void Game_WebPageGlue_OpenSimple_String(Game_WebPageGlue_t* self, ManagedString*
             nullptr, MethodOfToken(zentu::gen::kToken_Game_WebPageGlue_OnSimpleMessage_String));
     Game_SimpleWebView_t* view = zentu::gen::NotNull(self->SimpleView);
     Call_Game_SimpleWebView_Init_Game_NativeTextHandler(view, statics->s_MessageCallback);
-    Call_Game_SimpleWebView_SetMargins_Int32_Int32_Int32_Int32(view, kSimpleMargin, kSimpleMargin, kSimpleMargin, kSimpleMargin);
+    Call_Game_SimpleWebView_SetMargins_Int32_Int32_Int32_Int32(view, kSimpleMargin, kSimpleMargin, kSimpleMargin,
+                                                               kSimpleMargin);
     Call_Game_SimpleWebView_LoadURL_String(view, fullUrl);
     Call_Game_SimpleWebView_SetVisibility_Boolean(view, true);
 }

@@ -19,8 +19,14 @@ Game_NativeResultHandler_t* CastResult(ManagedObject* o) { return Cast_Game_Nati
 Game_NativeTextHandler_t* CastText(ManagedObject* o) { return Cast_Game_NativeTextHandler(o); }
 Game_NativeLocaleHandler_t* CastLocale(ManagedObject* o) { return Cast_Game_NativeLocaleHandler(o); }
 Game_NativeDeviceTokenHandler_t* CastToken(ManagedObject* o) { return Cast_Game_NativeDeviceTokenHandler(o); }
-Game_NativeLocalNotificationHandler_t* CastLocal(ManagedObject* o) { return Cast_Game_NativeLocalNotificationHandler(o); }
-Game_NativeRemoteNotificationHandler_t* CastRemote(ManagedObject* o) { return Cast_Game_NativeRemoteNotificationHandler(o); }
+Game_NativeLocalNotificationHandler_t* CastLocal(ManagedObject* o)
+{
+    return Cast_Game_NativeLocalNotificationHandler(o);
+}
+Game_NativeRemoteNotificationHandler_t* CastRemote(ManagedObject* o)
+{
+    return Cast_Game_NativeRemoteNotificationHandler(o);
+}
 
 // The answer of a native call reaches the receiver as a script message of the object in a later frame.
 template <typename T>
@@ -99,8 +105,9 @@ void Game_NativeRemoteNotificationHandler_Invoke_VornaEngine_RemoteNotification(
 }
 
 void Game_NativeLocale_ctor_String_String_String_String(Game_NativeLocale_t* self, ManagedString* countryCode_,
-                                                       ManagedString* displayCountry_, ManagedString* preferredLanguage_,
-                                                       ManagedString* displayLanguage_, const ZentuMethod*)
+                                                        ManagedString* displayCountry_,
+                                                        ManagedString* preferredLanguage_,
+                                                        ManagedString* displayLanguage_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->countryCode = countryCode_;
@@ -134,19 +141,23 @@ void Game_NativeGameCenter_cctor(const ZentuMethod*)
     GC()->ShownScreen = 0;
 }
 
-void Game_NativeGameCenter_add_SignInFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_NativeGameCenter_add_SignInFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                       const ZentuMethod*)
 {
     GC()->s_SignInFinished = Combined<Game_NativeResultHandler_t, CastResult>(GC()->s_SignInFinished, value_);
 }
-void Game_NativeGameCenter_remove_SignInFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_NativeGameCenter_remove_SignInFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                          const ZentuMethod*)
 {
     GC()->s_SignInFinished = Removed<Game_NativeResultHandler_t, CastResult>(GC()->s_SignInFinished, value_);
 }
-void Game_NativeGameCenter_add_PlayerLoaded_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_NativeGameCenter_add_PlayerLoaded_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                     const ZentuMethod*)
 {
     GC()->s_PlayerLoaded = Combined<Game_NativeResultHandler_t, CastResult>(GC()->s_PlayerLoaded, value_);
 }
-void Game_NativeGameCenter_remove_PlayerLoaded_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_NativeGameCenter_remove_PlayerLoaded_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                        const ZentuMethod*)
 {
     GC()->s_PlayerLoaded = Removed<Game_NativeResultHandler_t, CastResult>(GC()->s_PlayerLoaded, value_);
 }
@@ -160,9 +171,11 @@ void Game_NativeGameCenter_StartGameCenter(const ZentuMethod*)
     GC()->s_Started = true;
     GC()->s_Host = New_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform();
     auto* answer = New_System_Action_1_Boolean_Object_IntPtr(
-        nullptr, reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_Game_NativeGameCenter_OnHostSignIn_Boolean)));
+        nullptr, reinterpret_cast<intptr_t>(
+                     zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_Game_NativeGameCenter_OnHostSignIn_Boolean)));
     Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Authenticate_VornaEngine_SocialPlatforms_SocialLocalUser_System_Action_1_Boolean(
-        GC()->s_Host, Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_get_localUser(GC()->s_Host), answer);
+        GC()->s_Host, Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_get_localUser(GC()->s_Host),
+        answer);
 }
 
 void Game_NativeGameCenter_OnHostSignIn_Boolean(bool success_, const ZentuMethod*)
@@ -172,14 +185,16 @@ void Game_NativeGameCenter_OnHostSignIn_Boolean(bool success_, const ZentuMethod
         return;
     auto* user = reinterpret_cast<VornaEngine_SocialPlatforms_SocialUserProfile_t*>(
         Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_get_localUser(GC()->s_Host));
-    Call_Game_NativeGameCenter_DeliverPlayerLoaded_Boolean_String_String(true, Call_VornaEngine_SocialPlatforms_SocialUserProfile_get_id(user),
-                                                                       Call_VornaEngine_SocialPlatforms_SocialUserProfile_get_userName(user));
+    Call_Game_NativeGameCenter_DeliverPlayerLoaded_Boolean_String_String(
+        true, Call_VornaEngine_SocialPlatforms_SocialUserProfile_get_id(user),
+        Call_VornaEngine_SocialPlatforms_SocialUserProfile_get_userName(user));
 }
 bool Game_NativeGameCenter_get_IsStarted(const ZentuMethod*) { return GC()->s_Started; }
 ManagedString* Game_NativeGameCenter_get_LocalPlayerId(const ZentuMethod*) { return GC()->s_LocalPlayerId; }
 ManagedString* Game_NativeGameCenter_get_LocalPlayerName(const ZentuMethod*) { return GC()->s_LocalPlayerName; }
 
-void Game_NativeGameCenter_ReportScore_String_String(ManagedString* score_, ManagedString* leaderboardId_, const ZentuMethod*)
+void Game_NativeGameCenter_ReportScore_String_String(ManagedString* score_, ManagedString* leaderboardId_,
+                                                     const ZentuMethod*)
 {
     const int64_t score = Call_System_Int64_Parse_String(score_);
     System_Int64_t boxed{score};
@@ -202,8 +217,8 @@ float Game_NativeGameCenter_GetAchievementProgress_String(ManagedString* achieve
     return stored == nullptr ? 0.0f : *static_cast<float*>(zentu::vm::ZentuUnbox(stored));
 }
 
-void Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(ManagedString* achievementId_, float percent_,
-                                                                          bool, const ZentuMethod*)
+void Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(ManagedString* achievementId_,
+                                                                           float percent_, bool, const ZentuMethod*)
 {
     System_Single_t boxed{percent_};
     Call_System_Collections_Hashtable_set_Item_Object_Object(
@@ -224,7 +239,7 @@ void Game_NativeGameCenter_DeliverSignInFinished_Boolean(bool success_, const Ze
 }
 
 void Game_NativeGameCenter_DeliverPlayerLoaded_Boolean_String_String(bool success_, ManagedString* playerId_,
-                                                                   ManagedString* playerName_, const ZentuMethod*)
+                                                                     ManagedString* playerName_, const ZentuMethod*)
 {
     if (success_)
     {
@@ -252,30 +267,39 @@ void Game_NativeApplication_OnDestroy(Game_NativeApplication_t* self, const Zent
         App()->s_Shared = nullptr;
 }
 
-Game_NativeApplication_t* Game_NativeApplication_get_Shared(const ZentuMethod*) { return PresentOrNull(App()->s_Shared); }
+Game_NativeApplication_t* Game_NativeApplication_get_Shared(const ZentuMethod*)
+{
+    return PresentOrNull(App()->s_Shared);
+}
 
-void Game_NativeApplication_add_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_NativeApplication_add_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                    const ZentuMethod*)
 {
     App()->s_UrlChecked = Combined<Game_NativeResultHandler_t, CastResult>(App()->s_UrlChecked, value_);
 }
-void Game_NativeApplication_remove_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_NativeApplication_remove_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                       const ZentuMethod*)
 {
     App()->s_UrlChecked = Removed<Game_NativeResultHandler_t, CastResult>(App()->s_UrlChecked, value_);
 }
-void Game_NativeApplication_add_IdentifierReceived_Game_NativeTextHandler(Game_NativeTextHandler_t* value_, const ZentuMethod*)
+void Game_NativeApplication_add_IdentifierReceived_Game_NativeTextHandler(Game_NativeTextHandler_t* value_,
+                                                                          const ZentuMethod*)
 {
     App()->s_IdentifierReceived = Combined<Game_NativeTextHandler_t, CastText>(App()->s_IdentifierReceived, value_);
 }
-void Game_NativeApplication_remove_IdentifierReceived_Game_NativeTextHandler(Game_NativeTextHandler_t* value_, const ZentuMethod*)
+void Game_NativeApplication_remove_IdentifierReceived_Game_NativeTextHandler(Game_NativeTextHandler_t* value_,
+                                                                             const ZentuMethod*)
 {
     App()->s_IdentifierReceived = Removed<Game_NativeTextHandler_t, CastText>(App()->s_IdentifierReceived, value_);
 }
 
-void Game_NativeApplication_add_LocaleReceived_Game_NativeLocaleHandler(Game_NativeLocaleHandler_t* value_, const ZentuMethod*)
+void Game_NativeApplication_add_LocaleReceived_Game_NativeLocaleHandler(Game_NativeLocaleHandler_t* value_,
+                                                                        const ZentuMethod*)
 {
     App()->s_LocaleReceived = Combined<Game_NativeLocaleHandler_t, CastLocale>(App()->s_LocaleReceived, value_);
 }
-void Game_NativeApplication_remove_LocaleReceived_Game_NativeLocaleHandler(Game_NativeLocaleHandler_t* value_, const ZentuMethod*)
+void Game_NativeApplication_remove_LocaleReceived_Game_NativeLocaleHandler(Game_NativeLocaleHandler_t* value_,
+                                                                           const ZentuMethod*)
 {
     App()->s_LocaleReceived = Removed<Game_NativeLocaleHandler_t, CastLocale>(App()->s_LocaleReceived, value_);
 }
@@ -296,7 +320,10 @@ void Game_NativeApplication_RequestIdentifier(Game_NativeApplication_t* self, co
     AnswerLater(self, "AnswerIdentifier");
 }
 
-void Game_NativeApplication_RequestLocale(Game_NativeApplication_t* self, const ZentuMethod*) { AnswerLater(self, "AnswerLocale"); }
+void Game_NativeApplication_RequestLocale(Game_NativeApplication_t* self, const ZentuMethod*)
+{
+    AnswerLater(self, "AnswerLocale");
+}
 
 void Game_NativeApplication_AnswerLocale(Game_NativeApplication_t* self, const ZentuMethod*)
 {
@@ -361,7 +388,10 @@ void Game_NativeNotifications_OnDestroy(Game_NativeNotifications_t* self, const 
         NativeServicesNotes()->s_Shared = nullptr;
 }
 
-Game_NativeNotifications_t* Game_NativeNotifications_get_Shared(const ZentuMethod*) { return PresentOrNull(NativeServicesNotes()->s_Shared); }
+Game_NativeNotifications_t* Game_NativeNotifications_get_Shared(const ZentuMethod*)
+{
+    return PresentOrNull(NativeServicesNotes()->s_Shared);
+}
 
 // Local notifications stay listed for the process: those past the count seen are new. Remote ones are
 // cleared once passed on, so every one listed is new. A notification object is the handlers' during their call only: its native copy is freed
@@ -374,14 +404,15 @@ void Game_NativeNotifications_Update(Game_NativeNotifications_t* self, const Zen
         VornaEngine_LocalNotification_t* notification =
             Call_VornaEngine_NotificationServices_GetLocalNotification_Int32(self->m_LocalSeen++);
         if (NativeServicesNotes()->s_LocalReceived != nullptr)
-            CallVirtual_Game_NativeLocalNotificationHandler_Invoke_VornaEngine_LocalNotification(NativeServicesNotes()->s_LocalReceived,
-                                                                                                notification);
+            CallVirtual_Game_NativeLocalNotificationHandler_Invoke_VornaEngine_LocalNotification(
+                NativeServicesNotes()->s_LocalReceived, notification);
         Call_VornaEngine_LocalNotification_Destroy(notification);
     }
     const int32_t remoteCount = Call_VornaEngine_NotificationServices_get_remoteNotificationCount();
     for (int32_t i = 0; i < remoteCount; ++i)
     {
-        VornaEngine_RemoteNotification_t* notification = Call_VornaEngine_NotificationServices_GetRemoteNotification_Int32(i);
+        VornaEngine_RemoteNotification_t* notification =
+            Call_VornaEngine_NotificationServices_GetRemoteNotification_Int32(i);
         if (NativeServicesNotes()->s_RemoteReceived != nullptr)
             CallVirtual_Game_NativeRemoteNotificationHandler_Invoke_VornaEngine_RemoteNotification(
                 NativeServicesNotes()->s_RemoteReceived, notification);
@@ -405,12 +436,14 @@ void Game_NativeNotifications_Update(Game_NativeNotifications_t* self, const Zen
 void Game_NativeNotifications_add_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
     Game_NativeLocalNotificationHandler_t* value_, const ZentuMethod*)
 {
-    NativeServicesNotes()->s_LocalReceived = Combined<Game_NativeLocalNotificationHandler_t, CastLocal>(NativeServicesNotes()->s_LocalReceived, value_);
+    NativeServicesNotes()->s_LocalReceived =
+        Combined<Game_NativeLocalNotificationHandler_t, CastLocal>(NativeServicesNotes()->s_LocalReceived, value_);
 }
 void Game_NativeNotifications_remove_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
     Game_NativeLocalNotificationHandler_t* value_, const ZentuMethod*)
 {
-    NativeServicesNotes()->s_LocalReceived = Removed<Game_NativeLocalNotificationHandler_t, CastLocal>(NativeServicesNotes()->s_LocalReceived, value_);
+    NativeServicesNotes()->s_LocalReceived =
+        Removed<Game_NativeLocalNotificationHandler_t, CastLocal>(NativeServicesNotes()->s_LocalReceived, value_);
 }
 void Game_NativeNotifications_add_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
     Game_NativeRemoteNotificationHandler_t* value_, const ZentuMethod*)
@@ -421,27 +454,32 @@ void Game_NativeNotifications_add_RemoteNotificationReceived_Game_NativeRemoteNo
 void Game_NativeNotifications_remove_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
     Game_NativeRemoteNotificationHandler_t* value_, const ZentuMethod*)
 {
-    NativeServicesNotes()->s_RemoteReceived = Removed<Game_NativeRemoteNotificationHandler_t, CastRemote>(NativeServicesNotes()->s_RemoteReceived, value_);
+    NativeServicesNotes()->s_RemoteReceived =
+        Removed<Game_NativeRemoteNotificationHandler_t, CastRemote>(NativeServicesNotes()->s_RemoteReceived, value_);
 }
-void Game_NativeNotifications_add_DeviceTokenReceived_Game_NativeDeviceTokenHandler(Game_NativeDeviceTokenHandler_t* value_,
-                                                                                   const ZentuMethod*)
+void Game_NativeNotifications_add_DeviceTokenReceived_Game_NativeDeviceTokenHandler(
+    Game_NativeDeviceTokenHandler_t* value_, const ZentuMethod*)
 {
-    NativeServicesNotes()->s_TokenReceived = Combined<Game_NativeDeviceTokenHandler_t, CastToken>(NativeServicesNotes()->s_TokenReceived, value_);
+    NativeServicesNotes()->s_TokenReceived =
+        Combined<Game_NativeDeviceTokenHandler_t, CastToken>(NativeServicesNotes()->s_TokenReceived, value_);
 }
-void Game_NativeNotifications_remove_DeviceTokenReceived_Game_NativeDeviceTokenHandler(Game_NativeDeviceTokenHandler_t* value_,
-                                                                                      const ZentuMethod*)
+void Game_NativeNotifications_remove_DeviceTokenReceived_Game_NativeDeviceTokenHandler(
+    Game_NativeDeviceTokenHandler_t* value_, const ZentuMethod*)
 {
-    NativeServicesNotes()->s_TokenReceived = Removed<Game_NativeDeviceTokenHandler_t, CastToken>(NativeServicesNotes()->s_TokenReceived, value_);
+    NativeServicesNotes()->s_TokenReceived =
+        Removed<Game_NativeDeviceTokenHandler_t, CastToken>(NativeServicesNotes()->s_TokenReceived, value_);
 }
 void Game_NativeNotifications_add_NotificationScheduled_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
-                                                                                const ZentuMethod*)
+                                                                                 const ZentuMethod*)
 {
-    NativeServicesNotes()->s_Scheduled = Combined<Game_NativeResultHandler_t, CastResult>(NativeServicesNotes()->s_Scheduled, value_);
+    NativeServicesNotes()->s_Scheduled =
+        Combined<Game_NativeResultHandler_t, CastResult>(NativeServicesNotes()->s_Scheduled, value_);
 }
 void Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
-                                                                                   const ZentuMethod*)
+                                                                                    const ZentuMethod*)
 {
-    NativeServicesNotes()->s_Scheduled = Removed<Game_NativeResultHandler_t, CastResult>(NativeServicesNotes()->s_Scheduled, value_);
+    NativeServicesNotes()->s_Scheduled =
+        Removed<Game_NativeResultHandler_t, CastResult>(NativeServicesNotes()->s_Scheduled, value_);
 }
 
 void Game_NativeNotifications_RequestPermission(Game_NativeNotifications_t*, const ZentuMethod*)
@@ -466,11 +504,12 @@ void Game_NativeNotifications_SetBadgeNumber_Int32(Game_NativeNotifications_t*, 
 }
 
 void Game_NativeNotifications_ScheduleLocalNotification_String_System_DateTime_String_Boolean_Int32_String_String(
-    Game_NativeNotifications_t* self, ManagedString* id_, System_DateTime_t fireDate_, ManagedString* message_, bool sound_,
-    int32_t badgeNumber_, ManagedString* data_, ManagedString* soundName_, const ZentuMethod*)
+    Game_NativeNotifications_t* self, ManagedString* id_, System_DateTime_t fireDate_, ManagedString* message_,
+    bool sound_, int32_t badgeNumber_, ManagedString* data_, ManagedString* soundName_, const ZentuMethod*)
 {
-    const bool scheduled = Call_Game_NativeNotifications_NativeScheduleLocalNotification_String_Int64_String_Boolean_Int32_String_String(
-        id_, Call_System_DateTime_get_Ticks(&fireDate_), message_, sound_, badgeNumber_, data_, soundName_);
+    const bool scheduled =
+        Call_Game_NativeNotifications_NativeScheduleLocalNotification_String_Int64_String_Boolean_Int32_String_String(
+            id_, Call_System_DateTime_get_Ticks(&fireDate_), message_, sound_, badgeNumber_, data_, soundName_);
     AnswerLater(self, scheduled ? "AnswerScheduled" : "AnswerScheduleFailed");
 }
 
@@ -482,7 +521,10 @@ void Game_NativeNotifications_AnswerScheduleFailed(Game_NativeNotifications_t*, 
 {
     Call_Game_NativeNotifications_DeliverScheduled_Boolean(false);
 }
-void Game_NativeNotifications_DeliverScheduled_Boolean(bool success_, const ZentuMethod*) { Raise(NativeServicesNotes()->s_Scheduled, success_); }
+void Game_NativeNotifications_DeliverScheduled_Boolean(bool success_, const ZentuMethod*)
+{
+    Raise(NativeServicesNotes()->s_Scheduled, success_);
+}
 
 // ---- Game.NativeSharing ----
 
@@ -501,7 +543,10 @@ void Post(Game_NativeSharing_t* self, int32_t service, ManagedString* text, Mana
 }
 } // namespace
 
-void Game_NativeSharing_ctor(Game_NativeSharing_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_NativeSharing_ctor(Game_NativeSharing_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_NativeSharing_Awake(Game_NativeSharing_t* self, const ZentuMethod*) { Sharing()->s_Shared = self; }
 void Game_NativeSharing_OnDestroy(Game_NativeSharing_t* self, const ZentuMethod*)
 {
@@ -510,36 +555,42 @@ void Game_NativeSharing_OnDestroy(Game_NativeSharing_t* self, const ZentuMethod*
 }
 Game_NativeSharing_t* Game_NativeSharing_get_Shared(const ZentuMethod*) { return PresentOrNull(Sharing()->s_Shared); }
 
-void Game_NativeSharing_add_PostFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_NativeSharing_add_PostFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                  const ZentuMethod*)
 {
     Sharing()->s_PostFinished = Combined<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostFinished, value_);
 }
-void Game_NativeSharing_remove_PostFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_NativeSharing_remove_PostFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                     const ZentuMethod*)
 {
     Sharing()->s_PostFinished = Removed<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostFinished, value_);
 }
 
-void Game_NativeSharing_add_PostBFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_NativeSharing_add_PostBFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                   const ZentuMethod*)
 {
     Sharing()->s_PostBFinished = Combined<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostBFinished, value_);
 }
-void Game_NativeSharing_remove_PostBFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_, const ZentuMethod*)
+void Game_NativeSharing_remove_PostBFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+                                                                      const ZentuMethod*)
 {
     Sharing()->s_PostBFinished = Removed<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostBFinished, value_);
 }
 
 void Game_NativeSharing_PostToServiceA_String_String_String(Game_NativeSharing_t* self, ManagedString* text_,
-                                                            ManagedString* link_, ManagedString* picture_, const ZentuMethod*)
+                                                            ManagedString* link_, ManagedString* picture_,
+                                                            const ZentuMethod*)
 {
     Post(self, kServiceA, text_, link_, picture_);
 }
 void Game_NativeSharing_PostToServiceB_String_String_String(Game_NativeSharing_t* self, ManagedString* text_,
-                                                            ManagedString* link_, ManagedString* picture_, const ZentuMethod*)
+                                                            ManagedString* link_, ManagedString* picture_,
+                                                            const ZentuMethod*)
 {
     Post(self, kServiceB, text_, link_, picture_);
 }
-void Game_NativeSharing_ShareTextWithPicture_String_String(Game_NativeSharing_t*, ManagedString* text_, ManagedString* picture_,
-                                                           const ZentuMethod*)
+void Game_NativeSharing_ShareTextWithPicture_String_String(Game_NativeSharing_t*, ManagedString* text_,
+                                                           ManagedString* picture_, const ZentuMethod*)
 {
     Call_Game_NativeSharing_NativeShare_String_String(text_, picture_);
 }
@@ -549,18 +600,30 @@ void Game_NativeSharing_ShowMessageBox_String_String(Game_NativeSharing_t*, Mana
     Call_Game_NativeSharing_NativeShowMessageBox_String_String(title_, text_);
 }
 
-void Game_NativeSharing_AnswerPosted(Game_NativeSharing_t*, const ZentuMethod*) { Call_Game_NativeSharing_DeliverPostFinished_Boolean(true); }
+void Game_NativeSharing_AnswerPosted(Game_NativeSharing_t*, const ZentuMethod*)
+{
+    Call_Game_NativeSharing_DeliverPostFinished_Boolean(true);
+}
 void Game_NativeSharing_AnswerPostFailed(Game_NativeSharing_t*, const ZentuMethod*)
 {
     Call_Game_NativeSharing_DeliverPostFinished_Boolean(false);
 }
-void Game_NativeSharing_DeliverPostFinished_Boolean(bool success_, const ZentuMethod*) { Raise(Sharing()->s_PostFinished, success_); }
-void Game_NativeSharing_AnswerPostedB(Game_NativeSharing_t*, const ZentuMethod*) { Call_Game_NativeSharing_DeliverPostBFinished_Boolean(true); }
+void Game_NativeSharing_DeliverPostFinished_Boolean(bool success_, const ZentuMethod*)
+{
+    Raise(Sharing()->s_PostFinished, success_);
+}
+void Game_NativeSharing_AnswerPostedB(Game_NativeSharing_t*, const ZentuMethod*)
+{
+    Call_Game_NativeSharing_DeliverPostBFinished_Boolean(true);
+}
 void Game_NativeSharing_AnswerPostFailedB(Game_NativeSharing_t*, const ZentuMethod*)
 {
     Call_Game_NativeSharing_DeliverPostBFinished_Boolean(false);
 }
-void Game_NativeSharing_DeliverPostBFinished_Boolean(bool success_, const ZentuMethod*) { Raise(Sharing()->s_PostBFinished, success_); }
+void Game_NativeSharing_DeliverPostBFinished_Boolean(bool success_, const ZentuMethod*)
+{
+    Raise(Sharing()->s_PostBFinished, success_);
+}
 
 // ---- Game.NativeAnswerLog ----
 
@@ -578,10 +641,10 @@ ManagedObject* Target(Game_NativeAnswerLog_t* self) { return reinterpret_cast<Ma
 void Attach(Game_NativeAnswerLog_t* self, bool attach)
 {
     using namespace zentu::gen;
-    Game_NativeResultHandler_t* result =
-        New_Game_NativeResultHandler_Object_IntPtr(Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnResult_Game_NativeResult));
-    Game_NativeLocaleHandler_t* locale =
-        New_Game_NativeLocaleHandler_Object_IntPtr(Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnLocale_Game_NativeLocale));
+    Game_NativeResultHandler_t* result = New_Game_NativeResultHandler_Object_IntPtr(
+        Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnResult_Game_NativeResult));
+    Game_NativeLocaleHandler_t* locale = New_Game_NativeLocaleHandler_Object_IntPtr(
+        Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnLocale_Game_NativeLocale));
     Game_NativeDeviceTokenHandler_t* token = New_Game_NativeDeviceTokenHandler_Object_IntPtr(
         Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnToken_Game_NativeDeviceToken));
     Game_NativeLocalNotificationHandler_t* local = New_Game_NativeLocalNotificationHandler_Object_IntPtr(
@@ -641,18 +704,17 @@ void Game_NativeAnswerLog_OnToken_Game_NativeDeviceToken(Game_NativeAnswerLog_t*
     Keep(self, {Text("token:"), zentu::gen::NotNull(token_)->text});
 }
 
-void Game_NativeAnswerLog_OnLocalNotification_VornaEngine_LocalNotification(Game_NativeAnswerLog_t* self,
-                                                                            VornaEngine_LocalNotification_t* notification_,
-                                                                            const ZentuMethod*)
+void Game_NativeAnswerLog_OnLocalNotification_VornaEngine_LocalNotification(
+    Game_NativeAnswerLog_t* self, VornaEngine_LocalNotification_t* notification_, const ZentuMethod*)
 {
     Keep(self, {Text("local:"), Call_VornaEngine_LocalNotification_get_alertBody(zentu::gen::NotNull(notification_))});
 }
 
-void Game_NativeAnswerLog_OnRemoteNotification_VornaEngine_RemoteNotification(Game_NativeAnswerLog_t* self,
-                                                                              VornaEngine_RemoteNotification_t* notification_,
-                                                                              const ZentuMethod*)
+void Game_NativeAnswerLog_OnRemoteNotification_VornaEngine_RemoteNotification(
+    Game_NativeAnswerLog_t* self, VornaEngine_RemoteNotification_t* notification_, const ZentuMethod*)
 {
-    Keep(self, {Text("remote:"), Call_VornaEngine_RemoteNotification_get_alertBody(zentu::gen::NotNull(notification_))});
+    Keep(self,
+         {Text("remote:"), Call_VornaEngine_RemoteNotification_get_alertBody(zentu::gen::NotNull(notification_))});
 }
 
 int32_t Game_NativeNotifications_NextNotificationId(const ZentuMethod*)

@@ -18,7 +18,8 @@ constexpr const char* kReturnDefaultKey = "notify.return_default";
 constexpr const char* kDailyKey = "notify.daily";
 constexpr const char* kTestKey = "notify.test";
 constexpr const char* kMissingText = "???";
-constexpr const char* kHourSuffixes[4] = {" Good morning!", " Lunch break?", " Evening raid!", " One more round tonight?"};
+constexpr const char* kHourSuffixes[4] = {" Good morning!", " Lunch break?", " Evening raid!",
+                                          " One more round tonight?"};
 constexpr const char* kRefillTag = "refill";
 constexpr const char* kReturnTag = "return";
 constexpr const char* kTestTag = "test";
@@ -43,12 +44,14 @@ System_DateTime_t SecondsFromNow(double seconds)
 Game_NativeResultHandler_t* ScheduleResultHandler(Game_NotificationScheduler_t* self)
 {
     return New_Game_NativeResultHandler_Object_IntPtr(
-        AsObject(self), MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnScheduleResult_Game_NativeResult));
+        AsObject(self),
+        MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnScheduleResult_Game_NativeResult));
 }
 Game_NativeDeviceTokenHandler_t* TokenHandler(Game_NotificationScheduler_t* self)
 {
     return New_Game_NativeDeviceTokenHandler_Object_IntPtr(
-        AsObject(self), MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnDeviceToken_Game_NativeDeviceToken));
+        AsObject(self),
+        MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnDeviceToken_Game_NativeDeviceToken));
 }
 Game_NativeTextHandler_t* RegistrationHandler(Game_NotificationScheduler_t* self)
 {
@@ -79,7 +82,8 @@ void Game_NotificationScheduler_Start(Game_NotificationScheduler_t* self, const 
     Call_Game_NativeNotifications_add_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
         New_Game_NativeLocalNotificationHandler_Object_IntPtr(
             AsObject(self),
-            MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification)));
+            MethodOfToken(
+                zentu::gen::kToken_Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification)));
     Call_Game_NativeNotifications_CancelAllLocalNotifications(notes);
     Call_Game_NativeNotifications_SetBadgeNumber_Int32(notes, 0);
 }
@@ -89,22 +93,27 @@ void Game_NotificationScheduler_OnDestroy(Game_NotificationScheduler_t* self, co
     Call_Game_NativeNotifications_remove_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
         New_Game_NativeLocalNotificationHandler_Object_IntPtr(
             AsObject(self),
-            MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification)));
+            MethodOfToken(
+                zentu::gen::kToken_Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification)));
     Call_Game_NativeNotifications_remove_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
         New_Game_NativeRemoteNotificationHandler_Object_IntPtr(
             AsObject(self),
-            MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnRemoteNotification_VornaEngine_RemoteNotification)));
+            MethodOfToken(
+                zentu::gen::kToken_Game_NotificationScheduler_OnRemoteNotification_VornaEngine_RemoteNotification)));
     Call_Game_NativeNotifications_remove_DeviceTokenReceived_Game_NativeDeviceTokenHandler(TokenHandler(self));
     // One schedule-result listener per scheduling still unanswered.
     auto* statics = Statics_Game_NativeNotifications();
-    for (Game_NativeResultHandler_t* before = nullptr; statics->s_Scheduled != nullptr && statics->s_Scheduled != before;)
+    for (Game_NativeResultHandler_t* before = nullptr;
+         statics->s_Scheduled != nullptr && statics->s_Scheduled != before;)
     {
         before = statics->s_Scheduled;
-        Call_Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(ScheduleResultHandler(self));
+        Call_Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(
+            ScheduleResultHandler(self));
     }
 }
 
-void Game_NotificationScheduler_OnApplicationPause_Boolean(Game_NotificationScheduler_t* self, bool paused_, const ZentuMethod*)
+void Game_NotificationScheduler_OnApplicationPause_Boolean(Game_NotificationScheduler_t* self, bool paused_,
+                                                           const ZentuMethod*)
 {
     if (Call_Game_AndroidServices_get_IsActive())
         Call_Game_NotificationScheduler_HandleActivityAndroid_Boolean(self, !paused_);
@@ -112,7 +121,8 @@ void Game_NotificationScheduler_OnApplicationPause_Boolean(Game_NotificationSche
         Call_Game_NotificationScheduler_HandleActivityIos_Boolean(self, !paused_);
 }
 
-void Game_NotificationScheduler_HandleActivityIos_Boolean(Game_NotificationScheduler_t* self, bool active_, const ZentuMethod*)
+void Game_NotificationScheduler_HandleActivityIos_Boolean(Game_NotificationScheduler_t* self, bool active_,
+                                                          const ZentuMethod*)
 {
     if (active_)
     {
@@ -156,9 +166,10 @@ void Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(G
         notes, DecimalText(id), fireDate_, message_, sound_, 0, data_ != nullptr ? data_ : Text(""), Text(""));
 }
 
-int32_t Game_NotificationScheduler_RefillDelaySeconds_Int32_Int32_Int32_System_TimeSpan(int32_t minutesPerUnit_, int32_t cap_,
-                                                                                       int32_t count_, System_TimeSpan_t elapsed_,
-                                                                                       const ZentuMethod*)
+int32_t Game_NotificationScheduler_RefillDelaySeconds_Int32_Int32_Int32_System_TimeSpan(int32_t minutesPerUnit_,
+                                                                                        int32_t cap_, int32_t count_,
+                                                                                        System_TimeSpan_t elapsed_,
+                                                                                        const ZentuMethod*)
 {
     const int32_t minutes = Call_System_TimeSpan_get_Minutes(&elapsed_);
     const int32_t seconds = Call_System_TimeSpan_get_Seconds(&elapsed_);
@@ -176,8 +187,8 @@ void Game_NotificationScheduler_ScheduleRefillReminders(Game_NotificationSchedul
     {
         const int32_t delay = Call_Game_NotificationScheduler_RefillDelaySeconds_Int32_Int32_Int32_System_TimeSpan(
             regen->s_PeriodMode0, cap, countA, regen->s_ElapsedMode0);
-        Call_Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(self, SecondsFromNow(delay), text, true,
-                                                                                       Text(kRefillTag));
+        Call_Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(self, SecondsFromNow(delay),
+                                                                                       text, true, Text(kRefillTag));
     }
     const int32_t countB = Call_Game_GameState_get_EnergyMode1();
     if (countB >= cap)
@@ -188,7 +199,8 @@ void Game_NotificationScheduler_ScheduleRefillReminders(Game_NotificationSchedul
         self, SecondsFromNow(delay), Concat({Text(kRefillBPrefix), text}), true, Text(kRefillTag));
 }
 
-void Game_NotificationScheduler_ScheduleReturnReminder_Int32(Game_NotificationScheduler_t* self, int32_t days_, const ZentuMethod*)
+void Game_NotificationScheduler_ScheduleReturnReminder_Int32(Game_NotificationScheduler_t* self, int32_t days_,
+                                                             const ZentuMethod*)
 {
     ManagedString* text = NotificationSchedulerLocalized(Concat({Text(kReturnKeyPrefix), DecimalText(days_)}));
     if (SameText(text, Text(kMissingText)))
@@ -198,7 +210,8 @@ void Game_NotificationScheduler_ScheduleReturnReminder_Int32(Game_NotificationSc
         self, Call_System_DateTime_AddDays_Double(&now, days_), text, true, Text(kReturnTag));
 }
 
-int32_t Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(int32_t hour_, System_DateTime_t t_, const ZentuMethod*)
+int32_t Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(int32_t hour_, System_DateTime_t t_,
+                                                                          const ZentuMethod*)
 {
     return (hour_ - Call_System_DateTime_get_Hour(&t_)) * 3600 - Call_System_DateTime_get_Minute(&t_) * 60 -
            Call_System_DateTime_get_Second(&t_) + 60;
@@ -220,7 +233,8 @@ void Game_NotificationScheduler_ScheduleDailyReminder(Game_NotificationScheduler
     else if (hour < 22)
         delay = Call_Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(22, t), suffix = 4;
     else
-        delay = Call_Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(24, t) + kNextMorningSeconds, suffix = 1;
+        delay = Call_Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(24, t) + kNextMorningSeconds,
+        suffix = 1;
     ElementsOf<int32_t>(zentu::gen::NotNull(self->delayScratch))[0] = delay;
     self->dailyText = Concat({self->dailyText, Text(kHourSuffixes[suffix - 1])});
     Call_Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(
@@ -238,7 +252,8 @@ void Game_NotificationScheduler_EnableRemoteNotifications(Game_NotificationSched
     Call_Game_NativeNotifications_add_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
         New_Game_NativeRemoteNotificationHandler_Object_IntPtr(
             AsObject(self),
-            MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnRemoteNotification_VornaEngine_RemoteNotification)));
+            MethodOfToken(
+                zentu::gen::kToken_Game_NotificationScheduler_OnRemoteNotification_VornaEngine_RemoteNotification)));
     Call_Game_NativeNotifications_RegisterForRemoteNotifications_Int32(Notes(), kRemoteTypes);
     Call_Game_NativeNotifications_add_DeviceTokenReceived_Game_NativeDeviceTokenHandler(TokenHandler(self));
     if (!Call_Game_AndroidServices_get_IsActive())
@@ -273,14 +288,15 @@ void Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotificatio
 {
 }
 
-void Game_NotificationScheduler_OnScheduleResult_Game_NativeResult(Game_NotificationScheduler_t* self, Game_NativeResult_t*,
-                                                                   const ZentuMethod*)
+void Game_NotificationScheduler_OnScheduleResult_Game_NativeResult(Game_NotificationScheduler_t* self,
+                                                                   Game_NativeResult_t*, const ZentuMethod*)
 {
     Call_Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(ScheduleResultHandler(self));
 }
 
 void Game_NotificationScheduler_OnDeviceToken_Game_NativeDeviceToken(Game_NotificationScheduler_t* self,
-                                                                     Game_NativeDeviceToken_t* token_, const ZentuMethod*)
+                                                                     Game_NativeDeviceToken_t* token_,
+                                                                     const ZentuMethod*)
 {
     Statics_Game_LocaleInfo()->pushToken = zentu::gen::NotNull(token_)->text;
     Call_Game_NativeNotifications_remove_DeviceTokenReceived_Game_NativeDeviceTokenHandler(TokenHandler(self));
@@ -308,8 +324,8 @@ void Game_NotificationScheduler_OnAndroidRegistrationDone_Game_AndroidResult(Gam
         self, zentu::gen::kToken_Game_NotificationScheduler_OnAndroidRegistrationDone_Game_AndroidResult));
 }
 
-void Game_NotificationScheduler_OnAndroidResult_Game_AndroidResult(Game_NotificationScheduler_t*, Game_AndroidResult_t* result_,
-                                                                   const ZentuMethod*)
+void Game_NotificationScheduler_OnAndroidResult_Game_AndroidResult(Game_NotificationScheduler_t*,
+                                                                   Game_AndroidResult_t* result_, const ZentuMethod*)
 {
     if (zentu::gen::NotNull(result_)->success)
         Statics_Game_LocaleInfo()->pushToken = Statics_Game_AndroidServices()->RegistrationId;

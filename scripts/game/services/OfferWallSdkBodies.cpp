@@ -37,17 +37,27 @@ enum OfferWallKind : int32_t
 
 Game_OfferWallSdk_StaticFields* OfferWallStatics() { return Statics_Game_OfferWallSdk(); }
 Game_OfferWallHandler_t* OfferWallCastPlain(ManagedObject* o) { return Cast_Game_OfferWallHandler(o); }
-Game_OfferWallCurrencyHandler_t* OfferWallCastCurrency(ManagedObject* o) { return Cast_Game_OfferWallCurrencyHandler(o); }
+Game_OfferWallCurrencyHandler_t* OfferWallCastCurrency(ManagedObject* o)
+{
+    return Cast_Game_OfferWallCurrencyHandler(o);
+}
 Game_NativeTextHandler_t* OfferWallCastText(ManagedObject* o) { return Cast_Game_NativeTextHandler(o); }
-Game_OfferWallPlacementHandler_t* OfferWallCastPlacement(ManagedObject* o) { return Cast_Game_OfferWallPlacementHandler(o); }
-Game_OfferWallPlacementErrorHandler_t* OfferWallCastPlacementError(ManagedObject* o) { return Cast_Game_OfferWallPlacementErrorHandler(o); }
+Game_OfferWallPlacementHandler_t* OfferWallCastPlacement(ManagedObject* o)
+{
+    return Cast_Game_OfferWallPlacementHandler(o);
+}
+Game_OfferWallPlacementErrorHandler_t* OfferWallCastPlacementError(ManagedObject* o)
+{
+    return Cast_Game_OfferWallPlacementErrorHandler(o);
+}
 
 Game_OfferWallPlacement_t* OfferWallPlacementOfHandle(int32_t handle)
 {
     System_Collections_ArrayList_t* placements = OfferWallStatics()->s_Placements;
     if (placements == nullptr || handle < 1 || handle > CallVirtual_System_Collections_ArrayList_get_Count(placements))
         return nullptr;
-    return Cast_Game_OfferWallPlacement(CallVirtual_System_Collections_ArrayList_get_Item_Int32(placements, handle - 1));
+    return Cast_Game_OfferWallPlacement(
+        CallVirtual_System_Collections_ArrayList_get_Item_Int32(placements, handle - 1));
 }
 
 // Handlers may leave or join while they run: the chain read before the call is the one invoked.
@@ -82,21 +92,23 @@ void Game_OfferWallHandler_Invoke(Game_OfferWallHandler_t* self, const ZentuMeth
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
 }
 ZENTU_DELEGATE_CTOR(Game_OfferWallCurrencyHandler)
-void Game_OfferWallCurrencyHandler_Invoke_String_Int32(Game_OfferWallCurrencyHandler_t* self, ManagedString* currencyName_,
-                                                       int32_t amount_, const ZentuMethod*)
+void Game_OfferWallCurrencyHandler_Invoke_String_Int32(Game_OfferWallCurrencyHandler_t* self,
+                                                       ManagedString* currencyName_, int32_t amount_,
+                                                       const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), currencyName_, amount_);
 }
 ZENTU_DELEGATE_CTOR(Game_OfferWallPlacementHandler)
 void Game_OfferWallPlacementHandler_Invoke_Game_OfferWallPlacement(Game_OfferWallPlacementHandler_t* self,
-                                                                   Game_OfferWallPlacement_t* placement_, const ZentuMethod*)
+                                                                   Game_OfferWallPlacement_t* placement_,
+                                                                   const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), placement_);
 }
 ZENTU_DELEGATE_CTOR(Game_OfferWallPlacementErrorHandler)
-void Game_OfferWallPlacementErrorHandler_Invoke_Game_OfferWallPlacement_String(Game_OfferWallPlacementErrorHandler_t* self,
-                                                                               Game_OfferWallPlacement_t* placement_,
-                                                                               ManagedString* error_, const ZentuMethod*)
+void Game_OfferWallPlacementErrorHandler_Invoke_Game_OfferWallPlacement_String(
+    Game_OfferWallPlacementErrorHandler_t* self, Game_OfferWallPlacement_t* placement_, ManagedString* error_,
+    const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), placement_, error_);
 }
@@ -110,7 +122,10 @@ void Game_OfferWallPlacement_ctor_Int32_String(Game_OfferWallPlacement_t* self, 
     self->handle = handle_;
     self->name = name_;
 }
-ManagedString* Game_OfferWallPlacement_GetName(Game_OfferWallPlacement_t* self, const ZentuMethod*) { return self->name; }
+ManagedString* Game_OfferWallPlacement_GetName(Game_OfferWallPlacement_t* self, const ZentuMethod*)
+{
+    return self->name;
+}
 void Game_OfferWallPlacement_RequestContent(Game_OfferWallPlacement_t* self, const ZentuMethod*)
 {
     Call_Game_OfferWallSdk_NativeRequestContent_Int32(self->handle);
@@ -130,7 +145,10 @@ bool Game_OfferWallPlacement_IsContentReady(Game_OfferWallPlacement_t* self, con
 
 // --- The SDK ---
 
-void Game_OfferWallSdk_cctor(const ZentuMethod*) { OfferWallStatics()->s_Placements = New_System_Collections_ArrayList(); }
+void Game_OfferWallSdk_cctor(const ZentuMethod*)
+{
+    OfferWallStatics()->s_Placements = New_System_Collections_ArrayList();
+}
 
 void Game_OfferWallSdk_Connect(const ZentuMethod*)
 {
@@ -139,12 +157,13 @@ void Game_OfferWallSdk_Connect(const ZentuMethod*)
     if (IsNullOrEmpty(player))
         player = Call_Game_GameCenterLink_get_PlaceholderId();
     ManagedString* server = Call_System_Environment_GetEnvironmentVariable_String(Text(kOfferWallServerSetting));
-    Call_Game_OfferWallSdk_NativeConfigure_String_String_String(IsNullOrEmpty(server) ? web->ServerAddress : server, player,
-                                                                web->ConfiguredKey);
+    Call_Game_OfferWallSdk_NativeConfigure_String_String_String(IsNullOrEmpty(server) ? web->ServerAddress : server,
+                                                                player, web->ConfiguredKey);
     if (Call_VornaEngine_GameObject_Find_String(Text(kOfferWallPumpObject)) == nullptr)
     {
         VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kOfferWallPumpObject));
-        Call_VornaEngine_GameObject_AddComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_OfferWallEventPump));
+        Call_VornaEngine_GameObject_AddComponent_System_Type(holder,
+                                                             TypeObjectOf(zentu::gen::kType_Game_OfferWallEventPump));
         Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(holder);
     }
     Call_Game_OfferWallSdk_NativeConnect();
@@ -165,18 +184,28 @@ void Game_OfferWallSdk_CloseContent(const ZentuMethod*) { Call_Game_OfferWallSdk
 
 void Game_OfferWallSdk_DeliverEvents(const ZentuMethod*)
 {
-    for (int32_t kind = Call_Game_OfferWallSdk_NativeNextEvent(); kind != 0; kind = Call_Game_OfferWallSdk_NativeNextEvent())
+    for (int32_t kind = Call_Game_OfferWallSdk_NativeNextEvent(); kind != 0;
+         kind = Call_Game_OfferWallSdk_NativeNextEvent())
     {
         Game_OfferWallSdk_StaticFields* sdk = OfferWallStatics();
         ManagedString* text = Call_Game_OfferWallSdk_NativeEventText();
         const int32_t amount = Call_Game_OfferWallSdk_NativeEventAmount();
-        Game_OfferWallPlacement_t* placement = OfferWallPlacementOfHandle(Call_Game_OfferWallSdk_NativeEventPlacement());
+        Game_OfferWallPlacement_t* placement =
+            OfferWallPlacementOfHandle(Call_Game_OfferWallSdk_NativeEventPlacement());
         switch (kind)
         {
-        case kConnectSuccess: OfferWallRaisePlain(sdk->s_ConnectSucceeded); break;
-        case kConnectFailure: OfferWallRaisePlain(sdk->s_ConnectFailed); break;
-        case kBalanceResponse: OfferWallRaiseCurrency(sdk->s_BalanceReceived, text, amount); break;
-        case kBalanceFailure: OfferWallRaiseText(sdk->s_BalanceFailed, text); break;
+        case kConnectSuccess:
+            OfferWallRaisePlain(sdk->s_ConnectSucceeded);
+            break;
+        case kConnectFailure:
+            OfferWallRaisePlain(sdk->s_ConnectFailed);
+            break;
+        case kBalanceResponse:
+            OfferWallRaiseCurrency(sdk->s_BalanceReceived, text, amount);
+            break;
+        case kBalanceFailure:
+            OfferWallRaiseText(sdk->s_BalanceFailed, text);
+            break;
         case kEarnedCurrency:
         {
             // The kit raises only what the service signed for this process's claim; the save's record keeps
@@ -190,32 +219,47 @@ void Game_OfferWallSdk_DeliverEvents(const ZentuMethod*)
             OfferWallRaiseCurrency(sdk->s_CurrencyEarned, text, amount);
             break;
         }
-        case kVideoStart: OfferWallRaisePlain(sdk->s_VideoStarted); break;
-        case kVideoError: OfferWallRaiseText(sdk->s_VideoFailed, text); break;
-        case kVideoComplete: OfferWallRaisePlain(sdk->s_VideoCompleted); break;
-        case kRequestSuccess: OfferWallRaisePlacement(sdk->s_RequestSucceeded, placement); break;
+        case kVideoStart:
+            OfferWallRaisePlain(sdk->s_VideoStarted);
+            break;
+        case kVideoError:
+            OfferWallRaiseText(sdk->s_VideoFailed, text);
+            break;
+        case kVideoComplete:
+            OfferWallRaisePlain(sdk->s_VideoCompleted);
+            break;
+        case kRequestSuccess:
+            OfferWallRaisePlacement(sdk->s_RequestSucceeded, placement);
+            break;
         case kRequestFailure:
             if (sdk->s_RequestFailed != nullptr && placement != nullptr)
-                CallVirtual_Game_OfferWallPlacementErrorHandler_Invoke_Game_OfferWallPlacement_String(sdk->s_RequestFailed, placement,
-                                                                                                      text);
+                CallVirtual_Game_OfferWallPlacementErrorHandler_Invoke_Game_OfferWallPlacement_String(
+                    sdk->s_RequestFailed, placement, text);
             break;
-        case kContentReady: OfferWallRaisePlacement(sdk->s_ContentReady, placement); break;
-        case kContentShow: OfferWallRaisePlacement(sdk->s_ContentShown, placement); break;
-        case kContentDismiss: OfferWallRaisePlacement(sdk->s_ContentDismissed, placement); break;
-        default: break;
+        case kContentReady:
+            OfferWallRaisePlacement(sdk->s_ContentReady, placement);
+            break;
+        case kContentShow:
+            OfferWallRaisePlacement(sdk->s_ContentShown, placement);
+            break;
+        case kContentDismiss:
+            OfferWallRaisePlacement(sdk->s_ContentDismissed, placement);
+            break;
+        default:
+            break;
         }
     }
 }
 
 // The events' add and remove: Delegate.Combine and Delegate.Remove on the backing chain.
-#define OFFER_WALL_EVENT(Event, Handler, Cast)                                                                                \
-    void Game_OfferWallSdk_add_##Event##_Game_##Handler(Game_##Handler##_t* value_, const ZentuMethod*)                      \
-    {                                                                                                                         \
-        OfferWallStatics()->s_##Event = Combined<Game_##Handler##_t, Cast>(OfferWallStatics()->s_##Event, value_);                                      \
-    }                                                                                                                         \
-    void Game_OfferWallSdk_remove_##Event##_Game_##Handler(Game_##Handler##_t* value_, const ZentuMethod*)                   \
-    {                                                                                                                         \
-        OfferWallStatics()->s_##Event = Removed<Game_##Handler##_t, Cast>(OfferWallStatics()->s_##Event, value_);                                       \
+#define OFFER_WALL_EVENT(Event, Handler, Cast)                                                                         \
+    void Game_OfferWallSdk_add_##Event##_Game_##Handler(Game_##Handler##_t* value_, const ZentuMethod*)                \
+    {                                                                                                                  \
+        OfferWallStatics()->s_##Event = Combined<Game_##Handler##_t, Cast>(OfferWallStatics()->s_##Event, value_);     \
+    }                                                                                                                  \
+    void Game_OfferWallSdk_remove_##Event##_Game_##Handler(Game_##Handler##_t* value_, const ZentuMethod*)             \
+    {                                                                                                                  \
+        OfferWallStatics()->s_##Event = Removed<Game_##Handler##_t, Cast>(OfferWallStatics()->s_##Event, value_);      \
     }
 OFFER_WALL_EVENT(ConnectSucceeded, OfferWallHandler, OfferWallCastPlain)
 OFFER_WALL_EVENT(ConnectFailed, OfferWallHandler, OfferWallCastPlain)
@@ -234,7 +278,10 @@ OFFER_WALL_EVENT(ContentDismissed, OfferWallPlacementHandler, OfferWallCastPlace
 
 // --- The pump and the menu's button ---
 
-void Game_OfferWallEventPump_ctor(Game_OfferWallEventPump_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_OfferWallEventPump_ctor(Game_OfferWallEventPump_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_OfferWallEventPump_Update(Game_OfferWallEventPump_t*, const ZentuMethod*)
 {
@@ -242,23 +289,35 @@ void Game_OfferWallEventPump_Update(Game_OfferWallEventPump_t*, const ZentuMetho
     Call_Game_OfferWallSdk_DeliverEvents();
 }
 
-void Game_OfferWallButton_ctor(Game_OfferWallButton_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_OfferWallButton_ctor(Game_OfferWallButton_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_OfferWallButton_OnClick(Game_OfferWallButton_t* self, const ZentuMethod*)
 {
-    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(self->targetName)),
-                                                   self->messageName);
+    Call_VornaEngine_GameObject_SendMessage_String(
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(self->targetName)), self->messageName);
 }
 
 // --- The receivers' log ---
 
 namespace offer_wall_sdk_bodies
 {
-void OfferWallKeep(ManagedString* text) { CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_OfferWallMessageLog()->entries, AsObject(text)); }
+void OfferWallKeep(ManagedString* text)
+{
+    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_OfferWallMessageLog()->entries, AsObject(text));
+}
 } // namespace offer_wall_sdk_bodies
 
-void Game_OfferWallMessageLog_cctor(const ZentuMethod*) { Statics_Game_OfferWallMessageLog()->entries = New_System_Collections_ArrayList(); }
-void Game_OfferWallMessageLog_ctor(Game_OfferWallMessageLog_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_OfferWallMessageLog_cctor(const ZentuMethod*)
+{
+    Statics_Game_OfferWallMessageLog()->entries = New_System_Collections_ArrayList();
+}
+void Game_OfferWallMessageLog_ctor(Game_OfferWallMessageLog_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_OfferWallMessageLog_ShowToast_String(Game_OfferWallMessageLog_t*, ManagedString* text_, const ZentuMethod*)
 {
     OfferWallKeep(Concat({Text("ShowToast:"), text_}));
@@ -267,5 +326,11 @@ void Game_OfferWallMessageLog_ShowBusy_Boolean(Game_OfferWallMessageLog_t*, bool
 {
     OfferWallKeep(Text(busy_ ? "ShowBusy:True" : "ShowBusy:False"));
 }
-void Game_OfferWallMessageLog_RefreshGems(Game_OfferWallMessageLog_t*, const ZentuMethod*) { OfferWallKeep(Text("RefreshGems")); }
-void Game_OfferWallMessageLog_GrantFreeGold(Game_OfferWallMessageLog_t*, const ZentuMethod*) { OfferWallKeep(Text("GrantFreeGold")); }
+void Game_OfferWallMessageLog_RefreshGems(Game_OfferWallMessageLog_t*, const ZentuMethod*)
+{
+    OfferWallKeep(Text("RefreshGems"));
+}
+void Game_OfferWallMessageLog_GrantFreeGold(Game_OfferWallMessageLog_t*, const ZentuMethod*)
+{
+    OfferWallKeep(Text("GrantFreeGold"));
+}

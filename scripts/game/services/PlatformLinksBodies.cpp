@@ -68,7 +68,10 @@ void Game_ClipboardBridge_SetText_String(ManagedString* text_, const ZentuMethod
 
 // ---- Game.AppLinkChecker ----
 
-void Game_AppLinkChecker_ctor(Game_AppLinkChecker_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_AppLinkChecker_ctor(Game_AppLinkChecker_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_AppLinkChecker_Start(Game_AppLinkChecker_t* self, const ZentuMethod*)
 {
@@ -99,8 +102,8 @@ void Game_AppLinkChecker_OnUrlCheckedIos_Game_NativeResult(Game_AppLinkChecker_t
     self->UrlAvailable = zentu::gen::NotNull(result_)->success;
 }
 
-void Game_AppLinkChecker_OnUrlCheckedAndroid_Game_NativeResult(Game_AppLinkChecker_t* self, Game_NativeResult_t* result_,
-                                                               const ZentuMethod*)
+void Game_AppLinkChecker_OnUrlCheckedAndroid_Game_NativeResult(Game_AppLinkChecker_t* self,
+                                                               Game_NativeResult_t* result_, const ZentuMethod*)
 {
     self->UrlAvailable = zentu::gen::NotNull(result_)->success;
     Call_Game_AndroidServices_remove_UrlChecked_Game_NativeResultHandler(
@@ -119,8 +122,8 @@ void Game_AppPromoPanel_ctor(Game_AppPromoPanel_t* self, const ZentuMethod*)
 void Game_AppPromoPanel_Awake(Game_AppPromoPanel_t* self, const ZentuMethod*)
 {
     self->Panel = FindRequired(kPromoPanelName);
-    VornaEngine_Transform_t* badge =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(self->Panel), Text(kPromoBadgePath));
+    VornaEngine_Transform_t* badge = Call_VornaEngine_Transform_Find_String(
+        Call_VornaEngine_GameObject_get_transform(self->Panel), Text(kPromoBadgePath));
     self->Badge = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(badge));
     for (const char* link : kPromoLinks)
         Call_System_Collections_Generic_List_1_String_Add_T(zentu::gen::NotNull(self->Links), Text(link));
@@ -146,7 +149,8 @@ bool Game_AppPromoPanel_U3CCheckLinksU3Ec_Iterator_MoveNext(Game_AppPromoPanel_U
     Links* links = zentu::gen::NotNull(self->m_This->Links);
     if (index < 0 || index >= Call_System_Collections_Generic_List_1_String_get_Count(links))
         return zentu::gen::Finish(self);
-    Call_Game_GameCenterLink_CheckUrl_String(Call_System_Collections_Generic_List_1_String_get_Item_Int32(links, index));
+    Call_Game_GameCenterLink_CheckUrl_String(
+        Call_System_Collections_Generic_List_1_String_get_Item_Int32(links, index));
     return zentu::gen::Yield(self, index + 1, AsObject(New_VornaEngine_WaitForSeconds_Single(kLinkCheckPause)));
 }
 

@@ -21,7 +21,8 @@ constexpr const char* kSavedRowColumnNames[8] = {"Opt1", "Opt2", "Opt3", "Opt4",
 
 ManagedString* ColumnText(System_Xml_XmlNode_t* row, int32_t i, int32_t k)
 {
-    System_Xml_XmlElement_t* column = CallVirtual_System_Xml_XmlNode_get_Item_String(row, Text(kSavedRowColumnNames[k]));
+    System_Xml_XmlElement_t* column =
+        CallVirtual_System_Xml_XmlNode_get_Item_String(row, Text(kSavedRowColumnNames[k]));
     if (column == nullptr)
         SavedRowRefuse("Row " + std::to_string(i) + " of the attribute table has no " + kSavedRowColumnNames[k] + ".");
     return CallVirtual_System_Xml_XmlNode_get_InnerText(column);
@@ -41,7 +42,8 @@ void ForEachRow(System_Collections_Hashtable_t* table, Visit visit)
     const int32_t count = CallVirtual_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(table));
     for (int32_t i = 0; i < count; ++i)
     {
-        Game_SavedRow_t* row = Cast_Game_SavedRow(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, SavedRowBoxed(i)));
+        Game_SavedRow_t* row =
+            Cast_Game_SavedRow(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, SavedRowBoxed(i)));
         zentu::gen::NotNull(row);
         const int32_t values[8] = {
             Call_System_Convert_ToInt32_String(row->Column1), Call_System_Convert_ToInt32_String(row->Column2),
@@ -55,10 +57,12 @@ void ForEachRow(System_Collections_Hashtable_t* table, Visit visit)
 System_Collections_Generic_List_1_Int32_t* ValuesOf(System_Collections_Hashtable_t* table)
 {
     System_Collections_Generic_List_1_Int32_t* list = New_System_Collections_Generic_List_1_Int32();
-    ForEachRow(table, [&](const int32_t (&values)[8]) {
-        for (int32_t value : values)
-            Call_System_Collections_Generic_List_1_Int32_Add_T(list, value);
-    });
+    ForEachRow(table,
+               [&](const int32_t(&values)[8])
+               {
+                   for (int32_t value : values)
+                       Call_System_Collections_Generic_List_1_Int32_Add_T(list, value);
+               });
     return list;
 }
 
@@ -73,9 +77,9 @@ System_Collections_Hashtable_t* CurrentModeTable()
 void Game_SavedRow_ctor(Game_SavedRow_t*, const ZentuMethod*) {}
 
 #define GAME_SAVED_ROW_CTOR(Class)                                                                                     \
-    void Game_##Class##_ctor_String_String_String_String_String_String_String_String(                                 \
-        Game_##Class##_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,       \
-        ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, const ZentuMethod*)          \
+    void Game_##Class##_ctor_String_String_String_String_String_String_String_String(                                  \
+        Game_##Class##_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,        \
+        ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, const ZentuMethod*)            \
     {                                                                                                                  \
         Call_Game_SavedRow_ctor(self);                                                                                 \
         self->Column1 = c1_;                                                                                           \
@@ -90,7 +94,8 @@ void Game_SavedRow_ctor(Game_SavedRow_t*, const ZentuMethod*) {}
 GAME_SAVED_ROW_CTOR(SavedRowA)
 GAME_SAVED_ROW_CTOR(SavedRowB)
 
-System_Collections_Hashtable_t* Game_SavedRowTable_Parse_String_Int32(ManagedString* text_, int32_t kind_, const ZentuMethod*)
+System_Collections_Hashtable_t* Game_SavedRowTable_Parse_String_Int32(ManagedString* text_, int32_t kind_,
+                                                                      const ZentuMethod*)
 {
     System_Collections_Hashtable_t* table = New_System_Collections_Hashtable();
     System_Xml_XmlDocument_t* document = New_System_Xml_XmlDocument();
@@ -108,17 +113,22 @@ System_Collections_Hashtable_t* Game_SavedRowTable_Parse_String_Int32(ManagedStr
         System_Object_t* record = nullptr;
         if (kind_ == 1)
             record = reinterpret_cast<System_Object_t*>(
-                New_Game_SavedRowA_String_String_String_String_String_String_String_String(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]));
+                New_Game_SavedRowA_String_String_String_String_String_String_String_String(c[0], c[1], c[2], c[3], c[4],
+                                                                                           c[5], c[6], c[7]));
         else if (kind_ == 2)
             record = reinterpret_cast<System_Object_t*>(
-                New_Game_SavedRowB_String_String_String_String_String_String_String_String(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]));
+                New_Game_SavedRowB_String_String_String_String_String_String_String_String(c[0], c[1], c[2], c[3], c[4],
+                                                                                           c[5], c[6], c[7]));
         if (record != nullptr)
             CallVirtual_System_Collections_Hashtable_Add_Object_Object(table, SavedRowBoxed(i), record);
     }
     return table;
 }
 
-System_Collections_Generic_List_1_Int32_t* Game_DataHelper_LoadModeTable(const ZentuMethod*) { return ValuesOf(CurrentModeTable()); }
+System_Collections_Generic_List_1_Int32_t* Game_DataHelper_LoadModeTable(const ZentuMethod*)
+{
+    return ValuesOf(CurrentModeTable());
+}
 System_Collections_Generic_List_1_Int32_t* Game_DataHelper_LoadTableA(const ZentuMethod*)
 {
     return ValuesOf(Call_Game_GameState_get_TableCache100());
@@ -133,10 +143,12 @@ int32_t Game_DataHelper_GetLastRowValue_Int32(int32_t column_, const ZentuMethod
     Game_DataHelper_StaticFields* s = Statics_Game_DataHelper();
     int32_t* last[8] = {&s->LastRow1, &s->LastRow2, &s->LastRow3, &s->LastRow4,
                         &s->LastRow5, &s->LastRow6, &s->LastRow7, &s->LastRow8};
-    ForEachRow(CurrentModeTable(), [&](const int32_t (&values)[8]) {
-        for (int32_t k = 0; k < 8; ++k)
-            *last[k] = values[k];
-    });
+    ForEachRow(CurrentModeTable(),
+               [&](const int32_t(&values)[8])
+               {
+                   for (int32_t k = 0; k < 8; ++k)
+                       *last[k] = values[k];
+               });
     return column_ >= 1 && column_ <= 8 ? *last[column_ - 1] : 0;
 }
 

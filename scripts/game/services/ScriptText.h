@@ -59,7 +59,8 @@ T* ElementsOf(zentu::vm::ManagedArray* array)
 // A new managed array of the element type.
 inline zentu::vm::ManagedArray* NewArray(int32_t elementType, int32_t length)
 {
-    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(elementType), static_cast<uint32_t>(length));
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(elementType),
+                                                    static_cast<uint32_t>(length));
 }
 // An element checked against the array's bounds (NullReferenceException, IndexOutOfRangeException).
 template <typename T>
@@ -88,8 +89,8 @@ inline System_Type_t* TypeObjectOf(int32_t typeIndex)
 // raises NullReferenceException.
 inline VornaEngine_GameObject_t* ChildAt(VornaEngine_GameObject_t* parent, const char* path)
 {
-    VornaEngine_Transform_t* found =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
+    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(
+        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
     return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(found));
 }
 
@@ -114,7 +115,10 @@ inline zentu::vm::ManagedObject* Wait(float seconds)
 inline zentu::vm::ManagedObject* AsObject(void* managed) { return static_cast<zentu::vm::ManagedObject*>(managed); }
 
 // A text written to the engine's log.
-inline void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(text)); }
+inline void Log(ManagedString* text)
+{
+    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(text));
+}
 // A warning written to the engine's log.
 inline void LogWarning(ManagedString* text)
 {

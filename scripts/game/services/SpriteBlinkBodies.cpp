@@ -46,12 +46,14 @@ void Game_SpriteBlink_Update(Game_SpriteBlink_t* self, const ZentuMethod*)
     self->Elapsed += Call_VornaEngine_Time_get_deltaTime();
     if (self->Period > 0.0f)
         self->Elapsed = std::fmod(self->Elapsed, self->Period);
-    const VornaEngine_Color_t colour{self->BaseRed, self->BaseGreen, self->BaseBlue, Call_Game_SpriteBlink_AlphaAt_Single(self, self->Elapsed)};
+    const VornaEngine_Color_t colour{self->BaseRed, self->BaseGreen, self->BaseBlue,
+                                     Call_Game_SpriteBlink_AlphaAt_Single(self, self->Elapsed)};
     Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(self->Renderer, colour);
 }
 
 // A component without a renderer raises NullReferenceException, as any use of a missing renderer does.
-void Game_SpriteBlink_SetBaseColor_VornaEngine_Color(Game_SpriteBlink_t* self, VornaEngine_Color_t color_, const ZentuMethod*)
+void Game_SpriteBlink_SetBaseColor_VornaEngine_Color(Game_SpriteBlink_t* self, VornaEngine_Color_t color_,
+                                                     const ZentuMethod*)
 {
     VornaEngine_SpriteRenderer_t* renderer = zentu::gen::NotNull(self->Renderer);
     Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, color_);

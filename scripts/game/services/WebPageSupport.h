@@ -10,7 +10,8 @@ namespace game
 
 inline void OpenInAppPage(const char* viewerObjectName, ManagedString* address)
 {
-    VornaEngine_GameObject_t* holder = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(viewerObjectName)));
+    VornaEngine_GameObject_t* holder =
+        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(viewerObjectName)));
     auto* viewer = Component<Game_WebPageGlue_t>(holder);
     Call_Game_WebPageGlue_Open_String_Boolean(zentu::gen::NotNull(viewer), address, false);
 }

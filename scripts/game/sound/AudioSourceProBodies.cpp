@@ -31,18 +31,20 @@ constexpr int32_t kDeclaredInstance = 2 | 4 | 16 | 32;
 constexpr int32_t kInstance = 4 | 16 | 32;
 constexpr int32_t kAnyMember = 4 | 8 | 16 | 32;
 
-constexpr const char* kEventNames[kEventCount] = {"Start", "BecameVisible", "BecameInvisible", "CollisionEnter",
-                                                  "CollisionExit", "TriggerEnter", "TriggerExit", "MouseEnter",
-                                                  "MouseExit", "Enable", "Disable", "CollisionEnter2D",
-                                                  "CollisionExit2D", "TriggerEnter2D", "TriggerExit2D", "ParticleCollision"};
+constexpr const char* kEventNames[kEventCount] = {
+    "Start",           "BecameVisible",  "BecameInvisible", "CollisionEnter",   "CollisionExit", "TriggerEnter",
+    "TriggerExit",     "MouseEnter",     "MouseExit",       "Enable",           "Disable",       "CollisionEnter2D",
+    "CollisionExit2D", "TriggerEnter2D", "TriggerExit2D",   "ParticleCollision"};
 constexpr const char* kDefaultFirstTag = "Untagged";
-constexpr const char* kSwitchToOwnClip = "AudioSourcePro: a clip was set while the clip came from the sound manager; the component now plays its own clip.";
+constexpr const char* kSwitchToOwnClip =
+    "AudioSourcePro: a clip was set while the clip came from the sound manager; the component now plays its own clip.";
 constexpr const char* kUnregisteredGroup = "AudioSourcePro: the sound manager has no group named ";
 constexpr const char* kUnregisteredClip = "AudioSourcePro: the sound manager has no clip named ";
 constexpr const char* kNoClip = "AudioSourcePro: the audio source has no clip.";
 constexpr const char* kCheckFailed = "AudioSourcePro: the clip source is not valid on ";
 constexpr const char* kNoScheduledPlay = "AudioSourcePro: a clip of the sound manager cannot be played on a schedule.";
-constexpr const char* kNoScheduledStart = "AudioSourcePro: a clip of the sound manager cannot be given a scheduled start.";
+constexpr const char* kNoScheduledStart =
+    "AudioSourcePro: a clip of the sound manager cannot be given a scheduled start.";
 constexpr const char* kNoScheduledEnd = "AudioSourcePro: a clip of the sound manager cannot be given a scheduled end.";
 constexpr const char* kNotValidLead = "AudioSubscription: the subscription on ";
 constexpr const char* kNotValidTail = " names no member of its component.";
@@ -61,21 +63,29 @@ Source* Src(Pro* self) { return zentu::gen::NotNull(self->source); }
 
 bool& EventEnabled(Pro* self, int32_t index)
 {
-    bool* flags[kEventCount] = {&self->eventEnabled0,  &self->eventEnabled1,  &self->eventEnabled2,  &self->eventEnabled3,
-                                &self->eventEnabled4,  &self->eventEnabled5,  &self->eventEnabled6,  &self->eventEnabled7,
-                                &self->eventEnabled8,  &self->eventEnabled9,  &self->eventEnabled10, &self->eventEnabled11,
-                                &self->eventEnabled12, &self->eventEnabled13, &self->eventEnabled14, &self->eventEnabled15};
+    bool* flags[kEventCount] = {
+        &self->eventEnabled0,  &self->eventEnabled1,  &self->eventEnabled2,  &self->eventEnabled3,
+        &self->eventEnabled4,  &self->eventEnabled5,  &self->eventEnabled6,  &self->eventEnabled7,
+        &self->eventEnabled8,  &self->eventEnabled9,  &self->eventEnabled10, &self->eventEnabled11,
+        &self->eventEnabled12, &self->eventEnabled13, &self->eventEnabled14, &self->eventEnabled15};
     return *flags[index];
 }
 
-int32_t AudioSourceProCount(SubList* list) { return list == nullptr ? 0 : Call_System_Collections_Generic_List_1_Game_AudioSubscription_get_Count(list); }
-Subscription* AudioSourceProItem(SubList* list, int32_t i) { return Call_System_Collections_Generic_List_1_Game_AudioSubscription_get_Item_Int32(list, i); }
+int32_t AudioSourceProCount(SubList* list)
+{
+    return list == nullptr ? 0 : Call_System_Collections_Generic_List_1_Game_AudioSubscription_get_Count(list);
+}
+Subscription* AudioSourceProItem(SubList* list, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Game_AudioSubscription_get_Item_Int32(list, i);
+}
 
 Source* PlayThroughManager(Pro* self, Clip* clip, bool loop, float delay)
 {
     Source* source = Src(self);
     return Call_Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
-        source, clip, loop, delay, VolumeOf(source), Call_VornaEngine_AudioSource_get_pitch(source), nullptr, 0, 0.0f, 1.0f);
+        source, clip, loop, delay, VolumeOf(source), Call_VornaEngine_AudioSource_get_pitch(source), nullptr, 0, 0.0f,
+        1.0f);
 }
 
 bool Hooking(Pro* self)
@@ -101,11 +111,15 @@ ManagedArray* NoArguments()
     return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 0);
 }
 
-ManagedString* MemberName(void* member) { return Call_System_Reflection_MemberInfo_get_Name(static_cast<System_Reflection_MemberInfo_t*>(member)); }
+ManagedString* MemberName(void* member)
+{
+    return Call_System_Reflection_MemberInfo_get_Name(static_cast<System_Reflection_MemberInfo_t*>(member));
+}
 
 bool Hidden(FieldInfo* field)
 {
-    return Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(field, TypeObjectOf(zentu::gen::kType_VornaEngine_HideInInspector), false);
+    return Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(
+        field, TypeObjectOf(zentu::gen::kType_VornaEngine_HideInInspector), false);
 }
 
 // The first instance operation of the class with that name and number of parameters.
@@ -116,7 +130,8 @@ MethodInfo* MethodNamed(int32_t typeIndex, const char* name, int32_t parameters,
     for (int32_t i = 0; i < LengthOrZero(methods); ++i)
     {
         MethodInfo* method = SlotAt<MethodInfo*>(methods, i);
-        if (SameText(MemberName(method), wanted) && LengthOrZero(Call_System_Reflection_MethodBase_GetParameters(method)) == parameters)
+        if (SameText(MemberName(method), wanted) &&
+            LengthOrZero(Call_System_Reflection_MethodBase_GetParameters(method)) == parameters)
             return method;
     }
     return nullptr;
@@ -144,8 +159,8 @@ void Game_AudioSourcePro_ctor(Pro* self, const ZentuMethod*)
 void Game_AudioSourcePro_Awake(Pro* self, const ZentuMethod*)
 {
     if (!Alive(self->source))
-        self->source = Cast_VornaEngine_AudioSource(
-            Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self), TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
+        self->source = Cast_VornaEngine_AudioSource(Call_VornaEngine_GameObject_AddComponent_System_Type(
+            GameObjectOf(self), TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
     if (!Call_VornaEngine_Application_get_isPlaying())
         return;
     if (Call_Game_AudioSourcePro_ValidateClipSource(self) && FromManager(self) &&
@@ -216,7 +231,8 @@ void Game_AudioSourcePro_Play_UInt64(Pro* self, uint64_t delay_, const ZentuMeth
         Call_VornaEngine_AudioSource_Play_UInt64(Src(self), delay_);
         return;
     }
-    PlayThroughManager(self, Call_Game_AudioSourcePro_get_clip(self), Call_VornaEngine_AudioSource_get_loop(Src(self)), float(delay_));
+    PlayThroughManager(self, Call_Game_AudioSourcePro_get_clip(self), Call_VornaEngine_AudioSource_get_loop(Src(self)),
+                       float(delay_));
 }
 
 void Game_AudioSourcePro_PlayLooping(Pro* self, const ZentuMethod*)
@@ -228,7 +244,8 @@ void Game_AudioSourcePro_PlayCapped_String(Pro* self, ManagedString* capGroupNam
 {
     Source* source = Src(self);
     Call_Game_SoundManager_PlayCappedClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_String_Single_Single(
-        source, Call_Game_AudioSourcePro_get_clip(self), capGroupName_, VolumeOf(source), Call_VornaEngine_AudioSource_get_pitch(source));
+        source, Call_Game_AudioSourcePro_get_clip(self), capGroupName_, VolumeOf(source),
+        Call_VornaEngine_AudioSource_get_pitch(source));
 }
 
 void Game_AudioSourcePro_PlayDelayed_Single(Pro* self, float seconds_, const ZentuMethod*)
@@ -243,13 +260,14 @@ void Game_AudioSourcePro_PlayDelayed_Single(Pro* self, float seconds_, const Zen
         self, Call_Game_AudioSourcePro_PlayDelayedRoutine_String_Single(self, name, seconds_));
 }
 
-bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_MoveNext(Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_t* self,
-                                                                    const ZentuMethod*)
+bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_MoveNext(
+    Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     switch (self->m_State)
     {
     case 0:
-        return zentu::gen::Yield(self, 1, reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(self->seconds)));
+        return zentu::gen::Yield(
+            self, 1, reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(self->seconds)));
     case 1:
     {
         Pro* owner = self->m_This;
@@ -268,7 +286,8 @@ bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_MoveNext(Game_AudioS
     }
 }
 
-void Game_AudioSourcePro_PlayOneShot_VornaEngine_AudioClip_Single(Pro* self, Clip* clip_, float volumeScale_, const ZentuMethod*)
+void Game_AudioSourcePro_PlayOneShot_VornaEngine_AudioClip_Single(Pro* self, Clip* clip_, float volumeScale_,
+                                                                  const ZentuMethod*)
 {
     Call_VornaEngine_AudioSource_PlayOneShot_VornaEngine_AudioClip_Single(Src(self), clip_, volumeScale_);
 }
@@ -308,18 +327,23 @@ void Game_AudioSourcePro_Stop(Pro* self, const ZentuMethod*)
 void Game_AudioSourcePro_StopSound(Pro* self, const ZentuMethod*) { Call_Game_AudioSourcePro_Stop(self); }
 void Game_AudioSourcePro_Pause(Pro* self, const ZentuMethod*) { Call_VornaEngine_AudioSource_Pause(Src(self)); }
 
-void Game_AudioSourcePro_GetOutputData_SingleArray_Int32(Pro* self, ManagedArray* samples_, int32_t channel_, const ZentuMethod*)
+void Game_AudioSourcePro_GetOutputData_SingleArray_Int32(Pro* self, ManagedArray* samples_, int32_t channel_,
+                                                         const ZentuMethod*)
 {
     Call_VornaEngine_AudioSource_GetOutputData_SingleArray_Int32(Src(self), samples_, channel_);
 }
-void Game_AudioSourcePro_GetSpectrumData_SingleArray_Int32_VornaEngine_FFTWindow(Pro* self, ManagedArray* samples_, int32_t channel_,
-                                                                               int32_t window_, const ZentuMethod*)
+void Game_AudioSourcePro_GetSpectrumData_SingleArray_Int32_VornaEngine_FFTWindow(Pro* self, ManagedArray* samples_,
+                                                                                 int32_t channel_, int32_t window_,
+                                                                                 const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_GetSpectrumData_SingleArray_Int32_VornaEngine_FFTWindow(Src(self), samples_, channel_, window_);
+    Call_VornaEngine_AudioSource_GetSpectrumData_SingleArray_Int32_VornaEngine_FFTWindow(Src(self), samples_, channel_,
+                                                                                         window_);
 }
 
-void Game_AudioSourcePro_PlayClipAtPoint_VornaEngine_AudioClip_VornaEngine_Vector3_Single(Clip* clip_, Vector3 position_, float volume_,
-                                                                                       const ZentuMethod*)
+void Game_AudioSourcePro_PlayClipAtPoint_VornaEngine_AudioClip_VornaEngine_Vector3_Single(Clip* clip_,
+                                                                                          Vector3 position_,
+                                                                                          float volume_,
+                                                                                          const ZentuMethod*)
 {
     Call_Game_SoundManager_PlaySoundEffect_VornaEngine_AudioClip_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
         clip_, false, 0.0f, volume_, Call_Game_SoundManager_GetSfxPitch(), position_, nullptr, 0, 0.0f, 1.0f);
@@ -327,11 +351,14 @@ void Game_AudioSourcePro_PlayClipAtPoint_VornaEngine_AudioClip_VornaEngine_Vecto
 
 // ---- The mirrored properties of the engine source.
 
-#define SOUND_PRO_PROPERTY(Type, name, Suffix)                                                                           \
-    Type Game_AudioSourcePro_get_##name(Pro* self, const ZentuMethod*) { return Call_VornaEngine_AudioSource_get_##name(Src(self)); } \
+#define SOUND_PRO_PROPERTY(Type, name, Suffix)                                                                         \
+    Type Game_AudioSourcePro_get_##name(Pro* self, const ZentuMethod*)                                                 \
+    {                                                                                                                  \
+        return Call_VornaEngine_AudioSource_get_##name(Src(self));                                                     \
+    }                                                                                                                  \
     void Game_AudioSourcePro_set_##name##_##Suffix(Pro* self, Type value_, const ZentuMethod*)                         \
-    {                                                                                                                   \
-        Call_VornaEngine_AudioSource_set_##name##_##Suffix(Src(self), value_);                                          \
+    {                                                                                                                  \
+        Call_VornaEngine_AudioSource_set_##name##_##Suffix(Src(self), value_);                                         \
     }
 
 SOUND_PRO_PROPERTY(bool, loop, Boolean)
@@ -419,35 +446,47 @@ void Game_AudioSourcePro_OnMouseExit(Pro* self, const ZentuMethod*)
         Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 8);
 }
 
-void Game_AudioSourcePro_OnCollisionEnter_VornaEngine_Collision(Pro* self, VornaEngine_Collision_t* collision_, const ZentuMethod*)
+void Game_AudioSourcePro_OnCollisionEnter_VornaEngine_Collision(Pro* self, VornaEngine_Collision_t* collision_,
+                                                                const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 3, Call_VornaEngine_Collision_get_gameObject(collision_));
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(
+        self, 3, Call_VornaEngine_Collision_get_gameObject(collision_));
 }
-void Game_AudioSourcePro_OnCollisionExit_VornaEngine_Collision(Pro* self, VornaEngine_Collision_t* collision_, const ZentuMethod*)
+void Game_AudioSourcePro_OnCollisionExit_VornaEngine_Collision(Pro* self, VornaEngine_Collision_t* collision_,
+                                                               const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 4, Call_VornaEngine_Collision_get_gameObject(collision_));
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(
+        self, 4, Call_VornaEngine_Collision_get_gameObject(collision_));
 }
-void Game_AudioSourcePro_OnTriggerEnter_VornaEngine_Collider(Pro* self, VornaEngine_Collider_t* other_, const ZentuMethod*)
+void Game_AudioSourcePro_OnTriggerEnter_VornaEngine_Collider(Pro* self, VornaEngine_Collider_t* other_,
+                                                             const ZentuMethod*)
 {
     Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 5, OtherOfCollider(other_));
 }
-void Game_AudioSourcePro_OnTriggerExit_VornaEngine_Collider(Pro* self, VornaEngine_Collider_t* other_, const ZentuMethod*)
+void Game_AudioSourcePro_OnTriggerExit_VornaEngine_Collider(Pro* self, VornaEngine_Collider_t* other_,
+                                                            const ZentuMethod*)
 {
     Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 6, OtherOfCollider(other_));
 }
-void Game_AudioSourcePro_OnCollisionEnter2D_VornaEngine_Collision2D(Pro* self, VornaEngine_Collision2D_t* collision_, const ZentuMethod*)
+void Game_AudioSourcePro_OnCollisionEnter2D_VornaEngine_Collision2D(Pro* self, VornaEngine_Collision2D_t* collision_,
+                                                                    const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 11, Call_VornaEngine_Collision2D_get_gameObject(collision_));
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(
+        self, 11, Call_VornaEngine_Collision2D_get_gameObject(collision_));
 }
-void Game_AudioSourcePro_OnCollisionExit2D_VornaEngine_Collision2D(Pro* self, VornaEngine_Collision2D_t* collision_, const ZentuMethod*)
+void Game_AudioSourcePro_OnCollisionExit2D_VornaEngine_Collision2D(Pro* self, VornaEngine_Collision2D_t* collision_,
+                                                                   const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 12, Call_VornaEngine_Collision2D_get_gameObject(collision_));
+    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(
+        self, 12, Call_VornaEngine_Collision2D_get_gameObject(collision_));
 }
-void Game_AudioSourcePro_OnTriggerEnter2D_VornaEngine_Collider2D(Pro* self, VornaEngine_Collider2D_t* other_, const ZentuMethod*)
+void Game_AudioSourcePro_OnTriggerEnter2D_VornaEngine_Collider2D(Pro* self, VornaEngine_Collider2D_t* other_,
+                                                                 const ZentuMethod*)
 {
     Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 13, OtherOfCollider(other_));
 }
-void Game_AudioSourcePro_OnTriggerExit2D_VornaEngine_Collider2D(Pro* self, VornaEngine_Collider2D_t* other_, const ZentuMethod*)
+void Game_AudioSourcePro_OnTriggerExit2D_VornaEngine_Collider2D(Pro* self, VornaEngine_Collider2D_t* other_,
+                                                                const ZentuMethod*)
 {
     Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 14, OtherOfCollider(other_));
 }
@@ -457,16 +496,19 @@ void Game_AudioSourcePro_OnParticleCollision_VornaEngine_GameObject(Pro* self, T
 }
 
 // The filters of the event's first standard subscription decide on the other object.
-void Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(Pro* self, int32_t index_, Thing* other_, const ZentuMethod*)
+void Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(Pro* self, int32_t index_, Thing* other_,
+                                                                    const ZentuMethod*)
 {
     if (!EventEnabled(self, index_))
         return;
     Subscription* subscription = Call_Game_AudioSourcePro_FindSubscription_Int32(self, index_);
     if (subscription == nullptr)
         return;
-    if (subscription->filterLayers && ((subscription->layerMask >> (Call_VornaEngine_GameObject_get_layer(zentu::gen::NotNull(other_)) & 31)) & 1))
+    if (subscription->filterLayers &&
+        ((subscription->layerMask >> (Call_VornaEngine_GameObject_get_layer(zentu::gen::NotNull(other_)) & 31)) & 1))
         return;
-    if (subscription->filterTags && !Holds(subscription->tags, Call_VornaEngine_GameObject_get_tag(zentu::gen::NotNull(other_))))
+    if (subscription->filterTags &&
+        !Holds(subscription->tags, Call_VornaEngine_GameObject_get_tag(zentu::gen::NotNull(other_))))
         return;
     if (subscription->filterNames && !Holds(subscription->names, NameOf(zentu::gen::NotNull(other_))))
         return;
@@ -558,7 +600,8 @@ bool Game_AudioSourcePro_SubscriptionsAreValid(Pro* self, const ZentuMethod*)
     for (int32_t i = 0; i < AudioSourceProCount(self->subscriptions); ++i)
     {
         Subscription* subscription = AudioSourceProItem(self->subscriptions, i);
-        if (subscription != nullptr && !subscription->isStandardEvent && !Call_Game_AudioSubscription_IsValid(subscription))
+        if (subscription != nullptr && !subscription->isStandardEvent &&
+            !Call_Game_AudioSubscription_IsValid(subscription))
             return false;
     }
     return true;
@@ -566,7 +609,10 @@ bool Game_AudioSourcePro_SubscriptionsAreValid(Pro* self, const ZentuMethod*)
 
 // ---- Subscriptions to callback fields of other components.
 
-void Game_EventHandlerMarker_ctor(Game_EventHandlerMarker_t* self, const ZentuMethod*) { Call_System_Attribute_ctor(self); }
+void Game_EventHandlerMarker_ctor(Game_EventHandlerMarker_t* self, const ZentuMethod*)
+{
+    Call_System_Attribute_ctor(self);
+}
 
 void Game_AudioSubscription_ctor(Subscription* self, const ZentuMethod*)
 {
@@ -616,13 +662,15 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Subscription* self, Pro* ow
     self->owner = owner_;
     if (!Call_Game_AudioSubscription_IsValid(self))
     {
-        Fail(Concat({Text(kNotValidLead), CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(self->sourceComponent)),
+        Fail(Concat({Text(kNotValidLead),
+                     CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(self->sourceComponent)),
                      Text(kNotValidTail)}));
         return;
     }
     MethodInfo* action = Call_Game_AudioSubscription_GetActionMethod_Game_AudioSourceAction(self->action);
     self->boundOwner = owner_;
-    self->boundMember = Call_Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(self->sourceComponent, self->memberName);
+    self->boundMember = Call_Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(
+        self->sourceComponent, self->memberName);
     if (self->boundMember == nullptr)
     {
         SystemType* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
@@ -641,17 +689,21 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Subscription* self, Pro* ow
     // for that type, or combined with the member's contents) is reported and leaves this one unbound.
     try
     {
-        self->boundHandler = Call_Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfoArray_System_Reflection_MethodInfo(
-            self, callbackType, Call_System_Reflection_MethodBase_GetParameters(invoke), action);
-        auto* current = reinterpret_cast<DelegateObject*>(
-            Call_System_Reflection_FieldInfo_GetValue_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
-        DelegateObject* combined = Call_System_Delegate_Combine_System_Delegate_System_Delegate(self->boundHandler, current);
-        Call_System_Reflection_FieldInfo_SetValue_Object_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent),
-                                                               reinterpret_cast<ManagedObject*>(combined));
+        self->boundHandler =
+            Call_Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfoArray_System_Reflection_MethodInfo(
+                self, callbackType, Call_System_Reflection_MethodBase_GetParameters(invoke), action);
+        auto* current = reinterpret_cast<DelegateObject*>(Call_System_Reflection_FieldInfo_GetValue_Object(
+            self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
+        DelegateObject* combined =
+            Call_System_Delegate_Combine_System_Delegate_System_Delegate(self->boundHandler, current);
+        Call_System_Reflection_FieldInfo_SetValue_Object_Object(self->boundMember,
+                                                                reinterpret_cast<ManagedObject*>(self->sourceComponent),
+                                                                reinterpret_cast<ManagedObject*>(combined));
     }
     catch (const zentu::vm::ZentuExceptionWrapper& raised)
     {
-        if (!zentu::gen::IsInstance<ManagedObject>(raised.ex, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_ArgumentException)))
+        if (!zentu::gen::IsInstance<ManagedObject>(
+                raised.ex, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_ArgumentException)))
             throw;
         self->boundHandler = nullptr;
         Fail(Concat({Text(kAttachFailed), reinterpret_cast<System_Exception_t*>(raised.ex)->message}));
@@ -667,11 +719,12 @@ void Game_AudioSubscription_Unbind(Subscription* self, const ZentuMethod*)
     self->isBound = false;
     if (self->boundMember != nullptr && Alive(self->sourceComponent))
     {
-        auto* current = reinterpret_cast<DelegateObject*>(
-            Call_System_Reflection_FieldInfo_GetValue_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
+        auto* current = reinterpret_cast<DelegateObject*>(Call_System_Reflection_FieldInfo_GetValue_Object(
+            self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
         DelegateObject* left = Call_System_Delegate_Remove_System_Delegate_System_Delegate(current, self->boundHandler);
-        Call_System_Reflection_FieldInfo_SetValue_Object_Object(self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent),
-                                                               reinterpret_cast<ManagedObject*>(left));
+        Call_System_Reflection_FieldInfo_SetValue_Object_Object(self->boundMember,
+                                                                reinterpret_cast<ManagedObject*>(self->sourceComponent),
+                                                                reinterpret_cast<ManagedObject*>(left));
     }
     self->boundHandler = nullptr;
     self->actionMethod = nullptr;
@@ -697,7 +750,8 @@ void Game_AudioSubscription_OnCallback_ObjectArray(Subscription* self, ManagedAr
         arguments = NoArguments();
         break;
     case kPlayCapped:
-        arguments = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 1);
+        arguments =
+            zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 1);
         SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(self->actionArgument);
         break;
     default:
@@ -706,12 +760,14 @@ void Game_AudioSubscription_OnCallback_ObjectArray(Subscription* self, ManagedAr
     ManagedObject* result = Call_System_Reflection_MethodBase_Invoke_Object_ObjectArray(
         self->actionMethod, reinterpret_cast<ManagedObject*>(self->boundOwner), arguments);
     if (result != nullptr && Alive(self->boundOwner) &&
-        zentu::gen::IsInstance<ManagedObject>(result, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_IEnumerator)))
+        zentu::gen::IsInstance<ManagedObject>(
+            result, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_IEnumerator)))
         Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self->boundOwner, result);
 }
 
-FieldInfo* Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(VornaEngine_Component_t* component_, ManagedString* name_,
-                                                                                const ZentuMethod*)
+FieldInfo* Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(VornaEngine_Component_t* component_,
+                                                                                  ManagedString* name_,
+                                                                                  const ZentuMethod*)
 {
     ManagedArray* fields = Call_Game_SoundTools_GetCallbackMembers_System_Type(
         Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(component_))));
@@ -721,29 +777,33 @@ FieldInfo* Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_Strin
     return nullptr;
 }
 
-DelegateObject* Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfoArray_System_Reflection_MethodInfo(
-    Subscription* self, SystemType* callbackType_, ManagedArray* callbackParameters_, MethodInfo* actionMethod_, const ZentuMethod*)
+DelegateObject*
+Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfoArray_System_Reflection_MethodInfo(
+    Subscription* self, SystemType* callbackType_, ManagedArray* callbackParameters_, MethodInfo* actionMethod_,
+    const ZentuMethod*)
 {
-    ManagedArray* methods = Call_System_Type_GetMethods_System_Reflection_BindingFlags(TypeObjectOf(zentu::gen::kType_Game_AudioSubscription), kInstance);
+    ManagedArray* methods = Call_System_Type_GetMethods_System_Reflection_BindingFlags(
+        TypeObjectOf(zentu::gen::kType_Game_AudioSubscription), kInstance);
     for (int32_t i = 0; i < LengthOrZero(methods); ++i)
     {
         MethodInfo* method = SlotAt<MethodInfo*>(methods, i);
-        if (!Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(method, TypeObjectOf(zentu::gen::kType_Game_EventHandlerMarker), false))
+        if (!Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(
+                method, TypeObjectOf(zentu::gen::kType_Game_EventHandlerMarker), false))
             continue;
         if (!Call_Game_AudioSubscription_ParametersMatch_System_Reflection_ParameterInfoArray_System_Reflection_ParameterInfoArray(
                 callbackParameters_, Call_System_Reflection_MethodBase_GetParameters(method)))
             continue;
         self->actionMethod = actionMethod_;
-        self->actionParameters = actionMethod_ == nullptr ? nullptr : Call_System_Reflection_MethodBase_GetParameters(actionMethod_);
-        return Call_System_Delegate_CreateDelegate_System_Type_Object_System_Reflection_MethodInfo(callbackType_, reinterpret_cast<ManagedObject*>(self),
-                                                                                               method);
+        self->actionParameters =
+            actionMethod_ == nullptr ? nullptr : Call_System_Reflection_MethodBase_GetParameters(actionMethod_);
+        return Call_System_Delegate_CreateDelegate_System_Type_Object_System_Reflection_MethodInfo(
+            callbackType_, reinterpret_cast<ManagedObject*>(self), method);
     }
     return nullptr;
 }
 
-bool Game_AudioSubscription_ParametersMatch_System_Reflection_ParameterInfoArray_System_Reflection_ParameterInfoArray(ManagedArray* first_,
-                                                                                                                 ManagedArray* second_,
-                                                                                                                 const ZentuMethod*)
+bool Game_AudioSubscription_ParametersMatch_System_Reflection_ParameterInfoArray_System_Reflection_ParameterInfoArray(
+    ManagedArray* first_, ManagedArray* second_, const ZentuMethod*)
 {
     if (first_ == nullptr || second_ == nullptr || LengthOrZero(first_) != LengthOrZero(second_))
         return false;
@@ -776,7 +836,10 @@ MethodInfo* Game_AudioSubscription_GetActionMethod_Game_AudioSourceAction(int32_
 
 // ---- The sound tools' lookup of callback fields: the type's own instance fields, then its bases'.
 
-bool Game_SoundTools_IsShownField_System_Reflection_FieldInfo(FieldInfo* field_, const ZentuMethod*) { return !Hidden(field_); }
+bool Game_SoundTools_IsShownField_System_Reflection_FieldInfo(FieldInfo* field_, const ZentuMethod*)
+{
+    return !Hidden(field_);
+}
 
 ManagedArray* Game_SoundTools_GetCallbackMembers_System_Type(SystemType* type_, const ZentuMethod*)
 {
@@ -786,7 +849,8 @@ ManagedArray* Game_SoundTools_GetCallbackMembers_System_Type(SystemType* type_, 
     auto* statics = Statics_Game_SoundTools();
     if (statics->shownFieldFilter == nullptr)
         statics->shownFieldFilter = New_System_Predicate_1_System_Reflection_FieldInfo_Object_IntPtr(
-            nullptr, reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_Game_SoundTools_IsShownField_System_Reflection_FieldInfo)));
+            nullptr, reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(
+                         zentu::gen::kToken_Game_SoundTools_IsShownField_System_Reflection_FieldInfo)));
     auto* filter = statics->shownFieldFilter;
     ManagedArray* own = Call_System_Type_GetFields_System_Reflection_BindingFlags(type_, kDeclaredInstance);
     ManagedArray* inherited = Call_Game_SoundTools_GetCallbackMembers_System_Type(Call_System_Type_get_BaseType(type_));

@@ -37,7 +37,8 @@ float KindVolume(Manager* self, int32_t kind)
 float KindPitch(int32_t kind)
 {
     return kind == kEffects ? Call_Game_SoundManager_GetSfxPitch()
-                            : kind == kMusic ? Call_Game_SoundManager_GetMusicPitch() : Call_Game_SoundManager_GetMasterPitch();
+           : kind == kMusic ? Call_Game_SoundManager_GetMusicPitch()
+                            : Call_Game_SoundManager_GetMasterPitch();
 }
 
 // Sets the kind's volume through its setter so that the kind then holds `volume`: the effects and music
@@ -68,18 +69,22 @@ void SetKindPitch(int32_t kind, float pitch)
 
 float SavedVolume(Manager* self, int32_t kind)
 {
-    return kind == kEffects ? self->preDuckSfxVolume : kind == kMusic ? self->preDuckMusicVolume : self->preDuckMasterVolume;
+    return kind == kEffects ? self->preDuckSfxVolume
+           : kind == kMusic ? self->preDuckMusicVolume
+                            : self->preDuckMasterVolume;
 }
 
 float SavedPitch(Manager* self, int32_t kind)
 {
-    return kind == kEffects ? self->preDuckSfxPitch : kind == kMusic ? self->preDuckMusicPitch : self->preDuckMasterPitch;
+    return kind == kEffects ? self->preDuckSfxPitch
+           : kind == kMusic ? self->preDuckMusicPitch
+                            : self->preDuckMasterPitch;
 }
 
 ManagedArray* One(Source* source)
 {
-    ManagedArray* array =
-        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource), 1);
+    ManagedArray* array = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource), 1);
     SlotAt<Source*>(array, 0) = source;
     return array;
 }
@@ -105,8 +110,8 @@ bool Over(Duck* duck)
 using namespace soundduck_bodies;
 
 void Game_DuckRamp_ctor_Game_SoundManager_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(
-    Duck* self, Manager* manager_, int32_t kind_, ManagedArray* sources_, float duckVolume_, float duckPitch_, float soundVolume_,
-    float soundPitch_, const ZentuMethod*)
+    Duck* self, Manager* manager_, int32_t kind_, ManagedArray* sources_, float duckVolume_, float duckPitch_,
+    float soundVolume_, float soundPitch_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->manager = manager_;
@@ -120,8 +125,8 @@ void Game_DuckRamp_ctor_Game_SoundManager_Int32_VornaEngine_AudioSourceArray_Sin
 }
 
 ManagedObject* Game_SoundManager_DuckRoutine_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(
-    Manager* self, int32_t kind_, ManagedArray* sources_, float duckVolume_, float duckPitch_, float soundVolume_, float soundPitch_,
-    const ZentuMethod*)
+    Manager* self, int32_t kind_, ManagedArray* sources_, float duckVolume_, float duckPitch_, float soundVolume_,
+    float soundPitch_, const ZentuMethod*)
 {
     return reinterpret_cast<ManagedObject*>(
         New_Game_DuckRamp_Game_SoundManager_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(

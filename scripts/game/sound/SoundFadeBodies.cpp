@@ -57,7 +57,8 @@ float SoundFadeShortened(Manager* self, float duration, float clipTime)
     if (duration - clipTime * 0.5f > 0.1f)
     {
         duration = std::floor(clipTime * 0.5f * 100.0f) / 100.0f;
-        Warn(Concat({Text(kShortenedLead), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&duration)), Text(kShortenedTail)}));
+        Warn(Concat({Text(kShortenedLead), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&duration)),
+                     Text(kShortenedTail)}));
     }
     self->activeCrossfadeDuration = duration;
     return duration;
@@ -74,8 +75,8 @@ float SkipOr(Manager* self, float duration)
 Source* SourceArgument(ManagedArray* arguments, int32_t index)
 {
     ManagedObject* element = SlotAt<ManagedObject*>(arguments, index);
-    return zentu::gen::IsInstance<Source>(
-        element, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource));
+    return zentu::gen::IsInstance<Source>(element,
+                                          zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource));
 }
 
 bool FloatArgument(ManagedArray* arguments, int32_t index, float* value)
@@ -114,7 +115,8 @@ bool Begin(Fade* fade)
         RunAndClear(self->fadeOutStartCallback);
         fade->fromIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, fade->from);
         fade->toIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, fade->to);
-        fade->duration = SoundFadeShortened(self, SkipOr(self, fade->duration), SecondsLeft(zentu::gen::NotNull(fade->to)));
+        fade->duration =
+            SoundFadeShortened(self, SkipOr(self, fade->duration), SecondsLeft(zentu::gen::NotNull(fade->to)));
         RunAndClear(self->fadeInEndCallback);
         if (fade->fromIndex < 0 || fade->toIndex < 0)
             Warn(Text(kNotMusicSource));
@@ -135,8 +137,8 @@ bool Begin(Fade* fade)
         Source* source = zentu::gen::NotNull(fade->to);
         Clip* clip = Call_VornaEngine_AudioSource_get_clip(source);
         const float whole = Alive(clip) ? float(Call_VornaEngine_AudioClip_get_samples(clip)) /
-                                             float(Call_VornaEngine_AudioClip_get_frequency(clip))
-                                       : 0.0f;
+                                              float(Call_VornaEngine_AudioClip_get_frequency(clip))
+                                        : 0.0f;
         fade->duration = SoundFadeShortened(self, SkipOr(self, fade->duration), whole);
         fade->toIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, source);
         WarnUnlessMusic(fade->toIndex);
@@ -234,12 +236,14 @@ void Apply(Fade* fade, float fraction)
     {
     case kCrossfadeMusic:
         SetVolume(zentu::gen::NotNull(fade->from), EngineClamp01((fade->fromStart - fraction * fade->fromStart) * r));
-        SetVolume(zentu::gen::NotNull(fade->to),
-                  EngineClamp01((fade->toStart + fraction * (fade->referenceVolume - fade->toStart)) * r * fade->factor));
+        SetVolume(
+            zentu::gen::NotNull(fade->to),
+            EngineClamp01((fade->toStart + fraction * (fade->referenceVolume - fade->toStart)) * r * fade->factor));
         break;
     case kFadeInMusic:
-        SetVolume(zentu::gen::NotNull(fade->to),
-                  EngineClamp01((fade->toStart + fraction * (fade->referenceVolume - fade->toStart)) * r * fade->factor));
+        SetVolume(
+            zentu::gen::NotNull(fade->to),
+            EngineClamp01((fade->toStart + fraction * (fade->referenceVolume - fade->toStart)) * r * fade->factor));
         break;
     case kFadeOutMusic:
     case kFadeOutSource:
@@ -250,8 +254,10 @@ void Apply(Fade* fade, float fraction)
         SetVolume(MusicSource(self, 1), EngineClamp01((fade->toStart - fraction * fade->toStart) * r));
         break;
     case kCrossfadeSources:
-        SetVolume(zentu::gen::NotNull(fade->from), EngineClamp01((fade->fromStart - fraction * fade->fromStart) * 1.0f));
-        SetVolume(zentu::gen::NotNull(fade->to), EngineClamp01((fade->toStart + fraction * (fade->toTarget - fade->toStart)) * 1.0f));
+        SetVolume(zentu::gen::NotNull(fade->from),
+                  EngineClamp01((fade->fromStart - fraction * fade->fromStart) * 1.0f));
+        SetVolume(zentu::gen::NotNull(fade->to),
+                  EngineClamp01((fade->toStart + fraction * (fade->toTarget - fade->toStart)) * 1.0f));
         break;
     case kFadeInSource:
         SetVolume(zentu::gen::NotNull(fade->to), EngineClamp01((0.0f + fraction * (fade->toTarget - 0.0f)) * 1.0f));
@@ -369,8 +375,8 @@ using namespace soundfade_bodies;
 // ---- The fade's state and its steps.
 
 void Game_SoundFade_ctor_Game_SoundManager_Int32_VornaEngine_AudioSource_VornaEngine_AudioSource_Single_Single_Game_SoundFinishedCallback(
-    Fade* self, Manager* manager_, int32_t kind_, Source* from_, Source* to_, float duration_, float factor_, Callback* callback_,
-    const ZentuMethod*)
+    Fade* self, Manager* manager_, int32_t kind_, Source* from_, Source* to_, float duration_, float factor_,
+    Callback* callback_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->manager = manager_;
@@ -442,23 +448,29 @@ void Game_SoundFade_Reset(Fade*, const ZentuMethod*) {}
 
 // ---- The music fades, started by name with one argument.
 
-ManagedObject* Game_SoundManager_CrossfadeMusicRoutine_ObjectArray(Manager* self, ManagedArray* arguments_, const ZentuMethod*)
+ManagedObject* Game_SoundManager_CrossfadeMusicRoutine_ObjectArray(Manager* self, ManagedArray* arguments_,
+                                                                   const ZentuMethod*)
 {
     float duration = 0.0f, factor = 1.0f;
-    if (LengthOrZero(arguments_) != 4 || !FloatArgument(arguments_, 2, &duration) || !FloatArgument(arguments_, 3, &factor))
+    if (LengthOrZero(arguments_) != 4 || !FloatArgument(arguments_, 2, &duration) ||
+        !FloatArgument(arguments_, 3, &factor))
         return SoundFadeRefused(self);
-    return NewFade(self, kCrossfadeMusic, SourceArgument(arguments_, 0), SourceArgument(arguments_, 1), duration, factor, nullptr);
+    return NewFade(self, kCrossfadeMusic, SourceArgument(arguments_, 0), SourceArgument(arguments_, 1), duration,
+                   factor, nullptr);
 }
 
-ManagedObject* Game_SoundManager_FadeInMusicRoutine_ObjectArray(Manager* self, ManagedArray* arguments_, const ZentuMethod*)
+ManagedObject* Game_SoundManager_FadeInMusicRoutine_ObjectArray(Manager* self, ManagedArray* arguments_,
+                                                                const ZentuMethod*)
 {
     float duration = 0.0f, factor = 1.0f;
-    if (LengthOrZero(arguments_) != 3 || !FloatArgument(arguments_, 1, &duration) || !FloatArgument(arguments_, 2, &factor))
+    if (LengthOrZero(arguments_) != 3 || !FloatArgument(arguments_, 1, &duration) ||
+        !FloatArgument(arguments_, 2, &factor))
         return SoundFadeRefused(self);
     return NewFade(self, kFadeInMusic, nullptr, SourceArgument(arguments_, 0), duration, factor, nullptr);
 }
 
-ManagedObject* Game_SoundManager_FadeOutMusicRoutine_ObjectArray(Manager* self, ManagedArray* arguments_, const ZentuMethod*)
+ManagedObject* Game_SoundManager_FadeOutMusicRoutine_ObjectArray(Manager* self, ManagedArray* arguments_,
+                                                                 const ZentuMethod*)
 {
     float duration = 0.0f;
     if (LengthOrZero(arguments_) != 2 || !FloatArgument(arguments_, 1, &duration))
@@ -473,7 +485,8 @@ ManagedObject* Game_SoundManager_FadeOutAllMusicRoutine_Single(Manager* self, fl
 
 // ---- The fades of any source.
 
-ManagedObject* Game_SoundManager_CrossfadeSourcesRoutine_VornaEngine_AudioSource_VornaEngine_AudioSource_Single_Game_SoundFinishedCallback(
+ManagedObject*
+Game_SoundManager_CrossfadeSourcesRoutine_VornaEngine_AudioSource_VornaEngine_AudioSource_Single_Game_SoundFinishedCallback(
     Manager* self, Source* from_, Source* to_, float duration_, Callback* callback_, const ZentuMethod*)
 {
     return NewFade(self, kCrossfadeSources, from_, to_, duration_, 1.0f, callback_);
@@ -491,40 +504,48 @@ ManagedObject* Game_SoundManager_FadeInSourceRoutine_VornaEngine_AudioSource_Sin
     return NewFade(self, kFadeInSource, nullptr, source_, duration_, 1.0f, callback_);
 }
 
-Coroutine* Game_SoundManager_CrossfadeSources_VornaEngine_AudioSource_VornaEngine_AudioSource_Game_SoundFinishedCallback_Single(
+Coroutine*
+Game_SoundManager_CrossfadeSources_VornaEngine_AudioSource_VornaEngine_AudioSource_Game_SoundFinishedCallback_Single(
     Source* from_, Source* to_, Callback* callback_, float duration_, const ZentuMethod*)
 {
     return Start(NewFade(TheManager(), kCrossfadeSources, from_, to_, duration_, 1.0f, callback_));
 }
 
-Coroutine* Game_SoundManager_CrossfadeSources_VornaEngine_GameObject_VornaEngine_GameObject_Game_SoundFinishedCallback_Single(
+Coroutine*
+Game_SoundManager_CrossfadeSources_VornaEngine_GameObject_VornaEngine_GameObject_Game_SoundFinishedCallback_Single(
     Thing* from_, Thing* to_, Callback* callback_, float duration_, const ZentuMethod*)
 {
     return Call_Game_SoundManager_CrossfadeSources_VornaEngine_AudioSource_VornaEngine_AudioSource_Game_SoundFinishedCallback_Single(
         SourceOf(zentu::gen::NotNull(from_)), SourceOf(zentu::gen::NotNull(to_)), callback_, duration_);
 }
 
-Coroutine* Game_SoundManager_FadeInSource_VornaEngine_AudioSource_Game_SoundFinishedCallback_Single(Source* source_, Callback* callback_,
-                                                                                                 float duration_, const ZentuMethod*)
+Coroutine* Game_SoundManager_FadeInSource_VornaEngine_AudioSource_Game_SoundFinishedCallback_Single(Source* source_,
+                                                                                                    Callback* callback_,
+                                                                                                    float duration_,
+                                                                                                    const ZentuMethod*)
 {
     return Start(NewFade(TheManager(), kFadeInSource, nullptr, source_, duration_, 1.0f, callback_));
 }
 
-Coroutine* Game_SoundManager_FadeInSource_VornaEngine_GameObject_Game_SoundFinishedCallback_Single(Thing* source_, Callback* callback_,
-                                                                                                float duration_, const ZentuMethod*)
+Coroutine* Game_SoundManager_FadeInSource_VornaEngine_GameObject_Game_SoundFinishedCallback_Single(Thing* source_,
+                                                                                                   Callback* callback_,
+                                                                                                   float duration_,
+                                                                                                   const ZentuMethod*)
 {
     return Call_Game_SoundManager_FadeInSource_VornaEngine_AudioSource_Game_SoundFinishedCallback_Single(
         SourceOf(zentu::gen::NotNull(source_)), callback_, duration_);
 }
 
-Coroutine* Game_SoundManager_FadeOutSource_VornaEngine_AudioSource_Game_SoundFinishedCallback_Single(Source* source_, Callback* callback_,
-                                                                                                  float duration_, const ZentuMethod*)
+Coroutine* Game_SoundManager_FadeOutSource_VornaEngine_AudioSource_Game_SoundFinishedCallback_Single(
+    Source* source_, Callback* callback_, float duration_, const ZentuMethod*)
 {
     return Start(NewFade(TheManager(), kFadeOutSource, source_, nullptr, duration_, 1.0f, callback_));
 }
 
-Coroutine* Game_SoundManager_FadeOutSource_VornaEngine_GameObject_Game_SoundFinishedCallback_Single(Thing* source_, Callback* callback_,
-                                                                                                 float duration_, const ZentuMethod*)
+Coroutine* Game_SoundManager_FadeOutSource_VornaEngine_GameObject_Game_SoundFinishedCallback_Single(Thing* source_,
+                                                                                                    Callback* callback_,
+                                                                                                    float duration_,
+                                                                                                    const ZentuMethod*)
 {
     return Call_Game_SoundManager_FadeOutSource_VornaEngine_AudioSource_Game_SoundFinishedCallback_Single(
         SourceOf(zentu::gen::NotNull(source_)), callback_, duration_);
@@ -541,8 +562,14 @@ int32_t Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(Manager* se
     return -1;
 }
 
-float Game_SoundManager_GetFirstMusicVolume(Manager* self, const ZentuMethod*) { return VolumeOf(MusicSource(self, 0)); }
-float Game_SoundManager_GetSecondMusicVolume(Manager* self, const ZentuMethod*) { return VolumeOf(MusicSource(self, 1)); }
+float Game_SoundManager_GetFirstMusicVolume(Manager* self, const ZentuMethod*)
+{
+    return VolumeOf(MusicSource(self, 0));
+}
+float Game_SoundManager_GetSecondMusicVolume(Manager* self, const ZentuMethod*)
+{
+    return VolumeOf(MusicSource(self, 1));
+}
 void Game_SoundManager_SetFirstMusicVolume_Single(Manager* self, float volume_, const ZentuMethod*)
 {
     SetVolume(MusicSource(self, 0), volume_);
@@ -561,13 +588,15 @@ void Game_SoundManager_PreloadNextSong(Manager* self, const ZentuMethod*)
     const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(entry->songs);
     if (count == 0)
         return;
-    Clip* next = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(entry->songs, (self->currentSongIndex + 1) % count);
+    Clip* next = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(
+        entry->songs, (self->currentSongIndex + 1) % count);
     const int32_t idle = Call_Game_SoundManager_GetIdleMusicIndex(self);
     if (idle < 0)
         return;
     Source* source = MusicSource(self, idle);
     Clip* held = Call_VornaEngine_AudioSource_get_clip(source);
-    if (!Alive(held) || CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(held), reinterpret_cast<ManagedObject*>(next)))
+    if (!Alive(held) || CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(held),
+                                                                reinterpret_cast<ManagedObject*>(next)))
         return;
     Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(source, next);
 }

@@ -44,10 +44,7 @@ void SwapIn(L* list, int32_t a, int32_t b)
     ++list->_version;
 }
 
-int32_t Draw(int32_t bound)
-{
-    return CallVirtual_System_Random_Next_Int32(Statics_Game_SoundTools()->random, bound);
-}
+int32_t Draw(int32_t bound) { return CallVirtual_System_Random_Next_Int32(Statics_Game_SoundTools()->random, bound); }
 
 template <typename E, typename L>
 void InStep(System_Collections_Generic_List_1_Object_t* first, L* second, const char* secondTypeName)
@@ -77,8 +74,9 @@ ManagedArray* WithoutDoomed(ManagedArray* found, ManagedArray* doomed)
     if (LengthOrZero(doomed) == 0 || LengthOrZero(found) == 0)
         return found;
     int32_t kept = 0;
-    ManagedArray* left = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass,
-                                                                 uint32_t(LengthOrZero(found)));
+    ManagedArray* left = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass,
+        uint32_t(LengthOrZero(found)));
     for (int32_t i = 0; i < LengthOrZero(found); ++i)
     {
         ManagedObject* candidate = SlotAt<ManagedObject*>(found, i);
@@ -90,8 +88,8 @@ ManagedArray* WithoutDoomed(ManagedArray* found, ManagedArray* doomed)
     }
     if (kept == LengthOrZero(found))
         return found;
-    ManagedArray* exact = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass,
-                                                                  uint32_t(kept));
+    ManagedArray* exact = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass, uint32_t(kept));
     for (int32_t i = 0; i < kept; ++i)
         SlotAt<ManagedObject*>(exact, i) = SlotAt<ManagedObject*>(left, i);
     return exact;
@@ -136,8 +134,8 @@ ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod*
         // instance again, would find the doomed duplicates and make fresh objects without end.
         statics->doomed = found;
     }
-    ManagedArray* types = zentu::vm::ZentuArrayNewFromElementClass(
-        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Type), 1);
+    ManagedArray* types =
+        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Type), 1);
     SlotAt<System_Type_t*>(types, 0) = type;
     Thing* made = New_VornaEngine_GameObject_String_System_TypeArray(typeName, types);
     statics->instance =
@@ -158,8 +156,8 @@ void Game_PersistentSingleton_1_Object_set_Instance_T(ManagedObject* value_, con
 
 void Game_SoundTools_cctor(const ZentuMethod*) { Statics_Game_SoundTools()->random = New_System_Random(); }
 
-void Game_SoundTools_Shuffle_System_Collections_Generic_List_1_TRef_Object(System_Collections_Generic_List_1_Object_t** list_,
-                                                                         const ZentuMethod*)
+void Game_SoundTools_Shuffle_System_Collections_Generic_List_1_TRef_Object(
+    System_Collections_Generic_List_1_Object_t** list_, const ZentuMethod*)
 {
     System_Collections_Generic_List_1_Object_t* list = zentu::gen::NotNull(*list_);
     for (int32_t n = list->_size - 1; n > 0; --n)
@@ -183,8 +181,8 @@ void Game_SoundTools_ShuffleInStep_System_Collections_Generic_List_1_TRef_System
 void Game_SoundTools_ShuffleTogether_System_Collections_Generic_List_1_VornaEngine_AudioClipRef_System_Collections_Generic_List_1_SingleRef(
     ClipList** songs_, FloatList** volumes_, const ZentuMethod*)
 {
-    InStep<float>(reinterpret_cast<System_Collections_Generic_List_1_Object_t*>(zentu::gen::NotNull(*songs_)), zentu::gen::NotNull(*volumes_),
-                  "Single");
+    InStep<float>(reinterpret_cast<System_Collections_Generic_List_1_Object_t*>(zentu::gen::NotNull(*songs_)),
+                  zentu::gen::NotNull(*volumes_), "Single");
 }
 
 // ---- The callback: the class library's constructor and chain call (the oldest part first).
@@ -197,8 +195,8 @@ void Game_SoundFinishedCallback_Invoke(Game_SoundFinishedCallback_t* self, const
 
 // ---- Records
 
-void Game_SfxGroup_ctor_String_Int32_VornaEngine_AudioClipArray(Game_SfxGroup_t* self, ManagedString* name_, int32_t cap_,
-                                                                ManagedArray* clips_, const ZentuMethod*)
+void Game_SfxGroup_ctor_String_Int32_VornaEngine_AudioClipArray(Game_SfxGroup_t* self, ManagedString* name_,
+                                                                int32_t cap_, ManagedArray* clips_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->reservedValue0 = 1.0f;
@@ -208,8 +206,8 @@ void Game_SfxGroup_ctor_String_Int32_VornaEngine_AudioClipArray(Game_SfxGroup_t*
     self->cap = cap_;
 }
 
-void Game_SfxGroup_ctor_String_VornaEngine_AudioClipArray(Game_SfxGroup_t* self, ManagedString* name_, ManagedArray* clips_,
-                                                          const ZentuMethod*)
+void Game_SfxGroup_ctor_String_VornaEngine_AudioClipArray(Game_SfxGroup_t* self, ManagedString* name_,
+                                                          ManagedArray* clips_, const ZentuMethod*)
 {
     Game_SfxGroup_ctor_String_Int32_VornaEngine_AudioClipArray(self, name_, 0, clips_, nullptr);
 }
@@ -229,7 +227,8 @@ void Game_ClipPool_ctor_Int32_Int32_System_Collections_Generic_List_1_Single_Sys
 }
 
 // Songs without repeats, each with the volume factor 1.
-void Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedArray* songs_, const ZentuMethod*)
+void Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedArray* songs_,
+                                                         const ZentuMethod*)
 {
     zentu::gen::NotNull(songs_);
     for (int32_t i = 0; i < LengthOrZero(songs_); ++i)
@@ -254,26 +253,28 @@ void StartEntry(Game_MusicEntry_t* self, ManagedString* name, int32_t mode)
 }
 } // namespace soundkit_bodies
 
-void Game_MusicEntry_ctor_String_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedString* name_, ManagedArray* songs_,
-                                                            const ZentuMethod*)
+void Game_MusicEntry_ctor_String_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedString* name_,
+                                                            ManagedArray* songs_, const ZentuMethod*)
 {
     StartEntry(self, name_, 0);
     Call_Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(self, songs_);
 }
 
-void Game_MusicEntry_ctor_String_Game_MusicPlayMode_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedString* name_,
-                                                                               int32_t mode_, ManagedArray* songs_,
-                                                                               const ZentuMethod*)
+void Game_MusicEntry_ctor_String_Game_MusicPlayMode_VornaEngine_AudioClipArray(Game_MusicEntry_t* self,
+                                                                               ManagedString* name_, int32_t mode_,
+                                                                               ManagedArray* songs_, const ZentuMethod*)
 {
     StartEntry(self, name_, mode_);
     if (mode_ != 0 && mode_ != 3 && mode_ != 6)
-        Warn(Text("MusicEntry: this play mode pauses between songs, but no pause values were given; the pauses are 0."));
+        Warn(
+            Text("MusicEntry: this play mode pauses between songs, but no pause values were given; the pauses are 0."));
     Call_Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(self, songs_);
 }
 
 void Game_MusicEntry_ctor_String_Game_MusicPlayMode_Single_VornaEngine_AudioClipArray(Game_MusicEntry_t* self,
-                                                                                      ManagedString* name_, int32_t mode_,
-                                                                                      float delay_, ManagedArray* songs_,
+                                                                                      ManagedString* name_,
+                                                                                      int32_t mode_, float delay_,
+                                                                                      ManagedArray* songs_,
                                                                                       const ZentuMethod*)
 {
     StartEntry(self, name_, mode_);
@@ -284,8 +285,8 @@ void Game_MusicEntry_ctor_String_Game_MusicPlayMode_Single_VornaEngine_AudioClip
 }
 
 void Game_MusicEntry_ctor_String_Game_MusicPlayMode_Single_Single_VornaEngine_AudioClipArray(
-    Game_MusicEntry_t* self, ManagedString* name_, int32_t mode_, float minDelay_, float maxDelay_, ManagedArray* songs_,
-    const ZentuMethod*)
+    Game_MusicEntry_t* self, ManagedString* name_, int32_t mode_, float minDelay_, float maxDelay_,
+    ManagedArray* songs_, const ZentuMethod*)
 {
     StartEntry(self, name_, mode_);
     self->minDelay = minDelay_;

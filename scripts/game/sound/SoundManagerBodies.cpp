@@ -43,7 +43,8 @@ void Game_SoundManager_ctor(Manager* self, const ZentuMethod*)
     self->externalSfxObjects = New_System_Collections_Generic_List_1_VornaEngine_GameObject();
     self->playingGroupByObjectId = New_System_Collections_Generic_Dictionary_2_Int32_String();
     self->delayBySource = New_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single();
-    self->finishCallbackBySource = New_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Game_SoundFinishedCallback();
+    self->finishCallbackBySource =
+        New_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Game_SoundFinishedCallback();
     self->preDuckMasterVolume = self->preDuckMusicVolume = self->preDuckSfxVolume = 1.0f;
     self->preDuckMasterPitch = self->preDuckMusicPitch = self->preDuckSfxPitch = 1.0f;
     self->storedGroups = New_System_Collections_Generic_List_1_Game_SfxGroup();
@@ -89,8 +90,8 @@ void Game_SoundManager_Update(Manager* self, const ZentuMethod*) { Call_Game_Sou
 void Game_SoundManager_Initialize(Manager* self, const ZentuMethod*)
 {
     Manager* instance = TheManager();
-    if (Alive(instance) &&
-        !Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(GameObjectOf(instance), GameObjectOf(self)))
+    if (Alive(instance) && !Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
+                               GameObjectOf(instance), GameObjectOf(self)))
     {
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(GameObjectOf(self));
         return;
@@ -118,8 +119,9 @@ void Game_SoundManager_CreateMusicSources(Manager* self, const ZentuMethod*)
     Thing* holder = GameObjectOf(instance);
     self->musicSources = NewArrayOf(zentu::gen::kType_VornaEngine_AudioSource, 2);
     for (int32_t i = 0; i < 2; ++i)
-        SlotAt<Source*>(self->musicSources, i) = Cast_VornaEngine_AudioSource(Call_VornaEngine_GameObject_AddComponent_System_Type(
-            holder, TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
+        SlotAt<Source*>(self->musicSources, i) =
+            Cast_VornaEngine_AudioSource(Call_VornaEngine_GameObject_AddComponent_System_Type(
+                holder, TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
     self->musicWasPlaying = NewArrayOf(zentu::gen::kType_System_Boolean, 2);
     for (int32_t i = 0; i < 2; ++i)
     {
@@ -165,7 +167,10 @@ void Game_SoundManager_SetResourcesFolder_String(ManagedString* folder_, const Z
 {
     TheManager()->resourcesFolder = folder_;
 }
-Game_MusicEntry_t* Game_SoundManager_GetCurrentMusicEntry(const ZentuMethod*) { return TheManager()->currentMusicEntry; }
+Game_MusicEntry_t* Game_SoundManager_GetCurrentMusicEntry(const ZentuMethod*)
+{
+    return TheManager()->currentMusicEntry;
+}
 void Game_SoundManager_SetCurrentMusicEntry_Game_MusicEntry(Game_MusicEntry_t* entry_, const ZentuMethod*)
 {
     TheManager()->currentMusicEntry = entry_;
@@ -176,8 +181,14 @@ void Game_SoundManager_SetLevelLoadHandlingOff_Boolean(bool off_, const ZentuMet
 {
     TheManager()->levelLoadHandlingOff = off_;
 }
-void Game_SoundManager_SetKeepMusic_Boolean(bool keep_, const ZentuMethod*) { Call_Game_SoundManager_SetLevelLoadHandlingOff_Boolean(keep_); }
-void Game_SoundManager_SetDefaultGroupCap_Int32(int32_t cap_, const ZentuMethod*) { TheManager()->defaultGroupCap = cap_; }
+void Game_SoundManager_SetKeepMusic_Boolean(bool keep_, const ZentuMethod*)
+{
+    Call_Game_SoundManager_SetLevelLoadHandlingOff_Boolean(keep_);
+}
+void Game_SoundManager_SetDefaultGroupCap_Int32(int32_t cap_, const ZentuMethod*)
+{
+    TheManager()->defaultGroupCap = cap_;
+}
 bool Game_SoundManager_IsPaused(const ZentuMethod*) { return TheManager()->paused; }
 bool Game_SoundManager_IsMusicMuted(const ZentuMethod*) { return TheManager()->musicMuted; }
 bool Game_SoundManager_IsSfxMuted(const ZentuMethod*) { return TheManager()->sfxMuted; }
@@ -197,9 +208,18 @@ float Game_SoundManager_get_SfxDefaultPitch(Manager* self, const ZentuMethod*) {
 float Game_SoundManager_get_MusicVolume(Manager* self, const ZentuMethod*) { return self->musicVolume; }
 float Game_SoundManager_get_MasterVolume(Manager* self, const ZentuMethod*) { return self->masterVolume; }
 float Game_SoundManager_get_SfxVolume(Manager* self, const ZentuMethod*) { return self->sfxVolume; }
-void Game_SoundManager_set_MusicVolume_Single(Manager* self, float value_, const ZentuMethod*) { self->musicVolume = value_; }
-void Game_SoundManager_set_MasterVolume_Single(Manager* self, float value_, const ZentuMethod*) { self->masterVolume = value_; }
-void Game_SoundManager_set_SfxVolume_Single(Manager* self, float value_, const ZentuMethod*) { self->sfxVolume = value_; }
+void Game_SoundManager_set_MusicVolume_Single(Manager* self, float value_, const ZentuMethod*)
+{
+    self->musicVolume = value_;
+}
+void Game_SoundManager_set_MasterVolume_Single(Manager* self, float value_, const ZentuMethod*)
+{
+    self->masterVolume = value_;
+}
+void Game_SoundManager_set_SfxVolume_Single(Manager* self, float value_, const ZentuMethod*)
+{
+    self->sfxVolume = value_;
+}
 bool Game_SoundManager_IsMusicFadingIn(Manager* self, const ZentuMethod*)
 {
     ManagedArray* flags = zentu::gen::NotNull(self->fadingIn);
@@ -218,12 +238,13 @@ void Game_SoundManager_set_TextSwitch_Boolean(Manager* self, bool value_, const 
 {
     self->textSwitch = value_;
     TextList* keys = New_System_Collections_Generic_List_1_String();
-    ForEachEntry<ManagedObject*, ManagedObject*>(zentu::gen::NotNull(self->textTable)->table,
-                                                 [&](ManagedObject* key, ManagedObject*)
-                                                 {
-                                                     Call_System_Collections_Generic_List_1_String_Add_T(
-                                                         keys, CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(key)));
-                                                 });
+    ForEachEntry<ManagedObject*, ManagedObject*>(
+        zentu::gen::NotNull(self->textTable)->table,
+        [&](ManagedObject* key, ManagedObject*)
+        {
+            Call_System_Collections_Generic_List_1_String_Add_T(
+                keys, CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(key)));
+        });
     ManagedString* text = Text(value_ ? kTextSwitchOn : kTextSwitchOff);
     const int32_t count = Call_System_Collections_Generic_List_1_String_get_Count(keys);
     for (int32_t i = 0; i < count; ++i)

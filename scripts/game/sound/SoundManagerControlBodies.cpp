@@ -29,17 +29,20 @@ void ForEachKnownSource(Manager* self, F f)
         if (Alive(source))
             f(thing, source);
     };
-    ForEachEntry<Clip*, Game_ClipPool_t*>(self->poolsByClip,
-                                          [&](Clip*, Game_ClipPool_t* pool)
-                                          {
-                                              if (pool == nullptr)
-                                                  return;
-                                              for (int32_t i = 0;
-                                                   i < Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(pool->objects); ++i)
-                                                  visit(Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, i));
-                                          });
-    for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(self->externalSfxObjects); ++i)
-        visit(Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(self->externalSfxObjects, i));
+    ForEachEntry<Clip*, Game_ClipPool_t*>(
+        self->poolsByClip,
+        [&](Clip*, Game_ClipPool_t* pool)
+        {
+            if (pool == nullptr)
+                return;
+            for (int32_t i = 0;
+                 i < Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(pool->objects); ++i)
+                visit(Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, i));
+        });
+    for (int32_t i = 0;
+         i < Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(self->externalSfxObjects); ++i)
+        visit(
+            Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(self->externalSfxObjects, i));
 }
 
 bool Bad(float quotient) { return std::isnan(quotient) || std::isinf(quotient); }
@@ -60,12 +63,14 @@ void Finish(Manager* self, Source* source)
 
 bool Delayed(Manager* self, Source* source)
 {
-    return Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_ContainsKey_TKey(self->delayBySource, source);
+    return Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_ContainsKey_TKey(
+        self->delayBySource, source);
 }
 
 void ForgetDelay(Manager* self, Source* source)
 {
-    Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_Remove_TKey(self->delayBySource, source);
+    Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_Remove_TKey(self->delayBySource,
+                                                                                            source);
 }
 
 } // namespace soundcontrol_bodies
@@ -100,7 +105,8 @@ void Game_SoundManager_StopAllSfxOn(Manager* self, const ZentuMethod*)
 void Game_SoundManager_SetSfxMute_Boolean(Manager* self, bool mute_, const ZentuMethod*)
 {
     if (mute_ || !self->sfxOff)
-        ForEachKnownSource(self, [&](Thing*, Source* source) { Call_VornaEngine_AudioSource_set_mute_Boolean(source, mute_); });
+        ForEachKnownSource(self, [&](Thing*, Source* source)
+                           { Call_VornaEngine_AudioSource_set_mute_Boolean(source, mute_); });
     self->sfxMuted = mute_;
 }
 
@@ -112,27 +118,29 @@ void Game_SoundManager_SetMute_Boolean(Manager* self, bool mute_, const ZentuMet
 
 void Game_SoundManager_ApplySfxVolume_Single(Manager* self, float volume_, const ZentuMethod*)
 {
-    ForEachKnownSource(self,
-                       [&](Thing*, Source* source)
-                       {
-                           if (self->isDucking && Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
-                                                      source, self->duckingSource))
-                               return;
-                           Call_VornaEngine_AudioSource_set_volume_Single(source, volume_);
-                       });
+    ForEachKnownSource(
+        self,
+        [&](Thing*, Source* source)
+        {
+            if (self->isDucking &&
+                Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(source, self->duckingSource))
+                return;
+            Call_VornaEngine_AudioSource_set_volume_Single(source, volume_);
+        });
     self->sfxDefaultVolume = volume_;
 }
 
 void Game_SoundManager_ApplySfxPitch_Single(Manager* self, float pitch_, const ZentuMethod*)
 {
-    ForEachKnownSource(self,
-                       [&](Thing*, Source* source)
-                       {
-                           if (self->isDucking && Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
-                                                      source, self->duckingSource))
-                               return;
-                           Call_VornaEngine_AudioSource_set_pitch_Single(source, pitch_);
-                       });
+    ForEachKnownSource(
+        self,
+        [&](Thing*, Source* source)
+        {
+            if (self->isDucking &&
+                Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(source, self->duckingSource))
+                return;
+            Call_VornaEngine_AudioSource_set_pitch_Single(source, pitch_);
+        });
     self->sfxDefaultPitch = pitch_;
 }
 
@@ -145,7 +153,10 @@ bool Game_SoundManager_MuteSfx_Boolean(bool mute_, const ZentuMethod*)
     return self->sfxMuted;
 }
 
-bool Game_SoundManager_ToggleSfxMute(const ZentuMethod*) { return Call_Game_SoundManager_MuteSfx_Boolean(!TheManager()->sfxMuted); }
+bool Game_SoundManager_ToggleSfxMute(const ZentuMethod*)
+{
+    return Call_Game_SoundManager_MuteSfx_Boolean(!TheManager()->sfxMuted);
+}
 
 bool Game_SoundManager_MuteMusic_Boolean(bool mute_, const ZentuMethod*)
 {
@@ -170,20 +181,23 @@ bool Game_SoundManager_ToggleMute(const ZentuMethod*)
     return Call_Game_SoundManager_MuteSfx_Boolean(music);
 }
 
-void Game_SoundManager_SetVolumeOn_Boolean_VornaEngine_GameObjectArray_Single(bool raw_, ManagedArray* objects_, float volume_,
-                                                                            const ZentuMethod*)
+void Game_SoundManager_SetVolumeOn_Boolean_VornaEngine_GameObjectArray_Single(bool raw_, ManagedArray* objects_,
+                                                                              float volume_, const ZentuMethod*)
 {
     float volume = EngineClamp01(volume_);
     if (!raw_)
         volume *= TheManager()->sfxVolume;
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(objects_)); ++i)
-        Call_VornaEngine_AudioSource_set_volume_Single(SourceOf(zentu::gen::NotNull(SlotAt<Thing*>(objects_, i))), volume);
+        Call_VornaEngine_AudioSource_set_volume_Single(SourceOf(zentu::gen::NotNull(SlotAt<Thing*>(objects_, i))),
+                                                       volume);
 }
 
-void Game_SoundManager_SetPitchOn_VornaEngine_GameObjectArray_Single(ManagedArray* objects_, float pitch_, const ZentuMethod*)
+void Game_SoundManager_SetPitchOn_VornaEngine_GameObjectArray_Single(ManagedArray* objects_, float pitch_,
+                                                                     const ZentuMethod*)
 {
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(objects_)); ++i)
-        Call_VornaEngine_AudioSource_set_pitch_Single(SourceOf(zentu::gen::NotNull(SlotAt<Thing*>(objects_, i))), pitch_);
+        Call_VornaEngine_AudioSource_set_pitch_Single(SourceOf(zentu::gen::NotNull(SlotAt<Thing*>(objects_, i))),
+                                                      pitch_);
 }
 
 // ---- Volume kinds: music and effects are kept premultiplied by the master volume.
@@ -249,11 +263,14 @@ void Game_SoundManager_SetSfxPitch_Single(float pitch_, const ZentuMethod*)
     Call_Game_SoundManager_ApplySfxPitch_Single(TheManager(), pitch_);
 }
 
-float Game_SoundManager_GetMusicPitch(const ZentuMethod*) { return Call_VornaEngine_AudioSource_get_pitch(MusicSource(TheManager(), 0)); }
+float Game_SoundManager_GetMusicPitch(const ZentuMethod*)
+{
+    return Call_VornaEngine_AudioSource_get_pitch(MusicSource(TheManager(), 0));
+}
 float Game_SoundManager_GetMasterPitch(const ZentuMethod*) { return Call_Game_SoundManager_GetMusicPitch(); }
 
-void Game_SoundManager_SetSourcesVolume_Boolean_VornaEngine_AudioSourceArray_Single(bool raw_, ManagedArray* sources_, float value_,
-                                                                                  const ZentuMethod*)
+void Game_SoundManager_SetSourcesVolume_Boolean_VornaEngine_AudioSourceArray_Single(bool raw_, ManagedArray* sources_,
+                                                                                    float value_, const ZentuMethod*)
 {
     float volume = EngineClamp01(value_);
     if (!raw_)
@@ -262,7 +279,8 @@ void Game_SoundManager_SetSourcesVolume_Boolean_VornaEngine_AudioSourceArray_Sin
         Call_VornaEngine_AudioSource_set_volume_Single(zentu::gen::NotNull(SlotAt<Source*>(sources_, i)), volume);
 }
 
-void Game_SoundManager_SetSourcesPitch_VornaEngine_AudioSourceArray_Single(ManagedArray* sources_, float value_, const ZentuMethod*)
+void Game_SoundManager_SetSourcesPitch_VornaEngine_AudioSourceArray_Single(ManagedArray* sources_, float value_,
+                                                                           const ZentuMethod*)
 {
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(sources_)); ++i)
         Call_VornaEngine_AudioSource_set_pitch_Single(zentu::gen::NotNull(SlotAt<Source*>(sources_, i)), value_);
@@ -280,9 +298,11 @@ void Game_SoundManager_UpdatePooledObjects(Manager* self, const ZentuMethod*)
         {
             if (pool == nullptr)
                 return;
-            for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(pool->objects); ++i)
+            for (int32_t i = 0;
+                 i < Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(pool->objects); ++i)
             {
-                Thing* thing = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, i);
+                Thing* thing =
+                    Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, i);
                 if (Call_VornaEngine_GameObject_get_activeSelf(thing))
                 {
                     Source* source = SourceOf(thing);
@@ -300,17 +320,20 @@ void Game_SoundManager_UpdatePooledObjects(Manager* self, const ZentuMethod*)
                     }
                 }
                 else if (i >= pool->prepoolCount &&
-                         Call_VornaEngine_Time_get_time() > Call_System_Collections_Generic_List_1_Single_get_Item_Int32(pool->idleUntil, i))
+                         Call_VornaEngine_Time_get_time() >
+                             Call_System_Collections_Generic_List_1_Single_get_Item_Int32(pool->idleUntil, i))
                     Call_Game_SoundManager_RemovePooledObjectAt_Game_ClipPool_Int32(pool, i);
             }
         });
-    for (int32_t n = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(self->externalSfxObjects) - 1; n >= 0;
-         --n)
+    for (int32_t n =
+             Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(self->externalSfxObjects) - 1;
+         n >= 0; --n)
     {
         // A callback below may shorten the list; an index past its end is simply skipped.
         if (n >= Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(self->externalSfxObjects))
             continue;
-        Thing* thing = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(self->externalSfxObjects, n);
+        Thing* thing =
+            Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(self->externalSfxObjects, n);
         Source* source = Alive(thing) ? SourceOf(thing) : nullptr;
         if (!Alive(source))
         {
@@ -325,7 +348,8 @@ void Game_SoundManager_UpdatePooledObjects(Manager* self, const ZentuMethod*)
         if (Delayed(self, source))
             continue;
         Finish(self, source);
-        const int32_t at = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_IndexOf_T(self->externalSfxObjects, thing);
+        const int32_t at =
+            Call_System_Collections_Generic_List_1_VornaEngine_GameObject_IndexOf_T(self->externalSfxObjects, thing);
         if (at >= 0)
             Call_System_Collections_Generic_List_1_VornaEngine_GameObject_RemoveAt_Int32(self->externalSfxObjects, at);
     }

@@ -16,7 +16,10 @@ namespace soundplay_bodies
 
 bool Refused(Manager* self) { return self->sfxOff || self->paused; }
 
-float VolumeOrDefault(Manager* self, float volume) { return volume == kDefaultMarker ? self->sfxDefaultVolume : volume; }
+float VolumeOrDefault(Manager* self, float volume)
+{
+    return volume == kDefaultMarker ? self->sfxDefaultVolume : volume;
+}
 float PitchOrDefault(Manager* self, float pitch) { return pitch == kDefaultMarker ? self->sfxDefaultPitch : pitch; }
 
 bool Lookup(FloatByName* map, ManagedString* name, float* value)
@@ -55,14 +58,14 @@ void RecordCallback(Manager* self, Source* source, Callback* callback)
             self->finishCallbackBySource, source, callback);
 }
 
-void DuckWith(Manager* self, Source* source, int32_t duckMode, float duckVolume, float duckPitch, float volume, float pitch)
+void DuckWith(Manager* self, Source* source, int32_t duckMode, float duckVolume, float duckPitch, float volume,
+              float pitch)
 {
-    ManagedArray* sources =
-        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource), 1);
+    ManagedArray* sources = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource), 1);
     SlotAt<Source*>(sources, 0) = source;
-    Call_Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(self, duckMode, sources,
-                                                                                                    duckVolume, duckPitch,
-                                                                                                    volume, pitch);
+    Call_Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(
+        self, duckMode, sources, duckVolume, duckPitch, volume, pitch);
 }
 
 // The target's source, added when it has none.
@@ -71,8 +74,8 @@ Source* SourceAddedTo(Thing* target)
     Source* source = SourceOf(target);
     if (Alive(source))
         return source;
-    return Cast_VornaEngine_AudioSource(
-        Call_VornaEngine_GameObject_AddComponent_System_Type(target, TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
+    return Cast_VornaEngine_AudioSource(Call_VornaEngine_GameObject_AddComponent_System_Type(
+        target, TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
 }
 
 Callback* const kNoCallback = nullptr;
@@ -102,9 +105,10 @@ void Game_SoundManager_ResetSource_VornaEngine_GameObject(Thing* target_, const 
     Call_VornaEngine_AudioSource_set_pan_Single(source, 0.0f);
 }
 
-Source* Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-    ManagedString* clipName_, bool loop_, float delay_, float volume_, float pitch_, Vector3 position_, Callback* finishedCallback_,
-    int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
+Source*
+Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+    ManagedString* clipName_, bool loop_, float delay_, float volume_, float pitch_, Vector3 position_,
+    Callback* finishedCallback_, int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
     if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_))
@@ -114,7 +118,8 @@ Source* Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_Vo
         VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), position_, delay_, duckVolume_, duckPitch_);
 }
 
-Source* Game_SoundManager_PlaySoundEffect_VornaEngine_AudioClip_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
+Source*
+Game_SoundManager_PlaySoundEffect_VornaEngine_AudioClip_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
     Clip* clip_, bool loop_, float delay_, float volume_, float pitch_, Vector3 position_, Callback* finishedCallback_,
     int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
@@ -150,9 +155,10 @@ Source* Game_SoundManager_PlayCappedSoundEffect_String_String_Single_Single_Vorn
         VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), position_, 0.0f, 0.0f, 1.0f);
 }
 
-Source* Game_SoundManager_PlaySoundEffectOn_VornaEngine_AudioSource_String_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
-    Source* source_, ManagedString* clipName_, bool loop_, float delay_, float volume_, float pitch_, Callback* callback_,
-    int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
+Source*
+Game_SoundManager_PlaySoundEffectOn_VornaEngine_AudioSource_String_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
+    Source* source_, ManagedString* clipName_, bool loop_, float delay_, float volume_, float pitch_,
+    Callback* callback_, int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
     if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(source_))
@@ -176,33 +182,36 @@ Source* Game_SoundManager_PlayCappedSoundEffectOn_VornaEngine_AudioSource_String
         VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), 0.0f, 0.0f, 1.0f);
 }
 
-Source* Game_SoundManager_PlaySoundEffectOnObject_VornaEngine_GameObject_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
-    Thing* target_, Clip* clip_, bool loop_, float delay_, float volume_, float pitch_, Callback* callback_, int32_t duckMode_,
-    float duckVolume_, float duckPitch_, const ZentuMethod*)
+Source*
+Game_SoundManager_PlaySoundEffectOnObject_VornaEngine_GameObject_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
+    Thing* target_, Clip* clip_, bool loop_, float delay_, float volume_, float pitch_, Callback* callback_,
+    int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
     if (Refused(self) || !Alive(clip_) || !Alive(target_))
         return nullptr;
     return Call_Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
-        SourceAddedTo(target_), clip_, loop_, delay_, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), callback_,
-        duckMode_, duckVolume_, duckPitch_);
+        SourceAddedTo(target_), clip_, loop_, delay_, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_),
+        callback_, duckMode_, duckVolume_, duckPitch_);
 }
 
-Source* Game_SoundManager_PlaySoundEffectOnObject_VornaEngine_GameObject_String_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
-    Thing* target_, ManagedString* clipName_, bool loop_, float delay_, float volume_, float pitch_, Callback* callback_,
-    int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
+Source*
+Game_SoundManager_PlaySoundEffectOnObject_VornaEngine_GameObject_String_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
+    Thing* target_, ManagedString* clipName_, bool loop_, float delay_, float volume_, float pitch_,
+    Callback* callback_, int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
     if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(target_))
         return nullptr;
     return Call_Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
-        SourceAddedTo(target_), Call_Game_SoundManager_GetClip_String(clipName_), loop_, delay_, VolumeOrDefault(self, volume_),
-        PitchOrDefault(self, pitch_), callback_, duckMode_, duckVolume_, duckPitch_);
+        SourceAddedTo(target_), Call_Game_SoundManager_GetClip_String(clipName_), loop_, delay_,
+        VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), callback_, duckMode_, duckVolume_, duckPitch_);
 }
 
-Source* Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_AudioSource_String_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-    Source* source_, ManagedString* clipName_, int32_t untilInactive_, Callback* callback_, int32_t duckMode_, float volume_,
-    float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
+Source*
+Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_AudioSource_String_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
+    Source* source_, ManagedString* clipName_, int32_t untilInactive_, Callback* callback_, int32_t duckMode_,
+    float volume_, float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
     if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(source_))
@@ -213,9 +222,10 @@ Source* Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_AudioSource_Strin
         VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), duration_, duckVolume_, duckPitch_);
 }
 
-Source* Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_GameObject_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-    Thing* target_, Clip* clip_, int32_t untilInactive_, Callback* callback_, int32_t duckMode_, float volume_, float pitch_,
-    float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
+Source*
+Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_GameObject_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
+    Thing* target_, Clip* clip_, int32_t untilInactive_, Callback* callback_, int32_t duckMode_, float volume_,
+    float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
     if (Refused(self) || !Alive(clip_) || !Alive(target_))
@@ -223,13 +233,14 @@ Source* Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_GameObject_VornaE
     Source* source = SourceAddedTo(target_);
     Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source);
     return Call_Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source, clip_, untilInactive_, callback_, duckMode_, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_),
-        duration_, duckVolume_, duckPitch_);
+        self, source, clip_, untilInactive_, callback_, duckMode_, VolumeOrDefault(self, volume_),
+        PitchOrDefault(self, pitch_), duration_, duckVolume_, duckPitch_);
 }
 
-Source* Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_GameObject_String_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-    Thing* target_, ManagedString* clipName_, int32_t untilInactive_, Callback* callback_, int32_t duckMode_, float volume_,
-    float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
+Source*
+Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_GameObject_String_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
+    Thing* target_, ManagedString* clipName_, int32_t untilInactive_, Callback* callback_, int32_t duckMode_,
+    float volume_, float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
     if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(target_))
@@ -250,7 +261,8 @@ void Game_SoundManager_StopSoundEffectOn_VornaEngine_GameObject(Thing* target_, 
 
 // ---- Plays on a caller's source (the kit's components)
 
-Source* Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
+Source*
+Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
     Source* source_, Clip* clip_, bool loop_, float delay_, float volume_, float pitch_, Callback* finishedCallback_,
     int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
@@ -277,7 +289,8 @@ Source* Game_SoundManager_PlayCappedClipOnSource_VornaEngine_AudioSource_VornaEn
         PitchOrDefault(self, pitch_), 0.0f, 0.0f, 1.0f);
 }
 
-Source* Game_SoundManager_PlayClipLoopingOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
+Source*
+Game_SoundManager_PlayClipLoopingOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
     Source* source_, Clip* clip_, int32_t untilInactive_, Callback* finishedCallback_, int32_t duckMode_, float volume_,
     float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
@@ -297,39 +310,49 @@ void Game_SoundManager_StopSource_VornaEngine_AudioSource(Source* source_, const
     Manager* self = TheManager();
     if (Call_VornaEngine_AudioSource_get_isPlaying(source_))
         Call_VornaEngine_AudioSource_Stop(source_);
-    Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_Remove_TKey(self->delayBySource, source_);
+    Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_Remove_TKey(self->delayBySource,
+                                                                                            source_);
 }
 
 float Game_SoundManager_GetSfxPitch(const ZentuMethod*) { return TheManager()->sfxDefaultPitch; }
 
 // ---- The instance operations that carry the plays out
 
-Source* Game_SoundManager_PlayOnPooledObject_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_VornaEngine_Vector3_Single_Single_Single(
+Source*
+Game_SoundManager_PlayOnPooledObject_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_VornaEngine_Vector3_Single_Single_Single(
     Manager* self, Clip* clip_, bool capped_, ManagedString* group_, bool loop_, Callback* callback_, int32_t duckMode_,
-    float volume_, float pitch_, Vector3 position_, float delay_, float duckVolume_, float duckPitch_, const ZentuMethod*)
+    float volume_, float pitch_, Vector3 position_, float delay_, float duckVolume_, float duckPitch_,
+    const ZentuMethod*)
 {
     Thing* pooled = Call_Game_SoundManager_GetPooledObject_VornaEngine_AudioClip(self, clip_);
     if (!Alive(pooled))
         return nullptr;
     Source* source = SourceOf(pooled);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(Call_VornaEngine_Component_get_transform(source), position_);
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(Call_VornaEngine_Component_get_transform(source),
+                                                                position_);
     Call_VornaEngine_GameObject_SetActive_Boolean(pooled, true);
     return Call_Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source, clip_, capped_, group_, loop_, callback_, duckMode_, volume_, pitch_, delay_, duckVolume_, duckPitch_);
+        self, source, clip_, capped_, group_, loop_, callback_, duckMode_, volume_, pitch_, delay_, duckVolume_,
+        duckPitch_);
 }
 
-Source* Game_SoundManager_PlayOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
+Source*
+Game_SoundManager_PlayOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
     Manager* self, Source* source_, Clip* clip_, bool capped_, ManagedString* group_, bool loop_, Callback* callback_,
-    int32_t duckMode_, float volume_, float pitch_, float delay_, float duckVolume_, float duckPitch_, const ZentuMethod*)
+    int32_t duckMode_, float volume_, float pitch_, float delay_, float duckVolume_, float duckPitch_,
+    const ZentuMethod*)
 {
     Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(source_, clip_);
     return Call_Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source_, clip_, capped_, group_, loop_, callback_, duckMode_, volume_, pitch_, delay_, duckVolume_, duckPitch_);
+        self, source_, clip_, capped_, group_, loop_, callback_, duckMode_, volume_, pitch_, delay_, duckVolume_,
+        duckPitch_);
 }
 
-Source* Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
+Source*
+Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
     Manager* self, Source* source_, Clip* clip_, bool capped_, ManagedString* group_, bool loop_, Callback* callback_,
-    int32_t duckMode_, float volume_, float pitch_, float delay_, float duckVolume_, float duckPitch_, const ZentuMethod*)
+    int32_t duckMode_, float volume_, float pitch_, float delay_, float duckVolume_, float duckPitch_,
+    const ZentuMethod*)
 {
     Call_VornaEngine_AudioSource_Stop(source_);
     ManagedString* name = NameOf(zentu::gen::NotNull(clip_));
@@ -339,8 +362,8 @@ Source* Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioC
     Call_VornaEngine_AudioSource_set_mute_Boolean(source_, self->sfxMuted);
     if (delay_ > 0.0f)
     {
-        Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_set_Item_TKey_TValue(self->delayBySource,
-                                                                                                        source_, delay_);
+        Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_set_Item_TKey_TValue(
+            self->delayBySource, source_, delay_);
         Call_VornaEngine_AudioSource_PlayDelayed_Single(source_, delay_);
     }
     else
@@ -353,9 +376,10 @@ Source* Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioC
     return source_;
 }
 
-Source* Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-    Manager* self, Source* source_, Clip* clip_, int32_t untilInactive_, Callback* callback_, int32_t duckMode_, float volume_,
-    float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
+Source*
+Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
+    Manager* self, Source* source_, Clip* clip_, int32_t untilInactive_, Callback* callback_, int32_t duckMode_,
+    float volume_, float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Call_VornaEngine_AudioSource_Stop(source_);
     Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(source_, clip_);
@@ -374,8 +398,8 @@ Source* Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine
 // The levels before the first duck are saved; a duck during another one only counts up, so the older
 // routine ends and the newer one restores the first duck's saved levels.
 void Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(
-    Manager* self, int32_t duckMode_, ManagedArray* sources_, float duckVolume_, float duckPitch_, float volume_, float pitch_,
-    const ZentuMethod*)
+    Manager* self, int32_t duckMode_, ManagedArray* sources_, float duckVolume_, float duckPitch_, float volume_,
+    float pitch_, const ZentuMethod*)
 {
     if (duckMode_ == 0 || LengthOrZero(sources_) == 0)
         return;
@@ -398,7 +422,8 @@ void Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Singl
 }
 
 // The cap comes from the clip's own group, the count from the group name the caller passed.
-bool Game_SoundManager_IsGroupAtCap_String_String(Manager* self, ManagedString* group_, ManagedString* clipName_, const ZentuMethod*)
+bool Game_SoundManager_IsGroupAtCap_String_String(Manager* self, ManagedString* group_, ManagedString* clipName_,
+                                                  const ZentuMethod*)
 {
     int32_t cap = self->defaultGroupCap;
     if (Game_SfxGroup_t* own = Call_Game_SoundManager_GetGroupOfClip_String(self, clipName_))
@@ -419,7 +444,8 @@ bool Game_SoundManager_IsGroupAtCap_String_String(Manager* self, ManagedString* 
     return atCap;
 }
 
-void Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(Manager* self, Source* source_, const ZentuMethod*)
+void Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(Manager* self, Source* source_,
+                                                                      const ZentuMethod*)
 {
     if (Call_Game_SoundManager_IsPooledSource_VornaEngine_AudioSource(self, source_))
         return;
@@ -436,23 +462,24 @@ bool Game_SoundManager_IsPooledSource_VornaEngine_AudioSource(Manager* self, Sou
     {
         ManagedString* name = NameOf(holder);
         ManagedString* prefix = Text(kPooledPrefix);
-        if (name == nullptr || name->length < prefix->length ||
-            !SameText(Head(name, prefix->length), prefix))
+        if (name == nullptr || name->length < prefix->length || !SameText(Head(name, prefix->length), prefix))
             return false;
         bool found = false;
-        ForEachEntry<Clip*, Game_ClipPool_t*>(self->poolsByClip,
-                                              [&](Clip*, Game_ClipPool_t* pool)
-                                              {
-                                                  if (!found && pool != nullptr)
-                                                      found = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Contains_T(
-                                                          pool->objects, holder);
-                                              });
+        ForEachEntry<Clip*, Game_ClipPool_t*>(
+            self->poolsByClip,
+            [&](Clip*, Game_ClipPool_t* pool)
+            {
+                if (!found && pool != nullptr)
+                    found =
+                        Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Contains_T(pool->objects, holder);
+            });
         return found;
     }
     Game_ClipPool_t* pool = nullptr;
     return Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioClip_Game_ClipPool_TryGetValue_TKey_TValueRef(
                self->poolsByClip, clip, &pool) &&
-           pool != nullptr && Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Contains_T(pool->objects, holder);
+           pool != nullptr &&
+           Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Contains_T(pool->objects, holder);
 }
 
 bool Game_SoundManager_IsPooledSource_VornaEngine_GameObject(Manager* self, Thing* target_, const ZentuMethod*)
@@ -462,8 +489,8 @@ bool Game_SoundManager_IsPooledSource_VornaEngine_GameObject(Manager* self, Thin
 
 // ---- The loop stop: while wanted, one frame at a time; then the source stops.
 
-bool Game_SoundManager_IsLoopStillWanted_VornaEngine_GameObject_Boolean_Single(Thing* owner_, bool timed_, float endTime_,
-                                                                                const ZentuMethod*)
+bool Game_SoundManager_IsLoopStillWanted_VornaEngine_GameObject_Boolean_Single(Thing* owner_, bool timed_,
+                                                                               float endTime_, const ZentuMethod*)
 {
     if (!Alive(owner_))
         return false;
@@ -474,8 +501,8 @@ bool Game_SoundManager_IsLoopStillWanted_VornaEngine_GameObject_Boolean_Single(T
 
 // The routine keeps its clock in its own argument fields: at its start `duration` becomes the end time and
 // `untilInactive` becomes "not timed".
-bool Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_MoveNext(Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_t* self,
-                                                                    const ZentuMethod*)
+bool Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_MoveNext(
+    Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     switch (self->m_State)
     {
@@ -487,8 +514,8 @@ bool Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_MoveNext(Game_SoundM
         [[fallthrough]];
     }
     case 1:
-        if (Call_Game_SoundManager_IsLoopStillWanted_VornaEngine_GameObject_Boolean_Single(self->owner, !self->untilInactive,
-                                                                                          self->duration))
+        if (Call_Game_SoundManager_IsLoopStillWanted_VornaEngine_GameObject_Boolean_Single(
+                self->owner, !self->untilInactive, self->duration))
             return zentu::gen::Yield(self, 1, nullptr);
         // A source destroyed with its object has nothing left to stop.
         if (Alive(self->source))

@@ -21,36 +21,39 @@ Clip* RegisteredClip(Manager* self, ManagedString* name)
     Clip* clip = nullptr;
     if (name == nullptr)
         return nullptr;
-    Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_TryGetValue_TKey_TValueRef(self->clipsByName,
-                                                                                                         name, &clip);
+    Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_TryGetValue_TKey_TValueRef(
+        self->clipsByName, name, &clip);
     return clip;
 }
 
 void Register(Manager* self, ManagedString* name, Clip* clip, int32_t prepool, float baseVolume, float volumeVariation,
               float pitchVariation)
 {
-    Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_Add_TKey_TValue(self->clipsByName, name, clip);
+    Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_Add_TKey_TValue(self->clipsByName, name,
+                                                                                              clip);
     Call_System_Collections_Generic_Dictionary_2_String_Int32_Add_TKey_TValue(self->prepoolByName, name, prepool);
-    Call_System_Collections_Generic_Dictionary_2_String_Single_Add_TKey_TValue(self->baseVolumeByName, name, baseVolume);
+    Call_System_Collections_Generic_Dictionary_2_String_Single_Add_TKey_TValue(self->baseVolumeByName, name,
+                                                                               baseVolume);
     Call_System_Collections_Generic_Dictionary_2_String_Single_Add_TKey_TValue(self->volumeVariationByName, name,
-                                                                              volumeVariation);
+                                                                               volumeVariation);
     Call_System_Collections_Generic_Dictionary_2_String_Single_Add_TKey_TValue(self->pitchVariationByName, name,
-                                                                              pitchVariation);
+                                                                               pitchVariation);
 }
 
 ManagedArray* OneClip(Clip* clip)
 {
-    ManagedArray* one =
-        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), 1);
+    ManagedArray* one = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), 1);
     SlotAt<Clip*>(one, 0) = clip;
     return one;
 }
 
 Game_SfxGroup_t* NewGroup(ManagedString* name, int32_t cap, Clip* clip)
 {
-    ManagedArray* clips = clip != nullptr ? OneClip(clip)
-                                          : zentu::vm::ZentuArrayNewFromElementClass(
-                                                zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), 0);
+    ManagedArray* clips = clip != nullptr
+                              ? OneClip(clip)
+                              : zentu::vm::ZentuArrayNewFromElementClass(
+                                    zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), 0);
     return New_Game_SfxGroup_String_Int32_VornaEngine_AudioClipArray(name, cap, clips);
 }
 
@@ -76,7 +79,8 @@ bool HasGroup(Manager* self, ManagedString* clipName)
 void RemoveFromRegistry(Manager* self, ManagedString* name)
 {
     if (IsNullOrEmpty(name) ||
-        !Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName, name))
+        !Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName,
+                                                                                                    name))
         return;
     Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_Remove_TKey(self->clipsByName, name);
     Call_System_Collections_Generic_Dictionary_2_String_Int32_Remove_TKey(self->prepoolByName, name);
@@ -89,10 +93,14 @@ void RemoveFromRegistry(Manager* self, ManagedString* name)
 // Removes the tail of the longer of two lists so that both have the shorter's length.
 void CutToShorter(TextList* a, TextList* b)
 {
-    while (Call_System_Collections_Generic_List_1_String_get_Count(a) > Call_System_Collections_Generic_List_1_String_get_Count(b))
-        Call_System_Collections_Generic_List_1_String_RemoveAt_Int32(a, Call_System_Collections_Generic_List_1_String_get_Count(a) - 1);
-    while (Call_System_Collections_Generic_List_1_String_get_Count(b) > Call_System_Collections_Generic_List_1_String_get_Count(a))
-        Call_System_Collections_Generic_List_1_String_RemoveAt_Int32(b, Call_System_Collections_Generic_List_1_String_get_Count(b) - 1);
+    while (Call_System_Collections_Generic_List_1_String_get_Count(a) >
+           Call_System_Collections_Generic_List_1_String_get_Count(b))
+        Call_System_Collections_Generic_List_1_String_RemoveAt_Int32(
+            a, Call_System_Collections_Generic_List_1_String_get_Count(a) - 1);
+    while (Call_System_Collections_Generic_List_1_String_get_Count(b) >
+           Call_System_Collections_Generic_List_1_String_get_Count(a))
+        Call_System_Collections_Generic_List_1_String_RemoveAt_Int32(
+            b, Call_System_Collections_Generic_List_1_String_get_Count(b) - 1);
 }
 
 } // namespace soundpools_bodies
@@ -106,7 +114,8 @@ void Game_SoundManager_InitializeSfxPools(Manager* self, const ZentuMethod*)
                                           [](Clip*, Game_ClipPool_t* pool)
                                           {
                                               if (pool != nullptr)
-                                                  Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Clear(pool->objects);
+                                                  Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Clear(
+                                                      pool->objects);
                                           });
     Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioClip_Game_ClipPool_Clear(self->poolsByClip);
     Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Clear(self->externalSfxObjects);
@@ -114,14 +123,15 @@ void Game_SoundManager_InitializeSfxPools(Manager* self, const ZentuMethod*)
     // The registry is read into a list first: making objects does not touch it, but the walk stays simple.
     ClipList* registered = New_System_Collections_Generic_List_1_VornaEngine_AudioClip();
     IntList* counts = New_System_Collections_Generic_List_1_Int32();
-    ForEachEntry<ManagedString*, Clip*>(self->clipsByName,
-                                        [&](ManagedString* name, Clip* clip)
-                                        {
-                                            Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(registered, clip);
-                                            Call_System_Collections_Generic_List_1_Int32_Add_T(
-                                                counts, Call_System_Collections_Generic_Dictionary_2_String_Int32_get_Item_TKey(
-                                                            self->prepoolByName, name));
-                                        });
+    ForEachEntry<ManagedString*, Clip*>(
+        self->clipsByName,
+        [&](ManagedString* name, Clip* clip)
+        {
+            Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(registered, clip);
+            Call_System_Collections_Generic_List_1_Int32_Add_T(
+                counts,
+                Call_System_Collections_Generic_Dictionary_2_String_Int32_get_Item_TKey(self->prepoolByName, name));
+        });
     for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(registered); ++i)
         Call_Game_SoundManager_PrepoolClip_VornaEngine_AudioClip_Int32(
             self, Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(registered, i),
@@ -141,7 +151,8 @@ void Game_SoundManager_BuildClipRegistry(Manager* self, const ZentuMethod*)
         Clip* clip = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(self->storedClips, i);
         if (!Alive(clip))
             continue;
-        Register(self, NameOf(clip), clip, Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(self->storedPrepool, i),
+        Register(self, NameOf(clip), clip,
+                 Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(self->storedPrepool, i),
                  Call_System_Collections_Generic_List_1_Single_get_Item_Int32(self->storedBaseVolume, i),
                  Call_System_Collections_Generic_List_1_Single_get_Item_Int32(self->storedVolumeVariation, i),
                  Call_System_Collections_Generic_List_1_Single_get_Item_Int32(self->storedPitchVariation, i));
@@ -152,17 +163,20 @@ void Game_SoundManager_BuildClipRegistry(Manager* self, const ZentuMethod*)
     const int32_t assignments = Call_System_Collections_Generic_List_1_String_get_Count(self->storedGroupClipNames);
     for (int32_t i = 0; i < assignments; ++i)
     {
-        ManagedString* clipName = Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->storedGroupClipNames, i);
-        ManagedString* groupName = Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->storedClipGroupNames, i);
+        ManagedString* clipName =
+            Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->storedGroupClipNames, i);
+        ManagedString* groupName =
+            Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->storedClipGroupNames, i);
         if (!Call_Game_SoundManager_ClipNameIsValid_String(clipName))
             continue;
-        Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(self->groupNameByClip, clipName, groupName);
+        Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(self->groupNameByClip, clipName,
+                                                                                   groupName);
         Game_SfxGroup_t* group = nullptr;
         Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(self->groupsByName,
                                                                                                      groupName, &group);
         if (group != nullptr)
-            Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(group->clips,
-                                                                              Call_Game_SoundManager_GetClip_String(clipName));
+            Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(
+                group->clips, Call_Game_SoundManager_GetClip_String(clipName));
         else
             Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_set_Item_TKey_TValue(
                 self->groupsByName, groupName, NewGroup(groupName, 0, Call_Game_SoundManager_GetClip_String(clipName)));
@@ -170,7 +184,8 @@ void Game_SoundManager_BuildClipRegistry(Manager* self, const ZentuMethod*)
     const int32_t stored = Call_System_Collections_Generic_List_1_Game_SfxGroup_get_Count(self->storedGroups);
     for (int32_t i = 0; i < stored; ++i)
     {
-        Game_SfxGroup_t* storedGroup = Call_System_Collections_Generic_List_1_Game_SfxGroup_get_Item_Int32(self->storedGroups, i);
+        Game_SfxGroup_t* storedGroup =
+            Call_System_Collections_Generic_List_1_Game_SfxGroup_get_Item_Int32(self->storedGroups, i);
         Game_SfxGroup_t* registered = nullptr;
         if (storedGroup != nullptr && storedGroup->name != nullptr &&
             Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(
@@ -205,15 +220,17 @@ Thing* Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(Manager* self,
     {
         int32_t prepool = 0;
         float baseVolume = 1.0f, volumeVariation = 0.0f, pitchVariation = 0.0f;
-        if (Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName,
-                                                                                                       clipName))
+        if (Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(
+                self->clipsByName, clipName))
         {
-            prepool = Call_System_Collections_Generic_Dictionary_2_String_Int32_get_Item_TKey(self->prepoolByName, clipName);
-            baseVolume = Call_System_Collections_Generic_Dictionary_2_String_Single_get_Item_TKey(self->baseVolumeByName, clipName);
-            volumeVariation =
-                Call_System_Collections_Generic_Dictionary_2_String_Single_get_Item_TKey(self->volumeVariationByName, clipName);
-            pitchVariation =
-                Call_System_Collections_Generic_Dictionary_2_String_Single_get_Item_TKey(self->pitchVariationByName, clipName);
+            prepool =
+                Call_System_Collections_Generic_Dictionary_2_String_Int32_get_Item_TKey(self->prepoolByName, clipName);
+            baseVolume = Call_System_Collections_Generic_Dictionary_2_String_Single_get_Item_TKey(
+                self->baseVolumeByName, clipName);
+            volumeVariation = Call_System_Collections_Generic_Dictionary_2_String_Single_get_Item_TKey(
+                self->volumeVariationByName, clipName);
+            pitchVariation = Call_System_Collections_Generic_Dictionary_2_String_Single_get_Item_TKey(
+                self->pitchVariationByName, clipName);
         }
         FloatList* idleUntil = New_System_Collections_Generic_List_1_Single();
         Call_System_Collections_Generic_List_1_Single_Add_T(idleUntil, 0.0f);
@@ -232,7 +249,8 @@ Thing* Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(Manager* self,
 Thing* Game_SoundManager_GetPooledObject_VornaEngine_AudioClip(Manager* self, Clip* clip_, const ZentuMethod*)
 {
     Game_ClipPool_t* pool = PoolOf(self, clip_);
-    const int32_t count = pool == nullptr ? 0 : Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(pool->objects);
+    const int32_t count =
+        pool == nullptr ? 0 : Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(pool->objects);
     if (count == 0)
         return Call_Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(self, clip_);
     int32_t k = pool->cursor;
@@ -242,7 +260,8 @@ Thing* Game_SoundManager_GetPooledObject_VornaEngine_AudioClip(Manager* self, Cl
         // Back at the cursor: every other object is busy (the one at the cursor is not tested).
         if (k == pool->cursor)
             return Call_Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(self, clip_);
-        Thing* candidate = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, k);
+        Thing* candidate =
+            Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, k);
         if (!Call_VornaEngine_GameObject_get_activeSelf(candidate))
             break;
     }
@@ -252,7 +271,8 @@ Thing* Game_SoundManager_GetPooledObject_VornaEngine_AudioClip(Manager* self, Cl
     return chosen;
 }
 
-void Game_SoundManager_PrepoolClip_VornaEngine_AudioClip_Int32(Manager* self, Clip* clip_, int32_t count_, const ZentuMethod*)
+void Game_SoundManager_PrepoolClip_VornaEngine_AudioClip_Int32(Manager* self, Clip* clip_, int32_t count_,
+                                                               const ZentuMethod*)
 {
     for (int32_t i = 0; i < count_; ++i)
         Call_Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(self, clip_);
@@ -262,8 +282,8 @@ Game_SfxGroup_t* Game_SoundManager_GetGroup_String(Manager* self, ManagedString*
 {
     Game_SfxGroup_t* group = nullptr;
     if (groupName_ != nullptr)
-        Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(self->groupsByName,
-                                                                                                     groupName_, &group);
+        Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(
+            self->groupsByName, groupName_, &group);
     return group;
 }
 
@@ -271,7 +291,8 @@ Game_SfxGroup_t* Game_SoundManager_GetGroupOfClip_String(Manager* self, ManagedS
 {
     if (!HasGroup(self, clipName_))
         return nullptr;
-    return Call_Game_SoundManager_GetGroup_String(self, Call_Game_SoundManager_GetGroupNameOfClip_String(self, clipName_));
+    return Call_Game_SoundManager_GetGroup_String(self,
+                                                  Call_Game_SoundManager_GetGroupNameOfClip_String(self, clipName_));
 }
 
 ManagedString* Game_SoundManager_GetGroupNameOfClip_String(Manager* self, ManagedString* clipName_, const ZentuMethod*)
@@ -279,34 +300,37 @@ ManagedString* Game_SoundManager_GetGroupNameOfClip_String(Manager* self, Manage
     return Call_System_Collections_Generic_Dictionary_2_String_String_get_Item_TKey(self->groupNameByClip, clipName_);
 }
 
-void Game_SoundManager_AssignClipToGroup_String_String(Manager* self, ManagedString* clipName_, ManagedString* groupName_,
-                                                        const ZentuMethod*)
+void Game_SoundManager_AssignClipToGroup_String_String(Manager* self, ManagedString* clipName_,
+                                                       ManagedString* groupName_, const ZentuMethod*)
 {
     if (HasGroup(self, clipName_))
     {
         Warn(Concat({Text("SoundManager: the clip \""), clipName_, Text("\" is in the group \""),
-                     Call_Game_SoundManager_GetGroupNameOfClip_String(self, clipName_), Text("\" already; it is moved.")}));
+                     Call_Game_SoundManager_GetGroupNameOfClip_String(self, clipName_),
+                     Text("\" already; it is moved.")}));
         Call_Game_SoundManager_MoveClipToGroupOn_String_String(self, clipName_, groupName_);
         return;
     }
     if (Game_SfxGroup_t* group = Call_Game_SoundManager_GetGroup_String(self, groupName_))
-        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(group->clips,
-                                                                          Call_Game_SoundManager_GetClip_String(clipName_));
+        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(
+            group->clips, Call_Game_SoundManager_GetClip_String(clipName_));
     else
         Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_set_Item_TKey_TValue(
             self->groupsByName, groupName_, NewGroup(groupName_, 0, Call_Game_SoundManager_GetClip_String(clipName_)));
-    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(self->groupNameByClip, clipName_, groupName_);
+    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(self->groupNameByClip, clipName_,
+                                                                               groupName_);
 }
 
-void Game_SoundManager_MoveClipToGroupOn_String_String(Manager* self, ManagedString* clipName_, ManagedString* groupName_,
-                                                        const ZentuMethod*)
+void Game_SoundManager_MoveClipToGroupOn_String_String(Manager* self, ManagedString* clipName_,
+                                                       ManagedString* groupName_, const ZentuMethod*)
 {
     if (HasGroup(self, clipName_))
         Call_Game_SoundManager_RemoveClipFromGroupOn_String(self, clipName_);
     Call_Game_SoundManager_AssignClipToGroup_String_String(self, clipName_, groupName_);
 }
 
-void Game_SoundManager_MoveClipToGroup_String_String(ManagedString* clipName_, ManagedString* groupName_, const ZentuMethod*)
+void Game_SoundManager_MoveClipToGroup_String_String(ManagedString* clipName_, ManagedString* groupName_,
+                                                     const ZentuMethod*)
 {
     Call_Game_SoundManager_MoveClipToGroupOn_String_String(TheManager(), clipName_, groupName_);
 }
@@ -316,8 +340,8 @@ void Game_SoundManager_RemoveClipFromGroupOn_String(Manager* self, ManagedString
     if (!HasGroup(self, clipName_))
         return;
     if (Game_SfxGroup_t* group = Call_Game_SoundManager_GetGroupOfClip_String(self, clipName_))
-        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Remove_T(group->clips,
-                                                                             Call_Game_SoundManager_GetClip_String(clipName_));
+        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Remove_T(
+            group->clips, Call_Game_SoundManager_GetClip_String(clipName_));
     Call_System_Collections_Generic_Dictionary_2_String_String_Remove_TKey(self->groupNameByClip, clipName_);
 }
 
@@ -326,7 +350,8 @@ void Game_SoundManager_RemoveClipFromGroup_String(ManagedString* clipName_, cons
     Call_Game_SoundManager_RemoveClipFromGroupOn_String(TheManager(), clipName_);
 }
 
-void Game_SoundManager_RemovePooledObjectAt_Game_ClipPool_Int32(Game_ClipPool_t* pool_, int32_t index_, const ZentuMethod*)
+void Game_SoundManager_RemovePooledObjectAt_Game_ClipPool_Int32(Game_ClipPool_t* pool_, int32_t index_,
+                                                                const ZentuMethod*)
 {
     Game_ClipPool_t* pool = zentu::gen::NotNull(pool_);
     Thing* gone = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, index_);
@@ -350,7 +375,8 @@ Clip* Game_SoundManager_LoadClip_String_String(ManagedString* clipName_, Managed
             return loaded;
     }
     if (clipName_ != nullptr &&
-        Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName, clipName_))
+        Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName,
+                                                                                                   clipName_))
     {
         Clip* registered = RegisteredClip(self, clipName_);
         if (Alive(registered))
@@ -367,14 +393,15 @@ Clip* Game_SoundManager_GetClip_String(ManagedString* clipName_, const ZentuMeth
 Game_SfxGroup_t* Game_SoundManager_CreateGroup_String_Int32(ManagedString* groupName_, int32_t cap_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_ContainsKey_TKey(self->groupsByName,
-                                                                                           zentu::gen::NotNull(groupName_)))
+    if (Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_ContainsKey_TKey(
+            self->groupsByName, zentu::gen::NotNull(groupName_)))
     {
         Warn(Quoted("SoundManager: a group named \"", groupName_, "\" exists already."));
         return nullptr;
     }
     Game_SfxGroup_t* group = NewGroup(groupName_, cap_, nullptr);
-    Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_Add_TKey_TValue(self->groupsByName, groupName_, group);
+    Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_Add_TKey_TValue(self->groupsByName, groupName_,
+                                                                                      group);
     return group;
 }
 
@@ -383,7 +410,8 @@ Game_SfxGroup_t* Game_SoundManager_CreateGroup_String(ManagedString* groupName_,
     return Call_Game_SoundManager_CreateGroup_String_Int32(groupName_, 0);
 }
 
-void Game_SoundManager_AddClipToGroup_VornaEngine_AudioClip_Game_SfxGroup(Clip* clip_, Game_SfxGroup_t* group_, const ZentuMethod*)
+void Game_SoundManager_AddClipToGroup_VornaEngine_AudioClip_Game_SfxGroup(Clip* clip_, Game_SfxGroup_t* group_,
+                                                                          const ZentuMethod*)
 {
     if (!Alive(clip_))
         return;
@@ -399,8 +427,8 @@ void Game_SoundManager_AddClipToGroup_VornaEngine_AudioClip_Game_SfxGroup(Clip* 
                             "\" is taken by another group; the registered group stays."));
         }
         else
-            Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_Add_TKey_TValue(self->groupsByName, group_->name,
-                                                                                              group_);
+            Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_Add_TKey_TValue(self->groupsByName,
+                                                                                              group_->name, group_);
     }
     Call_Game_SoundManager_RegisterClips_VornaEngine_AudioClipArray(OneClip(clip_));
     if (group_ != nullptr)
@@ -412,13 +440,14 @@ ManagedArray* Game_SoundManager_GetClipsOfGroup_String(ManagedString* groupName_
     Manager* self = TheManager();
     Game_SfxGroup_t* group = nullptr;
     if (groupName_ == nullptr ||
-        !Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(self->groupsByName,
-                                                                                                      groupName_, &group))
+        !Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(
+            self->groupsByName, groupName_, &group))
     {
         Fail(Quoted("SoundManager: there is no group named \"", groupName_, "\"."));
         return nullptr;
     }
-    const int32_t count = group == nullptr ? 0 : Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(group->clips);
+    const int32_t count =
+        group == nullptr ? 0 : Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(group->clips);
     if (count == 0)
     {
         Warn(Concat({Text("SoundManager: the group has no clips: "), groupName_}));
@@ -427,7 +456,8 @@ ManagedArray* Game_SoundManager_GetClipsOfGroup_String(ManagedString* groupName_
     ManagedArray* clips = zentu::vm::ZentuArrayNewFromElementClass(
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), count);
     for (int32_t i = 0; i < count; ++i)
-        SlotAt<Clip*>(clips, i) = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(group->clips, i);
+        SlotAt<Clip*>(clips, i) =
+            Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(group->clips, i);
     return clips;
 }
 
@@ -458,8 +488,8 @@ void Game_SoundManager_SetClipSettings_String_Int32_Single_Single_Single(Managed
     Clip* clip = RegisteredClip(TheManager(), clipName_);
     if (clip == nullptr)
         return;
-    Call_Game_SoundManager_SetClipSettings_VornaEngine_AudioClip_Int32_Single_Single_Single(clip, prepool_, baseVolume_,
-                                                                                            volumeVariation_, pitchVariation_);
+    Call_Game_SoundManager_SetClipSettings_VornaEngine_AudioClip_Int32_Single_Single_Single(
+        clip, prepool_, baseVolume_, volumeVariation_, pitchVariation_);
 }
 
 // ---- Lookups and run-time registration
@@ -487,7 +517,8 @@ bool Game_SoundManager_ClipNameIsValid_String(ManagedString* name_, const ZentuM
     if (IsNullOrEmpty(name_))
         return false;
     Manager* self = TheManager();
-    if (!Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName, name_))
+    if (!Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName,
+                                                                                                    name_))
         return false;
     return Alive(RegisteredClip(self, name_));
 }
@@ -512,7 +543,8 @@ void Game_SoundManager_ClearClipRegistry(const ZentuMethod*)
     Call_System_Collections_Generic_List_1_String_Clear(self->storedClipGroupNames);
     const int32_t stored = Call_System_Collections_Generic_List_1_Game_SfxGroup_get_Count(self->storedGroups);
     for (int32_t i = 0; i < stored; ++i)
-        if (Game_SfxGroup_t* group = Call_System_Collections_Generic_List_1_Game_SfxGroup_get_Item_Int32(self->storedGroups, i))
+        if (Game_SfxGroup_t* group =
+                Call_System_Collections_Generic_List_1_Game_SfxGroup_get_Item_Int32(self->storedGroups, i))
             Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Clear(group->clips);
 }
 
@@ -526,13 +558,15 @@ void Game_SoundManager_RegisterClips_VornaEngine_AudioClipArray(ManagedArray* cl
         if (!Alive(clip))
             continue;
         ManagedString* name = NameOf(clip);
-        if (Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(self->clipsByName, name))
+        if (Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_ContainsKey_TKey(
+                self->clipsByName, name))
             continue;
         Register(self, name, clip, 0, 1.0f, 0.0f, 0.0f);
     }
 }
 
-void Game_SoundManager_RegisterClipInGroup_VornaEngine_AudioClip_String(Clip* clip_, ManagedString* groupName_, const ZentuMethod*)
+void Game_SoundManager_RegisterClipInGroup_VornaEngine_AudioClip_String(Clip* clip_, ManagedString* groupName_,
+                                                                        const ZentuMethod*)
 {
     if (!Alive(clip_))
         return;
@@ -543,26 +577,28 @@ void Game_SoundManager_RegisterClipInGroup_VornaEngine_AudioClip_String(Clip* cl
     Call_Game_SoundManager_AssignClipToGroup_String_String(self, NameOf(clip_), groupName_);
 }
 
-void Game_SoundManager_SetClipSettings_VornaEngine_AudioClip_Int32_Single_Single_Single(Clip* clip_, int32_t prepoolCount_,
-                                                                                        float baseVolume_,
-                                                                                        float volumeVariation_,
-                                                                                        float pitchVariation_,
-                                                                                        const ZentuMethod*)
+void Game_SoundManager_SetClipSettings_VornaEngine_AudioClip_Int32_Single_Single_Single(
+    Clip* clip_, int32_t prepoolCount_, float baseVolume_, float volumeVariation_, float pitchVariation_,
+    const ZentuMethod*)
 {
     if (!Alive(clip_))
         return;
     Manager* self = TheManager();
     ManagedString* name = NameOf(clip_);
     Clip* registered = RegisteredClip(self, name);
-    if (registered == nullptr || !Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(registered, clip_))
+    if (registered == nullptr ||
+        !Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(registered, clip_))
         return;
-    const int32_t old = Call_System_Collections_Generic_Dictionary_2_String_Int32_get_Item_TKey(self->prepoolByName, name);
-    Call_System_Collections_Generic_Dictionary_2_String_Int32_set_Item_TKey_TValue(self->prepoolByName, name, prepoolCount_);
-    Call_System_Collections_Generic_Dictionary_2_String_Single_set_Item_TKey_TValue(self->baseVolumeByName, name, baseVolume_);
+    const int32_t old =
+        Call_System_Collections_Generic_Dictionary_2_String_Int32_get_Item_TKey(self->prepoolByName, name);
+    Call_System_Collections_Generic_Dictionary_2_String_Int32_set_Item_TKey_TValue(self->prepoolByName, name,
+                                                                                   prepoolCount_);
+    Call_System_Collections_Generic_Dictionary_2_String_Single_set_Item_TKey_TValue(self->baseVolumeByName, name,
+                                                                                    baseVolume_);
     Call_System_Collections_Generic_Dictionary_2_String_Single_set_Item_TKey_TValue(self->volumeVariationByName, name,
-                                                                                   volumeVariation_);
+                                                                                    volumeVariation_);
     Call_System_Collections_Generic_Dictionary_2_String_Single_set_Item_TKey_TValue(self->pitchVariationByName, name,
-                                                                                   pitchVariation_);
+                                                                                    pitchVariation_);
     if (Game_ClipPool_t* pool = PoolOf(self, clip_))
     {
         pool->prepoolCount = prepoolCount_;

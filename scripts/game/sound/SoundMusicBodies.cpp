@@ -27,13 +27,15 @@ constexpr const char* kPlaylistName = "PlayMusicEntryRoutine";
 constexpr const char* kGeneratedPrefix = "Music entry ";
 constexpr const char* kNoSuchEntryError = "SoundManager: there is no music entry named ";
 constexpr const char* kNoSuchEntryWarning = "SoundManager: there is no music entry of that name to remove.";
-constexpr const char* kShorterSong = "SoundManager: the new song is shorter than the kept position; it starts at its beginning.";
-constexpr const char* kDuplicateEntry = "SoundManager: a music entry of that name exists already; the new one is not added.";
-
+constexpr const char* kShorterSong =
+    "SoundManager: the new song is shorter than the kept position; it starts at its beginning.";
+constexpr const char* kDuplicateEntry =
+    "SoundManager: a music entry of that name exists already; the new one is not added.";
 
 ManagedArray* Objects(int32_t length)
 {
-    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), uint32_t(length));
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object),
+                                                    uint32_t(length));
 }
 
 void Crossfade(Manager* self, Source* from, Source* to, float factor)
@@ -55,14 +57,18 @@ void FadeIn(Manager* self, Source* source, float factor)
     StartCoroutineNamed(self, kSoundMusicFadeInName, reinterpret_cast<ManagedObject*>(arguments));
 }
 
-void SoundMusicFadeOutAll(Manager* self, float duration) { StartCoroutineNamed(self, kSoundMusicFadeOutAllName, BoxFloat(duration)); }
+void SoundMusicFadeOutAll(Manager* self, float duration)
+{
+    StartCoroutineNamed(self, kSoundMusicFadeOutAllName, BoxFloat(duration));
+}
 
 // The clip object's own equality.
 bool SameClip(Clip* a, Clip* b)
 {
     if (a == nullptr)
         return b == nullptr;
-    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(a), reinterpret_cast<ManagedObject*>(b));
+    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(a),
+                                                   reinterpret_cast<ManagedObject*>(b));
 }
 
 Clip* ClipOf(Source* source) { return Call_VornaEngine_AudioSource_get_clip(source); }
@@ -71,8 +77,14 @@ bool Flag(ManagedArray* flags, int32_t index) { return SlotAt<bool>(zentu::gen::
 void Line(Manager* self, const char* text) { Debug(self, Text(text)); }
 ManagedString* BoolText(bool value) { return Text(value ? "True" : "False"); }
 
-int32_t EntryCount(Manager* self) { return Call_System_Collections_Generic_List_1_Game_MusicEntry_get_Count(zentu::gen::NotNull(self->musicEntries)); }
-Entry* EntryAt(Manager* self, int32_t i) { return Call_System_Collections_Generic_List_1_Game_MusicEntry_get_Item_Int32(self->musicEntries, i); }
+int32_t EntryCount(Manager* self)
+{
+    return Call_System_Collections_Generic_List_1_Game_MusicEntry_get_Count(zentu::gen::NotNull(self->musicEntries));
+}
+Entry* EntryAt(Manager* self, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Game_MusicEntry_get_Item_Int32(self->musicEntries, i);
+}
 
 void PlayWith(Manager* self, Entry* entry, ManagedString* name, bool keepPosition, int32_t skipCount)
 {
@@ -107,8 +119,8 @@ void PlayWith(Manager* self, Entry* entry, ManagedString* name, bool keepPositio
 
 Entry* OneSongEntry(ManagedString* name, bool loop, Clip* clip)
 {
-    ManagedArray* songs =
-        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), 1);
+    ManagedArray* songs = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), 1);
     SlotAt<Clip*>(songs, 0) = clip;
     return New_Game_MusicEntry_String_Game_MusicPlayMode_VornaEngine_AudioClipArray(name, loop ? 0 : 3, songs);
 }
@@ -126,7 +138,8 @@ using namespace soundmusic_bodies;
 
 // ---- One song onto the pair.
 
-void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, Clip* clip_, float volumeFactor_, const ZentuMethod*)
+void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, Clip* clip_, float volumeFactor_,
+                                                                 const ZentuMethod*)
 {
     Debug(self, Concat({Text("SoundManager: playing the song "), NameOf(zentu::gen::NotNull(clip_))}));
     Source* first = MusicSource(self, 0);
@@ -252,8 +265,8 @@ void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, 
     }
 }
 
-Source* Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(Manager* self, Clip* clip_, bool includeFadingOut_,
-                                                                         const ZentuMethod*)
+Source* Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(Manager* self, Clip* clip_,
+                                                                           bool includeFadingOut_, const ZentuMethod*)
 {
     for (int32_t i = 0; i < 2; ++i)
     {
@@ -266,20 +279,21 @@ Source* Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(Manag
 
 // ---- Music controls.
 
-void Game_SoundManager_PlayMusic_String_Boolean_Int32(ManagedString* entryName_, bool keepPosition_, int32_t skipCount_, const ZentuMethod*)
+void Game_SoundManager_PlayMusic_String_Boolean_Int32(ManagedString* entryName_, bool keepPosition_, int32_t skipCount_,
+                                                      const ZentuMethod*)
 {
     PlayWith(TheManager(), nullptr, entryName_, keepPosition_, skipCount_);
 }
 
-void Game_SoundManager_PlayMusicEntry_Game_MusicEntry_Boolean_Int32(Entry* entry_, bool keepPosition_, int32_t skipCount_, const ZentuMethod*)
+void Game_SoundManager_PlayMusicEntry_Game_MusicEntry_Boolean_Int32(Entry* entry_, bool keepPosition_,
+                                                                    int32_t skipCount_, const ZentuMethod*)
 {
     PlayWith(TheManager(), zentu::gen::NotNull(entry_), nullptr, keepPosition_, skipCount_);
 }
 
 // The clip operations work on the manager they are called on; the static forms fetch the instance.
-void Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Manager* self, Clip* clip_,
-                                                                                                          bool loop_, Callback* callback_,
-                                                                                                          const ZentuMethod*)
+void Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
+    Manager* self, Clip* clip_, bool loop_, Callback* callback_, const ZentuMethod*)
 {
     if (self->pendingSongEndCallback != nullptr)
         self->songEndCallback = self->pendingSongEndCallback;
@@ -294,8 +308,8 @@ void Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean
     PlayWith(self, entry, nullptr, false, 0);
 }
 
-void Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Manager* self, Clip* clip_, bool loop_,
-                                                                                               Callback* callback_, const ZentuMethod*)
+void Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
+    Manager* self, Clip* clip_, bool loop_, Callback* callback_, const ZentuMethod*)
 {
     if (self->musicOff || self->paused)
         return;
@@ -306,35 +320,42 @@ void Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_Sound
     PlayWith(self, entry, nullptr, false, 0);
 }
 
-void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Clip* clip_, bool loop_,
-                                                                                                         Callback* callback_,
-                                                                                                         const ZentuMethod*)
+void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
+    Clip* clip_, bool loop_, Callback* callback_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(TheManager(), clip_, loop_,
-                                                                                                              callback_);
+    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
+        TheManager(), clip_, loop_, callback_);
 }
 
-void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Clip* clip_, bool loop_, Callback* callback_,
-                                                                                              const ZentuMethod*)
+void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Clip* clip_, bool loop_,
+                                                                                                Callback* callback_,
+                                                                                                const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(TheManager(), clip_, loop_, callback_);
+    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
+        TheManager(), clip_, loop_, callback_);
 }
 
-void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean(Manager* self, Clip* clip_, bool loop_, const ZentuMethod*)
+void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean(Manager* self, Clip* clip_, bool loop_,
+                                                                     const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, loop_, nullptr);
+    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, loop_,
+                                                                                                     nullptr);
 }
 void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip(Manager* self, Clip* clip_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, false, nullptr);
+    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, false,
+                                                                                                     nullptr);
 }
-void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean(Manager* self, Clip* clip_, bool loop_, const ZentuMethod*)
+void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean(Manager* self, Clip* clip_, bool loop_,
+                                                                                const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, loop_, nullptr);
+    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
+        self, clip_, loop_, nullptr);
 }
 void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip(Manager* self, Clip* clip_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, false, nullptr);
+    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
+        self, clip_, false, nullptr);
 }
 
 // Both stops end every routine of the manager: playlist, fades, ducks and loop stops.
@@ -445,26 +466,31 @@ void Game_SoundManager_ReplaceMusicEntry_Game_MusicEntry(Entry* entry_, const Ze
     Call_Game_SoundManager_AddMusicEntry_Game_MusicEntry(entry_);
 }
 
-Entry* Game_SoundManager_CreateMusicEntry_String_VornaEngine_AudioClipArray(ManagedString* name_, ManagedArray* songs_, const ZentuMethod*)
+Entry* Game_SoundManager_CreateMusicEntry_String_VornaEngine_AudioClipArray(ManagedString* name_, ManagedArray* songs_,
+                                                                            const ZentuMethod*)
 {
     return Flagged(New_Game_MusicEntry_String_VornaEngine_AudioClipArray(name_, songs_), name_);
 }
-Entry* Game_SoundManager_CreateMusicEntry_String_Int32_VornaEngine_AudioClipArray(ManagedString* name_, int32_t playMode_, ManagedArray* songs_,
-                                                                                const ZentuMethod*)
+Entry* Game_SoundManager_CreateMusicEntry_String_Int32_VornaEngine_AudioClipArray(ManagedString* name_,
+                                                                                  int32_t playMode_,
+                                                                                  ManagedArray* songs_,
+                                                                                  const ZentuMethod*)
 {
-    return Flagged(New_Game_MusicEntry_String_Game_MusicPlayMode_VornaEngine_AudioClipArray(name_, playMode_, songs_), name_);
+    return Flagged(New_Game_MusicEntry_String_Game_MusicPlayMode_VornaEngine_AudioClipArray(name_, playMode_, songs_),
+                   name_);
 }
-Entry* Game_SoundManager_CreateMusicEntry_String_Int32_Single_VornaEngine_AudioClipArray(ManagedString* name_, int32_t playMode_, float delay_,
-                                                                                       ManagedArray* songs_, const ZentuMethod*)
+Entry* Game_SoundManager_CreateMusicEntry_String_Int32_Single_VornaEngine_AudioClipArray(
+    ManagedString* name_, int32_t playMode_, float delay_, ManagedArray* songs_, const ZentuMethod*)
 {
-    return Flagged(New_Game_MusicEntry_String_Game_MusicPlayMode_Single_VornaEngine_AudioClipArray(name_, playMode_, delay_, songs_), name_);
+    return Flagged(New_Game_MusicEntry_String_Game_MusicPlayMode_Single_VornaEngine_AudioClipArray(name_, playMode_,
+                                                                                                   delay_, songs_),
+                   name_);
 }
-Entry* Game_SoundManager_CreateMusicEntry_String_Int32_Single_Single_VornaEngine_AudioClipArray(ManagedString* name_, int32_t playMode_,
-                                                                                              float minDelay_, float maxDelay_,
-                                                                                              ManagedArray* songs_, const ZentuMethod*)
+Entry* Game_SoundManager_CreateMusicEntry_String_Int32_Single_Single_VornaEngine_AudioClipArray(
+    ManagedString* name_, int32_t playMode_, float minDelay_, float maxDelay_, ManagedArray* songs_, const ZentuMethod*)
 {
-    return Flagged(New_Game_MusicEntry_String_Game_MusicPlayMode_Single_Single_VornaEngine_AudioClipArray(name_, playMode_, minDelay_,
-                                                                                                          maxDelay_, songs_),
+    return Flagged(New_Game_MusicEntry_String_Game_MusicPlayMode_Single_Single_VornaEngine_AudioClipArray(
+                       name_, playMode_, minDelay_, maxDelay_, songs_),
                    name_);
 }
 
@@ -494,8 +520,8 @@ Clip* Game_SoundManager_GetCurrentMusicClip(const ZentuMethod*)
 
 Source* Game_SoundManager_GetCurrentMusicSource(const ZentuMethod*)
 {
-    return Call_Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(TheManager(), Call_Game_SoundManager_GetCurrentMusicClip(),
-                                                                                   true);
+    return Call_Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(
+        TheManager(), Call_Game_SoundManager_GetCurrentMusicClip(), true);
 }
 
 void Game_SoundManager_StartMusicByName_String(Manager* self, ManagedString* entryName_, const ZentuMethod*)
@@ -540,7 +566,8 @@ void Game_SoundManager_StopPlaylistRoutine(Manager* self, const ZentuMethod*)
 
 void Game_SoundManager_StopMusicFades(Manager* self, const ZentuMethod*)
 {
-    for (const char* name : {kSoundMusicCrossfadeName, kSoundMusicFadeOutName, kSoundMusicFadeInName, kSoundMusicFadeOutAllName})
+    for (const char* name :
+         {kSoundMusicCrossfadeName, kSoundMusicFadeOutName, kSoundMusicFadeInName, kSoundMusicFadeOutAllName})
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(name));
 }
 
@@ -593,8 +620,8 @@ void ReportLevelLoaded(Manager* self, ManagedString* level)
     if (!self->debugLog)
         return;
     float time = Call_VornaEngine_Time_get_time();
-    Debug(self, Concat({Text("SoundManager: level loaded at "), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&time)),
-                        Text(": "), level}));
+    Debug(self, Concat({Text("SoundManager: level loaded at "),
+                        Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&time)), Text(": "), level}));
 }
 } // namespace soundmusic_bodies
 
@@ -688,5 +715,11 @@ bool Game_SoundManager_MatchesEntryName_Game_MusicEntry_String(Entry* entry_, Ma
     return SameText(own, name_);
 }
 
-void Game_SoundManager_SetIgnoreSongEnd_Boolean(Manager* self, bool ignore_, const ZentuMethod*) { self->ignoreSongEnd = ignore_; }
-void Game_SoundManager_set_IgnoreSongEnd_Boolean(Manager* self, bool value_, const ZentuMethod*) { self->ignoreSongEnd = value_; }
+void Game_SoundManager_SetIgnoreSongEnd_Boolean(Manager* self, bool ignore_, const ZentuMethod*)
+{
+    self->ignoreSongEnd = ignore_;
+}
+void Game_SoundManager_set_IgnoreSongEnd_Boolean(Manager* self, bool value_, const ZentuMethod*)
+{
+    self->ignoreSongEnd = value_;
+}

@@ -35,7 +35,10 @@ bool Shuffled(const Entry* entry) { return Mode(entry) >= 6; }
 // 0: no pause, 1: the fixed delay, 2: a random delay.
 int32_t PauseKind(const Entry* entry) { return Mode(entry) % 3; }
 
-int32_t ClipCount(const Entry* entry) { return Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(zentu::gen::NotNull(entry->songs)); }
+int32_t ClipCount(const Entry* entry)
+{
+    return Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(zentu::gen::NotNull(entry->songs));
+}
 // A looping list of one song without pauses: its song loops on its source. Started again one crossfade
 // before its end, a song shorter than two crossfades restarted over itself every half of its length.
 bool LoopsOneSong(const Entry* entry) { return !PlaysOnce(entry) && PauseKind(entry) == 0 && ClipCount(entry) == 1; }
@@ -46,13 +49,18 @@ int32_t Wrapped(int32_t value, int32_t count)
     return r < 0 ? r + count : r;
 }
 
-void Shuffle(Entry* entry) { Call_Game_SoundTools_ShuffleTogether_System_Collections_Generic_List_1_VornaEngine_AudioClipRef_System_Collections_Generic_List_1_SingleRef(&entry->songs, &entry->songVolumes); }
+void Shuffle(Entry* entry)
+{
+    Call_Game_SoundTools_ShuffleTogether_System_Collections_Generic_List_1_VornaEngine_AudioClipRef_System_Collections_Generic_List_1_SingleRef(
+        &entry->songs, &entry->songVolumes);
+}
 
 void FadeOutAll(Manager* self)
 {
     float duration = self->crossfadeDuration;
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
-        self, Text(kFadeOutAllName), zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &duration));
+        self, Text(kFadeOutAllName),
+        zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &duration));
 }
 
 bool End(Run_* run)
@@ -87,7 +95,8 @@ bool KeepWaiting(Run_* run)
 
 using namespace soundplaylist_bodies;
 
-void Game_PlaylistRun_ctor_Game_SoundManager_Game_MusicEntry(Run_* self, Manager* manager_, Entry* entry_, const ZentuMethod*)
+void Game_PlaylistRun_ctor_Game_SoundManager_Game_MusicEntry(Run_* self, Manager* manager_, Entry* entry_,
+                                                             const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->manager = manager_;
@@ -154,13 +163,16 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
                 return End(run);
             self->activeCrossfadeDuration = self->crossfadeDuration;
             self->currentSongIndex = run->index;
-            Clip* song = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(entry->songs, run->index);
+            Clip* song =
+                Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(entry->songs, run->index);
             float factor = 1.0f;
-            if (entry->songVolumes != nullptr && run->index < Call_System_Collections_Generic_List_1_Single_get_Count(entry->songVolumes))
+            if (entry->songVolumes != nullptr &&
+                run->index < Call_System_Collections_Generic_List_1_Single_get_Count(entry->songVolumes))
                 factor = Call_System_Collections_Generic_List_1_Single_get_Item_Int32(entry->songVolumes, run->index);
             Call_Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(self, song, factor);
             self->leavingSong = false;
-            self->watchedMusicSource = Call_Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(self, song, false);
+            self->watchedMusicSource =
+                Call_Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(self, song, false);
             if (self->watchedMusicSource != nullptr)
                 Call_VornaEngine_AudioSource_set_loop_Boolean(self->watchedMusicSource, LoopsOneSong(entry));
             if (self->watchedMusicSource != nullptr && KeepWaiting(run))
@@ -175,10 +187,12 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
         self->leavingSong = true;
         if (PauseKind(entry) != 0)
         {
-            const float seconds = PauseKind(entry) == 1 ? entry->delay
-                                                         : (run->lastPause = Call_VornaEngine_Random_Range_Single_Single(entry->minDelay,
-                                                                                                                          entry->maxDelay));
-            return PlaylistWait(run, kAfterPause, reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds)));
+            const float seconds =
+                PauseKind(entry) == 1
+                    ? entry->delay
+                    : (run->lastPause = Call_VornaEngine_Random_Range_Single_Single(entry->minDelay, entry->maxDelay));
+            return PlaylistWait(run, kAfterPause,
+                                reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds)));
         }
     next:
     {

@@ -37,7 +37,8 @@ void Game_SoundPocket_BuildGroupMap(Game_SoundPocket_t* self, const ZentuMethod*
     const int32_t count = Call_System_Collections_Generic_List_1_String_get_Count(self->groupedClipNames);
     for (int32_t i = 0; i < count; ++i)
         Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(
-            self->groupByClipName, Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->groupedClipNames, i),
+            self->groupByClipName,
+            Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->groupedClipNames, i),
             Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->groupOfClip, i));
 }
 
@@ -62,8 +63,8 @@ void Game_SoundPocket_Load(Game_SoundPocket_t* self, const ZentuMethod*)
         Clip* clip = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(self->clips, i);
         ManagedString* name = NameOf(zentu::gen::NotNull(clip));
         ManagedString* group = nullptr;
-        if (Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(self->groupByClipName, name,
-                                                                                                   &group))
+        if (Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(self->groupByClipName,
+                                                                                                  name, &group))
             Call_Game_SoundManager_RegisterClipInGroup_VornaEngine_AudioClip_String(clip, group);
         else
         {

@@ -57,7 +57,10 @@ inline ManagedString* NameOf(const void* object)
     return Call_VornaEngine_Object_get_name(static_cast<VornaEngine_Object_t*>(const_cast<void*>(object)));
 }
 
-inline int32_t LengthOrZero(ManagedArray* array) { return array == nullptr ? 0 : zentu::vm::ZentuArrayGetLength(array); }
+inline int32_t LengthOrZero(ManagedArray* array)
+{
+    return array == nullptr ? 0 : zentu::vm::ZentuArrayGetLength(array);
+}
 
 template <typename T>
 T& SlotAt(ManagedArray* array, int32_t index)
@@ -89,20 +92,30 @@ inline Source* SourceOf(Thing* thing) { return Call_VornaEngine_GameObject_get_a
 
 inline Manager* TheManager() { return Call_Game_SoundManager_get_Instance(); }
 
-inline void Warn(ManagedString* text) { Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<ManagedObject*>(text)); }
-inline void Fail(ManagedString* text) { Call_VornaEngine_Debug_LogError_Object(reinterpret_cast<ManagedObject*>(text)); }
+inline void Warn(ManagedString* text)
+{
+    Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<ManagedObject*>(text));
+}
+inline void Fail(ManagedString* text)
+{
+    Call_VornaEngine_Debug_LogError_Object(reinterpret_cast<ManagedObject*>(text));
+}
 
 inline float EngineClamp01(float value) { return Call_VornaEngine_Mathf_Clamp01_Single(value); }
 
 // Music source 0 or 1; a manager that has not woken raises NullReferenceException.
-inline Source* MusicSource(Manager* self, int32_t index) { return SlotAt<Source*>(zentu::gen::NotNull(self->musicSources), index); }
+inline Source* MusicSource(Manager* self, int32_t index)
+{
+    return SlotAt<Source*>(zentu::gen::NotNull(self->musicSources), index);
+}
 
 inline float RealNow() { return Call_VornaEngine_Time_get_realtimeSinceStartup(); }
 
 inline bool SameObject(const void* a, const void* b)
 {
     return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
-        static_cast<VornaEngine_Object_t*>(const_cast<void*>(a)), static_cast<VornaEngine_Object_t*>(const_cast<void*>(b)));
+        static_cast<VornaEngine_Object_t*>(const_cast<void*>(a)),
+        static_cast<VornaEngine_Object_t*>(const_cast<void*>(b)));
 }
 
 // Runs a callback when there is one.

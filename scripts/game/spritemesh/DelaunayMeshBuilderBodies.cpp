@@ -195,7 +195,7 @@ ManagedArray* Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(Mana
 // The object is made before the points are triangulated, so an empty array leaves it behind without its
 // filter and renderer; a missing array raises before anything is made.
 VornaEngine_GameObject_t* Game_DelaunayMeshBuilder_BuildMeshObject_VornaEngine_Vector2Array(ManagedArray* points_,
-                                                                                           const ZentuMethod*)
+                                                                                            const ZentuMethod*)
 {
     const int32_t n = Length(zentu::gen::NotNull(points_));
     ManagedArray* vertices = NewArray(zentu::gen::kType_VornaEngine_Vector3, n);
@@ -208,10 +208,12 @@ VornaEngine_GameObject_t* Game_DelaunayMeshBuilder_BuildMeshObject_VornaEngine_V
     auto* mesh = New_VornaEngine_Mesh();
     Call_VornaEngine_Mesh_set_vertices_VornaEngine_Vector3Array(mesh, vertices);
     Call_VornaEngine_Mesh_set_uv_VornaEngine_Vector2Array(mesh, points_);
-    Call_VornaEngine_Mesh_set_triangles_Int32Array(mesh, Call_Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(points_));
+    Call_VornaEngine_Mesh_set_triangles_Int32Array(
+        mesh, Call_Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(points_));
     Call_VornaEngine_Mesh_RecalculateNormals(mesh);
     auto* filter = AddComponent<VornaEngine_MeshFilter_t>(object);
-    Call_VornaEngine_GameObject_AddComponent_System_Type(object, TypeObject(zentu::gen::kType_VornaEngine_MeshRenderer));
+    Call_VornaEngine_GameObject_AddComponent_System_Type(object,
+                                                         TypeObject(zentu::gen::kType_VornaEngine_MeshRenderer));
     Call_VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(filter, mesh);
     return object;
 }

@@ -32,10 +32,14 @@ Colour InfluenceColour(int32_t count)
 {
     switch (count)
     {
-    case 2: return Colour{0, 1, 0, 1};
-    case 3: return Colour{0, 0, 1, 1};
-    case 4: return Colour{1, 0, 0, 1};
-    default: return Colour{0, 0, 0, 1};
+    case 2:
+        return Colour{0, 1, 0, 1};
+    case 3:
+        return Colour{0, 0, 1, 1};
+    case 4:
+        return Colour{1, 0, 0, 1};
+    default:
+        return Colour{0, 0, 0, 1};
     }
 }
 
@@ -62,8 +66,7 @@ void Game_SkinnedVertexBaker_LateUpdate(Game_SkinnedVertexBaker_t* self, const Z
 }
 void Game_SkinnedVertexBaker_FindRenderer(Game_SkinnedVertexBaker_t* self, const ZentuMethod*)
 {
-    self->SkinnedRenderer =
-        Component<VornaEngine_SkinnedMeshRenderer_t>(self);
+    self->SkinnedRenderer = Component<VornaEngine_SkinnedMeshRenderer_t>(self);
 }
 // More children than baked vertices raises IndexOutOfRangeException once the vertices run out; the children
 // before it are placed.
@@ -73,7 +76,7 @@ void Game_SkinnedVertexBaker_BakeToChildren(Game_SkinnedVertexBaker_t* self, con
     if (!Alive(self->BakedMesh))
         self->BakedMesh = New_VornaEngine_Mesh();
     Call_VornaEngine_SkinnedMeshRenderer_BakeMesh_VornaEngine_Mesh(zentu::gen::NotNull(self->SkinnedRenderer),
-                                                                 self->BakedMesh);
+                                                                   self->BakedMesh);
     ManagedArray* vertices = Call_VornaEngine_Mesh_get_vertices(self->BakedMesh);
     Transform* own = TransformOf(self);
     const int32_t children = Call_VornaEngine_Transform_get_childCount(own);
@@ -81,8 +84,8 @@ void Game_SkinnedVertexBaker_BakeToChildren(Game_SkinnedVertexBaker_t* self, con
     {
         if (i >= Length(vertices))
             tween::RaiseIndexOutOfRange();
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_Transform_GetChild_Int32(own, i),
-                                                                       At<V3>(vertices, i));
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+            Call_VornaEngine_Transform_GetChild_Int32(own, i), At<V3>(vertices, i));
     }
 }
 
@@ -117,7 +120,7 @@ void Game_VertexWeightSetter_ApplyWeights(Game_VertexWeightSetter_t* self, const
     entry.m_Weight3 = self->Weight3;
     Call_VornaEngine_Mesh_set_boneWeights_VornaEngine_BoneWeightArray(self->TargetMesh, weights);
     Call_VornaEngine_SkinnedMeshRenderer_set_sharedMesh_VornaEngine_Mesh(zentu::gen::NotNull(self->TargetRenderer),
-                                                                       self->TargetMesh);
+                                                                         self->TargetMesh);
 }
 
 // --- SkinInfluence and SkinWeightGizmo ---
@@ -142,8 +145,7 @@ void Game_SkinWeightGizmo_OnDrawGizmos(Game_SkinWeightGizmo_t* self, const Zentu
 // IndexOutOfRangeException.
 void Game_SkinWeightGizmo_BuildInfluences(Game_SkinWeightGizmo_t* self, const ZentuMethod*)
 {
-    auto* renderer = zentu::gen::NotNull(
-        Component<VornaEngine_SkinnedMeshRenderer_t>(self));
+    auto* renderer = zentu::gen::NotNull(Component<VornaEngine_SkinnedMeshRenderer_t>(self));
     self->SourceMesh = Call_VornaEngine_SkinnedMeshRenderer_get_sharedMesh(renderer);
     VornaEngine_Mesh_t* mesh = zentu::gen::NotNull(self->SourceMesh);
     ManagedArray* vertices = Call_VornaEngine_Mesh_get_vertices(mesh);
@@ -152,7 +154,8 @@ void Game_SkinWeightGizmo_BuildInfluences(Game_SkinWeightGizmo_t* self, const Ze
     const int32_t count = Call_VornaEngine_Mesh_get_vertexCount(mesh);
     for (int32_t i = 0; i < count; ++i)
     {
-        const V3 world = Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(TransformOf(self), At<V3>(vertices, i));
+        const V3 world =
+            Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(TransformOf(self), At<V3>(vertices, i));
         const BoneWeight weight = At<BoneWeight>(weights, i);
         InfluenceList* list = New_System_Collections_Generic_List_1_Game_SkinInfluence();
         for (int k = 0; k < 4; ++k)
@@ -165,11 +168,12 @@ void Game_SkinWeightGizmo_BuildInfluences(Game_SkinWeightGizmo_t* self, const Ze
             auto* influence = New_Game_SkinInfluence();
             influence->Bone = At<Transform*>(bones, index);
             influence->Weight = Weight(weight, k);
-            influence->LocalPosition =
-                Call_VornaEngine_Transform_InverseTransformPoint_VornaEngine_Vector3(zentu::gen::NotNull(influence->Bone), world);
+            influence->LocalPosition = Call_VornaEngine_Transform_InverseTransformPoint_VornaEngine_Vector3(
+                zentu::gen::NotNull(influence->Bone), world);
             Call_System_Collections_Generic_List_1_Game_SkinInfluence_Add_T(list, influence);
         }
-        Call_System_Collections_Generic_List_1_System_Collections_Generic_List_1_Game_SkinInfluence_Add_T(self->Influences, list);
+        Call_System_Collections_Generic_List_1_System_Collections_Generic_List_1_Game_SkinInfluence_Add_T(
+            self->Influences, list);
     }
 }
 
@@ -185,7 +189,8 @@ void Game_SkinWeightGizmo_DrawInfluences(Game_SkinWeightGizmo_t* self, const Zen
         InfluenceList* list =
             Call_System_Collections_Generic_List_1_System_Collections_Generic_List_1_Game_SkinInfluence_get_Item_Int32(
                 self->Influences, i);
-        const int32_t n = Call_System_Collections_Generic_List_1_Game_SkinInfluence_get_Count(zentu::gen::NotNull(list));
+        const int32_t n =
+            Call_System_Collections_Generic_List_1_Game_SkinInfluence_get_Count(zentu::gen::NotNull(list));
         V3 posed{0, 0, 0};
         V3 normal{0, 0, 0};
         const V3 restNormal = i < Length(normals) ? At<V3>(normals, i) : V3{0, 0, 0};
@@ -194,10 +199,12 @@ void Game_SkinWeightGizmo_DrawInfluences(Game_SkinWeightGizmo_t* self, const Zen
             Game_SkinInfluence_t* influence =
                 zentu::gen::NotNull(Call_System_Collections_Generic_List_1_Game_SkinInfluence_get_Item_Int32(list, j));
             Transform* bone = zentu::gen::NotNull(influence->Bone);
-            posed = Add(posed, Scaled(Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(bone, influence->LocalPosition),
+            posed = Add(posed, Scaled(Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(
+                                          bone, influence->LocalPosition),
                                       influence->Weight));
-            normal = Add(normal, Scaled(Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(bone, restNormal),
-                                        influence->Weight));
+            normal =
+                Add(normal, Scaled(Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(bone, restNormal),
+                                   influence->Weight));
         }
         Call_VornaEngine_Gizmos_set_color_VornaEngine_Color(InfluenceColour(n));
         const float size = static_cast<float>(n) * 0.05f;

@@ -74,8 +74,8 @@ int32_t CollectSkins(Transform* t, ManagedArray* out, int32_t at)
     VornaEngine_GameObject_t* object = Call_VornaEngine_Component_get_gameObject(t);
     if (!Call_VornaEngine_GameObject_get_activeSelf(object))
         return at;
-    auto* skin = reinterpret_cast<Skin*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(object, TypeObject(zentu::gen::kType_VornaEngine_SkinnedMeshRenderer)));
+    auto* skin = reinterpret_cast<Skin*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        object, TypeObject(zentu::gen::kType_VornaEngine_SkinnedMeshRenderer)));
     if (Alive(skin))
     {
         if (out != nullptr)
@@ -144,8 +144,7 @@ void Game_SpriteRigController_CollectFrom_VornaEngine_Transform(Rig* self, Trans
         Transform* child = Call_VornaEngine_Transform_GetChild_Int32(parent_, i);
         if (auto* renderer = Component<VornaEngine_SpriteRenderer_t>(child))
             CollectMarker(self, renderer);
-        if (auto* constraint =
-                Component<Game_ParentConstraint_t>(child))
+        if (auto* constraint = Component<Game_ParentConstraint_t>(child))
             Call_System_Collections_Generic_List_1_Game_ParentConstraint_Add_T(self->ParentConstraints, constraint);
         if (auto* solver = Component<Game_TwoBoneIkSolver_t>(child))
             Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_Add_T(self->IkSolvers, solver);
@@ -252,8 +251,8 @@ void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*
         ManagedArray* ownBones = Call_VornaEngine_SkinnedMeshRenderer_get_bones(skin);
         for (int32_t b = 0; b < Length(ownBones); ++b)
             At<Transform*>(bones, boneOffset + b) = At<Transform*>(ownBones, b);
-        VornaEngine_Texture_t* texture =
-            Call_VornaEngine_Material_get_mainTexture(zentu::gen::NotNull(Call_VornaEngine_Renderer_get_material(skin)));
+        VornaEngine_Texture_t* texture = Call_VornaEngine_Material_get_mainTexture(
+            zentu::gen::NotNull(Call_VornaEngine_Renderer_get_material(skin)));
         if (Alive(texture) && !haveTexture)
         {
             // A texture that is not a 2D texture stands as an empty entry.
@@ -272,14 +271,17 @@ void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*
     ManagedArray* bindposes = NewArray(zentu::gen::kType_VornaEngine_Matrix4x4, boneTotal);
     const Matrix rootWorldToLocal = Call_VornaEngine_Transform_get_worldToLocalMatrix(root);
     for (int32_t b = 0; b < boneTotal; ++b)
-        At<Matrix>(bindposes, b) = Product(
-            Call_VornaEngine_Transform_get_worldToLocalMatrix(zentu::gen::NotNull(At<Transform*>(bones, b))), rootWorldToLocal);
+        At<Matrix>(bindposes, b) =
+            Product(Call_VornaEngine_Transform_get_worldToLocalMatrix(zentu::gen::NotNull(At<Transform*>(bones, b))),
+                    rootWorldToLocal);
 
     auto* combined = reinterpret_cast<Skin*>(Call_VornaEngine_GameObject_AddComponent_System_Type(
-        Call_VornaEngine_Component_get_gameObject(self), TypeObject(zentu::gen::kType_VornaEngine_SkinnedMeshRenderer)));
+        Call_VornaEngine_Component_get_gameObject(self),
+        TypeObject(zentu::gen::kType_VornaEngine_SkinnedMeshRenderer)));
     VornaEngine_Mesh_t* mesh = New_VornaEngine_Mesh();
     Call_VornaEngine_SkinnedMeshRenderer_set_sharedMesh_VornaEngine_Mesh(combined, mesh);
-    ManagedArray* recordArray = NewArray(zentu::gen::kType_VornaEngine_CombineInstance, static_cast<int32_t>(records.size()));
+    ManagedArray* recordArray =
+        NewArray(zentu::gen::kType_VornaEngine_CombineInstance, static_cast<int32_t>(records.size()));
     for (size_t r = 0; r < records.size(); ++r)
         At<VornaEngine_CombineInstance_t>(recordArray, static_cast<int32_t>(r)) = records[r];
     Call_VornaEngine_Mesh_CombineMeshes_VornaEngine_CombineInstanceArray_Boolean_Boolean(mesh, recordArray, true, true);
@@ -290,10 +292,12 @@ void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(
             nullptr, "System", "ArgumentOutOfRangeException",
             "Index was out of range. Must be non-negative and less than the size of the collection."));
-    Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(material, reinterpret_cast<VornaEngine_Texture_t*>(firstTexture));
+    Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(
+        material, reinterpret_cast<VornaEngine_Texture_t*>(firstTexture));
     Call_VornaEngine_Renderer_set_sharedMaterial_VornaEngine_Material(combined, material);
     Call_VornaEngine_SkinnedMeshRenderer_set_bones_VornaEngine_TransformArray(combined, bones);
-    ManagedArray* weightArray = NewArray(zentu::gen::kType_VornaEngine_BoneWeight, static_cast<int32_t>(weights.size()));
+    ManagedArray* weightArray =
+        NewArray(zentu::gen::kType_VornaEngine_BoneWeight, static_cast<int32_t>(weights.size()));
     for (size_t w = 0; w < weights.size(); ++w)
         At<VornaEngine_BoneWeight_t>(weightArray, static_cast<int32_t>(w)) = weights[w];
     Call_VornaEngine_Mesh_set_boneWeights_VornaEngine_BoneWeightArray(mesh, weightArray);

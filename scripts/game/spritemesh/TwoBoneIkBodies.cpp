@@ -119,8 +119,8 @@ void Game_ParentConstraint_Apply(Game_ParentConstraint_t* self, const ZentuMetho
     }
     if (self->ConstrainPosition)
         SetWorldPosition(child, self->MaintainOffset ? Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(
-                                                      own, self->PositionOffset)
-                                                : WorldPosition(own));
+                                                           own, self->PositionOffset)
+                                                     : WorldPosition(own));
     if (self->ConstrainScale)
         SetLocalScale(child, ComponentProduct(LocalScale(own), self->ScaleFactors));
     if (follow)

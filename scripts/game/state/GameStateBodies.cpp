@@ -32,8 +32,14 @@ ManagedString* GameStateKey(CheckedKey key) { return Text(kCheckedKeys[key]); }
 System_Collections_Hashtable_t* GameStateNewTable() { return New_System_Collections_Hashtable(); }
 VornaEngine_Color_t Grey() { return VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f}; }
 
-void SaveCheckedInt(CheckedKey key, int32_t value) { Call_Game_CheckedPrefs_SetInt_String_Int32(GameStateKey(key), value); }
-int32_t LoadInt(CheckedKey key, int32_t current) { return Call_Game_CheckedPrefs_GetInt_String_Int32(GameStateKey(key), current); }
+void SaveCheckedInt(CheckedKey key, int32_t value)
+{
+    Call_Game_CheckedPrefs_SetInt_String_Int32(GameStateKey(key), value);
+}
+int32_t LoadInt(CheckedKey key, int32_t current)
+{
+    return Call_Game_CheckedPrefs_GetInt_String_Int32(GameStateKey(key), current);
+}
 ManagedString* LoadText(CheckedKey key, ManagedString* current)
 {
     return Call_Game_CheckedPrefs_GetString_String_String(GameStateKey(key), current);
@@ -45,7 +51,8 @@ ManagedString* LoadText(CheckedKey key, ManagedString* current)
 void CopyStoredValue(ManagedString* from, ManagedString* to)
 {
     ManagedString* text = Call_VornaEngine_PlayerPrefs_GetString_String_String(from, Text("a"));
-    if (Call_System_String_op_Equality_String_String(text, Call_VornaEngine_PlayerPrefs_GetString_String_String(from, Text("b"))))
+    if (Call_System_String_op_Equality_String_String(
+            text, Call_VornaEngine_PlayerPrefs_GetString_String_String(from, Text("b"))))
     {
         Call_VornaEngine_PlayerPrefs_SetString_String_String(to, text);
         return;
@@ -88,11 +95,12 @@ void KeepSaveReplacedByNewGame(ManagedString* storedName)
                 CopyStoredValue(stored, Concat({stored, Text(kSuffix)}));
             }
     }
-    LogWarning(Concat({Text("GameState: the saved player name \""), storedName,
-                       Text(kept ? "\" failed its check; a new game starts, and the save it replaced is still kept under "
-                                   "its keys with \".replaced\" added."
-                                 : "\" failed its check; a new game replaces the saved progress, which is kept under its "
-                                   "keys with \".replaced\" added.")}));
+    LogWarning(
+        Concat({Text("GameState: the saved player name \""), storedName,
+                Text(kept ? "\" failed its check; a new game starts, and the save it replaced is still kept under "
+                            "its keys with \".replaced\" added."
+                          : "\" failed its check; a new game replaces the saved progress, which is kept under its "
+                            "keys with \".replaced\" added.")}));
 }
 
 } // namespace
@@ -127,11 +135,10 @@ void Game_GameState_cctor(const ZentuMethod*)
     s->s_TierLimitMode1 = 1;
     s->s_StageTierMode0 = 1;
     s->s_StageTierMode1 = 1;
-    for (ManagedString** text : {&s->s_TableText1, &s->s_TableText2, &s->s_TableText3, &s->s_TableText4,
-                                 &s->s_TableText5, &s->s_TableText9, &s->s_TableText100, &s->s_TableText11,
-                                 &s->s_TableText12, &s->s_TableText13, &s->s_TableText14, &s->s_TableText15,
-                                 &s->s_TableText19, &s->s_TableText110, &s->s_TextB, &s->s_TextC,
-                                 &s->s_NextScene})
+    for (ManagedString** text :
+         {&s->s_TableText1, &s->s_TableText2, &s->s_TableText3, &s->s_TableText4, &s->s_TableText5, &s->s_TableText9,
+          &s->s_TableText100, &s->s_TableText11, &s->s_TableText12, &s->s_TableText13, &s->s_TableText14,
+          &s->s_TableText15, &s->s_TableText19, &s->s_TableText110, &s->s_TextB, &s->s_TextC, &s->s_NextScene})
         *text = empty;
 
     s->s_AdSplitPercent = 90;
@@ -347,22 +354,22 @@ void Game_GameState_StoreNewGameValues_Boolean(bool resetModeSlot_, const ZentuM
 }
 
 // Checked values with a working copy: the getter reads memory, the setter stores memory, then saves.
-#define GS_CHECKED_INT(Name, Field, KeyId)                                                                       \
-    int32_t Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                                 \
-    void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*)                                   \
-    {                                                                                                            \
-        GameStateS()->Field = value_;                                                                                     \
-        SaveCheckedInt(KeyId, value_);                                                                                  \
+#define GS_CHECKED_INT(Name, Field, KeyId)                                                                             \
+    int32_t Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                              \
+    void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*)                                         \
+    {                                                                                                                  \
+        GameStateS()->Field = value_;                                                                                  \
+        SaveCheckedInt(KeyId, value_);                                                                                 \
     }
-#define GS_CHECKED_TEXT(Name, Field, KeyId)                                                                      \
-    ManagedString* Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                          \
-    void Game_GameState_set_##Name##_String(ManagedString* value_, const ZentuMethod*)                           \
-    {                                                                                                            \
-        GameStateS()->Field = value_;                                                                                     \
-        Call_Game_CheckedPrefs_SetString_String_String(GameStateKey(KeyId), value_);                                      \
+#define GS_CHECKED_TEXT(Name, Field, KeyId)                                                                            \
+    ManagedString* Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                       \
+    void Game_GameState_set_##Name##_String(ManagedString* value_, const ZentuMethod*)                                 \
+    {                                                                                                                  \
+        GameStateS()->Field = value_;                                                                                  \
+        Call_Game_CheckedPrefs_SetString_String_String(GameStateKey(KeyId), value_);                                   \
     }
-#define GS_MEMORY(Name, CppType, Suffix, Field)                                                                  \
-    CppType Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                                 \
+#define GS_MEMORY(Name, CppType, Suffix, Field)                                                                        \
+    CppType Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                              \
     void Game_GameState_set_##Name##_##Suffix(CppType value_, const ZentuMethod*) { GameStateS()->Field = value_; }
 
 GS_CHECKED_TEXT(TextA, s_TextA, kTextAKey)
@@ -407,15 +414,42 @@ GS_MEMORY(FlagC, bool, Boolean, s_FlagC)
 VornaEngine_Color_t Game_GameState_get_ColorA(const ZentuMethod*) { return GameStateS()->s_ColorA; }
 VornaEngine_Color_t Game_GameState_get_ColorB(const ZentuMethod*) { return GameStateS()->s_ColorB; }
 
-System_Collections_Hashtable_t* Game_GameState_get_TableCache100(const ZentuMethod*) { return GameStateS()->s_TableCache100; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache110(const ZentuMethod*) { return GameStateS()->s_TableCache110; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache1(const ZentuMethod*) { return GameStateS()->s_TableCache1; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache11(const ZentuMethod*) { return GameStateS()->s_TableCache11; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache2(const ZentuMethod*) { return GameStateS()->s_TableCache2; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache12(const ZentuMethod*) { return GameStateS()->s_TableCache12; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache3(const ZentuMethod*) { return GameStateS()->s_TableCache3; }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache13(const ZentuMethod*) { return GameStateS()->s_TableCache13; }
-System_Collections_ArrayList_t* Game_GameState_get_EquippedIdList(const ZentuMethod*) { return GameStateS()->s_EquippedIdList; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache100(const ZentuMethod*)
+{
+    return GameStateS()->s_TableCache100;
+}
+System_Collections_Hashtable_t* Game_GameState_get_TableCache110(const ZentuMethod*)
+{
+    return GameStateS()->s_TableCache110;
+}
+System_Collections_Hashtable_t* Game_GameState_get_TableCache1(const ZentuMethod*)
+{
+    return GameStateS()->s_TableCache1;
+}
+System_Collections_Hashtable_t* Game_GameState_get_TableCache11(const ZentuMethod*)
+{
+    return GameStateS()->s_TableCache11;
+}
+System_Collections_Hashtable_t* Game_GameState_get_TableCache2(const ZentuMethod*)
+{
+    return GameStateS()->s_TableCache2;
+}
+System_Collections_Hashtable_t* Game_GameState_get_TableCache12(const ZentuMethod*)
+{
+    return GameStateS()->s_TableCache12;
+}
+System_Collections_Hashtable_t* Game_GameState_get_TableCache3(const ZentuMethod*)
+{
+    return GameStateS()->s_TableCache3;
+}
+System_Collections_Hashtable_t* Game_GameState_get_TableCache13(const ZentuMethod*)
+{
+    return GameStateS()->s_TableCache13;
+}
+System_Collections_ArrayList_t* Game_GameState_get_EquippedIdList(const ZentuMethod*)
+{
+    return GameStateS()->s_EquippedIdList;
+}
 
 // The built-in text replaces the empty initial value on first read.
 ManagedString* Game_GameState_get_TextB(const ZentuMethod*)

@@ -11,7 +11,10 @@ namespace roles = game::roles;
 namespace
 {
 int32_t ReadSavedInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Text(key)); }
-void WriteSavedInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
+void WriteSavedInt(const char* key, int32_t value)
+{
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value);
+}
 // An empty line reads as the default line, which is kept from then on.
 ManagedString* LineOrDefault(ManagedString*& line, const char* fallback)
 {
@@ -21,13 +24,19 @@ ManagedString* LineOrDefault(ManagedString*& line, const char* fallback)
 }
 } // namespace
 
-int32_t Game_GameState_get_AutoBattle(const ZentuMethod*) { return Statics_Game_GameState()->s_AutoBattle = ReadSavedInt(roles::kAutoBattleKey); }
+int32_t Game_GameState_get_AutoBattle(const ZentuMethod*)
+{
+    return Statics_Game_GameState()->s_AutoBattle = ReadSavedInt(roles::kAutoBattleKey);
+}
 void Game_GameState_set_AutoBattle_Int32(int32_t value_, const ZentuMethod*)
 {
     Statics_Game_GameState()->s_AutoBattle = value_;
     WriteSavedInt(roles::kAutoBattleKey, value_);
 }
-int32_t Game_GameState_get_AutoSkills(const ZentuMethod*) { return Statics_Game_GameState()->s_AutoSkills = ReadSavedInt(roles::kAutoSkillsKey); }
+int32_t Game_GameState_get_AutoSkills(const ZentuMethod*)
+{
+    return Statics_Game_GameState()->s_AutoSkills = ReadSavedInt(roles::kAutoSkillsKey);
+}
 void Game_GameState_set_AutoSkills_Int32(int32_t value_, const ZentuMethod*)
 {
     Statics_Game_GameState()->s_AutoSkills = value_;
@@ -35,21 +44,43 @@ void Game_GameState_set_AutoSkills_Int32(int32_t value_, const ZentuMethod*)
 }
 
 // The bout score is progress: saved with its checksum, so a count edited outside the game reads as 0.
-int32_t Game_GameState_get_HeroBoutWins(const ZentuMethod*) { return Call_Game_CheckedPrefs_GetInt_String(Text(roles::kHeroBoutWinsKey)); }
-void Game_GameState_set_HeroBoutWins_Int32(int32_t value_, const ZentuMethod*) { Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kHeroBoutWinsKey), value_); }
-int32_t Game_GameState_get_TimedHeroBoutWins(const ZentuMethod*) { return Call_Game_CheckedPrefs_GetInt_String(Text(roles::kTimedHeroBoutWinsKey)); }
+int32_t Game_GameState_get_HeroBoutWins(const ZentuMethod*)
+{
+    return Call_Game_CheckedPrefs_GetInt_String(Text(roles::kHeroBoutWinsKey));
+}
+void Game_GameState_set_HeroBoutWins_Int32(int32_t value_, const ZentuMethod*)
+{
+    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kHeroBoutWinsKey), value_);
+}
+int32_t Game_GameState_get_TimedHeroBoutWins(const ZentuMethod*)
+{
+    return Call_Game_CheckedPrefs_GetInt_String(Text(roles::kTimedHeroBoutWinsKey));
+}
 void Game_GameState_set_TimedHeroBoutWins_Int32(int32_t value_, const ZentuMethod*)
 {
     Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kTimedHeroBoutWinsKey), value_);
 }
 
-ManagedString* Game_GameState_get_HeroWinLine(const ZentuMethod*) { return LineOrDefault(Statics_Game_GameState()->s_HeroWinLine, roles::kHeroWinLineDefault); }
-void Game_GameState_set_HeroWinLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_HeroWinLine = value_; }
-ManagedString* Game_GameState_get_TimedHeroWinLine(const ZentuMethod*) { return Statics_Game_GameState()->s_TimedHeroWinLine; }
-void Game_GameState_set_TimedHeroWinLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_TimedHeroWinLine = value_; }
+ManagedString* Game_GameState_get_HeroWinLine(const ZentuMethod*)
+{
+    return LineOrDefault(Statics_Game_GameState()->s_HeroWinLine, roles::kHeroWinLineDefault);
+}
+void Game_GameState_set_HeroWinLine_String(ManagedString* value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_HeroWinLine = value_;
+}
+ManagedString* Game_GameState_get_TimedHeroWinLine(const ZentuMethod*)
+{
+    return Statics_Game_GameState()->s_TimedHeroWinLine;
+}
+void Game_GameState_set_TimedHeroWinLine_String(ManagedString* value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_TimedHeroWinLine = value_;
+}
 
 // The bout is recorded before the coroutine's first yield, so a screen torn down in the same frame keeps it.
-bool Game_GameState_U3CRecordBoutU3Ec_Iterator_MoveNext(Game_GameState_U3CRecordBoutU3Ec_Iterator_t* it, const ZentuMethod*)
+bool Game_GameState_U3CRecordBoutU3Ec_Iterator_MoveNext(Game_GameState_U3CRecordBoutU3Ec_Iterator_t* it,
+                                                        const ZentuMethod*)
 {
     if (it->m_State == 0)
     {
@@ -63,16 +94,28 @@ bool Game_GameState_U3CRecordBoutU3Ec_Iterator_MoveNext(Game_GameState_U3CRecord
 }
 
 // The opening lines, each with its default as the player's hero's win line.
-ManagedString* Game_GameState_get_HeroIntroLine(const ZentuMethod*) { return LineOrDefault(Statics_Game_GameState()->s_HeroIntroLine, roles::kHeroIntroLineDefault); }
-void Game_GameState_set_HeroIntroLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_HeroIntroLine = value_; }
+ManagedString* Game_GameState_get_HeroIntroLine(const ZentuMethod*)
+{
+    return LineOrDefault(Statics_Game_GameState()->s_HeroIntroLine, roles::kHeroIntroLineDefault);
+}
+void Game_GameState_set_HeroIntroLine_String(ManagedString* value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_HeroIntroLine = value_;
+}
 ManagedString* Game_GameState_get_TimedHeroIntroLine(const ZentuMethod*)
 {
     return LineOrDefault(Statics_Game_GameState()->s_TimedHeroIntroLine, roles::kTimedHeroIntroLineDefault);
 }
-void Game_GameState_set_TimedHeroIntroLine_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_TimedHeroIntroLine = value_; }
+void Game_GameState_set_TimedHeroIntroLine_String(ManagedString* value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_TimedHeroIntroLine = value_;
+}
 
 int32_t Game_GameState_get_BoutSeriesLeft(const ZentuMethod*) { return Statics_Game_GameState()->s_BoutSeriesLeft; }
-void Game_GameState_set_BoutSeriesLeft_Int32(int32_t value_, const ZentuMethod*) { Statics_Game_GameState()->s_BoutSeriesLeft = value_ < 0 ? 0 : value_; }
+void Game_GameState_set_BoutSeriesLeft_Int32(int32_t value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_BoutSeriesLeft = value_ < 0 ? 0 : value_;
+}
 
 // The tier endings seen: progress, saved with their checksums like the bout score.
 int32_t Game_GameState_get_EndingFlag1(const ZentuMethod*)
@@ -102,10 +145,11 @@ VornaEngine_Color_t Game_GameState_GetSkillColor(const ZentuMethod*)
     s->s_SkillColorG = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorGKey), 1);
     s->s_SkillColorB = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorBKey), 1);
     s->s_SkillColorA = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorAKey), 1);
-    return VornaEngine_Color_t{static_cast<float>(s->s_SkillColorR), static_cast<float>(s->s_SkillColorG), static_cast<float>(s->s_SkillColorB),
-                               static_cast<float>(s->s_SkillColorA)};
+    return VornaEngine_Color_t{static_cast<float>(s->s_SkillColorR), static_cast<float>(s->s_SkillColorG),
+                               static_cast<float>(s->s_SkillColorB), static_cast<float>(s->s_SkillColorA)};
 }
-void Game_GameState_SetSkillColor_Int32_Int32_Int32_Int32(int32_t red_, int32_t green_, int32_t blue_, int32_t alpha_, const ZentuMethod*)
+void Game_GameState_SetSkillColor_Int32_Int32_Int32_Int32(int32_t red_, int32_t green_, int32_t blue_, int32_t alpha_,
+                                                          const ZentuMethod*)
 {
     WriteSavedInt(roles::kSkillColorRKey, red_);
     WriteSavedInt(roles::kSkillColorGKey, green_);

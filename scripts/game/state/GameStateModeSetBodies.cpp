@@ -20,32 +20,32 @@ ManagedString* ExperienceTextKey() { return Text(InModeSet1() ? kExperienceTextM
 
 } // namespace
 
-#define GS_MODE_CHECKED_INT(Name, KeyId0, KeyId1)                                                                \
-    int32_t Game_GameState_get_##Name##Mode0(const ZentuMethod*) { return GameStateModeSetS()->s_##Name##Mode0; }                \
-    void Game_GameState_set_##Name##Mode0_Int32(int32_t value_, const ZentuMethod*)                              \
-    {                                                                                                            \
-        GameStateModeSetS()->s_##Name##Mode0 = value_;                                                                           \
-        Call_Game_CheckedPrefs_SetInt_String_Int32(Text(kCheckedKeys[KeyId0]), value_);                          \
-    }                                                                                                            \
-    int32_t Game_GameState_get_##Name##Mode1(const ZentuMethod*) { return GameStateModeSetS()->s_##Name##Mode1; }                \
-    void Game_GameState_set_##Name##Mode1_Int32(int32_t value_, const ZentuMethod*)                              \
-    {                                                                                                            \
-        GameStateModeSetS()->s_##Name##Mode1 = value_;                                                                           \
-        Call_Game_CheckedPrefs_SetInt_String_Int32(Text(kCheckedKeys[KeyId1]), value_);                          \
+#define GS_MODE_CHECKED_INT(Name, KeyId0, KeyId1)                                                                      \
+    int32_t Game_GameState_get_##Name##Mode0(const ZentuMethod*) { return GameStateModeSetS()->s_##Name##Mode0; }      \
+    void Game_GameState_set_##Name##Mode0_Int32(int32_t value_, const ZentuMethod*)                                    \
+    {                                                                                                                  \
+        GameStateModeSetS()->s_##Name##Mode0 = value_;                                                                 \
+        Call_Game_CheckedPrefs_SetInt_String_Int32(Text(kCheckedKeys[KeyId0]), value_);                                \
+    }                                                                                                                  \
+    int32_t Game_GameState_get_##Name##Mode1(const ZentuMethod*) { return GameStateModeSetS()->s_##Name##Mode1; }      \
+    void Game_GameState_set_##Name##Mode1_Int32(int32_t value_, const ZentuMethod*)                                    \
+    {                                                                                                                  \
+        GameStateModeSetS()->s_##Name##Mode1 = value_;                                                                 \
+        Call_Game_CheckedPrefs_SetInt_String_Int32(Text(kCheckedKeys[KeyId1]), value_);                                \
     }
-#define GS_MODE_GETTER(Name)                                                                                     \
-    int32_t Game_GameState_get_##Name(const ZentuMethod*)                                                        \
-    {                                                                                                            \
-        return InModeSet1() ? Call_Game_GameState_get_##Name##Mode1() : Call_Game_GameState_get_##Name##Mode0(); \
+#define GS_MODE_GETTER(Name)                                                                                           \
+    int32_t Game_GameState_get_##Name(const ZentuMethod*)                                                              \
+    {                                                                                                                  \
+        return InModeSet1() ? Call_Game_GameState_get_##Name##Mode1() : Call_Game_GameState_get_##Name##Mode0();       \
     }
-#define GS_MODE_AWARE(Name)                                                                                      \
-    GS_MODE_GETTER(Name)                                                                                         \
-    void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*)                                   \
-    {                                                                                                            \
-        if (InModeSet1())                                                                                        \
-            Call_Game_GameState_set_##Name##Mode1_Int32(value_);                                                 \
-        else                                                                                                     \
-            Call_Game_GameState_set_##Name##Mode0_Int32(value_);                                                 \
+#define GS_MODE_AWARE(Name)                                                                                            \
+    GS_MODE_GETTER(Name)                                                                                               \
+    void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*)                                         \
+    {                                                                                                                  \
+        if (InModeSet1())                                                                                              \
+            Call_Game_GameState_set_##Name##Mode1_Int32(value_);                                                       \
+        else                                                                                                           \
+            Call_Game_GameState_set_##Name##Mode0_Int32(value_);                                                       \
     }
 
 GS_MODE_CHECKED_INT(ModeValueA, kModeValueAMode0Key, kModeValueAMode1Key)
@@ -61,9 +61,15 @@ GS_MODE_CHECKED_INT(RewardType10Count, kRewardType10CountMode0Key, kRewardType10
 
 // The stage tier is memory-only in both sets.
 int32_t Game_GameState_get_StageTierMode0(const ZentuMethod*) { return GameStateModeSetS()->s_StageTierMode0; }
-void Game_GameState_set_StageTierMode0_Int32(int32_t value_, const ZentuMethod*) { GameStateModeSetS()->s_StageTierMode0 = value_; }
+void Game_GameState_set_StageTierMode0_Int32(int32_t value_, const ZentuMethod*)
+{
+    GameStateModeSetS()->s_StageTierMode0 = value_;
+}
 int32_t Game_GameState_get_StageTierMode1(const ZentuMethod*) { return GameStateModeSetS()->s_StageTierMode1; }
-void Game_GameState_set_StageTierMode1_Int32(int32_t value_, const ZentuMethod*) { GameStateModeSetS()->s_StageTierMode1 = value_; }
+void Game_GameState_set_StageTierMode1_Int32(int32_t value_, const ZentuMethod*)
+{
+    GameStateModeSetS()->s_StageTierMode1 = value_;
+}
 
 int32_t Game_GameState_get_ExperienceIntA(const ZentuMethod*) { return GameStateModeSetS()->s_ExperienceIntMode0; }
 int32_t Game_GameState_get_ExperienceIntB(const ZentuMethod*) { return GameStateModeSetS()->s_ExperienceIntMode1; }
@@ -109,7 +115,8 @@ void Game_GameState_set_Experience_Int64(int64_t value_, const ZentuMethod*)
         return;
     }
     if (value_ < INT32_MIN)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for an Int32."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for an Int32."));
     if (InModeSet1())
         Call_Game_GameState_set_ExperienceIntMode1_Int32(static_cast<int32_t>(value_));
     else

@@ -19,13 +19,19 @@ constexpr const char* kOfferCycleSettingKey = "options.CycleSetting";
 constexpr const char* kOfferLinkVisitedKey = "options.LinkVisited";
 
 int32_t OfferPrefRead(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game::Text(key), 0); }
-void OfferPrefWrite(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game::Text(key), value); }
+void OfferPrefWrite(const char* key, int32_t value)
+{
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game::Text(key), value);
+}
 
 } // namespace game_state_offers
 
 #define GAME_STATE_OFFER_INT(Name, key)                                                                                \
-    int32_t Game_GameState_get_##Name(const ZentuMethod*) { return game_state_offers::OfferPrefRead(key); }           \
-    void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*) { game_state_offers::OfferPrefWrite(key, value_); }
+    int32_t Game_GameState_get_##Name(const ZentuMethod*) { return game_state_offers::OfferPrefRead(key); }            \
+    void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*)                                         \
+    {                                                                                                                  \
+        game_state_offers::OfferPrefWrite(key, value_);                                                                \
+    }
 
 GAME_STATE_OFFER_INT(WeeklyOfferDone, game_state_offers::kOfferWeeklyDoneKey)
 GAME_STATE_OFFER_INT(OfferCDone, game_state_offers::kOfferCDoneKey)

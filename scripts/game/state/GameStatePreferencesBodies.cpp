@@ -21,7 +21,10 @@ constexpr const char* kLanguageKey = "Language";
 int32_t ReadInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Text(key)); }
 void WriteInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
 
-System_Globalization_CultureInfo_t* GameStatePreferencesInvariant() { return Call_System_Globalization_CultureInfo_get_InvariantCulture(); }
+System_Globalization_CultureInfo_t* GameStatePreferencesInvariant()
+{
+    return Call_System_Globalization_CultureInfo_get_InvariantCulture();
+}
 
 // A saved date's text: every separator quoted, so no culture's date or time separator takes their place.
 constexpr const char* kIsoDateForm = "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
@@ -55,7 +58,8 @@ void WriteFlag(const char* key, bool value)
 System_DateTime_t GameStatePreferencesReadDate(const char* key) { return game::state::ReadSavedDate(key); }
 void GameStatePreferencesWriteDate(const char* key, System_DateTime_t value)
 {
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Call_Game_GameState_DateToText_System_DateTime(value));
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key),
+                                                         Call_Game_GameState_DateToText_System_DateTime(value));
 }
 
 // The device's language: the name of the engine's language member for the system language ("English",
@@ -118,14 +122,14 @@ bool EqualsIgnoringCase(const char16_t* chars, int32_t length, const char* word)
 #define GAME_STATE_DATE_TEXT(Name, key)                                                                                \
     System_DateTime_t Game_GameState_get_##Name(const ZentuMethod*)                                                    \
     {                                                                                                                  \
-        const System_DateTime_t value = GameStatePreferencesReadDate(key);                                                                 \
+        const System_DateTime_t value = GameStatePreferencesReadDate(key);                                             \
         Statics_Game_GameState()->s_##Name = value;                                                                    \
         return value;                                                                                                  \
     }                                                                                                                  \
     void Game_GameState_set_##Name##_System_DateTime(System_DateTime_t value_, const ZentuMethod*)                     \
     {                                                                                                                  \
         Statics_Game_GameState()->s_##Name = value_;                                                                   \
-        GameStatePreferencesWriteDate(key, value_);                                                                                        \
+        GameStatePreferencesWriteDate(key, value_);                                                                    \
     }
 
 GAME_STATE_CACHED_INT(PrefsIntA, "SoundOffA")
@@ -205,7 +209,8 @@ System_DateTime_t Game_GameState_DateFromText_String(ManagedString* text_, const
     if (HasIsoDateShape(text_))
         return Call_System_Globalization_CultureFormat_ParseDateTimeExact_String_String_System_Globalization_CultureInfo(
             text_, Text(kIsoDateForm), GameStatePreferencesInvariant());
-    return Call_System_Globalization_CultureFormat_ParseDateTime_String_System_Globalization_CultureInfo(text_, nullptr);
+    return Call_System_Globalization_CultureFormat_ParseDateTime_String_System_Globalization_CultureInfo(text_,
+                                                                                                         nullptr);
 }
 
 bool Game_GameState_ParseFlagText_String(ManagedString* text_, const ZentuMethod*)
@@ -241,7 +246,8 @@ System_DateTime_t ReadSavedDate(const char* key)
         }
         catch (const zentu::vm::ZentuExceptionWrapper& raised)
         {
-            if (!zentu::gen::IsInstance<zentu::vm::ManagedObject>(raised.ex, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_FormatException)))
+            if (!zentu::gen::IsInstance<zentu::vm::ManagedObject>(
+                    raised.ex, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_FormatException)))
                 throw;
         }
     }

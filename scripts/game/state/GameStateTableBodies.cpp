@@ -55,21 +55,36 @@ System_Collections_Hashtable_t** CacheSlot(int32_t kind)
     Game_GameState_StaticFields* s = GameStateTableS();
     switch (kind)
     {
-    case 1: return &s->s_TableCache1;
-    case 2: return &s->s_TableCache2;
-    case 3: return &s->s_TableCache3;
-    case 4: return &s->s_TableCache4;
-    case 5: return &s->s_TableCache5;
-    case 9: return &s->s_TableCache9;
-    case 11: return &s->s_TableCache11;
-    case 12: return &s->s_TableCache12;
-    case 13: return &s->s_TableCache13;
-    case 14: return &s->s_TableCache14;
-    case 15: return &s->s_TableCache15;
-    case 19: return &s->s_TableCache19;
-    case 100: return &s->s_TableCache100;
-    case 110: return &s->s_TableCache110;
-    default: return nullptr;
+    case 1:
+        return &s->s_TableCache1;
+    case 2:
+        return &s->s_TableCache2;
+    case 3:
+        return &s->s_TableCache3;
+    case 4:
+        return &s->s_TableCache4;
+    case 5:
+        return &s->s_TableCache5;
+    case 9:
+        return &s->s_TableCache9;
+    case 11:
+        return &s->s_TableCache11;
+    case 12:
+        return &s->s_TableCache12;
+    case 13:
+        return &s->s_TableCache13;
+    case 14:
+        return &s->s_TableCache14;
+    case 15:
+        return &s->s_TableCache15;
+    case 19:
+        return &s->s_TableCache19;
+    case 100:
+        return &s->s_TableCache100;
+    case 110:
+        return &s->s_TableCache110;
+    default:
+        return nullptr;
     }
 }
 
@@ -77,21 +92,36 @@ ManagedString* TableTextOf(int32_t kind)
 {
     switch (kind)
     {
-    case 1: return Call_Game_GameState_get_TableText1();
-    case 2: return Call_Game_GameState_get_TableText2();
-    case 3: return Call_Game_GameState_get_TableText3();
-    case 4: return Call_Game_GameState_get_TableText4();
-    case 5: return Call_Game_GameState_get_TableText5();
-    case 9: return Call_Game_GameState_get_TableText9();
-    case 11: return Call_Game_GameState_get_TableText11();
-    case 12: return Call_Game_GameState_get_TableText12();
-    case 13: return Call_Game_GameState_get_TableText13();
-    case 14: return Call_Game_GameState_get_TableText14();
-    case 15: return Call_Game_GameState_get_TableText15();
-    case 19: return Call_Game_GameState_get_TableText19();
-    case 100: return Call_Game_GameState_get_TableText100();
-    case 110: return Call_Game_GameState_get_TableText110();
-    default: return nullptr;
+    case 1:
+        return Call_Game_GameState_get_TableText1();
+    case 2:
+        return Call_Game_GameState_get_TableText2();
+    case 3:
+        return Call_Game_GameState_get_TableText3();
+    case 4:
+        return Call_Game_GameState_get_TableText4();
+    case 5:
+        return Call_Game_GameState_get_TableText5();
+    case 9:
+        return Call_Game_GameState_get_TableText9();
+    case 11:
+        return Call_Game_GameState_get_TableText11();
+    case 12:
+        return Call_Game_GameState_get_TableText12();
+    case 13:
+        return Call_Game_GameState_get_TableText13();
+    case 14:
+        return Call_Game_GameState_get_TableText14();
+    case 15:
+        return Call_Game_GameState_get_TableText15();
+    case 19:
+        return Call_Game_GameState_get_TableText19();
+    case 100:
+        return Call_Game_GameState_get_TableText100();
+    case 110:
+        return Call_Game_GameState_get_TableText110();
+    default:
+        return nullptr;
     }
 }
 
@@ -99,21 +129,50 @@ void SetTableText(int32_t kind, ManagedString* text)
 {
     switch (kind)
     {
-    case 1: Call_Game_GameState_set_TableText1_String(text); break;
-    case 2: Call_Game_GameState_set_TableText2_String(text); break;
-    case 3: Call_Game_GameState_set_TableText3_String(text); break;
-    case 4: Call_Game_GameState_set_TableText4_String(text); break;
-    case 5: Call_Game_GameState_set_TableText5_String(text); break;
-    case 9: Call_Game_GameState_set_TableText9_String(text); break;
-    case 11: Call_Game_GameState_set_TableText11_String(text); break;
-    case 12: Call_Game_GameState_set_TableText12_String(text); break;
-    case 13: Call_Game_GameState_set_TableText13_String(text); break;
-    case 14: Call_Game_GameState_set_TableText14_String(text); break;
-    case 15: Call_Game_GameState_set_TableText15_String(text); break;
-    case 19: Call_Game_GameState_set_TableText19_String(text); break;
-    case 100: Call_Game_GameState_set_TableText100_String(text); break;
-    case 110: Call_Game_GameState_set_TableText110_String(text); break;
-    default: break;
+    case 1:
+        Call_Game_GameState_set_TableText1_String(text);
+        break;
+    case 2:
+        Call_Game_GameState_set_TableText2_String(text);
+        break;
+    case 3:
+        Call_Game_GameState_set_TableText3_String(text);
+        break;
+    case 4:
+        Call_Game_GameState_set_TableText4_String(text);
+        break;
+    case 5:
+        Call_Game_GameState_set_TableText5_String(text);
+        break;
+    case 9:
+        Call_Game_GameState_set_TableText9_String(text);
+        break;
+    case 11:
+        Call_Game_GameState_set_TableText11_String(text);
+        break;
+    case 12:
+        Call_Game_GameState_set_TableText12_String(text);
+        break;
+    case 13:
+        Call_Game_GameState_set_TableText13_String(text);
+        break;
+    case 14:
+        Call_Game_GameState_set_TableText14_String(text);
+        break;
+    case 15:
+        Call_Game_GameState_set_TableText15_String(text);
+        break;
+    case 19:
+        Call_Game_GameState_set_TableText19_String(text);
+        break;
+    case 100:
+        Call_Game_GameState_set_TableText100_String(text);
+        break;
+    case 110:
+        Call_Game_GameState_set_TableText110_String(text);
+        break;
+    default:
+        break;
     }
 }
 
@@ -121,20 +180,34 @@ CheckedKey TableKey(int32_t kind)
 {
     switch (kind)
     {
-    case 1: return kTableText1Key;
-    case 2: return kTableText2Key;
-    case 3: return kTableText3Key;
-    case 4: return kTableText4Key;
-    case 5: return kTableText5Key;
-    case 9: return kTableText9Key;
-    case 11: return kTableText11Key;
-    case 12: return kTableText12Key;
-    case 13: return kTableText13Key;
-    case 14: return kTableText14Key;
-    case 15: return kTableText15Key;
-    case 19: return kTableText19Key;
-    case 100: return kTableText100Key;
-    default: return kTableText110Key;
+    case 1:
+        return kTableText1Key;
+    case 2:
+        return kTableText2Key;
+    case 3:
+        return kTableText3Key;
+    case 4:
+        return kTableText4Key;
+    case 5:
+        return kTableText5Key;
+    case 9:
+        return kTableText9Key;
+    case 11:
+        return kTableText11Key;
+    case 12:
+        return kTableText12Key;
+    case 13:
+        return kTableText13Key;
+    case 14:
+        return kTableText14Key;
+    case 15:
+        return kTableText15Key;
+    case 19:
+        return kTableText19Key;
+    case 100:
+        return kTableText100Key;
+    default:
+        return kTableText110Key;
     }
 }
 
@@ -193,9 +266,10 @@ void ReplaceUnreadableTable(int32_t kind, ManagedString* reason)
 {
     ManagedString* key = Text(kCheckedKeys[TableKey(kind)]);
     ManagedString* stored = Call_VornaEngine_PlayerPrefs_GetString_String(key);
-    ManagedString* message = IsNullOrEmpty(reason)
-                                 ? Concat({Text("GameState: the saved table \""), key, Text("\" is missing or failed its check")})
-                                 : Concat({Text("GameState: the saved table \""), key, Text("\" could not be read ("), reason, Text(")")});
+    ManagedString* message =
+        IsNullOrEmpty(reason)
+            ? Concat({Text("GameState: the saved table \""), key, Text("\" is missing or failed its check")})
+            : Concat({Text("GameState: the saved table \""), key, Text("\" could not be read ("), reason, Text(")")});
     if (IsNullOrEmpty(stored))
         message = Concat({message, Text("; its new-game table replaces it.")});
     else
@@ -234,7 +308,8 @@ int32_t GameStateTableRowCount(System_Collections_Hashtable_t* table)
 // The row at position i of a table the readers made (positions 0 to count - 1).
 Game_TableRecord_t* GameStateTableRowAt(System_Collections_Hashtable_t* table, int32_t i)
 {
-    return zentu::gen::NotNull(Cast_Game_TableRecord(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, GameStateTableBoxed(i))));
+    return zentu::gen::NotNull(
+        Cast_Game_TableRecord(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, GameStateTableBoxed(i))));
 }
 
 ManagedString* GameStateTableHeader() { return Text(kSavedTableHeader); }
@@ -282,7 +357,12 @@ ManagedString* FirstAttributeText()
     }
     return Text(text + "</Row>" + kSavedTableFooter);
 }
-ManagedString* FirstKind1Text() { return Concat({GameStateTableHeader(), StarterRow(Text("1"), kStarterItemKind1, kSlotClassKind1, kStarterWeaponSkill), GameStateTableFooter()}); }
+ManagedString* FirstKind1Text()
+{
+    return Concat({GameStateTableHeader(),
+                   StarterRow(Text("1"), kStarterItemKind1, kSlotClassKind1, kStarterWeaponSkill),
+                   GameStateTableFooter()});
+}
 ManagedString* FirstKind2Text()
 {
     return Concat({GameStateTableHeader(), StarterRow(Text("1"), kStarterItemKind2A, kSlotClassKind2A),
@@ -292,16 +372,22 @@ ManagedString* EmptyTableText() { return Concat({GameStateTableHeader(), GameSta
 ManagedString* FirstKind9Text()
 {
     return Concat({GameStateTableHeader(),
-                   RowText({{kColumnNames[0], Text("1")}, {kColumnNames[2], Text(kStarterStackItem)}, {kCountName, Text(kStarterStackCount)}}),
+                   RowText({{kColumnNames[0], Text("1")},
+                            {kColumnNames[2], Text(kStarterStackItem)},
+                            {kCountName, Text(kStarterStackCount)}}),
                    GameStateTableFooter()});
 }
 ManagedString* SlotTableText(ManagedString* s1, ManagedString* s2, ManagedString* s3)
 {
-    return Concat({GameStateTableHeader(), SlotRow(kSlotClassKind1, kStarterItemKind1, s1), SlotRow(kSlotClassKind2A, kStarterItemKind2A, s2),
-                   SlotRow(kSlotClassKind2B, kStarterItemKind2B, s3), GameStateTableFooter()});
+    return Concat({GameStateTableHeader(), SlotRow(kSlotClassKind1, kStarterItemKind1, s1),
+                   SlotRow(kSlotClassKind2A, kStarterItemKind2A, s2), SlotRow(kSlotClassKind2B, kStarterItemKind2B, s3),
+                   GameStateTableFooter()});
 }
 
-void SaveChecked(int32_t kind, ManagedString* text) { Call_Game_CheckedPrefs_SetString_String_String(Text(kCheckedKeys[TableKey(kind)]), text); }
+void SaveChecked(int32_t kind, ManagedString* text)
+{
+    Call_Game_CheckedPrefs_SetString_String_String(Text(kCheckedKeys[TableKey(kind)]), text);
+}
 
 // The text a new save starts with for an effective kind.
 ManagedString* NewGameTableText(int32_t kind)
@@ -309,23 +395,36 @@ ManagedString* NewGameTableText(int32_t kind)
     switch (kind)
     {
     case 100:
-    case 110: return FirstAttributeText();
+    case 110:
+        return FirstAttributeText();
     case 1:
-    case 11: return FirstKind1Text();
+    case 11:
+        return FirstKind1Text();
     case 2:
-    case 12: return FirstKind2Text();
+    case 12:
+        return FirstKind2Text();
     case 9:
-    case 19: return FirstKind9Text();
+    case 19:
+        return FirstKind9Text();
     case 4:
-    case 14: return SlotTableText(Text("1"), Text("1"), Text("2"));
+    case 14:
+        return SlotTableText(Text("1"), Text("1"), Text("2"));
     case 5:
-    case 15: return Call_Game_SaveSetup_PresetText_Int32(0);
-    default: return EmptyTableText();
+    case 15:
+        return Call_Game_SaveSetup_PresetText_Int32(0);
+    default:
+        return EmptyTableText();
     }
 }
 
-void WritePlainInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
-void WritePlainText(const char* key, ManagedString* value) { Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), value); }
+void WritePlainInt(const char* key, int32_t value)
+{
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value);
+}
+void WritePlainText(const char* key, ManagedString* value)
+{
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), value);
+}
 
 System_DateTime_t GameStateTableNow() { return Call_Game_GameState_GameNow(); }
 
@@ -333,12 +432,14 @@ System_DateTime_t GameStateTableNow() { return Call_Game_GameState_GameNow(); }
 
 // ---- table kinds, texts and cache ----
 
-System_Collections_Hashtable_t* Game_GameState_LoadSavedTable_Int32(Game_GameState_t*, int32_t kind_, const ZentuMethod*)
+System_Collections_Hashtable_t* Game_GameState_LoadSavedTable_Int32(Game_GameState_t*, int32_t kind_,
+                                                                    const ZentuMethod*)
 {
     return LoadTable(kind_);
 }
 
-void Game_GameState_StoreSavedTable_String_Int32(Game_GameState_t*, ManagedString* text_, int32_t kind_, const ZentuMethod*)
+void Game_GameState_StoreSavedTable_String_Int32(Game_GameState_t*, ManagedString* text_, int32_t kind_,
+                                                 const ZentuMethod*)
 {
     StoreTable(text_, kind_);
 }
@@ -356,12 +457,30 @@ System_Collections_Hashtable_t* Game_GameState_ReloadAttributeTable(const ZentuM
     return *CacheSlot(kind);
 }
 
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind1(const ZentuMethod*) { return *CacheSlot(EffectiveKind(1)); }
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind2(const ZentuMethod*) { return *CacheSlot(EffectiveKind(2)); }
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind3(const ZentuMethod*) { return *CacheSlot(EffectiveKind(3)); }
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind4(const ZentuMethod*) { return *CacheSlot(EffectiveKind(4)); }
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind5(const ZentuMethod*) { return *CacheSlot(EffectiveKind(5)); }
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind9(const ZentuMethod*) { return *CacheSlot(EffectiveKind(9)); }
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind1(const ZentuMethod*)
+{
+    return *CacheSlot(EffectiveKind(1));
+}
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind2(const ZentuMethod*)
+{
+    return *CacheSlot(EffectiveKind(2));
+}
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind3(const ZentuMethod*)
+{
+    return *CacheSlot(EffectiveKind(3));
+}
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind4(const ZentuMethod*)
+{
+    return *CacheSlot(EffectiveKind(4));
+}
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind5(const ZentuMethod*)
+{
+    return *CacheSlot(EffectiveKind(5));
+}
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind9(const ZentuMethod*)
+{
+    return *CacheSlot(EffectiveKind(9));
+}
 
 ManagedString* Game_GameState_get_SavedTableHeader(const ZentuMethod*) { return GameStateTableHeader(); }
 ManagedString* Game_GameState_get_SavedTableFooter(const ZentuMethod*) { return GameStateTableFooter(); }
@@ -374,16 +493,24 @@ ManagedString* Game_GameState_StageRowText_String_String_String_String_String_St
     ManagedString* stage_, ManagedString* tier1_, ManagedString* tier2_, ManagedString* tier3_, ManagedString* tier4_,
     ManagedString* tier5_, const ZentuMethod*)
 {
-    return RowText({{kStageColumnNames[0], stage_}, {kStageColumnNames[1], tier1_}, {kStageColumnNames[2], tier2_},
-                    {kStageColumnNames[3], tier3_}, {kStageColumnNames[4], tier4_}, {kStageColumnNames[5], tier5_}});
+    return RowText({{kStageColumnNames[0], stage_},
+                    {kStageColumnNames[1], tier1_},
+                    {kStageColumnNames[2], tier2_},
+                    {kStageColumnNames[3], tier3_},
+                    {kStageColumnNames[4], tier4_},
+                    {kStageColumnNames[5], tier5_}});
 }
 
 ManagedString* Game_GameState_SlotRowText_String_String_String_String_String_String(
     ManagedString* slotClass_, ManagedString* state_, ManagedString* itemId_, ManagedString* ownedSerial_,
     ManagedString* counterA_, ManagedString* counterB_, const ZentuMethod*)
 {
-    return RowText({{kSlotClassName, slotClass_}, {kColumnNames[1], state_}, {kColumnNames[2], itemId_},
-                    {kOwnedSerialName, ownedSerial_}, {kColumnNames[4], counterA_}, {kColumnNames[5], counterB_}});
+    return RowText({{kSlotClassName, slotClass_},
+                    {kColumnNames[1], state_},
+                    {kColumnNames[2], itemId_},
+                    {kOwnedSerialName, ownedSerial_},
+                    {kColumnNames[4], counterA_},
+                    {kColumnNames[5], counterB_}});
 }
 
 // ---- stage table presets ----
@@ -393,7 +520,8 @@ void Game_SaveSetup_ctor(Game_SaveSetup_t*, const ZentuMethod*) {}
 void Game_SaveSetup_cctor(const ZentuMethod*)
 {
     // Row tails: every tier value 0 (the common form), or the preset's tiers 1 to n cleared (best value 3).
-    auto tail = [](int32_t cleared) {
+    auto tail = [](int32_t cleared)
+    {
         std::string text;
         for (int32_t t = 1; t <= 5; ++t)
             text += std::string("\" ") + kStageColumnNames[t] + "=\"" + (t <= cleared ? "3" : "0");
@@ -474,14 +602,18 @@ void Game_GameState_ResetFlowPrefs(const ZentuMethod*)
     WritePlainText(kFlowStepKey, GameStateTableS()->TextG);
     Game_ClockService_t* clock = Call_Game_ClockService_get_Instance();
     System_DateTime_t now = Call_Game_ClockService_get_Now(clock);
-    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowBaseDateKey), Call_System_DateTime_AddDays_Double(&now, 5.0));
-    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowSecondDateKey), Call_Game_ClockService_get_Now(clock));
-    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowNextStepDateKey), Call_Game_ClockService_get_Now(clock));
+    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowBaseDateKey),
+                                                             Call_System_DateTime_AddDays_Double(&now, 5.0));
+    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowSecondDateKey),
+                                                             Call_Game_ClockService_get_Now(clock));
+    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowNextStepDateKey),
+                                                             Call_Game_ClockService_get_Now(clock));
     VornaEngine_GameObject_t* popup = Call_VornaEngine_GameObject_Find_String(Text(kGameStateTablePopupObjectName));
     Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(popup), Text(kResetDoneMessage));
 }
 
-void Game_GameState_SaveTimestamp_String_System_DateTime(ManagedString* key_, System_DateTime_t value_, const ZentuMethod*)
+void Game_GameState_SaveTimestamp_String_System_DateTime(ManagedString* key_, System_DateTime_t value_,
+                                                         const ZentuMethod*)
 {
     Call_VornaEngine_PlayerPrefs_SetString_String_String(key_, Decimal(Call_System_DateTime_ToBinary(&value_)));
 }
@@ -528,8 +660,8 @@ void Game_GameState_ConvertStageTable_Int32(int32_t kind_, const ZentuMethod*)
     // replaces the table with its new-game one and says so.
     if (IsNullOrEmpty(TableTextOf(kind_)))
         return;
-    System_Collections_Hashtable_t* rows = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(
-        TableTextOf(kind_), kind_ == 5 ? 500 : 1500);
+    System_Collections_Hashtable_t* rows =
+        Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(TableTextOf(kind_), kind_ == 5 ? 500 : 1500);
     ManagedString* text = GameStateTableHeader();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
@@ -577,8 +709,15 @@ void Game_GameState_ConvertItemTable_Int32(int32_t kind_, const ZentuMethod*)
 {
     switch (kind_)
     {
-    case 1: case 2: case 3: case 11: case 12: case 13: break;
-    default: return;
+    case 1:
+    case 2:
+    case 3:
+    case 11:
+    case 12:
+    case 13:
+        break;
+    default:
+        return;
     }
     if (IsNullOrEmpty(TableTextOf(kind_)))
         return; // nothing to convert: the reload replaces the missing table
@@ -590,12 +729,14 @@ void Game_GameState_ConvertItemTable_Int32(int32_t kind_, const ZentuMethod*)
     {
         Game_LegacyTableRecord_t* r = zentu::gen::NotNull(Cast_Game_LegacyTableRecord(
             CallVirtual_System_Collections_Hashtable_get_Item_Object(rows, GameStateTableBoxed(i))));
-        text = Concat({text, Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            r->Column1, r->Column2, r->Column3, r->Column4, r->Column5, r->Column6, r->Column7, r->Column8, r->Column9,
-            r->Column10, r->Column11, r->Column12, r->Column13, r->Column14, r->Column15, r->Column16, r->Column17,
-            r->Column18, r->Column19, r->Column20, r->Column21, r->Column22, r->Column23, r->Column24, r->Column25,
-            r->Column26, r->Column27, r->Column28, r->Column29, r->Column30, r->Column31, r->Column32, r->Column33,
-            Text(kUnequippedState))});
+        text = Concat(
+            {text,
+             Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
+                 r->Column1, r->Column2, r->Column3, r->Column4, r->Column5, r->Column6, r->Column7, r->Column8,
+                 r->Column9, r->Column10, r->Column11, r->Column12, r->Column13, r->Column14, r->Column15, r->Column16,
+                 r->Column17, r->Column18, r->Column19, r->Column20, r->Column21, r->Column22, r->Column23, r->Column24,
+                 r->Column25, r->Column26, r->Column27, r->Column28, r->Column29, r->Column30, r->Column31, r->Column32,
+                 r->Column33, Text(kUnequippedState))});
     }
     text = Concat({text, GameStateTableFooter()});
     *CacheSlot(kind_) = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind_);
@@ -726,8 +867,9 @@ void Game_GameState_CollectEquippedIds(const ZentuMethod*)
 {
     System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind4();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
-        CallVirtual_System_Collections_ArrayList_Add_Object(GameStateTableS()->s_EquippedIdList,
-                                                            reinterpret_cast<System_Object_t*>(GameStateTableRowAt(rows, i)->Column3));
+        CallVirtual_System_Collections_ArrayList_Add_Object(
+            GameStateTableS()->s_EquippedIdList,
+            reinterpret_cast<System_Object_t*>(GameStateTableRowAt(rows, i)->Column3));
 }
 
 int32_t Game_GameState_GetStageKey_Int32(int32_t stageId_, const ZentuMethod*)

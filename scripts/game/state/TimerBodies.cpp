@@ -16,9 +16,10 @@ namespace
 constexpr const char* kTimerKeys[3][2] = {{"timer.Expiry1Mode0", "timer.Expiry1Mode1"},
                                           {"timer.Expiry2Mode0", "timer.Expiry2Mode1"},
                                           {"timer.Expiry3Mode0", "timer.Expiry3Mode1"}};
-constexpr const char* kTimerLogPrefixes[3][2] = {{"Entitlement 1 (mode 0) expires ", "Entitlement 1 (mode 1) expires "},
-                                                 {"Entitlement 2 (mode 0) expires ", "Entitlement 2 (mode 1) expires "},
-                                                 {"Entitlement 3 (mode 0) expires ", "Entitlement 3 (mode 1) expires "}};
+constexpr const char* kTimerLogPrefixes[3][2] = {
+    {"Entitlement 1 (mode 0) expires ", "Entitlement 1 (mode 1) expires "},
+    {"Entitlement 2 (mode 0) expires ", "Entitlement 2 (mode 1) expires "},
+    {"Entitlement 3 (mode 0) expires ", "Entitlement 3 (mode 1) expires "}};
 constexpr const char* kRegenStartKeys[2] = {"regen.StartMode0", "regen.StartMode1"};
 
 System_DateTime_t Now() { return Call_Game_GameState_GameNow(); }
@@ -26,7 +27,8 @@ System_DateTime_t Now() { return Call_Game_GameState_GameNow(); }
 System_DateTime_t ReadDate(const char* key) { return game::state::ReadSavedDate(key); }
 void WriteDate(const char* key, System_DateTime_t value)
 {
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Call_Game_GameState_DateToText_System_DateTime(value));
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key),
+                                                         Call_Game_GameState_DateToText_System_DateTime(value));
 }
 
 int32_t CurrentModeSet() { return Call_Game_GameState_get_ModeSlot() != 0 ? 1 : 0; }
@@ -89,7 +91,10 @@ void SetStartIfFull(int32_t modeSet, System_DateTime_t value)
 
 // ---- ExpiryTimers ----
 
-void Game_ExpiryTimers_ctor(Game_ExpiryTimers_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_ExpiryTimers_ctor(Game_ExpiryTimers_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 // Every read parses the saved text again; a key without a readable date gets the current time.
 System_DateTime_t Game_ExpiryTimers_Read_Int32_Int32(int32_t entitlement_, int32_t modeSet_, const ZentuMethod*)
@@ -99,8 +104,8 @@ System_DateTime_t Game_ExpiryTimers_Read_Int32_Int32(int32_t entitlement_, int32
     return value;
 }
 
-void Game_ExpiryTimers_Write_Int32_Int32_System_DateTime(int32_t entitlement_, int32_t modeSet_, System_DateTime_t value_,
-                                                          const ZentuMethod*)
+void Game_ExpiryTimers_Write_Int32_Int32_System_DateTime(int32_t entitlement_, int32_t modeSet_,
+                                                         System_DateTime_t value_, const ZentuMethod*)
 {
     *ExpiryCopy(entitlement_, modeSet_) = value_;
     WriteDate(kTimerKeys[entitlement_ - 1][modeSet_], value_);
@@ -111,8 +116,8 @@ void Game_ExpiryTimers_Write_Int32_Int32_System_DateTime(int32_t entitlement_, i
     {                                                                                                                  \
         return Call_Game_ExpiryTimers_Read_Int32_Int32(Entitlement, ModeSet);                                          \
     }                                                                                                                  \
-    void Game_ExpiryTimers_set_Timer##Entitlement##Mode##ModeSet##_System_DateTime(System_DateTime_t value_,          \
-                                                                                  const ZentuMethod*)                  \
+    void Game_ExpiryTimers_set_Timer##Entitlement##Mode##ModeSet##_System_DateTime(System_DateTime_t value_,           \
+                                                                                   const ZentuMethod*)                 \
     {                                                                                                                  \
         Call_Game_ExpiryTimers_Write_Int32_Int32_System_DateTime(Entitlement, ModeSet, value_);                        \
     }
@@ -137,15 +142,25 @@ void Game_ExpiryTimers_Extend_Int32_Int32(int32_t entitlement_, int32_t days_, c
     }
     System_DateTime_t stored = Call_Game_ExpiryTimers_Read_Int32_Int32(entitlement_, modeSet);
     Call_Game_ExpiryTimers_Write_Int32_Int32_System_DateTime(
-        entitlement_, modeSet, Call_System_DateTime_AddMilliseconds_Double(&stored, static_cast<double>(days_) * 86400000.0));
+        entitlement_, modeSet,
+        Call_System_DateTime_AddMilliseconds_Double(&stored, static_cast<double>(days_) * 86400000.0));
     System_DateTime_t logged = Call_Game_ExpiryTimers_Read_Int32_Int32(entitlement_, modeSet);
-    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(Concat(
-        {Text(kTimerLogPrefixes[entitlement_ - 1][modeSet]), Call_System_DateTime_ToString(&logged)})));
+    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(
+        Concat({Text(kTimerLogPrefixes[entitlement_ - 1][modeSet]), Call_System_DateTime_ToString(&logged)})));
 }
 
-void Game_ExpiryTimers_ExtendTimer1_Int32(int32_t days_, const ZentuMethod*) { Call_Game_ExpiryTimers_Extend_Int32_Int32(1, days_); }
-void Game_ExpiryTimers_ExtendTimer2_Int32(int32_t days_, const ZentuMethod*) { Call_Game_ExpiryTimers_Extend_Int32_Int32(2, days_); }
-void Game_ExpiryTimers_ExtendTimer3_Int32(int32_t days_, const ZentuMethod*) { Call_Game_ExpiryTimers_Extend_Int32_Int32(3, days_); }
+void Game_ExpiryTimers_ExtendTimer1_Int32(int32_t days_, const ZentuMethod*)
+{
+    Call_Game_ExpiryTimers_Extend_Int32_Int32(1, days_);
+}
+void Game_ExpiryTimers_ExtendTimer2_Int32(int32_t days_, const ZentuMethod*)
+{
+    Call_Game_ExpiryTimers_Extend_Int32_Int32(2, days_);
+}
+void Game_ExpiryTimers_ExtendTimer3_Int32(int32_t days_, const ZentuMethod*)
+{
+    Call_Game_ExpiryTimers_Extend_Int32_Int32(3, days_);
+}
 
 #define GAME_EXPIRY_REMAINING(Entitlement)                                                                             \
     System_TimeSpan_t Game_ExpiryTimers_GetRemaining##Entitlement(const ZentuMethod*)                                  \
@@ -187,8 +202,14 @@ void Game_RegenTimer_ctor(Game_RegenTimer_t* self, const ZentuMethod*)
 
 System_DateTime_t Game_RegenTimer_get_StartMode0(const ZentuMethod*) { return ReadStart(0); }
 System_DateTime_t Game_RegenTimer_get_StartMode1(const ZentuMethod*) { return ReadStart(1); }
-void Game_RegenTimer_set_StartMode0_System_DateTime(System_DateTime_t value_, const ZentuMethod*) { SetStartIfFull(0, value_); }
-void Game_RegenTimer_set_StartMode1_System_DateTime(System_DateTime_t value_, const ZentuMethod*) { SetStartIfFull(1, value_); }
+void Game_RegenTimer_set_StartMode0_System_DateTime(System_DateTime_t value_, const ZentuMethod*)
+{
+    SetStartIfFull(0, value_);
+}
+void Game_RegenTimer_set_StartMode1_System_DateTime(System_DateTime_t value_, const ZentuMethod*)
+{
+    SetStartIfFull(1, value_);
+}
 
 void Game_RegenTimer_RestartNow(const ZentuMethod*)
 {

@@ -17,12 +17,19 @@ ManagedString* Column(ManagedArray* columns, int32_t index)
     zentu::gen::NotNull(columns);
     if (index < 0 || static_cast<uint32_t>(index) >= zentu::vm::ZentuArrayGetLength(columns))
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
-    return *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(columns, sizeof(ManagedString*), index));
+    return *static_cast<ManagedString**>(
+        zentu::vm::ZentuArrayGetElementAddress(columns, sizeof(ManagedString*), index));
 }
 
-int32_t IntColumn(ManagedArray* columns, int32_t index) { return Call_System_Int32_Parse_String(Column(columns, index)); }
+int32_t IntColumn(ManagedArray* columns, int32_t index)
+{
+    return Call_System_Int32_Parse_String(Column(columns, index));
+}
 
-int64_t LongColumn(ManagedArray* columns, int32_t index) { return Call_System_Int64_Parse_String(Column(columns, index)); }
+int64_t LongColumn(ManagedArray* columns, int32_t index)
+{
+    return Call_System_Int64_Parse_String(Column(columns, index));
+}
 
 // The tables ship in one format with the game: their numbers are read in the invariant culture, never the
 // device's ("2.25" under a German culture would otherwise be 225).
@@ -31,7 +38,8 @@ float FloatColumn(ManagedArray* columns, int32_t index)
     const double value = Call_System_Globalization_CultureFormat_ParseDouble_String_System_Globalization_CultureInfo(
         Column(columns, index), Call_System_Globalization_CultureInfo_get_InvariantCulture());
     if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for a Single."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for a Single."));
     return static_cast<float>(value);
 }
 
@@ -56,7 +64,8 @@ ManagedArray* SplitColumns(const char16_t* line, int32_t length)
         if (i < length && line[i] != u',')
             continue;
         ManagedString* text = zentu::vm::ZentuStringNewUtf16(line + start, i - start);
-        *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(columns, sizeof(ManagedString*), column++)) = text;
+        *static_cast<ManagedString**>(
+            zentu::vm::ZentuArrayGetElementAddress(columns, sizeof(ManagedString*), column++)) = text;
         start = i + 1;
     }
     return columns;

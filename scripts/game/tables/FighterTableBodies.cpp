@@ -10,7 +10,8 @@ using namespace game::tables;
 
 // ---- EnemyTable ----
 
-GAME_ID_TABLE_MEMBERS(EnemyTable, EnemyRecord, game::roles::kTableObjectEnemies, "tables/enemies", "The enemy table could not be created.")
+GAME_ID_TABLE_MEMBERS(EnemyTable, EnemyRecord, game::roles::kTableObjectEnemies, "tables/enemies",
+                      "The enemy table could not be created.")
 GAME_ID_TABLE_LOOKUP(EnemyTable, EnemyRecord)
 
 void Game_EnemyRecord_Reset(Game_EnemyRecord_t* self, const ZentuMethod*)

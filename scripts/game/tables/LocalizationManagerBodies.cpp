@@ -27,20 +27,35 @@ constexpr struct
     const char* language;
     const char* table;
 } kLanguages[] = {
-    {"Korean", "ko"},   {"Japanese", "ja"}, {"ChineseSimplified", "zhs"}, {"ChineseTraditional", "zht"},
-    {"English", "en"},  {"German", "de"},   {"French", "fr"},             {"Spanish", "es"},
-    {"Italian", "it"},  {"Portuguese", "pt"}, {"Russian", "ru"},          {"Thai", "th"},
+    {"Korean", "ko"},
+    {"Japanese", "ja"},
+    {"ChineseSimplified", "zhs"},
+    {"ChineseTraditional", "zht"},
+    {"English", "en"},
+    {"German", "de"},
+    {"French", "fr"},
+    {"Spanish", "es"},
+    {"Italian", "it"},
+    {"Portuguese", "pt"},
+    {"Russian", "ru"},
+    {"Thai", "th"},
 };
 constexpr int kFallbackLanguage = 4;
 
-ManagedString* LocalizationManagerConcat(ManagedString* a, ManagedString* b) { return Call_System_String_Concat_String_String(a, b); }
+ManagedString* LocalizationManagerConcat(ManagedString* a, ManagedString* b)
+{
+    return Call_System_String_Concat_String_String(a, b);
+}
 
 void LocalizationManagerLog(const char* prefix, ManagedString* detail, void (*log)(zentu::vm::ManagedObject*))
 {
     log(AsObject(LocalizationManagerConcat(Text(prefix), detail)));
 }
 void LogInfo(zentu::vm::ManagedObject* message) { Call_VornaEngine_Debug_Log_Object(message); }
-void LocalizationManagerLogWarning(zentu::vm::ManagedObject* message) { Call_VornaEngine_Debug_LogWarning_Object(message); }
+void LocalizationManagerLogWarning(zentu::vm::ManagedObject* message)
+{
+    Call_VornaEngine_Debug_LogWarning_Object(message);
+}
 
 ManagedString* LocalizationManagerLookup(Game_LocalizationManager_t* self, ManagedString* key)
 {
@@ -66,14 +81,18 @@ ManagedString* Concat3(ManagedString* a, ManagedString* b, ManagedString* c)
 
 bool LanguageTableShipped(ManagedString* table)
 {
-    VornaEngine_Object_t* loaded = Call_VornaEngine_Resources_Load_String_System_Type(
-        LocalizationManagerConcat(Text(kLanguageTablePrefix), table), TypeObject(zentu::gen::kType_VornaEngine_TextAsset));
+    VornaEngine_Object_t* loaded =
+        Call_VornaEngine_Resources_Load_String_System_Type(LocalizationManagerConcat(Text(kLanguageTablePrefix), table),
+                                                           TypeObject(zentu::gen::kType_VornaEngine_TextAsset));
     return Call_VornaEngine_Object_op_Inequality_VornaEngine_Object_VornaEngine_Object(loaded, nullptr);
 }
 
 } // namespace
 
-void Game_LocalizationManager_ctor(Game_LocalizationManager_t* self, const ZentuMethod*) { Call_Game_CsvTable_ctor(self); }
+void Game_LocalizationManager_ctor(Game_LocalizationManager_t* self, const ZentuMethod*)
+{
+    Call_Game_CsvTable_ctor(self);
+}
 
 Game_LocalizationManager_t* Game_LocalizationManager_get_Instance(const ZentuMethod*)
 {
@@ -107,10 +126,7 @@ ManagedString* Game_LocalizationManager_LanguageName_Int32(int32_t position_, co
 int32_t Game_LocalizationManager_get_FallbackLanguagePosition(const ZentuMethod*) { return kFallbackLanguage; }
 
 // The table name starts as the empty text, before the first load.
-void Game_LocalizationManager_cctor(const ZentuMethod*)
-{
-    Statics_Game_LocalizationManager()->s_TableName = Text("");
-}
+void Game_LocalizationManager_cctor(const ZentuMethod*) { Statics_Game_LocalizationManager()->s_TableName = Text(""); }
 
 ManagedString* Game_LocalizationManager_get_CurrentTableName(const ZentuMethod*)
 {
@@ -127,8 +143,10 @@ void Game_LocalizationManager_LoadLanguageTable(Game_LocalizationManager_t* self
     if (!LanguageTableShipped(table))
     {
         ManagedString* fallback = Text(kLanguages[kFallbackLanguage].table);
-        LocalizationManagerLog("The game has no text table ", Concat3(table, Text("; it reads the table "),
-                               LocalizationManagerConcat(fallback, Text(" instead."))), LogInfo);
+        LocalizationManagerLog(
+            "The game has no text table ",
+            Concat3(table, Text("; it reads the table "), LocalizationManagerConcat(fallback, Text(" instead."))),
+            LogInfo);
         table = fallback;
     }
     Statics_Game_LocalizationManager()->s_TableName = table;
@@ -147,11 +165,12 @@ ManagedString* Game_LocalizationManager_GetTextAlt_String(Game_LocalizationManag
     return LocalizationManagerLookup(self, key_);
 }
 
-void Game_LocalizationManager_AddRow_StringArray(Game_LocalizationManager_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_LocalizationManager_AddRow_StringArray(Game_LocalizationManager_t*, ManagedArray* columns_,
+                                                 const ZentuMethod*)
 {
     ManagedString* key = Column(columns_, 0);
-    ManagedString* text =
-        Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(Column(columns_, 1)), Text(kEscapeMarker), Text(kEscapeReplacement));
+    ManagedString* text = Call_System_String_Replace_String_String(
+        reinterpret_cast<System_String_t*>(Column(columns_, 1)), Text(kEscapeMarker), Text(kEscapeReplacement));
     Call_Game_LocalizationManager_AddText_String_String(key, text);
 }
 
@@ -161,11 +180,16 @@ void Game_LocalizationManager_AddText_String_String(ManagedString* key_, Managed
     TextDictionary* texts = zentu::gen::NotNull(Statics_Game_LocalizationManager()->s_Texts);
     if (Call_System_Collections_Generic_Dictionary_2_String_String_ContainsKey_TKey(texts, key_))
     {
-        ManagedString* message = LocalizationManagerConcat(Text("Duplicate text key in table "), Statics_Game_LocalizationManager()->s_TableName);
-        Call_VornaEngine_Debug_LogError_Object(AsObject(LocalizationManagerConcat(LocalizationManagerConcat(message, Text(": ")), key_)));
+        ManagedString* message = LocalizationManagerConcat(Text("Duplicate text key in table "),
+                                                           Statics_Game_LocalizationManager()->s_TableName);
+        Call_VornaEngine_Debug_LogError_Object(
+            AsObject(LocalizationManagerConcat(LocalizationManagerConcat(message, Text(": ")), key_)));
         return;
     }
     Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(texts, key_, text_);
 }
 
-ManagedString* Game_LocalizationManager_get_MissingTextFallback(const ZentuMethod*) { return Text(kMissingTextFallback); }
+ManagedString* Game_LocalizationManager_get_MissingTextFallback(const ZentuMethod*)
+{
+    return Text(kMissingTextFallback);
+}

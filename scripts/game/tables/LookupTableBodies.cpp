@@ -13,7 +13,10 @@ GAME_ID_TABLE_MEMBERS(TextSequenceTable, TextSequenceRecord, "Text Sequence Tabl
                       "TextSequenceTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(TextSequenceTable, TextSequenceRecord)
 
-void Game_TextSequenceRecord_Reset(Game_TextSequenceRecord_t* self, const ZentuMethod*) { *self = Game_TextSequenceRecord_t{}; }
+void Game_TextSequenceRecord_Reset(Game_TextSequenceRecord_t* self, const ZentuMethod*)
+{
+    *self = Game_TextSequenceRecord_t{};
+}
 
 void Game_TextSequenceTable_AddRow_StringArray(Game_TextSequenceTable_t*, ManagedArray* columns_, const ZentuMethod*)
 {
@@ -29,14 +32,18 @@ void Game_TextSequenceTable_AddRow_StringArray(Game_TextSequenceTable_t*, Manage
 GAME_ID_TABLE_MEMBERS(UpgradeStepTable, UpgradeStepRecord, "Upgrade Step Table", "tables/upgrade_steps",
                       "UpgradeStepTable: the table component could not be created")
 
-Game_UpgradeStepRecord_t Game_UpgradeStepTable_GetRecord_Int32(Game_UpgradeStepTable_t*, int32_t step_, const ZentuMethod*)
+Game_UpgradeStepRecord_t Game_UpgradeStepTable_GetRecord_Int32(Game_UpgradeStepTable_t*, int32_t step_,
+                                                               const ZentuMethod*)
 {
     if (Statics_Game_UpgradeStepTable()->s_Records == nullptr)
         return Game_UpgradeStepRecord_t{};
     return RecordOf<Game_UpgradeStepRecord_t>(Statics_Game_UpgradeStepTable()->s_Records, step_);
 }
 
-void Game_UpgradeStepRecord_Reset(Game_UpgradeStepRecord_t* self, const ZentuMethod*) { *self = Game_UpgradeStepRecord_t{}; }
+void Game_UpgradeStepRecord_Reset(Game_UpgradeStepRecord_t* self, const ZentuMethod*)
+{
+    *self = Game_UpgradeStepRecord_t{};
+}
 
 void Game_UpgradeStepTable_AddRow_StringArray(Game_UpgradeStepTable_t*, ManagedArray* columns_, const ZentuMethod*)
 {
@@ -89,7 +96,7 @@ void Game_KeyedValuesTable_Load(Game_KeyedValuesTable_t* self, const ZentuMethod
 }
 
 void Game_KeyedValuesTable_Add_String_Game_KeyedValuesRecord(ManagedString* key_, Game_KeyedValuesRecord_t record_,
-                                                              const ZentuMethod*)
+                                                             const ZentuMethod*)
 {
     auto* records = zentu::gen::NotNull(Statics_Game_KeyedValuesTable()->s_Records);
     zentu::vm::ManagedObject* boxed =

@@ -29,7 +29,8 @@ ManagedArray* IntArrayOfColumns(ManagedArray* columns, int32_t first, int32_t co
 
 // ---- StageTable ----
 
-GAME_ID_TABLE_MEMBERS(StageTable, StageRecord, "Stage Table", "tables/stages", "StageTable: the table component could not be created")
+GAME_ID_TABLE_MEMBERS(StageTable, StageRecord, "Stage Table", "tables/stages",
+                      "StageTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(StageTable, StageRecord)
 
 void Game_StageRecord_Reset(Game_StageRecord_t* self, const ZentuMethod*)
@@ -105,7 +106,8 @@ void Game_StageInfoTable_AddRow_StringArray(Game_StageInfoTable_t*, ManagedArray
 
 // ---- WaveTable ----
 
-GAME_ID_TABLE_MEMBERS(WaveTable, WaveRecord, game::roles::kTableObjectWaves, "tables/waves", "WaveTable: the table component could not be created")
+GAME_ID_TABLE_MEMBERS(WaveTable, WaveRecord, game::roles::kTableObjectWaves, "tables/waves",
+                      "WaveTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(WaveTable, WaveRecord)
 
 // A reset record has no mode tag (-1); a line always sets it.

@@ -25,8 +25,8 @@ using IntDictionary = System_Collections_Generic_Dictionary_2_Int32_Object_t;
 inline constexpr const char* kDataRootObjectName = game::roles::kPersistentManagerObject;
 
 // The class library's text of a UTF-8 string (the one the game's other scripts use).
-using game::Text;
 using game::AsObject;
+using game::Text;
 
 // The System.Type object of a class of the program, by its type index.
 using tween::TypeObject;

@@ -88,7 +88,7 @@ Table* Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(Table* args_,
 }
 
 void Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hashtable(GameObject* target_, Table* args_,
-                                                                                     const ZentuMethod*)
+                                                                                      const ZentuMethod*)
 {
     if (!Alive(target_) || args_ == nullptr)
         return;

@@ -12,7 +12,10 @@ namespace
 using AudioSource = VornaEngine_AudioSource_t;
 using AudioClip = VornaEngine_AudioClip_t;
 
-float TweenAudioVolumeOf(AudioSource* source) { return Call_VornaEngine_AudioSource_get_volume(zentu::gen::NotNull(source)); }
+float TweenAudioVolumeOf(AudioSource* source)
+{
+    return Call_VornaEngine_AudioSource_get_volume(zentu::gen::NotNull(source));
+}
 float PitchOf(AudioSource* source) { return Call_VornaEngine_AudioSource_get_pitch(zentu::gen::NotNull(source)); }
 void TweenAudioSetVolume(AudioSource* source, float volume)
 {

@@ -5,8 +5,14 @@
 using zentu::vm::ZentuMethod;
 using namespace tween;
 
-void Game_TweenCallbackLog_cctor(const ZentuMethod*) { Statics_Game_TweenCallbackLog()->entries = New_System_Collections_ArrayList(); }
-void Game_TweenCallbackLog_ctor(Game_TweenCallbackLog_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_TweenCallbackLog_cctor(const ZentuMethod*)
+{
+    Statics_Game_TweenCallbackLog()->entries = New_System_Collections_ArrayList();
+}
+void Game_TweenCallbackLog_ctor(Game_TweenCallbackLog_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_TweenCallbackLog_Record_String_Object(ManagedString* method_, ManagedObject* value_, const ZentuMethod*)
 {

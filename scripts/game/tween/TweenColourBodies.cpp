@@ -63,8 +63,8 @@ void Game_TweenDriver_DampColor_VornaEngine_GameObject_System_Collections_Hashta
         end.b = FloatOr(args_, TWEEN_TEXT(TweenKey_Blue), end.b);
         end.a = FloatOr(args_, TWEEN_TEXT(TweenKey_AlphaChannel), end.a);
     }
-    const Colour result{TweenColourDamp(current.r, end.r, s), TweenColourDamp(current.g, end.g, s), TweenColourDamp(current.b, end.b, s),
-                        TweenColourDamp(current.a, end.a, s)};
+    const Colour result{TweenColourDamp(current.r, end.r, s), TweenColourDamp(current.g, end.g, s),
+                        TweenColourDamp(current.b, end.b, s), TweenColourDamp(current.a, end.a, s)};
     WriteMainColour(holder, result);
 }
 
@@ -115,7 +115,7 @@ GameObject* Game_TweenDriver_AddScreenFade_VornaEngine_Texture_Int32(VornaEngine
     GameObject* overlay = New_VornaEngine_GameObject_String(TWEEN_TEXT(TweenScreenFade_ObjectName));
     Statics_Game_TweenDriver()->screenFadeObject = overlay;
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(overlay),
-                                                               Vec(0.5f, 0.5f, static_cast<float>(depth_)));
+                                                                Vec(0.5f, 0.5f, static_cast<float>(depth_)));
     auto* element = CastRef<VornaEngine_GUITexture_t>(
         Obj(Call_VornaEngine_GameObject_AddComponent_String(overlay, TWEEN_TEXT(TweenScreenFade_ComponentClass))),
         zentu::gen::kType_VornaEngine_GUITexture);
@@ -157,7 +157,8 @@ void Game_TweenDriver_SetScreenFadeDepth_Int32(int32_t depth_, const ZentuMethod
 void Game_TweenDriver_DestroyScreenFade(const ZentuMethod*)
 {
     if (OverlayExists())
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(TweenColourOverlay()));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(TweenColourOverlay()));
 }
 
 void Game_TweenDriver_ScreenFadeFrom_System_Collections_Hashtable(Table* args_, const ZentuMethod*)

@@ -36,9 +36,12 @@ bool Selected(Driver* driver, TweenControlSelect select, ManagedString* text)
 {
     switch (select)
     {
-    case TweenControlSelect::Kind: return KindMatches(driver->tweenType, driver->tweenMethod, text);
-    case TweenControlSelect::Name: return driver->tweenName != nullptr && SameText(driver->tweenName, text);
-    case TweenControlSelect::All: break;
+    case TweenControlSelect::Kind:
+        return KindMatches(driver->tweenType, driver->tweenMethod, text);
+    case TweenControlSelect::Name:
+        return driver->tweenName != nullptr && SameText(driver->tweenName, text);
+    case TweenControlSelect::All:
+        break;
     }
     return true;
 }
@@ -63,7 +66,8 @@ List* RegistryTargets()
 {
     List* targets = New_System_Collections_ArrayList();
     for (int32_t i = 0; i < RegistryCount(); ++i)
-        CallVirtual_System_Collections_ArrayList_Add_Object(targets, Get(RegistryEntry(i), TWEEN_TEXT(TweenKey_Target)));
+        CallVirtual_System_Collections_ArrayList_Add_Object(targets,
+                                                            Get(RegistryEntry(i), TWEEN_TEXT(TweenKey_Target)));
     return targets;
 }
 

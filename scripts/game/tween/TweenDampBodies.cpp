@@ -16,7 +16,8 @@ float Damp(float current, float target, float smoothTime)
 float DampAngle(float current, float target, float smoothTime)
 {
     float velocity = 0.0f;
-    return Call_VornaEngine_Mathf_SmoothDampAngle_Single_Single_SingleRef_Single(current, target, &velocity, smoothTime);
+    return Call_VornaEngine_Mathf_SmoothDampAngle_Single_Single_SingleRef_Single(current, target, &velocity,
+                                                                                 smoothTime);
 }
 V3 DampV3(V3 current, V3 target, float s)
 {
@@ -70,8 +71,8 @@ Table* ShortArgs(ManagedString* key, ManagedObject* value, float time)
 
 } // namespace
 
-void Game_TweenDriver_DampPosition_VornaEngine_GameObject_System_Collections_Hashtable(GameObject* target_, Table* args_,
-                                                                                       const ZentuMethod*)
+void Game_TweenDriver_DampPosition_VornaEngine_GameObject_System_Collections_Hashtable(GameObject* target_,
+                                                                                       Table* args_, const ZentuMethod*)
 {
     Normalize(args_);
     Transform* t = TransformOf(zentu::gen::NotNull(target_));
@@ -123,8 +124,8 @@ void Game_TweenDriver_DampScale_VornaEngine_GameObject_VornaEngine_Vector3_Singl
         target_, ShortArgs(TWEEN_TEXT(TweenKey_Scale), BoxV3(scale_), time_));
 }
 
-void Game_TweenDriver_DampRotation_VornaEngine_GameObject_System_Collections_Hashtable(GameObject* target_, Table* args_,
-                                                                                       const ZentuMethod*)
+void Game_TweenDriver_DampRotation_VornaEngine_GameObject_System_Collections_Hashtable(GameObject* target_,
+                                                                                       Table* args_, const ZentuMethod*)
 {
     Normalize(args_);
     Transform* t = TransformOf(zentu::gen::NotNull(target_));
@@ -147,8 +148,8 @@ void Game_TweenDriver_DampRotation_VornaEngine_GameObject_System_Collections_Has
     {
         const V3 e1 = WorldEuler(t);
         SetWorldEuler(t, e0);
-        Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(body,
-                                                                       Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(e1));
+        Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(
+            body, Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(e1));
     }
 }
 
@@ -181,8 +182,8 @@ void Game_TweenDriver_DampLook_VornaEngine_GameObject_System_Collections_Hashtab
         up = Unbox<V3>(upValue, zentu::gen::kType_VornaEngine_Vector3);
     ManagedObject* look = Get(args_, TWEEN_TEXT(TweenKey_LookAt));
     if (IsExactly(look, zentu::gen::kType_VornaEngine_Transform))
-        Call_VornaEngine_Transform_LookAt_VornaEngine_Transform_VornaEngine_Vector3(t, reinterpret_cast<Transform*>(look),
-                                                                                  up);
+        Call_VornaEngine_Transform_LookAt_VornaEngine_Transform_VornaEngine_Vector3(
+            t, reinterpret_cast<Transform*>(look), up);
     else if (IsExactly(look, zentu::gen::kType_VornaEngine_Vector3))
         Call_VornaEngine_Transform_LookAt_VornaEngine_Vector3_VornaEngine_Vector3(
             t, Unbox<V3>(look, zentu::gen::kType_VornaEngine_Vector3), up);
@@ -210,20 +211,21 @@ void Game_TweenDriver_DampLook_VornaEngine_GameObject_VornaEngine_Vector3_Single
         target_, ShortArgs(TWEEN_TEXT(TweenKey_LookAt), BoxV3(point_), time_));
 }
 
-float Game_TweenDriver_ApproachFloat_Single_Single_Single(float current_, float target_, float speed_, const ZentuMethod*)
+float Game_TweenDriver_ApproachFloat_Single_Single_Single(float current_, float target_, float speed_,
+                                                          const ZentuMethod*)
 {
     return current_ + (target_ - current_) * speed_ * Call_VornaEngine_Time_get_deltaTime();
 }
 
-V2 Game_TweenDriver_ApproachVector2_VornaEngine_Vector2_VornaEngine_Vector2_Single(V2 current_, V2 target_, float speed_,
-                                                                                   const ZentuMethod*)
+V2 Game_TweenDriver_ApproachVector2_VornaEngine_Vector2_VornaEngine_Vector2_Single(V2 current_, V2 target_,
+                                                                                   float speed_, const ZentuMethod*)
 {
     return V2{Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.x, target_.x, speed_),
               Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.y, target_.y, speed_)};
 }
 
-V3 Game_TweenDriver_ApproachVector3_VornaEngine_Vector3_VornaEngine_Vector3_Single(V3 current_, V3 target_, float speed_,
-                                                                                   const ZentuMethod*)
+V3 Game_TweenDriver_ApproachVector3_VornaEngine_Vector3_VornaEngine_Vector3_Single(V3 current_, V3 target_,
+                                                                                   float speed_, const ZentuMethod*)
 {
     return Vec(Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.x, target_.x, speed_),
                Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.y, target_.y, speed_),
@@ -231,11 +233,11 @@ V3 Game_TweenDriver_ApproachVector3_VornaEngine_Vector3_VornaEngine_Vector3_Sing
 }
 
 RectValue Game_TweenDriver_ApproachRect_VornaEngine_Rect_VornaEngine_Rect_Single(RectValue current_, RectValue target_,
-                                                                                float speed_, const ZentuMethod*)
+                                                                                 float speed_, const ZentuMethod*)
 {
-    return RectValue{Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_XMin, target_.m_XMin, speed_),
-                     Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_YMin, target_.m_YMin, speed_),
-                     Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_Width, target_.m_Width, speed_),
-                     Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_Height, target_.m_Height,
-                                                                              speed_)};
+    return RectValue{
+        Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_XMin, target_.m_XMin, speed_),
+        Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_YMin, target_.m_YMin, speed_),
+        Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_Width, target_.m_Width, speed_),
+        Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_Height, target_.m_Height, speed_)};
 }

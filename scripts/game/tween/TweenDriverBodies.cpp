@@ -9,12 +9,12 @@ using namespace tween;
 namespace
 {
 
-const char* const kEaseNames[] = {
-    "QuadIn",   "QuadOut",    "QuadInOut",   "CubicIn",  "CubicOut",   "CubicInOut", "QuartIn",
-    "QuartOut", "QuartInOut", "QuintIn",     "QuintOut", "QuintInOut", "SineIn",     "SineOut",
-    "SineInOut", "ExpoIn",    "ExpoOut",     "ExpoInOut", "CircIn",    "CircOut",    "CircInOut",
-    "Linear",   "Spring",     "BounceIn",    "BounceOut", "BounceInOut", "BackIn",   "BackOut",
-    "BackInOut", "ElasticIn", "ElasticOut",  "ElasticInOut", "Punch"};
+const char* const kEaseNames[] = {"QuadIn",     "QuadOut",      "QuadInOut",  "CubicIn", "CubicOut",  "CubicInOut",
+                                  "QuartIn",    "QuartOut",     "QuartInOut", "QuintIn", "QuintOut",  "QuintInOut",
+                                  "SineIn",     "SineOut",      "SineInOut",  "ExpoIn",  "ExpoOut",   "ExpoInOut",
+                                  "CircIn",     "CircOut",      "CircInOut",  "Linear",  "Spring",    "BounceIn",
+                                  "BounceOut",  "BounceInOut",  "BackIn",     "BackOut", "BackInOut", "ElasticIn",
+                                  "ElasticOut", "ElasticInOut", "Punch"};
 const char* const kLoopNames[] = {"None", "Repeat", "PingPong"};
 const char* const kColorPropertyNames[] = {"_Color", "_SpecColor", "_Emission", "_ReflectColor"};
 const char* const kSpaceNames[] = {"World", "Self"};
@@ -110,8 +110,7 @@ void Game_TweenDriver_SelectEaseFunction(Driver* self, const ZentuMethod*)
         self->hasEaseFunction = true;
 }
 
-bool Game_TweenDriver_U3CStartU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CStartU3Ec_Iterator_t* self,
-                                                      const ZentuMethod*)
+bool Game_TweenDriver_U3CStartU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CStartU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Driver* driver = self->m_This;
     switch (self->m_State)
@@ -120,9 +119,8 @@ bool Game_TweenDriver_U3CStartU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CStartU3
         if (driver->args == nullptr)
             return zentu::gen::Finish(self);
         if (driver->delay > 0.0f)
-            return zentu::gen::Yield(self, 1,
-                                     Obj(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
-                                         driver, NewText("DelayRoutine"))));
+            return zentu::gen::Yield(
+                self, 1, Obj(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(driver, NewText("DelayRoutine"))));
         Call_Game_TweenDriver_BeginTween(driver);
         return zentu::gen::Finish(self);
     case 1:
@@ -136,7 +134,7 @@ bool Game_TweenDriver_U3CStartU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CStartU3
 }
 
 bool Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator_t* self,
-                                                             const ZentuMethod*)
+                                                            const ZentuMethod*)
 {
     Driver* driver = self->m_This;
     switch (self->m_State)
@@ -156,8 +154,8 @@ bool Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U3C
     }
 }
 
-bool Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_MoveNext(
-    Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
+bool Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_t* self,
+                                                              const ZentuMethod*)
 {
     Driver* driver = self->m_This;
     switch (self->m_State)
@@ -194,9 +192,11 @@ void Game_TweenDriver_LateUpdate(Driver* self, const ZentuMethod*)
 {
     if (self->args == nullptr || !self->running || !Has(self->args, TWEEN_TEXT(TweenKey_LookAt)))
         return;
-    if (SameText(self->tweenType, TWEEN_TEXT(TweenType_Move)) || SameText(self->tweenType, TWEEN_TEXT(TweenType_Shake)) ||
+    if (SameText(self->tweenType, TWEEN_TEXT(TweenType_Move)) ||
+        SameText(self->tweenType, TWEEN_TEXT(TweenType_Shake)) ||
         SameText(self->tweenType, TWEEN_TEXT(TweenType_Punch)))
-        Call_Game_TweenDriver_DampLook_VornaEngine_GameObject_System_Collections_Hashtable(GameObjectOf(self), self->args);
+        Call_Game_TweenDriver_DampLook_VornaEngine_GameObject_System_Collections_Hashtable(GameObjectOf(self),
+                                                                                           self->args);
 }
 
 void Game_TweenDriver_OnEnable(Driver* self, const ZentuMethod*)
@@ -308,8 +308,8 @@ void Game_TweenDriver_InvokeCallback_String(Driver* self, ManagedString* key_, c
 
 void Game_TweenDriver_ResolveConflicts(Driver* self, const ZentuMethod*)
 {
-    ManagedArray* drivers = Call_VornaEngine_Component_GetComponents_System_Type(
-        self, TypeObject(zentu::gen::kType_Game_TweenDriver));
+    ManagedArray* drivers =
+        Call_VornaEngine_Component_GetComponents_System_Type(self, TypeObject(zentu::gen::kType_Game_TweenDriver));
     for (int32_t i = 0; i < Length(drivers); ++i)
     {
         Driver* other = DriverAt(drivers, i);
@@ -352,7 +352,8 @@ void Game_TweenDriver_DisposeTween(Driver* self, const ZentuMethod*)
     for (int32_t i = 0; i < RegistryCount(); ++i)
     {
         ManagedObject* id = Get(RegistryEntry(i), TWEEN_TEXT(TweenKey_Id));
-        if (IsExactly(id, zentu::gen::kType_System_String) && SameText(reinterpret_cast<ManagedString*>(id), self->tweenId))
+        if (IsExactly(id, zentu::gen::kType_System_String) &&
+            SameText(reinterpret_cast<ManagedString*>(id), self->tweenId))
         {
             CallVirtual_System_Collections_ArrayList_RemoveAt_Int32(Registry(), i);
             break;

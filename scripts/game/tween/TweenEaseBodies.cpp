@@ -46,100 +46,129 @@ float Game_TweenDriver_Ease_Game_EaseKind_Single_Single_Single(int32_t kind_, fl
     const float t = t_;
     switch (kind_)
     {
-    case 0: return s + d * t * t;
-    case 1: return s - d * t * (t - 2.0f);
-    case 2: {
+    case 0:
+        return s + d * t * t;
+    case 1:
+        return s - d * t * (t - 2.0f);
+    case 2:
+    {
         const float u = 2.0f * t;
         if (u < 1.0f)
             return s + (d / 2.0f) * u * u;
         const float v = u - 1.0f;
         return s - (d / 2.0f) * (v * (v - 2.0f) - 1.0f);
     }
-    case 3: return s + d * t * t * t;
-    case 4: {
+    case 3:
+        return s + d * t * t * t;
+    case 4:
+    {
         const float v = t - 1.0f;
         return s + d * (v * v * v + 1.0f);
     }
-    case 5: {
+    case 5:
+    {
         const float u = 2.0f * t;
         if (u < 1.0f)
             return s + (d / 2.0f) * u * u * u;
         const float v = u - 2.0f;
         return s + (d / 2.0f) * (v * v * v + 2.0f);
     }
-    case 6: return s + d * t * t * t * t;
-    case 7: {
+    case 6:
+        return s + d * t * t * t * t;
+    case 7:
+    {
         const float v = t - 1.0f;
         return s - d * (v * v * v * v - 1.0f);
     }
-    case 8: {
+    case 8:
+    {
         const float u = 2.0f * t;
         if (u < 1.0f)
             return s + (d / 2.0f) * u * u * u * u;
         const float v = u - 2.0f;
         return s - (d / 2.0f) * (v * v * v * v - 2.0f);
     }
-    case 9: return s + d * t * t * t * t * t;
-    case 10: {
+    case 9:
+        return s + d * t * t * t * t * t;
+    case 10:
+    {
         const float v = t - 1.0f;
         return s + d * (v * v * v * v * v + 1.0f);
     }
-    case 11: {
+    case 11:
+    {
         const float u = 2.0f * t;
         if (u < 1.0f)
             return s + (d / 2.0f) * u * u * u * u * u;
         const float v = u - 2.0f;
         return s + (d / 2.0f) * (v * v * v * v * v + 2.0f);
     }
-    case 12: return s + d - d * std::cos(t * kHalfPi);
-    case 13: return s + d * std::sin(t * kHalfPi);
-    case 14: return s - (d / 2.0f) * (std::cos(kTweenEasePi * t) - 1.0f);
-    case 15: return s + d * Pow2(10.0f * (t - 1.0f));
-    case 16: return s + d * (1.0f - Pow2(-10.0f * t));
-    case 17: {
+    case 12:
+        return s + d - d * std::cos(t * kHalfPi);
+    case 13:
+        return s + d * std::sin(t * kHalfPi);
+    case 14:
+        return s - (d / 2.0f) * (std::cos(kTweenEasePi * t) - 1.0f);
+    case 15:
+        return s + d * Pow2(10.0f * (t - 1.0f));
+    case 16:
+        return s + d * (1.0f - Pow2(-10.0f * t));
+    case 17:
+    {
         const float u = 2.0f * t;
         if (u < 1.0f)
             return s + (d / 2.0f) * Pow2(10.0f * (u - 1.0f));
         return s + (d / 2.0f) * (2.0f - Pow2(-10.0f * (u - 1.0f)));
     }
-    case 18: return s - d * (std::sqrt(1.0f - t * t) - 1.0f);
-    case 19: {
+    case 18:
+        return s - d * (std::sqrt(1.0f - t * t) - 1.0f);
+    case 19:
+    {
         const float v = t - 1.0f;
         return s + d * std::sqrt(1.0f - v * v);
     }
-    case 20: {
+    case 20:
+    {
         const float u = 2.0f * t;
         if (u < 1.0f)
             return s - (d / 2.0f) * (std::sqrt(1.0f - u * u) - 1.0f);
         const float v = u - 2.0f;
         return s + (d / 2.0f) * (std::sqrt(1.0f - v * v) + 1.0f);
     }
-    case 21: return s + d * Clamp01(t);
-    case 22: {
+    case 21:
+        return s + d * Clamp01(t);
+    case 22:
+    {
         const float c = Clamp01(t);
         const float k = (c + std::sin(c * kTweenEasePi * (0.2f + 2.5f * c * c * c)) * std::pow(1.0f - c, 2.2f)) *
                         (1.0f + 1.2f * (1.0f - c));
         return s + d * k;
     }
-    case 23: return s + d - BounceOut(0.0f, d, 1.0f - t);
-    case 24: return BounceOut(s, d, t);
+    case 23:
+        return s + d - BounceOut(0.0f, d, 1.0f - t);
+    case 24:
+        return BounceOut(s, d, t);
     case 25:
         if (t < 0.5f)
             return s + 0.5f * (d - BounceOut(0.0f, d, 1.0f - 2.0f * t));
         return s + 0.5f * d + 0.5f * BounceOut(0.0f, d, 2.0f * t - 1.0f);
-    case 26: return s + d * t * t * (2.70158f * t - 1.70158f);
-    case 27: {
+    case 26:
+        return s + d * t * t * (2.70158f * t - 1.70158f);
+    case 27:
+    {
         const float v = t - 1.0f;
         return s + d * (v * v * (2.70158f * v + 1.70158f) + 1.0f);
     }
-    case 28: {
+    case 28:
+    {
         const float u = 2.0f * t;
         if (u < 1.0f)
             return s + (d / 2.0f) * u * u * (3.5949094f * u - 2.5949094f);
         const float v = u - 2.0f;
         return s + (d / 2.0f) * (v * v * (3.5949094f * v + 2.5949094f) + 2.0f);
     }
-    case 29: {
+    case 29:
+    {
         if (t == 0.0f)
             return s;
         if (t == 1.0f)
@@ -153,7 +182,8 @@ float Game_TweenDriver_Ease_Game_EaseKind_Single_Single_Single(int32_t kind_, fl
         if (t == 1.0f)
             return s + d;
         return s + d + d * Pow2(-10.0f * t) * std::sin((t - 0.075f) * kTweenEaseTwoPi / 0.3f);
-    case 31: {
+    case 31:
+    {
         if (t == 0.0f)
             return s;
         const float u = 2.0f * t;
@@ -226,7 +256,7 @@ ManagedArray* CopyPoints(ManagedArray* source)
 } // namespace
 
 void Game_TweenSpline_ctor_VornaEngine_Vector3Array(Game_TweenSpline_t* self, ManagedArray* controlPoints_,
-                                                   const ZentuMethod*)
+                                                    const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->points = CopyPoints(controlPoints_);

@@ -12,12 +12,12 @@ namespace
 enum class Prep
 {
     None,
-    Snapshot,     // a Transform under the launcher's key becomes position, rotation and (not for Look) scale
+    Snapshot, // a Transform under the launcher's key becomes position, rotation and (not for Look) scale
     MoveFrom,
     ScaleFrom,
     RotateFrom,
-    PunchEase,    // Punch replaces any ease
-    LinearEase,   // Linear when no ease is given
+    PunchEase,  // Punch replaces any ease
+    LinearEase, // Linear when no ease is given
 };
 
 ManagedString* SnapshotKey(ManagedString* type)
@@ -31,7 +31,10 @@ ManagedString* SnapshotKey(ManagedString* type)
     return TWEEN_TEXT(TweenKey_Rotation);
 }
 
-bool TweenLauncherUseLocal(Table* args) { return BoolOr(args, TWEEN_TEXT(TweenKey_Local), Statics_Game_TweenDefaults()->useLocal); }
+bool TweenLauncherUseLocal(Table* args)
+{
+    return BoolOr(args, TWEEN_TEXT(TweenKey_Local), Statics_Game_TweenDefaults()->useLocal);
+}
 
 // The start value of a from launcher: under the key, a Transform's pose or a Vector3 as given (any other
 // value: current); without the key, current with the axis keys replacing components.
@@ -77,8 +80,8 @@ void PrepareMoveFrom(GameObject* target, Table* args)
         const bool closeOnCurrent = !SamePoint(last, current);
         ManagedArray* path = NewArray(zentu::gen::kType_VornaEngine_Vector3, closeOnCurrent ? n + 1 : n);
         for (int32_t i = 0; i < n; ++i)
-            At<V3>(path, i) =
-                value->klass == v3Array ? At<V3>(given, i) : WorldPosition(zentu::gen::NotNull(At<Transform*>(given, i)));
+            At<V3>(path, i) = value->klass == v3Array ? At<V3>(given, i)
+                                                      : WorldPosition(zentu::gen::NotNull(At<Transform*>(given, i)));
         if (closeOnCurrent)
             At<V3>(path, n) = current;
         SetPosition(t, local, At<V3>(path, 0));
@@ -94,7 +97,8 @@ void Prepare(GameObject* target, Table* args, ManagedString* type, Prep prep)
     Transform* t = TransformOf(target);
     switch (prep)
     {
-    case Prep::Snapshot: {
+    case Prep::Snapshot:
+    {
         ManagedObject* value = Get(args, SnapshotKey(type));
         if (IsExactly(value, zentu::gen::kType_VornaEngine_Transform))
         {
@@ -106,26 +110,33 @@ void Prepare(GameObject* target, Table* args, ManagedString* type, Prep prep)
         }
         break;
     }
-    case Prep::MoveFrom: PrepareMoveFrom(target, args); break;
-    case Prep::ScaleFrom: {
+    case Prep::MoveFrom:
+        PrepareMoveFrom(target, args);
+        break;
+    case Prep::ScaleFrom:
+    {
         const V3 current = LocalScale(t);
         SetLocalScale(t, FromValue(args, TWEEN_TEXT(TweenKey_Scale), current, LocalScale));
         Put(args, TWEEN_TEXT(TweenKey_Scale), BoxV3(current));
         break;
     }
-    case Prep::RotateFrom: {
+    case Prep::RotateFrom:
+    {
         const bool local = TweenLauncherUseLocal(args);
         const V3 current = Euler(t, local);
         SetEuler(t, local, FromValue(args, TWEEN_TEXT(TweenKey_Rotation), current, WorldEuler));
         Put(args, TWEEN_TEXT(TweenKey_Rotation), BoxV3(current));
         break;
     }
-    case Prep::PunchEase: Put(args, TWEEN_TEXT(TweenKey_Ease), Box<int32_t>(zentu::gen::kType_Game_EaseKind, 32)); break;
+    case Prep::PunchEase:
+        Put(args, TWEEN_TEXT(TweenKey_Ease), Box<int32_t>(zentu::gen::kType_Game_EaseKind, 32));
+        break;
     case Prep::LinearEase:
         if (!Has(args, TWEEN_TEXT(TweenKey_Ease)))
             Put(args, TWEEN_TEXT(TweenKey_Ease), Box<int32_t>(zentu::gen::kType_Game_EaseKind, 21));
         break;
-    case Prep::None: break;
+    case Prep::None:
+        break;
     }
 }
 
@@ -173,16 +184,16 @@ void ColorChildren(GameObject* target, Table* args, bool from)
 
 } // namespace
 
-#define TWEEN_LAUNCHER(Name, Type, Method, Preparation, ListKey)                                                      \
-    void Game_TweenDriver_##Name##_VornaEngine_GameObject_System_Collections_Hashtable(GameObject* target_,           \
-                                                                                       Table* args_, const ZentuMethod*) \
-    {                                                                                                                 \
-        Launch(target_, args_, TWEEN_TEXT(TweenType_##Type), TWEEN_TEXT(TweenMethod_##Method), Prep::Preparation);   \
-    }                                                                                                                 \
-    void Game_TweenDriver_##Name##_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* target_, V3 value_,  \
-                                                                                     float time_, const ZentuMethod*) \
-    {                                                                                                                 \
-        Call_Game_TweenDriver_##Name##_VornaEngine_GameObject_System_Collections_Hashtable(                           \
+#define TWEEN_LAUNCHER(Name, Type, Method, Preparation, ListKey)                                                       \
+    void Game_TweenDriver_##Name##_VornaEngine_GameObject_System_Collections_Hashtable(                                \
+        GameObject* target_, Table* args_, const ZentuMethod*)                                                         \
+    {                                                                                                                  \
+        Launch(target_, args_, TWEEN_TEXT(TweenType_##Type), TWEEN_TEXT(TweenMethod_##Method), Prep::Preparation);     \
+    }                                                                                                                  \
+    void Game_TweenDriver_##Name##_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* target_, V3 value_,   \
+                                                                                     float time_, const ZentuMethod*)  \
+    {                                                                                                                  \
+        Call_Game_TweenDriver_##Name##_VornaEngine_GameObject_System_Collections_Hashtable(                            \
             target_, ListArgs(TWEEN_TEXT(TweenKey_##ListKey), BoxV3(value_), time_));                                  \
     }
 
@@ -348,12 +359,12 @@ void Game_TweenDriver_LookFrom_VornaEngine_GameObject_System_Collections_Hashtab
         return;
     Transform* t = TransformOf(target_);
     const V3 starting = WorldEuler(t);
-    const V3 up = Has(args, TWEEN_TEXT(TweenKey_Up)) ? GetV3(args, TWEEN_TEXT(TweenKey_Up))
-                                                      : Statics_Game_TweenDefaults()->up;
+    const V3 up =
+        Has(args, TWEEN_TEXT(TweenKey_Up)) ? GetV3(args, TWEEN_TEXT(TweenKey_Up)) : Statics_Game_TweenDefaults()->up;
     ManagedObject* look = Get(args, TWEEN_TEXT(TweenKey_LookAt));
     if (IsExactly(look, zentu::gen::kType_VornaEngine_Transform))
-        Call_VornaEngine_Transform_LookAt_VornaEngine_Transform_VornaEngine_Vector3(t, reinterpret_cast<Transform*>(look),
-                                                                                  up);
+        Call_VornaEngine_Transform_LookAt_VornaEngine_Transform_VornaEngine_Vector3(
+            t, reinterpret_cast<Transform*>(look), up);
     else if (IsExactly(look, zentu::gen::kType_VornaEngine_Vector3))
         Call_VornaEngine_Transform_LookAt_VornaEngine_Vector3_VornaEngine_Vector3(
             t, Unbox<V3>(look, zentu::gen::kType_VornaEngine_Vector3), up);

@@ -66,8 +66,8 @@ inline ManagedObject* Box(int32_t typeIndex, T value)
     return zentu::vm::ZentuBox(ClassOf(typeIndex), &value);
 }
 using game::BoxBool;
-using game::Clamp01;
 using game::BoxFloat;
+using game::Clamp01;
 inline ManagedObject* BoxV3(V3 value) { return Box(zentu::gen::kType_VornaEngine_Vector3, value); }
 template <typename T>
 inline T Unbox(ManagedObject* value, int32_t typeIndex)
@@ -101,14 +101,26 @@ inline void Put(Table* args, ManagedString* key, ManagedObject* value)
 {
     CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(args, Obj(key), value);
 }
-inline float GetFloat(Table* args, ManagedString* key) { return Unbox<float>(Get(args, key), zentu::gen::kType_System_Single); }
-inline bool GetBool(Table* args, ManagedString* key) { return Unbox<bool>(Get(args, key), zentu::gen::kType_System_Boolean); }
-inline V3 GetV3(Table* args, ManagedString* key) { return Unbox<V3>(Get(args, key), zentu::gen::kType_VornaEngine_Vector3); }
+inline float GetFloat(Table* args, ManagedString* key)
+{
+    return Unbox<float>(Get(args, key), zentu::gen::kType_System_Single);
+}
+inline bool GetBool(Table* args, ManagedString* key)
+{
+    return Unbox<bool>(Get(args, key), zentu::gen::kType_System_Boolean);
+}
+inline V3 GetV3(Table* args, ManagedString* key)
+{
+    return Unbox<V3>(Get(args, key), zentu::gen::kType_VornaEngine_Vector3);
+}
 inline float FloatOr(Table* args, ManagedString* key, float fallback)
 {
     return Has(args, key) ? GetFloat(args, key) : fallback;
 }
-inline bool BoolOr(Table* args, ManagedString* key, bool fallback) { return Has(args, key) ? GetBool(args, key) : fallback; }
+inline bool BoolOr(Table* args, ManagedString* key, bool fallback)
+{
+    return Has(args, key) ? GetBool(args, key) : fallback;
+}
 inline ManagedString* GetText(Table* args, ManagedString* key)
 {
     return CastRef<ManagedString>(Get(args, key), zentu::gen::kType_System_String);
@@ -132,7 +144,8 @@ inline ManagedString* TextOf(ManagedObject* value)
 // The value's own equality test.
 inline bool ValueEquals(ManagedObject* value, ManagedObject* other)
 {
-    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(value)), other);
+    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(value)),
+                                                   other);
 }
 inline ManagedString* NewText(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
 // ASCII comparison without regard to case, for member names.
@@ -165,7 +178,10 @@ inline float SquaredDistance(V3 a, V3 b)
     const V3 d = Sub(a, b);
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
-inline float Distance(V3 a, V3 b) { return Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(a, b); }
+inline float Distance(V3 a, V3 b)
+{
+    return Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(a, b);
+}
 // The engine's vector equality: a squared distance below 9.9999994e-11.
 inline bool SamePoint(V3 a, V3 b) { return SquaredDistance(a, b) < 9.9999994e-11f; }
 
@@ -197,7 +213,10 @@ inline V3 Position(Transform* t, bool local) { return local ? LocalPosition(t) :
 inline void SetPosition(Transform* t, bool local, V3 p) { local ? SetLocalPosition(t, p) : SetWorldPosition(t, p); }
 inline V3 WorldEuler(Transform* t) { return Call_VornaEngine_Transform_get_eulerAngles(t); }
 inline void SetWorldEuler(Transform* t, V3 e) { Call_VornaEngine_Transform_set_eulerAngles_VornaEngine_Vector3(t, e); }
-inline V3 Euler(Transform* t, bool local) { return local ? Call_VornaEngine_Transform_get_localEulerAngles(t) : WorldEuler(t); }
+inline V3 Euler(Transform* t, bool local)
+{
+    return local ? Call_VornaEngine_Transform_get_localEulerAngles(t) : WorldEuler(t);
+}
 inline void SetEuler(Transform* t, bool local, V3 e)
 {
     if (local)
@@ -219,7 +238,8 @@ inline Table* RegistryEntry(int32_t index)
 // The TweenDriver components of an object, in component order, as an array of references.
 inline ManagedArray* DriversOf(GameObject* target)
 {
-    return Call_VornaEngine_GameObject_GetComponents_System_Type(target, TypeObject(zentu::gen::kType_Game_TweenDriver));
+    return Call_VornaEngine_GameObject_GetComponents_System_Type(target,
+                                                                 TypeObject(zentu::gen::kType_Game_TweenDriver));
 }
 inline Driver* DriverAt(ManagedArray* drivers, int32_t index) { return At<Driver*>(drivers, index); }
 

@@ -70,10 +70,18 @@ void ApplyAxisKeys(Table* args, V3 start, V3& end, AxisRule rule)
         const float s = Component(start, axis);
         switch (rule)
         {
-        case AxisRule::Set: SetComponent(end, axis, v); break;
-        case AxisRule::Add: SetComponent(end, axis, s + v); break;
-        case AxisRule::Multiply: SetComponent(end, axis, s * v); break;
-        case AxisRule::Turns: SetComponent(end, axis, s + v * 360.0f); break;
+        case AxisRule::Set:
+            SetComponent(end, axis, v);
+            break;
+        case AxisRule::Add:
+            SetComponent(end, axis, s + v);
+            break;
+        case AxisRule::Multiply:
+            SetComponent(end, axis, s * v);
+            break;
+        case AxisRule::Turns:
+            SetComponent(end, axis, s + v * 360.0f);
+            break;
         }
     }
 }
@@ -331,7 +339,6 @@ int32_t BuildVectorCase(Driver* self, bool isMove, bool isScale, bool isRotate, 
     return kApplyNone;
 }
 
-
 // The text of the tween's named colour property (the member's name).
 ManagedString* ColourPropertyName(Driver* self)
 {
@@ -588,8 +595,8 @@ void TranslateStep(Driver* self, V3 current)
         SetWorldEuler(own, S3(self, 4));
     }
     S3(self, 2) = current;
-    Call_VornaEngine_Transform_Translate_VornaEngine_Vector3_VornaEngine_TransformSpace(own, Sub(S3(self, 2), S3(self, 3)),
-                                                                                       self->space);
+    Call_VornaEngine_Transform_Translate_VornaEngine_Vector3_VornaEngine_TransformSpace(
+        own, Sub(S3(self, 2), S3(self, 3)), self->space);
     S3(self, 3) = S3(self, 2);
     if (facing)
         SetWorldEuler(own, heading);
@@ -603,7 +610,7 @@ void RotateStep(Driver* self, V3 current)
     self->preApplyValue = WorldEuler(own);
     S3(self, 2) = current;
     Call_VornaEngine_Transform_Rotate_VornaEngine_Vector3_VornaEngine_TransformSpace(own, Sub(S3(self, 2), S3(self, 3)),
-                                                                                    self->space);
+                                                                                     self->space);
     S3(self, 3) = S3(self, 2);
     self->postApplyValue = WorldEuler(own);
     HandOverRotation(self);
@@ -619,7 +626,8 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
     ManagedString* paramsKey = TWEEN_TEXT(TweenKey_UpdateCallbackParams);
     switch (self->applyFunction)
     {
-    case kApplyFloat: {
+    case kApplyFloat:
+    {
         float* v = Elements<float>(self->floatValues);
         v[2] = E(self, v[0], v[1]);
         Put(args, paramsKey, BoxFloat(v[2]));
@@ -627,7 +635,8 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
             Put(args, paramsKey, BoxFloat(v[1]));
         break;
     }
-    case kApplyVector2: {
+    case kApplyVector2:
+    {
         V2* v = Elements<V2>(self->vector2Values);
         v[2] = V2{E(self, v[0].x, v[1].x), E(self, v[0].y, v[1].y)};
         Put(args, paramsKey, Box(zentu::gen::kType_VornaEngine_Vector2, v[2]));
@@ -641,7 +650,8 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
         if (atEnd)
             Put(args, paramsKey, BoxV3(S3(self, 1)));
         break;
-    case kApplyColorValue: {
+    case kApplyColorValue:
+    {
         Colour* c = Elements<Colour>(self->colorValues);
         c[2] = EaseColour(self, c[0], c[1]);
         Put(args, paramsKey, Box(zentu::gen::kType_VornaEngine_Color, c[2]));
@@ -649,7 +659,8 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
             Put(args, paramsKey, Box(zentu::gen::kType_VornaEngine_Color, c[1]));
         break;
     }
-    case kApplyRect: {
+    case kApplyRect:
+    {
         RectValue* r = Elements<RectValue>(self->rectValues);
         r[2] = RectValue{E(self, r[0].m_XMin, r[1].m_XMin), E(self, r[0].m_YMin, r[1].m_YMin),
                          E(self, r[0].m_Width, r[1].m_Width), E(self, r[0].m_Height, r[1].m_Height)};
@@ -658,7 +669,8 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
             Put(args, paramsKey, Box(zentu::gen::kType_VornaEngine_Rect, r[1]));
         break;
     }
-    case kApplyColor: {
+    case kApplyColor:
+    {
         // Every row eases; with no colour component on the object nothing is written.
         const int32_t rows = Length(self->colorValues) / 3;
         for (int32_t r = 0; r < rows; ++r)
@@ -671,7 +683,8 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
             WriteColourRows(self, 1);
         break;
     }
-    case kApplyPath: {
+    case kApplyPath:
+    {
         self->preApplyValue = WorldPosition(own);
         float t = E(self, 0.0f, 1.0f);
         t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
@@ -684,7 +697,8 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
             float t2 = Call_Game_TweenDriver_Ease_Game_EaseKind_Single_Single_Single(
                 zentu::gen::NotNull(self)->hasEaseFunction ? self->easeKind : -1, 0.0f, 1.0f, later);
             t2 = t2 < 0.0f ? 0.0f : (t2 > 1.0f ? 1.0f : t2);
-            Put(args, TWEEN_TEXT(TweenKey_LookAt), BoxV3(Call_Game_TweenSpline_Interpolate_Single(self->pathSpline, t2)));
+            Put(args, TWEEN_TEXT(TweenKey_LookAt),
+                BoxV3(Call_Game_TweenSpline_Interpolate_Single(self->pathSpline, t2)));
         }
         self->postApplyValue = WorldPosition(own);
         HandOverPosition(self);
@@ -699,7 +713,9 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
         self->postApplyValue = WorldPosition(own);
         HandOverPosition(self);
         break;
-    case kApplyMoveRelative: TranslateStep(self, EaseV3(self, S3(self, 0), S3(self, 1))); break;
+    case kApplyMoveRelative:
+        TranslateStep(self, EaseV3(self, S3(self, 0), S3(self, 1)));
+        break;
     case kApplyScale:
         S3(self, 2) = EaseV3(self, S3(self, 0), S3(self, 1));
         SetLocalScale(own, S3(self, 2));
@@ -715,12 +731,15 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
         self->postApplyValue = WorldEuler(own);
         HandOverRotation(self);
         break;
-    case kApplyRotateRelative: RotateStep(self, EaseV3(self, S3(self, 0), S3(self, 1))); break;
+    case kApplyRotateRelative:
+        RotateStep(self, EaseV3(self, S3(self, 0), S3(self, 1)));
+        break;
     case kApplyLook:
         S3(self, 2) = EaseV3(self, S3(self, 0), S3(self, 1));
         SetDriverRotation(self, S3(self, 2));
         break;
-    case kApplyShakePosition: {
+    case kApplyShakePosition:
+    {
         self->preApplyValue = WorldPosition(own);
         const bool facing = Has(args, TWEEN_TEXT(TweenKey_LookAt));
         V3 heading = Vec(0, 0, 0);
@@ -751,14 +770,21 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
         self->postApplyValue = WorldEuler(own);
         HandOverRotation(self);
         break;
-    case kApplyPunchPosition: TranslateStep(self, PunchValue(self)); break;
-    case kApplyPunchRotation: RotateStep(self, PunchValue(self)); break;
+    case kApplyPunchPosition:
+        TranslateStep(self, PunchValue(self));
+        break;
+    case kApplyPunchRotation:
+        RotateStep(self, PunchValue(self));
+        break;
     case kApplyPunchScale:
         S3(self, 2) = PunchValue(self);
         SetLocalScale(own, Add(S3(self, 0), S3(self, 2)));
         break;
-    case kApplyAudio: Call_Game_TweenDriver_ApplyAudio(self); break;
-    case kApplyOneShot: break;
+    case kApplyAudio:
+        Call_Game_TweenDriver_ApplyAudio(self);
+        break;
+    case kApplyOneShot:
+        break;
     default:
         // No apply step was chosen (an unrecognised type or method): stepping fails as a call through none.
         zentu::vm::ZentuExceptionRaiseNullReference();

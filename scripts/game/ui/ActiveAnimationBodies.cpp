@@ -20,9 +20,15 @@ constexpr int32_t kActiveAnimationKeepActive = 0;
 constexpr int32_t kStopSameLayer = 0;
 
 inline int32_t StateCount(LegacyAnimation* a) { return Call_VornaEngine_Animation_GetStateCount(a); }
-inline AnimationState* StateAt(LegacyAnimation* a, int32_t i) { return Call_VornaEngine_Animation_GetStateAtIndex_Int32(a, i); }
+inline AnimationState* StateAt(LegacyAnimation* a, int32_t i)
+{
+    return Call_VornaEngine_Animation_GetStateAtIndex_Int32(a, i);
+}
 inline ManagedString* StateName(AnimationState* s) { return Call_VornaEngine_AnimationState_get_name(s); }
-inline bool StatePlaying(LegacyAnimation* a, AnimationState* s) { return Call_VornaEngine_Animation_IsPlaying_String(a, StateName(s)); }
+inline bool StatePlaying(LegacyAnimation* a, AnimationState* s)
+{
+    return Call_VornaEngine_Animation_IsPlaying_String(a, StateName(s));
+}
 inline float TimeOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_time(s); }
 inline void SetTime(AnimationState* s, float t) { Call_VornaEngine_AnimationState_set_time_Single(s, t); }
 inline float ActiveAnimationLengthOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_length(s); }
@@ -45,7 +51,8 @@ float Game_ActiveAnimation_get_animatorTime(ActiveAnimation* self, const ZentuMe
 {
     if (!Alive(self->animator))
         return 0.0f;
-    VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(self->animator, 0);
+    VornaEngine_AnimatorStateInfo_t info =
+        Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(self->animator, 0);
     return Clamp01(Call_VornaEngine_AnimatorStateInfo_get_normalizedTime(&info));
 }
 bool Game_ActiveAnimation_get_isPlaying(ActiveAnimation* self, const ZentuMethod*)
@@ -91,10 +98,12 @@ void Game_ActiveAnimation_Start(ActiveAnimation* self, const ZentuMethod*)
     }
 }
 
-void Game_ActiveAnimation_Play_String_Game_PlayDirection(ActiveAnimation* self, ManagedString* clipName_, int32_t playDirection_, const ZentuMethod*)
+void Game_ActiveAnimation_Play_String_Game_PlayDirection(ActiveAnimation* self, ManagedString* clipName_,
+                                                         int32_t playDirection_, const ZentuMethod*)
 {
     if (playDirection_ == kActiveAnimationToggle)
-        playDirection_ = self->lastDirection != kActiveAnimationForward ? kActiveAnimationForward : kActiveAnimationReverse;
+        playDirection_ =
+            self->lastDirection != kActiveAnimationForward ? kActiveAnimationForward : kActiveAnimationReverse;
     if (Alive(self->legacyAnimation))
     {
         LegacyAnimation* a = self->legacyAnimation;
@@ -168,7 +177,8 @@ void Game_ActiveAnimation_Update(ActiveAnimation* self, const ZentuMethod*)
         return;
     if (Alive(self->animator))
     {
-        Call_VornaEngine_Animator_Update_Single(self->animator, self->lastDirection == kActiveAnimationReverse ? -dt : dt);
+        Call_VornaEngine_Animator_Update_Single(self->animator,
+                                                self->lastDirection == kActiveAnimationReverse ? -dt : dt);
         if (Call_Game_ActiveAnimation_get_isPlaying(self))
             return;
         SetEnabled(self->animator, false);
@@ -217,23 +227,26 @@ void Game_ActiveAnimation_Finish(ActiveAnimation* self, const ZentuMethod*)
     statics->current = self;
     Call_Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished);
     if (Alive(self->legacyReceiver) && HasText(self->legacyFunction))
-        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(self->legacyReceiver, self->legacyFunction, 1);
+        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(self->legacyReceiver,
+                                                                                      self->legacyFunction, 1);
     statics->current = nullptr;
     if (self->disableWhen != kActiveAnimationKeepActive && self->disableWhen == self->lastDirection)
         Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(GameObjectOf(self), false);
 }
 
 // The target's object made active first when asked; false when it stays inactive and nothing is played.
-bool Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondition(GameObject* go_, int32_t enableBeforePlay_,
-                                                                                  const ZentuMethod*)
+bool Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondition(GameObject* go_,
+                                                                                    int32_t enableBeforePlay_,
+                                                                                    const ZentuMethod*)
 {
     if (Call_Game_MivuTools_GetActive_VornaEngine_GameObject(go_))
         return true;
     if (enableBeforePlay_ != kActiveAnimationActivateFirst)
         return false;
     Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(go_, true);
-    ManagedArray* panels = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        go_, TypeObject(zentu::gen::kType_Game_Panel), true, true, false, false);
+    ManagedArray* panels =
+        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+            go_, TypeObject(zentu::gen::kType_Game_Panel), true, true, false, false);
     for (int32_t i = 0; panels != nullptr && i < Length(panels); ++i)
         Call_Game_Panel_ForceRefresh(At<Panel*>(panels, i));
     return true;
@@ -247,8 +260,8 @@ namespace active_animation_bodies
 {
 // The static starts of both kinds: the object made active first when asked, the component found or
 // added, its finish list cleared for the caller's entries, then played.
-ActiveAnimation* StartPlayback(void* target, LegacyAnimation* legacy, Animator* animator, ManagedString* clipName, int32_t direction,
-                      int32_t enableBeforePlay, int32_t disableCondition)
+ActiveAnimation* StartPlayback(void* target, LegacyAnimation* legacy, Animator* animator, ManagedString* clipName,
+                               int32_t direction, int32_t enableBeforePlay, int32_t disableCondition)
 {
     GameObject* go = GameObjectOf(zentu::gen::NotNull(target));
     if (!Call_Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondition(go, enableBeforePlay))
@@ -265,25 +278,31 @@ ActiveAnimation* StartPlayback(void* target, LegacyAnimation* legacy, Animator* 
 }
 } // namespace active_animation_bodies
 
-ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
-    LegacyAnimation* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_, int32_t disableCondition_,
-    const ZentuMethod*)
+ActiveAnimation*
+Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+    LegacyAnimation* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_,
+    int32_t disableCondition_, const ZentuMethod*)
 {
     return StartPlayback(anim_, anim_, nullptr, clipName_, playDirection_, enableBeforePlay_, disableCondition_);
 }
-ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animator_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
-    Animator* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_, int32_t disableCondition_,
-    const ZentuMethod*)
+ActiveAnimation*
+Game_ActiveAnimation_Play_VornaEngine_Animator_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+    Animator* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_,
+    int32_t disableCondition_, const ZentuMethod*)
 {
     return StartPlayback(anim_, nullptr, anim_, clipName_, playDirection_, enableBeforePlay_, disableCondition_);
 }
-ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_Game_PlayDirection(LegacyAnimation* anim_, int32_t playDirection_, const ZentuMethod*)
+ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_Game_PlayDirection(LegacyAnimation* anim_,
+                                                                                    int32_t playDirection_,
+                                                                                    const ZentuMethod*)
 {
     return Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
         anim_, nullptr, playDirection_, 0, kActiveAnimationKeepActive);
 }
-ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection(LegacyAnimation* anim_, ManagedString* clipName_,
-                                                                                int32_t playDirection_, const ZentuMethod*)
+ActiveAnimation* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection(LegacyAnimation* anim_,
+                                                                                           ManagedString* clipName_,
+                                                                                           int32_t playDirection_,
+                                                                                           const ZentuMethod*)
 {
     return Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
         anim_, clipName_, playDirection_, 0, kActiveAnimationKeepActive);

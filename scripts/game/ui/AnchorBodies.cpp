@@ -51,7 +51,10 @@ void Game_Anchor_Awake(AnchorT* self, const ZentuMethod*)
     self->cachedAnimation = Component<VornaEngine_Animation_t>(GameObjectOf(self));
     AddResizeHandler(self, zentu::gen::kToken_Game_Anchor_ScreenResized);
 }
-void Game_Anchor_OnDestroy(AnchorT* self, const ZentuMethod*) { RemoveResizeHandler(self, zentu::gen::kToken_Game_Anchor_ScreenResized); }
+void Game_Anchor_OnDestroy(AnchorT* self, const ZentuMethod*)
+{
+    RemoveResizeHandler(self, zentu::gen::kToken_Game_Anchor_ScreenResized);
+}
 void Game_Anchor_Start(AnchorT* self, const ZentuMethod*)
 {
     if (!Alive(self->container) && Alive(self->legacyWidgetContainer))
@@ -79,7 +82,8 @@ void Game_Anchor_Update(AnchorT* self, const ZentuMethod*)
     GameObject* container = Alive(self->container) ? self->container : nullptr;
     Widget* w = ComponentIfAny<Widget>(container);
     Panel* p = ComponentIfAny<Panel>(container);
-    Transform* containerParent = container != nullptr ? ParentOf(Call_VornaEngine_GameObject_get_transform(container)) : nullptr;
+    Transform* containerParent =
+        container != nullptr ? ParentOf(Call_VornaEngine_GameObject_get_transform(container)) : nullptr;
     if (!Alive(containerParent))
         containerParent = nullptr;
     bool cameraMode = false;
@@ -88,7 +92,8 @@ void Game_Anchor_Update(AnchorT* self, const ZentuMethod*)
     else if (p != nullptr)
         self->rect = PanelRect(p, Alive(self->cachedRoot) ? self->cachedRoot : nullptr);
     else if (container != nullptr)
-        self->rect = ContentRect(containerParent != nullptr ? containerParent : Call_VornaEngine_GameObject_get_transform(container),
+        self->rect = ContentRect(containerParent != nullptr ? containerParent
+                                                            : Call_VornaEngine_GameObject_get_transform(container),
                                  Call_VornaEngine_GameObject_get_transform(container));
     else if (Alive(self->uiCamera))
     {
@@ -338,12 +343,15 @@ void Game_ViewportCamera_LateUpdate(ViewportT* self, const ZentuMethod*)
     const float sw = float(ScreenWidth()), sh = float(ScreenHeight());
     if (sw <= 0 || sh <= 0)
         return;
-    const V3 tl = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->sourceCamera, WorldPosition(self->topLeft));
-    const V3 br = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->sourceCamera, WorldPosition(self->bottomRight));
+    const V3 tl = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->sourceCamera,
+                                                                                 WorldPosition(self->topLeft));
+    const V3 br = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->sourceCamera,
+                                                                                 WorldPosition(self->bottomRight));
     const RectV rect{tl.x / sw, br.y / sh, (br.x - tl.x) / sw, (tl.y - br.y) / sh};
     const float size = self->fullSize * rect.m_Height;
     const RectV now = Call_VornaEngine_Camera_get_rect(self->ownCamera);
-    if (now.m_XMin != rect.m_XMin || now.m_YMin != rect.m_YMin || now.m_Width != rect.m_Width || now.m_Height != rect.m_Height)
+    if (now.m_XMin != rect.m_XMin || now.m_YMin != rect.m_YMin || now.m_Width != rect.m_Width ||
+        now.m_Height != rect.m_Height)
         Call_VornaEngine_Camera_set_rect_VornaEngine_Rect(self->ownCamera, rect);
     if (Call_VornaEngine_Camera_get_orthographicSize(self->ownCamera) != size)
         Call_VornaEngine_Camera_set_orthographicSize_Single(self->ownCamera, size);

@@ -51,7 +51,8 @@ void EnsureRecords(Atlas* a)
 // The bitmap fonts (loaded, active or not) and the active labels drawn from a related atlas take it again.
 void Notify(Atlas* subject)
 {
-    ManagedArray* fonts = Call_VornaEngine_Resources_FindObjectsOfTypeAll_System_Type(TypeObject(zentu::gen::kType_Game_UIFont));
+    ManagedArray* fonts =
+        Call_VornaEngine_Resources_FindObjectsOfTypeAll_System_Type(TypeObject(zentu::gen::kType_Game_UIFont));
     for (int32_t i = 0; i < Length(fonts); ++i)
     {
         auto* font = At<Game_UIFont_t*>(fonts, i);
@@ -62,12 +63,14 @@ void Notify(Atlas* subject)
             Call_Game_UIFont_set_atlas_Game_Atlas(font, a);
         }
     }
-    ManagedArray* labels = Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_UILabel));
+    ManagedArray* labels =
+        Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_UILabel));
     for (int32_t i = 0; i < Length(labels); ++i)
     {
         auto* label = At<Game_UILabel_t*>(labels, i);
         Game_UIFont_t* font = Alive(label) ? Call_Game_UILabel_get_bitmapFont(label) : nullptr;
-        if (font != nullptr && Call_Game_Atlas_CheckIfRelated_Game_Atlas_Game_Atlas(Call_Game_UIFont_get_atlas(font), subject))
+        if (font != nullptr &&
+            Call_Game_Atlas_CheckIfRelated_Game_Atlas_Game_Atlas(Call_Game_UIFont_get_atlas(font), subject))
         {
             Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, nullptr);
             Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, font);
@@ -123,23 +126,24 @@ bool Game_SpriteRecord_get_hasPadding(Record* self, const ZentuMethod*)
 {
     return (self->paddingLeft | self->paddingRight | self->paddingTop | self->paddingBottom) != 0;
 }
-void Game_SpriteRecord_SetRect_Int32_Int32_Int32_Int32(Record* self, int32_t x, int32_t y, int32_t w, int32_t h, const ZentuMethod*)
+void Game_SpriteRecord_SetRect_Int32_Int32_Int32_Int32(Record* self, int32_t x, int32_t y, int32_t w, int32_t h,
+                                                       const ZentuMethod*)
 {
     self->x = x;
     self->y = y;
     self->width = w;
     self->height = h;
 }
-void Game_SpriteRecord_SetPadding_Int32_Int32_Int32_Int32(Record* self, int32_t left, int32_t bottom, int32_t right, int32_t top,
-                                                          const ZentuMethod*)
+void Game_SpriteRecord_SetPadding_Int32_Int32_Int32_Int32(Record* self, int32_t left, int32_t bottom, int32_t right,
+                                                          int32_t top, const ZentuMethod*)
 {
     self->paddingLeft = left;
     self->paddingBottom = bottom;
     self->paddingRight = right;
     self->paddingTop = top;
 }
-void Game_SpriteRecord_SetBorder_Int32_Int32_Int32_Int32(Record* self, int32_t left, int32_t bottom, int32_t right, int32_t top,
-                                                         const ZentuMethod*)
+void Game_SpriteRecord_SetBorder_Int32_Int32_Int32_Int32(Record* self, int32_t left, int32_t bottom, int32_t right,
+                                                         int32_t top, const ZentuMethod*)
 {
     self->borderLeft = left;
     self->borderBottom = bottom;
@@ -174,7 +178,8 @@ void Game_Atlas_LegacySprite_ctor(Legacy* self, const ZentuMethod*)
 }
 bool Game_Atlas_LegacySprite_get_hasPadding(Legacy* self, const ZentuMethod*)
 {
-    return self->paddingLeft != 0.0f || self->paddingRight != 0.0f || self->paddingTop != 0.0f || self->paddingBottom != 0.0f;
+    return self->paddingLeft != 0.0f || self->paddingRight != 0.0f || self->paddingTop != 0.0f ||
+           self->paddingBottom != 0.0f;
 }
 
 // Atlas.
@@ -187,7 +192,10 @@ void Game_Atlas_ctor(Atlas* self, const ZentuMethod*)
     self->premultipliedState = -1;
 }
 Game_Atlas_t* Game_Atlas_get_last(Atlas* self, const ZentuMethod*) { return LastOf(self); }
-VornaEngine_Material_t* Game_Atlas_get_spriteMaterial(Atlas* self, const ZentuMethod*) { return LastOf(self)->material; }
+VornaEngine_Material_t* Game_Atlas_get_spriteMaterial(Atlas* self, const ZentuMethod*)
+{
+    return LastOf(self)->material;
+}
 void Game_Atlas_set_spriteMaterial_VornaEngine_Material(Atlas* self, Material* m, const ZentuMethod*)
 {
     Atlas* a = LastOf(self);
@@ -209,10 +217,11 @@ bool Game_Atlas_get_premultipliedAlpha(Atlas* self, const ZentuMethod*)
     {
         Material* m = a->material;
         Shader* s = Alive(m) ? Call_VornaEngine_Material_get_shader(m) : nullptr;
-        a->premultipliedState =
-            Alive(s) && Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)), UI_TEXT(UIShader_PremultipliedMarker))
-                ? 1
-                : 0;
+        a->premultipliedState = Alive(s) && Call_System_String_Contains_String(
+                                                reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)),
+                                                UI_TEXT(UIShader_PremultipliedMarker))
+                                    ? 1
+                                    : 0;
     }
     return a->premultipliedState == 1;
 }
@@ -321,7 +330,8 @@ Game_ItemListString_t* Game_Atlas_GetListOfSprites_String(Atlas* self, ManagedSt
         ManagedString* lower = tween::Lower(r->name);
         bool all = true;
         for (int32_t k = 0; k < words->size && all; ++k)
-            all = Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(lower), At<ManagedString*>(words->buffer, k));
+            all = Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(lower),
+                                                     At<ManagedString*>(words->buffer, k));
         if (all)
             Call_Game_ItemListString_Add_String(out, r->name);
     }
@@ -338,8 +348,10 @@ void Game_Atlas_SortAlphabetically(Atlas* self, const ZentuMethod*)
         while (j >= 0)
         {
             Record* prev = Item(self->sprites, j);
-            const int32_t order = prev->name == nullptr ? (r->name == nullptr ? 0 : -1)
-                                                        : Call_System_String_CompareTo_String(reinterpret_cast<System_String_t*>(prev->name), r->name);
+            const int32_t order =
+                prev->name == nullptr
+                    ? (r->name == nullptr ? 0 : -1)
+                    : Call_System_String_CompareTo_String(reinterpret_cast<System_String_t*>(prev->name), r->name);
             if (order <= 0)
                 break;
             SetItem(self->sprites, j + 1, prev);
@@ -372,7 +384,8 @@ void Game_Atlas_MarkAsChanged(Atlas* self, const ZentuMethod*)
     ++depth;
     if (Alive(self->replacementField))
         Call_Game_Atlas_MarkAsChanged(self->replacementField);
-    ManagedArray* found = Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_AtlasSprite));
+    ManagedArray* found =
+        Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_AtlasSprite));
     for (int32_t i = 0; i < Length(found); ++i)
     {
         auto* sprite = At<Game_AtlasSprite_t*>(found, i);
@@ -407,7 +420,8 @@ bool Game_Atlas_Upgrade(Atlas* self, const ZentuMethod*)
         }
         const float oxMin = outer.m_XMin, oyMin = outer.m_YMin, ow = outer.m_Width, oh = outer.m_Height;
         const float oxMax = oxMin + ow, oyMax = oyMin + oh;
-        const float ixMin = inner.m_XMin, iyMin = inner.m_YMin, ixMax = ixMin + inner.m_Width, iyMax = iyMin + inner.m_Height;
+        const float ixMin = inner.m_XMin, iyMin = inner.m_YMin, ixMax = ixMin + inner.m_Width,
+                    iyMax = iyMin + inner.m_Height;
         Record* r = New_Game_SpriteRecord();
         r->name = l->name;
         r->x = RoundToInt(oxMin);

@@ -75,7 +75,8 @@ struct Sink
 
 // Tiles of size (tw, th) over [x0, x1) x [y0, y1) from the bottom-left; the last column and the top row are
 // cut and their texture coordinates shrink in proportion.
-void Tiles(Sink& out, float x0, float x1, float y0, float y1, float tw, float th, float u0, float u1, float v0, float v1)
+void Tiles(Sink& out, float x0, float x1, float y0, float y1, float tw, float th, float u0, float u1, float v0,
+           float v1)
 {
     for (float y = y0; y < y1; y += th)
     {
@@ -181,8 +182,10 @@ bool RadialCut(V2* p, V2* t, float amount, bool inv, int32_t corner)
 // The part of the quad (x0..x1, y0..y1) / (u0..u1, v0..v1) between the fractions fx0..fx1 and fy0..fy1.
 void PartOf(V2* p, V2* t, const V4& v, const V4& uv, float fx0, float fx1, float fy0, float fy1)
 {
-    const float px0 = Lerp(v.x, v.z, fx0), px1 = Lerp(v.x, v.z, fx1), py0 = Lerp(v.y, v.w, fy0), py1 = Lerp(v.y, v.w, fy1);
-    const float u0 = Lerp(uv.x, uv.z, fx0), u1 = Lerp(uv.x, uv.z, fx1), v0 = Lerp(uv.y, uv.w, fy0), v1 = Lerp(uv.y, uv.w, fy1);
+    const float px0 = Lerp(v.x, v.z, fx0), px1 = Lerp(v.x, v.z, fx1), py0 = Lerp(v.y, v.w, fy0),
+                py1 = Lerp(v.y, v.w, fy1);
+    const float u0 = Lerp(uv.x, uv.z, fx0), u1 = Lerp(uv.x, uv.z, fx1), v0 = Lerp(uv.y, uv.w, fy0),
+                v1 = Lerp(uv.y, uv.w, fy1);
     p[0] = V2{px0, py0};
     p[1] = V2{px0, py1};
     p[2] = V2{px1, py1};
@@ -338,8 +341,8 @@ void FillFilled(Sprite* s, Sink& out)
 }
 
 // One side of the per-side kind: stretched, tiled along its length, or hidden.
-void Side(Sink& out, int32_t mode, bool alongY, float x0, float x1, float y0, float y1, float u0, float u1, float v0, float v1,
-          float tw, float th)
+void Side(Sink& out, int32_t mode, bool alongY, float x0, float x1, float y0, float y1, float u0, float u1, float v0,
+          float v1, float tw, float th)
 {
     if (mode == kStretched)
         out.Quad(x0, x1, y0, y1, u0, u1, v0, v1);
@@ -504,7 +507,10 @@ void Game_AtlasSprite_set_fillCenter_Boolean(Sprite* self, bool value, const Zen
     self->centerType = value ? kStretched : kHidden;
     CallVirtual_Game_Widget_FlagChanged(self);
 }
-bool Game_AtlasSprite_get_isValid(Sprite* self, const ZentuMethod*) { return Call_Game_AtlasSprite_GetAtlasSprite(self) != nullptr; }
+bool Game_AtlasSprite_get_isValid(Sprite* self, const ZentuMethod*)
+{
+    return Call_Game_AtlasSprite_GetAtlasSprite(self) != nullptr;
+}
 VornaEngine_Material_t* Game_AtlasSprite_get_material(Sprite* self, const ZentuMethod*)
 {
     return Alive(self->atlasField) ? Call_Game_Atlas_get_spriteMaterial(self->atlasField) : nullptr;
@@ -630,7 +636,8 @@ void Game_AtlasSprite_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Gam
             return;
     }
     Record* r = self->cachedSprite;
-    const int32_t W = CallVirtual_VornaEngine_Texture_get_width(tex), H = CallVirtual_VornaEngine_Texture_get_height(tex);
+    const int32_t W = CallVirtual_VornaEngine_Texture_get_width(tex),
+                  H = CallVirtual_VornaEngine_Texture_get_height(tex);
     const RectV outer{float(r->x), float(r->y), float(r->width), float(r->height)};
     const RectV inner{float(int64_t(r->x) + r->borderLeft), float(int64_t(r->y) + r->borderTop),
                       float(int64_t(r->width) - r->borderLeft - r->borderRight),
@@ -640,11 +647,21 @@ void Game_AtlasSprite_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Gam
     Sink out{positions, texCoords, colors, VertexColour(self)};
     switch (self->kindField)
     {
-    case kSliced: FillSliced(self, r, out); break;
-    case kTiled: FillTiled(self, out); break;
-    case kFilled: FillFilled(self, out); break;
-    case kPerSide: FillPerSide(self, r, out); break;
-    default: FillSimple(self, out); break;
+    case kSliced:
+        FillSliced(self, r, out);
+        break;
+    case kTiled:
+        FillTiled(self, out);
+        break;
+    case kFilled:
+        FillFilled(self, out);
+        break;
+    case kPerSide:
+        FillPerSide(self, r, out);
+        break;
+    default:
+        FillSimple(self, out);
+        break;
     }
 }
 

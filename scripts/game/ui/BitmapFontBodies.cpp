@@ -25,8 +25,14 @@ Font* BitmapFontLastOf(Font* f)
 }
 
 using SymbolList = System_Collections_Generic_List_1_Game_FontSymbol_t;
-inline int32_t SymbolCount(SymbolList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_Game_FontSymbol_get_Count(l) : 0; }
-inline Symbol* SymbolItem(SymbolList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_FontSymbol_get_Item_Int32(l, i); }
+inline int32_t SymbolCount(SymbolList* l)
+{
+    return l != nullptr ? Call_System_Collections_Generic_List_1_Game_FontSymbol_get_Count(l) : 0;
+}
+inline Symbol* SymbolItem(SymbolList* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Game_FontSymbol_get_Item_Int32(l, i);
+}
 
 bool BitmapFontSameText(ManagedString* a, ManagedString* b)
 {
@@ -48,8 +54,9 @@ void MarkSymbolsChanged(Font* f)
 bool ShaderIsPremultiplied(Material* m)
 {
     Shader* s = Alive(m) ? Call_VornaEngine_Material_get_shader(m) : nullptr;
-    return Alive(s) && Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)),
-                                                          UI_TEXT(UIShader_PremultipliedMarker));
+    return Alive(s) &&
+           Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)),
+                                              UI_TEXT(UIShader_PremultipliedMarker));
 }
 Texture* MainTextureOf(Material* m) { return Alive(m) ? Call_VornaEngine_Material_get_mainTexture(m) : nullptr; }
 } // namespace bitmap_font
@@ -66,7 +73,10 @@ void Game_UIFont_ctor(Font* self, const ZentuMethod*)
 }
 
 Font* Game_UIFont_get_last(Font* self, const ZentuMethod*) { return bitmap_font::BitmapFontLastOf(self); }
-FontData* Game_UIFont_get_bitmapData(Font* self, const ZentuMethod*) { return bitmap_font::BitmapFontLastOf(self)->glyphData; }
+FontData* Game_UIFont_get_bitmapData(Font* self, const ZentuMethod*)
+{
+    return bitmap_font::BitmapFontLastOf(self)->glyphData;
+}
 
 Atlas* Game_UIFont_get_atlas(Font* self, const ZentuMethod*)
 {
@@ -102,7 +112,8 @@ Material* Game_UIFont_get_material(Font* self, const ZentuMethod*)
         {
             Material* fontMaterial = Call_VornaEngine_Font_get_material(f->ownWrappedFont);
             if (Alive(fontMaterial) && !Same(fontMaterial, f->ownMaterial))
-                Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(f->ownMaterial, bitmap_font::MainTextureOf(fontMaterial));
+                Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(f->ownMaterial,
+                                                                              bitmap_font::MainTextureOf(fontMaterial));
         }
         return f->ownMaterial;
     }
@@ -136,7 +147,8 @@ bool Game_UIFont_get_premultipliedShader(Font* self, const ZentuMethod*)
 VornaEngine_Texture2D_t* Game_UIFont_get_glyphTexture(Font* self, const ZentuMethod*)
 {
     Texture* t = bitmap_font::MainTextureOf(Call_Game_UIFont_get_material(self));
-    if (!Alive(t) || !zentu::gen::IsInstance<VornaEngine_Texture2D_t>(t, tween::ClassOf(zentu::gen::kType_VornaEngine_Texture2D)))
+    if (!Alive(t) ||
+        !zentu::gen::IsInstance<VornaEngine_Texture2D_t>(t, tween::ClassOf(zentu::gen::kType_VornaEngine_Texture2D)))
         return nullptr;
     return reinterpret_cast<VornaEngine_Texture2D_t*>(t);
 }
@@ -253,11 +265,20 @@ int32_t Game_UIFont_get_defaultSize(Font* self, const ZentuMethod*)
         return f->wrappedFontSize;
     return f->glyphData != nullptr ? Call_Game_BitmapFontData_get_nominalSize(f->glyphData) : 0;
 }
-void Game_UIFont_set_defaultSize_Int32(Font* self, int32_t value, const ZentuMethod*) { bitmap_font::BitmapFontLastOf(self)->wrappedFontSize = value; }
+void Game_UIFont_set_defaultSize_Int32(Font* self, int32_t value, const ZentuMethod*)
+{
+    bitmap_font::BitmapFontLastOf(self)->wrappedFontSize = value;
+}
 int32_t Game_UIFont_get_nominalSize(Font* self, const ZentuMethod*) { return Call_Game_UIFont_get_defaultSize(self); }
-void Game_UIFont_set_nominalSize_Int32(Font* self, int32_t value, const ZentuMethod*) { Call_Game_UIFont_set_defaultSize_Int32(self, value); }
+void Game_UIFont_set_nominalSize_Int32(Font* self, int32_t value, const ZentuMethod*)
+{
+    Call_Game_UIFont_set_defaultSize_Int32(self, value);
+}
 
-bool Game_UIFont_get_wrapsEngineFont(Font* self, const ZentuMethod*) { return Alive(bitmap_font::BitmapFontLastOf(self)->ownWrappedFont); }
+bool Game_UIFont_get_wrapsEngineFont(Font* self, const ZentuMethod*)
+{
+    return Alive(bitmap_font::BitmapFontLastOf(self)->ownWrappedFont);
+}
 VornaEngine_Font_t* Game_UIFont_get_wrappedFont(Font* self, const ZentuMethod*)
 {
     VornaEngine_Font_t* font = bitmap_font::BitmapFontLastOf(self)->ownWrappedFont;
@@ -273,7 +294,10 @@ void Game_UIFont_set_wrappedFont_VornaEngine_Font(Font* self, VornaEngine_Font_t
     f->ownWrappedFont = value;
     Call_Game_UIFont_RefreshLabels(f);
 }
-int32_t Game_UIFont_get_wrappedFontStyle(Font* self, const ZentuMethod*) { return bitmap_font::BitmapFontLastOf(self)->ownWrappedFontStyle; }
+int32_t Game_UIFont_get_wrappedFontStyle(Font* self, const ZentuMethod*)
+{
+    return bitmap_font::BitmapFontLastOf(self)->ownWrappedFontStyle;
+}
 void Game_UIFont_set_wrappedFontStyle_VornaEngine_FontStyle(Font* self, int32_t value, const ZentuMethod*)
 {
     Font* f = bitmap_font::BitmapFontLastOf(self);
@@ -283,7 +307,10 @@ void Game_UIFont_set_wrappedFontStyle_VornaEngine_FontStyle(Font* self, int32_t 
     Call_Game_UIFont_RefreshLabels(f);
 }
 
-Font* Game_UIFont_get_forwardTo(Font* self, const ZentuMethod*) { return Alive(self->forwardRef) ? self->forwardRef : nullptr; }
+Font* Game_UIFont_get_forwardTo(Font* self, const ZentuMethod*)
+{
+    return Alive(self->forwardRef) ? self->forwardRef : nullptr;
+}
 void Game_UIFont_set_forwardTo_Game_UIFont(Font* self, Font* value, const ZentuMethod*)
 {
     if (Same(value, self))
@@ -306,7 +333,8 @@ void Game_UIFont_set_forwardTo_Game_UIFont(Font* self, Font* value, const ZentuM
 
 bool Game_UIFont_get_hasGlyphs(Font* self, const ZentuMethod*)
 {
-    return Alive(self->ownWrappedFont) || (self->glyphData != nullptr && Call_Game_BitmapFontData_get_isValid(self->glyphData));
+    return Alive(self->ownWrappedFont) ||
+           (self->glyphData != nullptr && Call_Game_BitmapFontData_get_isValid(self->glyphData));
 }
 bool Game_UIFont_get_hasSymbolEntries(Font* self, const ZentuMethod*)
 {
@@ -337,7 +365,8 @@ void Game_UIFont_RefreshLabels(Font* self, const ZentuMethod*)
         Call_Game_UIFont_RefreshLabels(self->forwardRef);
     --depth;
     self->cachedSprite = nullptr;
-    ManagedArray* labels = Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_UILabel));
+    ManagedArray* labels =
+        Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_UILabel));
     for (int32_t i = 0; i < Length(labels); ++i)
     {
         auto* label = At<Game_UILabel_t*>(labels, i);
@@ -360,11 +389,13 @@ void Game_UIFont_TrimToSprite(Font* self, const ZentuMethod*)
     if (!Alive(t) || s == nullptr || self->glyphData == nullptr)
         return;
     const RectF p = Call_Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(
-        self->uvArea, CallVirtual_VornaEngine_Texture_get_width(t), CallVirtual_VornaEngine_Texture_get_height(t), true);
+        self->uvArea, CallVirtual_VornaEngine_Texture_get_width(t), CallVirtual_VornaEngine_Texture_get_height(t),
+        true);
     const float xMin = float(s->x), yMin = float(s->y), xMax = float(int64_t(s->x) + s->width),
                 yMax = float(int64_t(s->y) + s->height);
-    Call_Game_BitmapFontData_Trim_Int32_Int32_Int32_Int32(self->glyphData, RoundToInt(xMin - p.m_XMin), RoundToInt(yMin - p.m_YMin),
-                                                         RoundToInt(xMax - p.m_XMin), RoundToInt(yMax - p.m_YMin));
+    Call_Game_BitmapFontData_Trim_Int32_Int32_Int32_Int32(self->glyphData, RoundToInt(xMin - p.m_XMin),
+                                                          RoundToInt(yMin - p.m_YMin), RoundToInt(xMax - p.m_XMin),
+                                                          RoundToInt(yMax - p.m_YMin));
 }
 
 bool Game_UIFont_LeadsTo_Game_UIFont(Font* self, Font* font, const ZentuMethod*)
@@ -389,7 +420,8 @@ bool Game_UIFont_AreRelated_Game_UIFont_Game_UIFont(Font* a, Font* b, const Zent
     {
         ManagedArray* na = Call_VornaEngine_Font_get_fontNames(Call_Game_UIFont_get_wrappedFont(a));
         ManagedArray* nb = Call_VornaEngine_Font_get_fontNames(Call_Game_UIFont_get_wrappedFont(b));
-        if (Length(na) > 0 && Length(nb) > 0 && bitmap_font::BitmapFontSameText(At<ManagedString*>(na, 0), At<ManagedString*>(nb, 0)))
+        if (Length(na) > 0 && Length(nb) > 0 &&
+            bitmap_font::BitmapFontSameText(At<ManagedString*>(na, 0), At<ManagedString*>(nb, 0)))
             return true;
     }
     return Same(a, b) || Call_Game_UIFont_LeadsTo_Game_UIFont(a, b) || Call_Game_UIFont_LeadsTo_Game_UIFont(b, a);
@@ -414,7 +446,8 @@ Symbol* Game_UIFont_SymbolFor_String_Boolean(Font* self, ManagedString* sequence
     Call_System_Collections_Generic_List_1_Game_FontSymbol_Add_T(list, s);
     return s;
 }
-void Game_UIFont_DefineSymbol_String_String(Font* self, ManagedString* sequence, ManagedString* spriteName, const ZentuMethod*)
+void Game_UIFont_DefineSymbol_String_String(Font* self, ManagedString* sequence, ManagedString* spriteName,
+                                            const ZentuMethod*)
 {
     Symbol* s = Call_Game_UIFont_SymbolFor_String_Boolean(self, sequence, true);
     s->spriteName = spriteName;
@@ -428,7 +461,8 @@ void Game_UIFont_DropSymbol_String(Font* self, ManagedString* sequence, const Ze
         Call_System_Collections_Generic_List_1_Game_FontSymbol_Remove_T(list, s);
     Call_Game_UIFont_RefreshLabels(self);
 }
-void Game_UIFont_ChangeSymbolSequence_String_String(Font* self, ManagedString* before, ManagedString* after, const ZentuMethod*)
+void Game_UIFont_ChangeSymbolSequence_String_String(Font* self, ManagedString* before, ManagedString* after,
+                                                    const ZentuMethod*)
 {
     if (Symbol* s = Call_Game_UIFont_SymbolFor_String_Boolean(self, before, false))
     {

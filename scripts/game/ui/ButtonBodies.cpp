@@ -31,7 +31,8 @@ inline TweenColor* ButtonTint(ButtonColor* self, Colour colour, float duration)
 {
     if (!Alive(self->colorTarget))
         return nullptr;
-    return Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(self->colorTarget, duration, colour);
+    return Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(self->colorTarget, duration,
+                                                                                      colour);
 }
 inline TweenColor* ButtonTint(ButtonColor* self, Colour colour) { return ButtonTint(self, colour, self->fadeDuration); }
 inline bool PressedHere(void* self)
@@ -75,8 +76,8 @@ void Game_ButtonColor_Initialize(ButtonColor* self, const ZentuMethod*)
     }
     if (auto* renderer = Call_VornaEngine_GameObject_get_renderer(target); Alive(renderer))
     {
-        Material* material =
-            Playing() ? Call_VornaEngine_Renderer_get_material(renderer) : Call_VornaEngine_Renderer_get_sharedMaterial(renderer);
+        Material* material = Playing() ? Call_VornaEngine_Renderer_get_material(renderer)
+                                       : Call_VornaEngine_Renderer_get_sharedMaterial(renderer);
         self->normalColorField = Call_VornaEngine_Material_get_color(material);
         return;
     }
@@ -89,7 +90,8 @@ void Game_ButtonColor_Initialize(ButtonColor* self, const ZentuMethod*)
     if (Playing())
     {
         Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(
-            Obj(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(GameObjectOf(self)), UI_TEXT(ButtonColor_NothingToTint))),
+            Obj(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(GameObjectOf(self)),
+                     UI_TEXT(ButtonColor_NothingToTint))),
             reinterpret_cast<VornaEngine_Object_t*>(self));
         SetEnabled(self, false);
     }
@@ -100,7 +102,8 @@ void Game_ButtonColor_Start(ButtonColor* self, const ZentuMethod*) { EnsureIniti
 void Game_ButtonColor_OnEnable(ButtonColor* self, const ZentuMethod*)
 {
     if (self->initialized)
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(
+            self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
     if (TouchState* touch = Events()->currentTouch; touch != nullptr)
     {
         if (Same(touch->pressedTarget, GameObjectOf(self)))
@@ -201,7 +204,8 @@ void Game_Button_OnEnable(Button* self, const ZentuMethod*)
     switch (Events()->currentScheme)
     {
     case kSchemeController:
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Call_Game_UICamera_get_selectedObject(), GameObjectOf(self)));
+        CallVirtual_Game_ButtonColor_OnHover_Boolean(self,
+                                                     Same(Call_Game_UICamera_get_selectedObject(), GameObjectOf(self)));
         break;
     case kSchemeMouse:
         CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Events()->hoveredObject, GameObjectOf(self)));

@@ -20,10 +20,14 @@ namespace button_reaction_bodies
 {
 constexpr int32_t kSineInOut = 3;
 // The message triggers (the same numbers in both message components).
-constexpr int32_t kButtonReactionClick = 0, kMouseOver = 1, kMouseOut = 2, kButtonReactionPress = 3, kButtonReactionRelease = 4, kButtonReactionDoubleClick = 5;
+constexpr int32_t kButtonReactionClick = 0, kMouseOver = 1, kMouseOut = 2, kButtonReactionPress = 3,
+                  kButtonReactionRelease = 4, kButtonReactionDoubleClick = 5;
 constexpr float kRepeatInterval = 0.25f;
 
-inline bool Highlighted(const void* self) { return Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)); }
+inline bool Highlighted(const void* self)
+{
+    return Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self));
+}
 inline bool ControllerScheme() { return Statics_Game_UICamera()->currentScheme == kSchemeController; }
 
 // What differs between the three transform reactions: the tween, the captured value and how the hover
@@ -37,7 +41,8 @@ struct OffsetKind
     static Value Apply(Value rest, V3 change) { return Add(rest, change); }
     static Tweener* Begin(GameObject* go, float duration, Value v)
     {
-        return reinterpret_cast<Tweener*>(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(go, duration, v));
+        return reinterpret_cast<Tweener*>(
+            Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(go, duration, v));
     }
     static void SetValue(Tweener* t, Value v)
     {
@@ -57,7 +62,8 @@ struct RotationKind
     }
     static Tweener* Begin(GameObject* go, float duration, Value v)
     {
-        return reinterpret_cast<Tweener*>(Call_Game_TweenRotation_Begin_VornaEngine_GameObject_Single_VornaEngine_Quaternion(go, duration, v));
+        return reinterpret_cast<Tweener*>(
+            Call_Game_TweenRotation_Begin_VornaEngine_GameObject_Single_VornaEngine_Quaternion(go, duration, v));
     }
     static void SetValue(Tweener* t, Value v)
     {
@@ -73,9 +79,13 @@ struct ScaleKind
     static Value Apply(Value rest, V3 change) { return V3{rest.x * change.x, rest.y * change.y, rest.z * change.z}; }
     static Tweener* Begin(GameObject* go, float duration, Value v)
     {
-        return reinterpret_cast<Tweener*>(Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(go, duration, v));
+        return reinterpret_cast<Tweener*>(
+            Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(go, duration, v));
     }
-    static void SetValue(Tweener* t, Value v) { Call_Game_TweenScale_set_value_VornaEngine_Vector3(reinterpret_cast<Game_TweenScale_t*>(t), v); }
+    static void SetValue(Tweener* t, Value v)
+    {
+        Call_Game_TweenScale_set_value_VornaEngine_Vector3(reinterpret_cast<Game_TweenScale_t*>(t), v);
+    }
 };
 
 template <typename K>
@@ -151,8 +161,9 @@ void SendMessageOf(M* self, bool fourthNumber, int32_t intArg4)
     GameObject* own = GameObjectOf(self);
     if (self->sendToChildren)
     {
-        ManagedArray* below = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            self->messageReceiver, TypeObject(zentu::gen::kType_VornaEngine_Transform), true, true, false, false);
+        ManagedArray* below =
+            Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+                self->messageReceiver, TypeObject(zentu::gen::kType_VornaEngine_Transform), true, true, false, false);
         for (int32_t i = 0; below != nullptr && i < Length(below); ++i)
             SendOptional(GameObjectOf(At<Transform*>(below, i)), self->messageName, own);
         return;
@@ -182,9 +193,18 @@ void Game_ButtonOffset_ctor(Offset* self, const ZentuMethod*)
 void Game_ButtonOffset_Start(Offset* self, const ZentuMethod*) { ButtonReactionPrepare<OffsetKind>(self); }
 void Game_ButtonOffset_OnEnable(Offset* self, const ZentuMethod*) { Enable<OffsetKind>(self); }
 void Game_ButtonOffset_OnDisable(Offset* self, const ZentuMethod*) { Disable<OffsetKind>(self); }
-void Game_ButtonOffset_OnPress_Boolean(Offset* self, bool isPressed_, const ZentuMethod*) { Press<OffsetKind>(self, isPressed_); }
-void Game_ButtonOffset_OnHover_Boolean(Offset* self, bool isOver_, const ZentuMethod*) { Hover<OffsetKind>(self, isOver_); }
-void Game_ButtonOffset_OnSelect_Boolean(Offset* self, bool isSelected_, const ZentuMethod*) { ButtonReactionSelect<OffsetKind>(self, isSelected_); }
+void Game_ButtonOffset_OnPress_Boolean(Offset* self, bool isPressed_, const ZentuMethod*)
+{
+    Press<OffsetKind>(self, isPressed_);
+}
+void Game_ButtonOffset_OnHover_Boolean(Offset* self, bool isOver_, const ZentuMethod*)
+{
+    Hover<OffsetKind>(self, isOver_);
+}
+void Game_ButtonOffset_OnSelect_Boolean(Offset* self, bool isSelected_, const ZentuMethod*)
+{
+    ButtonReactionSelect<OffsetKind>(self, isSelected_);
+}
 
 void Game_ButtonRotation_ctor(Rotation* self, const ZentuMethod*)
 {
@@ -195,8 +215,14 @@ void Game_ButtonRotation_ctor(Rotation* self, const ZentuMethod*)
 void Game_ButtonRotation_Start(Rotation* self, const ZentuMethod*) { ButtonReactionPrepare<RotationKind>(self); }
 void Game_ButtonRotation_OnEnable(Rotation* self, const ZentuMethod*) { Enable<RotationKind>(self); }
 void Game_ButtonRotation_OnDisable(Rotation* self, const ZentuMethod*) { Disable<RotationKind>(self); }
-void Game_ButtonRotation_OnPress_Boolean(Rotation* self, bool isPressed_, const ZentuMethod*) { Press<RotationKind>(self, isPressed_); }
-void Game_ButtonRotation_OnHover_Boolean(Rotation* self, bool isOver_, const ZentuMethod*) { Hover<RotationKind>(self, isOver_); }
+void Game_ButtonRotation_OnPress_Boolean(Rotation* self, bool isPressed_, const ZentuMethod*)
+{
+    Press<RotationKind>(self, isPressed_);
+}
+void Game_ButtonRotation_OnHover_Boolean(Rotation* self, bool isOver_, const ZentuMethod*)
+{
+    Hover<RotationKind>(self, isOver_);
+}
 void Game_ButtonRotation_OnSelect_Boolean(Rotation* self, bool isSelected_, const ZentuMethod*)
 {
     ButtonReactionSelect<RotationKind>(self, isSelected_);
@@ -212,9 +238,18 @@ void Game_ButtonScale_ctor(ButtonScale* self, const ZentuMethod*)
 void Game_ButtonScale_Start(ButtonScale* self, const ZentuMethod*) { ButtonReactionPrepare<ScaleKind>(self); }
 void Game_ButtonScale_OnEnable(ButtonScale* self, const ZentuMethod*) { Enable<ScaleKind>(self); }
 void Game_ButtonScale_OnDisable(ButtonScale* self, const ZentuMethod*) { Disable<ScaleKind>(self); }
-void Game_ButtonScale_OnPress_Boolean(ButtonScale* self, bool isPressed_, const ZentuMethod*) { Press<ScaleKind>(self, isPressed_); }
-void Game_ButtonScale_OnHover_Boolean(ButtonScale* self, bool isOver_, const ZentuMethod*) { Hover<ScaleKind>(self, isOver_); }
-void Game_ButtonScale_OnSelect_Boolean(ButtonScale* self, bool isSelected_, const ZentuMethod*) { ButtonReactionSelect<ScaleKind>(self, isSelected_); }
+void Game_ButtonScale_OnPress_Boolean(ButtonScale* self, bool isPressed_, const ZentuMethod*)
+{
+    Press<ScaleKind>(self, isPressed_);
+}
+void Game_ButtonScale_OnHover_Boolean(ButtonScale* self, bool isOver_, const ZentuMethod*)
+{
+    Hover<ScaleKind>(self, isOver_);
+}
+void Game_ButtonScale_OnSelect_Boolean(ButtonScale* self, bool isSelected_, const ZentuMethod*)
+{
+    ButtonReactionSelect<ScaleKind>(self, isSelected_);
+}
 
 // ButtonActivate acts whether or not it is enabled.
 void Game_ButtonActivate_ctor(Game_ButtonActivate_t* self, const ZentuMethod*)
@@ -247,7 +282,8 @@ void Game_ButtonMessage_OnHover_Boolean(Message* self, bool isOver_, const Zentu
 }
 void Game_ButtonMessage_OnPress_Boolean(Message* self, bool isPressed_, const ZentuMethod*)
 {
-    if (Enabled(self) && ((isPressed_ && self->firingEvent == kButtonReactionPress) || (!isPressed_ && self->firingEvent == kButtonReactionRelease)))
+    if (Enabled(self) && ((isPressed_ && self->firingEvent == kButtonReactionPress) ||
+                          (!isPressed_ && self->firingEvent == kButtonReactionRelease)))
         Call_Game_ButtonMessage_Send(self);
 }
 void Game_ButtonMessage_OnSelect_Boolean(Message* self, bool isSelected_, const ZentuMethod*)
@@ -340,7 +376,8 @@ void Game_ImageButton_OnEnable(ImageButton* self, const ZentuMethod*)
 {
     if (!Alive(self->targetSprite))
     {
-        auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(self, TypeObject(zentu::gen::kType_Game_AtlasSprite));
+        auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(
+            self, TypeObject(zentu::gen::kType_Game_AtlasSprite));
         self->targetSprite = Alive(found) ? reinterpret_cast<Game_AtlasSprite_t*>(found) : nullptr;
     }
     Call_Game_ImageButton_RefreshImage(self);

@@ -39,8 +39,9 @@ void Game_SpringPanel_ctor(Spring* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->strength = 10.0f;
 }
-Game_SpringPanel_t* Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go, VornaEngine_Vector3_t position,
-                                                                                          float strength, const ZentuMethod*)
+Game_SpringPanel_t*
+Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go, VornaEngine_Vector3_t position,
+                                                                         float strength, const ZentuMethod*)
 {
     Spring* sp = Component<Spring>(go);
     if (sp == nullptr)
@@ -59,7 +60,10 @@ void Game_SpringPanel_Start(Spring* self, const ZentuMethod*)
     self->scrollView = Component<Game_ScrollView_t>(go);
     self->cachedTransform = TransformOf(self);
 }
-void Game_SpringPanel_Update(Spring* self, const ZentuMethod*) { CallVirtual_Game_SpringPanel_AdvanceTowardsPosition(self); }
+void Game_SpringPanel_Update(Spring* self, const ZentuMethod*)
+{
+    CallVirtual_Game_SpringPanel_AdvanceTowardsPosition(self);
+}
 void Game_SpringPanel_AdvanceTowardsPosition(Spring* self, const ZentuMethod*)
 {
     const float dt = Call_Game_UnscaledClock_get_deltaTime();

@@ -11,8 +11,14 @@ using StringList = System_Collections_Generic_List_1_String_t;
 namespace debug_overlay
 {
 int32_t LineCount(StringList* l) { return Call_System_Collections_Generic_List_1_String_get_Count(l); }
-ManagedString* LineAt(StringList* l, int32_t i) { return Call_System_Collections_Generic_List_1_String_get_Item_Int32(l, i); }
-void DebugOverlayLabel(ManagedString* text) { Call_VornaEngine_GUILayout_Label_String_VornaEngine_LayoutOptionArray(text, nullptr); }
+ManagedString* LineAt(StringList* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_String_get_Item_Int32(l, i);
+}
+void DebugOverlayLabel(ManagedString* text)
+{
+    Call_VornaEngine_GUILayout_Label_String_VornaEngine_LayoutOptionArray(text, nullptr);
+}
 } // namespace debug_overlay
 using namespace debug_overlay;
 
@@ -72,10 +78,14 @@ void Game_DebugOverlay_DrawBounds_VornaEngine_Bounds(Bounds b, const ZentuMethod
     const V3 c = b.m_Center, e = b.m_Extents;
     const float x0 = c.x - e.x, y0 = c.y - e.y, x1 = c.x + e.x, y1 = c.y + e.y, z = c.z;
     const Colour red{1, 0, 0, 1};
-    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x0, y0, z}, V3{x1, y0, z}, red);
-    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x0, y0, z}, V3{x0, y1, z}, red);
-    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x1, y0, z}, V3{x1, y1, z}, red);
-    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x0, y1, z}, V3{x1, y1, z}, red);
+    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x0, y0, z},
+                                                                                              V3{x1, y0, z}, red);
+    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x0, y0, z},
+                                                                                              V3{x0, y1, z}, red);
+    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x1, y0, z},
+                                                                                              V3{x1, y1, z}, red);
+    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x0, y1, z},
+                                                                                              V3{x1, y1, z}, red);
 }
 void Game_DebugOverlay_OnGUI(Overlay*, const ZentuMethod*)
 {
@@ -92,7 +102,8 @@ void Game_DebugOverlay_OnGUI(Overlay*, const ZentuMethod*)
     ManagedString* path = Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(hovered);
     if (path == nullptr)
         return;
-    path = Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(path), UI_TEXT(DebugOverlay_RemovedSequence), tween::NewText(""));
+    path = Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(path),
+                                                    UI_TEXT(DebugOverlay_RemovedSequence), tween::NewText(""));
     DebugOverlayLabel(Join(UI_TEXT(DebugOverlay_HoverPrefix), path));
 }
 
@@ -101,8 +112,8 @@ void Game_EventLogger_ctor(Game_EventLogger_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
 }
-void Game_EventLogger_Write_String_Object(Game_EventLogger_t* self, ManagedString* message, zentu::vm::ManagedObject* argument,
-                                         const ZentuMethod*)
+void Game_EventLogger_Write_String_Object(Game_EventLogger_t* self, ManagedString* message,
+                                          zentu::vm::ManagedObject* argument, const ZentuMethod*)
 {
     ManagedString* sep = UI_TEXT(EventLogger_Separator);
     ManagedString* line = Join(Join(Call_VornaEngine_Object_get_name(GameObjectOf(self)), sep), message);
@@ -115,14 +126,29 @@ void Game_EventLogger_Write_String_Object(Game_EventLogger_t* self, ManagedStrin
     }
     Call_Game_DebugOverlay_LogText_String(line);
 }
-#define EVENT_LOGGER_WRITE(name, argument) \
+#define EVENT_LOGGER_WRITE(name, argument)                                                                             \
     Call_Game_EventLogger_Write_String_Object(self, UI_TEXT(EventMessage_##name), (argument))
-void Game_EventLogger_OnHover_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnHover, tween::BoxBool(v)); }
-void Game_EventLogger_OnPress_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnPress, tween::BoxBool(v)); }
+void Game_EventLogger_OnHover_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*)
+{
+    EVENT_LOGGER_WRITE(OnHover, tween::BoxBool(v));
+}
+void Game_EventLogger_OnPress_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*)
+{
+    EVENT_LOGGER_WRITE(OnPress, tween::BoxBool(v));
+}
 void Game_EventLogger_OnClick(Game_EventLogger_t* self, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnClick, nullptr); }
-void Game_EventLogger_OnDoubleClick(Game_EventLogger_t* self, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnDoubleClick, nullptr); }
-void Game_EventLogger_OnSelect_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnSelect, tween::BoxBool(v)); }
-void Game_EventLogger_OnDragStart(Game_EventLogger_t* self, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnDragStart, nullptr); }
+void Game_EventLogger_OnDoubleClick(Game_EventLogger_t* self, const ZentuMethod*)
+{
+    EVENT_LOGGER_WRITE(OnDoubleClick, nullptr);
+}
+void Game_EventLogger_OnSelect_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*)
+{
+    EVENT_LOGGER_WRITE(OnSelect, tween::BoxBool(v));
+}
+void Game_EventLogger_OnDragStart(Game_EventLogger_t* self, const ZentuMethod*)
+{
+    EVENT_LOGGER_WRITE(OnDragStart, nullptr);
+}
 void Game_EventLogger_OnDragOver_VornaEngine_GameObject(Game_EventLogger_t* self, GameObject* g, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnDragOver, Obj(g));
@@ -131,19 +157,34 @@ void Game_EventLogger_OnDragOut_VornaEngine_GameObject(Game_EventLogger_t* self,
 {
     EVENT_LOGGER_WRITE(OnDragOut, Obj(g));
 }
-void Game_EventLogger_OnDrag_VornaEngine_Vector2(Game_EventLogger_t* self, V2 d, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnDrag, BoxV2(d)); }
-void Game_EventLogger_OnDragEnd(Game_EventLogger_t* self, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnDragEnd, nullptr); }
+void Game_EventLogger_OnDrag_VornaEngine_Vector2(Game_EventLogger_t* self, V2 d, const ZentuMethod*)
+{
+    EVENT_LOGGER_WRITE(OnDrag, BoxV2(d));
+}
+void Game_EventLogger_OnDragEnd(Game_EventLogger_t* self, const ZentuMethod*)
+{
+    EVENT_LOGGER_WRITE(OnDragEnd, nullptr);
+}
 void Game_EventLogger_OnDrop_VornaEngine_GameObject(Game_EventLogger_t* self, GameObject* g, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnDrop, Obj(g));
 }
-void Game_EventLogger_OnInput_String(Game_EventLogger_t* self, ManagedString* text, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnInput, Obj(text)); }
-void Game_EventLogger_OnScroll_Single(Game_EventLogger_t* self, float v, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnScroll, tween::BoxFloat(v)); }
+void Game_EventLogger_OnInput_String(Game_EventLogger_t* self, ManagedString* text, const ZentuMethod*)
+{
+    EVENT_LOGGER_WRITE(OnInput, Obj(text));
+}
+void Game_EventLogger_OnScroll_Single(Game_EventLogger_t* self, float v, const ZentuMethod*)
+{
+    EVENT_LOGGER_WRITE(OnScroll, tween::BoxFloat(v));
+}
 void Game_EventLogger_OnKey_VornaEngine_KeyCode(Game_EventLogger_t* self, int32_t key, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnKey, tween::Box<int32_t>(zentu::gen::kType_System_Int32, key));
 }
-void Game_EventLogger_OnTooltip_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnTooltip, tween::BoxBool(v)); }
+void Game_EventLogger_OnTooltip_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*)
+{
+    EVENT_LOGGER_WRITE(OnTooltip, tween::BoxBool(v));
+}
 void Game_EventLogger_OnSubmit(Game_EventLogger_t* self, const ZentuMethod*)
 {
     Call_Game_EventLogger_Write_String_Object(self, UI_TEXT(EventLogger_Submit), nullptr);
@@ -162,31 +203,34 @@ void Game_EventLogger_LogPlain_VornaEngine_GameObject(Game_EventLogger_t* self, 
 {
     WriteFor(self, owner, nullptr);
 }
-void Game_EventLogger_LogState_VornaEngine_GameObject_Boolean(Game_EventLogger_t* self, GameObject* owner, bool state, const ZentuMethod*)
+void Game_EventLogger_LogState_VornaEngine_GameObject_Boolean(Game_EventLogger_t* self, GameObject* owner, bool state,
+                                                              const ZentuMethod*)
 {
     WriteFor(self, owner, tween::BoxBool(state));
 }
-void Game_EventLogger_LogDelta_VornaEngine_GameObject_Single(Game_EventLogger_t* self, GameObject* owner, float delta, const ZentuMethod*)
+void Game_EventLogger_LogDelta_VornaEngine_GameObject_Single(Game_EventLogger_t* self, GameObject* owner, float delta,
+                                                             const ZentuMethod*)
 {
     WriteFor(self, owner, tween::BoxFloat(delta));
 }
-void Game_EventLogger_LogVector_VornaEngine_GameObject_VornaEngine_Vector2(Game_EventLogger_t* self, GameObject* owner, V2 delta,
-                                                                          const ZentuMethod*)
+void Game_EventLogger_LogVector_VornaEngine_GameObject_VornaEngine_Vector2(Game_EventLogger_t* self, GameObject* owner,
+                                                                           V2 delta, const ZentuMethod*)
 {
     WriteFor(self, owner, BoxV2(delta));
 }
-void Game_EventLogger_LogText_VornaEngine_GameObject_String(Game_EventLogger_t* self, GameObject* owner, ManagedString* text,
-                                                           const ZentuMethod*)
+void Game_EventLogger_LogText_VornaEngine_GameObject_String(Game_EventLogger_t* self, GameObject* owner,
+                                                            ManagedString* text, const ZentuMethod*)
 {
     WriteFor(self, owner, Obj(text));
 }
-void Game_EventLogger_LogObject_VornaEngine_GameObject_VornaEngine_GameObject(Game_EventLogger_t* self, GameObject* owner, GameObject* obj,
-                                                                             const ZentuMethod*)
+void Game_EventLogger_LogObject_VornaEngine_GameObject_VornaEngine_GameObject(Game_EventLogger_t* self,
+                                                                              GameObject* owner, GameObject* obj,
+                                                                              const ZentuMethod*)
 {
     WriteFor(self, owner, Obj(obj));
 }
-void Game_EventLogger_LogKey_VornaEngine_GameObject_VornaEngine_KeyCode(Game_EventLogger_t* self, GameObject* owner, int32_t key,
-                                                                       const ZentuMethod*)
+void Game_EventLogger_LogKey_VornaEngine_GameObject_VornaEngine_KeyCode(Game_EventLogger_t* self, GameObject* owner,
+                                                                        int32_t key, const ZentuMethod*)
 {
     WriteFor(self, owner, tween::Box<int32_t>(zentu::gen::kType_System_Int32, key));
 }

@@ -18,7 +18,10 @@ namespace drag_drop_bodies
 constexpr int32_t kIdle = std::numeric_limits<int32_t>::min();
 constexpr int32_t kDragDropHorizontal = 1, kDragDropVertical = 2, kPressAndHold = 3;
 
-void SetParent(Transform* t, Transform* parent) { Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent); }
+void SetParent(Transform* t, Transform* parent)
+{
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent);
+}
 void FlattenZ(Transform* t)
 {
     const V3 p = LocalPosition(t);
@@ -74,16 +77,19 @@ void Game_DragAndDropItem_OnDragStart(DropItem* self, const ZentuMethod*)
         return;
     }
     Transform* t = TransformOf(self);
-    GameObject* copy = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(GameObjectOf(ParentOf(t)), GameObjectOf(self));
+    GameObject* copy = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(
+        GameObjectOf(ParentOf(t)), GameObjectOf(self));
     Transform* ct = Call_VornaEngine_GameObject_get_transform(copy);
     SetLocalPosition(ct, LocalPosition(t));
-    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(ct, Call_VornaEngine_Transform_get_localRotation(t));
+    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
+        ct, Call_VornaEngine_Transform_get_localRotation(t));
     SetLocalScale(ct, LocalScale(t));
     // The copy rests in the item's own button colour (the item may be showing its pressed colour).
     auto* copyColor = Component<Game_ButtonColor_t>(copy);
     auto* itemColor = Component<Game_ButtonColor_t>(GameObjectOf(self));
     if (copyColor != nullptr && itemColor != nullptr)
-        Call_Game_ButtonColor_set_normalColor_VornaEngine_Color(copyColor, Call_Game_ButtonColor_get_normalColor(itemColor));
+        Call_Game_ButtonColor_set_normalColor_VornaEngine_Color(copyColor,
+                                                                Call_Game_ButtonColor_get_normalColor(itemColor));
     UI_NOTIFY(touch->pressedTarget, OnPress, tween::BoxBool(false));
     touch->pressedTarget = copy;
     touch->draggedTarget = copy;
@@ -124,7 +130,8 @@ void Game_DragAndDropItem_OnDrag_VornaEngine_Vector2(DropItem* self, VornaEngine
     const float s = Alive(self->root) ? Call_Game_Root_get_pixelScale(self->root) : 1.0f;
     CallVirtual_Game_DragAndDropItem_MoveDragged_VornaEngine_Vector3(self, V3{delta.x * s, delta.y * s, 0});
 }
-void Game_DragAndDropItem_MoveDragged_VornaEngine_Vector3(DropItem* self, VornaEngine_Vector3_t delta, const ZentuMethod*)
+void Game_DragAndDropItem_MoveDragged_VornaEngine_Vector3(DropItem* self, VornaEngine_Vector3_t delta,
+                                                          const ZentuMethod*)
 {
     Transform* t = TransformOf(self);
     SetLocalPosition(t, Add(LocalPosition(t), delta));
@@ -140,13 +147,15 @@ void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameO
     if (self->dragCopy)
     {
         // A copy carries the same setting, so a dragged copy removes itself here.
-        Call_Game_MivuTools_DestroySafely_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
+        Call_Game_MivuTools_DestroySafely_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
         return;
     }
     self->touchId = kIdle;
     if (Alive(self->ownCollider))
         Call_VornaEngine_Collider_set_enabled_Boolean(self->ownCollider, true);
-    auto* container = FindInParentsOf<Game_DragAndDropContainer_t>(surface, zentu::gen::kType_Game_DragAndDropContainer);
+    auto* container =
+        FindInParentsOf<Game_DragAndDropContainer_t>(surface, zentu::gen::kType_Game_DragAndDropContainer);
     Transform* t = TransformOf(self);
     Transform* parent = self->homeParent;
     if (container != nullptr)
@@ -164,10 +173,19 @@ void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameO
     Call_Game_DragAndDropItem_RequestLayouts(self);
 }
 
-void Game_DragAndDropContainer_ctor(Game_DragAndDropContainer_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_DragAndDropContainer_ctor(Game_DragAndDropContainer_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
-void Game_DragAndDropRoot_ctor(Game_DragAndDropRoot_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_DragAndDropRoot_OnEnable(Game_DragAndDropRoot_t* self, const ZentuMethod*) { Statics_Game_DragAndDropRoot()->activeRoot = TransformOf(self); }
+void Game_DragAndDropRoot_ctor(Game_DragAndDropRoot_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+void Game_DragAndDropRoot_OnEnable(Game_DragAndDropRoot_t* self, const ZentuMethod*)
+{
+    Statics_Game_DragAndDropRoot()->activeRoot = TransformOf(self);
+}
 void Game_DragAndDropRoot_OnDisable(Game_DragAndDropRoot_t* self, const ZentuMethod*)
 {
     auto* s = Statics_Game_DragAndDropRoot();

@@ -22,8 +22,12 @@ void Game_DragObject_ctor(DragObject* self, const ZentuMethod*)
     self->momentumStrength = 35.0f;
     self->movementAxesField = V3{1, 1, 0};
 }
-VornaEngine_Vector3_t Game_DragObject_get_movementAxes(DragObject* self, const ZentuMethod*) { return self->movementAxesField; }
-void Game_DragObject_set_movementAxes_VornaEngine_Vector3(DragObject* self, VornaEngine_Vector3_t value, const ZentuMethod*)
+VornaEngine_Vector3_t Game_DragObject_get_movementAxes(DragObject* self, const ZentuMethod*)
+{
+    return self->movementAxesField;
+}
+void Game_DragObject_set_movementAxes_VornaEngine_Vector3(DragObject* self, VornaEngine_Vector3_t value,
+                                                          const ZentuMethod*)
 {
     self->movementAxesField = value;
 }
@@ -35,13 +39,16 @@ void Game_DragObject_OnEnable(DragObject* self, const ZentuMethod*)
         self->legacyWheelFactor = 0.0f;
     }
     if (!Alive(self->boundsWidget) && Alive(self->dragTarget) && Playing())
-        self->boundsWidget = Component<Widget>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->dragTarget)));
+        self->boundsWidget = Component<Widget>(
+            Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->dragTarget)));
 }
 void Game_DragObject_OnDisable(DragObject* self, const ZentuMethod*) { self->dragBegun = false; }
 
 void Game_DragObject_FindPanel(DragObject* self, const ZentuMethod*)
 {
-    self->panel = Alive(self->dragTarget) ? Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean(ParentOf(self->dragTarget), false) : nullptr;
+    self->panel = Alive(self->dragTarget)
+                      ? Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean(ParentOf(self->dragTarget), false)
+                      : nullptr;
     if (!Alive(self->panel))
         self->keepInsidePanel = false;
 }
@@ -58,7 +65,8 @@ void Game_DragObject_UpdateBounds(DragObject* self, const ZentuMethod*)
         self->bounds = b;
     }
     else
-        self->bounds = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(pt, self->dragTarget, false);
+        self->bounds = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
+            pt, self->dragTarget, false);
 }
 void Game_DragObject_CancelMovement(DragObject* self, const ZentuMethod*)
 {
@@ -69,8 +77,9 @@ void Game_DragObject_CancelMovement(DragObject* self, const ZentuMethod*)
 void Game_DragObject_CancelSpring(DragObject* self, const ZentuMethod*)
 {
     if (Alive(self->dragTarget))
-        DisableOn(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->dragTarget)),
-                  zentu::gen::kType_Game_SpringPosition);
+        DisableOn(
+            Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->dragTarget)),
+            zentu::gen::kType_Game_SpringPosition);
 }
 
 void Game_DragObject_OnPress_Boolean(DragObject* self, bool isPressed, const ZentuMethod*)
@@ -91,7 +100,8 @@ void Game_DragObject_OnPress_Boolean(DragObject* self, bool isPressed, const Zen
         if (self->keepInsidePanel)
             Call_Game_DragObject_UpdateBounds(self);
         Call_Game_DragObject_CancelSpring(self);
-        Transform* facing = Alive(self->panel) ? TransformOf(self->panel) : TransformOf(zentu::gen::NotNull(cam->currentCamera));
+        Transform* facing =
+            Alive(self->panel) ? TransformOf(self->panel) : TransformOf(zentu::gen::NotNull(cam->currentCamera));
         self->dragPlane = FacingPlane(Call_VornaEngine_Transform_get_rotation(facing), cam->lastHit.m_Point);
         return;
     }
@@ -99,8 +109,8 @@ void Game_DragObject_OnPress_Boolean(DragObject* self, bool isPressed, const Zen
         return;
     self->pressed = false;
     if (self->keepInsidePanel && self->motionEffect == kMotionMomentumAndSpring &&
-        Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(zentu::gen::NotNull(self->panel), self->dragTarget,
-                                                                                          &self->bounds, false))
+        Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(
+            zentu::gen::NotNull(self->panel), self->dragTarget, &self->bounds, false))
         Call_Game_DragObject_CancelMovement(self);
 }
 
@@ -131,15 +141,16 @@ void Game_DragObject_OnDrag_VornaEngine_Vector2(DragObject* self, VornaEngine_Ve
         offset = Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(target, local);
     }
     if (self->motionEffect != kMotionNone)
-        self->momentum = LerpV3(self->momentum, Add(self->momentum, Scale(offset, self->momentumStrength * 0.01f)), 0.67f);
+        self->momentum =
+            LerpV3(self->momentum, Add(self->momentum, Scale(offset, self->momentumStrength * 0.01f)), 0.67f);
     const V3 before = LocalPosition(target);
     Call_Game_DragObject_Move_VornaEngine_Vector3(self, offset);
     if (self->keepInsidePanel)
     {
         self->bounds.m_Center = Add(self->bounds.m_Center, Sub(LocalPosition(target), before));
         if (self->motionEffect != kMotionMomentumAndSpring &&
-            Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(zentu::gen::NotNull(self->panel), target,
-                                                                                              &self->bounds, true))
+            Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(
+                zentu::gen::NotNull(self->panel), target, &self->bounds, true))
             Call_Game_DragObject_CancelMovement(self);
     }
 }
@@ -166,7 +177,8 @@ void Game_DragObject_Update(DragObject* self, const ZentuMethod*)
         return;
     const float dt = Call_Game_UnscaledClock_get_deltaTime();
     self->momentum = Sub(self->momentum, self->wheelMomentum);
-    self->wheelMomentum = Call_Game_LayoutMath_SpringStep_VornaEngine_Vector3_VornaEngine_Vector3_Single_Single(self->wheelMomentum, Zero3(), 20.0f, dt);
+    self->wheelMomentum = Call_Game_LayoutMath_SpringStep_VornaEngine_Vector3_VornaEngine_Vector3_Single_Single(
+        self->wheelMomentum, Zero3(), 20.0f, dt);
     if (self->pressed)
         self->targetPosition = WorldPosition(self->dragTarget);
     else
@@ -180,8 +192,8 @@ void Game_DragObject_Update(DragObject* self, const ZentuMethod*)
         if (self->keepInsidePanel && Alive(self->panel))
         {
             Call_Game_DragObject_UpdateBounds(self);
-            if (Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(self->panel, self->dragTarget, &self->bounds,
-                                                                                                  self->motionEffect == kMotionNone))
+            if (Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(
+                    self->panel, self->dragTarget, &self->bounds, self->motionEffect == kMotionNone))
                 Call_Game_DragObject_CancelMovement(self);
             else
                 Call_Game_DragObject_CancelSpring(self);
@@ -210,8 +222,8 @@ void Game_DragResizeWidget_OnDragStart(Game_DragResizeWidget_t* self, const Zent
     if (!Alive(w))
         return;
     ManagedArray* corners = CallVirtual_Game_RectBase_get_worldQuad(w);
-    Call_VornaEngine_Plane_ctor_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Vector3(&self->dragPlane, At<V3>(corners, 0), At<V3>(corners, 1),
-                                                                                          At<V3>(corners, 3));
+    Call_VornaEngine_Plane_ctor_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Vector3(
+        &self->dragPlane, At<V3>(corners, 0), At<V3>(corners, 1), At<V3>(corners, 3));
     V3 hit{};
     if (!Meet(self->dragPlane, Call_Game_UICamera_get_currentRay(), &hit))
         return;
@@ -221,7 +233,8 @@ void Game_DragResizeWidget_OnDragStart(Game_DragResizeWidget_t* self, const Zent
     self->startHeight = Call_Game_Widget_get_height(w);
     self->dragging = true;
 }
-void Game_DragResizeWidget_OnDrag_VornaEngine_Vector2(Game_DragResizeWidget_t* self, VornaEngine_Vector2_t, const ZentuMethod*)
+void Game_DragResizeWidget_OnDrag_VornaEngine_Vector2(Game_DragResizeWidget_t* self, VornaEngine_Vector2_t,
+                                                      const ZentuMethod*)
 {
     Widget* w = self->resizeTarget;
     V3 hit{};
@@ -235,9 +248,10 @@ void Game_DragResizeWidget_OnDrag_VornaEngine_Vector2(Game_DragResizeWidget_t* s
     SetWorldPosition(t, Add(WorldPosition(t), Sub(hit, self->startPoint)));
     const V3 moved = Sub(LocalPosition(t), self->startLocalPosition);
     const V3 local = Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
-        Call_VornaEngine_Quaternion_Inverse_VornaEngine_Quaternion(Call_VornaEngine_Transform_get_localRotation(t)), moved);
+        Call_VornaEngine_Quaternion_Inverse_VornaEngine_Quaternion(Call_VornaEngine_Transform_get_localRotation(t)),
+        moved);
     SetLocalPosition(t, self->startLocalPosition);
-    Call_Game_LayoutMath_ResizeByHandle_Game_Widget_Game_Widget_Pivot_Single_Single_Int32_Int32(w, self->handle, local.x, local.y,
-                                                                                              self->smallestWidth, self->smallestHeight);
+    Call_Game_LayoutMath_ResizeByHandle_Game_Widget_Game_Widget_Pivot_Single_Single_Int32_Int32(
+        w, self->handle, local.x, local.y, self->smallestWidth, self->smallestHeight);
 }
 void Game_DragResizeWidget_OnDragEnd(Game_DragResizeWidget_t* self, const ZentuMethod*) { self->dragging = false; }

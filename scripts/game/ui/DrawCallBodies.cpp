@@ -14,14 +14,20 @@ namespace
 {
 using IndexList = System_Collections_Generic_List_1_Int32Array_t;
 int32_t IndexCount(IndexList* l) { return Call_System_Collections_Generic_List_1_Int32Array_get_Count(l); }
-ManagedArray* IndexAt(IndexList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Int32Array_get_Item_Int32(l, i); }
+ManagedArray* IndexAt(IndexList* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Int32Array_get_Item_Int32(l, i);
+}
 
 System_String_t* AsText(ManagedString* s) { return reinterpret_cast<System_String_t*>(s); }
 ManagedString* DrawCallReplace(ManagedString* text, ManagedString* part, ManagedString* by)
 {
     return Call_System_String_Replace_String_String(AsText(text), part, by);
 }
-ManagedString* Without(ManagedString* text, ManagedString* part) { return DrawCallReplace(text, part, tween::NewText("")); }
+ManagedString* Without(ManagedString* text, ManagedString* part)
+{
+    return DrawCallReplace(text, part, tween::NewText(""));
+}
 void DestroyObject(void* o)
 {
     if (Alive(o))
@@ -72,7 +78,10 @@ VornaEngine_Transform_t* Game_UIDrawCall_get_ownTransform(DrawCall* self, const 
         self->transformCache = TransformOf(self);
     return self->transformCache;
 }
-VornaEngine_Material_t* Game_UIDrawCall_get_sourceMaterial(DrawCall* self, const ZentuMethod*) { return self->sourceMaterialField; }
+VornaEngine_Material_t* Game_UIDrawCall_get_sourceMaterial(DrawCall* self, const ZentuMethod*)
+{
+    return self->sourceMaterialField;
+}
 void Game_UIDrawCall_set_sourceMaterial_VornaEngine_Material(DrawCall* self, Material* value, const ZentuMethod*)
 {
     if (self->sourceMaterialField == value)
@@ -117,8 +126,8 @@ void Game_UIDrawCall_set_clipMode_Game_UIDrawCall_ClipMode(DrawCall* self, int32
 Game_UIDrawCall_t* Game_UIDrawCall_Create_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
     Panel* p, Material* m, Texture* t, Shader* s, const ZentuMethod*)
 {
-    return Call_Game_UIDrawCall_Create_String_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(nullptr, p, m,
-                                                                                                                    t, s);
+    return Call_Game_UIDrawCall_Create_String_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
+        nullptr, p, m, t, s);
 }
 Game_UIDrawCall_t* Game_UIDrawCall_Create_String_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
     ManagedString* name, Panel* p, Material* m, Texture* t, Shader* s, const ZentuMethod*)
@@ -300,15 +309,14 @@ void Game_UIDrawCall_RefreshMaterials(DrawCall* self, const ZentuMethod*)
 
 // The mesh from the panel's shared buffers.
 void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_ItemListVector4_Game_ItemListVector2_Game_ItemListColor32(
-    DrawCall* self, Game_ItemListVector3_t* p, Game_ItemListVector3_t* n, Game_ItemListVector4_t* t, Game_ItemListVector2_t* uv,
-    Game_ItemListColor32_t* c, const ZentuMethod*)
+    DrawCall* self, Game_ItemListVector3_t* p, Game_ItemListVector3_t* n, Game_ItemListVector4_t* t,
+    Game_ItemListVector2_t* uv, Game_ItemListColor32_t* c, const ZentuMethod*)
 {
     const int32_t count = p->size;
     GameObject* go = GameObjectOf(self);
     if (count == 0 || uv->size != count || c->size != count || count % 4 != 0)
     {
-        auto* filter = Alive(self->meshFilter) ? self->meshFilter
-                                              : Component<VornaEngine_MeshFilter_t>(go);
+        auto* filter = Alive(self->meshFilter) ? self->meshFilter : Component<VornaEngine_MeshFilter_t>(go);
         if (Alive(filter))
         {
             auto* m = Call_VornaEngine_MeshFilter_get_sharedMesh(filter);
@@ -338,9 +346,10 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
         {
             self->mesh = New_VornaEngine_Mesh();
             Call_VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(self->mesh, 4);
-            Call_VornaEngine_Object_set_name_String(self->mesh, Alive(self->sourceMaterialField)
-                                                                    ? Call_VornaEngine_Object_get_name(self->sourceMaterialField)
-                                                                    : UI_TEXT(UIDrawCall_MeshName));
+            Call_VornaEngine_Object_set_name_String(self->mesh,
+                                                    Alive(self->sourceMaterialField)
+                                                        ? Call_VornaEngine_Object_get_name(self->sourceMaterialField)
+                                                        : UI_TEXT(UIDrawCall_MeshName));
             Call_VornaEngine_Mesh_MarkDynamic(self->mesh);
             setIndices = true;
         }
@@ -436,5 +445,6 @@ void Game_UIDrawCall_OnWillRenderObject(DrawCall* self, const ZentuMethod*)
         sharp.x = a.z / self->clipFeather.x;
     if (self->clipFeather.y > 0.0f)
         sharp.y = a.w / self->clipFeather.y;
-    Call_VornaEngine_Material_SetVector_String_VornaEngine_Vector4(m, UI_TEXT(UIShader_SharpnessProperty), V4{sharp.x, sharp.y, 0, 0});
+    Call_VornaEngine_Material_SetVector_String_VornaEngine_Vector4(m, UI_TEXT(UIShader_SharpnessProperty),
+                                                                   V4{sharp.x, sharp.y, 0, 0});
 }

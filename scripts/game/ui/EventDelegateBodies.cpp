@@ -34,7 +34,10 @@ inline Behaviour* ComponentTarget(Handler* h)
     return Alive(b) ? b : nullptr;
 }
 inline bool SameName(ManagedString* a, ManagedString* b) { return Call_System_String_op_Equality_String_String(a, b); }
-std::string EventDelegateUtf8(ManagedString* s) { return s != nullptr ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string(); }
+std::string EventDelegateUtf8(ManagedString* s)
+{
+    return s != nullptr ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string();
+}
 
 // The base library's delegate equality: the same kind, target and method, and equal older entries.
 bool SameDelegate(System_MulticastDelegate_t* a, System_MulticastDelegate_t* b)
@@ -45,7 +48,8 @@ bool SameDelegate(System_MulticastDelegate_t* a, System_MulticastDelegate_t* b)
         return false;
     const auto* oa = reinterpret_cast<ManagedObject*>(a);
     const auto* ob = reinterpret_cast<ManagedObject*>(b);
-    return oa->klass == ob->klass && a->m_target == b->m_target && a->method_ == b->method_ && SameDelegate(a->prev, b->prev);
+    return oa->klass == ob->klass && a->m_target == b->m_target && a->method_ == b->method_ &&
+           SameDelegate(a->prev, b->prev);
 }
 
 // The parameterless instance method returning nothing, named `name`, of the class or one of its bases,
@@ -70,9 +74,10 @@ Handler* Bind(Behaviour* target, ManagedString* methodName)
     const ZentuMethod* m = FindCallable(klass, name);
     if (m == nullptr)
     {
-        const std::string message = EventDelegateUtf8(UI_TEXT(EventDelegate_NoSuchMethod)) + name + EventDelegateUtf8(UI_TEXT(EventDelegate_NoSuchMethodOn)) +
-                                    (klass->namespaze && *klass->namespaze ? std::string(klass->namespaze) + "." : std::string()) +
-                                    klass->name;
+        const std::string message =
+            EventDelegateUtf8(UI_TEXT(EventDelegate_NoSuchMethod)) + name +
+            EventDelegateUtf8(UI_TEXT(EventDelegate_NoSuchMethodOn)) +
+            (klass->namespaze && *klass->namespaze ? std::string(klass->namespaze) + "." : std::string()) + klass->name;
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, message.c_str()));
     }
     return New_Game_EventDelegate_Handler_Object_IntPtr(Obj(target), reinterpret_cast<intptr_t>(m));
@@ -104,8 +109,8 @@ void Game_EventDelegate_ctor_Game_EventDelegate_Handler(EventDelegate* self, Han
     Call_System_Object_ctor(self);
     Call_Game_EventDelegate_Set_Game_EventDelegate_Handler(self, call_);
 }
-void Game_EventDelegate_ctor_VornaEngine_MonoBehaviour_String(EventDelegate* self, Behaviour* target_, ManagedString* methodName_,
-                                                             const ZentuMethod*)
+void Game_EventDelegate_ctor_VornaEngine_MonoBehaviour_String(EventDelegate* self, Behaviour* target_,
+                                                              ManagedString* methodName_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     Call_Game_EventDelegate_Set_VornaEngine_MonoBehaviour_String(self, target_, methodName_);
@@ -117,7 +122,10 @@ void Game_EventDelegate_set_target_VornaEngine_MonoBehaviour(EventDelegate* self
     self->targetField = value_;
     Forget(self);
 }
-ManagedString* Game_EventDelegate_get_methodName(EventDelegate* self, const ZentuMethod*) { return self->methodNameField; }
+ManagedString* Game_EventDelegate_get_methodName(EventDelegate* self, const ZentuMethod*)
+{
+    return self->methodNameField;
+}
 void Game_EventDelegate_set_methodName_String(EventDelegate* self, ManagedString* value_, const ZentuMethod*)
 {
     self->methodNameField = value_;
@@ -159,8 +167,8 @@ void Game_EventDelegate_Set_Game_EventDelegate_Handler(EventDelegate* self, Hand
     self->methodNameField = Call_Game_EventDelegate_GetMethodName_Game_EventDelegate_Handler(call_);
     self->bareHandler = false;
 }
-void Game_EventDelegate_Set_VornaEngine_MonoBehaviour_String(EventDelegate* self, Behaviour* target_, ManagedString* methodName_,
-                                                            const ZentuMethod*)
+void Game_EventDelegate_Set_VornaEngine_MonoBehaviour_String(EventDelegate* self, Behaviour* target_,
+                                                             ManagedString* methodName_, const ZentuMethod*)
 {
     self->targetField = target_;
     self->methodNameField = methodName_;
@@ -183,7 +191,8 @@ Handler* Game_EventDelegate_Get(EventDelegate* self, const ZentuMethod*)
     {
         Behaviour* cachedTarget = IsInst_VornaEngine_MonoBehaviour(Chain(self->cachedHandler)->m_target);
         if (Same(cachedTarget, self->targetField) &&
-            SameName(Call_Game_EventDelegate_GetMethodName_Game_EventDelegate_Handler(self->cachedHandler), self->methodNameField))
+            SameName(Call_Game_EventDelegate_GetMethodName_Game_EventDelegate_Handler(self->cachedHandler),
+                     self->methodNameField))
             return self->cachedHandler;
     }
     if (!Alive(self->targetField) || !HasText(self->methodNameField))
@@ -221,18 +230,22 @@ bool Game_EventDelegate_Equals_Object(EventDelegate* self, ManagedObject* obj_, 
     }
     return false;
 }
-int32_t Game_EventDelegate_GetHashCode(EventDelegate*, const ZentuMethod*) { return Statics_Game_EventDelegate()->sharedHash; }
+int32_t Game_EventDelegate_GetHashCode(EventDelegate*, const ZentuMethod*)
+{
+    return Statics_Game_EventDelegate()->sharedHash;
+}
 ManagedString* Game_EventDelegate_ToString(EventDelegate* self, const ZentuMethod*)
 {
     if (!Alive(self->targetField))
         return self->bareHandler ? UI_TEXT(EventDelegate_BareHandlerText) : nullptr;
-    ManagedString* full =
-        Call_System_Type_get_FullName(Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->targetField)));
+    ManagedString* full = Call_System_Type_get_FullName(
+        Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->targetField)));
     int32_t dot = -1;
     for (int32_t i = 0; full != nullptr && i < full->length; ++i)
         if (full->chars[i] == u'.')
             dot = i;
-    ManagedString* name = dot > 0 ? zentu::vm::ZentuStringNewUtf16(full->chars + dot + 1, full->length - dot - 1) : full;
+    ManagedString* name =
+        dot > 0 ? zentu::vm::ZentuStringNewUtf16(full->chars + dot + 1, full->length - dot - 1) : full;
     if (!HasText(self->methodNameField))
         return Join(name, UI_TEXT(EventDelegate_NoMethodSuffix));
     return Join(Join(name, UI_TEXT(EventDelegate_Separator)), self->methodNameField);
@@ -250,7 +263,8 @@ bool Game_EventDelegate_IsValid_Game_EventDelegate_Handler(Handler* callback_, c
     return MethodRecord(callback_) != nullptr;
 }
 
-void Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(DelegateList* list_, const ZentuMethod*)
+void Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(DelegateList* list_,
+                                                                                     const ZentuMethod*)
 {
     if (list_ == nullptr)
         return;
@@ -274,7 +288,8 @@ void Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDele
             ++i;
     }
 }
-bool Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(DelegateList* list_, const ZentuMethod*)
+bool Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(DelegateList* list_,
+                                                                                     const ZentuMethod*)
 {
     if (list_ == nullptr)
         return false;
@@ -283,21 +298,19 @@ bool Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDele
             return true;
     return false;
 }
-void Game_EventDelegate_Set_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(DelegateList* list_,
-                                                                                                           Handler* callback_,
-                                                                                                           const ZentuMethod*)
+void Game_EventDelegate_Set_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
+    DelegateList* list_, Handler* callback_, const ZentuMethod*)
 {
     if (list_ == nullptr)
         return;
     ClearList(list_);
     Append(list_, New_Game_EventDelegate_Game_EventDelegate_Handler(callback_));
 }
-void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(DelegateList* list_,
-                                                                                                           Handler* callback_,
-                                                                                                           const ZentuMethod*)
+void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
+    DelegateList* list_, Handler* callback_, const ZentuMethod*)
 {
-    Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler_Boolean(list_, callback_,
-                                                                                                                       false);
+    Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler_Boolean(
+        list_, callback_, false);
 }
 void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler_Boolean(
     DelegateList* list_, Handler* callback_, bool oneShot_, const ZentuMethod*)
@@ -308,23 +321,23 @@ void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate
         return;
     }
     for (int32_t i = 0; i < Count(list_); ++i)
-        if (EventDelegate* del = Item(list_, i); del != nullptr && CallVirtual_System_Object_Equals_Object(
-                                                                       reinterpret_cast<System_Object_t*>(del), Obj(callback_)))
+        if (EventDelegate* del = Item(list_, i);
+            del != nullptr &&
+            CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(del), Obj(callback_)))
             return;
     EventDelegate* added = New_Game_EventDelegate_Game_EventDelegate_Handler(callback_);
     added->fireOnce = oneShot_;
     Append(list_, added);
 }
 void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate(DelegateList* list_,
-                                                                                                   EventDelegate* ev_,
-                                                                                                   const ZentuMethod*)
+                                                                                                    EventDelegate* ev_,
+                                                                                                    const ZentuMethod*)
 {
-    Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Boolean(list_, ev_, false);
+    Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Boolean(
+        list_, ev_, false);
 }
-void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Boolean(DelegateList* list_,
-                                                                                                           EventDelegate* ev_,
-                                                                                                           bool oneShot_,
-                                                                                                           const ZentuMethod*)
+void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Boolean(
+    DelegateList* list_, EventDelegate* ev_, bool oneShot_, const ZentuMethod*)
 {
     if (list_ == nullptr)
     {
@@ -333,28 +346,30 @@ void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate
     }
     for (int32_t i = 0; i < Count(list_); ++i)
         if (EventDelegate* del = Item(list_, i);
-            del != nullptr && CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(del), Obj(ev_)))
+            del != nullptr &&
+            CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(del), Obj(ev_)))
             return;
     ev_ = zentu::gen::NotNull(ev_);
     // A record that wraps a handler made in code is added by its handler: a copy of its (empty) target and
     // name would be a record that never calls anything, and a tween's notifications, which are added back
     // after every finish, would lose such handlers after their first run.
-    EventDelegate* copy = ev_->bareHandler && ev_->cachedHandler != nullptr
-                              ? New_Game_EventDelegate_Game_EventDelegate_Handler(ev_->cachedHandler)
-                              : New_Game_EventDelegate_VornaEngine_MonoBehaviour_String(ev_->targetField, ev_->methodNameField);
+    EventDelegate* copy =
+        ev_->bareHandler && ev_->cachedHandler != nullptr
+            ? New_Game_EventDelegate_Game_EventDelegate_Handler(ev_->cachedHandler)
+            : New_Game_EventDelegate_VornaEngine_MonoBehaviour_String(ev_->targetField, ev_->methodNameField);
     copy->fireOnce = oneShot_;
     Append(list_, copy);
 }
-bool Game_EventDelegate_Remove_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(DelegateList* list_,
-                                                                                                              Handler* callback_,
-                                                                                                              const ZentuMethod*)
+bool Game_EventDelegate_Remove_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
+    DelegateList* list_, Handler* callback_, const ZentuMethod*)
 {
     if (list_ == nullptr)
         return false;
     const int32_t n = Count(list_);
     for (int32_t i = 0; i < n; ++i)
-        if (EventDelegate* del = Item(list_, i); del != nullptr && CallVirtual_System_Object_Equals_Object(
-                                                                       reinterpret_cast<System_Object_t*>(del), Obj(callback_)))
+        if (EventDelegate* del = Item(list_, i);
+            del != nullptr &&
+            CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(del), Obj(callback_)))
         {
             RemoveAt(list_, i);
             return true;

@@ -20,45 +20,47 @@ void Game_UICamera_CustomInputHandler_Invoke(Game_UICamera_CustomInputHandler_t*
     InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
 }
 ZENTU_DELEGATE_CTOR(Game_EventListener_PlainHandler)
-void Game_EventListener_PlainHandler_Invoke_VornaEngine_GameObject(Game_EventListener_PlainHandler_t* self, GameObject* owner,
-                                                                  const ZentuMethod*)
+void Game_EventListener_PlainHandler_Invoke_VornaEngine_GameObject(Game_EventListener_PlainHandler_t* self,
+                                                                   GameObject* owner, const ZentuMethod*)
 {
     InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), owner);
 }
 ZENTU_DELEGATE_CTOR(Game_EventListener_BoolHandler)
-void Game_EventListener_BoolHandler_Invoke_VornaEngine_GameObject_Boolean(Game_EventListener_BoolHandler_t* self, GameObject* owner,
-                                                                         bool state, const ZentuMethod*)
+void Game_EventListener_BoolHandler_Invoke_VornaEngine_GameObject_Boolean(Game_EventListener_BoolHandler_t* self,
+                                                                          GameObject* owner, bool state,
+                                                                          const ZentuMethod*)
 {
     InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), owner, state);
 }
 ZENTU_DELEGATE_CTOR(Game_EventListener_FloatHandler)
-void Game_EventListener_FloatHandler_Invoke_VornaEngine_GameObject_Single(Game_EventListener_FloatHandler_t* self, GameObject* owner,
-                                                                         float delta, const ZentuMethod*)
+void Game_EventListener_FloatHandler_Invoke_VornaEngine_GameObject_Single(Game_EventListener_FloatHandler_t* self,
+                                                                          GameObject* owner, float delta,
+                                                                          const ZentuMethod*)
 {
     InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), owner, delta);
 }
 ZENTU_DELEGATE_CTOR(Game_EventListener_VectorHandler)
-void Game_EventListener_VectorHandler_Invoke_VornaEngine_GameObject_VornaEngine_Vector2(Game_EventListener_VectorHandler_t* self,
-                                                                                       GameObject* owner, V2 delta, const ZentuMethod*)
+void Game_EventListener_VectorHandler_Invoke_VornaEngine_GameObject_VornaEngine_Vector2(
+    Game_EventListener_VectorHandler_t* self, GameObject* owner, V2 delta, const ZentuMethod*)
 {
     InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), owner, delta);
 }
 ZENTU_DELEGATE_CTOR(Game_EventListener_TextHandler)
-void Game_EventListener_TextHandler_Invoke_VornaEngine_GameObject_String(Game_EventListener_TextHandler_t* self, GameObject* owner,
-                                                                        ManagedString* text, const ZentuMethod*)
+void Game_EventListener_TextHandler_Invoke_VornaEngine_GameObject_String(Game_EventListener_TextHandler_t* self,
+                                                                         GameObject* owner, ManagedString* text,
+                                                                         const ZentuMethod*)
 {
     InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), owner, text);
 }
 ZENTU_DELEGATE_CTOR(Game_EventListener_ObjectHandler)
-void Game_EventListener_ObjectHandler_Invoke_VornaEngine_GameObject_VornaEngine_GameObject(Game_EventListener_ObjectHandler_t* self,
-                                                                                          GameObject* owner, GameObject* obj,
-                                                                                          const ZentuMethod*)
+void Game_EventListener_ObjectHandler_Invoke_VornaEngine_GameObject_VornaEngine_GameObject(
+    Game_EventListener_ObjectHandler_t* self, GameObject* owner, GameObject* obj, const ZentuMethod*)
 {
     InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), owner, obj);
 }
 ZENTU_DELEGATE_CTOR(Game_EventListener_KeyHandler)
-void Game_EventListener_KeyHandler_Invoke_VornaEngine_GameObject_VornaEngine_KeyCode(Game_EventListener_KeyHandler_t* self,
-                                                                                    GameObject* owner, int32_t key, const ZentuMethod*)
+void Game_EventListener_KeyHandler_Invoke_VornaEngine_GameObject_VornaEngine_KeyCode(
+    Game_EventListener_KeyHandler_t* self, GameObject* owner, int32_t key, const ZentuMethod*)
 {
     InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), owner, key);
 }
@@ -114,12 +116,14 @@ void Game_EventListener_OnScroll_Single(Listener* self, float delta, const Zentu
 void Game_EventListener_OnDrag_VornaEngine_Vector2(Listener* self, V2 delta, const ZentuMethod*)
 {
     if (auto* d = self->onDrag)
-        Call_Game_EventListener_VectorHandler_Invoke_VornaEngine_GameObject_VornaEngine_Vector2(d, GameObjectOf(self), delta);
+        Call_Game_EventListener_VectorHandler_Invoke_VornaEngine_GameObject_VornaEngine_Vector2(d, GameObjectOf(self),
+                                                                                                delta);
 }
 void Game_EventListener_OnDrop_VornaEngine_GameObject(Listener* self, GameObject* go, const ZentuMethod*)
 {
     if (auto* d = self->onDrop)
-        Call_Game_EventListener_ObjectHandler_Invoke_VornaEngine_GameObject_VornaEngine_GameObject(d, GameObjectOf(self), go);
+        Call_Game_EventListener_ObjectHandler_Invoke_VornaEngine_GameObject_VornaEngine_GameObject(
+            d, GameObjectOf(self), go);
 }
 void Game_EventListener_OnInput_String(Listener* self, ManagedString* text, const ZentuMethod*)
 {
@@ -129,5 +133,6 @@ void Game_EventListener_OnInput_String(Listener* self, ManagedString* text, cons
 void Game_EventListener_OnKey_VornaEngine_KeyCode(Listener* self, int32_t key, const ZentuMethod*)
 {
     if (auto* d = self->onKey)
-        Call_Game_EventListener_KeyHandler_Invoke_VornaEngine_GameObject_VornaEngine_KeyCode(d, GameObjectOf(self), key);
+        Call_Game_EventListener_KeyHandler_Invoke_VornaEngine_GameObject_VornaEngine_KeyCode(d, GameObjectOf(self),
+                                                                                             key);
 }

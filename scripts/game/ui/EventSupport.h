@@ -51,12 +51,15 @@ inline bool KeyUp(int32_t key) { return key != 0 && Call_VornaEngine_Input_GetKe
 inline bool KeyHeld(int32_t key) { return key != 0 && Call_VornaEngine_Input_GetKey_VornaEngine_KeyCode(key); }
 
 inline zentu::vm::ManagedObject* BoxV2(V2 v) { return tween::Box(zentu::gen::kType_VornaEngine_Vector2, v); }
-inline zentu::vm::ManagedObject* BoxKey(int32_t key) { return tween::Box<int32_t>(zentu::gen::kType_VornaEngine_KeyCode, key); }
+inline zentu::vm::ManagedObject* BoxKey(int32_t key)
+{
+    return tween::Box<int32_t>(zentu::gen::kType_VornaEngine_KeyCode, key);
+}
 
 inline float Length2(V2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // Notify with the message by its literal name.
-#define UI_NOTIFY(target, name, argument) \
+#define UI_NOTIFY(target, name, argument)                                                                              \
     Call_Game_UICamera_Notify_VornaEngine_GameObject_String_Object((target), UI_TEXT(EventMessage_##name), (argument))
 
 } // namespace ui

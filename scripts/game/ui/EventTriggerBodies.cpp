@@ -59,7 +59,10 @@ void Game_EventTrigger_OnSelect_Boolean(EventTrigger* self, bool selected_, cons
     RunPublished(self, selected_ ? self->onSelect : self->onDeselect);
 }
 void Game_EventTrigger_OnClick(EventTrigger* self, const ZentuMethod*) { RunPublished(self, self->onClick); }
-void Game_EventTrigger_OnDoubleClick(EventTrigger* self, const ZentuMethod*) { RunPublished(self, self->onDoubleClick); }
+void Game_EventTrigger_OnDoubleClick(EventTrigger* self, const ZentuMethod*)
+{
+    RunPublished(self, self->onDoubleClick);
+}
 
 void Game_ForwardEvents_ctor(Forward* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_ForwardEvents_OnHover_Boolean(Forward* self, bool isOver_, const ZentuMethod*)

@@ -11,10 +11,22 @@ namespace examples_bodies
 {
 using Quat = VornaEngine_Quaternion_t;
 
-Quat QuatMul(Quat a, Quat b) { return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(a, b); }
-Quat ExamplesEuler(float x, float y, float z) { return Call_VornaEngine_Quaternion_Euler_Single_Single_Single(x, y, z); }
-Quat Slerp(Quat a, Quat b, float t) { return Call_VornaEngine_Quaternion_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(a, b, t); }
-float FrameDelta(bool unscaled) { return unscaled ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime(); }
+Quat QuatMul(Quat a, Quat b)
+{
+    return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(a, b);
+}
+Quat ExamplesEuler(float x, float y, float z)
+{
+    return Call_VornaEngine_Quaternion_Euler_Single_Single_Single(x, y, z);
+}
+Quat Slerp(Quat a, Quat b, float t)
+{
+    return Call_VornaEngine_Quaternion_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(a, b, t);
+}
+float FrameDelta(bool unscaled)
+{
+    return unscaled ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
+}
 bool IsPause(char16_t c) { return c == u'.' || c == u'\n' || c == u'!' || c == u'?'; }
 } // namespace examples_bodies
 
@@ -57,7 +69,8 @@ void Game_TypewriterEffect_Update(Game_TypewriterEffect_t* self, const ZentuMeth
     self->nextCharTime = now + delay;
     ++self->revealed;
     Call_Game_UILabel_set_text_String(
-        self->label, Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(self->fullText), 0, self->revealed));
+        self->label, Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(self->fullText), 0,
+                                                              self->revealed));
 }
 
 // Lag position and rotation.
@@ -79,8 +92,9 @@ void Game_LagPosition_Update(Game_LagPosition_t* self, const ZentuMethod*)
     if (!Alive(parent))
         return;
     const float d = FrameDelta(self->ignoreTimeScale);
-    const V3 target = Add(WorldPosition(parent), Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
-                                                     Call_VornaEngine_Transform_get_rotation(parent), self->relativeOffset));
+    const V3 target =
+        Add(WorldPosition(parent), Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
+                                       Call_VornaEngine_Transform_get_rotation(parent), self->relativeOffset));
     V3& a = self->absolutePosition;
     a.x = Lerp(a.x, target.x, Clamp01(d * self->speed.x));
     a.y = Lerp(a.y, target.y, Clamp01(d * self->speed.y));
@@ -106,12 +120,16 @@ void Game_LagRotation_Update(Game_LagRotation_t* self, const ZentuMethod*)
         return;
     const float d = FrameDelta(self->ignoreTimeScale);
     self->absoluteRotation =
-        Slerp(self->absoluteRotation, QuatMul(Call_VornaEngine_Transform_get_rotation(parent), self->relativeRotation), d * self->speed);
+        Slerp(self->absoluteRotation, QuatMul(Call_VornaEngine_Transform_get_rotation(parent), self->relativeRotation),
+              d * self->speed);
     Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, self->absoluteRotation);
 }
 
 // Load level on click.
-void Game_LoadLevelOnClick_ctor(Game_LoadLevelOnClick_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_LoadLevelOnClick_ctor(Game_LoadLevelOnClick_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_LoadLevelOnClick_OnClick(Game_LoadLevelOnClick_t* self, const ZentuMethod*)
 {
     if (!Call_System_String_IsNullOrEmpty_String(self->levelName))
@@ -124,7 +142,10 @@ void Game_LookAtTarget_ctor(Game_LookAtTarget_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 8.0f;
 }
-void Game_LookAtTarget_Start(Game_LookAtTarget_t* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
+void Game_LookAtTarget_Start(Game_LookAtTarget_t* self, const ZentuMethod*)
+{
+    self->cachedTransform = TransformOf(self);
+}
 void Game_LookAtTarget_LateUpdate(Game_LookAtTarget_t* self, const ZentuMethod*)
 {
     if (!Alive(self->target) || !Alive(self->cachedTransform))
@@ -133,7 +154,8 @@ void Game_LookAtTarget_LateUpdate(Game_LookAtTarget_t* self, const ZentuMethod*)
     const V3 dir = Sub(WorldPosition(self->target), WorldPosition(t));
     if (std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z) > 0.001f)
         Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(
-            t, Slerp(Call_VornaEngine_Transform_get_rotation(t), Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(dir),
+            t, Slerp(Call_VornaEngine_Transform_get_rotation(t),
+                     Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(dir),
                      Clamp01(self->speed * Call_VornaEngine_Time_get_deltaTime())));
 }
 
@@ -161,11 +183,11 @@ void Game_PanWithMouse_Update(Game_PanWithMouse_t* self, const ZentuMethod*)
         return;
     const float x = std::fmax(-1.0f, std::fmin(1.0f, (p.x - hw) / hw / self->range));
     const float y = std::fmax(-1.0f, std::fmin(1.0f, (p.y - hh) / hh / self->range));
-    self->current =
-        Call_VornaEngine_Vector2_Lerp_VornaEngine_Vector2_VornaEngine_Vector2_Single(self->current, V2{x, y}, Call_Game_UnscaledClock_get_deltaTime() * 5.0f);
+    self->current = Call_VornaEngine_Vector2_Lerp_VornaEngine_Vector2_VornaEngine_Vector2_Single(
+        self->current, V2{x, y}, Call_Game_UnscaledClock_get_deltaTime() * 5.0f);
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-        self->cachedTransform,
-        QuatMul(self->startRotation, ExamplesEuler(-self->current.y * self->degrees.y, self->current.x * self->degrees.x, 0.0f)));
+        self->cachedTransform, QuatMul(self->startRotation, ExamplesEuler(-self->current.y * self->degrees.y,
+                                                                          self->current.x * self->degrees.x, 0.0f)));
 }
 
 // Shader quality.
@@ -207,13 +229,16 @@ void Game_Spin_FixedUpdate(Game_Spin_t* self, const ZentuMethod*)
 void Game_Spin_ApplyDelta_Single(Game_Spin_t* self, float delta, const ZentuMethod*)
 {
     const float k = delta * 360.0f;
-    const Quat q = ExamplesEuler(self->rotationsPerSecond.x * k, self->rotationsPerSecond.y * k, self->rotationsPerSecond.z * k);
+    const Quat q =
+        ExamplesEuler(self->rotationsPerSecond.x * k, self->rotationsPerSecond.y * k, self->rotationsPerSecond.z * k);
     if (Alive(self->body))
-        Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(self->body, QuatMul(Call_VornaEngine_Rigidbody_get_rotation(self->body), q));
+        Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(
+            self->body, QuatMul(Call_VornaEngine_Rigidbody_get_rotation(self->body), q));
     else
     {
         Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
-        Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, QuatMul(Call_VornaEngine_Transform_get_rotation(t), q));
+        Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(
+            t, QuatMul(Call_VornaEngine_Transform_get_rotation(t), q));
     }
 }
 
@@ -233,14 +258,16 @@ void Game_WindowAutoYaw_Update(Game_WindowAutoYaw_t* self, const ZentuMethod*)
 {
     if (!Alive(self->referenceCamera) || !Alive(self->cachedTransform))
         return;
-    const V3 p = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->referenceCamera, WorldPosition(self->cachedTransform));
-    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform,
-                                                                        ExamplesEuler(0.0f, (p.x * 2.0f - 1.0f) * self->yawAmount, 0.0f));
+    const V3 p = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->referenceCamera,
+                                                                                  WorldPosition(self->cachedTransform));
+    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
+        self->cachedTransform, ExamplesEuler(0.0f, (p.x * 2.0f - 1.0f) * self->yawAmount, 0.0f));
 }
 void Game_WindowAutoYaw_OnDisable(Game_WindowAutoYaw_t* self, const ZentuMethod*)
 {
     if (Alive(self->cachedTransform))
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform, Call_VornaEngine_Quaternion_get_identity());
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform,
+                                                                            Call_VornaEngine_Quaternion_get_identity());
 }
 void Game_WindowDragTilt_ctor(Game_WindowDragTilt_t* self, const ZentuMethod*)
 {
@@ -260,8 +287,10 @@ void Game_WindowDragTilt_Update(Game_WindowDragTilt_t* self, const ZentuMethod*)
     const V3 delta = Sub(position, self->lastPosition);
     self->lastPosition = position;
     self->angle += delta.x * self->degrees;
-    self->angle = Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->angle, 0.0f, 20.0f, Call_VornaEngine_Time_get_deltaTime());
-    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform, ExamplesEuler(0.0f, 0.0f, -self->angle));
+    self->angle = Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->angle, 0.0f, 20.0f,
+                                                                              Call_VornaEngine_Time_get_deltaTime());
+    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(self->cachedTransform,
+                                                                        ExamplesEuler(0.0f, 0.0f, -self->angle));
 }
 
 // Chat input.
@@ -275,7 +304,8 @@ void Game_ChatInput_Start(Game_ChatInput_t* self, const ZentuMethod*)
     {
         for (int32_t i = 0; i < 30; ++i)
         {
-            ManagedString* line = Join(i % 2 == 0 ? UI_TEXT(ChatInput_DummyEven) : UI_TEXT(ChatInput_DummyOdd), UI_TEXT(ChatInput_DummyText));
+            ManagedString* line = Join(i % 2 == 0 ? UI_TEXT(ChatInput_DummyEven) : UI_TEXT(ChatInput_DummyOdd),
+                                       UI_TEXT(ChatInput_DummyText));
             Call_Game_TextList_Add_String(self->textList, Join(Join(line, IntText(i)), UI_TEXT(ChatInput_DummyEnd)));
         }
     }
@@ -299,7 +329,8 @@ void Game_DownloadTexture_ctor(Game_DownloadTexture_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->url = tween::NewText("");
 }
-bool Game_DownloadTexture_U3CStartU3Ec_Iterator_MoveNext(Game_DownloadTexture_U3CStartU3Ec_Iterator_t* self, const ZentuMethod*)
+bool Game_DownloadTexture_U3CStartU3Ec_Iterator_MoveNext(Game_DownloadTexture_U3CStartU3Ec_Iterator_t* self,
+                                                         const ZentuMethod*)
 {
     Game_DownloadTexture_t* owner = self->m_This;
     switch (self->m_State)
@@ -314,7 +345,8 @@ bool Game_DownloadTexture_U3CStartU3Ec_Iterator_MoveNext(Game_DownloadTexture_U3
         {
             auto* widget = Component<Game_TextureWidget_t>(GameObjectOf(owner));
             if (widget != nullptr)
-                CallVirtual_Game_Widget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<Texture*>(owner->downloaded));
+                CallVirtual_Game_Widget_set_mainTexture_VornaEngine_Texture(
+                    widget, reinterpret_cast<Texture*>(owner->downloaded));
         }
         Call_VornaEngine_WWW_Dispose(request);
         return zentu::gen::Finish(self);
@@ -330,8 +362,12 @@ void Game_DownloadTexture_OnDestroy(Game_DownloadTexture_t* self, const ZentuMet
 }
 
 // Drag and drop example.
-void Game_DragDropItemExample_ctor(Game_DragDropItemExample_t* self, const ZentuMethod*) { Call_Game_DragAndDropItem_ctor(self); }
-void Game_DragDropItemExample_ReleaseOn_VornaEngine_GameObject(Game_DragDropItemExample_t* self, GameObject* surface, const ZentuMethod*)
+void Game_DragDropItemExample_ctor(Game_DragDropItemExample_t* self, const ZentuMethod*)
+{
+    Call_Game_DragAndDropItem_ctor(self);
+}
+void Game_DragDropItemExample_ReleaseOn_VornaEngine_GameObject(Game_DragDropItemExample_t* self, GameObject* surface,
+                                                               const ZentuMethod*)
 {
     auto* marker = Alive(surface) ? Component<Game_DragDropSurfaceExample_t>(surface) : nullptr;
     if (marker == nullptr)
@@ -339,16 +375,21 @@ void Game_DragDropItemExample_ReleaseOn_VornaEngine_GameObject(Game_DragDropItem
         Call_Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(self, surface);
         return;
     }
-    GameObject* placed = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(surface, self->prefab);
+    GameObject* placed =
+        Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(surface, self->prefab);
     const VornaEngine_RaycastHit_t hit = Statics_Game_UICamera()->lastHit;
     Transform* t = Call_VornaEngine_GameObject_get_transform(placed);
     SetWorldPosition(t, hit.m_Point);
     if (marker->rotatePlacedObject)
         Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(
-            t, QuatMul(Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(hit.m_Normal), ExamplesEuler(90.0f, 0.0f, 0.0f)));
+            t, QuatMul(Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(hit.m_Normal),
+                       ExamplesEuler(90.0f, 0.0f, 0.0f)));
     Call_Game_MivuTools_DestroySafely_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
 }
-void Game_DragDropSurfaceExample_ctor(Game_DragDropSurfaceExample_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_DragDropSurfaceExample_ctor(Game_DragDropSurfaceExample_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 // Play idle animations.
 void Game_PlayIdleAnimations_ctor(Game_PlayIdleAnimations_t* self, const ZentuMethod*)
@@ -358,11 +399,13 @@ void Game_PlayIdleAnimations_ctor(Game_PlayIdleAnimations_t* self, const ZentuMe
 }
 void Game_PlayIdleAnimations_Start(Game_PlayIdleAnimations_t* self, const ZentuMethod*)
 {
-    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(self, TypeObject(zentu::gen::kType_VornaEngine_Animation));
+    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(
+        self, TypeObject(zentu::gen::kType_VornaEngine_Animation));
     self->animation = Alive(found) ? reinterpret_cast<VornaEngine_Animation_t*>(found) : nullptr;
     if (self->animation == nullptr)
     {
-        LogWarning(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(GameObjectOf(self)), UI_TEXT(PlayIdleAnimations_NoAnimation)));
+        LogWarning(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(GameObjectOf(self)),
+                        UI_TEXT(PlayIdleAnimations_NoAnimation)));
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self));
         return;
     }
@@ -378,11 +421,12 @@ void Game_PlayIdleAnimations_Start(Game_PlayIdleAnimations_t* self, const ZentuM
             self->idleClip = Call_VornaEngine_AnimationState_get_clip(state);
             Call_VornaEngine_Animation_Play_String(self->animation, name);
         }
-        else if (name != nullptr && Call_System_String_StartsWith_String(reinterpret_cast<System_String_t*>(name), idle))
+        else if (name != nullptr &&
+                 Call_System_String_StartsWith_String(reinterpret_cast<System_String_t*>(name), idle))
         {
             Call_VornaEngine_AnimationState_set_layer_Int32(state, 1);
-            Call_System_Collections_Generic_List_1_VornaEngine_AnimationClip_Add_T(self->breakClips,
-                                                                                   Call_VornaEngine_AnimationState_get_clip(state));
+            Call_System_Collections_Generic_List_1_VornaEngine_AnimationClip_Add_T(
+                self->breakClips, Call_VornaEngine_AnimationState_get_clip(state));
         }
     }
     if (Call_System_Collections_Generic_List_1_VornaEngine_AnimationClip_get_Count(self->breakClips) == 0)
@@ -418,11 +462,15 @@ void Game_PlayIdleAnimations_Update(Game_PlayIdleAnimations_t* self, const Zentu
                               Call_VornaEngine_Random_Range_Single_Single(2.0f, 8.0f);
     }
     if (Alive(clip))
-        Call_VornaEngine_Animation_CrossFade_String(self->animation, Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(clip)));
+        Call_VornaEngine_Animation_CrossFade_String(
+            self->animation, Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(clip)));
 }
 
 // Set colour on selection: the popup's item texts to the engine's colour constants.
-void Game_SetColorOnSelection_ctor(Game_SetColorOnSelection_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SetColorOnSelection_ctor(Game_SetColorOnSelection_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_SetColorOnSelection_OnSelectionChange(Game_SetColorOnSelection_t* self, const ZentuMethod*)
 {
     Game_UIPopupList_t* popup = Statics_Game_UIPopupList()->current;
@@ -432,8 +480,9 @@ void Game_SetColorOnSelection_OnSelectionChange(Game_SetColorOnSelection_t* self
     if (statics->colorIndex == nullptr)
     {
         auto* table = New_System_Collections_Generic_Dictionary_2_String_Int32();
-        ManagedString* names[] = {UI_TEXT(SetColorOnSelection_White),  UI_TEXT(SetColorOnSelection_Red),  UI_TEXT(SetColorOnSelection_Green),
-                                  UI_TEXT(SetColorOnSelection_Blue),   UI_TEXT(SetColorOnSelection_Yellow), UI_TEXT(SetColorOnSelection_Cyan),
+        ManagedString* names[] = {UI_TEXT(SetColorOnSelection_White),  UI_TEXT(SetColorOnSelection_Red),
+                                  UI_TEXT(SetColorOnSelection_Green),  UI_TEXT(SetColorOnSelection_Blue),
+                                  UI_TEXT(SetColorOnSelection_Yellow), UI_TEXT(SetColorOnSelection_Cyan),
                                   UI_TEXT(SetColorOnSelection_Magenta)};
         for (int32_t i = 0; i < 7; ++i)
             Call_System_Collections_Generic_Dictionary_2_String_Int32_set_Item_TKey_TValue(table, names[i], i);
@@ -441,7 +490,8 @@ void Game_SetColorOnSelection_OnSelectionChange(Game_SetColorOnSelection_t* self
     }
     ManagedString* value = Call_Game_UIPopupList_get_value(popup);
     int32_t index = -1;
-    if (value == nullptr || !Call_System_Collections_Generic_Dictionary_2_String_Int32_TryGetValue_TKey_TValueRef(statics->colorIndex, value, &index))
+    if (value == nullptr || !Call_System_Collections_Generic_Dictionary_2_String_Int32_TryGetValue_TKey_TValueRef(
+                                statics->colorIndex, value, &index))
         return;
     if (!Alive(self->widget))
         self->widget = Component<Game_Widget_t>(GameObjectOf(self));
@@ -450,13 +500,27 @@ void Game_SetColorOnSelection_OnSelectionChange(Game_SetColorOnSelection_t* self
     Colour c{};
     switch (index)
     {
-    case 0: c = Call_VornaEngine_Color_get_white(); break;
-    case 1: c = Call_VornaEngine_Color_get_red(); break;
-    case 2: c = Call_VornaEngine_Color_get_green(); break;
-    case 3: c = Call_VornaEngine_Color_get_blue(); break;
-    case 4: c = Call_VornaEngine_Color_get_yellow(); break;
-    case 5: c = Call_VornaEngine_Color_get_cyan(); break;
-    default: c = Call_VornaEngine_Color_get_magenta(); break;
+    case 0:
+        c = Call_VornaEngine_Color_get_white();
+        break;
+    case 1:
+        c = Call_VornaEngine_Color_get_red();
+        break;
+    case 2:
+        c = Call_VornaEngine_Color_get_green();
+        break;
+    case 3:
+        c = Call_VornaEngine_Color_get_blue();
+        break;
+    case 4:
+        c = Call_VornaEngine_Color_get_yellow();
+        break;
+    case 5:
+        c = Call_VornaEngine_Color_get_cyan();
+        break;
+    default:
+        c = Call_VornaEngine_Color_get_magenta();
+        break;
     }
     Call_Game_Widget_set_color_VornaEngine_Color(self->widget, c);
 }
@@ -488,7 +552,8 @@ void Game_SliderColors_Update(Game_SliderColors_t* self, const ZentuMethod*)
     if (i < 0)
         c = At<Colour>(colors, 0);
     else if (i + 1 < n)
-        c = Call_VornaEngine_Color_Lerp_VornaEngine_Color_VornaEngine_Color_Single(At<Colour>(colors, i), At<Colour>(colors, i + 1), v - float(i));
+        c = Call_VornaEngine_Color_Lerp_VornaEngine_Color_VornaEngine_Color_Single(
+            At<Colour>(colors, i), At<Colour>(colors, i + 1), v - float(i));
     else if (i < n)
         c = At<Colour>(colors, i);
     else
@@ -503,22 +568,28 @@ void Game_SpinWithMouse_ctor(Game_SpinWithMouse_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 1.0f;
 }
-void Game_SpinWithMouse_Start(Game_SpinWithMouse_t* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
+void Game_SpinWithMouse_Start(Game_SpinWithMouse_t* self, const ZentuMethod*)
+{
+    self->cachedTransform = TransformOf(self);
+}
 void Game_SpinWithMouse_OnDrag_VornaEngine_Vector2(Game_SpinWithMouse_t* self, V2 delta, const ZentuMethod*)
 {
     if (auto* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
         touch->clickMode = kClickNever;
     Transform* t = Alive(self->target) ? self->target : TransformOf(self);
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-        t, QuatMul(ExamplesEuler(0.0f, -0.5f * delta.x * self->speed, 0.0f), Call_VornaEngine_Transform_get_localRotation(t)));
+        t, QuatMul(ExamplesEuler(0.0f, -0.5f * delta.x * self->speed, 0.0f),
+                   Call_VornaEngine_Transform_get_localRotation(t)));
 }
 void Game_SpinWithMouse_NotifySceneObject(Game_SpinWithMouse_t* self, const ZentuMethod*)
 {
     if (auto* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
         touch->clickMode = kClickAlways;
-    if (!Call_System_String_op_Equality_String_String(Call_VornaEngine_Application_get_loadedLevelName(), UI_TEXT(SpinWithMouse_SceneName)))
+    if (!Call_System_String_op_Equality_String_String(Call_VornaEngine_Application_get_loadedLevelName(),
+                                                      UI_TEXT(SpinWithMouse_SceneName)))
         return;
     GameObject* stage = Call_VornaEngine_GameObject_Find_String(UI_TEXT(SpinWithMouse_ObjectName));
     if (Alive(stage))
-        Call_VornaEngine_GameObject_SendMessage_String_Object(stage, UI_TEXT(SpinWithMouse_MessageName), Obj(self->cachedTransform));
+        Call_VornaEngine_GameObject_SendMessage_String_Object(stage, UI_TEXT(SpinWithMouse_MessageName),
+                                                              Obj(self->cachedTransform));
 }

@@ -12,25 +12,31 @@ using ResizeHandler = Game_UICamera_ScreenResizeHandler_t;
 // A handler of the event camera's screen-resize list calling the method of that token on target.
 inline ResizeHandler* ResizeHandlerOf(void* target, uint32_t token)
 {
-    return New_Game_UICamera_ScreenResizeHandler_Object_IntPtr(reinterpret_cast<zentu::vm::ManagedObject*>(target),
-                                                              reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)));
+    return New_Game_UICamera_ScreenResizeHandler_Object_IntPtr(
+        reinterpret_cast<zentu::vm::ManagedObject*>(target),
+        reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)));
 }
 inline void AddResizeHandler(void* target, uint32_t token)
 {
     auto* s = Statics_Game_UICamera();
-    s->onScreenResize = Cast_Game_UICamera_ScreenResizeHandler(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-        reinterpret_cast<System_Delegate_t*>(s->onScreenResize), reinterpret_cast<System_Delegate_t*>(ResizeHandlerOf(target, token))));
+    s->onScreenResize =
+        Cast_Game_UICamera_ScreenResizeHandler(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
+            reinterpret_cast<System_Delegate_t*>(s->onScreenResize),
+            reinterpret_cast<System_Delegate_t*>(ResizeHandlerOf(target, token))));
 }
 inline void RemoveResizeHandler(void* target, uint32_t token)
 {
     auto* s = Statics_Game_UICamera();
-    s->onScreenResize = Cast_Game_UICamera_ScreenResizeHandler(Call_System_Delegate_Remove_System_Delegate_System_Delegate(
-        reinterpret_cast<System_Delegate_t*>(s->onScreenResize), reinterpret_cast<System_Delegate_t*>(ResizeHandlerOf(target, token))));
+    s->onScreenResize =
+        Cast_Game_UICamera_ScreenResizeHandler(Call_System_Delegate_Remove_System_Delegate_System_Delegate(
+            reinterpret_cast<System_Delegate_t*>(s->onScreenResize),
+            reinterpret_cast<System_Delegate_t*>(ResizeHandlerOf(target, token))));
 }
 
 inline RectV FromBounds(const Bounds& b)
 {
-    return RectV{b.m_Center.x - b.m_Extents.x, b.m_Center.y - b.m_Extents.y, b.m_Extents.x * 2.0f, b.m_Extents.y * 2.0f};
+    return RectV{b.m_Center.x - b.m_Extents.x, b.m_Center.y - b.m_Extents.y, b.m_Extents.x * 2.0f,
+                 b.m_Extents.y * 2.0f};
 }
 // A widget's bounds in relativeTo's space (its world corners taken there), or its own local bounds
 // without relativeTo.
@@ -63,12 +69,16 @@ inline RectV PanelRect(Panel* p, Root* root)
 // The bounds of every widget under content, in relativeTo's space.
 inline RectV ContentRect(Transform* relativeTo, Transform* content)
 {
-    return FromBounds(Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(relativeTo, content, false));
+    return FromBounds(Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
+        relativeTo, content, false));
 }
 inline bool AnimationPlaying(VornaEngine_Animation_t* a)
 {
     return Alive(a) && Enabled(a) && Call_VornaEngine_Animation_get_isPlaying(a);
 }
 using ui::SetEnabled;
-inline bool SameVector(V3 a, V3 b) { return Call_VornaEngine_Vector3_op_Equality_VornaEngine_Vector3_VornaEngine_Vector3(a, b); }
+inline bool SameVector(V3 a, V3 b)
+{
+    return Call_VornaEngine_Vector3_op_Equality_VornaEngine_Vector3_VornaEngine_Vector3(a, b);
+}
 } // namespace ui::extras

@@ -13,7 +13,10 @@ namespace font_data
 {
 using IntList = System_Collections_Generic_List_1_Int32_t;
 inline int32_t FontDataCount(IntList* l) { return Call_System_Collections_Generic_List_1_Int32_get_Count(l); }
-inline int32_t IntAt(IntList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(l, i); }
+inline int32_t IntAt(IntList* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(l, i);
+}
 
 inline int32_t GlyphCount(FontData* d)
 {
@@ -25,15 +28,20 @@ inline Glyph* GlyphAt(FontData* d, int32_t i)
 }
 using GlyphIndex = System_Collections_Generic_Dictionary_2_Int32_Object_t;
 inline GlyphIndex* NewIndex() { return New_System_Collections_Generic_Dictionary_2_Int32_Object(); }
-inline int32_t FontDataIndexCount(GlyphIndex* d) { return Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(d); }
+inline int32_t FontDataIndexCount(GlyphIndex* d)
+{
+    return Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(d);
+}
 inline void IndexAdd(GlyphIndex* d, int32_t code, Glyph* g)
 {
-    Call_System_Collections_Generic_Dictionary_2_Int32_Object_Add_TKey_TValue(d, code, reinterpret_cast<zentu::vm::ManagedObject*>(g));
+    Call_System_Collections_Generic_Dictionary_2_Int32_Object_Add_TKey_TValue(
+        d, code, reinterpret_cast<zentu::vm::ManagedObject*>(g));
 }
 inline bool IndexFind(GlyphIndex* d, int32_t code, Glyph** found)
 {
     zentu::vm::ManagedObject* value = nullptr;
-    const bool ok = Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(d, code, &value);
+    const bool ok =
+        Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(d, code, &value);
     *found = reinterpret_cast<Glyph*>(value);
     return ok;
 }
@@ -102,21 +110,34 @@ void Game_BitmapFontData_ctor(FontData* self, const ZentuMethod*)
     self->glyphIndex = font_data::NewIndex();
 }
 int32_t Game_BitmapFontData_get_nominalSize(FontData* self, const ZentuMethod*) { return self->nominalSizeField; }
-void Game_BitmapFontData_set_nominalSize_Int32(FontData* self, int32_t v, const ZentuMethod*) { self->nominalSizeField = v; }
+void Game_BitmapFontData_set_nominalSize_Int32(FontData* self, int32_t v, const ZentuMethod*)
+{
+    self->nominalSizeField = v;
+}
 int32_t Game_BitmapFontData_get_lineBase(FontData* self, const ZentuMethod*) { return self->lineBaseField; }
 void Game_BitmapFontData_set_lineBase_Int32(FontData* self, int32_t v, const ZentuMethod*) { self->lineBaseField = v; }
 int32_t Game_BitmapFontData_get_textureWidth(FontData* self, const ZentuMethod*) { return self->textureWidthField; }
-void Game_BitmapFontData_set_textureWidth_Int32(FontData* self, int32_t v, const ZentuMethod*) { self->textureWidthField = v; }
+void Game_BitmapFontData_set_textureWidth_Int32(FontData* self, int32_t v, const ZentuMethod*)
+{
+    self->textureWidthField = v;
+}
 int32_t Game_BitmapFontData_get_textureHeight(FontData* self, const ZentuMethod*) { return self->textureHeightField; }
-void Game_BitmapFontData_set_textureHeight_Int32(FontData* self, int32_t v, const ZentuMethod*) { self->textureHeightField = v; }
+void Game_BitmapFontData_set_textureHeight_Int32(FontData* self, int32_t v, const ZentuMethod*)
+{
+    self->textureHeightField = v;
+}
 ManagedString* Game_BitmapFontData_get_spriteName(FontData* self, const ZentuMethod*) { return self->spriteNameField; }
-void Game_BitmapFontData_set_spriteName_String(FontData* self, ManagedString* v, const ZentuMethod*) { self->spriteNameField = v; }
+void Game_BitmapFontData_set_spriteName_String(FontData* self, ManagedString* v, const ZentuMethod*)
+{
+    self->spriteNameField = v;
+}
 bool Game_BitmapFontData_get_isValid(FontData* self, const ZentuMethod*) { return font_data::GlyphCount(self) > 0; }
 int32_t Game_BitmapFontData_get_glyphCount(FontData* self, const ZentuMethod*) { return font_data::GlyphCount(self); }
 
 // The index is filled from the list (in list order, with the dictionary's add, so a code stored twice
 // raises its duplicate-key error) whenever it is empty.
-Glyph* Game_BitmapFontData_GetGlyph_Int32_Boolean(FontData* self, int32_t code, bool createIfMissing, const ZentuMethod*)
+Glyph* Game_BitmapFontData_GetGlyph_Int32_Boolean(FontData* self, int32_t code, bool createIfMissing,
+                                                  const ZentuMethod*)
 {
     using namespace font_data;
     if (self->glyphs == nullptr)
@@ -197,7 +218,8 @@ bool Game_FontSymbol_Validate_Game_Atlas(Symbol* self, Game_Atlas_t* atlas, cons
     Game_SpriteRecord_t* s = self->sprite;
     const VornaEngine_Rect_t pixels{float(s->x), float(s->y), float(s->width), float(s->height)};
     self->uvRectField = Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(
-        pixels, CallVirtual_VornaEngine_Texture_get_width(texture), CallVirtual_VornaEngine_Texture_get_height(texture));
+        pixels, CallVirtual_VornaEngine_Texture_get_width(texture),
+        CallVirtual_VornaEngine_Texture_get_height(texture));
     self->offsetXField = s->paddingLeft;
     self->offsetYField = s->paddingTop;
     self->widthField = s->width;

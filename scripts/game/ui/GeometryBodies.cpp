@@ -49,16 +49,16 @@ void CopyEntries(T* to, const T* from, int32_t n)
 
 } // namespace
 
-#define UI_VALUE_LIST_BODIES(Name, T, Type)                                                                    \
-    void Game_##Name##_ctor(Game_##Name##_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }      \
-    void Game_##Name##_Add_##Type(Game_##Name##_t* self, T item, const ZentuMethod*)                          \
-    {                                                                                                         \
-        AddTo<Game_##Name##_t, T>(self, item, zentu::gen::kType_##Type);                                      \
-    }                                                                                                         \
-    void Game_##Name##_Clear(Game_##Name##_t* self, const ZentuMethod*) { self->size = 0; }                   \
-    ManagedArray* Game_##Name##_ToArray(Game_##Name##_t* self, const ZentuMethod*)                           \
-    {                                                                                                         \
-        return ExactArray<Game_##Name##_t, T>(self, zentu::gen::kType_##Type);                                \
+#define UI_VALUE_LIST_BODIES(Name, T, Type)                                                                            \
+    void Game_##Name##_ctor(Game_##Name##_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }              \
+    void Game_##Name##_Add_##Type(Game_##Name##_t* self, T item, const ZentuMethod*)                                   \
+    {                                                                                                                  \
+        AddTo<Game_##Name##_t, T>(self, item, zentu::gen::kType_##Type);                                               \
+    }                                                                                                                  \
+    void Game_##Name##_Clear(Game_##Name##_t* self, const ZentuMethod*) { self->size = 0; }                            \
+    ManagedArray* Game_##Name##_ToArray(Game_##Name##_t* self, const ZentuMethod*)                                     \
+    {                                                                                                                  \
+        return ExactArray<Game_##Name##_t, T>(self, zentu::gen::kType_##Type);                                         \
     }
 
 UI_VALUE_LIST_BODIES(ItemListVector3, V3, VornaEngine_Vector3)
@@ -119,7 +119,8 @@ void Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(Geometry* self, 
     self->panelPositions->size = 0;
     if (n == 0)
         return;
-    V3* out = ExtendValueList<Game_ItemListVector3_t, V3>(self->panelPositions, n, zentu::gen::kType_VornaEngine_Vector3);
+    V3* out =
+        ExtendValueList<Game_ItemListVector3_t, V3>(self->panelPositions, n, zentu::gen::kType_VornaEngine_Vector3);
     const V3* in = ElementsOf<V3>(self->positions->buffer);
     for (int32_t i = 0; i < n; ++i)
         out[i] = MultiplyPoint3x4(toPanel, in[i]);
@@ -138,16 +139,20 @@ void Game_WidgetGeometry_AppendTo_Game_ItemListVector3_Game_ItemListVector2_Game
     (void)At<V2>(self->texCoords->buffer, n - 1);
     (void)At<Colour32>(self->colors->buffer, n - 1);
     Game_ItemListVector4_t* checkedTangents = normals != nullptr ? zentu::gen::NotNull(tangents) : nullptr;
-    CopyEntries(ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(p), n, zentu::gen::kType_VornaEngine_Vector3),
-                ElementsOf<V3>(self->panelPositions->buffer), n);
-    CopyEntries(ExtendValueList<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(t), n, zentu::gen::kType_VornaEngine_Vector2),
-                ElementsOf<V2>(self->texCoords->buffer), n);
-    CopyEntries(ExtendValueList<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(c), n, zentu::gen::kType_VornaEngine_Color32),
+    CopyEntries(
+        ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(p), n, zentu::gen::kType_VornaEngine_Vector3),
+        ElementsOf<V3>(self->panelPositions->buffer), n);
+    CopyEntries(
+        ExtendValueList<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(t), n, zentu::gen::kType_VornaEngine_Vector2),
+        ElementsOf<V2>(self->texCoords->buffer), n);
+    CopyEntries(ExtendValueList<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(c), n,
+                                                                  zentu::gen::kType_VornaEngine_Color32),
                 ElementsOf<Colour32>(self->colors->buffer), n);
     if (normals != nullptr)
     {
         V3* normal = ExtendValueList<Game_ItemListVector3_t, V3>(normals, n, zentu::gen::kType_VornaEngine_Vector3);
-        V4* tangent = ExtendValueList<Game_ItemListVector4_t, V4>(checkedTangents, n, zentu::gen::kType_VornaEngine_Vector4);
+        V4* tangent =
+            ExtendValueList<Game_ItemListVector4_t, V4>(checkedTangents, n, zentu::gen::kType_VornaEngine_Vector4);
         for (int32_t i = 0; i < n; ++i)
         {
             normal[i] = self->panelNormal;

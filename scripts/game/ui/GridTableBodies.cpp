@@ -68,7 +68,11 @@ void Game_Grid_set_arrangeNow_Boolean(GridT* self, bool value, const ZentuMethod
     self->layoutPending = true;
     SetEnabled(self, true);
 }
-int32_t Game_Grid_CompareByName_VornaEngine_Transform_VornaEngine_Transform(Transform* a, Transform* b, const ZentuMethod*) { return CompareNames(a, b); }
+int32_t Game_Grid_CompareByName_VornaEngine_Transform_VornaEngine_Transform(Transform* a, Transform* b,
+                                                                            const ZentuMethod*)
+{
+    return CompareNames(a, b);
+}
 void Game_Grid_Initialize(GridT* self, const ZentuMethod*)
 {
     self->initialized = true;
@@ -91,7 +95,8 @@ void Game_Grid_Update(GridT* self, const ZentuMethod*)
         CallVirtual_Game_Grid_Arrange(self);
     SetEnabled(self, false);
 }
-void Game_Grid_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(GridT*, TransformList* list, const ZentuMethod*)
+void Game_Grid_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(GridT*, TransformList* list,
+                                                                            const ZentuMethod*)
 {
     SortByName(zentu::gen::NotNull(list));
 }
@@ -122,10 +127,12 @@ void Game_Grid_Arrange(GridT* self, const ZentuMethod*)
         if (self->skipInactive && !ActiveInHierarchy(GameObjectOf(child)))
             continue;
         const float z = LocalPosition(child).z;
-        const V3 target = self->layout == kGridHorizontal ? V3{self->cellWidth * float(x), -self->cellHeight * float(y), z}
-                                                          : V3{self->cellWidth * float(y), -self->cellHeight * float(x), z};
+        const V3 target = self->layout == kGridHorizontal
+                              ? V3{self->cellWidth * float(x), -self->cellHeight * float(y), z}
+                              : V3{self->cellWidth * float(y), -self->cellHeight * float(x), z};
         if (springs)
-            Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObjectOf(child), target, 15.0f);
+            Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObjectOf(child),
+                                                                                             target, 15.0f);
         else
             SetLocalPosition(child, target);
         if (self->lineLength > 0 && x + 1 >= self->lineLength)
@@ -167,8 +174,13 @@ System_Collections_Generic_List_1_VornaEngine_Transform_t* Game_Table_get_childr
     }
     return list;
 }
-int32_t Game_Table_CompareByName_VornaEngine_Transform_VornaEngine_Transform(Transform* a, Transform* b, const ZentuMethod*) { return CompareNames(a, b); }
-void Game_Table_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(TableT*, TransformList* list, const ZentuMethod*)
+int32_t Game_Table_CompareByName_VornaEngine_Transform_VornaEngine_Transform(Transform* a, Transform* b,
+                                                                             const ZentuMethod*)
+{
+    return CompareNames(a, b);
+}
+void Game_Table_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(TableT*, TransformList* list,
+                                                                             const ZentuMethod*)
 {
     SortByName(zentu::gen::NotNull(list));
 }
@@ -212,7 +224,8 @@ void Game_Table_Arrange(TableT* self, const ZentuMethod*)
     if (self->onLaidOut != nullptr)
         Call_Game_Table_LayoutDone_Invoke(self->onLaidOut);
 }
-void Game_Table_LayoutCells_System_Collections_Generic_List_1_VornaEngine_Transform(TableT* self, TransformList* list, const ZentuMethod*)
+void Game_Table_LayoutCells_System_Collections_Generic_List_1_VornaEngine_Transform(TableT* self, TransformList* list,
+                                                                                    const ZentuMethod*)
 {
     const int32_t n = Count(zentu::gen::NotNull(list));
     const int32_t columns = self->columns;
@@ -223,10 +236,11 @@ void Game_Table_LayoutCells_System_Collections_Generic_List_1_VornaEngine_Transf
     for (int32_t i = 0, c = 0, r = 0; i < n; ++i)
     {
         Transform* child = Item(list, i);
-        Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(child, child, false);
+        Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
+            child, child, false);
         const V3 s = LocalScale(child), lo = BoundsMin(b), hi = BoundsMax(b);
-        Call_VornaEngine_Bounds_SetMinMax_VornaEngine_Vector3_VornaEngine_Vector3(&b, V3{lo.x * s.x, lo.y * s.y, lo.z * s.z},
-                                                                                 V3{hi.x * s.x, hi.y * s.y, hi.z * s.z});
+        Call_VornaEngine_Bounds_SetMinMax_VornaEngine_Vector3_VornaEngine_Vector3(
+            &b, V3{lo.x * s.x, lo.y * s.y, lo.z * s.z}, V3{hi.x * s.x, hi.y * s.y, hi.z * s.z});
         cells[size_t(i)] = b;
         Call_VornaEngine_Bounds_Encapsulate_VornaEngine_Bounds(&columnBounds[size_t(c)], b);
         Call_VornaEngine_Bounds_Encapsulate_VornaEngine_Bounds(&rowBounds[size_t(r)], b);
@@ -260,4 +274,7 @@ void Game_Table_LayoutCells_System_Collections_Generic_List_1_VornaEngine_Transf
     }
 }
 
-void Game_WidgetContainer_ctor(Game_WidgetContainer_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_WidgetContainer_ctor(Game_WidgetContainer_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}

@@ -18,8 +18,14 @@ using Curve = VornaEngine_AnimationCurve_t;
 using Follow = Game_FollowTarget_t;
 using Keyframe = VornaEngine_Keyframe_t;
 
-int32_t HUDTextEntryCount(HUDTextEntryList* l) { return Call_System_Collections_Generic_List_1_Game_HUDText_Entry_get_Count(l); }
-HUDTextEntry* HUDTextEntryAt(HUDTextEntryList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_HUDText_Entry_get_Item_Int32(l, i); }
+int32_t HUDTextEntryCount(HUDTextEntryList* l)
+{
+    return Call_System_Collections_Generic_List_1_Game_HUDText_Entry_get_Count(l);
+}
+HUDTextEntry* HUDTextEntryAt(HUDTextEntryList* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Game_HUDText_Entry_get_Item_Int32(l, i);
+}
 
 // A curve through two keys with straight tangents between them.
 Curve* TwoKeyCurve(float t0, float v0, float t1, float v1)
@@ -55,7 +61,10 @@ void SetLabelAlpha(Label* l, float a)
 
 using namespace hud_text_bodies;
 
-void Game_HUDText_Entry_ctor(HUDTextEntry* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
+void Game_HUDText_Entry_ctor(HUDTextEntry* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
+}
 float Game_HUDText_Entry_get_movementStart(HUDTextEntry* self, const ZentuMethod*) { return self->time + self->stay; }
 
 void Game_HUDText_ctor(Hud* self, const ZentuMethod*)
@@ -156,7 +165,8 @@ Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
         // The label is a child widget of this object, drawn above its siblings.
         GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(GameObjectOf(self));
         Label* l = AddComponent<Label>(g);
-        Call_Game_Widget_set_depth_Int32(l, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
+        Call_Game_Widget_set_depth_Int32(l,
+                                         Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
         Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(g), IntText(self->counter));
         Call_Game_UILabel_set_anyFont_VornaEngine_Object(l, Call_Game_HUDText_get_font(self));
         Call_Game_UILabel_set_fontSize_Int32(l, self->fontSize);
@@ -177,14 +187,16 @@ Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
         Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->spare, spare - 1);
         e->time = now;
         GameObject* g = GameObjectOf(e->label);
-        Call_Game_Widget_set_depth_Int32(e->label, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
+        Call_Game_Widget_set_depth_Int32(e->label,
+                                         Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
         Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(g, true);
         e->offset = 0.0f;
     }
     Call_System_Collections_Generic_List_1_Game_HUDText_Entry_Add_T(self->entries, e);
     return e;
 }
-void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::ManagedObject* value, Colour colour, float stay, const ZentuMethod*)
+void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::ManagedObject* value, Colour colour,
+                                                      float stay, const ZentuMethod*)
 {
     if (!Enabled(self))
         return;
@@ -223,7 +235,9 @@ void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::Mana
     c.a = 0.0f;
     Call_Game_Widget_set_color_VornaEngine_Color(e->label, c);
     e->value = v;
-    Call_Game_UILabel_set_text_String(e->label, numeric ? NumberText(v) : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value)));
+    Call_Game_UILabel_set_text_String(
+        e->label,
+        numeric ? NumberText(v) : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value)));
     // By the time each entry starts to move (insertion: entries of equal time keep their order).
     const int32_t n = HUDTextEntryCount(self->entries);
     for (int32_t i = 1; i < n; ++i)
@@ -233,7 +247,8 @@ void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::Mana
         int32_t j = i - 1;
         while (j >= 0 && Call_Game_HUDText_Entry_get_movementStart(HUDTextEntryAt(self->entries, j)) > key)
         {
-            Call_System_Collections_Generic_List_1_Game_HUDText_Entry_set_Item_Int32_T(self->entries, j + 1, HUDTextEntryAt(self->entries, j));
+            Call_System_Collections_Generic_List_1_Game_HUDText_Entry_set_Item_Int32_T(
+                self->entries, j + 1, HUDTextEntryAt(self->entries, j));
             --j;
         }
         Call_System_Collections_Generic_List_1_Game_HUDText_Entry_set_Item_Int32_T(self->entries, j + 1, x);
@@ -242,14 +257,16 @@ void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::Mana
 void Game_HUDText_Update(Hud* self, const ZentuMethod*)
 {
     const float now = Call_Game_UnscaledClock_get_time();
-    const float end = std::fmax(LastKeyTime(self->offsetCurve), std::fmax(LastKeyTime(self->alphaCurve), LastKeyTime(self->scaleCurve)));
+    const float end = std::fmax(LastKeyTime(self->offsetCurve),
+                                std::fmax(LastKeyTime(self->alphaCurve), LastKeyTime(self->scaleCurve)));
     for (int32_t i = HUDTextEntryCount(self->entries) - 1; i >= 0; --i)
     {
         HUDTextEntry* e = HUDTextEntryAt(self->entries, i);
         const float t = now - Call_Game_HUDText_Entry_get_movementStart(e);
         e->offset = Call_VornaEngine_AnimationCurve_Evaluate_Single(self->offsetCurve, t);
         SetLabelAlpha(e->label, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->alphaCurve, t));
-        const float s = std::fmax(0.001f, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->scaleCurve, now - e->time));
+        const float s =
+            std::fmax(0.001f, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->scaleCurve, now - e->time));
         SetLocalScale(TransformOf(e->label), V3{s, s, s});
         if (t > end)
         {
@@ -302,8 +319,9 @@ void Game_FollowTarget_Start(Follow* self, const ZentuMethod*)
     }
     else
     {
-        Call_VornaEngine_Debug_LogError_Object_VornaEngine_Object(reinterpret_cast<System_Object_t*>(UI_TEXT(FollowTarget_NoTarget)),
-                                                                  reinterpret_cast<VornaEngine_Object_t*>(self));
+        Call_VornaEngine_Debug_LogError_Object_VornaEngine_Object(
+            reinterpret_cast<System_Object_t*>(UI_TEXT(FollowTarget_NoTarget)),
+            reinterpret_cast<VornaEngine_Object_t*>(self));
         Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self), false);
     }
 }
@@ -314,14 +332,16 @@ void Game_FollowTarget_SetVisible_Boolean(Follow* self, bool visible, const Zent
     const int32_t n = Call_VornaEngine_Transform_get_childCount(t);
     for (int32_t i = 0; i < n; ++i)
         Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(
-            Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(Call_VornaEngine_Transform_GetChild_Int32(t, i))),
+            Call_VornaEngine_Component_get_gameObject(
+                reinterpret_cast<VornaEngine_Component_t*>(Call_VornaEngine_Transform_GetChild_Int32(t, i))),
             visible);
 }
 void Game_FollowTarget_Update(Follow* self, const ZentuMethod*)
 {
     if (!Alive(self->target) || !Alive(self->gameCamera) || !Alive(self->uiCamera))
         return;
-    const V3 p = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->gameCamera, WorldPosition(self->target));
+    const V3 p =
+        Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->gameCamera, WorldPosition(self->target));
     const bool inFront = p.z > 0.0f || Call_VornaEngine_Camera_get_orthographic(self->gameCamera);
     const bool onScreen = p.x > 0.0f && p.x < 1.0f && p.y > 0.0f && p.y < 1.0f;
     const bool visible = inFront && (!self->hideWhenOffScreen || onScreen);

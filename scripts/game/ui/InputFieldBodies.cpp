@@ -17,9 +17,28 @@ constexpr int32_t kPlatformReplacing = 22;
 constexpr int32_t kMasked = 2;
 constexpr int32_t kWithCorrection = 1;
 constexpr int32_t kOverflowClip = 1;
-enum Rule { kAny = 0, kWholeNumber, kDecimalNumber, kLettersAndDigits, kLoginName, kPersonName };
+enum Rule
+{
+    kAny = 0,
+    kWholeNumber,
+    kDecimalNumber,
+    kLettersAndDigits,
+    kLoginName,
+    kPersonName
+};
 // Widget.Pivot values.
-enum Pivot { kInputFieldTopLeft = 0, kInputFieldTop, kInputFieldTopRight, kInputFieldLeft, kCenter, kInputFieldRight, kInputFieldBottomLeft, kInputFieldBottom, kInputFieldBottomRight };
+enum Pivot
+{
+    kInputFieldTopLeft = 0,
+    kInputFieldTop,
+    kInputFieldTopRight,
+    kInputFieldLeft,
+    kCenter,
+    kInputFieldRight,
+    kInputFieldBottomLeft,
+    kInputFieldBottom,
+    kInputFieldBottomRight
+};
 
 auto* InputFieldS() { return Statics_Game_UIInput(); }
 inline bool IsSelected(Input* self) { return Call_Game_UIInput_get_isSelected(self); }
@@ -42,8 +61,9 @@ void SetPivot(Input* self, int32_t pivot)
 void PivotToSide(Input* self, bool right)
 {
     const float v = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->labelPivot).y;
-    const int32_t pivot = v == 0.0f ? (right ? kInputFieldBottomRight : kInputFieldBottomLeft)
-                                    : v == 1.0f ? (right ? kInputFieldTopRight : kInputFieldTopLeft) : (right ? kInputFieldRight : kInputFieldLeft);
+    const int32_t pivot = v == 0.0f   ? (right ? kInputFieldBottomRight : kInputFieldBottomLeft)
+                          : v == 1.0f ? (right ? kInputFieldTopRight : kInputFieldTopLeft)
+                                      : (right ? kInputFieldRight : kInputFieldLeft);
     SetPivot(self, pivot);
 }
 } // namespace input_field
@@ -108,7 +128,10 @@ void Game_UIInput_set_value_String(Input* self, ManagedString* value, const Zent
     Call_Game_UIInput_NotifyChange(self);
 }
 ManagedString* Game_UIInput_get_content(Input* self, const ZentuMethod*) { return Call_Game_UIInput_get_value(self); }
-void Game_UIInput_set_content_String(Input* self, ManagedString* v, const ZentuMethod*) { Call_Game_UIInput_set_value_String(self, v); }
+void Game_UIInput_set_content_String(Input* self, ManagedString* v, const ZentuMethod*)
+{
+    Call_Game_UIInput_set_value_String(self, v);
+}
 
 bool Game_UIInput_get_isSelected(Input* self, const ZentuMethod*) { return InputFieldS()->focused == self; }
 void Game_UIInput_set_isSelected_Boolean(Input* self, bool selected, const ZentuMethod*)
@@ -119,7 +142,10 @@ void Game_UIInput_set_isSelected_Boolean(Input* self, bool selected, const Zentu
         Select(nullptr);
 }
 bool Game_UIInput_get_hasFocus(Input* self, const ZentuMethod*) { return Call_Game_UIInput_get_isSelected(self); }
-void Game_UIInput_set_hasFocus_Boolean(Input* self, bool v, const ZentuMethod*) { Call_Game_UIInput_set_isSelected_Boolean(self, v); }
+void Game_UIInput_set_hasFocus_Boolean(Input* self, bool v, const ZentuMethod*)
+{
+    Call_Game_UIInput_set_isSelected_Boolean(self, v);
+}
 
 ManagedString* Game_UIInput_get_placeholderText(Input* self, const ZentuMethod*) { return self->placeholderTextField; }
 void Game_UIInput_set_placeholderText_String(Input* self, ManagedString* text, const ZentuMethod*)
@@ -261,7 +287,8 @@ void Game_UIInput_RefreshLabel(Input* self, const ZentuMethod*)
         }
         else
         {
-            const int32_t off2 = Call_Game_UILabel_OffsetToFit_String(label, Substring(display, 0, std::min(caret, display->length)));
+            const int32_t off2 =
+                Call_Game_UILabel_OffsetToFit_String(label, Substring(display, 0, std::min(caret, display->length)));
             if (off2 > s->scrollStart)
             {
                 s->scrollStart = off2;
@@ -298,12 +325,14 @@ void Game_UIInput_BeginTyping(Input* self, const ZentuMethod*)
     {
         ManagedString* stored = self->storedValue;
         if (self->entryKind == kMasked)
-            s->keyboard = Call_VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKeyboardType_Boolean_Boolean_Boolean(
-                stored, 0, false, false, true);
+            s->keyboard =
+                Call_VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKeyboardType_Boolean_Boolean_Boolean(
+                    stored, 0, false, false, true);
         else
-            s->keyboard = Call_VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKeyboardType_Boolean_Boolean_Boolean_Boolean_String(
-                stored, self->keyboardKind, self->entryKind == kWithCorrection, Call_Game_UILabel_get_isMultiLine(label), false, false,
-                self->placeholderTextField);
+            s->keyboard =
+                Call_VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKeyboardType_Boolean_Boolean_Boolean_Boolean_String(
+                    stored, self->keyboardKind, self->entryKind == kWithCorrection,
+                    Call_Game_UILabel_get_isMultiLine(label), false, false, self->placeholderTextField);
         Call_Game_UIInput_RefreshLabel(self);
         return;
     }
@@ -413,8 +442,8 @@ void Game_UIInput_SaveValue_String(Input* self, ManagedString* v, const ZentuMet
 void Game_UIInput_Start(Input* self, const ZentuMethod*)
 {
     if (!IsEmpty(self->storedValue))
-        Call_Game_UIInput_set_value_String(self, Replace(self->storedValue, UI_TEXT(UILabel_LineBreakEscape),
-                                                         UI_TEXT(UILabel_LineBreak)));
+        Call_Game_UIInput_set_value_String(
+            self, Replace(self->storedValue, UI_TEXT(UILabel_LineBreakEscape), UI_TEXT(UILabel_LineBreak)));
     else if (!IsEmpty(self->prefsKey) && Call_VornaEngine_PlayerPrefs_HasKey_String(self->prefsKey))
         Call_Game_UIInput_set_value_String(self, PrefsGetString(self->prefsKey));
 }
@@ -422,8 +451,9 @@ void Game_UIInput_Start(Input* self, const ZentuMethod*)
 // The validator's delegate type: the class library's constructor and chain call (the last handler's
 // character counts).
 ZENTU_DELEGATE_CTOR(Game_UIInput_CharacterValidator)
-char16_t Game_UIInput_CharacterValidator_Invoke_String_Int32_Char(Game_UIInput_CharacterValidator_t* self, ManagedString* text,
-                                                                  int32_t index, char16_t added, const ZentuMethod*)
+char16_t Game_UIInput_CharacterValidator_Invoke_String_Int32_Char(Game_UIInput_CharacterValidator_t* self,
+                                                                  ManagedString* text, int32_t index, char16_t added,
+                                                                  const ZentuMethod*)
 {
     return corlib::delegates::InvokeChain<char16_t>(ZENTU_DELEGATE_CHAIN(self), text, index, added);
 }

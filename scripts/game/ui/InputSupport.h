@@ -54,7 +54,8 @@ inline T* FindInParents(GameObject* g, int32_t typeIndex)
     if (!Alive(g))
         return nullptr;
     for (Transform* t = Call_VornaEngine_GameObject_get_transform(g); Alive(t); t = ParentOf(t))
-        if (T* found = ComponentOf<T>(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)), typeIndex))
+        if (T* found = ComponentOf<T>(
+                Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)), typeIndex))
             return found;
     return nullptr;
 }
@@ -77,9 +78,15 @@ inline bool ListIsValid(DelegateList* list)
 {
     return Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(list);
 }
-inline void RunList(DelegateList* list) { Call_Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(list); }
+inline void RunList(DelegateList* list)
+{
+    Call_Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(list);
+}
 
-inline void PrefsSetString(ManagedString* key, ManagedString* value) { Call_VornaEngine_PlayerPrefs_SetString_String_String(key, value); }
+inline void PrefsSetString(ManagedString* key, ManagedString* value)
+{
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(key, value);
+}
 inline ManagedString* PrefsGetString(ManagedString* key) { return Call_VornaEngine_PlayerPrefs_GetString_String(key); }
 
 } // namespace ui

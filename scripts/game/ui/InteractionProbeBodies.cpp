@@ -9,7 +9,8 @@ void Game_InteractionProbe_ctor(Probe* self, const ZentuMethod*) { Call_VornaEng
 void Game_InteractionProbe_Record(Probe* self, const ZentuMethod*)
 {
     auto* s = Statics_Game_InteractionProbe();
-    zentu::vm::ManagedString* entry = ui::Join(self->label != nullptr ? self->label : tween::NewText(""), tween::NewText(" "));
+    zentu::vm::ManagedString* entry =
+        ui::Join(self->label != nullptr ? self->label : tween::NewText(""), tween::NewText(" "));
     s->journal = s->journal != nullptr ? ui::Join(s->journal, entry) : entry;
     self->seenButton = Statics_Game_Button()->current;
     self->seenTrigger = Statics_Game_EventTrigger()->current;

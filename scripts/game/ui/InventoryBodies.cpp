@@ -28,15 +28,34 @@ using ItemList = System_Collections_Generic_List_1_Game_GameItem_t;
 
 constexpr int32_t kSlotNone = 0, kSlotCount = 8, kQualityDefault = 4, kQualityCount = 12;
 
-int32_t StatCount(StatList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_Game_ItemStat_get_Count(l) : 0; }
-Stat* StatAt(StatList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_ItemStat_get_Item_Int32(l, i); }
-int32_t BaseCount(BaseList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_Game_BaseItem_get_Count(l) : 0; }
-Base* BaseAt(BaseList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_BaseItem_get_Item_Int32(l, i); }
-int32_t ItemCount(ItemList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_Game_GameItem_get_Count(l) : 0; }
-GameItemT* ItemAt(ItemList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_GameItem_get_Item_Int32(l, i); }
+int32_t StatCount(StatList* l)
+{
+    return l != nullptr ? Call_System_Collections_Generic_List_1_Game_ItemStat_get_Count(l) : 0;
+}
+Stat* StatAt(StatList* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Game_ItemStat_get_Item_Int32(l, i);
+}
+int32_t BaseCount(BaseList* l)
+{
+    return l != nullptr ? Call_System_Collections_Generic_List_1_Game_BaseItem_get_Count(l) : 0;
+}
+Base* BaseAt(BaseList* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Game_BaseItem_get_Item_Int32(l, i);
+}
+int32_t ItemCount(ItemList* l)
+{
+    return l != nullptr ? Call_System_Collections_Generic_List_1_Game_GameItem_get_Count(l) : 0;
+}
+GameItemT* ItemAt(ItemList* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Game_GameItem_get_Item_Int32(l, i);
+}
 ManagedString* EnumText(int32_t typeIndex, int32_t value)
 {
-    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(tween::Box<int32_t>(typeIndex, value)));
+    return CallVirtual_System_Object_ToString(
+        reinterpret_cast<System_Object_t*>(tween::Box<int32_t>(typeIndex, value)));
 }
 ManagedString* S(const std::u16string& s)
 {
@@ -64,7 +83,10 @@ int32_t StatKey(const Stat* s, bool weaponFirst)
         key += 100;
     return key;
 }
-void LogWarningText(ManagedString* m) { Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<System_Object_t*>(m)); }
+void LogWarningText(ManagedString* m)
+{
+    Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<System_Object_t*>(m));
+}
 // A random quality in [0, 12) and a level between the base item's bounds, inclusive.
 GameItemT* RandomItem(int32_t id, Base* base)
 {
@@ -79,22 +101,38 @@ void Snap(Game_AtlasSprite_t* s) { CallVirtual_Game_Widget_SnapToPixels(s); }
 using namespace inventory_bodies;
 
 // GameItemT stats.
-void Game_ItemStat_ctor(Stat* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
-ManagedString* Game_ItemStat_GetName_Game_StatId(int32_t id, const ZentuMethod*) { return EnumText(zentu::gen::kType_Game_StatId, id); }
+void Game_ItemStat_ctor(Stat* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
+}
+ManagedString* Game_ItemStat_GetName_Game_StatId(int32_t id, const ZentuMethod*)
+{
+    return EnumText(zentu::gen::kType_Game_StatId, id);
+}
 ManagedString* Game_ItemStat_GetDescription_Game_StatId(int32_t id, const ZentuMethod*)
 {
     switch (id)
     {
-    case 0: return UI_TEXT(ItemStat_StrengthText);
-    case 1: return UI_TEXT(ItemStat_AgilityText);
-    case 2: return UI_TEXT(ItemStat_StaminaText);
-    case 3: return UI_TEXT(ItemStat_IntelligenceText);
-    case 4: return UI_TEXT(ItemStat_DamageText);
-    case 5: return UI_TEXT(ItemStat_CritText);
-    case 6: return UI_TEXT(ItemStat_ArmorText);
-    case 7: return UI_TEXT(ItemStat_HealthText);
-    case 8: return UI_TEXT(ItemStat_ManaText);
-    default: return nullptr;
+    case 0:
+        return UI_TEXT(ItemStat_StrengthText);
+    case 1:
+        return UI_TEXT(ItemStat_AgilityText);
+    case 2:
+        return UI_TEXT(ItemStat_StaminaText);
+    case 3:
+        return UI_TEXT(ItemStat_IntelligenceText);
+    case 4:
+        return UI_TEXT(ItemStat_DamageText);
+    case 5:
+        return UI_TEXT(ItemStat_CritText);
+    case 6:
+        return UI_TEXT(ItemStat_ArmorText);
+    case 7:
+        return UI_TEXT(ItemStat_HealthText);
+    case 8:
+        return UI_TEXT(ItemStat_ManaText);
+    default:
+        return nullptr;
     }
 }
 int32_t Game_ItemStat_CompareArmor_Game_ItemStat_Game_ItemStat(Stat* a, Stat* b, const ZentuMethod*)
@@ -157,14 +195,23 @@ float Game_GameItem_get_statMultiplier(GameItemT* self, const ZentuMethod*)
 }
 VornaEngine_Color_t Game_GameItem_get_color(GameItemT* self, const ZentuMethod*)
 {
-    static const uint32_t kPacked[7] = {0xE0FFBEFFu, 0x93D749FFu, 0x4EFF00FFu, 0x00BAFFFFu, 0x7376FDFFu, 0x9600FFFFu, 0xFF9000FFu};
+    static const uint32_t kPacked[7] = {0xE0FFBEFFu, 0x93D749FFu, 0x4EFF00FFu, 0x00BAFFFFu,
+                                        0x7376FDFFu, 0x9600FFFFu, 0xFF9000FFu};
     Colour c{1, 1, 1, 1};
     switch (self->quality)
     {
-    case 0: c = Colour{0.4f, 0.2f, 0.2f, 1}; break;
-    case 1: c = Colour{1, 0, 0, 1}; break;
-    case 2: c = Colour{0.4f, 0.4f, 0.4f, 1}; break;
-    case 3: c = Colour{0.7f, 0.7f, 0.7f, 1}; break;
+    case 0:
+        c = Colour{0.4f, 0.2f, 0.2f, 1};
+        break;
+    case 1:
+        c = Colour{1, 0, 0, 1};
+        break;
+    case 2:
+        c = Colour{0.4f, 0.4f, 0.4f, 1};
+        break;
+    case 3:
+        c = Colour{0.7f, 0.7f, 0.7f, 1};
+        break;
     default:
         if (self->quality >= 5 && self->quality <= 11)
             c = Call_Game_LayoutMath_UnpackColor_Int32(int32_t(kPacked[self->quality - 5]));
@@ -241,11 +288,13 @@ ManagedArray* Game_ItemDatabase_get_all(const ZentuMethod*)
     {
         s->listDirty = false;
         // Every database of the scene that is enabled on an active object.
-        ManagedArray* found = Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_ItemDatabase));
+        ManagedArray* found =
+            Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_ItemDatabase));
         const int32_t n = found != nullptr ? Length(found) : 0;
         int32_t active = 0;
         for (int32_t i = 0; i < n; ++i)
-            active += Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(At<VornaEngine_Behaviour_t*>(found, i)) ? 1 : 0;
+            active +=
+                Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(At<VornaEngine_Behaviour_t*>(found, i)) ? 1 : 0;
         ManagedArray* all = NewArray(zentu::gen::kType_Game_ItemDatabase, active);
         for (int32_t i = 0, k = 0; i < n; ++i)
             if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(At<VornaEngine_Behaviour_t*>(found, i)))
@@ -307,30 +356,36 @@ int32_t Game_ItemDatabase_FindItemId_Game_BaseItem(Base* item, const ZentuMethod
 
 // Attachment points and equipment.
 void Game_ItemAttachmentPoint_ctor(Point* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-VornaEngine_GameObject_t* Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(Point* self, GameObject* prefab, const ZentuMethod*)
+VornaEngine_GameObject_t* Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(Point* self, GameObject* prefab,
+                                                                                 const ZentuMethod*)
 {
     if (Same(prefab, self->shownPrefab))
         return self->attachedChild;
     self->shownPrefab = prefab;
     if (Alive(self->attachedChild))
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->attachedChild));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(self->attachedChild));
     self->attachedChild = nullptr;
     if (Alive(prefab))
     {
         Transform* t = TransformOf(self);
-        auto* made = reinterpret_cast<GameObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-            reinterpret_cast<VornaEngine_Object_t*>(prefab), WorldPosition(t), Call_VornaEngine_Transform_get_rotation(t)));
+        auto* made = reinterpret_cast<GameObject*>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+                reinterpret_cast<VornaEngine_Object_t*>(prefab), WorldPosition(t),
+                Call_VornaEngine_Transform_get_rotation(t)));
         Transform* mt = Call_VornaEngine_GameObject_get_transform(made);
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(mt, t);
         SetLocalPosition(mt, V3{0, 0, 0});
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(mt, Call_VornaEngine_Quaternion_get_identity());
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(mt,
+                                                                            Call_VornaEngine_Quaternion_get_identity());
         SetLocalScale(mt, V3{1, 1, 1});
         self->attachedChild = made;
     }
     return self->attachedChild;
 }
 void Game_Equipment_ctor(Equip* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self, int32_t slot, GameItemT* item, const ZentuMethod*)
+Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self, int32_t slot, GameItemT* item,
+                                                                     const ZentuMethod*)
 {
     if (slot == kSlotNone || slot < 0 || slot > kSlotCount)
     {
@@ -352,8 +407,9 @@ Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self
     GameItemT* previous = At<GameItemT*>(self->equipped, slot - 1);
     At<GameItemT*>(self->equipped, slot - 1) = item;
     if (self->attachPoints == nullptr)
-        self->attachPoints = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            GameObjectOf(self), TypeObject(zentu::gen::kType_Game_ItemAttachmentPoint), true, true, false, false);
+        self->attachPoints =
+            Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+                GameObjectOf(self), TypeObject(zentu::gen::kType_Game_ItemAttachmentPoint), true, true, false, false);
     for (int32_t i = 0; self->attachPoints != nullptr && i < Length(self->attachPoints); ++i)
     {
         Point* p = At<Point*>(self->attachPoints, i);
@@ -364,7 +420,8 @@ Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self
             GameObject* shown = Call_Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(p, base->attachment);
             auto* r = Alive(shown) ? Component<VornaEngine_Renderer_t>(shown) : nullptr;
             if (r != nullptr)
-                Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(r), base->color);
+                Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(r),
+                                                                      base->color);
         }
         else
             Call_Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(p, nullptr);
@@ -441,7 +498,10 @@ void Game_EquipItems_Start(Game_EquipItems_t* self, const ZentuMethod*)
     }
     Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self));
 }
-void Game_EquipRandomItem_ctor(Game_EquipRandomItem_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_EquipRandomItem_ctor(Game_EquipRandomItem_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_EquipRandomItem_OnClick(Game_EquipRandomItem_t* self, const ZentuMethod*)
 {
     if (!Alive(self->equipment))
@@ -464,8 +524,8 @@ void Game_UICursor_OnDestroy(Cursor*, const ZentuMethod*) { Statics_Game_UICurso
 void Game_UICursor_Start(Cursor* self, const ZentuMethod*)
 {
     self->cachedTransform = TransformOf(self);
-    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(reinterpret_cast<VornaEngine_Component_t*>(self),
-                                                                               TypeObject(zentu::gen::kType_Game_AtlasSprite));
+    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(
+        reinterpret_cast<VornaEngine_Component_t*>(self), TypeObject(zentu::gen::kType_Game_AtlasSprite));
     self->cursorSprite = Alive(found) ? reinterpret_cast<Game_AtlasSprite_t*>(found) : nullptr;
     if (!Alive(self->uiCamera))
         self->uiCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
@@ -487,7 +547,8 @@ void Game_UICursor_Update(Cursor* self, const ZentuMethod*)
     {
         p.x = std::fmax(0.0f, std::fmin(1.0f, p.x / sw));
         p.y = std::fmax(0.0f, std::fmin(1.0f, p.y / sh));
-        SetWorldPosition(self->cachedTransform, Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(self->uiCamera, p));
+        SetWorldPosition(self->cachedTransform,
+                         Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(self->uiCamera, p));
         if (Call_VornaEngine_Camera_get_orthographic(self->uiCamera))
         {
             V3 l = LocalPosition(self->cachedTransform);
@@ -623,40 +684,53 @@ void Game_UIItemSlot_Update(Slot* self, const ZentuMethod*)
     {
         if (Call_System_String_IsNullOrEmpty_String(self->defaultText))
             self->defaultText = Call_Game_UILabel_get_text(self->label);
-        Call_Game_UILabel_set_text_String(self->label, item != nullptr ? Call_Game_GameItem_get_name(item) : self->defaultText);
+        Call_Game_UILabel_set_text_String(self->label,
+                                          item != nullptr ? Call_Game_GameItem_get_name(item) : self->defaultText);
     }
     if (Alive(self->icon))
     {
         if (base == nullptr || !Alive(base->iconAtlas))
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self->icon), false);
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self->icon),
+                                                           false);
         else
         {
             Call_Game_AtlasSprite_set_atlas_Game_Atlas(self->icon, base->iconAtlas);
             Call_Game_AtlasSprite_set_spriteName_String(self->icon, base->iconName);
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self->icon), true);
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self->icon),
+                                                           true);
             Snap(self->icon);
         }
     }
     if (Alive(self->background))
-        Call_Game_Widget_set_color_VornaEngine_Color(self->background, item != nullptr ? Call_Game_GameItem_get_color(item) : Colour{1, 1, 1, 1});
+        Call_Game_Widget_set_color_VornaEngine_Color(
+            self->background, item != nullptr ? Call_Game_GameItem_get_color(item) : Colour{1, 1, 1, 1});
 }
-void Game_UIEquipmentSlot_ctor(Game_UIEquipmentSlot_t* self, const ZentuMethod*) { Game_UIItemSlot_ctor(self, nullptr); }
+void Game_UIEquipmentSlot_ctor(Game_UIEquipmentSlot_t* self, const ZentuMethod*)
+{
+    Game_UIItemSlot_ctor(self, nullptr);
+}
 Game_GameItem_t* Game_UIEquipmentSlot_get_observedItem(Game_UIEquipmentSlot_t* self, const ZentuMethod*)
 {
     return Alive(self->equipment) ? Call_Game_Equipment_GetItem_Game_EquipSlot(self->equipment, self->slot) : nullptr;
 }
-Game_GameItem_t* Game_UIEquipmentSlot_Replace_Game_GameItem(Game_UIEquipmentSlot_t* self, GameItemT* item, const ZentuMethod*)
+Game_GameItem_t* Game_UIEquipmentSlot_Replace_Game_GameItem(Game_UIEquipmentSlot_t* self, GameItemT* item,
+                                                            const ZentuMethod*)
 {
-    return Alive(self->equipment) ? Call_Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(self->equipment, self->slot, item) : item;
+    return Alive(self->equipment)
+               ? Call_Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(self->equipment, self->slot, item)
+               : item;
 }
 void Game_UIStorageSlot_ctor(Game_UIStorageSlot_t* self, const ZentuMethod*) { Game_UIItemSlot_ctor(self, nullptr); }
 Game_GameItem_t* Game_UIStorageSlot_get_observedItem(Game_UIStorageSlot_t* self, const ZentuMethod*)
 {
     return Alive(self->storage) ? Call_Game_UIItemStorage_GetItem_Int32(self->storage, self->slotIndex) : nullptr;
 }
-Game_GameItem_t* Game_UIStorageSlot_Replace_Game_GameItem(Game_UIStorageSlot_t* self, GameItemT* item, const ZentuMethod*)
+Game_GameItem_t* Game_UIStorageSlot_Replace_Game_GameItem(Game_UIStorageSlot_t* self, GameItemT* item,
+                                                          const ZentuMethod*)
 {
-    return Alive(self->storage) ? Call_Game_UIItemStorage_Replace_Int32_Game_GameItem(self->storage, self->slotIndex, item) : item;
+    return Alive(self->storage)
+               ? Call_Game_UIItemStorage_Replace_Int32_Game_GameItem(self->storage, self->slotIndex, item)
+               : item;
 }
 
 // The storage grid.
@@ -681,7 +755,8 @@ Game_GameItem_t* Game_UIItemStorage_GetItem_Int32(Storage* self, int32_t index, 
     ItemList* l = Call_Game_UIItemStorage_get_items(self);
     return index >= 0 && index < ItemCount(l) ? ItemAt(l, index) : nullptr;
 }
-Game_GameItem_t* Game_UIItemStorage_Replace_Int32_Game_GameItem(Storage* self, int32_t index, GameItemT* item, const ZentuMethod*)
+Game_GameItem_t* Game_UIItemStorage_Replace_Int32_Game_GameItem(Storage* self, int32_t index, GameItemT* item,
+                                                                const ZentuMethod*)
 {
     if (index < 0 || index >= self->maxItemCount)
         return item;
@@ -700,7 +775,8 @@ void Game_UIItemStorage_Start(Storage* self, const ZentuMethod*)
     for (int32_t row = 0; row < self->maxRows && count < self->maxItemCount; ++row)
         for (int32_t column = 0; column < self->maxColumns && count < self->maxItemCount; ++column)
         {
-            GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(GameObjectOf(self), self->template_);
+            GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(
+                GameObjectOf(self), self->template_);
             SetLocalPosition(Call_VornaEngine_GameObject_get_transform(g),
                              V3{pad + (float(column) + 0.5f) * sp, -pad - (float(row) + 0.5f) * sp, 0});
             if (auto* slot = Component<Game_UIStorageSlot_t>(g))

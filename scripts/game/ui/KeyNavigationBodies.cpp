@@ -51,10 +51,18 @@ void Game_ButtonKeys_OnKey_VornaEngine_KeyCode(Keys* self, int32_t key, const Ze
         return;
     switch (key)
     {
-    case kKeyUp: TrySelect(self->upNeighbour); break;
-    case kKeyDown: TrySelect(self->downNeighbour); break;
-    case kKeyRight: TrySelect(self->rightNeighbour); break;
-    case kKeyLeft: TrySelect(self->leftNeighbour); break;
+    case kKeyUp:
+        TrySelect(self->upNeighbour);
+        break;
+    case kKeyDown:
+        TrySelect(self->downNeighbour);
+        break;
+    case kKeyRight:
+        TrySelect(self->rightNeighbour);
+        break;
+    case kKeyLeft:
+        TrySelect(self->leftNeighbour);
+        break;
     case kKeyTab:
         if (ShiftHeld())
             TrySelect(self->leftNeighbour) || TrySelect(self->upNeighbour) || TrySelect(self->downNeighbour) ||
@@ -63,7 +71,8 @@ void Game_ButtonKeys_OnKey_VornaEngine_KeyCode(Keys* self, int32_t key, const Ze
             TrySelect(self->rightNeighbour) || TrySelect(self->downNeighbour) || TrySelect(self->upNeighbour) ||
                 TrySelect(self->leftNeighbour);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -96,11 +105,16 @@ bool Game_KeyBinding_IsModifierHeld(Binding* self, const ZentuMethod*)
 {
     switch (self->modifierKey)
     {
-    case 0: return true;
-    case 1: return ShiftHeld();
-    case 2: return KeyHeld(kKeyLeftControl) || KeyHeld(kKeyRightControl);
-    case 3: return KeyHeld(kKeyLeftAlt) || KeyHeld(kKeyRightAlt);
-    default: return false;
+    case 0:
+        return true;
+    case 1:
+        return ShiftHeld();
+    case 2:
+        return KeyHeld(kKeyLeftControl) || KeyHeld(kKeyRightControl);
+    case 3:
+        return KeyHeld(kKeyLeftAlt) || KeyHeld(kKeyRightAlt);
+    default:
+        return false;
     }
 }
 

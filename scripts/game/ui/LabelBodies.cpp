@@ -32,10 +32,7 @@ bool SameVector(V2 a, V2 b)
     const float dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy < 9.9999994e-11f;
 }
-bool LabelSameText(ManagedString* a, ManagedString* b)
-{
-    return Call_System_String_op_Equality_String_String(a, b);
-}
+bool LabelSameText(ManagedString* a, ManagedString* b) { return Call_System_String_op_Equality_String_String(a, b); }
 ManagedString* LabelEmpty() { return zentu::vm::ZentuStringNewFromCString(""); }
 
 Font* BitmapFont(Label* l) { return Alive(l->bitmapFontField) ? l->bitmapFontField : nullptr; }
@@ -122,8 +119,8 @@ void Game_UILabel_set_text_String(Label* self, ManagedString* value, const Zentu
     }
     else
     {
-        value = Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(value), UI_TEXT(UILabel_LineBreakEscape),
-                                                         UI_TEXT(UILabel_LineBreak));
+        value = Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(value),
+                                                         UI_TEXT(UILabel_LineBreakEscape), UI_TEXT(UILabel_LineBreak));
         if (LabelSameText(value, self->textField))
             return;
         self->textField = value;
@@ -192,7 +189,8 @@ void Game_UILabel_set_anyFont_VornaEngine_Object(Label* self, VornaEngine_Object
         Call_Game_UILabel_set_bitmapFont_Game_UIFont(self, reinterpret_cast<Font*>(value));
         return;
     }
-    const bool isFont = value != nullptr && zentu::gen::IsInstance<EngineFont>(value, tween::ClassOf(zentu::gen::kType_VornaEngine_Font));
+    const bool isFont = value != nullptr &&
+                        zentu::gen::IsInstance<EngineFont>(value, tween::ClassOf(zentu::gen::kType_VornaEngine_Font));
     Call_Game_UILabel_set_engineFont_VornaEngine_Font(self, isFont ? reinterpret_cast<EngineFont*>(value) : nullptr);
 }
 VornaEngine_Material_t* Game_UILabel_get_material(Label* self, const ZentuMethod*)
@@ -238,14 +236,14 @@ bool Game_UILabel_get_crispActive(Label* self, const ZentuMethod*)
     return Alive(Call_Game_UILabel_get_engineFont(self)) && self->crispShrink == label::kCrispAlways;
 }
 
-#define UI_LABEL_RELAYOUT_PROPERTY(Name, Type, Field, Setter)                                                  \
-    Type Game_UILabel_get_##Name(Label* self, const ZentuMethod*) { return self->Field; }                      \
-    void Game_UILabel_set_##Name##_##Setter(Label* self, Type value, const ZentuMethod*)                       \
-    {                                                                                                         \
-        if (value == self->Field)                                                                             \
-            return;                                                                                           \
-        self->Field = value;                                                                                  \
-        label::Relayout(self);                                                                                \
+#define UI_LABEL_RELAYOUT_PROPERTY(Name, Type, Field, Setter)                                                          \
+    Type Game_UILabel_get_##Name(Label* self, const ZentuMethod*) { return self->Field; }                              \
+    void Game_UILabel_set_##Name##_##Setter(Label* self, Type value, const ZentuMethod*)                               \
+    {                                                                                                                  \
+        if (value == self->Field)                                                                                      \
+            return;                                                                                                    \
+        self->Field = value;                                                                                           \
+        label::Relayout(self);                                                                                         \
     }
 UI_LABEL_RELAYOUT_PROPERTY(parseMarkup, bool, parseMarkupField, Boolean)
 UI_LABEL_RELAYOUT_PROPERTY(symbolTint, int32_t, symbolTintField, Int32)
@@ -297,7 +295,10 @@ void Game_UILabel_set_useGradient_Boolean(Label* self, bool value, const ZentuMe
     self->useGradientField = value;
     CallVirtual_Game_Widget_FlagChanged(self);
 }
-VornaEngine_Color_t Game_UILabel_get_gradientTopColor(Label* self, const ZentuMethod*) { return self->gradientTopColorField; }
+VornaEngine_Color_t Game_UILabel_get_gradientTopColor(Label* self, const ZentuMethod*)
+{
+    return self->gradientTopColorField;
+}
 void Game_UILabel_set_gradientTopColor_VornaEngine_Color(Label* self, Colour value, const ZentuMethod*)
 {
     if (label::SameColour(value, self->gradientTopColorField))
@@ -306,7 +307,10 @@ void Game_UILabel_set_gradientTopColor_VornaEngine_Color(Label* self, Colour val
     if (self->useGradientField)
         CallVirtual_Game_Widget_FlagChanged(self);
 }
-VornaEngine_Color_t Game_UILabel_get_gradientBottomColor(Label* self, const ZentuMethod*) { return self->gradientBottomColorField; }
+VornaEngine_Color_t Game_UILabel_get_gradientBottomColor(Label* self, const ZentuMethod*)
+{
+    return self->gradientBottomColorField;
+}
 void Game_UILabel_set_gradientBottomColor_VornaEngine_Color(Label* self, Colour value, const ZentuMethod*)
 {
     if (label::SameColour(value, self->gradientBottomColorField))
@@ -360,12 +364,24 @@ VornaEngine_Vector2_t Game_UILabel_get_measuredSize(Label* self, const ZentuMeth
 
 // Obsolete aliases.
 Font* Game_UILabel_get_uiFont(Label* self, const ZentuMethod*) { return Call_Game_UILabel_get_bitmapFont(self); }
-void Game_UILabel_set_uiFont_Game_UIFont(Label* self, Font* value, const ZentuMethod*) { Call_Game_UILabel_set_bitmapFont_Game_UIFont(self, value); }
+void Game_UILabel_set_uiFont_Game_UIFont(Label* self, Font* value, const ZentuMethod*)
+{
+    Call_Game_UILabel_set_bitmapFont_Game_UIFont(self, value);
+}
 int32_t Game_UILabel_get_wrapWidth(Label* self, const ZentuMethod*) { return Call_Game_Widget_get_width(self); }
-void Game_UILabel_set_wrapWidth_Int32(Label* self, int32_t value, const ZentuMethod*) { Call_Game_Widget_set_width_Int32(self, value); }
+void Game_UILabel_set_wrapWidth_Int32(Label* self, int32_t value, const ZentuMethod*)
+{
+    Call_Game_Widget_set_width_Int32(self, value);
+}
 int32_t Game_UILabel_get_wrapHeight(Label* self, const ZentuMethod*) { return Call_Game_Widget_get_height(self); }
-void Game_UILabel_set_wrapHeight_Int32(Label* self, int32_t value, const ZentuMethod*) { Call_Game_Widget_set_height_Int32(self, value); }
-bool Game_UILabel_get_shrinks(Label* self, const ZentuMethod*) { return self->overflowMethodField == label::kShrinkContent; }
+void Game_UILabel_set_wrapHeight_Int32(Label* self, int32_t value, const ZentuMethod*)
+{
+    Call_Game_Widget_set_height_Int32(self, value);
+}
+bool Game_UILabel_get_shrinks(Label* self, const ZentuMethod*)
+{
+    return self->overflowMethodField == label::kShrinkContent;
+}
 void Game_UILabel_set_shrinks_Boolean(Label* self, bool value, const ZentuMethod*)
 {
     if (value)
@@ -373,12 +389,12 @@ void Game_UILabel_set_shrinks_Boolean(Label* self, bool value, const ZentuMethod
 }
 
 // Geometry queries lay the text out first, as the size may follow it.
-#define UI_LABEL_AFTER_LAYOUT(Result, Name, Call)                                                              \
-    Result Game_UILabel_##Name(Label* self, const ZentuMethod*)                                                \
-    {                                                                                                         \
-        if (self->needsLayoutField)                                                                           \
-            Call_Game_UILabel_LayoutText(self);                                                               \
-        return Call(self);                                                                                    \
+#define UI_LABEL_AFTER_LAYOUT(Result, Name, Call)                                                                      \
+    Result Game_UILabel_##Name(Label* self, const ZentuMethod*)                                                        \
+    {                                                                                                                  \
+        if (self->needsLayoutField)                                                                                    \
+            Call_Game_UILabel_LayoutText(self);                                                                        \
+        return Call(self);                                                                                             \
     }
 UI_LABEL_AFTER_LAYOUT(ManagedArray*, get_localQuad, Call_Game_Widget_get_localQuad)
 UI_LABEL_AFTER_LAYOUT(ManagedArray*, get_worldQuad, Call_Game_Widget_get_worldQuad)
@@ -405,7 +421,8 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
     self->needsLayoutField = false;
     s->boxWidth = legacy ? (self->legacyWrapWidth != 0 ? self->legacyWrapWidth : kNoLimit) : self->widthField;
     s->boxHeight = legacy ? (self->legacyWrapHeight != 0 ? self->legacyWrapHeight : kNoLimit) : self->heightField;
-    const int32_t size = legacy ? RoundToInt(LocalScale(TransformOf(self)).x) : Call_Game_UILabel_get_baseFontSize(self);
+    const int32_t size =
+        legacy ? RoundToInt(LocalScale(TransformOf(self)).x) : Call_Game_UILabel_get_baseFontSize(self);
     self->finalFontSize = std::abs(size);
     self->shrinkScale = 1.0f;
     if (s->boxWidth < 1 || s->boxHeight < 0)
@@ -519,8 +536,9 @@ void Game_UILabel_ConfigureTextEngine_Int32_Int32(Label* self, int32_t width, in
     Call_Game_MivuText_Refresh();
 }
 
-VornaEngine_Vector2_t Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(Label* self, Game_ItemListVector3_t* positions,
-                                                                          int32_t start, const ZentuMethod*)
+VornaEngine_Vector2_t Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(Label* self,
+                                                                           Game_ItemListVector3_t* positions,
+                                                                           int32_t start, const ZentuMethod*)
 {
     const V2 f = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->pivotField);
     const float w = float(self->widthField), h = float(self->heightField);
@@ -553,7 +571,8 @@ void Game_UILabel_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_It
     const int32_t start = zentu::gen::NotNull(positions)->size;
     Call_Game_UILabel_ConfigureTextEngine(self);
     Statics_Game_MivuText()->tint = Colour{col.r, col.g, col.b, a};
-    Call_Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(text, positions, texCoords, colors);
+    Call_Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
+        text, positions, texCoords, colors);
     Call_Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(self, positions, start);
     if (self->effectField == kEffectNone)
         return;
@@ -666,9 +685,9 @@ void Game_UILabel_Setup(Label* self, const ZentuMethod*)
     }
     Material* m = Call_Game_UILabel_get_material(self);
     Shader* sh = Alive(m) ? Call_VornaEngine_Material_get_shader(m) : nullptr;
-    self->premultiplied =
-        Alive(sh) && Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(sh)),
-                                                        UI_TEXT(UIShader_PremultipliedMarker));
+    self->premultiplied = Alive(sh) && Call_System_String_Contains_String(
+                                           reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(sh)),
+                                           UI_TEXT(UIShader_PremultipliedMarker));
     Call_Game_UILabel_LayoutIfFont(self);
 }
 
@@ -692,7 +711,8 @@ void Game_UILabel_ConvertLegacyScale(Label* self, const ZentuMethod*)
         Call_Game_Widget_set_height_Int32(self, self->legacyWrapHeight);
     if (Font* f = BitmapFont(self))
     {
-        const int32_t least = RoundToInt(float(Call_Game_UIFont_get_defaultSize(f)) * Call_Game_UIFont_get_pixelScale(f));
+        const int32_t least =
+            RoundToInt(float(Call_Game_UIFont_get_defaultSize(f)) * Call_Game_UIFont_get_pixelScale(f));
         if (self->heightField < least)
             Call_Game_Widget_set_height_Int32(self, least);
     }
@@ -708,8 +728,8 @@ void Game_UILabel_ApplyAnchors(Label* self, const ZentuMethod*)
     auto has = [](Edge* e) { return e != nullptr && Alive(e->targetTransform); };
     if (self->overflowMethodField == kAutoHeight && has(self->topEdge) && has(self->bottomEdge))
         self->overflowMethodField = kShrinkContent;
-    else if (self->overflowMethodField == kAutoSize && has(self->leftEdge) && has(self->rightEdge) && has(self->topEdge) &&
-             has(self->bottomEdge))
+    else if (self->overflowMethodField == kAutoSize && has(self->leftEdge) && has(self->rightEdge) &&
+             has(self->topEdge) && has(self->bottomEdge))
         self->overflowMethodField = kShrinkContent;
     Call_Game_Widget_ApplyAnchors(self);
 }
@@ -758,7 +778,8 @@ void Game_UILabel_WatchFontTexture_VornaEngine_Font(Label* self, EngineFont* fon
         auto* joined = Call_VornaEngine_Font_get_textureRebuildCallback(self->watchedFont);
         Call_VornaEngine_Font_set_textureRebuildCallback_VornaEngine_Font_FontTextureRebuildCallback(
             self->watchedFont, Joined(Call_System_Delegate_Remove_System_Delegate_System_Delegate(
-                                   reinterpret_cast<System_Delegate_t*>(joined), reinterpret_cast<System_Delegate_t*>(LabelHandler(self)))));
+                                   reinterpret_cast<System_Delegate_t*>(joined),
+                                   reinterpret_cast<System_Delegate_t*>(LabelHandler(self)))));
     }
     self->watchedFont = font;
     if (font != nullptr)
@@ -766,14 +787,15 @@ void Game_UILabel_WatchFontTexture_VornaEngine_Font(Label* self, EngineFont* fon
         auto* joined = Call_VornaEngine_Font_get_textureRebuildCallback(font);
         Call_VornaEngine_Font_set_textureRebuildCallback_VornaEngine_Font_FontTextureRebuildCallback(
             font, Joined(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-                      reinterpret_cast<System_Delegate_t*>(joined), reinterpret_cast<System_Delegate_t*>(LabelHandler(self)))));
+                      reinterpret_cast<System_Delegate_t*>(joined),
+                      reinterpret_cast<System_Delegate_t*>(LabelHandler(self)))));
     }
 }
 
 void Game_UILabel_HandleFontRebuild(Label* self, const ZentuMethod*)
 {
     if (EngineFont* font = Call_Game_UILabel_get_engineFont(self))
-        Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(font, self->textField, self->finalFontSize,
-                                                                                          self->fontStyleField);
+        Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(
+            font, self->textField, self->finalFontSize, self->fontStyleField);
     CallVirtual_Game_Widget_FlagChanged(self);
 }

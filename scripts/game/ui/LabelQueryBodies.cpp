@@ -28,14 +28,15 @@ void LabelQueryClearScratch()
 void StopsOf(Label* self, ManagedString* printed)
 {
     Call_Game_UILabel_ConfigureTextEngine(self);
-    Call_Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(printed, LabelQueryScratch()->scratchPositions,
-                                                                                   LabelQueryScratch()->scratchIndices);
+    Call_Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(
+        printed, LabelQueryScratch()->scratchPositions, LabelQueryScratch()->scratchIndices);
     Call_Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(self, LabelQueryScratch()->scratchPositions, 0);
 }
 int32_t NearestIndex(float x, float y)
 {
     auto* s = LabelQueryScratch();
-    const int32_t k = Call_Game_MivuText_NearestVertexIndex_Game_ItemListVector3_Single_Single(s->scratchPositions, x, y);
+    const int32_t k =
+        Call_Game_MivuText_NearestVertexIndex_Game_ItemListVector3_Single_Single(s->scratchPositions, x, y);
     return At<int32_t>(s->scratchIndices->buffer, k);
 }
 V2 LocalOf(Label* self, V3 world)
@@ -101,11 +102,13 @@ ManagedString* Game_UILabel_WordAtIndex_Int32(Label* self, int32_t index, const 
 }
 ManagedString* Game_UILabel_WordAt_VornaEngine_Vector3(Label* self, V3 world, const ZentuMethod*)
 {
-    return Call_Game_UILabel_WordAtIndex_Int32(self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector3(self, world));
+    return Call_Game_UILabel_WordAtIndex_Int32(
+        self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector3(self, world));
 }
 ManagedString* Game_UILabel_WordAt_VornaEngine_Vector2(Label* self, V2 local, const ZentuMethod*)
 {
-    return Call_Game_UILabel_WordAtIndex_Int32(self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(self, local));
+    return Call_Game_UILabel_WordAtIndex_Int32(
+        self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(self, local));
 }
 
 ManagedString* Game_UILabel_LinkAtIndex_Int32(Label* self, int32_t index, const ZentuMethod*)
@@ -131,14 +134,17 @@ ManagedString* Game_UILabel_LinkAtIndex_Int32(Label* self, int32_t index, const 
 }
 ManagedString* Game_UILabel_LinkAt_VornaEngine_Vector3(Label* self, V3 world, const ZentuMethod*)
 {
-    return Call_Game_UILabel_LinkAtIndex_Int32(self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector3(self, world));
+    return Call_Game_UILabel_LinkAtIndex_Int32(
+        self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector3(self, world));
 }
 ManagedString* Game_UILabel_LinkAt_VornaEngine_Vector2(Label* self, V2 local, const ZentuMethod*)
 {
-    return Call_Game_UILabel_LinkAtIndex_Int32(self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(self, local));
+    return Call_Game_UILabel_LinkAtIndex_Int32(
+        self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(self, local));
 }
 
-int32_t Game_UILabel_NavigateCharacter_Int32_VornaEngine_KeyCode(Label* self, int32_t current, int32_t key, const ZentuMethod*)
+int32_t Game_UILabel_NavigateCharacter_Int32_VornaEngine_KeyCode(Label* self, int32_t current, int32_t key,
+                                                                 const ZentuMethod*)
 {
     using namespace label_query;
     if (!Call_Game_UILabel_get_hasFont(self))
@@ -178,8 +184,8 @@ int32_t Game_UILabel_NavigateCharacter_Int32_VornaEngine_KeyCode(Label* self, in
 }
 
 void Game_UILabel_BuildCaretAndSelection_Int32_Int32_Game_WidgetGeometry_Game_WidgetGeometry_VornaEngine_Color_VornaEngine_Color(
-    Label* self, int32_t start, int32_t end, Geometry* caret, Geometry* highlight, Colour caretColour, Colour highlightColour,
-    const ZentuMethod*)
+    Label* self, int32_t start, int32_t end, Geometry* caret, Geometry* highlight, Colour caretColour,
+    Colour highlightColour, const ZentuMethod*)
 {
     using namespace label_query;
     Call_Game_WidgetGeometry_Reset(zentu::gen::NotNull(caret));
@@ -209,12 +215,13 @@ void Game_UILabel_BuildCaretAndSelection_Int32_Int32_Game_WidgetGeometry_Game_Wi
     LabelQueryFinish(caret, c0, caretColour, a);
 }
 
-bool Game_UILabel_WrapToFit_String_StringRef(Label* self, ManagedString* text, ManagedString** result, const ZentuMethod*)
+bool Game_UILabel_WrapToFit_String_StringRef(Label* self, ManagedString* text, ManagedString** result,
+                                             const ZentuMethod*)
 {
     return Call_Game_UILabel_WrapToFit_String_StringRef_Int32(self, text, result, 1000000);
 }
-bool Game_UILabel_WrapToFit_String_StringRef_Int32(Label* self, ManagedString* text, ManagedString** result, int32_t height,
-                                                   const ZentuMethod*)
+bool Game_UILabel_WrapToFit_String_StringRef_Int32(Label* self, ManagedString* text, ManagedString** result,
+                                                   int32_t height, const ZentuMethod*)
 {
     Call_Game_UILabel_ConfigureTextEngine_Int32_Int32(self, self->widthField, height);
     return Call_Game_MivuText_WrapToBox_String_StringRef(text, result);
@@ -248,7 +255,8 @@ void Game_UILabel_ShowProgressValue(Label* self, const ZentuMethod*)
     if (!Alive(bar))
         return;
     System_Single_t value{Call_Game_ProgressBar_get_value(bar)};
-    Call_Game_UILabel_set_text_String(self, Call_System_Single_ToString_String(&value, UI_TEXT(UILabel_ProgressFormat)));
+    Call_Game_UILabel_set_text_String(self,
+                                      Call_System_Single_ToString_String(&value, UI_TEXT(UILabel_ProgressFormat)));
 }
 
 void Game_UILabel_ShowProgressPercent(Label* self, const ZentuMethod*)
@@ -257,5 +265,6 @@ void Game_UILabel_ShowProgressPercent(Label* self, const ZentuMethod*)
     if (!Alive(bar))
         return;
     System_Int32_t percent{RoundToInt(Call_Game_ProgressBar_get_value(bar) * 100.0f)};
-    Call_Game_UILabel_set_text_String(self, Call_System_String_Concat_String_String(Call_System_Int32_ToString(&percent), UI_TEXT(UILabel_PercentSuffix)));
+    Call_Game_UILabel_set_text_String(self, Call_System_String_Concat_String_String(
+                                                Call_System_Int32_ToString(&percent), UI_TEXT(UILabel_PercentSuffix)));
 }

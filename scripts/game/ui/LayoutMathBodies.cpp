@@ -61,7 +61,8 @@ VornaEngine_Color_t Game_LayoutMath_UnpackColor_Int32(int32_t value, const Zentu
 {
     const uint32_t v = uint32_t(value);
     const float k = 1.0f / 255.0f;
-    return Colour{float((v >> 24) & 255u) * k, float((v >> 16) & 255u) * k, float((v >> 8) & 255u) * k, float(v & 255u) * k};
+    return Colour{float((v >> 24) & 255u) * k, float((v >> 16) & 255u) * k, float((v >> 8) & 255u) * k,
+                  float(v & 255u) * k};
 }
 int32_t Game_LayoutMath_HexDigitValue_Char(char16_t ch, const ZentuMethod*)
 {
@@ -103,8 +104,8 @@ VornaEngine_Vector3_t Game_LayoutMath_SpringStep_VornaEngine_Vector3_VornaEngine
     return LerpV3(from, to, Call_Game_LayoutMath_SpringFactor_Single_Single(strength, deltaTime));
 }
 VornaEngine_Vector3_t Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(VornaEngine_Vector3_t* velocity,
-                                                                                      float strength, float deltaTime,
-                                                                                      const ZentuMethod*)
+                                                                                        float strength, float deltaTime,
+                                                                                        const ZentuMethod*)
 {
     const int32_t n = Milliseconds(deltaTime);
     const float f = 1.0f - strength * 0.001f;
@@ -115,7 +116,8 @@ VornaEngine_Vector3_t Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single
     *velocity = V3{velocity->x * total, velocity->y * total, velocity->z * total};
     return V3{moved.x * 0.06f, moved.y * 0.06f, moved.z * 0.06f};
 }
-VornaEngine_Vector2_t Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
+VornaEngine_Vector2_t
+Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
     VornaEngine_Vector2_t contentMin, VornaEngine_Vector2_t contentMax, VornaEngine_Vector2_t areaMin,
     VornaEngine_Vector2_t areaMax, const ZentuMethod*)
 {
@@ -134,7 +136,8 @@ VornaEngine_Vector2_t Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEng
             offset -= cMax - aMax;
         return offset;
     };
-    return V2{axis(contentMin.x, contentMax.x, areaMin.x, areaMax.x), axis(contentMin.y, contentMax.y, areaMin.y, areaMax.y)};
+    return V2{axis(contentMin.x, contentMax.x, areaMin.x, areaMax.x),
+              axis(contentMin.y, contentMax.y, areaMin.y, areaMax.y)};
 }
 VornaEngine_Vector2_t Game_LayoutMath_PivotFraction_Game_Widget_Pivot(int32_t pivot, const ZentuMethod*)
 {
@@ -155,8 +158,9 @@ VornaEngine_Bounds_t Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_
     const Bounds zero{V3{0, 0, 0}, V3{0, 0, 0}};
     if (!Alive(content))
         return zero;
-    ManagedArray* widgets = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        GameObjectOf(content), TypeObject(zentu::gen::kType_Game_Widget), true, true, includeInactive, false);
+    ManagedArray* widgets =
+        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+            GameObjectOf(content), TypeObject(zentu::gen::kType_Game_Widget), true, true, includeInactive, false);
     const Matrix m = Call_VornaEngine_Transform_get_worldToLocalMatrix(zentu::gen::NotNull(relativeTo));
     const float big = std::numeric_limits<float>::max();
     V3 lo{big, big, big}, hi{-big, -big, -big};
@@ -219,8 +223,9 @@ ManagedString* Game_LayoutMath_BinaryText_Int32_Int32(int32_t value, int32_t bit
 }
 
 // Springs of the other value types: one clamped interpolation by the frame's spring factor.
-VornaEngine_Vector2_t Game_LayoutMath_SpringStep_VornaEngine_Vector2_VornaEngine_Vector2_Single_Single(
-    V2 from, V2 to, float strength, float deltaTime, const ZentuMethod*)
+VornaEngine_Vector2_t
+Game_LayoutMath_SpringStep_VornaEngine_Vector2_VornaEngine_Vector2_Single_Single(V2 from, V2 to, float strength,
+                                                                                 float deltaTime, const ZentuMethod*)
 {
     const float t = Call_Game_LayoutMath_SpringFactor_Single_Single(strength, deltaTime);
     return Call_VornaEngine_Vector2_Lerp_VornaEngine_Vector2_VornaEngine_Vector2_Single(from, to, t);
@@ -238,14 +243,16 @@ namespace
 using RectV = VornaEngine_Rect_t;
 RectV FromEdges(float xMin, float yMin, float xMax, float yMax) { return RectV{xMin, yMin, xMax - xMin, yMax - yMin}; }
 } // namespace
-VornaEngine_Rect_t Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(RectV r, int32_t width, int32_t height, const ZentuMethod*)
+VornaEngine_Rect_t Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(RectV r, int32_t width, int32_t height,
+                                                                           const ZentuMethod*)
 {
     if (width == 0 || height == 0)
         return r;
     const float w = float(width), h = float(height);
     return FromEdges(r.m_XMin / w, 1.0f - (r.m_YMin + r.m_Height) / h, (r.m_XMin + r.m_Width) / w, 1.0f - r.m_YMin / h);
 }
-VornaEngine_Rect_t Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(RectV r, int32_t width, int32_t height, bool round,
+VornaEngine_Rect_t Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(RectV r, int32_t width,
+                                                                                   int32_t height, bool round,
                                                                                    const ZentuMethod*)
 {
     const float w = float(width), h = float(height);
@@ -275,20 +282,23 @@ VornaEngine_Rect_t Game_LayoutMath_RoundRect_VornaEngine_Rect(RectV r, const Zen
     r.m_Height = yMax - r.m_YMin;
     return r;
 }
-VornaEngine_Rect_t Game_LayoutMath_RoundUVRect_VornaEngine_Rect_Int32_Int32(RectV r, int32_t width, int32_t height, const ZentuMethod*)
+VornaEngine_Rect_t Game_LayoutMath_RoundUVRect_VornaEngine_Rect_Int32_Int32(RectV r, int32_t width, int32_t height,
+                                                                            const ZentuMethod*)
 {
     const RectV pixels = Call_Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(r, width, height, true);
-    return Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(Call_Game_LayoutMath_RoundRect_VornaEngine_Rect(pixels), width,
-                                                                        height);
+    return Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(
+        Call_Game_LayoutMath_RoundRect_VornaEngine_Rect(pixels), width, height);
 }
 
 // Distances on the screen.
-float Game_LayoutMath_DistanceToSegment_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(V2 point, V2 a, V2 b,
-                                                                                                   const ZentuMethod*)
+float Game_LayoutMath_DistanceToSegment_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(V2 point, V2 a,
+                                                                                                    V2 b,
+                                                                                                    const ZentuMethod*)
 {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float l2 = dx * dx + dy * dy;
-    auto distance = [&](V2 q) { return std::sqrt((point.x - q.x) * (point.x - q.x) + (point.y - q.y) * (point.y - q.y)); };
+    auto distance = [&](V2 q)
+    { return std::sqrt((point.x - q.x) * (point.x - q.x) + (point.y - q.y) * (point.y - q.y)); };
     if (l2 == 0.0f)
         return distance(a);
     const float t = ((point.x - a.x) * dx + (point.y - a.y) * dy) / l2;
@@ -314,20 +324,21 @@ float Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector2Array_VornaEngine_
     float best = std::numeric_limits<float>::max();
     for (int32_t k = 0; k < 4; ++k)
     {
-        const float d = Call_Game_LayoutMath_DistanceToSegment_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
-            point, At<V2>(points, k), At<V2>(points, Call_Game_LayoutMath_WrapIndex_Int32_Int32(k + 1, 4)));
+        const float d =
+            Call_Game_LayoutMath_DistanceToSegment_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
+                point, At<V2>(points, k), At<V2>(points, Call_Game_LayoutMath_WrapIndex_Int32_Int32(k + 1, 4)));
         best = d < best ? d : best;
     }
     return best;
 }
-float Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector3Array_VornaEngine_Vector2_VornaEngine_Camera(ManagedArray* worldPoints,
-                                                                                                           V2 point, Camera* cam,
-                                                                                                           const ZentuMethod*)
+float Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector3Array_VornaEngine_Vector2_VornaEngine_Camera(
+    ManagedArray* worldPoints, V2 point, Camera* cam, const ZentuMethod*)
 {
     ManagedArray* screen = NewArray(zentu::gen::kType_VornaEngine_Vector2, 4);
     for (int32_t k = 0; k < 4; ++k)
     {
-        const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(zentu::gen::NotNull(cam), At<V3>(worldPoints, k));
+        const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(zentu::gen::NotNull(cam),
+                                                                                    At<V3>(worldPoints, k));
         At<V2>(screen, k) = V2{s.x, s.y};
     }
     return Call_Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector2Array_VornaEngine_Vector2(screen, point);
@@ -337,8 +348,9 @@ VornaEngine_Bounds_t Game_LayoutMath_WidgetBoundsWorld_VornaEngine_Transform(Tra
     if (!Alive(t))
         return Bounds{V3{0, 0, 0}, V3{0, 0, 0}};
     const Bounds atTransform{WorldPosition(t), V3{0, 0, 0}};
-    ManagedArray* widgets = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        GameObjectOf(t), TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
+    ManagedArray* widgets =
+        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+            GameObjectOf(t), TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
     const float big = std::numeric_limits<float>::max();
     V3 lo{big, big, big}, hi{-big, -big, -big};
     bool any = false;
@@ -363,9 +375,8 @@ VornaEngine_Bounds_t Game_LayoutMath_WidgetBoundsWorld_VornaEngine_Transform(Tra
 }
 
 // Resizing a widget by a dragged handle: the edges under the handle move by the local-space delta.
-void Game_LayoutMath_ResizeByHandle_Game_Widget_Game_Widget_Pivot_Single_Single_Int32_Int32(Widget* w, int32_t handle, float x, float y,
-                                                                                           int32_t minWidth, int32_t minHeight,
-                                                                                           const ZentuMethod*)
+void Game_LayoutMath_ResizeByHandle_Game_Widget_Game_Widget_Pivot_Single_Single_Int32_Int32(
+    Widget* w, int32_t handle, float x, float y, int32_t minWidth, int32_t minHeight, const ZentuMethod*)
 {
     if (handle == 4) // the centre moves the whole rectangle
     {
@@ -378,26 +389,51 @@ void Game_LayoutMath_ResizeByHandle_Game_Widget_Game_Widget_Pivot_Single_Single_
     float l = 0, b = 0, r = 0, t = 0;
     switch (handle)
     {
-    case 0: l = v.x; t = v.y; break;   // top left
-    case 1: t = v.y; break;            // top
-    case 2: r = v.x; t = v.y; break;   // top right
-    case 3: l = v.x; break;            // left
-    case 5: r = v.x; break;            // right
-    case 6: l = v.x; b = v.y; break;   // bottom left
-    case 7: b = v.y; break;            // bottom
-    case 8: b = v.y; r = v.x; break;   // bottom right
-    default: return;
+    case 0:
+        l = v.x;
+        t = v.y;
+        break; // top left
+    case 1:
+        t = v.y;
+        break; // top
+    case 2:
+        r = v.x;
+        t = v.y;
+        break; // top right
+    case 3:
+        l = v.x;
+        break; // left
+    case 5:
+        r = v.x;
+        break; // right
+    case 6:
+        l = v.x;
+        b = v.y;
+        break; // bottom left
+    case 7:
+        b = v.y;
+        break; // bottom
+    case 8:
+        b = v.y;
+        r = v.x;
+        break; // bottom right
+    default:
+        return;
     }
-    Call_Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int32(w, l, b, r, t, minWidth, minHeight);
+    Call_Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int32(w, l, b, r, t, minWidth,
+                                                                                       minHeight);
 }
-void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single(Widget* w, float left, float bottom, float right, float top,
-                                                                      const ZentuMethod*)
+void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single(Widget* w, float left, float bottom, float right,
+                                                                       float top, const ZentuMethod*)
 {
-    Call_Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int32(w, left, bottom, right, top, 2, 2);
+    Call_Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int32(w, left, bottom, right, top, 2,
+                                                                                       2);
 }
-void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int32(Widget* w, float left_, float bottom_, float right_,
-                                                                                  float top_, int32_t minWidth, int32_t minHeight,
-                                                                                  const ZentuMethod*)
+void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int32(Widget* w, float left_,
+                                                                                   float bottom_, float right_,
+                                                                                   float top_, int32_t minWidth,
+                                                                                   int32_t minHeight,
+                                                                                   const ZentuMethod*)
 {
     Widget* widget = zentu::gen::NotNull(w);
     const V2 piv = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(widget->pivotField);
@@ -483,7 +519,8 @@ void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int
         if (widget->leftEdge != nullptr && Alive(widget->leftEdge->targetTransform))
             Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(widget->leftEdge, parent, x0);
         if (widget->rightEdge != nullptr && Alive(widget->rightEdge->targetTransform))
-            Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(widget->rightEdge, parent, x0 + float(newW));
+            Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(widget->rightEdge, parent,
+                                                                            x0 + float(newW));
         if (widget->bottomEdge != nullptr && Alive(widget->bottomEdge->targetTransform))
             Call_Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(widget->bottomEdge, parent, y0);
         if (widget->topEdge != nullptr && Alive(widget->topEdge->targetTransform))

@@ -53,8 +53,8 @@ ManagedString* Game_LineReader_ReadLine(Reader* self, const ZentuMethod*)
     int32_t end = start;
     while (end < length && At<uint8_t>(self->buffer, end) != 10 && At<uint8_t>(self->buffer, end) != 13)
         ++end;
-    ManagedString* line = CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(Call_System_Text_Encoding_get_UTF8(),
-                                                                                        self->buffer, start, end - start);
+    ManagedString* line = CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(
+        Call_System_Text_Encoding_get_UTF8(), self->buffer, start, end - start);
     self->position = end + 1;
     return line;
 }
@@ -69,7 +69,8 @@ Dictionary* Game_LineReader_ReadDictionary(Reader* self, const ZentuMethod*)
         ManagedString* line = Call_Game_LineReader_ReadLine(self);
         if (line == nullptr)
             break;
-        if (Call_System_String_StartsWith_String(reinterpret_cast<System_String_t*>(line), UI_TEXT(Localization_CommentMarker)))
+        if (Call_System_String_StartsWith_String(reinterpret_cast<System_String_t*>(line),
+                                                 UI_TEXT(Localization_CommentMarker)))
             continue;
         ManagedArray* parts = Call_System_String_Split_CharArray_Int32_System_StringSplitOptions(
             reinterpret_cast<System_String_t*>(line), separator, 2, 1);
@@ -95,7 +96,8 @@ Localization* Game_Localization_get_instance(const ZentuMethod*)
     auto* s = LocalizationS();
     if (!Alive(s->current))
     {
-        auto* found = Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_Game_Localization));
+        auto* found =
+            Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_Game_Localization));
         s->current = Alive(found) ? reinterpret_cast<Localization*>(found) : nullptr;
     }
     if (!Alive(s->current))
@@ -117,9 +119,10 @@ void Game_Localization_Awake(Localization* self, const ZentuMethod*)
         return;
     }
     s->current = self;
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
-    Call_Game_Localization_set_language_String(
-        self, Call_VornaEngine_PlayerPrefs_GetString_String_String(UI_TEXT(Localization_PreferenceKey), self->defaultLanguage));
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(
+        reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
+    Call_Game_Localization_set_language_String(self, Call_VornaEngine_PlayerPrefs_GetString_String_String(
+                                                         UI_TEXT(Localization_PreferenceKey), self->defaultLanguage));
     if (IsEmpty(self->activeLanguage) && self->languageAssets != nullptr && Length(self->languageAssets) > 0)
     {
         TextAsset* first = At<TextAsset*>(self->languageAssets, 0);
@@ -162,12 +165,14 @@ void Game_Localization_set_language_String(Localization* self, ManagedString* va
 void Game_Localization_Load_VornaEngine_TextAsset(Localization* self, TextAsset* asset, const ZentuMethod*)
 {
     Reader* reader = New_Game_LineReader_VornaEngine_TextAsset(asset);
-    Call_Game_Localization_Set_String_System_Collections_Generic_Dictionary_2_String_String(self, LocalizationNameOf(asset),
-                                                                                           Call_Game_LineReader_ReadDictionary(reader));
+    Call_Game_Localization_Set_String_System_Collections_Generic_Dictionary_2_String_String(
+        self, LocalizationNameOf(asset), Call_Game_LineReader_ReadDictionary(reader));
 }
 
-void Game_Localization_Set_String_System_Collections_Generic_Dictionary_2_String_String(Localization* self, ManagedString* name,
-                                                                                        Dictionary* dictionary, const ZentuMethod*)
+void Game_Localization_Set_String_System_Collections_Generic_Dictionary_2_String_String(Localization* self,
+                                                                                        ManagedString* name,
+                                                                                        Dictionary* dictionary,
+                                                                                        const ZentuMethod*)
 {
     self->activeLanguage = name;
     PrefsSetString(UI_TEXT(Localization_PreferenceKey), name);

@@ -23,7 +23,10 @@ bool Game_MivuTools_GetActive_VornaEngine_GameObject(GameObject* g, const ZentuM
 
 namespace
 {
-bool Draws(Camera* cam, int32_t mask) { return Alive(cam) && (Call_VornaEngine_Camera_get_cullingMask(cam) & mask) != 0; }
+bool Draws(Camera* cam, int32_t mask)
+{
+    return Alive(cam) && (Call_VornaEngine_Camera_get_cullingMask(cam) & mask) != 0;
+}
 ManagedArray* AllCameras()
 {
     const int32_t n = Call_VornaEngine_Camera_get_allCamerasCount();
@@ -36,7 +39,8 @@ ManagedArray* ViewPoints(Camera* cam, float depth, Transform* relativeTo, const 
     ManagedArray* out = Statics_Game_MivuTools()->cornerBuffer;
     for (int32_t i = 0; i < 4; ++i)
     {
-        V3 p = Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(zentu::gen::NotNull(cam), V3{at[i].x, at[i].y, depth});
+        V3 p = Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(zentu::gen::NotNull(cam),
+                                                                                V3{at[i].x, at[i].y, depth});
         if (Alive(relativeTo))
             p = InverseTransformPoint(relativeTo, p);
         At<V3>(out, i) = p;
@@ -58,7 +62,8 @@ VornaEngine_Camera_t* Game_MivuTools_CameraForLayer_Int32(int32_t layer, const Z
     auto* eventCameras = Statics_Game_UICamera()->eventCameras;
     for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_Game_UICamera_get_Count(eventCameras); ++i)
     {
-        Camera* cam = Call_Game_UICamera_get_cameraComponent(Call_System_Collections_Generic_List_1_Game_UICamera_get_Item_Int32(eventCameras, i));
+        Camera* cam = Call_Game_UICamera_get_cameraComponent(
+            Call_System_Collections_Generic_List_1_Game_UICamera_get_Item_Int32(eventCameras, i));
         if (Draws(cam, mask))
             return cam;
     }
@@ -71,28 +76,33 @@ VornaEngine_Camera_t* Game_MivuTools_CameraForLayer_Int32(int32_t layer, const Z
             return At<Camera*>(cams, i);
     return nullptr;
 }
-ManagedArray* Game_MivuTools_CameraEdgeMidpoints_VornaEngine_Camera_Single_VornaEngine_Transform(Camera* cam, float depth,
-                                                                                               Transform* relativeTo,
-                                                                                               const ZentuMethod*)
+ManagedArray* Game_MivuTools_CameraEdgeMidpoints_VornaEngine_Camera_Single_VornaEngine_Transform(Camera* cam,
+                                                                                                 float depth,
+                                                                                                 Transform* relativeTo,
+                                                                                                 const ZentuMethod*)
 {
     static const V2 at[4] = {V2{0, 0.5f}, V2{0.5f, 1}, V2{1, 0.5f}, V2{0.5f, 0}};
     return ViewPoints(cam, depth, relativeTo, at);
 }
-ManagedArray* Game_MivuTools_CameraEdgeMidpoints_VornaEngine_Camera_VornaEngine_Transform(Camera* cam, Transform* relativeTo,
-                                                                                        const ZentuMethod*)
+ManagedArray* Game_MivuTools_CameraEdgeMidpoints_VornaEngine_Camera_VornaEngine_Transform(Camera* cam,
+                                                                                          Transform* relativeTo,
+                                                                                          const ZentuMethod*)
 {
-    return Call_Game_MivuTools_CameraEdgeMidpoints_VornaEngine_Camera_Single_VornaEngine_Transform(cam, HalfwayDepth(cam), relativeTo);
+    return Call_Game_MivuTools_CameraEdgeMidpoints_VornaEngine_Camera_Single_VornaEngine_Transform(
+        cam, HalfwayDepth(cam), relativeTo);
 }
 ManagedArray* Game_MivuTools_CameraCorners_VornaEngine_Camera_Single_VornaEngine_Transform(Camera* cam, float depth,
-                                                                                         Transform* relativeTo, const ZentuMethod*)
+                                                                                           Transform* relativeTo,
+                                                                                           const ZentuMethod*)
 {
     static const V2 at[4] = {V2{0, 0}, V2{0, 1}, V2{1, 1}, V2{1, 0}};
     return ViewPoints(cam, depth, relativeTo, at);
 }
 ManagedArray* Game_MivuTools_CameraCorners_VornaEngine_Camera_VornaEngine_Transform(Camera* cam, Transform* relativeTo,
-                                                                                  const ZentuMethod*)
+                                                                                    const ZentuMethod*)
 {
-    return Call_Game_MivuTools_CameraCorners_VornaEngine_Camera_Single_VornaEngine_Transform(cam, HalfwayDepth(cam), relativeTo);
+    return Call_Game_MivuTools_CameraCorners_VornaEngine_Camera_Single_VornaEngine_Transform(cam, HalfwayDepth(cam),
+                                                                                             relativeTo);
 }
 Game_RectBase_t* Game_MivuTools_FindRectInParents_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
@@ -114,9 +124,11 @@ VornaEngine_GameObject_t* Game_MivuTools_CreateChild_VornaEngine_GameObject(Game
     if (Alive(parent))
     {
         Transform* t = Call_VornaEngine_GameObject_get_transform(go);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, Call_VornaEngine_GameObject_get_transform(parent));
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t,
+                                                                    Call_VornaEngine_GameObject_get_transform(parent));
         SetLocalPosition(t, V3{0, 0, 0});
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t, Call_VornaEngine_Quaternion_get_identity());
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t,
+                                                                            Call_VornaEngine_Quaternion_get_identity());
         SetLocalScale(t, V3{1, 1, 1});
         Call_VornaEngine_GameObject_set_layer_Int32(go, LayerOf(parent));
     }
@@ -134,8 +146,9 @@ void Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(Transform* t,
 }
 int32_t Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObject* g, const ZentuMethod*)
 {
-    ManagedArray* widgets = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        g, TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
+    ManagedArray* widgets =
+        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+            g, TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
     int32_t highest = -1;
     for (int32_t i = 0; widgets != nullptr && i < Length(widgets); ++i)
         highest = std::max(highest, At<Widget*>(widgets, i)->depthField);
@@ -152,7 +165,9 @@ void Game_MivuTools_CompactPanelDepths(const ZentuMethod*)
     for (int32_t i = 0; i < n; ++i)
         At<Panel*>(sorted, i) = Item(all, i);
     for (int32_t i = 1; i < n; ++i)
-        for (int32_t j = i; j > 0 && Call_Game_Panel_CompareDepth_Game_Panel_Game_Panel(At<Panel*>(sorted, j - 1), At<Panel*>(sorted, j)) > 0; --j)
+        for (int32_t j = i; j > 0 && Call_Game_Panel_CompareDepth_Game_Panel_Game_Panel(At<Panel*>(sorted, j - 1),
+                                                                                        At<Panel*>(sorted, j)) > 0;
+             --j)
             std::swap(At<Panel*>(sorted, j - 1), At<Panel*>(sorted, j));
     int32_t next = 0;
     int32_t previous = At<Panel*>(sorted, 0)->depthField;
@@ -166,7 +181,8 @@ void Game_MivuTools_CompactPanelDepths(const ZentuMethod*)
         Call_Game_Panel_set_depth_Int32(p, next);
     }
 }
-bool Game_MivuTools_IsDescendant_VornaEngine_Transform_VornaEngine_Transform(Transform* parent, Transform* child, const ZentuMethod*)
+bool Game_MivuTools_IsDescendant_VornaEngine_Transform_VornaEngine_Transform(Transform* parent, Transform* child,
+                                                                             const ZentuMethod*)
 {
     if (!Alive(parent) || !Alive(child))
         return false;
@@ -205,8 +221,8 @@ void Game_MivuTools_DestroySafely_VornaEngine_Object(VornaEngine_Object_t* obj, 
 }
 // A UI set-up for content: the root above it (or the first root), else a new root with a camera of its
 // own that draws only its layer, and a panel on the root; the content goes under the panel.
-Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(Transform* content, bool use3D, int32_t layer,
-                                                                                   const ZentuMethod*)
+Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(Transform* content, bool use3D,
+                                                                                    int32_t layer, const ZentuMethod*)
 {
     Root* root = Alive(content) ? Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(content) : nullptr;
     RootList* roots = Statics_Game_Root()->allRoots;
@@ -224,7 +240,8 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
         }
         if (layer >= 0)
             Call_VornaEngine_GameObject_set_layer_Int32(go, layer);
-        Call_VornaEngine_Object_set_name_String(go, use3D ? UI_TEXT(MivuTools_Root3DName) : UI_TEXT(MivuTools_Root2DName));
+        Call_VornaEngine_Object_set_name_String(go,
+                                                use3D ? UI_TEXT(MivuTools_Root3DName) : UI_TEXT(MivuTools_Root2DName));
         root->scalingStyle = use3D ? 1 : 0;
     }
     GameObject* rootObject = GameObjectOf(root);
@@ -280,7 +297,8 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, panelTransform);
         SetLocalScale(t, V3{1, 1, 1});
         SetLocalPosition(t, V3{0, 0, 0});
-        Call_Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(panelTransform, LayerOf(GameObjectOf(panel)));
+        Call_Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(panelTransform,
+                                                                           LayerOf(GameObjectOf(panel)));
     }
     return panel;
 }

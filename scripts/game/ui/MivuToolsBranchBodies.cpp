@@ -85,17 +85,19 @@ bool Game_MivuTools_get_canUseFiles(const ZentuMethod*)
     const int32_t platform = Call_VornaEngine_Application_get_platform();
     return platform != 3 && platform != 5;
 }
-VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip(VornaEngine_AudioClip_t* clip, const ZentuMethod*)
+VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip(VornaEngine_AudioClip_t* clip,
+                                                                         const ZentuMethod*)
 {
     return Call_Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_Single(clip, 1.0f, 1.0f);
 }
-VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single(VornaEngine_AudioClip_t* clip, float volume,
-                                                                                const ZentuMethod*)
+VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single(VornaEngine_AudioClip_t* clip,
+                                                                                float volume, const ZentuMethod*)
 {
     return Call_Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_Single(clip, volume, 1.0f);
 }
-VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_Single(VornaEngine_AudioClip_t* clip, float volume,
-                                                                                       float pitch, const ZentuMethod*)
+VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_Single(VornaEngine_AudioClip_t* clip,
+                                                                                       float volume, float pitch,
+                                                                                       const ZentuMethod*)
 {
     const float v = Call_Game_MivuTools_get_effectsVolume();
     if (!Alive(clip) || !(v * volume > 0.01f))
@@ -103,14 +105,14 @@ VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_
     auto* s = Statics_Game_MivuTools();
     if (!Alive(s->cachedListener) || !ActiveAndEnabled(s->cachedListener))
     {
-        auto* found = reinterpret_cast<AudioListener*>(
-            Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_AudioListener)));
+        auto* found = reinterpret_cast<AudioListener*>(Call_VornaEngine_Object_FindObjectOfType_System_Type(
+            TypeObject(zentu::gen::kType_VornaEngine_AudioListener)));
         if (!Alive(found))
         {
             Camera* cam = Call_VornaEngine_Camera_get_main();
             if (!Alive(cam))
-                cam = reinterpret_cast<Camera*>(
-                    Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_Camera)));
+                cam = reinterpret_cast<Camera*>(Call_VornaEngine_Object_FindObjectOfType_System_Type(
+                    TypeObject(zentu::gen::kType_VornaEngine_Camera)));
             if (Alive(cam))
                 found = AddComponent<AudioListener>(GameObjectOf(cam));
         }
@@ -141,7 +143,8 @@ ManagedString* Game_MivuTools_ShortTypeName_Object(zentu::vm::ManagedObject* val
 {
     if (value == nullptr)
         return UI_TEXT(MivuTools_NullName);
-    ManagedString* full = Call_System_Type_get_FullName(Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(value)));
+    ManagedString* full =
+        Call_System_Type_get_FullName(Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(value)));
     if (StartsWith(full, UI_TEXT(MivuTools_PrefixGame)))
         return MivuToolsBranchTail(full, UI_TEXT(MivuTools_PrefixGame)->length);
     if (StartsWith(full, UI_TEXT(MivuTools_PrefixEngine)))
@@ -154,15 +157,16 @@ VornaEngine_BoxCollider_t* Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObje
 {
     return Call_Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject_Boolean(g, false);
 }
-VornaEngine_BoxCollider_t* Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject_Boolean(GameObject* g, bool includeInactive,
-                                                                                           const ZentuMethod*)
+VornaEngine_BoxCollider_t*
+Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject_Boolean(GameObject* g, bool includeInactive, const ZentuMethod*)
 {
     if (!Alive(g))
         return nullptr;
     auto* c = Component<VornaEngine_Collider_t>(g);
-    BoxCollider* box = c != nullptr && zentu::gen::IsInstance<BoxCollider>(Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider))
-                   ? reinterpret_cast<BoxCollider*>(c)
-                   : nullptr;
+    BoxCollider* box = c != nullptr && zentu::gen::IsInstance<BoxCollider>(
+                                           Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider))
+                           ? reinterpret_cast<BoxCollider*>(c)
+                           : nullptr;
     if (box == nullptr)
     {
         if (c != nullptr)
@@ -184,7 +188,8 @@ void Game_MivuTools_FitBoxCollider_VornaEngine_GameObject(GameObject* g, const Z
 {
     Call_Game_MivuTools_FitBoxCollider_VornaEngine_GameObject_Boolean(g, false);
 }
-void Game_MivuTools_FitBoxCollider_VornaEngine_GameObject_Boolean(GameObject* g, bool includeInactive, const ZentuMethod*)
+void Game_MivuTools_FitBoxCollider_VornaEngine_GameObject_Boolean(GameObject* g, bool includeInactive,
+                                                                  const ZentuMethod*)
 {
     if (!Alive(g))
         return;
@@ -195,7 +200,8 @@ void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider(BoxCollider* box, con
 {
     Call_Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(box, false);
 }
-void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(BoxCollider* box, bool includeInactive, const ZentuMethod*)
+void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(BoxCollider* box, bool includeInactive,
+                                                                   const ZentuMethod*)
 {
     if (!Alive(box))
         return;
@@ -208,37 +214,45 @@ void Game_MivuTools_FitBoxCollider_VornaEngine_BoxCollider_Boolean(BoxCollider* 
         return;
     }
     Transform* t = TransformOf(box);
-    const Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(t, t, includeInactive);
+    const Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
+        t, t, includeInactive);
     Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(box, b.m_Center);
     Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(box, V3{b.m_Extents.x * 2.0f, b.m_Extents.y * 2.0f, 0});
 }
 
 // Children.
-VornaEngine_GameObject_t* Game_MivuTools_CreateChild_VornaEngine_GameObject_Boolean(GameObject* parent, bool, const ZentuMethod*)
+VornaEngine_GameObject_t* Game_MivuTools_CreateChild_VornaEngine_GameObject_Boolean(GameObject* parent, bool,
+                                                                                    const ZentuMethod*)
 {
     return Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(parent);
 }
-VornaEngine_GameObject_t* Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(GameObject* parent, GameObject* prefab,
+VornaEngine_GameObject_t* Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(GameObject* parent,
+                                                                                                   GameObject* prefab,
                                                                                                    const ZentuMethod*)
 {
-    auto* copy = Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab));
-    GameObject* go = copy != nullptr && zentu::gen::IsInstance<GameObject>(Obj(copy), tween::ClassOf(zentu::gen::kType_VornaEngine_GameObject))
+    auto* copy =
+        Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab));
+    GameObject* go = copy != nullptr && zentu::gen::IsInstance<GameObject>(
+                                            Obj(copy), tween::ClassOf(zentu::gen::kType_VornaEngine_GameObject))
                          ? reinterpret_cast<GameObject*>(copy)
                          : nullptr;
     if (Alive(go) && Alive(parent))
     {
         Transform* t = Call_VornaEngine_GameObject_get_transform(go);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, Call_VornaEngine_GameObject_get_transform(parent));
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t,
+                                                                    Call_VornaEngine_GameObject_get_transform(parent));
         SetLocalPosition(t, V3{0, 0, 0});
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t, Call_VornaEngine_Quaternion_get_identity());
+        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t,
+                                                                            Call_VornaEngine_Quaternion_get_identity());
         SetLocalScale(t, V3{1, 1, 1});
         Call_VornaEngine_GameObject_set_layer_Int32(go, LayerOf(parent));
     }
     return go;
 }
-Game_AtlasSprite_t* Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(GameObject* g, Game_Atlas_t* atlas,
-                                                                                            ManagedString* spriteName,
-                                                                                            const ZentuMethod*)
+Game_AtlasSprite_t* Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(GameObject* g,
+                                                                                           Game_Atlas_t* atlas,
+                                                                                           ManagedString* spriteName,
+                                                                                           const ZentuMethod*)
 {
     Game_SpriteRecord_t* record = Alive(atlas) ? Call_Game_Atlas_GetSprite_String(atlas, spriteName) : nullptr;
     GameObject* child = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(g);
@@ -278,7 +292,8 @@ int32_t Game_MivuTools_HitDepth_VornaEngine_GameObject(GameObject* g, const Zent
     }
     return best;
 }
-int32_t Game_MivuTools_NextFreeDepth_VornaEngine_GameObject_Boolean(GameObject* g, bool skipCollidable, const ZentuMethod*)
+int32_t Game_MivuTools_NextFreeDepth_VornaEngine_GameObject_Boolean(GameObject* g, bool skipCollidable,
+                                                                    const ZentuMethod*)
 {
     if (!skipCollidable)
         return Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(g);
@@ -337,7 +352,8 @@ void Game_MivuTools_CompactAllDepths(const ZentuMethod*)
 // Widget depths renumbered in one running sequence, panel after panel; equal old depths share a new one.
 void Game_MivuTools_CompactWidgetDepths(const ZentuMethod*)
 {
-    ManagedArray* found = Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_Widget));
+    ManagedArray* found =
+        Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_Widget));
     const int32_t n = Length(found);
     if (n == 0)
         return;
@@ -345,7 +361,8 @@ void Game_MivuTools_CompactWidgetDepths(const ZentuMethod*)
     for (int32_t i = 0; i < n; ++i)
         sorted.push_back(At<Widget*>(found, i));
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](Widget* a, Widget* b) { return Call_Game_Widget_CompareByPanelThenDepth_Game_Widget_Game_Widget(a, b) < 0; });
+                     [](Widget* a, Widget* b)
+                     { return Call_Game_Widget_CompareByPanelThenDepth_Game_Widget_Game_Widget(a, b) < 0; });
     int32_t next = 0;
     int32_t previous = sorted[0]->depthField;
     for (Widget* w : sorted)
@@ -370,16 +387,20 @@ void Game_MivuTools_DestroyNow_VornaEngine_Object(VornaEngine_Object_t* obj, con
 }
 void Game_MivuTools_SendToAll_String(ManagedString* message, const ZentuMethod*)
 {
-    ManagedArray* all = Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_GameObject));
+    ManagedArray* all =
+        Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_GameObject));
     for (int32_t i = 0; i < Length(all); ++i)
-        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(At<GameObject*>(all, i), message, 1);
+        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(At<GameObject*>(all, i), message,
+                                                                                      1);
 }
-void Game_MivuTools_SendToAll_String_Object(ManagedString* message, zentu::vm::ManagedObject* argument, const ZentuMethod*)
+void Game_MivuTools_SendToAll_String_Object(ManagedString* message, zentu::vm::ManagedObject* argument,
+                                            const ZentuMethod*)
 {
-    ManagedArray* all = Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_GameObject));
+    ManagedArray* all =
+        Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_VornaEngine_GameObject));
     for (int32_t i = 0; i < Length(all); ++i)
-        Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(At<GameObject*>(all, i), message, argument,
-                                                                                             1);
+        Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(At<GameObject*>(all, i),
+                                                                                             message, argument, 1);
 }
 
 // Branches.
@@ -417,7 +438,8 @@ void Game_MivuTools_AttachWidgetsToPanels_VornaEngine_Transform(Transform* t, co
         Call_Game_Widget_FindOrCreatePanel(w);
     const int32_t n = Call_VornaEngine_Transform_get_childCount(t);
     for (int32_t i = 0; i < n; ++i)
-        Call_Game_MivuTools_AttachWidgetsToPanels_VornaEngine_Transform(Call_VornaEngine_Transform_GetChild_Int32(t, i));
+        Call_Game_MivuTools_AttachWidgetsToPanels_VornaEngine_Transform(
+            Call_VornaEngine_Transform_GetChild_Int32(t, i));
 }
 void Game_MivuTools_SetChildrenActive_VornaEngine_GameObject_Boolean(GameObject* g, bool state, const ZentuMethod*)
 {
@@ -443,7 +465,8 @@ void Game_MivuTools_SetOwnActive_VornaEngine_GameObject_Boolean(GameObject* g, b
 void Game_MivuTools_SetLayerRecursive_VornaEngine_GameObject_Int32(GameObject* g, int32_t layer, const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_set_layer_Int32(zentu::gen::NotNull(g), layer);
-    Call_Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(Call_VornaEngine_GameObject_get_transform(g), layer);
+    Call_Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(Call_VornaEngine_GameObject_get_transform(g),
+                                                                       layer);
 }
 void Game_MivuTools_SnapBranchToPixels_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
@@ -483,14 +506,16 @@ bool Game_MivuTools_WriteFile_String_ByteArray(ManagedString* name, ManagedArray
     try
     {
         // Create or truncate, read and write, no sharing.
-        stream = New_System_IO_FileStream_String_System_IO_FileMode_System_IO_FileAccess_System_IO_FileShare(path, 2, 3, 0);
+        stream =
+            New_System_IO_FileStream_String_System_IO_FileMode_System_IO_FileAccess_System_IO_FileShare(path, 2, 3, 0);
     }
     catch (const zentu::vm::ZentuExceptionWrapper& e)
     {
         Call_Game_DebugOverlay_LogText_String(reinterpret_cast<System_Exception_t*>(e.ex)->message);
         return false;
     }
-    Call_System_IO_Stream_Write_ByteArray_Int32_Int32(reinterpret_cast<System_IO_Stream_t*>(stream), bytes, 0, Length(bytes));
+    Call_System_IO_Stream_Write_ByteArray_Int32_Int32(reinterpret_cast<System_IO_Stream_t*>(stream), bytes, 0,
+                                                      Length(bytes));
     Call_System_IO_Stream_Close(reinterpret_cast<System_IO_Stream_t*>(stream));
     return true;
 }

@@ -13,7 +13,8 @@ namespace mivu_tools_generic
 // T of the running instance.
 System_Type_t* TypeOfT(const ZentuMethod* method)
 {
-    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
+    return reinterpret_cast<System_Type_t*>(
+        zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
 }
 
 bool HasPrefix(ManagedString* text, ManagedString* prefix)
@@ -33,7 +34,8 @@ ManagedString* ShortName(System_Type_t* type)
     if (HasPrefix(text, UI_TEXT(MivuTools_PrefixShortUI)))
         return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), 2, text->length - 2);
     if (HasPrefix(text, UI_TEXT(MivuTools_PrefixEngine)))
-        return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), 12, text->length - 12);
+        return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), 12,
+                                                        text->length - 12);
     return text;
 }
 
@@ -47,7 +49,8 @@ ManagedObject* AddNamedChild(GameObject* parent, System_Type_t* type)
 // The T component of the object, or null (GetComponent answers a missing component as null).
 ManagedObject* ComponentOfType(GameObject* holder, System_Type_t* type)
 {
-    ManagedObject* found = reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(holder, type));
+    ManagedObject* found =
+        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(holder, type));
     return Alive(found) ? found : nullptr;
 }
 
@@ -69,7 +72,8 @@ ManagedObject* SearchUpward(GameObject* start, System_Type_t* type)
 
 using namespace mivu_tools_generic;
 
-ManagedObject* Game_MivuTools_AddSizedChildWidget_VornaEngine_GameObject_Object(GameObject* parent_, const ZentuMethod* method)
+ManagedObject* Game_MivuTools_AddSizedChildWidget_VornaEngine_GameObject_Object(GameObject* parent_,
+                                                                                const ZentuMethod* method)
 {
     // Taken before the child exists, so the new widget does not count itself; a null parent raises here.
     const int32_t depth = Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(zentu::gen::NotNull(parent_));
@@ -81,7 +85,8 @@ ManagedObject* Game_MivuTools_AddSizedChildWidget_VornaEngine_GameObject_Object(
     return reinterpret_cast<ManagedObject*>(widget);
 }
 
-ManagedObject* Game_MivuTools_AddChildComponent_VornaEngine_GameObject_Object(GameObject* parent_, const ZentuMethod* method)
+ManagedObject* Game_MivuTools_AddChildComponent_VornaEngine_GameObject_Object(GameObject* parent_,
+                                                                              const ZentuMethod* method)
 {
     return AddNamedChild(parent_, TypeOfT(method));
 }
@@ -93,14 +98,16 @@ zentu::vm::ManagedArray* Game_MivuTools_FindAllOfType_Object(const ZentuMethod* 
     return Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeOfT(method));
 }
 
-ManagedObject* Game_MivuTools_FindComponentUpward_VornaEngine_GameObject_Object(GameObject* start_, const ZentuMethod* method)
+ManagedObject* Game_MivuTools_FindComponentUpward_VornaEngine_GameObject_Object(GameObject* start_,
+                                                                                const ZentuMethod* method)
 {
     if (!Alive(start_))
         return nullptr;
     return SearchUpward(start_, TypeOfT(method));
 }
 
-ManagedObject* Game_MivuTools_FindComponentUpwardFrom_VornaEngine_Component_Object(VornaEngine_Component_t* start_, const ZentuMethod* method)
+ManagedObject* Game_MivuTools_FindComponentUpwardFrom_VornaEngine_Component_Object(VornaEngine_Component_t* start_,
+                                                                                   const ZentuMethod* method)
 {
     if (!Alive(start_))
         return nullptr;

@@ -173,8 +173,9 @@ float Game_Panel_ComputeFinalAlpha_Int32(Panel* self, int32_t frame, const Zentu
     {
         self->alphaFrame = frame;
         Rect* parent = Call_Game_RectBase_get_parentRect(self);
-        self->effectiveAlpha = Alive(parent) ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->panelAlpha
-                                             : self->panelAlpha;
+        self->effectiveAlpha = Alive(parent)
+                                   ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->panelAlpha
+                                   : self->panelAlpha;
     }
     return self->effectiveAlpha;
 }
@@ -263,8 +264,8 @@ void Game_Panel_Unregister_Game_Widget(Panel* self, Widget* w, const ZentuMethod
 void Game_Panel_SortWidgetList(Panel* self, const ZentuMethod*)
 {
     self->widgetsUnsorted = false;
-    ExchangeSort(self->widgets,
-                 [](Widget* a, Widget* b) { return Call_Game_Widget_CompareForBatching_Game_Widget_Game_Widget(a, b); });
+    ExchangeSort(self->widgets, [](Widget* a, Widget* b)
+                 { return Call_Game_Widget_CompareForBatching_Game_Widget_Game_Widget(a, b); });
 }
 Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
@@ -274,12 +275,14 @@ Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean(Transform* t, boo
 {
     return Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(t, create, -1);
 }
-Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(Transform* t, bool create, int32_t layer, const ZentuMethod*)
+Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(Transform* t, bool create, int32_t layer,
+                                                                     const ZentuMethod*)
 {
     for (Transform* up = t; Alive(up); up = ParentOf(up))
         if (Panel* p = Component<Panel>(GameObjectOf(up)))
             return p;
-    return create ? Call_Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(t, false, layer) : nullptr;
+    return create ? Call_Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(t, false, layer)
+                  : nullptr;
 }
 Game_UIDrawCall_t* Game_Panel_JoinDrawCall_Game_Widget(Panel* self, Widget* w, const ZentuMethod*)
 {
@@ -291,7 +294,8 @@ Game_UIDrawCall_t* Game_Panel_JoinDrawCall_Game_Widget(Panel* self, Widget* w, c
     {
         DrawCall* dc = Item(self->drawCalls, i);
         const int32_t lo = i == 0 ? std::numeric_limits<int32_t>::min() : Item(self->drawCalls, i - 1)->lastDepth + 1;
-        const int32_t hi = i + 1 == n ? std::numeric_limits<int32_t>::max() : Item(self->drawCalls, i + 1)->firstDepth - 1;
+        const int32_t hi =
+            i + 1 == n ? std::numeric_limits<int32_t>::max() : Item(self->drawCalls, i + 1)->firstDepth - 1;
         if (d < lo || d > hi)
             continue;
         if (Same(dc->sourceMaterialField, m) && Same(dc->textureField, t))
@@ -342,7 +346,10 @@ void Game_Panel_set_clipMode_Game_UIDrawCall_ClipMode(Panel* self, int32_t value
 }
 bool Game_Panel_get_clipsContent(Panel* self, const ZentuMethod*) { return Clips(self); }
 VornaEngine_Vector4_t Game_Panel_get_baseClipRegion(Panel* self, const ZentuMethod*) { return self->clipArea; }
-VornaEngine_Vector4_t Game_Panel_get_legacyClipRange(Panel* self, const ZentuMethod*) { return Call_Game_Panel_get_baseClipRegion(self); }
+VornaEngine_Vector4_t Game_Panel_get_legacyClipRange(Panel* self, const ZentuMethod*)
+{
+    return Call_Game_Panel_get_baseClipRegion(self);
+}
 void Game_Panel_set_legacyClipRange_VornaEngine_Vector4(Panel* self, VornaEngine_Vector4_t value, const ZentuMethod*)
 {
     Call_Game_Panel_set_baseClipRegion_VornaEngine_Vector4(self, value);
@@ -499,9 +506,10 @@ ManagedArray* Game_Panel_EdgeMidpoints_VornaEngine_Transform(Panel* self, Transf
 }
 
 // Constraining.
-VornaEngine_Vector3_t Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(Panel* self, VornaEngine_Vector2_t min,
-                                                                                       VornaEngine_Vector2_t max,
-                                                                                       const ZentuMethod*)
+VornaEngine_Vector3_t Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(Panel* self,
+                                                                                         VornaEngine_Vector2_t min,
+                                                                                         VornaEngine_Vector2_t max,
+                                                                                         const ZentuMethod*)
 {
     const V4 r = Call_Game_Panel_get_finalClipRegion(self);
     V2 lo{r.x - r.z / 2, r.y - r.w / 2}, hi{r.x + r.z / 2, r.y + r.w / 2};
@@ -511,12 +519,13 @@ VornaEngine_Vector3_t Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine
         hi = V2{hi.x - self->clipFeatherField.x, hi.y - self->clipFeatherField.y};
     }
     const V2 o =
-        Call_Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(min, max, lo, hi);
+        Call_Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
+            min, max, lo, hi);
     return V3{o.x, o.y, 0};
 }
 bool Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(Panel* self, Transform* target,
-                                                                                   VornaEngine_Bounds_t* bounds, bool immediate,
-                                                                                   const ZentuMethod*)
+                                                                                    VornaEngine_Bounds_t* bounds,
+                                                                                    bool immediate, const ZentuMethod*)
 {
     const V3 c = bounds->m_Center, e = bounds->m_Extents;
     const V3 offset = CallVirtual_Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(
@@ -538,10 +547,13 @@ bool Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Bool
         Call_VornaEngine_Behaviour_set_enabled_Boolean(sp, false);
     return true;
 }
-bool Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(Panel* self, Transform* target, bool immediate, const ZentuMethod*)
+bool Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(Panel* self, Transform* target, bool immediate,
+                                                              const ZentuMethod*)
 {
-    Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(Own(self), target, false);
-    return Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(self, target, &b, immediate);
+    Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
+        Own(self), target, false);
+    return Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(self, target, &b,
+                                                                                               immediate);
 }
 
 // The frame.
@@ -604,7 +616,8 @@ void Game_Panel_RefreshPanel(Panel* self, const ZentuMethod*)
     if (dirty.empty())
         return;
     std::vector<char> kept(dirty.size(), 0);
-    RefillEach(self, int32_t(dirty.size()), [&](int32_t j) { return Item(self->drawCalls, dirty[size_t(j)]); }, kept.data());
+    RefillEach(
+        self, int32_t(dirty.size()), [&](int32_t j) { return Item(self->drawCalls, dirty[size_t(j)]); }, kept.data());
     int32_t removed = 0;
     for (size_t j = 0; j < dirty.size(); ++j)
     {
@@ -636,7 +649,8 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
         {
             const float cumulative = fv ? 0.0f : Call_Game_Widget_CumulativeAlpha_Int32(w, frame);
             const bool byAlpha = fv || cumulative > 0.001f;
-            const bool inPanel = fv || ((Clips(self) || w->hideOutsideClip) ? Call_Game_Panel_IsVisible_Game_Widget(self, w) : true);
+            const bool inPanel =
+                fv || ((Clips(self) || w->hideOutsideClip) ? Call_Game_Panel_IsVisible_Game_Widget(self, w) : true);
             if (byAlpha != w->visibleByAlpha || inPanel != w->visibleInPanel)
             {
                 w->visibleByAlpha = byAlpha;
@@ -705,7 +719,8 @@ void Game_Panel_RebuildDrawCalls(Panel* self, const ZentuMethod*)
             continue;
         if (dc == nullptr)
         {
-            dc = Call_Game_UIDrawCall_Create_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(self, m, t, sd);
+            dc = Call_Game_UIDrawCall_Create_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
+                self, m, t, sd);
             dc->firstDepth = dc->lastDepth = w->depthField;
             dc->panel = self;
         }
@@ -728,7 +743,8 @@ void Game_Panel_SubmitDrawCall_Game_UIDrawCall(Panel* self, DrawCall* dc, const 
 bool Game_Panel_RefillDrawCall_Game_UIDrawCall(Panel* self, DrawCall* dc, const ZentuMethod*)
 {
     char kept = 0;
-    RefillEach(self, 1, [dc](int32_t) { return dc; }, &kept);
+    RefillEach(
+        self, 1, [dc](int32_t) { return dc; }, &kept);
     return kept != 0;
 }
 bool Game_Panel_get_drawsWithOrthoCamera(Panel* self, const ZentuMethod*)
@@ -739,7 +755,8 @@ VornaEngine_Vector3_t Game_Panel_get_drawCallOffset(Panel* self, const ZentuMeth
 {
     if (!self->halfPixelOffset || !Call_Game_Panel_get_drawsWithOrthoCamera(self))
         return V3{0, 0, 0};
-    const float x = 1.0f / Call_Game_Panel_WindowSize(self).y / Call_VornaEngine_Camera_get_orthographicSize(self->drawCamera);
+    const float x =
+        1.0f / Call_Game_Panel_WindowSize(self).y / Call_VornaEngine_Camera_get_orthographicSize(self->drawCamera);
     return V3{-x, x, 0};
 }
 void Game_Panel_PlaceDrawCalls(Panel* self, const ZentuMethod*)
@@ -823,7 +840,8 @@ void Game_Panel_ApplyAnchors(Panel* self, const ZentuMethod*)
             return (horizontal ? Lerp(At<V3>(sides, 0).x, At<V3>(sides, 2).x, e->fraction)
                                : Lerp(At<V3>(sides, 3).y, At<V3>(sides, 1).y, e->fraction)) +
                    float(e->offset);
-        const V3 p = Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e, parent);
+        const V3 p =
+            Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e, parent);
         return (horizontal ? p.x : p.y) + float(e->offset);
     };
     float left = edge(self->leftEdge, true, self->clipArea.x - size.x / 2);

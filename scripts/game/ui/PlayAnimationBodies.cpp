@@ -16,8 +16,8 @@ namespace play_animation_bodies
 template <typename T>
 T* FirstBelow(void* self, int32_t typeIndex)
 {
-    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(reinterpret_cast<VornaEngine_Component_t*>(self),
-                                                                                TypeObject(typeIndex));
+    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(
+        reinterpret_cast<VornaEngine_Component_t*>(self), TypeObject(typeIndex));
     return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
 }
 inline void PlayAnimationFire(PlayAnimation* self, MessageTriggers m, bool state)
@@ -73,7 +73,8 @@ void Game_PlayAnimation_Start(PlayAnimation* self, const ZentuMethod*)
 void Game_PlayAnimation_OnEnable(PlayAnimation* self, const ZentuMethod*)
 {
     if (self->started)
-        Call_Game_PlayAnimation_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
+        Call_Game_PlayAnimation_OnHover_Boolean(
+            self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
     if (TouchState* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
     {
         if (self->firingEvent == kPress || self->firingEvent == kPressStart)
@@ -83,7 +84,10 @@ void Game_PlayAnimation_OnEnable(PlayAnimation* self, const ZentuMethod*)
     }
 }
 
-void Game_PlayAnimation_OnHover_Boolean(PlayAnimation* self, bool isOver_, const ZentuMethod*) { PlayAnimationFire(self, kHoverTriggers, isOver_); }
+void Game_PlayAnimation_OnHover_Boolean(PlayAnimation* self, bool isOver_, const ZentuMethod*)
+{
+    PlayAnimationFire(self, kHoverTriggers, isOver_);
+}
 void Game_PlayAnimation_OnPress_Boolean(PlayAnimation* self, bool isPressed_, const ZentuMethod*)
 {
     PlayAnimationFire(self, kPressTriggers, isPressed_);
@@ -117,7 +121,8 @@ void Game_PlayAnimation_OnDragOver_VornaEngine_GameObject(PlayAnimation* self, G
 }
 void Game_PlayAnimation_OnDragOut_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
 {
-    if (Enabled(self) && Call_Game_PlayAnimation_get_dualState(self) && !Same(Statics_Game_UICamera()->hoveredObject, GameObjectOf(self)))
+    if (Enabled(self) && Call_Game_PlayAnimation_get_dualState(self) &&
+        !Same(Statics_Game_UICamera()->hoveredObject, GameObjectOf(self)))
         Call_Game_PlayAnimation_Play_Boolean_Boolean(self, false, true);
 }
 void Game_PlayAnimation_OnDrop_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
@@ -133,7 +138,8 @@ void Game_PlayAnimation_Play_Boolean(PlayAnimation* self, bool forward_, const Z
 {
     Call_Game_PlayAnimation_Play_Boolean_Boolean(self, forward_, true);
 }
-void Game_PlayAnimation_Play_Boolean_Boolean(PlayAnimation* self, bool forward_, bool onlyIfDifferent_, const ZentuMethod*)
+void Game_PlayAnimation_Play_Boolean_Boolean(PlayAnimation* self, bool forward_, bool onlyIfDifferent_,
+                                             const ZentuMethod*)
 {
     const bool legacy = Alive(self->animationTarget);
     if (!legacy && !Alive(self->animatorTarget))
@@ -148,10 +154,11 @@ void Game_PlayAnimation_Play_Boolean_Boolean(PlayAnimation* self, bool forward_,
         Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(nullptr);
     const int32_t d = forward_ ? self->direction : -self->direction;
     Game_ActiveAnimation_t* anim =
-        legacy ? Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
-                     self->animationTarget, self->stateName, d, self->whenDisabled, self->disableAtEnd)
-               : Call_Game_ActiveAnimation_Play_VornaEngine_Animator_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
-                     self->animatorTarget, self->stateName, d, self->whenDisabled, self->disableAtEnd);
+        legacy
+            ? Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+                  self->animationTarget, self->stateName, d, self->whenDisabled, self->disableAtEnd)
+            : Call_Game_ActiveAnimation_Play_VornaEngine_Animator_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+                  self->animatorTarget, self->stateName, d, self->whenDisabled, self->disableAtEnd);
     if (anim == nullptr)
         return;
     if (self->rewindOnPlay)
@@ -166,6 +173,7 @@ void Game_PlayAnimation_OnFinished(PlayAnimation* self, const ZentuMethod*)
 {
     Call_Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished);
     if (Alive(self->legacyReceiver) && HasText(self->legacyFunction))
-        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(self->legacyReceiver, self->legacyFunction, 1);
+        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(self->legacyReceiver,
+                                                                                      self->legacyFunction, 1);
     self->legacyReceiver = nullptr;
 }

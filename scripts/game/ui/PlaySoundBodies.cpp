@@ -28,7 +28,8 @@ void Game_PlaySound_OnHover_Boolean(PlaySound* self, bool isOver_, const ZentuMe
             return;
         self->lastState = isOver_;
     }
-    if (Enabled(self) && ((self->firingEvent == kSoundMouseOver && isOver_) || (self->firingEvent == kSoundMouseOut && !isOver_)))
+    if (Enabled(self) &&
+        ((self->firingEvent == kSoundMouseOver && isOver_) || (self->firingEvent == kSoundMouseOut && !isOver_)))
         Call_Game_PlaySound_Play(self);
 }
 void Game_PlaySound_OnPress_Boolean(PlaySound* self, bool isPressed_, const ZentuMethod*)
@@ -39,7 +40,8 @@ void Game_PlaySound_OnPress_Boolean(PlaySound* self, bool isPressed_, const Zent
             return;
         self->lastState = isPressed_;
     }
-    if (Enabled(self) && ((self->firingEvent == kSoundPress && isPressed_) || (self->firingEvent == kSoundRelease && !isPressed_)))
+    if (Enabled(self) &&
+        ((self->firingEvent == kSoundPress && isPressed_) || (self->firingEvent == kSoundRelease && !isPressed_)))
         Call_Game_PlaySound_Play(self);
 }
 void Game_PlaySound_OnClick(PlaySound* self, const ZentuMethod*)

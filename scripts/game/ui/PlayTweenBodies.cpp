@@ -13,7 +13,10 @@ using PlayTween = Game_PlayTween_t;
 namespace play_tween_bodies
 {
 inline bool Active(GameObject* g) { return Call_Game_MivuTools_GetActive_VornaEngine_GameObject(g); }
-inline void SetBranchActive(GameObject* g, bool on) { Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(g, on); }
+inline void SetBranchActive(GameObject* g, bool on)
+{
+    Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(g, on);
+}
 inline void Play(PlayTween* self, bool forward) { Call_Game_PlayTween_Play_Boolean(self, forward); }
 
 // The two-way trigger takes the message's state; the one-way triggers clear it.
@@ -62,7 +65,8 @@ void Game_PlayTween_Start(PlayTween* self, const ZentuMethod*)
 void Game_PlayTween_OnEnable(PlayTween* self, const ZentuMethod*)
 {
     if (self->started)
-        Call_Game_PlayTween_OnHover_Boolean(self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
+        Call_Game_PlayTween_OnHover_Boolean(
+            self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
     if (TouchState* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
     {
         if (self->firingEvent == kPress || self->firingEvent == kPressStart)
@@ -72,8 +76,14 @@ void Game_PlayTween_OnEnable(PlayTween* self, const ZentuMethod*)
     }
 }
 
-void Game_PlayTween_OnHover_Boolean(PlayTween* self, bool isOver_, const ZentuMethod*) { Fire(self, kHoverTriggers, isOver_); }
-void Game_PlayTween_OnPress_Boolean(PlayTween* self, bool isPressed_, const ZentuMethod*) { Fire(self, kPressTriggers, isPressed_); }
+void Game_PlayTween_OnHover_Boolean(PlayTween* self, bool isOver_, const ZentuMethod*)
+{
+    Fire(self, kHoverTriggers, isOver_);
+}
+void Game_PlayTween_OnPress_Boolean(PlayTween* self, bool isPressed_, const ZentuMethod*)
+{
+    Fire(self, kPressTriggers, isPressed_);
+}
 void Game_PlayTween_OnSelect_Boolean(PlayTween* self, bool isSelected_, const ZentuMethod*)
 {
     Fire(self, kSelectTriggers, isSelected_);
@@ -177,6 +187,7 @@ void Game_PlayTween_OnTweenFinished(PlayTween* self, const ZentuMethod*)
         return;
     Call_Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished);
     if (Alive(self->legacyReceiver) && HasText(self->legacyFunction))
-        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(self->legacyReceiver, self->legacyFunction, 1);
+        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(self->legacyReceiver,
+                                                                                      self->legacyFunction, 1);
     self->legacyReceiver = nullptr;
 }

@@ -28,12 +28,21 @@ constexpr int32_t kPivotTopLeft = 0;
 
 auto* PopupListS() { return Statics_Game_UIPopupList(); }
 inline int32_t LabelCount(LabelList* l) { return Call_System_Collections_Generic_List_1_Game_UILabel_get_Count(l); }
-inline Label* ItemLabelAt(LabelList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_UILabel_get_Item_Int32(l, i); }
-inline int32_t PopupListItemCount(StringList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_String_get_Count(l) : 0; }
+inline Label* ItemLabelAt(LabelList* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Game_UILabel_get_Item_Int32(l, i);
+}
+inline int32_t PopupListItemCount(StringList* l)
+{
+    return l != nullptr ? Call_System_Collections_Generic_List_1_String_get_Count(l) : 0;
+}
 inline Game_RectBase_t* AsRect(void* w) { return reinterpret_cast<Game_RectBase_t*>(w); }
 inline void Ease(void* tween) { reinterpret_cast<Game_Tweener_t*>(tween)->easing = kSineOut; }
 
-Game_SpriteRecord_t* SpriteRecordOf(Sprite* sprite) { return sprite != nullptr ? Call_Game_AtlasSprite_GetAtlasSprite(sprite) : nullptr; }
+Game_SpriteRecord_t* SpriteRecordOf(Sprite* sprite)
+{
+    return sprite != nullptr ? Call_Game_AtlasSprite_GetAtlasSprite(sprite) : nullptr;
+}
 float AtlasPixelSize(Popup* self) { return Call_Game_Atlas_get_pixelSize(self->atlas); }
 Game_UIFont_t* BitmapFontOf(Popup* self) { return Alive(self->bitmapFont) ? self->bitmapFont : nullptr; }
 // The popup's dynamic font when it has one, else null.
@@ -63,20 +72,29 @@ void Game_UIPopupList_set_value_String(Popup* self, ManagedString* v, const Zent
     if (v != nullptr)
         Call_Game_UIPopupList_NotifyChange(self);
 }
-ManagedString* Game_UIPopupList_get_selection(Popup* self, const ZentuMethod*) { return Call_Game_UIPopupList_get_value(self); }
-void Game_UIPopupList_set_selection_String(Popup* self, ManagedString* v, const ZentuMethod*) { Call_Game_UIPopupList_set_value_String(self, v); }
+ManagedString* Game_UIPopupList_get_selection(Popup* self, const ZentuMethod*)
+{
+    return Call_Game_UIPopupList_get_value(self);
+}
+void Game_UIPopupList_set_selection_String(Popup* self, ManagedString* v, const ZentuMethod*)
+{
+    Call_Game_UIPopupList_set_value_String(self, v);
+}
 Game_UIPopupList_LegacyChangeHandler_t* Game_UIPopupList_get_oldSelectionHandler(Popup* self, const ZentuMethod*)
 {
     return self->legacyChangeHandler;
 }
-void Game_UIPopupList_set_oldSelectionHandler_Game_UIPopupList_LegacyChangeHandler(Popup* self, Game_UIPopupList_LegacyChangeHandler_t* h,
-                                                                                   const ZentuMethod*)
+void Game_UIPopupList_set_oldSelectionHandler_Game_UIPopupList_LegacyChangeHandler(
+    Popup* self, Game_UIPopupList_LegacyChangeHandler_t* h, const ZentuMethod*)
 {
     self->legacyChangeHandler = h;
 }
 
 bool Game_UIPopupList_get_isOpen(Popup* self, const ZentuMethod*) { return Alive(self->listRoot); }
-bool Game_UIPopupList_get_hasFont(Popup* self, const ZentuMethod*) { return BitmapFontOf(self) != nullptr || EngineFontOf(self) != nullptr; }
+bool Game_UIPopupList_get_hasFont(Popup* self, const ZentuMethod*)
+{
+    return BitmapFontOf(self) != nullptr || EngineFontOf(self) != nullptr;
+}
 int32_t Game_UIPopupList_get_effectiveFontSize(Popup* self, const ZentuMethod*)
 {
     Game_UIFont_t* f = BitmapFontOf(self);
@@ -85,7 +103,9 @@ int32_t Game_UIPopupList_get_effectiveFontSize(Popup* self, const ZentuMethod*)
 float Game_UIPopupList_get_effectiveFontScale(Popup* self, const ZentuMethod*)
 {
     Game_UIFont_t* f = BitmapFontOf(self);
-    return EngineFontOf(self) != nullptr || f == nullptr ? 1.0f : float(self->fontSize) / float(Call_Game_UIFont_get_defaultSize(f));
+    return EngineFontOf(self) != nullptr || f == nullptr
+               ? 1.0f
+               : float(self->fontSize) / float(Call_Game_UIFont_get_defaultSize(f));
 }
 
 VornaEngine_Object_t* Game_UIPopupList_get_anyFont(Popup* self, const ZentuMethod*)
@@ -155,8 +175,8 @@ void Game_UIPopupList_Highlight_Game_UILabel_Boolean(Popup* self, Label* label, 
     const V3 target{at.x - float(hs->borderLeft) * p, at.y + float(hs->borderTop) * p, at.z + 1.0f};
     if (!instant && self->animateOpening)
     {
-        auto* tween = Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(self->listMarker),
-                                                                                                    kMarkerSlide, target);
+        auto* tween = Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(
+            GameObjectOf(self->listMarker), kMarkerSlide, target);
         Ease(tween);
     }
     else
@@ -168,12 +188,14 @@ void Game_UIPopupList_Select_Game_UILabel_Boolean(Popup* self, Label* label, boo
     Call_Game_UIPopupList_Highlight_Game_UILabel_Boolean(self, label, instant);
     Listener* listener = Component<Listener>(GameObjectOf(zentu::gen::NotNull(label)));
     auto* parameter = listener != nullptr ? listener->parameter : nullptr;
-    if (parameter != nullptr && zentu::gen::IsInstance<ManagedString>(parameter, tween::ClassOf(zentu::gen::kType_System_String)))
+    if (parameter != nullptr &&
+        zentu::gen::IsInstance<ManagedString>(parameter, tween::ClassOf(zentu::gen::kType_System_String)))
         Call_Game_UIPopupList_set_value_String(self, reinterpret_cast<ManagedString*>(parameter));
     else
         self->chosenItem = nullptr;
     // The click sounds of the popup's object, at their volume and the natural pitch.
-    ManagedArray* sounds = Call_VornaEngine_GameObject_GetComponents_System_Type(GameObjectOf(self), TypeObject(zentu::gen::kType_Game_PlaySound));
+    ManagedArray* sounds = Call_VornaEngine_GameObject_GetComponents_System_Type(
+        GameObjectOf(self), TypeObject(zentu::gen::kType_Game_PlaySound));
     for (int32_t i = 0; i < Length(sounds); ++i)
     {
         auto* sound = At<Game_PlaySound_t*>(sounds, i);
@@ -182,12 +204,14 @@ void Game_UIPopupList_Select_Game_UILabel_Boolean(Popup* self, Label* label, boo
     }
 }
 
-void Game_UIPopupList_OnEntryHover_VornaEngine_GameObject_Boolean(Popup* self, GameObject* go, bool over, const ZentuMethod*)
+void Game_UIPopupList_OnEntryHover_VornaEngine_GameObject_Boolean(Popup* self, GameObject* go, bool over,
+                                                                  const ZentuMethod*)
 {
     if (over)
         Call_Game_UIPopupList_Highlight_Game_UILabel_Boolean(self, Component<Label>(go), false);
 }
-void Game_UIPopupList_OnEntryPress_VornaEngine_GameObject_Boolean(Popup* self, GameObject* go, bool pressed, const ZentuMethod*)
+void Game_UIPopupList_OnEntryPress_VornaEngine_GameObject_Boolean(Popup* self, GameObject* go, bool pressed,
+                                                                  const ZentuMethod*)
 {
     if (pressed)
         Call_Game_UIPopupList_Select_Game_UILabel_Boolean(self, Component<Label>(go), true);
@@ -220,17 +244,20 @@ void Game_UIPopupList_OnSelect_Boolean(Popup* self, bool selected, const ZentuMe
     auto* root = reinterpret_cast<VornaEngine_Object_t*>(self->listRoot);
     if (self->animateOpening)
     {
-        ManagedArray* widgets = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            self->listRoot, TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
+        ManagedArray* widgets =
+            Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+                self->listRoot, TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
         for (int32_t i = 0; i < Length(widgets); ++i)
         {
             auto* w = At<Widget*>(widgets, i);
             Colour c = Call_Game_Widget_get_color(w);
             c.a = 0.0f;
-            Ease(Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(GameObjectOf(w), kAnimation, c));
+            Ease(Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(GameObjectOf(w), kAnimation,
+                                                                                            c));
         }
-        ManagedArray* colliders = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            self->listRoot, TypeObject(zentu::gen::kType_VornaEngine_Collider), true, true, false, false);
+        ManagedArray* colliders =
+            Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+                self->listRoot, TypeObject(zentu::gen::kType_VornaEngine_Collider), true, true, false, false);
         for (int32_t i = 0; i < Length(colliders); ++i)
             Call_VornaEngine_Collider_set_enabled_Boolean(At<VornaEngine_Collider_t*>(colliders, i), false);
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(root, kAnimation);
@@ -248,29 +275,36 @@ void Game_UIPopupList_FadeIn_Game_Widget(Popup*, Widget* w, const ZentuMethod*)
     Call_Game_Widget_set_color_VornaEngine_Color(w, Colour{c.r, c.g, c.b, 0.0f});
     Ease(Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(GameObjectOf(w), kAnimation, c));
 }
-void Game_UIPopupList_SlideIn_Game_Widget_Boolean_Single(Popup*, Widget* w, bool placeAbove, float bottom, const ZentuMethod*)
+void Game_UIPopupList_SlideIn_Game_Widget_Boolean_Single(Popup*, Widget* w, bool placeAbove, float bottom,
+                                                         const ZentuMethod*)
 {
     Transform* t = TransformOf(w);
     const V3 target = LocalPosition(t);
     SetLocalPosition(t, V3{target.x, placeAbove ? bottom : 0.0f, target.z});
-    Ease(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(w), kAnimation, target));
+    Ease(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(w), kAnimation,
+                                                                                         target));
 }
-void Game_UIPopupList_GrowIn_Game_Widget_Boolean_Single(Popup* self, Widget* w, bool placeAbove, float, const ZentuMethod*)
+void Game_UIPopupList_GrowIn_Game_Widget_Boolean_Single(Popup* self, Widget* w, bool placeAbove, float,
+                                                        const ZentuMethod*)
 {
-    const float m = float(Call_Game_UIPopupList_get_effectiveFontSize(self)) * Call_Game_UIPopupList_get_effectiveFontScale(self) +
-                    2.0f * self->frameInset;
+    const float m =
+        float(Call_Game_UIPopupList_get_effectiveFontSize(self)) * Call_Game_UIPopupList_get_effectiveFontScale(self) +
+        2.0f * self->frameInset;
     const float height = float(Call_Game_Widget_get_height(w));
     Transform* t = TransformOf(w);
     SetLocalScale(t, V3{1.0f, height != 0.0f ? m / height : 1.0f, 1.0f});
-    Ease(Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(w), kAnimation, V3{1, 1, 1}));
+    Ease(Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(w), kAnimation,
+                                                                                      V3{1, 1, 1}));
     if (placeAbove)
     {
         const V3 p = LocalPosition(t);
         SetLocalPosition(t, V3{p.x, p.y - (m - height), p.z});
-        Ease(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(w), kAnimation, p));
+        Ease(Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(GameObjectOf(w),
+                                                                                             kAnimation, p));
     }
 }
-void Game_UIPopupList_Animate_Game_Widget_Boolean_Single(Popup* self, Widget* w, bool placeAbove, float bottom, const ZentuMethod*)
+void Game_UIPopupList_Animate_Game_Widget_Boolean_Single(Popup* self, Widget* w, bool placeAbove, float bottom,
+                                                         const ZentuMethod*)
 {
     Call_Game_UIPopupList_FadeIn_Game_Widget(self, w);
     Call_Game_UIPopupList_SlideIn_Game_Widget_Boolean_Single(self, w, placeAbove, bottom);
@@ -296,7 +330,8 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
     Call_Game_UIPopupList_set_ownsKeyInput_Boolean(self, true);
 
     Transform* parent = ParentOf(own);
-    const Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(parent, own, false);
+    const Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
+        parent, own, false);
     const V3 bMin{b.m_Center.x - b.m_Extents.x, b.m_Center.y - b.m_Extents.y, b.m_Center.z - b.m_Extents.z};
     const V3 bMax{b.m_Center.x + b.m_Extents.x, b.m_Center.y + b.m_Extents.y, b.m_Center.z + b.m_Extents.z};
     GameObject* root = New_VornaEngine_GameObject_String(UI_TEXT(UIPopupList_ListName));
@@ -308,16 +343,19 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
     Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(rt, VornaEngine_Quaternion_t{0, 0, 0, 1});
     SetLocalScale(rt, V3{1, 1, 1});
 
-    Sprite* frame = Call_Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(root, self->atlas, self->frameSprite);
+    Sprite* frame = Call_Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(root, self->atlas,
+                                                                                                self->frameSprite);
     self->listFrame = frame;
     Call_Game_Widget_set_pivot_Game_Widget_Pivot(frame, kPivotTopLeft);
-    Call_Game_Widget_set_depth_Int32(frame, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self->listPanel)));
+    Call_Game_Widget_set_depth_Int32(
+        frame, Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self->listPanel)));
     Call_Game_Widget_set_color_VornaEngine_Color(frame, self->frameColor);
     const V4 bp = CallVirtual_Game_Widget_get_borderInsets(frame);
     self->frameInset = bp.y;
     SetLocalPosition(TransformOf(frame), V3{0, bp.y, 0});
 
-    Sprite* marker = Call_Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(root, self->atlas, self->markerSprite);
+    Sprite* marker = Call_Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(root, self->atlas,
+                                                                                                 self->markerSprite);
     self->listMarker = marker;
     Call_Game_Widget_set_pivot_Game_Widget_Pivot(marker, kPivotTopLeft);
     Call_Game_Widget_set_color_VornaEngine_Color(marker, self->markerColor);
@@ -340,7 +378,8 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
     {
         ManagedString* item = Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->items, i);
         GameObject* child = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(root);
-        Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(child), UI_TEXT(UIPopupList_LabelName));
+        Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(child),
+                                                UI_TEXT(UIPopupList_LabelName));
         Label* label = AddComponent<Label>(child);
         Call_Game_Widget_set_width_Int32(label, 100);
         Call_Game_Widget_set_height_Int32(label, 100);
@@ -350,7 +389,8 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
         Call_Game_UILabel_set_engineFont_VornaEngine_Font(label, self->engineFont);
         Call_Game_UILabel_set_fontSize_Int32(label, labelSize);
         Call_Game_UILabel_set_fontStyle_VornaEngine_FontStyle(label, self->fontStyle);
-        Call_Game_UILabel_set_text_String(label, translate ? Call_Game_Localization_Get_String(Call_Game_Localization_get_instance(), item) : item);
+        Call_Game_UILabel_set_text_String(
+            label, translate ? Call_Game_Localization_Get_String(Call_Game_Localization_get_instance(), item) : item);
         Call_Game_Widget_set_color_VornaEngine_Color(label, self->textColor);
         SetLocalPosition(TransformOf(label), V3{bp.x + self->labelPadding.x, y, -1.0f});
         Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(label, kOverflowAutoSize);
@@ -377,8 +417,10 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
         Label* label = ItemLabelAt(self->itemLabels, i);
         auto* box = Call_Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject(GameObjectOf(label));
         const V3 centre = Call_VornaEngine_BoxCollider_get_center(box);
-        Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(box, V3{x / scale * 0.5f, -fontHeight * 0.5f, centre.z});
-        Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(box, V3{x / scale, (lineHeight + self->labelPadding.y) / scale, 1.0f});
+        Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(box,
+                                                                    V3{x / scale * 0.5f, -fontHeight * 0.5f, centre.z});
+        Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(
+            box, V3{x / scale, (lineHeight + self->labelPadding.y) / scale, 1.0f});
     }
     Call_Game_Widget_set_width_Int32(frame, RoundToInt(x + 2.0f * (bp.x + self->labelPadding.x)));
     Call_Game_Widget_set_height_Int32(frame, RoundToInt(2.0f * bp.y - y));
@@ -392,8 +434,8 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
         EventCamera* camera = Call_Game_UICamera_FindCameraForLayer_Int32(LayerOf(GameObjectOf(self)));
         if (Alive(camera))
         {
-            const V3 vp = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(Call_Game_UICamera_get_cameraComponent(camera),
-                                                                                          WorldPosition(own));
+            const V3 vp = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(
+                Call_Game_UICamera_get_cameraComponent(camera), WorldPosition(own));
             placeAbove = vp.y < 0.5f;
         }
     }
@@ -402,7 +444,8 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
         const float bottom = lineHeight + y - bp.y;
         Call_Game_UIPopupList_Animate_Game_Widget_Boolean_Single(self, marker, placeAbove, bottom);
         for (int32_t i = 0; i < LabelCount(self->itemLabels); ++i)
-            Call_Game_UIPopupList_Animate_Game_Widget_Boolean_Single(self, ItemLabelAt(self->itemLabels, i), placeAbove, bottom);
+            Call_Game_UIPopupList_Animate_Game_Widget_Boolean_Single(self, ItemLabelAt(self->itemLabels, i), placeAbove,
+                                                                     bottom);
         Call_Game_UIPopupList_FadeIn_Game_Widget(self, frame);
         Call_Game_UIPopupList_GrowIn_Game_Widget_Boolean_Single(self, frame, placeAbove, bottom);
     }
@@ -441,8 +484,10 @@ void Game_UIPopupList_OnEnable(Popup* self, const ZentuMethod*)
     }
     if (self->legacyTextScale != 0.0f)
     {
-        self->fontSize = Alive(self->bitmapFont) ? RoundToInt(float(Call_Game_UIFont_get_defaultSize(self->bitmapFont)) * self->legacyTextScale)
-                                                 : 16;
+        self->fontSize =
+            Alive(self->bitmapFont)
+                ? RoundToInt(float(Call_Game_UIFont_get_defaultSize(self->bitmapFont)) * self->legacyTextScale)
+                : 16;
         self->legacyTextScale = 0.0f;
     }
     if (!Alive(self->engineFont) && Alive(self->bitmapFont) && Call_Game_UIFont_get_wrapsEngineFont(self->bitmapFont))
@@ -481,21 +526,23 @@ void Game_UIPopupList_Start(Popup* self, const ZentuMethod*)
     {
         Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate(
             self->onChange, New_Game_EventDelegate_VornaEngine_MonoBehaviour_String(
-                                reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self->legacyTextLabel), UI_TEXT(UIPopupList_ShowSelection)));
+                                reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self->legacyTextLabel),
+                                UI_TEXT(UIPopupList_ShowSelection)));
         self->legacyTextLabel = nullptr;
     }
     if (!Playing())
         return;
     if (IsEmpty(self->chosenItem) && PopupListItemCount(self->items) > 0)
-        Call_Game_UIPopupList_set_value_String(self, Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->items, 0));
+        Call_Game_UIPopupList_set_value_String(
+            self, Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->items, 0));
     else if (!IsEmpty(self->chosenItem))
         Call_Game_UIPopupList_NotifyChange(self);
 }
 
 // The older change handler's delegate type: the class library's constructor and chain call.
 ZENTU_DELEGATE_CTOR(Game_UIPopupList_LegacyChangeHandler)
-void Game_UIPopupList_LegacyChangeHandler_Invoke_String(Game_UIPopupList_LegacyChangeHandler_t* self, ManagedString* item,
-                                                        const ZentuMethod*)
+void Game_UIPopupList_LegacyChangeHandler_Invoke_String(Game_UIPopupList_LegacyChangeHandler_t* self,
+                                                        ManagedString* item, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), item);
 }

@@ -37,10 +37,12 @@ void Listen(GameObject* g, Slider* self, uint32_t pressToken, uint32_t dragToken
     Game_EventListener_t* l = Call_Game_EventListener_Get_VornaEngine_GameObject(g);
     auto* press = New_Game_EventListener_BoolHandler_Object_IntPtr(Obj(self), MethodOf(pressToken));
     auto* drag = New_Game_EventListener_VectorHandler_Object_IntPtr(Obj(self), MethodOf(dragToken));
-    l->onPress = Cast_Game_EventListener_BoolHandler(reinterpret_cast<zentu::vm::ManagedObject*>(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-        reinterpret_cast<System_Delegate_t*>(l->onPress), reinterpret_cast<System_Delegate_t*>(press))));
-    l->onDrag = Cast_Game_EventListener_VectorHandler(reinterpret_cast<zentu::vm::ManagedObject*>(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-        reinterpret_cast<System_Delegate_t*>(l->onDrag), reinterpret_cast<System_Delegate_t*>(drag))));
+    l->onPress = Cast_Game_EventListener_BoolHandler(
+        reinterpret_cast<zentu::vm::ManagedObject*>(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
+            reinterpret_cast<System_Delegate_t*>(l->onPress), reinterpret_cast<System_Delegate_t*>(press))));
+    l->onDrag = Cast_Game_EventListener_VectorHandler(
+        reinterpret_cast<zentu::vm::ManagedObject*>(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
+            reinterpret_cast<System_Delegate_t*>(l->onDrag), reinterpret_cast<System_Delegate_t*>(drag))));
 }
 } // namespace progress_bar_bodies
 
@@ -89,7 +91,8 @@ void Game_ProgressBar_set_trackWidget_Game_Widget(ProgressBar* self, Widget* val
     }
 }
 int32_t Game_ProgressBar_get_fillDirection(ProgressBar* self, const ZentuMethod*) { return self->fillDirectionField; }
-void Game_ProgressBar_set_fillDirection_Game_ProgressBar_FillDirection(ProgressBar* self, int32_t value, const ZentuMethod*)
+void Game_ProgressBar_set_fillDirection_Game_ProgressBar_FillDirection(ProgressBar* self, int32_t value,
+                                                                       const ZentuMethod*)
 {
     if (self->fillDirectionField != value)
     {
@@ -139,7 +142,8 @@ VornaEngine_Camera_t* Game_ProgressBar_get_cachedCamera(ProgressBar* self, const
     return self->renderCamera;
 }
 
-float Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(ProgressBar* self, VornaEngine_Vector2_t screenPos, const ZentuMethod*)
+float Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(ProgressBar* self, VornaEngine_Vector2_t screenPos,
+                                                         const ZentuMethod*)
 {
     Transform* t = Call_Game_ProgressBar_get_cachedTransform(self);
     Plane plane = FacingPlane(Call_VornaEngine_Transform_get_rotation(t), WorldPosition(t));
@@ -149,14 +153,16 @@ float Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(ProgressBar* self, Vorn
     const V3 local = InverseTransformPoint(t, hit);
     return CallVirtual_Game_ProgressBar_ValueAtLocal_VornaEngine_Vector2(self, V2{local.x, local.y});
 }
-float Game_ProgressBar_ValueAtLocal_VornaEngine_Vector2(ProgressBar* self, VornaEngine_Vector2_t local, const ZentuMethod*)
+float Game_ProgressBar_ValueAtLocal_VornaEngine_Vector2(ProgressBar* self, VornaEngine_Vector2_t local,
+                                                        const ZentuMethod*)
 {
     Widget* w = self->fillWidgetField;
     if (!Alive(w))
         return Call_Game_ProgressBar_get_value(self);
     ManagedArray* c = CallVirtual_Game_RectBase_get_localQuad(w);
     const V3 c0 = At<V3>(c, 0), c2 = At<V3>(c, 2);
-    const float t = Call_Game_ProgressBar_get_runsHorizontally(self) ? (local.x - c0.x) / (c2.x - c0.x) : (local.y - c0.y) / (c2.y - c0.y);
+    const float t = Call_Game_ProgressBar_get_runsHorizontally(self) ? (local.x - c0.x) / (c2.x - c0.x)
+                                                                     : (local.y - c0.y) / (c2.y - c0.y);
     return Call_Game_ProgressBar_get_runsReversed(self) ? 1.0f - t : t;
 }
 
@@ -169,7 +175,8 @@ void Game_ProgressBar_Redraw(ProgressBar* self, const ZentuMethod*)
     Widget* fill = self->fillWidgetField;
     if (Alive(fill))
     {
-        auto* sprite = IsA(fill, zentu::gen::kType_Game_AtlasSprite) ? reinterpret_cast<Game_AtlasSprite_t*>(fill) : nullptr;
+        auto* sprite =
+            IsA(fill, zentu::gen::kType_Game_AtlasSprite) ? reinterpret_cast<Game_AtlasSprite_t*>(fill) : nullptr;
         if (sprite != nullptr && CallVirtual_Game_AtlasSprite_get_kind(sprite) == kFilledSprite)
         {
             Call_Game_AtlasSprite_set_fillDirection_Game_AtlasSprite_FillDirection(sprite, horizontal ? 0 : 1);
@@ -177,9 +184,11 @@ void Game_ProgressBar_Redraw(ProgressBar* self, const ZentuMethod*)
             Call_Game_AtlasSprite_set_fillAmount_Single(sprite, value);
         }
         else if (horizontal)
-            Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill, reversed ? V4{1.0f - value, 0, 1, 1} : V4{0, 0, value, 1});
+            Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill, reversed ? V4{1.0f - value, 0, 1, 1}
+                                                                             : V4{0, 0, value, 1});
         else
-            Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill, reversed ? V4{0, 1.0f - value, 1, 1} : V4{0, 0, 1, value});
+            Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill, reversed ? V4{0, 1.0f - value, 1, 1}
+                                                                             : V4{0, 0, 1, value});
     }
     Widget* w = Alive(fill) ? fill : self->trackWidgetField;
     if (!Alive(self->thumb) || !Alive(w))
@@ -231,7 +240,7 @@ void Game_ProgressBar_Start(ProgressBar* self, const ZentuMethod*)
         if (!Alive(self->fillWidgetField))
         {
             Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(UI_TEXT(ProgressBar_NoFillWidget)),
-                                                                       reinterpret_cast<VornaEngine_Object_t*>(self));
+                                                                        reinterpret_cast<VornaEngine_Object_t*>(self));
             SetEnabled(self, false);
             return;
         }
@@ -270,7 +279,10 @@ void Game_Slider_ctor(Slider* self, const ZentuMethod*)
     self->legacyDirection = kConverted;
 }
 float Game_Slider_get_oldSliderValue(Slider* self, const ZentuMethod*) { return Call_Game_ProgressBar_get_value(self); }
-void Game_Slider_set_oldSliderValue_Single(Slider* self, float value, const ZentuMethod*) { Call_Game_ProgressBar_set_value_Single(self, value); }
+void Game_Slider_set_oldSliderValue_Single(Slider* self, float value, const ZentuMethod*)
+{
+    Call_Game_ProgressBar_set_value_Single(self, value);
+}
 bool Game_Slider_get_inverted(Slider* self, const ZentuMethod*) { return Call_Game_ProgressBar_get_runsReversed(self); }
 void Game_Slider_set_inverted_Boolean(Slider*, bool, const ZentuMethod*) {}
 
@@ -290,47 +302,57 @@ void Game_Slider_ConvertLegacy(Slider* self, const ZentuMethod*)
 void Game_Slider_BindInput(Slider* self, const ZentuMethod*)
 {
     Widget* track = self->trackWidgetField;
-    GameObject* trackObject = Alive(track) && ColliderOf(GameObjectOf(track)) != nullptr ? GameObjectOf(track) : GameObjectOf(self);
+    GameObject* trackObject =
+        Alive(track) && ColliderOf(GameObjectOf(track)) != nullptr ? GameObjectOf(track) : GameObjectOf(self);
     Listen(trackObject, self, zentu::gen::kToken_Game_Slider_OnTrackPress_VornaEngine_GameObject_Boolean,
            zentu::gen::kToken_Game_Slider_OnTrackDrag_VornaEngine_GameObject_VornaEngine_Vector2);
     if (Alive(self->thumb) && ColliderOf(GameObjectOf(self->thumb)) != nullptr &&
         (!Alive(self->fillWidgetField) || !Same(self->thumb, TransformOf(self->fillWidgetField))))
-        Listen(GameObjectOf(self->thumb), self, zentu::gen::kToken_Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean,
+        Listen(GameObjectOf(self->thumb), self,
+               zentu::gen::kToken_Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean,
                zentu::gen::kToken_Game_Slider_OnHandleDrag_VornaEngine_GameObject_VornaEngine_Vector2);
 }
-void Game_Slider_OnTrackPress_VornaEngine_GameObject_Boolean(Slider* self, GameObject*, bool isPressed, const ZentuMethod*)
+void Game_Slider_OnTrackPress_VornaEngine_GameObject_Boolean(Slider* self, GameObject*, bool isPressed,
+                                                             const ZentuMethod*)
 {
     if (ProgressBarControllerScheme())
         return;
     self->renderCamera = Statics_Game_UICamera()->currentCamera;
-    Call_Game_ProgressBar_set_value_Single(self, Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
+    Call_Game_ProgressBar_set_value_Single(self,
+                                           Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
     if (!isPressed)
         DragEnded(self);
 }
-void Game_Slider_OnTrackDrag_VornaEngine_GameObject_VornaEngine_Vector2(Slider* self, GameObject*, VornaEngine_Vector2_t, const ZentuMethod*)
+void Game_Slider_OnTrackDrag_VornaEngine_GameObject_VornaEngine_Vector2(Slider* self, GameObject*,
+                                                                        VornaEngine_Vector2_t, const ZentuMethod*)
 {
     if (ProgressBarControllerScheme())
         return;
     self->renderCamera = Statics_Game_UICamera()->currentCamera;
-    Call_Game_ProgressBar_set_value_Single(self, Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
+    Call_Game_ProgressBar_set_value_Single(self,
+                                           Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
 }
-void Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean(Slider* self, GameObject*, bool isPressed, const ZentuMethod*)
+void Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean(Slider* self, GameObject*, bool isPressed,
+                                                              const ZentuMethod*)
 {
     if (ProgressBarControllerScheme())
         return;
     if (isPressed)
         self->dragOffset = Alive(self->fillWidgetField)
-                               ? Call_Game_ProgressBar_get_value(self) - Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer())
+                               ? Call_Game_ProgressBar_get_value(self) -
+                                     Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer())
                                : 0.0f;
     else
         DragEnded(self);
 }
-void Game_Slider_OnHandleDrag_VornaEngine_GameObject_VornaEngine_Vector2(Slider* self, GameObject*, VornaEngine_Vector2_t, const ZentuMethod*)
+void Game_Slider_OnHandleDrag_VornaEngine_GameObject_VornaEngine_Vector2(Slider* self, GameObject*,
+                                                                         VornaEngine_Vector2_t, const ZentuMethod*)
 {
     if (ProgressBarControllerScheme())
         return;
     self->renderCamera = Statics_Game_UICamera()->currentCamera;
-    Call_Game_ProgressBar_set_value_Single(self, self->dragOffset + Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
+    Call_Game_ProgressBar_set_value_Single(
+        self, self->dragOffset + Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
 }
 void Game_Slider_OnKey_VornaEngine_KeyCode(Slider* self, int32_t key, const ZentuMethod*)
 {
@@ -352,8 +374,14 @@ void Game_ScrollBar_ctor(ScrollBar* self, const ZentuMethod*)
     self->handleSizeField = 1.0f;
     self->legacyScrollDirection = kConverted;
 }
-float Game_ScrollBar_get_oldBarValue(ScrollBar* self, const ZentuMethod*) { return Call_Game_ProgressBar_get_value(self); }
-void Game_ScrollBar_set_oldBarValue_Single(ScrollBar* self, float value, const ZentuMethod*) { Call_Game_ProgressBar_set_value_Single(self, value); }
+float Game_ScrollBar_get_oldBarValue(ScrollBar* self, const ZentuMethod*)
+{
+    return Call_Game_ProgressBar_get_value(self);
+}
+void Game_ScrollBar_set_oldBarValue_Single(ScrollBar* self, float value, const ZentuMethod*)
+{
+    Call_Game_ProgressBar_set_value_Single(self, value);
+}
 float Game_ScrollBar_get_handleSize(ScrollBar* self, const ZentuMethod*) { return self->handleSizeField; }
 void Game_ScrollBar_set_handleSize_Single(ScrollBar* self, float value, const ZentuMethod*)
 {
@@ -428,12 +456,15 @@ void Game_ScrollBar_Redraw(ScrollBar* self, const ZentuMethod*)
     const float a = centre - h, b = centre + h;
     const bool reversed = Call_Game_ProgressBar_get_runsReversed(self);
     if (Call_Game_ProgressBar_get_runsHorizontally(self))
-        Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill, reversed ? V4{1.0f - b, 0, 1.0f - a, 1} : V4{a, 0, b, 1});
+        Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill,
+                                                          reversed ? V4{1.0f - b, 0, 1.0f - a, 1} : V4{a, 0, b, 1});
     else
-        Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill, reversed ? V4{0, 1.0f - b, 1, 1.0f - a} : V4{0, a, 1, b});
+        Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill,
+                                                          reversed ? V4{0, 1.0f - b, 1, 1.0f - a} : V4{0, a, 1, b});
     if (Alive(self->thumb))
     {
         const V4 r = CallVirtual_Game_Widget_get_drawRect(fill);
-        Call_Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(self, TransformPoint(TransformOf(fill), V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0}));
+        Call_Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(
+            self, TransformPoint(TransformOf(fill), V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0}));
     }
 }

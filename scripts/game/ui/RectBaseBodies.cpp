@@ -17,13 +17,15 @@ void Game_RectBase_EdgeAnchor_Assign_Single_Single(Edge* self, float fraction, f
     self->fraction = fraction;
     self->offset = FloorToInt(offset + 0.5f);
 }
-void Game_RectBase_EdgeAnchor_SnapToNearest_Single_Single_Single(Edge* self, float o0, float o1, float o2, const ZentuMethod*)
+void Game_RectBase_EdgeAnchor_SnapToNearest_Single_Single_Single(Edge* self, float o0, float o1, float o2,
+                                                                 const ZentuMethod*)
 {
-    Call_Game_RectBase_EdgeAnchor_SnapToNearest_Single_Single_Single_Single_Single_Single(self, 0.0f, 0.5f, 1.0f, o0, o1, o2);
+    Call_Game_RectBase_EdgeAnchor_SnapToNearest_Single_Single_Single_Single_Single_Single(self, 0.0f, 0.5f, 1.0f, o0,
+                                                                                          o1, o2);
 }
-void Game_RectBase_EdgeAnchor_SnapToNearest_Single_Single_Single_Single_Single_Single(Edge* self, float f0, float f1, float f2,
-                                                                                     float o0, float o1, float o2,
-                                                                                     const ZentuMethod*)
+void Game_RectBase_EdgeAnchor_SnapToNearest_Single_Single_Single_Single_Single_Single(Edge* self, float f0, float f1,
+                                                                                      float f2, float o0, float o1,
+                                                                                      float o2, const ZentuMethod*)
 {
     const float a0 = std::fabs(o0), a1 = std::fabs(o1), a2 = std::fabs(o2);
     if (a0 < a1 && a0 < a2)
@@ -63,11 +65,13 @@ float PinPoint(Edge* self, Transform* parent, bool horizontal)
 }
 } // namespace
 
-void Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(Edge* self, Transform* parent, float localX, const ZentuMethod*)
+void Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(Edge* self, Transform* parent, float localX,
+                                                                const ZentuMethod*)
 {
     self->offset = FloorToInt(localX - PinPoint(self, parent, true) + 0.5f);
 }
-void Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(Edge* self, Transform* parent, float localY, const ZentuMethod*)
+void Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(Edge* self, Transform* parent, float localY,
+                                                                const ZentuMethod*)
 {
     self->offset = FloorToInt(localY - PinPoint(self, parent, false) + 0.5f);
 }
@@ -116,15 +120,23 @@ bool HasTarget(Edge* e) { return e != nullptr && Alive(e->targetTransform); }
 
 bool Game_RectBase_get_anchoredOnAllSides(Rect* self, const ZentuMethod*)
 {
-    return HasTarget(self->leftEdge) && HasTarget(self->rightEdge) && HasTarget(self->bottomEdge) && HasTarget(self->topEdge);
+    return HasTarget(self->leftEdge) && HasTarget(self->rightEdge) && HasTarget(self->bottomEdge) &&
+           HasTarget(self->topEdge);
 }
-bool Game_RectBase_get_anchoredX(Rect* self, const ZentuMethod*) { return HasTarget(self->leftEdge) || HasTarget(self->rightEdge); }
-bool Game_RectBase_get_anchoredY(Rect* self, const ZentuMethod*) { return HasTarget(self->bottomEdge) || HasTarget(self->topEdge); }
+bool Game_RectBase_get_anchoredX(Rect* self, const ZentuMethod*)
+{
+    return HasTarget(self->leftEdge) || HasTarget(self->rightEdge);
+}
+bool Game_RectBase_get_anchoredY(Rect* self, const ZentuMethod*)
+{
+    return HasTarget(self->bottomEdge) || HasTarget(self->topEdge);
+}
 bool Game_RectBase_get_hasAnchors(Rect* self, const ZentuMethod*)
 {
     // The edges themselves, not the overridable queries: a label that sizes itself to its text answers
     // anchoredX / anchoredY without any target and must not count as anchored here.
-    return (HasTarget(self->leftEdge) || HasTarget(self->rightEdge) || HasTarget(self->bottomEdge) || HasTarget(self->topEdge)) &&
+    return (HasTarget(self->leftEdge) || HasTarget(self->rightEdge) || HasTarget(self->bottomEdge) ||
+            HasTarget(self->topEdge)) &&
            CallVirtual_Game_RectBase_get_supportsAnchoring(self);
 }
 Game_RectBase_t* Game_RectBase_get_parentRect(Rect* self, const ZentuMethod*)
@@ -145,7 +157,8 @@ Game_Root_t* Game_RectBase_get_owningRoot(Rect* self, const ZentuMethod*)
     if (!top->rootResolved)
     {
         top->rootResolved = true;
-        top->cachedRoot = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(Call_Game_RectBase_get_ownTransform(top));
+        top->cachedRoot =
+            Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(Call_Game_RectBase_get_ownTransform(top));
     }
     return top->cachedRoot;
 }
@@ -173,7 +186,8 @@ ManagedArray* Game_RectBase_EdgeMidpoints_VornaEngine_Transform(Rect* self, Tran
 void Game_RectBase_RefreshParent(Rect* self, const ZentuMethod*)
 {
     self->parentResolved = false;
-    Rect* found = Call_Game_MivuTools_FindRectInParents_VornaEngine_Transform(ParentOf(Call_Game_RectBase_get_ownTransform(self)));
+    Rect* found = Call_Game_MivuTools_FindRectInParents_VornaEngine_Transform(
+        ParentOf(Call_Game_RectBase_get_ownTransform(self)));
     if (found != self->cachedParent)
     {
         if (Alive(self->cachedParent))
@@ -224,15 +238,15 @@ void Game_RectBase_ResolveAnchorTargets(Rect* self, const ZentuMethod*)
     for (Edge* e : edges)
         Call_Game_RectBase_PickTargetCamera_Game_RectBase_EdgeAnchor(e);
 }
-VornaEngine_Vector3_t Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(Rect* self, Edge* edge,
-                                                                                                     Transform* parent,
-                                                                                                     const ZentuMethod*)
+VornaEngine_Vector3_t
+Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(Rect* self, Edge* edge,
+                                                                                 Transform* parent, const ZentuMethod*)
 {
     Camera* own = Call_Game_RectBase_get_rectCamera(self);
     if (Alive(own) && Alive(edge->targetCamera))
     {
-        const V3 v = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(edge->targetCamera,
-                                                                                      WorldPosition(edge->targetTransform));
+        const V3 v = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(
+            edge->targetCamera, WorldPosition(edge->targetTransform));
         V3 p = Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(own, v);
         if (Alive(parent))
             p = InverseTransformPoint(parent, p);
@@ -264,11 +278,12 @@ void Game_RectBase_AnchorTo_VornaEngine_Transform(Rect* self, Transform* t, cons
 }
 void Game_RectBase_AnchorTo_VornaEngine_GameObject(Rect* self, GameObject* g, const ZentuMethod*)
 {
-    Call_Game_RectBase_AnchorTo_VornaEngine_Transform(self, Alive(g) ? Call_VornaEngine_GameObject_get_transform(g) : nullptr);
+    Call_Game_RectBase_AnchorTo_VornaEngine_Transform(self, Alive(g) ? Call_VornaEngine_GameObject_get_transform(g)
+                                                                     : nullptr);
 }
 void Game_RectBase_AnchorTo_VornaEngine_GameObject_Int32_Int32_Int32_Int32(Rect* self, GameObject* g, int32_t left,
-                                                                          int32_t bottom, int32_t right, int32_t top,
-                                                                          const ZentuMethod*)
+                                                                           int32_t bottom, int32_t right, int32_t top,
+                                                                           const ZentuMethod*)
 {
     TargetAllEdges(self, Alive(g) ? Call_VornaEngine_GameObject_get_transform(g) : nullptr);
     self->leftEdge->fraction = 0.0f;

@@ -5,7 +5,10 @@
 using namespace ui;
 using zentu::vm::ZentuMethod;
 
-void Game_Root_cctor(const ZentuMethod*) { Statics_Game_Root()->allRoots = New_System_Collections_Generic_List_1_Game_Root(); }
+void Game_Root_cctor(const ZentuMethod*)
+{
+    Statics_Game_Root()->allRoots = New_System_Collections_Generic_List_1_Game_Root();
+}
 void Game_Root_ctor(Root* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
@@ -49,11 +52,16 @@ float Game_Root_PixelScaleAt_Int32(Root* self, int32_t screenHeight, const Zentu
         return float(self->highestHeight) / float(h);
     return 1.0f;
 }
-float Game_Root_get_pixelScale(Root* self, const ZentuMethod*) { return Call_Game_Root_PixelScaleAt_Int32(self, ScreenHeight()); }
+float Game_Root_get_pixelScale(Root* self, const ZentuMethod*)
+{
+    return Call_Game_Root_PixelScaleAt_Int32(self, ScreenHeight());
+}
 float Game_Root_PixelScaleFor_VornaEngine_GameObject(GameObject* g, const ZentuMethod*)
 {
-    Root* root = Alive(g) ? Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(g))
-                          : nullptr;
+    Root* root =
+        Alive(g)
+            ? Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(g))
+            : nullptr;
     return Alive(root) ? Call_Game_Root_PixelScaleAt_Int32(root, ScreenHeight()) : 1.0f;
 }
 void Game_Root_Broadcast_String(ManagedString* message, const ZentuMethod*)
@@ -80,7 +88,8 @@ void Game_Root_Broadcast_String_Object(ManagedString* message, zentu::vm::Manage
     {
         Root* r = Item(all, i);
         if (Alive(r))
-            Call_VornaEngine_Component_BroadcastMessage_String_Object_VornaEngine_SendMessageOptions(r, message, argument, 1);
+            Call_VornaEngine_Component_BroadcastMessage_String_Object_VornaEngine_SendMessageOptions(r, message,
+                                                                                                     argument, 1);
     }
 }
 // The scale that makes the virtual height span the camera's two units.
@@ -102,8 +111,8 @@ void Game_Root_OnEnable(Root* self, const ZentuMethod*) { Append(Statics_Game_Ro
 void Game_Root_OnDisable(Root* self, const ZentuMethod*) { RemoveItem(Statics_Game_Root()->allRoots, self); }
 void Game_Root_Start(Root* self, const ZentuMethod*)
 {
-    auto* ortho = reinterpret_cast<Game_OrthoCamera_t*>(
-        Call_VornaEngine_Component_GetComponentInChildren_System_Type(self, TypeObject(zentu::gen::kType_Game_OrthoCamera)));
+    auto* ortho = reinterpret_cast<Game_OrthoCamera_t*>(Call_VornaEngine_Component_GetComponentInChildren_System_Type(
+        self, TypeObject(zentu::gen::kType_Game_OrthoCamera)));
     if (Alive(ortho))
     {
         Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(UI_TEXT(Root_OrthoCameraLeft)),
@@ -133,7 +142,9 @@ void Game_OrthoCamera_Update(Game_OrthoCamera_t* self, const ZentuMethod*)
     const VornaEngine_Rect_t r = Call_VornaEngine_Camera_get_rect(self->cameraCache);
     const float screen = float(ScreenHeight());
     const float ymin = r.m_YMin, ymax = r.m_YMin + r.m_Height;
-    const float size = (ymax * screen - ymin * screen) * 0.5f * Call_VornaEngine_Transform_get_lossyScale(self->transformCache).y;
-    if (!Call_VornaEngine_Mathf_Approximately_Single_Single(size, Call_VornaEngine_Camera_get_orthographicSize(self->cameraCache)))
+    const float size =
+        (ymax * screen - ymin * screen) * 0.5f * Call_VornaEngine_Transform_get_lossyScale(self->transformCache).y;
+    if (!Call_VornaEngine_Mathf_Approximately_Single_Single(
+            size, Call_VornaEngine_Camera_get_orthographicSize(self->cameraCache)))
         Call_VornaEngine_Camera_set_orthographicSize_Single(self->cameraCache, size);
 }

@@ -33,7 +33,8 @@ void Game_SavedOption_ctor(Saved* self, const ZentuMethod*)
 }
 ManagedString* Game_SavedOption_get_key(Saved* self, const ZentuMethod*)
 {
-    return IsEmpty(self->prefKey) ? Join(UI_TEXT(SavedOption_KeyPrefix), SavedOptionNameOf(GameObjectOf(self))) : self->prefKey;
+    return IsEmpty(self->prefKey) ? Join(UI_TEXT(SavedOption_KeyPrefix), SavedOptionNameOf(GameObjectOf(self)))
+                                  : self->prefKey;
 }
 void Game_SavedOption_Awake(Saved* self, const ZentuMethod*)
 {

@@ -60,7 +60,8 @@ std::string OneLine(ManagedString* text)
 
 bool HasEnabledCollider(GameObject* g)
 {
-    auto* c = Call_VornaEngine_GameObject_GetComponent_System_Type(g, TypeObject(zentu::gen::kType_VornaEngine_Collider));
+    auto* c =
+        Call_VornaEngine_GameObject_GetComponent_System_Type(g, TypeObject(zentu::gen::kType_VornaEngine_Collider));
     if (!Alive(c))
         return false;
     return Call_VornaEngine_Collider_get_enabled(reinterpret_cast<VornaEngine_Collider_t*>(c));
@@ -116,8 +117,8 @@ Look Describe()
             std::snprintf(buffer, sizeof buffer, "\t%d\t%.2f\t%.1f\t%.1f\t%.1f\t%.1f\t%d\t", w->depthField,
                           double(w->effectiveAlpha), double(x0), double(y0), double(x1), double(y1),
                           HasEnabledCollider(g) ? 1 : 0);
-            look.lines += std::string("ScreenProbe\tW\t") + kind + "\t" + panelPath + "\t" + std::to_string(p->depthField) +
-                          "\t" + path + buffer + text + "\n";
+            look.lines += std::string("ScreenProbe\tW\t") + kind + "\t" + panelPath + "\t" +
+                          std::to_string(p->depthField) + "\t" + path + buffer + text + "\n";
             std::snprintf(buffer, sizeof buffer, "|%d,%d,%d,%d,%d;", int(std::lround(x0 / 2)), int(std::lround(y0 / 2)),
                           int(std::lround(x1 / 2)), int(std::lround(y1 / 2)), int(std::lround(w->effectiveAlpha * 20)));
             look.signature += path + buffer;
@@ -143,13 +144,15 @@ void Game_ScreenProbe_Tick(const ZentuMethod*)
     // "test.ScreenProbeHide" names an object (a window's backing) the check's own test takes away: it is
     // switched off whenever it is found active.
     // Several paths are apart by commas.
-    static const std::string hide = game::Utf8(Call_VornaEngine_PlayerPrefs_GetString_String_String(game::Text("test.ScreenProbeHide"), game::Text("")));
+    static const std::string hide = game::Utf8(
+        Call_VornaEngine_PlayerPrefs_GetString_String_String(game::Text("test.ScreenProbeHide"), game::Text("")));
     for (size_t at = 0; at < hide.size();)
     {
         const size_t comma = std::min(hide.find(',', at), hide.size());
         const std::string path = hide.substr(at, comma - at);
         at = comma + 1;
-        VornaEngine_GameObject_t* found = path.empty() ? nullptr : Call_VornaEngine_GameObject_Find_String(game::Text(path));
+        VornaEngine_GameObject_t* found =
+            path.empty() ? nullptr : Call_VornaEngine_GameObject_Find_String(game::Text(path));
         if (ui::Alive(found) && Call_VornaEngine_GameObject_get_activeSelf(found))
         {
             Call_VornaEngine_GameObject_SetActive_Boolean(found, false);
@@ -171,8 +174,9 @@ void Game_ScreenProbe_Tick(const ZentuMethod*)
     char head[64];
     std::snprintf(head, sizeof head, "ScreenProbe\tBEGIN\t%d\t%d\t", s->logged, ui::FrameCount());
     std::string level = screen_probe::OneLine(Call_VornaEngine_Application_get_loadedLevelName());
-    game::Log(game::Text(head + level + "\t" + std::to_string(ui::ScreenWidth()) + "\t" + std::to_string(ui::ScreenHeight()) +
-                         "\n" + look.lines + "ScreenProbe\tEND\t" + std::to_string(s->logged)));
+    game::Log(game::Text(head + level + "\t" + std::to_string(ui::ScreenWidth()) + "\t" +
+                         std::to_string(ui::ScreenHeight()) + "\n" + look.lines + "ScreenProbe\tEND\t" +
+                         std::to_string(s->logged)));
 }
 
 zentu::vm::ManagedString* Game_ScreenProbe_Describe(const ZentuMethod*)

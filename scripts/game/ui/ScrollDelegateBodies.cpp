@@ -5,11 +5,11 @@
 
 using zentu::vm::ZentuMethod;
 
-#define SCROLL_PLAIN_DELEGATE(Name)                                              \
-    ZENTU_DELEGATE_CTOR(Name)                                                    \
-    void Name##_Invoke(Name##_t* self, const ZentuMethod*)                       \
-    {                                                                            \
-        corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));        \
+#define SCROLL_PLAIN_DELEGATE(Name)                                                                                    \
+    ZENTU_DELEGATE_CTOR(Name)                                                                                          \
+    void Name##_Invoke(Name##_t* self, const ZentuMethod*)                                                             \
+    {                                                                                                                  \
+        corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));                                              \
     }
 
 SCROLL_PLAIN_DELEGATE(Game_ProgressBar_DragNotification)

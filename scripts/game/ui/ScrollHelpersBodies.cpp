@@ -22,7 +22,10 @@ void DisableSpring(void* component) { DisableOn(GameObjectOf(component), zentu::
 using namespace scroll_helpers_bodies;
 
 // DragScrollView.
-void Game_DragScrollView_ctor(Game_DragScrollView_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_DragScrollView_ctor(Game_DragScrollView_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_DragScrollView_OnEnable(Game_DragScrollView_t* self, const ZentuMethod*)
 {
     self->ownTransform = TransformOf(self);
@@ -34,7 +37,10 @@ void Game_DragScrollView_OnEnable(Game_DragScrollView_t* self, const ZentuMethod
     if (self->autoFound || !Alive(self->boundScrollView))
         Call_Game_DragScrollView_FindScrollView(self);
 }
-void Game_DragScrollView_Start(Game_DragScrollView_t* self, const ZentuMethod*) { Call_Game_DragScrollView_FindScrollView(self); }
+void Game_DragScrollView_Start(Game_DragScrollView_t* self, const ZentuMethod*)
+{
+    Call_Game_DragScrollView_FindScrollView(self);
+}
 void Game_DragScrollView_FindScrollView(Game_DragScrollView_t* self, const ZentuMethod*)
 {
     ScrollView* sv = ViewAbove(self->ownTransform);
@@ -64,7 +70,8 @@ void Game_DragScrollView_OnPress_Boolean(Game_DragScrollView_t* self, bool isPre
         self->boundScrollView = self->scrollView;
     }
 }
-void Game_DragScrollView_OnDrag_VornaEngine_Vector2(Game_DragScrollView_t* self, VornaEngine_Vector2_t, const ZentuMethod*)
+void Game_DragScrollView_OnDrag_VornaEngine_Vector2(Game_DragScrollView_t* self, VornaEngine_Vector2_t,
+                                                    const ZentuMethod*)
 {
     if (Alive(self->scrollView) && ActiveBehaviour(self))
         Call_Game_ScrollView_Drag(self->scrollView);
@@ -87,7 +94,8 @@ void Game_DragCamera_OnPress_Boolean(Game_DragCamera_t* self, bool isPressed, co
     if (ActiveBehaviour(self) && Alive(self->draggable))
         Call_Game_DraggableCamera_Press_Boolean(self->draggable, isPressed);
 }
-void Game_DragCamera_OnDrag_VornaEngine_Vector2(Game_DragCamera_t* self, VornaEngine_Vector2_t delta, const ZentuMethod*)
+void Game_DragCamera_OnDrag_VornaEngine_Vector2(Game_DragCamera_t* self, VornaEngine_Vector2_t delta,
+                                                const ZentuMethod*)
 {
     if (ActiveBehaviour(self) && Alive(self->draggable))
         Call_Game_DraggableCamera_Drag_VornaEngine_Vector2(self->draggable, delta);
@@ -107,8 +115,12 @@ void Game_DraggableCamera_ctor(Draggable* self, const ZentuMethod*)
     self->ignoreFirstDrag = true;
     self->momentumStrength = 35.0f;
 }
-VornaEngine_Vector2_t Game_DraggableCamera_get_dragMomentum(Draggable* self, const ZentuMethod*) { return self->momentum; }
-void Game_DraggableCamera_set_dragMomentum_VornaEngine_Vector2(Draggable* self, VornaEngine_Vector2_t value, const ZentuMethod*)
+VornaEngine_Vector2_t Game_DraggableCamera_get_dragMomentum(Draggable* self, const ZentuMethod*)
+{
+    return self->momentum;
+}
+void Game_DraggableCamera_set_dragMomentum_VornaEngine_Vector2(Draggable* self, VornaEngine_Vector2_t value,
+                                                               const ZentuMethod*)
 {
     self->momentum = value;
 }
@@ -119,7 +131,8 @@ void Game_DraggableCamera_Awake(Draggable* self, const ZentuMethod*)
     if (!Alive(self->boundsRoot))
     {
         Call_VornaEngine_Debug_LogError_Object_VornaEngine_Object(
-            Obj(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(GameObjectOf(self)), UI_TEXT(DraggableCamera_NoRoot))),
+            Obj(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(GameObjectOf(self)),
+                     UI_TEXT(DraggableCamera_NoRoot))),
             reinterpret_cast<VornaEngine_Object_t*>(self));
         SetEnabled(self, false);
     }
@@ -166,7 +179,8 @@ void Game_DraggableCamera_Drag_VornaEngine_Vector2(Draggable* self, VornaEngine_
     const V2 m = self->momentum;
     const V2 towards{m.x + offset.x * gain, m.y + offset.y * gain};
     self->momentum = V2{m.x + (towards.x - m.x) * 0.67f, m.y + (towards.y - m.y) * 0.67f};
-    if (self->motionEffect != kScrollHelpersMotionMomentumAndSpring && Call_Game_DraggableCamera_KeepInBounds_Boolean(self, true))
+    if (self->motionEffect != kScrollHelpersMotionMomentumAndSpring &&
+        Call_Game_DraggableCamera_KeepInBounds_Boolean(self, true))
     {
         self->momentum = V2{0, 0};
         self->wheelMomentum = 0.0f;
@@ -187,12 +201,14 @@ VornaEngine_Vector3_t Game_DraggableCamera_ConstrainOffset(Draggable* self, cons
     Camera* cam = zentu::gen::NotNull(self->cam);
     const VornaEngine_Rect_t r = Call_VornaEngine_Camera_get_rect(cam);
     const float sw = float(ScreenWidth()), sh = float(ScreenHeight());
-    const V3 lo = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(cam, V3{r.m_XMin * sw, r.m_YMin * sh, 0});
+    const V3 lo =
+        Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(cam, V3{r.m_XMin * sw, r.m_YMin * sh, 0});
     const V3 hi = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(
         cam, V3{(r.m_XMin + r.m_Width) * sw, (r.m_YMin + r.m_Height) * sh, 0});
     const V3 bmin = BoundsMin(self->bounds), bmax = BoundsMax(self->bounds);
-    const V2 o = Call_Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
-        V2{bmin.x, bmin.y}, V2{bmax.x, bmax.y}, V2{lo.x, lo.y}, V2{hi.x, hi.y});
+    const V2 o =
+        Call_Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
+            V2{bmin.x, bmin.y}, V2{bmax.x, bmax.y}, V2{lo.x, lo.y}, V2{hi.x, hi.y});
     return V3{o.x, o.y, 0};
 }
 bool Game_DraggableCamera_KeepInBounds_Boolean(Draggable* self, bool immediate, const ZentuMethod*)
@@ -207,8 +223,8 @@ bool Game_DraggableCamera_KeepInBounds_Boolean(Draggable* self, bool immediate, 
         SetWorldPosition(t, Sub(WorldPosition(t), offset));
     else
     {
-        Game_SpringPosition_t* sp =
-            Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObjectOf(self), Sub(WorldPosition(t), offset), 13.0f);
+        Game_SpringPosition_t* sp = Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(
+            GameObjectOf(self), Sub(WorldPosition(t), offset), 13.0f);
         sp->useWorldSpace = true;
         sp->useUnscaledTime = true;
     }
@@ -228,7 +244,8 @@ void Game_DraggableCamera_Update(Draggable* self, const ZentuMethod*)
     }
     const float w = self->wheelMomentum * 20.0f;
     m = V3{m.x + self->dragScale.x * w, m.y + self->dragScale.y * w, 0};
-    self->wheelMomentum = Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->wheelMomentum, 0.0f, 20.0f, dt);
+    self->wheelMomentum =
+        Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->wheelMomentum, 0.0f, 20.0f, dt);
     if (LengthV2(V2{m.x, m.y}) > 0.01f)
     {
         const V3 step = Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&m, 9.0f, dt);
@@ -255,8 +272,14 @@ VornaEngine_GameObject_t* Game_CenterScrollViewOnChild_get_centeredObject(Center
 {
     return self->centeredObjectField;
 }
-void Game_CenterScrollViewOnChild_Start(Centerer* self, const ZentuMethod*) { Call_Game_CenterScrollViewOnChild_Recenter(self); }
-void Game_CenterScrollViewOnChild_OnValidate(Centerer* self, const ZentuMethod*) { self->pageThreshold = std::fabs(self->pageThreshold); }
+void Game_CenterScrollViewOnChild_Start(Centerer* self, const ZentuMethod*)
+{
+    Call_Game_CenterScrollViewOnChild_Recenter(self);
+}
+void Game_CenterScrollViewOnChild_OnValidate(Centerer* self, const ZentuMethod*)
+{
+    self->pageThreshold = std::fabs(self->pageThreshold);
+}
 void Game_CenterScrollViewOnChild_OnDragFinished(Centerer* self, const ZentuMethod*)
 {
     if (Enabled(self))
@@ -278,9 +301,12 @@ void Game_CenterScrollViewOnChild_Recenter(Centerer* self, const ZentuMethod*)
         self->scrollView = ViewAbove(TransformOf(self));
         if (!Alive(self->scrollView))
         {
-            ManagedString* text = Join(Join(Call_Game_MivuTools_ShortTypeName_Object(Obj(self)), UI_TEXT(CenterScrollViewOnChild_NoViewBefore)),
-                                       Join(tween::NewText("ScrollView"), UI_TEXT(CenterScrollViewOnChild_NoViewAfter)));
-            Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(text), reinterpret_cast<VornaEngine_Object_t*>(self));
+            ManagedString* text =
+                Join(Join(Call_Game_MivuTools_ShortTypeName_Object(Obj(self)),
+                          UI_TEXT(CenterScrollViewOnChild_NoViewBefore)),
+                     Join(tween::NewText("ScrollView"), UI_TEXT(CenterScrollViewOnChild_NoViewAfter)));
+            Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(text),
+                                                                        reinterpret_cast<VornaEngine_Object_t*>(self));
             SetEnabled(self, false);
             return;
         }
@@ -328,8 +354,9 @@ void Game_CenterScrollViewOnChild_Recenter(Centerer* self, const ZentuMethod*)
     }
     Call_Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform_VornaEngine_Vector3(self, closest, centre);
 }
-void Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform_VornaEngine_Vector3(Centerer* self, Transform* target, VornaEngine_Vector3_t centre,
-                                                                                      const ZentuMethod*)
+void Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform_VornaEngine_Vector3(Centerer* self, Transform* target,
+                                                                                     VornaEngine_Vector3_t centre,
+                                                                                     const ZentuMethod*)
 {
     ScrollView* sv = self->scrollView;
     Panel* p = Alive(sv) ? Call_Game_ScrollView_get_panel(sv) : nullptr;
@@ -338,7 +365,8 @@ void Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform_VornaEngine_Vec
         self->centeredObjectField = nullptr;
         return;
     }
-    self->centeredObjectField = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(target));
+    self->centeredObjectField =
+        Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(target));
     Transform* pt = TransformOf(p);
     V3 offset = Sub(InverseTransformPoint(pt, WorldPosition(target)), InverseTransformPoint(pt, centre));
     if (!Call_Game_ScrollView_get_horizontalAllowed(sv))
@@ -355,11 +383,15 @@ void Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform(Centerer* self,
     ScrollView* sv = self->scrollView;
     Panel* p = Alive(sv) ? Call_Game_ScrollView_get_panel(sv) : nullptr;
     if (Alive(p))
-        Call_Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform_VornaEngine_Vector3(self, target, PanelCentre(p));
+        Call_Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform_VornaEngine_Vector3(self, target,
+                                                                                             PanelCentre(p));
 }
 
 // CenterScrollViewOnClick.
-void Game_CenterScrollViewOnClick_ctor(Game_CenterScrollViewOnClick_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_CenterScrollViewOnClick_ctor(Game_CenterScrollViewOnClick_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 void Game_CenterScrollViewOnClick_Start(Game_CenterScrollViewOnClick_t* self, const ZentuMethod*)
 {
     Transform* t = TransformOf(self);

@@ -27,7 +27,8 @@ inline V3 BoundsMax(const Bounds& b) { return Add(b.m_Center, b.m_Extents); }
 inline float Clamp01f(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 inline bool IsA(void* object, int32_t typeIndex)
 {
-    return object != nullptr && zentu::gen::IsInstance<zentu::vm::ManagedObject>(Obj(object), tween::ClassOf(typeIndex));
+    return object != nullptr &&
+           zentu::gen::IsInstance<zentu::vm::ManagedObject>(Obj(object), tween::ClassOf(typeIndex));
 }
 
 // The component of the class on the transform's object, or on its parent, grandparent and so on up to the
@@ -58,12 +59,14 @@ inline Plane FacingPlane(Quaternion rotation, V3 point)
 {
     Plane p{};
     Call_VornaEngine_Plane_ctor_VornaEngine_Vector3_VornaEngine_Vector3(
-        &p, Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(rotation, V3{0, 0, -1}), point);
+        &p, Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(rotation, V3{0, 0, -1}),
+        point);
     return p;
 }
 inline Ray ScreenRay(Camera* cam, V2 screen)
 {
-    return Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(zentu::gen::NotNull(cam), V3{screen.x, screen.y, 0});
+    return Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(zentu::gen::NotNull(cam),
+                                                                        V3{screen.x, screen.y, 0});
 }
 // Where the ray meets the plane; false when it runs parallel to it or meets it behind its origin.
 inline bool Meet(Plane& plane, const Ray& ray, V3* point)

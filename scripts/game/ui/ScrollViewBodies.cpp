@@ -28,10 +28,13 @@ V3 ConstrainOf(ScrollView* self)
 {
     const Bounds b = Call_Game_ScrollView_get_bounds(self);
     const V3 lo = BoundsMin(b), hi = BoundsMax(b);
-    return CallVirtual_Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(zentu::gen::NotNull(PanelOf(self)),
-                                                                                       V2{lo.x, lo.y}, V2{hi.x, hi.y});
+    return CallVirtual_Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(
+        zentu::gen::NotNull(PanelOf(self)), V2{lo.x, lo.y}, V2{hi.x, hi.y});
 }
-bool ScrollViewClips(ScrollView* self) { return self->keepInsideClip && Call_Game_Panel_get_clipMode(zentu::gen::NotNull(PanelOf(self))) != kClipNone; }
+bool ScrollViewClips(ScrollView* self)
+{
+    return self->keepInsideClip && Call_Game_Panel_get_clipMode(zentu::gen::NotNull(PanelOf(self))) != kClipNone;
+}
 void Ended(ScrollView* self)
 {
     if (self->onDragEnded != nullptr)
@@ -39,7 +42,8 @@ void Ended(ScrollView* self)
 }
 Game_Panel_GeometryUpdatedHandler_t* GeometryHandler(ScrollView* self)
 {
-    return New_Game_Panel_GeometryUpdatedHandler_Object_IntPtr(Obj(self), MethodOf(zentu::gen::kToken_Game_ScrollView_OnPanelGeometryUpdated));
+    return New_Game_Panel_GeometryUpdatedHandler_Object_IntPtr(
+        Obj(self), MethodOf(zentu::gen::kToken_Game_ScrollView_OnPanelGeometryUpdated));
 }
 Game_Panel_GeometryUpdatedHandler_t* AsGeometryHandler(System_Delegate_t* d)
 {
@@ -82,18 +86,21 @@ VornaEngine_Bounds_t Game_ScrollView_get_bounds(ScrollView* self, const ZentuMet
     {
         self->boundsValid = true;
         self->cachedTransform = TransformOf(self);
-        self->cachedBounds = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
-            self->cachedTransform, self->cachedTransform, false);
+        self->cachedBounds =
+            Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
+                self->cachedTransform, self->cachedTransform, false);
     }
     return self->cachedBounds;
 }
 bool Game_ScrollView_get_horizontalAllowed(ScrollView* self, const ZentuMethod*)
 {
-    return self->movement == kScrollViewHorizontal || self->movement == kScrollViewBoth || (self->movement == kCustom && self->customAxes.x != 0.0f);
+    return self->movement == kScrollViewHorizontal || self->movement == kScrollViewBoth ||
+           (self->movement == kCustom && self->customAxes.x != 0.0f);
 }
 bool Game_ScrollView_get_verticalAllowed(ScrollView* self, const ZentuMethod*)
 {
-    return self->movement == kScrollViewVertical || self->movement == kScrollViewBoth || (self->movement == kCustom && self->customAxes.y != 0.0f);
+    return self->movement == kScrollViewVertical || self->movement == kScrollViewBoth ||
+           (self->movement == kCustom && self->customAxes.y != 0.0f);
 }
 bool Game_ScrollView_get_overflowsHorizontally(ScrollView* self, const ZentuMethod*)
 {
@@ -128,13 +135,17 @@ bool Game_ScrollView_get_needsScrolling(ScrollView* self, const ZentuMethod*)
     return false;
 }
 VornaEngine_Vector3_t Game_ScrollView_get_liveMomentum(ScrollView* self, const ZentuMethod*) { return self->momentum; }
-void Game_ScrollView_set_liveMomentum_VornaEngine_Vector3(ScrollView* self, VornaEngine_Vector3_t value, const ZentuMethod*)
+void Game_ScrollView_set_liveMomentum_VornaEngine_Vector3(ScrollView* self, VornaEngine_Vector3_t value,
+                                                          const ZentuMethod*)
 {
     self->momentum = value;
     self->canDrag = true;
 }
 
-void Game_ScrollView_StopSpring(ScrollView* self, const ZentuMethod*) { DisableOn(GameObjectOf(self), zentu::gen::kType_Game_SpringPanel); }
+void Game_ScrollView_StopSpring(ScrollView* self, const ZentuMethod*)
+{
+    DisableOn(GameObjectOf(self), zentu::gen::kType_Game_SpringPanel);
+}
 
 void Game_ScrollView_Press_Boolean(ScrollView* self, bool isPressed, const ZentuMethod*)
 {
@@ -169,7 +180,8 @@ void Game_ScrollView_Press_Boolean(ScrollView* self, bool isPressed, const Zentu
         return;
     }
     if (ScrollViewClips(self) && self->edgeMode == kElastic)
-        Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, false, Call_Game_ScrollView_get_horizontalAllowed(self),
+        Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, false,
+                                                                Call_Game_ScrollView_get_horizontalAllowed(self),
                                                                 Call_Game_ScrollView_get_verticalAllowed(self));
     Ended(self);
 }
@@ -202,10 +214,18 @@ void Game_ScrollView_Drag(ScrollView* self, const ZentuMethod*)
         V3 local = Call_VornaEngine_Transform_InverseTransformDirection_VornaEngine_Vector3(t, offset);
         switch (self->movement)
         {
-        case kScrollViewHorizontal: local = V3{local.x, 0, 0}; break;
-        case kScrollViewVertical: local = V3{0, local.y, 0}; break;
-        case kScrollViewBoth: local = V3{local.x, local.y, 0}; break;
-        default: local = V3{local.x * self->customAxes.x, local.y * self->customAxes.y, 0}; break;
+        case kScrollViewHorizontal:
+            local = V3{local.x, 0, 0};
+            break;
+        case kScrollViewVertical:
+            local = V3{0, local.y, 0};
+            break;
+        case kScrollViewBoth:
+            local = V3{local.x, local.y, 0};
+            break;
+        default:
+            local = V3{local.x * self->customAxes.x, local.y * self->customAxes.y, 0};
+            break;
         }
         offset = Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(t, local);
     }
@@ -218,7 +238,8 @@ void Game_ScrollView_Drag(ScrollView* self, const ZentuMethod*)
     else
         Call_Game_ScrollView_ShiftWorld_VornaEngine_Vector3(self, offset);
     if (ScrollViewClips(self) && self->edgeMode != kElastic)
-        Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, true, Call_Game_ScrollView_get_horizontalAllowed(self),
+        Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, true,
+                                                                Call_Game_ScrollView_get_horizontalAllowed(self),
                                                                 Call_Game_ScrollView_get_verticalAllowed(self));
 }
 
@@ -242,7 +263,8 @@ void Game_ScrollView_LateUpdate(ScrollView* self, const ZentuMethod*)
     {
         bool vertical = CallVirtual_Game_ScrollView_get_overflowsVertically(self);
         bool horizontal = CallVirtual_Game_ScrollView_get_overflowsHorizontally(self);
-        if (self->barVisibility == kBarsWhileMoving && self->dragTouchId == kNoDragTouch && Magnitude(self->momentum) <= 0.01f)
+        if (self->barVisibility == kBarsWhileMoving && self->dragTouchId == kNoDragTouch &&
+            Magnitude(self->momentum) <= 0.01f)
             vertical = horizontal = false;
         FadeBar(self->verticalBar, vertical, dt);
         FadeBar(self->horizontalBar, horizontal, dt);
@@ -253,20 +275,32 @@ void Game_ScrollView_LateUpdate(ScrollView* self, const ZentuMethod*)
         V3 v{};
         switch (self->movement)
         {
-        case kScrollViewHorizontal: v = V3{s, 0, 0}; break;
-        case kScrollViewVertical: v = V3{0, s, 0}; break;
-        case kScrollViewBoth: v = V3{s, s, 0}; break;
-        default: v = V3{s * self->customAxes.x, s * self->customAxes.y, 0}; break;
+        case kScrollViewHorizontal:
+            v = V3{s, 0, 0};
+            break;
+        case kScrollViewVertical:
+            v = V3{0, s, 0};
+            break;
+        case kScrollViewBoth:
+            v = V3{s, s, 0};
+            break;
+        default:
+            v = V3{s * self->customAxes.x, s * self->customAxes.y, 0};
+            break;
         }
-        self->momentum = Sub(self->momentum, Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(ScrollViewOwn(self), v));
+        self->momentum = Sub(self->momentum,
+                             Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(ScrollViewOwn(self), v));
         if (Magnitude(self->momentum) > 0.0001f)
         {
-            self->scrollVelocity = Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->scrollVelocity, 0.0f, 20.0f, dt);
-            const V3 offset = Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&self->momentum, 9.0f, dt);
+            self->scrollVelocity =
+                Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->scrollVelocity, 0.0f, 20.0f, dt);
+            const V3 offset =
+                Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&self->momentum, 9.0f, dt);
             Call_Game_ScrollView_ShiftWorld_VornaEngine_Vector3(self, offset);
             if (ScrollViewClips(self))
-                Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, false, Call_Game_ScrollView_get_horizontalAllowed(self),
-                                                                        Call_Game_ScrollView_get_verticalAllowed(self));
+                Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(
+                    self, false, Call_Game_ScrollView_get_horizontalAllowed(self),
+                    Call_Game_ScrollView_get_verticalAllowed(self));
             if (Magnitude(self->momentum) < 0.0001f)
                 Ended(self);
             return;
@@ -283,7 +317,8 @@ bool Game_ScrollView_PullInside_Boolean(ScrollView* self, bool instant, const Ze
 {
     return Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, instant, true, true);
 }
-bool Game_ScrollView_PullInside_Boolean_Boolean_Boolean(ScrollView* self, bool instant, bool horizontal, bool vertical, const ZentuMethod*)
+bool Game_ScrollView_PullInside_Boolean_Boolean_Boolean(ScrollView* self, bool instant, bool horizontal, bool vertical,
+                                                        const ZentuMethod*)
 {
     V3 c = ConstrainOf(self);
     if (!horizontal)
@@ -295,8 +330,8 @@ bool Game_ScrollView_PullInside_Boolean_Boolean_Boolean(ScrollView* self, bool i
     if (!instant && self->edgeMode == kElastic)
     {
         const V3 to = Add(LocalPosition(ScrollViewOwn(self)), c);
-        Call_Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObjectOf(self),
-                                                                                       V3{RoundEven(to.x), RoundEven(to.y), to.z}, 13.0f);
+        Call_Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(
+            GameObjectOf(self), V3{RoundEven(to.x), RoundEven(to.y), to.z}, 13.0f);
         return true;
     }
     CallVirtual_Game_ScrollView_ShiftLocal_VornaEngine_Vector3(self, c);
@@ -359,7 +394,8 @@ void Game_ScrollView_RefreshBars_Boolean(ScrollView* self, bool recalculateBound
     }
 }
 
-void Game_ScrollView_ScrollToFraction_Single_Single_Boolean(ScrollView* self, float x, float y, bool updateBars, const ZentuMethod*)
+void Game_ScrollView_ScrollToFraction_Single_Single_Boolean(ScrollView* self, float x, float y, bool updateBars,
+                                                            const ZentuMethod*)
 {
     Panel* p = zentu::gen::NotNull(PanelOf(self));
     Call_Game_ScrollView_StopSpring(self);
@@ -402,8 +438,10 @@ void Game_ScrollView_ResetPosition(ScrollView* self, const ZentuMethod*)
     if (!ActiveBehaviour(self))
         return;
     self->boundsValid = false;
-    CallVirtual_Game_ScrollView_ScrollToFraction_Single_Single_Boolean(self, self->resetDragAmount.x, self->resetDragAmount.y, false);
-    CallVirtual_Game_ScrollView_ScrollToFraction_Single_Single_Boolean(self, self->resetDragAmount.x, self->resetDragAmount.y, true);
+    CallVirtual_Game_ScrollView_ScrollToFraction_Single_Single_Boolean(self, self->resetDragAmount.x,
+                                                                       self->resetDragAmount.y, false);
+    CallVirtual_Game_ScrollView_ScrollToFraction_Single_Single_Boolean(self, self->resetDragAmount.x,
+                                                                       self->resetDragAmount.y, true);
 }
 
 void Game_ScrollView_OnHorizontalBarChanged(ScrollView* self, const ZentuMethod*)
@@ -414,8 +452,14 @@ void Game_ScrollView_OnHorizontalBarChanged(ScrollView* self, const ZentuMethod*
     const float y = Alive(self->verticalBar) ? Call_Game_ProgressBar_get_value(self->verticalBar) : 0.0f;
     CallVirtual_Game_ScrollView_ScrollToFraction_Single_Single_Boolean(self, x, y, false);
 }
-void Game_ScrollView_OnVerticalBarChanged(ScrollView* self, const ZentuMethod*) { Call_Game_ScrollView_OnHorizontalBarChanged(self); }
-void Game_ScrollView_OnPanelGeometryUpdated(ScrollView* self, const ZentuMethod*) { CallVirtual_Game_ScrollView_RefreshBars_Boolean(self, true); }
+void Game_ScrollView_OnVerticalBarChanged(ScrollView* self, const ZentuMethod*)
+{
+    Call_Game_ScrollView_OnHorizontalBarChanged(self);
+}
+void Game_ScrollView_OnPanelGeometryUpdated(ScrollView* self, const ZentuMethod*)
+{
+    CallVirtual_Game_ScrollView_RefreshBars_Boolean(self, true);
+}
 
 void Game_ScrollView_ShiftLocal_VornaEngine_Vector3(ScrollView* self, VornaEngine_Vector3_t offset, const ZentuMethod*)
 {
@@ -426,10 +470,12 @@ void Game_ScrollView_ShiftLocal_VornaEngine_Vector3(ScrollView* self, VornaEngin
     SetClipOffset(p, V2{clip.x - offset.x, clip.y - offset.y});
     CallVirtual_Game_ScrollView_RefreshBars_Boolean(self, false);
 }
-void Game_ScrollView_ShiftWorld_VornaEngine_Vector3(ScrollView* self, VornaEngine_Vector3_t worldOffset, const ZentuMethod*)
+void Game_ScrollView_ShiftWorld_VornaEngine_Vector3(ScrollView* self, VornaEngine_Vector3_t worldOffset,
+                                                    const ZentuMethod*)
 {
     Transform* t = ScrollViewOwn(self);
-    CallVirtual_Game_ScrollView_ShiftLocal_VornaEngine_Vector3(self, Sub(InverseTransformPoint(t, worldOffset), InverseTransformPoint(t, Zero3())));
+    CallVirtual_Game_ScrollView_ShiftLocal_VornaEngine_Vector3(
+        self, Sub(InverseTransformPoint(t, worldOffset), InverseTransformPoint(t, Zero3())));
 }
 
 void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
@@ -457,7 +503,8 @@ void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
     }
     if (Playing() && p != nullptr)
         p->geometryUpdated = AsGeometryHandler(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-            reinterpret_cast<System_Delegate_t*>(p->geometryUpdated), reinterpret_cast<System_Delegate_t*>(GeometryHandler(self))));
+            reinterpret_cast<System_Delegate_t*>(p->geometryUpdated),
+            reinterpret_cast<System_Delegate_t*>(GeometryHandler(self))));
 }
 
 void Game_ScrollView_Start(ScrollView* self, const ZentuMethod*)
@@ -468,15 +515,18 @@ void Game_ScrollView_Start(ScrollView* self, const ZentuMethod*)
     if (Alive(self->horizontalBar))
     {
         Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
-            self->horizontalBar->onChange, HandlerOver(self, zentu::gen::kToken_Game_ScrollView_OnHorizontalBarChanged));
-        const bool shown = self->barVisibility == kBarsAlways || CallVirtual_Game_ScrollView_get_overflowsHorizontally(self);
+            self->horizontalBar->onChange,
+            HandlerOver(self, zentu::gen::kToken_Game_ScrollView_OnHorizontalBarChanged));
+        const bool shown =
+            self->barVisibility == kBarsAlways || CallVirtual_Game_ScrollView_get_overflowsHorizontally(self);
         Call_Game_ProgressBar_set_alpha_Single(self->horizontalBar, shown ? 1.0f : 0.0f);
     }
     if (Alive(self->verticalBar))
     {
         Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
             self->verticalBar->onChange, HandlerOver(self, zentu::gen::kToken_Game_ScrollView_OnVerticalBarChanged));
-        const bool shown = self->barVisibility == kBarsAlways || CallVirtual_Game_ScrollView_get_overflowsVertically(self);
+        const bool shown =
+            self->barVisibility == kBarsAlways || CallVirtual_Game_ScrollView_get_overflowsVertically(self);
         Call_Game_ProgressBar_set_alpha_Single(self->verticalBar, shown ? 1.0f : 0.0f);
     }
 }
@@ -487,5 +537,6 @@ void Game_ScrollView_OnDestroy(ScrollView* self, const ZentuMethod*)
     if (!Playing() || !Alive(p))
         return;
     p->geometryUpdated = AsGeometryHandler(Call_System_Delegate_Remove_System_Delegate_System_Delegate(
-        reinterpret_cast<System_Delegate_t*>(p->geometryUpdated), reinterpret_cast<System_Delegate_t*>(GeometryHandler(self))));
+        reinterpret_cast<System_Delegate_t*>(p->geometryUpdated),
+        reinterpret_cast<System_Delegate_t*>(GeometryHandler(self))));
 }

@@ -19,8 +19,8 @@ inline V4 DrawRect(Widget* w, int32_t sw, int32_t sh)
     if ((sh & 1) == 1)
         y1 -= height / float(sh);
     const V4 d = w->drawAreaField;
-    return V4{d.x == 0.0f ? x0 : Lerp(x0, x1, d.x), d.y == 0.0f ? y0 : Lerp(y0, y1, d.y), d.z == 1.0f ? x1 : Lerp(x0, x1, d.z),
-              d.w == 1.0f ? y1 : Lerp(y0, y1, d.w)};
+    return V4{d.x == 0.0f ? x0 : Lerp(x0, x1, d.x), d.y == 0.0f ? y0 : Lerp(y0, y1, d.y),
+              d.z == 1.0f ? x1 : Lerp(x0, x1, d.z), d.w == 1.0f ? y1 : Lerp(y0, y1, d.w)};
 }
 // The quad of the rectangle with the texture rectangle uv, corners bottom-left, top-left, top-right,
 // bottom-right; the colour premultiplied by the alpha when the shader asks for it.
@@ -49,7 +49,8 @@ inline void Append(Widget* w, bool premultiplied, V4 v, const VornaEngine_Rect_t
 // Whether the shader's name carries the premultiplied-alpha marker.
 inline bool MarksPremultiplied(Shader* s)
 {
-    return Alive(s) && Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)),
-                                                          UI_TEXT(UIShader_PremultipliedMarker));
+    return Alive(s) &&
+           Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)),
+                                              UI_TEXT(UIShader_PremultipliedMarker));
 }
 } // namespace ui::single_quad

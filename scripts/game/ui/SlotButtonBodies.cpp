@@ -7,10 +7,12 @@ void Game_SlotButton_ctor(Game_SlotButton_t* self, const ZentuMethod*) { Call_Vo
 
 void Game_SlotButton_OnClick(Game_SlotButton_t* self, const ZentuMethod*)
 {
-    if (!ui::HasText(self->functionName) || !Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->target)))
+    if (!ui::HasText(self->functionName) ||
+        !Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->target)))
         return;
     auto* list = New_System_Collections_ArrayList();
-    auto add = [list](void* item) { CallVirtual_System_Collections_ArrayList_Add_Object(list, static_cast<zentu::vm::ManagedObject*>(item)); };
+    auto add = [list](void* item)
+    { CallVirtual_System_Collections_ArrayList_Add_Object(list, static_cast<zentu::vm::ManagedObject*>(item)); };
     add(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self)));
     add(game::BoxInt(self->buttonCode));
     add(self->text);

@@ -9,8 +9,8 @@ using zentu::vm::ZentuMethod;
 using SpringPosition = Game_SpringPosition_t;
 
 ZENTU_DELEGATE_CTOR(Game_SpringPosition_SpringFinished)
-void Game_SpringPosition_SpringFinished_Invoke_Game_SpringPosition(Game_SpringPosition_SpringFinished_t* self, SpringPosition* spring_,
-                                                                  const ZentuMethod*)
+void Game_SpringPosition_SpringFinished_Invoke_Game_SpringPosition(Game_SpringPosition_SpringFinished_t* self,
+                                                                   SpringPosition* spring_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), spring_);
 }
@@ -20,8 +20,9 @@ void Game_SpringPosition_ctor(SpringPosition* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->strength = 10.0f;
 }
-SpringPosition* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go_, V3 pos_, float strength_,
-                                                                                  const ZentuMethod*)
+SpringPosition* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go_, V3 pos_,
+                                                                                            float strength_,
+                                                                                            const ZentuMethod*)
 {
     SpringPosition* sp = Component<SpringPosition>(zentu::gen::NotNull(go_));
     if (sp == nullptr)
@@ -40,7 +41,8 @@ SpringPosition* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vec
 void Game_SpringPosition_Start(SpringPosition* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
 void Game_SpringPosition_Update(SpringPosition* self, const ZentuMethod*)
 {
-    const float dt = self->useUnscaledTime ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
+    const float dt =
+        self->useUnscaledTime ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
     Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : (self->cachedTransform = TransformOf(self));
     const V3 p = self->useWorldSpace ? WorldPosition(t) : LocalPosition(t);
     if (self->threshold == 0.0f)

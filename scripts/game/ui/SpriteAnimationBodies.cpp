@@ -12,7 +12,10 @@ using Names = System_Collections_Generic_List_1_String_t;
 using AtlasSpriteT = Game_AtlasSprite_t;
 
 int32_t NameCount(Names* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_String_get_Count(l) : 0; }
-ManagedString* NameAt(Names* l, int32_t i) { return Call_System_Collections_Generic_List_1_String_get_Item_Int32(l, i); }
+ManagedString* NameAt(Names* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_String_get_Item_Int32(l, i);
+}
 
 // The base library's default string order (culture-aware), by insertion, which keeps equal names in order.
 void SortNames(Names* l)
@@ -50,7 +53,10 @@ void Game_SpriteAnimation_ctor(Anim* self, const ZentuMethod*)
 }
 int32_t Game_SpriteAnimation_get_frames(Anim* self, const ZentuMethod*) { return NameCount(self->frameNames); }
 int32_t Game_SpriteAnimation_get_framesPerSecond(Anim* self, const ZentuMethod*) { return self->framesPerSecondField; }
-void Game_SpriteAnimation_set_framesPerSecond_Int32(Anim* self, int32_t value, const ZentuMethod*) { self->framesPerSecondField = value; }
+void Game_SpriteAnimation_set_framesPerSecond_Int32(Anim* self, int32_t value, const ZentuMethod*)
+{
+    self->framesPerSecondField = value;
+}
 ManagedString* Game_SpriteAnimation_get_namePrefix(Anim* self, const ZentuMethod*) { return self->namePrefixField; }
 void Game_SpriteAnimation_set_namePrefix_String(Anim* self, ManagedString* value, const ZentuMethod*)
 {
@@ -76,7 +82,8 @@ void Game_SpriteAnimation_RebuildSpriteList(Anim* self, const ZentuMethod*)
     if (!Alive(atlas))
         return;
     auto* records = Call_Game_Atlas_get_spriteList(atlas);
-    const int32_t n = records != nullptr ? Call_System_Collections_Generic_List_1_Game_SpriteRecord_get_Count(records) : 0;
+    const int32_t n =
+        records != nullptr ? Call_System_Collections_Generic_List_1_Game_SpriteRecord_get_Count(records) : 0;
     ManagedString* prefix = self->namePrefixField;
     const bool all = Call_System_String_IsNullOrEmpty_String(prefix);
     for (int32_t i = 0; i < n; ++i)

@@ -12,7 +12,10 @@ namespace text_caret
 {
 constexpr int32_t kAlignLeft = 0;
 
-inline void AddPoint(Positions* p, float x, float y) { Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{x, y, 0.0f}); }
+inline void AddPoint(Positions* p, float x, float y)
+{
+    Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{x, y, 0.0f});
+}
 
 // Aligns the positions from `from` as one line of the given width (nothing for left-aligned text).
 inline void Align(MivuText* s, Positions* p, int32_t from, float lineWidth)
@@ -33,7 +36,8 @@ TextCaretStep Measure(MivuText* s, ManagedString* text, int32_t i, char16_t prev
     if (s->symbolsActive)
     {
         if (Game_FontSymbol_t* symbol = Call_Game_MivuText_FindSymbol_String_Int32_Int32(text, i, text->length))
-            return {float(Call_Game_FontSymbol_get_advance(symbol)) * s->fontScale, Call_Game_FontSymbol_get_length(symbol)};
+            return {float(Call_Game_FontSymbol_get_advance(symbol)) * s->fontScale,
+                    Call_Game_FontSymbol_get_length(symbol)};
     }
     return {Call_Game_MivuText_CharacterWidth_Char_Char(text->chars[i], previous), 0};
 }
@@ -58,8 +62,10 @@ inline ManagedString* LaidOut(ManagedString* text)
 }
 } // namespace text_caret
 
-void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(ManagedString* text, Positions* positions,
-                                                                              Game_ItemListInt_t* indices, const ZentuMethod*)
+void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(ManagedString* text,
+                                                                               Positions* positions,
+                                                                               Game_ItemListInt_t* indices,
+                                                                               const ZentuMethod*)
 {
     using namespace text_caret;
     MivuText* s = Statics_Game_MivuText();
@@ -71,7 +77,8 @@ void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(M
     Call_Game_MivuText_RequestCharacters_String(text);
     float x = 0.0f, penY = 0.0f;
     char16_t previous = 0;
-    auto stop = [&](int32_t index) {
+    auto stop = [&](int32_t index)
+    {
         AddPoint(positions, x, -penY - half);
         Call_Game_ItemListInt_Add_Int32(indices, index);
     };
@@ -124,7 +131,7 @@ void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(M
 }
 
 int32_t Game_MivuText_NearestVertexIndex_Game_ItemListVector3_Single_Single(Positions* positions, float x, float y,
-                                                                           const ZentuMethod*)
+                                                                            const ZentuMethod*)
 {
     zentu::gen::NotNull(positions);
     int32_t best = 0;
@@ -152,7 +159,8 @@ int32_t Game_MivuText_NearestVertexIndex_Game_ItemListVector3_Single_Single(Posi
 }
 
 void Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3_Game_ItemListVector3(
-    ManagedString* text, int32_t selectionStart, int32_t caretIndex, Positions* caret, Positions* highlight, const ZentuMethod*)
+    ManagedString* text, int32_t selectionStart, int32_t caretIndex, Positions* caret, Positions* highlight,
+    const ZentuMethod*)
 {
     using namespace text_caret;
     MivuText* s = Statics_Game_MivuText();
@@ -167,25 +175,29 @@ void Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3
     float x = 0.0f, penY = 0.0f;
     char16_t previous = 0;
 
-    auto placeCaret = [&] {
+    auto placeCaret = [&]
+    {
         AddPoint(caret, x - 1.0f, -penY - fs);
         AddPoint(caret, x - 1.0f, -penY);
         AddPoint(caret, x + 1.0f, -penY);
         AddPoint(caret, x + 1.0f, -penY - fs);
     };
-    auto closeQuad = [&] {
+    auto closeQuad = [&]
+    {
         AddPoint(highlight, rightTop.x, rightTop.y);
         AddPoint(highlight, rightBottom.x, rightBottom.y);
     };
     // The 2-wide box that marks a selected line break at the pen.
-    auto endBox = [&] {
+    auto endBox = [&]
+    {
         AddPoint(highlight, x, -penY - fs);
         AddPoint(highlight, x, -penY);
         AddPoint(highlight, x + 2.0f, -penY);
         AddPoint(highlight, x + 2.0f, -penY - fs);
     };
     auto inSelection = [&](int32_t i) { return i >= selMin && i < selMax; };
-    auto lineEnd = [&](int32_t i) {
+    auto lineEnd = [&](int32_t i)
+    {
         if (caretPlaced && caretInUse)
         {
             Align(s, caret, caretStart, x - s->scaledCharSpacing);

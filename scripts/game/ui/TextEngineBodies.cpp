@@ -47,8 +47,14 @@ inline void AddPosition(Game_ItemListVector3_t* p, float x, float y)
 {
     Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{x, y, 0.0f});
 }
-inline void AddUV(Game_ItemListVector2_t* t, float u, float v) { Call_Game_ItemListVector2_Add_VornaEngine_Vector2(t, V2{u, v}); }
-inline void AddColour(Game_ItemListColor32_t* c, Colour32 colour) { Call_Game_ItemListColor32_Add_VornaEngine_Color32(c, colour); }
+inline void AddUV(Game_ItemListVector2_t* t, float u, float v)
+{
+    Call_Game_ItemListVector2_Add_VornaEngine_Vector2(t, V2{u, v});
+}
+inline void AddColour(Game_ItemListColor32_t* c, Colour32 colour)
+{
+    Call_Game_ItemListColor32_Add_VornaEngine_Color32(c, colour);
+}
 
 // The printer's running state over one text.
 struct Printer
@@ -64,7 +70,8 @@ struct Printer
     void EndLine()
     {
         if (s->alignment != kAlignLeft)
-            Call_Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(positions, lineStart, x - s->scaledCharSpacing);
+            Call_Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(positions, lineStart,
+                                                                           x - s->scaledCharSpacing);
         lineStart = positions->size;
     }
 };
@@ -137,15 +144,16 @@ void Game_MivuText_RequestCharacters_String(ManagedString* text, const ZentuMeth
 {
     MivuText* s = Statics_Game_MivuText();
     if (Alive(s->engineFont))
-        Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(s->engineFont, text, s->requestSize,
-                                                                                          s->fontStyle);
+        Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(
+            s->engineFont, text, s->requestSize, s->fontStyle);
 }
 
 Game_FontSymbol_t* Game_MivuText_FindSymbol_String_Int32_Int32(ManagedString* text, int32_t offset, int32_t textLength,
                                                                const ZentuMethod*)
 {
     MivuText* s = Statics_Game_MivuText();
-    return Alive(s->bitmapFont) ? Call_Game_UIFont_SymbolAt_String_Int32_Int32(s->bitmapFont, text, offset, textLength) : nullptr;
+    return Alive(s->bitmapFont) ? Call_Game_UIFont_SymbolAt_String_Int32_Int32(s->bitmapFont, text, offset, textLength)
+                                : nullptr;
 }
 
 float Game_MivuText_CharacterWidth_Char_Char(char16_t ch, char16_t previous, const ZentuMethod*)
@@ -251,8 +259,8 @@ void Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(Game_ItemListVect
 }
 
 void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-    ManagedString* text, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors,
-    const ZentuMethod*)
+    ManagedString* text, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords,
+    Game_ItemListColor32_t* colors, const ZentuMethod*)
 {
     using namespace text_engine;
     if (text == nullptr || text->length == 0)
@@ -350,7 +358,8 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
                 }
                 if (colors != nullptr)
                 {
-                    const Colour32 c = s->symbolTint == kSymbolsTextColour ? current : Colour32{255, 255, 255, current.a};
+                    const Colour32 c =
+                        s->symbolTint == kSymbolsTextColour ? current : Colour32{255, 255, 255, current.a};
                     for (int32_t k = 0; k < 4; ++k)
                         AddColour(colors, c);
                 }
@@ -372,7 +381,8 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
         {
             posMin = V2{posMin.x * 0.75f, posMin.y * 0.75f};
             posMax = V2{posMax.x * 0.75f, posMax.y * 0.75f};
-            const float shift = script == 1 ? -float(s->fontSize) * s->fontScale * 0.4f : float(s->fontSize) * s->fontScale * 0.05f;
+            const float shift =
+                script == 1 ? -float(s->fontSize) * s->fontScale * 0.4f : float(s->fontSize) * s->fontScale * 0.05f;
             posMin.y += shift;
             posMax.y += shift;
         }
@@ -428,11 +438,20 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
                 Colour col{c0.r * 0.49f, c0.g * 0.49f, c0.b * 0.49f, c0.a * 0.49f};
                 switch (channel)
                 {
-                case 1: col.b += 0.51f; break;
-                case 2: col.g += 0.51f; break;
-                case 4: col.r += 0.51f; break;
-                case 8: col.a += 0.51f; break;
-                default: break;
+                case 1:
+                    col.b += 0.51f;
+                    break;
+                case 2:
+                    col.g += 0.51f;
+                    break;
+                case 4:
+                    col.r += 0.51f;
+                    break;
+                case 8:
+                    col.a += 0.51f;
+                    break;
+                default:
+                    break;
                 }
                 const Colour32 c = ToColour32(col);
                 for (int32_t k = 0; k < copies * 4; ++k)
@@ -507,6 +526,7 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
         previous = ch;
     }
     if (s->alignment != kAlignLeft && positions->size > p.lineStart)
-        Call_Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(positions, p.lineStart, p.x - s->scaledCharSpacing);
+        Call_Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(positions, p.lineStart,
+                                                                       p.x - s->scaledCharSpacing);
     stack->size = 0;
 }

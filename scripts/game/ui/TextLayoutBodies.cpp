@@ -30,7 +30,10 @@ inline ManagedString* Substring(ManagedString* text, int32_t from, int32_t count
 {
     return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), from, count);
 }
-inline ManagedString* TextLayoutFinish(Builder* b) { return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(b)); }
+inline ManagedString* TextLayoutFinish(Builder* b)
+{
+    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(b));
+}
 
 // Copies text[from, to) into the builder as one run.
 void AppendRun(Builder* b, ManagedString* text, int32_t from, int32_t to)
@@ -189,7 +192,8 @@ bool Game_MivuText_WrapToBox_String_StringRef_Boolean(ManagedString* text, Manag
         *result = zentu::vm::ZentuStringNewFromCString("");
         return false;
     }
-    const float height = s->lineLimit > 0 ? std::min(float(s->boxHeight), s->lineAdvance * float(s->lineLimit)) : float(s->boxHeight);
+    const float height =
+        s->lineLimit > 0 ? std::min(float(s->boxHeight), s->lineAdvance * float(s->lineLimit)) : float(s->boxHeight);
     const float limit = s->lineLimit > 0 ? float(s->lineLimit) : 1000000.0f;
     const int32_t maxLines = FloorToInt(std::min(limit, height / s->lineAdvance) + 0.01f);
     if (maxLines == 0)

@@ -19,8 +19,14 @@ using Para = Game_TextList_Paragraph_t;
 using Label = Game_UILabel_t;
 using ParaList = System_Collections_Generic_List_1_Game_TextList_Paragraph_t;
 
-int32_t ParaCount(ParaList* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_Game_TextList_Paragraph_get_Count(l) : 0; }
-Para* ParaAt(ParaList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Game_TextList_Paragraph_get_Item_Int32(l, i); }
+int32_t ParaCount(ParaList* l)
+{
+    return l != nullptr ? Call_System_Collections_Generic_List_1_Game_TextList_Paragraph_get_Count(l) : 0;
+}
+Para* ParaAt(ParaList* l, int32_t i)
+{
+    return Call_System_Collections_Generic_List_1_Game_TextList_Paragraph_get_Item_Int32(l, i);
+}
 Label* LabelOf(TextListWidget* self) { return Alive(self->textLabel) ? self->textLabel : nullptr; }
 
 // The text split at each newline into an array of texts.
@@ -54,7 +60,10 @@ ManagedString* FromUtf16(const std::u16string& s)
 
 using namespace text_list_bodies;
 
-void Game_TextList_Paragraph_ctor(Para* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
+void Game_TextList_Paragraph_ctor(Para* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
+}
 void Game_TextList_ctor(TextListWidget* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
@@ -153,8 +162,10 @@ void Game_TextList_Rebuild(TextListWidget* self, const ZentuMethod*)
         self->totalLines = sum;
     }
     if (Alive(self->scrollBar) && IsA(self->scrollBar, zentu::gen::kType_Game_ScrollBar))
-        Call_Game_ScrollBar_set_handleSize_Single(reinterpret_cast<ScrollBar*>(self->scrollBar),
-                                                  self->totalLines == 0 ? 1.0f : 1.0f - float(Call_Game_TextList_get_scrollHeight(self)) / float(self->totalLines));
+        Call_Game_ScrollBar_set_handleSize_Single(
+            reinterpret_cast<ScrollBar*>(self->scrollBar),
+            self->totalLines == 0 ? 1.0f
+                                  : 1.0f - float(Call_Game_TextList_get_scrollHeight(self)) / float(self->totalLines));
     Call_Game_TextList_UpdateVisibleText(self);
 }
 void Game_TextList_UpdateVisibleText(TextListWidget* self, const ZentuMethod*)
@@ -197,20 +208,21 @@ void Game_TextList_OnScroll_Single(TextListWidget* self, float delta, const Zent
 {
     const int32_t h = Call_Game_TextList_get_scrollHeight(self);
     if (h != 0)
-        Call_Game_TextList_set_scrollValue_Single(self, self->scrollPosition - delta * Call_Game_TextList_get_lineHeight(self) / float(h));
+        Call_Game_TextList_set_scrollValue_Single(self, self->scrollPosition -
+                                                            delta * Call_Game_TextList_get_lineHeight(self) / float(h));
 }
 void Game_TextList_OnDrag_VornaEngine_Vector2(TextListWidget* self, V2 delta, const ZentuMethod*)
 {
     const int32_t h = Call_Game_TextList_get_scrollHeight(self);
     if (h != 0)
-        Call_Game_TextList_set_scrollValue_Single(self, self->scrollPosition + delta.y / Call_Game_TextList_get_lineHeight(self) / float(h));
+        Call_Game_TextList_set_scrollValue_Single(
+            self, self->scrollPosition + delta.y / Call_Game_TextList_get_lineHeight(self) / float(h));
 }
 void Game_TextList_Start(TextListWidget* self, const ZentuMethod*)
 {
     if (!Alive(self->textLabel))
-        self->textLabel = reinterpret_cast<Label*>(
-            Call_VornaEngine_Component_GetComponentInChildren_System_Type(reinterpret_cast<VornaEngine_Component_t*>(self),
-                                                                         TypeObject(zentu::gen::kType_Game_UILabel)));
+        self->textLabel = reinterpret_cast<Label*>(Call_VornaEngine_Component_GetComponentInChildren_System_Type(
+            reinterpret_cast<VornaEngine_Component_t*>(self), TypeObject(zentu::gen::kType_Game_UILabel)));
     if (Alive(self->scrollBar))
         Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
             self->scrollBar->onChange, HandlerOver(self, zentu::gen::kToken_Game_TextList_OnScrollBar));

@@ -12,10 +12,10 @@ namespace text_markup
 {
 // The tag tables, one per tag length; a tag's code is its place in its table. Built in, so looking a tag
 // up never allocates.
-const char* const kTags3[] = {"[b]", "[i]", "[u]", "[s]"};         // bold, italic, underline, strike on
-const char* const kTags4[] = {"[/b]", "[/i]", "[/u]", "[/s]"};     // the same, off
-const char* const kTags5[] = {"[sub]", "[sup]"};                   // subscript, superscript on
-const char* const kTags6[] = {"[/sub]", "[/sup]", "[/url]"};       // script off (twice), a link's end
+const char* const kTags3[] = {"[b]", "[i]", "[u]", "[s]"};     // bold, italic, underline, strike on
+const char* const kTags4[] = {"[/b]", "[/i]", "[/u]", "[/s]"}; // the same, off
+const char* const kTags5[] = {"[sub]", "[sup]"};               // subscript, superscript on
+const char* const kTags6[] = {"[/sub]", "[/sup]", "[/url]"};   // script off (twice), a link's end
 
 // The code of the tag of `length` characters at text[i] in `table`, or -1.
 template <size_t N>
@@ -39,10 +39,14 @@ bool* StyleOf(int32_t code, bool* bold, bool* italic, bool* underline, bool* str
 {
     switch (code)
     {
-    case 0: return bold;
-    case 1: return italic;
-    case 2: return underline;
-    default: return strike;
+    case 0:
+        return bold;
+    case 1:
+        return italic;
+    case 2:
+        return underline;
+    default:
+        return strike;
     }
 }
 } // namespace text_markup
@@ -151,7 +155,8 @@ bool Game_MivuText_ReadMarkupTag_String_Int32Ref(ManagedString* text, int32_t* i
 Colour Game_MivuText_ParseColor_String_Int32(ManagedString* text, int32_t offset, const ZentuMethod*)
 {
     // Out-of-range digits read as 15, like any other character that is not a hex digit.
-    auto digit = [&](int32_t k) -> int32_t {
+    auto digit = [&](int32_t k) -> int32_t
+    {
         const int32_t at = offset + k;
         if (text == nullptr || at < 0 || at >= text->length)
             return 15;

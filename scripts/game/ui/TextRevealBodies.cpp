@@ -50,7 +50,8 @@ void Game_TextRevealEffect_Awake(Game_TextRevealEffect_t* self, const ZentuMetho
 
 float Game_TextRevealEffect_NextDelay(Game_TextRevealEffect_t* self, const ZentuMethod*)
 {
-    const float step = 1.0f / static_cast<float>(self->charactersPerSecond > 0 ? self->charactersPerSecond : kDefaultCharactersPerSecond);
+    const float step = 1.0f / static_cast<float>(self->charactersPerSecond > 0 ? self->charactersPerSecond
+                                                                               : kDefaultCharactersPerSecond);
     if (self->shownCount > 0 && IsPauseCharacter(self->fullText->chars[self->shownCount - 1]))
         return step * kPauseFactor;
     return step;
@@ -89,7 +90,8 @@ void Game_TextRevealEffect_Update(Game_TextRevealEffect_t* self, const ZentuMeth
     {
         self->written = self->shownCount >= self->fullText->length
                             ? self->fullText
-                            : Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(self->fullText), 0, self->shownCount);
+                            : Call_System_String_Substring_Int32_Int32(
+                                  reinterpret_cast<System_String_t*>(self->fullText), 0, self->shownCount);
         Call_Game_UILabel_set_text_String(self->label, self->written);
     }
     if (Call_Game_TextRevealEffect_get_finished(self))

@@ -17,7 +17,10 @@ void Game_TextureWidget_ctor(TextureWidget* self, const ZentuMethod*)
     self->uvRectField = RectV{0, 0, 1, 1};
     self->premultipliedState = -1;
 }
-VornaEngine_Texture_t* Game_TextureWidget_get_mainTexture(TextureWidget* self, const ZentuMethod*) { return self->textureField; }
+VornaEngine_Texture_t* Game_TextureWidget_get_mainTexture(TextureWidget* self, const ZentuMethod*)
+{
+    return self->textureField;
+}
 void Game_TextureWidget_set_mainTexture_VornaEngine_Texture(TextureWidget* self, Texture* value, const ZentuMethod*)
 {
     if (Same(self->textureField, value))
@@ -26,7 +29,10 @@ void Game_TextureWidget_set_mainTexture_VornaEngine_Texture(TextureWidget* self,
     self->textureField = value;
     CallVirtual_Game_Widget_FlagChanged(self);
 }
-VornaEngine_Material_t* Game_TextureWidget_get_material(TextureWidget* self, const ZentuMethod*) { return self->customMaterial; }
+VornaEngine_Material_t* Game_TextureWidget_get_material(TextureWidget* self, const ZentuMethod*)
+{
+    return self->customMaterial;
+}
 void Game_TextureWidget_set_material_VornaEngine_Material(TextureWidget* self, Material* value, const ZentuMethod*)
 {
     if (Same(self->customMaterial, value))
@@ -69,7 +75,8 @@ VornaEngine_Rect_t Game_TextureWidget_get_uvRect(TextureWidget* self, const Zent
 void Game_TextureWidget_set_uvRect_VornaEngine_Rect(TextureWidget* self, RectV value, const ZentuMethod*)
 {
     const RectV& r = self->uvRectField;
-    if (r.m_XMin == value.m_XMin && r.m_YMin == value.m_YMin && r.m_Width == value.m_Width && r.m_Height == value.m_Height)
+    if (r.m_XMin == value.m_XMin && r.m_YMin == value.m_YMin && r.m_Width == value.m_Width &&
+        r.m_Height == value.m_Height)
         return;
     self->uvRectField = value;
     CallVirtual_Game_Widget_FlagChanged(self);
@@ -95,9 +102,9 @@ void Game_TextureWidget_SnapToPixels(TextureWidget* self, const ZentuMethod*)
     Call_Game_Widget_SnapToPixels(self);
 }
 void Game_TextureWidget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-    TextureWidget* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors,
-    const ZentuMethod*)
+    TextureWidget* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords,
+    Game_ItemListColor32_t* colors, const ZentuMethod*)
 {
-    single_quad::Append(self, Call_Game_TextureWidget_get_premultipliedAlpha(self), CallVirtual_Game_Widget_get_drawRect(self),
-                        self->uvRectField, positions, texCoords, colors);
+    single_quad::Append(self, Call_Game_TextureWidget_get_premultipliedAlpha(self),
+                        CallVirtual_Game_Widget_get_drawRect(self), self->uvRectField, positions, texCoords, colors);
 }

@@ -71,7 +71,10 @@ void Game_Toggle_set_value_Boolean(Toggle* self, bool state, const ZentuMethod*)
     Call_Game_Toggle_Set_Boolean(self, state);
 }
 bool Game_Toggle_get_oldChecked(Toggle* self, const ZentuMethod*) { return Call_Game_Toggle_get_value(self); }
-void Game_Toggle_set_oldChecked_Boolean(Toggle* self, bool v, const ZentuMethod*) { Call_Game_Toggle_set_value_Boolean(self, v); }
+void Game_Toggle_set_oldChecked_Boolean(Toggle* self, bool v, const ZentuMethod*)
+{
+    Call_Game_Toggle_set_value_Boolean(self, v);
+}
 
 Toggle* Game_Toggle_FindOnInGroup_Int32(int32_t group, const ZentuMethod*)
 {
@@ -120,7 +123,8 @@ void Game_Toggle_Set_Boolean(Toggle* self, bool state, const ZentuMethod*)
         if (self->noFade)
             ShowAtOnce(self, state);
         else
-            Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(GameObjectOf(self->checkMark), 0.15f, state ? 1.0f : 0.0f);
+            Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(GameObjectOf(self->checkMark), 0.15f,
+                                                                            state ? 1.0f : 0.0f);
     }
     ToggleS()->current = self;
     if (ListIsValid(self->onChange))
@@ -134,8 +138,14 @@ void Game_Toggle_Set_Boolean(Toggle* self, bool state, const ZentuMethod*)
             self->stateAnimation, nullptr, state ? 1 : -1, 0, 0);
 }
 
-void Game_Toggle_OnEnable(Toggle* self, const ZentuMethod*) { Call_Game_ItemListToggle_Add_Game_Toggle(ToggleS()->list, self); }
-void Game_Toggle_OnDisable(Toggle* self, const ZentuMethod*) { Call_Game_ItemListToggle_Remove_Game_Toggle(ToggleS()->list, self); }
+void Game_Toggle_OnEnable(Toggle* self, const ZentuMethod*)
+{
+    Call_Game_ItemListToggle_Add_Game_Toggle(ToggleS()->list, self);
+}
+void Game_Toggle_OnDisable(Toggle* self, const ZentuMethod*)
+{
+    Call_Game_ItemListToggle_Remove_Game_Toggle(ToggleS()->list, self);
+}
 void Game_Toggle_Start(Toggle* self, const ZentuMethod*)
 {
     self->isOn = !self->initiallyOn;
@@ -176,7 +186,8 @@ void Game_ToggledComponents_OnToggle(Game_ToggledComponents_t* self, const Zentu
     const bool v = CurrentValue();
     for (auto [list, state] : {std::pair{self->matchState, v}, std::pair{self->invertState, !v}})
         for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Count(list); ++i)
-            if (auto* b = Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Item_Int32(list, i); Alive(b))
+            if (auto* b = Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Item_Int32(list, i);
+                Alive(b))
                 Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(b), state);
 }
 

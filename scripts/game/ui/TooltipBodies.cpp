@@ -107,7 +107,8 @@ void Game_Tooltip_SetText_String(TooltipT* self, ManagedString* text, const Zent
         const float mx = ratio * self->size.x / sw, my = ratio * self->size.y / sh;
         p.x = std::fmin(p.x, 1.0f - mx);
         p.y = std::fmax(p.y, my);
-        SetWorldPosition(self->cachedTransform, Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(cam, p));
+        SetWorldPosition(self->cachedTransform,
+                         Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(cam, p));
         V3 local = LocalPosition(self->cachedTransform);
         local.x = RoundEven(local.x);
         local.y = RoundEven(local.y);
@@ -129,14 +130,16 @@ void Game_Tooltip_Update(TooltipT* self, const ZentuMethod*)
 {
     if (self->currentAlpha == self->targetAlpha)
         return;
-    self->currentAlpha = Lerp(self->currentAlpha, self->targetAlpha, Call_Game_UnscaledClock_get_deltaTime() * self->transitionSpeed);
+    self->currentAlpha =
+        Lerp(self->currentAlpha, self->targetAlpha, Call_Game_UnscaledClock_get_deltaTime() * self->transitionSpeed);
     if (std::fabs(self->currentAlpha - self->targetAlpha) < 0.001f)
         self->currentAlpha = self->targetAlpha;
     CallVirtual_Game_Tooltip_SetAlpha_Single(self, self->currentAlpha * self->currentAlpha);
     if (self->scalingTransitions && Alive(self->cachedTransform))
     {
         const V3 offset{self->size.x * 0.25f, -self->size.y * 0.25f, self->size.z * 0.25f};
-        SetLocalPosition(self->cachedTransform, LerpV3(Sub(self->anchorPosition, offset), self->anchorPosition, self->currentAlpha));
+        SetLocalPosition(self->cachedTransform,
+                         LerpV3(Sub(self->anchorPosition, offset), self->anchorPosition, self->currentAlpha));
         const float s = 1.5f - self->currentAlpha * 0.5f;
         SetLocalScale(self->cachedTransform, V3{s, s, s});
     }

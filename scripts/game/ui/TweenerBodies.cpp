@@ -114,8 +114,9 @@ namespace ui
 Tweener* BeginTween(GameObject* go, System_Type_t* type, float duration)
 {
     auto* found = Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(go), type);
-    Tweener* t = Alive(found) ? reinterpret_cast<Tweener*>(found)
-                              : reinterpret_cast<Tweener*>(Call_VornaEngine_GameObject_AddComponent_System_Type(go, type));
+    Tweener* t = Alive(found)
+                     ? reinterpret_cast<Tweener*>(found)
+                     : reinterpret_cast<Tweener*>(Call_VornaEngine_GameObject_AddComponent_System_Type(go, type));
     t->started = false;
     t->duration = duration;
     t->factor = 0.0f;
@@ -154,8 +155,10 @@ void Game_Tweener_ctor(Tweener* self, const ZentuMethod*)
 VornaEngine_AnimationCurve_t* Game_Tweener_DefaultShapeCurve(const ZentuMethod*)
 {
     ManagedArray* keys = NewArray(zentu::gen::kType_VornaEngine_Keyframe, 2);
-    Call_VornaEngine_Keyframe_ctor_Single_Single_Single_Single(&At<VornaEngine_Keyframe_t>(keys, 0), 0.0f, 0.0f, 0.0f, 1.0f);
-    Call_VornaEngine_Keyframe_ctor_Single_Single_Single_Single(&At<VornaEngine_Keyframe_t>(keys, 1), 1.0f, 1.0f, 1.0f, 0.0f);
+    Call_VornaEngine_Keyframe_ctor_Single_Single_Single_Single(&At<VornaEngine_Keyframe_t>(keys, 0), 0.0f, 0.0f, 0.0f,
+                                                               1.0f);
+    Call_VornaEngine_Keyframe_ctor_Single_Single_Single_Single(&At<VornaEngine_Keyframe_t>(keys, 1), 1.0f, 1.0f, 1.0f,
+                                                               0.0f);
     return New_VornaEngine_AnimationCurve_VornaEngine_KeyframeArray(keys);
 }
 void Game_Tweener_CaptureFrom(Tweener*, const ZentuMethod*) {}
@@ -171,8 +174,14 @@ float Game_Tweener_get_rate(Tweener* self, const ZentuMethod*)
     return self->rateField;
 }
 float Game_Tweener_get_progress(Tweener* self, const ZentuMethod*) { return self->factor; }
-void Game_Tweener_set_progress_Single(Tweener* self, float value_, const ZentuMethod*) { self->factor = Clamp01(value_); }
-int32_t Game_Tweener_get_playDirection(Tweener* self, const ZentuMethod*) { return Call_Game_Tweener_get_rate(self) < 0.0f ? -1 : 1; }
+void Game_Tweener_set_progress_Single(Tweener* self, float value_, const ZentuMethod*)
+{
+    self->factor = Clamp01(value_);
+}
+int32_t Game_Tweener_get_playDirection(Tweener* self, const ZentuMethod*)
+{
+    return Call_Game_Tweener_get_rate(self) < 0.0f ? -1 : 1;
+}
 
 void Game_Tweener_Sample_Single_Boolean(Tweener* self, float factor_, bool isFinished_, const ZentuMethod*)
 {
@@ -184,7 +193,8 @@ void Game_Tweener_Sample_Single_Boolean(Tweener* self, float factor_, bool isFin
 
 void Game_Tweener_Update(Tweener* self, const ZentuMethod*)
 {
-    const float dt = self->useUnscaledTime ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
+    const float dt =
+        self->useUnscaledTime ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
     const float now = self->useUnscaledTime ? Call_Game_UnscaledClock_get_time() : Call_VornaEngine_Time_get_time();
     if (!self->started)
     {
@@ -262,8 +272,8 @@ void Game_Tweener_TurnAround(Tweener* self, const ZentuMethod*)
 }
 void Game_Tweener_AddFinishHandler_Game_EventDelegate(Tweener* self, EventDelegate* del_, const ZentuMethod*)
 {
-    Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Boolean(self->finishedHandlers,
-                                                                                                               del_, false);
+    Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Boolean(
+        self->finishedHandlers, del_, false);
 }
 void Game_Tweener_RemoveFinishHandler_Game_EventDelegate(Tweener* self, EventDelegate* del_, const ZentuMethod*)
 {
@@ -275,7 +285,7 @@ void Game_Tweener_RemoveFinishHandler_Game_EventDelegate(Tweener* self, EventDel
 
 // Begin<T>(game object, duration): the context's entry 0 is T's type.
 zentu::vm::ManagedObject* Game_Tweener_Begin_VornaEngine_GameObject_Single_Object(GameObject* go_, float duration_,
-                                                                                const ZentuMethod* method)
+                                                                                  const ZentuMethod* method)
 {
     auto* type = reinterpret_cast<System_Type_t*>(
         zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));

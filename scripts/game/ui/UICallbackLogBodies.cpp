@@ -43,17 +43,24 @@ void Game_UICallbackLog_Note_String(CallbackLog* self, ManagedString* name_, con
 }
 void Game_UICallbackLog_OnTweenFinished_Game_Tweener(CallbackLog* self, Game_Tweener_t* tween_, const ZentuMethod*)
 {
-    UICallbackLogRecord(self, tween_ != nullptr && tween_ == Statics_Game_Tweener()->current ? "OnTweenFinished(current)" : "OnTweenFinished");
+    UICallbackLogRecord(self, tween_ != nullptr && tween_ == Statics_Game_Tweener()->current
+                                  ? "OnTweenFinished(current)"
+                                  : "OnTweenFinished");
 }
-void Game_UICallbackLog_OnSpringArrived_Game_SpringPosition(CallbackLog* self, Game_SpringPosition_t* spring_, const ZentuMethod*)
+void Game_UICallbackLog_OnSpringArrived_Game_SpringPosition(CallbackLog* self, Game_SpringPosition_t* spring_,
+                                                            const ZentuMethod*)
 {
     UICallbackLogRecord(self, spring_ != nullptr ? "OnSpringArrived(spring)" : "OnSpringArrived");
 }
 void Game_UICallbackLog_OnAnimationFinished(CallbackLog* self, const ZentuMethod*)
 {
-    UICallbackLogRecord(self, Statics_Game_ActiveAnimation()->current != nullptr ? "OnAnimationFinished(current)" : "OnAnimationFinished");
+    UICallbackLogRecord(self, Statics_Game_ActiveAnimation()->current != nullptr ? "OnAnimationFinished(current)"
+                                                                                 : "OnAnimationFinished");
 }
-void Game_UICallbackLogDerived_ctor(Game_UICallbackLogDerived_t* self, const ZentuMethod*) { Call_Game_UICallbackLog_ctor(self); }
+void Game_UICallbackLogDerived_ctor(Game_UICallbackLogDerived_t* self, const ZentuMethod*)
+{
+    Call_Game_UICallbackLog_ctor(self);
+}
 
 void Game_UICallbackCounter_ctor(Game_UICallbackCounter_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 void Game_UICallbackCounter_Count(Game_UICallbackCounter_t* self, const ZentuMethod*) { ++self->count; }

@@ -13,7 +13,10 @@ using namespace ui;
 using zentu::vm::ZentuMethod;
 
 // The hit list.
-void Game_ItemListDepthHit_ctor(Game_ItemListDepthHit_t* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
+void Game_ItemListDepthHit_ctor(Game_ItemListDepthHit_t* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
+}
 void Game_ItemListDepthHit_Add_Game_UICamera_DepthHit(Game_ItemListDepthHit_t* self, DepthHit item, const ZentuMethod*)
 {
     if (self->buffer == nullptr || self->size == Length(self->buffer))
@@ -83,7 +86,10 @@ Camera* Game_UICamera_get_cameraComponent(EventCamera* self, const ZentuMethod*)
         self->cameraCache = Component<Camera>(GameObjectOf(self));
     return self->cameraCache;
 }
-bool Game_UICamera_get_isPrimary(EventCamera* self, const ZentuMethod*) { return Call_Game_UICamera_get_primary() == self; }
+bool Game_UICamera_get_isPrimary(EventCamera* self, const ZentuMethod*)
+{
+    return Call_Game_UICamera_get_primary() == self;
+}
 EventCamera* Game_UICamera_get_primary(const ZentuMethod*)
 {
     CameraList* list = Statics_Game_UICamera()->eventCameras;
@@ -103,7 +109,8 @@ Camera* Game_UICamera_get_primaryCamera(const ZentuMethod*)
 GameObject* Game_UICamera_get_selectedObject(const ZentuMethod*) { return Statics_Game_UICamera()->selection; }
 void Game_UICamera_set_selectedObject_VornaEngine_GameObject(GameObject* value, const ZentuMethod*)
 {
-    Call_Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme(value, Statics_Game_UICamera()->currentScheme);
+    Call_Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme(
+        value, Statics_Game_UICamera()->currentScheme);
 }
 VornaEngine_Ray_t Game_UICamera_get_currentRay(const ZentuMethod*)
 {
@@ -128,7 +135,8 @@ int32_t CountRecords(Pick pick)
     auto* e = Call_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState_GetEnumerator(s->touches);
     while (Call_System_Collections_Generic_Dictionary_2_Enumerator_Int32_Game_UICamera_TouchState_MoveNext(e))
     {
-        auto pair = Call_System_Collections_Generic_Dictionary_2_Enumerator_Int32_Game_UICamera_TouchState_get_Current(e);
+        auto pair =
+            Call_System_Collections_Generic_Dictionary_2_Enumerator_Int32_Game_UICamera_TouchState_get_Current(e);
         if (Alive(pick(pair.value)))
             ++n;
     }
@@ -147,7 +155,8 @@ bool HitSurvivesFilter(const Hit& hit)
     {
         if (!Call_Game_Widget_get_isVisible(w))
             return false;
-        if (w->hitTest != nullptr && !Call_Game_Widget_HitTestHandler_Invoke_VornaEngine_Vector3(w->hitTest, hit.m_Point))
+        if (w->hitTest != nullptr &&
+            !Call_Game_Widget_HitTestHandler_Invoke_VornaEngine_Vector3(w->hitTest, hit.m_Point))
             return false;
         return true;
     }
@@ -167,14 +176,15 @@ int32_t Game_UICamera_get_activeDragCount(const ZentuMethod*)
 
 // Delivery: the message on every script component of the target itself, then a copy to the observer.
 void Game_UICamera_Notify_VornaEngine_GameObject_String_Object(GameObject* target, ManagedString* message,
-                                                              zentu::vm::ManagedObject* argument, const ZentuMethod*)
+                                                               zentu::vm::ManagedObject* argument, const ZentuMethod*)
 {
     if (!Alive(target))
         return;
     Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(target, message, argument, 1);
     GameObject* observer = Statics_Game_UICamera()->eventObserver;
     if (Alive(observer) && !Same(observer, target))
-        Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(observer, message, argument, 1);
+        Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(observer, message,
+                                                                                             argument, 1);
 }
 
 // The hit test, cameras in list order.
@@ -196,13 +206,14 @@ bool Game_UICamera_Raycast_VornaEngine_Vector3_VornaEngine_RaycastHitRef(V3 scre
             continue;
         const VornaEngine_Ray_t ray = Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(cam, screenPos);
         const int32_t mask = Call_VornaEngine_Camera_get_cullingMask(cam) & c->receiverMask;
-        const float distance = c->maxRayDistance > 0.0f
-                                   ? c->maxRayDistance
-                                   : Call_VornaEngine_Camera_get_farClipPlane(cam) - Call_VornaEngine_Camera_get_nearClipPlane(cam);
+        const float distance = c->maxRayDistance > 0.0f ? c->maxRayDistance
+                                                        : Call_VornaEngine_Camera_get_farClipPlane(cam) -
+                                                              Call_VornaEngine_Camera_get_nearClipPlane(cam);
         if (c->raycastMode == kModeWorld)
         {
             Hit found{};
-            if (Call_VornaEngine_Physics_Raycast_VornaEngine_Ray_VornaEngine_RaycastHitRef_Single_Int32(ray, &found, distance, mask))
+            if (Call_VornaEngine_Physics_Raycast_VornaEngine_Ray_VornaEngine_RaycastHitRef_Single_Int32(ray, &found,
+                                                                                                        distance, mask))
             {
                 s->hoveredObject = GameObjectOf(found.m_Collider);
                 *hit = found;
@@ -297,19 +308,22 @@ EventCamera* Game_UICamera_FindCameraForLayer_Int32(int32_t layer, const ZentuMe
     }
     return nullptr;
 }
-int32_t Game_UICamera_CompareByCameraDepth_Game_UICamera_Game_UICamera(EventCamera* a, EventCamera* b, const ZentuMethod*)
+int32_t Game_UICamera_CompareByCameraDepth_Game_UICamera_Game_UICamera(EventCamera* a, EventCamera* b,
+                                                                       const ZentuMethod*)
 {
     const float da = Call_VornaEngine_Camera_get_depth(zentu::gen::NotNull(Call_Game_UICamera_get_cameraComponent(a)));
     const float db = Call_VornaEngine_Camera_get_depth(zentu::gen::NotNull(Call_Game_UICamera_get_cameraComponent(b)));
     return da < db ? 1 : (da > db ? -1 : 0);
 }
-int32_t Game_UICamera_CompareByHitDepth_Game_UICamera_DepthHit_Game_UICamera_DepthHit(DepthHit a, DepthHit b, const ZentuMethod*)
+int32_t Game_UICamera_CompareByHitDepth_Game_UICamera_DepthHit_Game_UICamera_DepthHit(DepthHit a, DepthHit b,
+                                                                                      const ZentuMethod*)
 {
     return b.depth < a.depth ? -1 : (b.depth > a.depth ? 1 : 0);
 }
 
 // Selection: the old one hears false at once, the new one true at the end of the frame.
-void Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme(GameObject* obj, int32_t scheme, const ZentuMethod*)
+void Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme(GameObject* obj, int32_t scheme,
+                                                                                 const ZentuMethod*)
 {
     auto* s = Statics_Game_UICamera();
     if (Alive(s->pendingSelection))
@@ -335,14 +349,15 @@ void Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme
     s->pendingScheme = scheme;
     if (CameraCount(s->eventCameras) > 0)
     {
-        EventCamera* c = Alive(obj) ? Call_Game_UICamera_FindCameraForLayer_Int32(LayerOf(obj)) : CameraAt(s->eventCameras, 0);
+        EventCamera* c =
+            Alive(obj) ? Call_Game_UICamera_FindCameraForLayer_Int32(LayerOf(obj)) : CameraAt(s->eventCameras, 0);
         if (Alive(c))
             Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-                reinterpret_cast<VornaEngine_MonoBehaviour_t*>(c),
-                Obj(Call_Game_UICamera_ApplySelection(c)));
+                reinterpret_cast<VornaEngine_MonoBehaviour_t*>(c), Obj(Call_Game_UICamera_ApplySelection(c)));
     }
 }
-bool Game_UICamera_U3CApplySelectionU3Ec_Iterator_MoveNext(Game_UICamera_U3CApplySelectionU3Ec_Iterator_t* self, const ZentuMethod*)
+bool Game_UICamera_U3CApplySelectionU3Ec_Iterator_MoveNext(Game_UICamera_U3CApplySelectionU3Ec_Iterator_t* self,
+                                                           const ZentuMethod*)
 {
     if (self->m_State == 0)
         return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WaitForEndOfFrame()));
@@ -386,7 +401,8 @@ TouchState* Game_UICamera_GetTouch_Int32(int32_t id, const ZentuMethod*)
         return Call_Game_UICamera_GetMouse_Int32(-id - 1);
     auto* s = Statics_Game_UICamera();
     TouchState* t = nullptr;
-    if (Call_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState_TryGetValue_TKey_TValueRef(s->touches, id, &t))
+    if (Call_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState_TryGetValue_TKey_TValueRef(
+            s->touches, id, &t))
         return t;
     t = New_Game_UICamera_TouchState();
     t->isNew = true;
@@ -395,7 +411,8 @@ TouchState* Game_UICamera_GetTouch_Int32(int32_t id, const ZentuMethod*)
 }
 void Game_UICamera_RemoveTouch_Int32(int32_t id, const ZentuMethod*)
 {
-    Call_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState_Remove_TKey(Statics_Game_UICamera()->touches, id);
+    Call_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState_Remove_TKey(
+        Statics_Game_UICamera()->touches, id);
 }
 
 // Life cycle.

@@ -267,10 +267,12 @@ void Game_UICamera_ProcessKeys(EventCamera* self, const ZentuMethod*)
         }
         else
         {
-            vertical += Call_Game_UICamera_GetDirection_VornaEngine_KeyCode_VornaEngine_KeyCode_VornaEngine_KeyCode_VornaEngine_KeyCode(
-                kKeyW, kKeyUp, kKeyS, kKeyDown);
-            horizontal += Call_Game_UICamera_GetDirection_VornaEngine_KeyCode_VornaEngine_KeyCode_VornaEngine_KeyCode_VornaEngine_KeyCode(
-                kKeyD, kKeyRight, kKeyA, kKeyLeft);
+            vertical +=
+                Call_Game_UICamera_GetDirection_VornaEngine_KeyCode_VornaEngine_KeyCode_VornaEngine_KeyCode_VornaEngine_KeyCode(
+                    kKeyW, kKeyUp, kKeyS, kKeyDown);
+            horizontal +=
+                Call_Game_UICamera_GetDirection_VornaEngine_KeyCode_VornaEngine_KeyCode_VornaEngine_KeyCode_VornaEngine_KeyCode(
+                    kKeyD, kKeyRight, kKeyA, kKeyLeft);
         }
     }
     if (self->useController)
@@ -431,7 +433,8 @@ void Game_UICamera_ProcessPress_Boolean_Boolean(EventCamera* self, bool pressed,
                 UI_NOTIFY(t->currentTarget, OnHover, tween::BoxBool(true));
             s->hoverTarget = t->currentTarget;
             if (Same(t->draggedTarget, t->currentTarget) ||
-                (s->currentScheme != kSchemeController && t->clickMode != kClickNever && Length2(t->totalDelta) < dragLimit))
+                (s->currentScheme != kSchemeController && t->clickMode != kClickNever &&
+                 Length2(t->totalDelta) < dragLimit))
             {
                 s->pendingSelection = nullptr;
                 if (!Same(t->pressedTarget, s->selection))

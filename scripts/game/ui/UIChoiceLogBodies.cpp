@@ -24,7 +24,8 @@ void Game_UIChoiceLog_ctor(ChoiceLog* self, const ZentuMethod*)
 void Game_UIChoiceLog_LogInput(ChoiceLog* self, const ZentuMethod*)
 {
     Input* input = Statics_Game_UIInput()->current;
-    UIChoiceLogAppend(self, Join(tween::NewText("input "), input != nullptr ? Or(input->storedValue, "<null>") : tween::NewText("<none>")));
+    UIChoiceLogAppend(self, Join(tween::NewText("input "),
+                                 input != nullptr ? Or(input->storedValue, "<null>") : tween::NewText("<none>")));
 }
 void Game_UIChoiceLog_LogToggle(ChoiceLog* self, const ZentuMethod*)
 {
@@ -40,5 +41,6 @@ void Game_UIChoiceLog_LogToggle(ChoiceLog* self, const ZentuMethod*)
 void Game_UIChoiceLog_LogPopup(ChoiceLog* self, const ZentuMethod*)
 {
     Popup* p = Statics_Game_UIPopupList()->current;
-    UIChoiceLogAppend(self, Join(tween::NewText("popup "), p != nullptr ? Or(p->chosenItem, "<null>") : tween::NewText("<none>")));
+    UIChoiceLogAppend(
+        self, Join(tween::NewText("popup "), p != nullptr ? Or(p->chosenItem, "<null>") : tween::NewText("<none>")));
 }

@@ -132,7 +132,10 @@ inline V3 Normalized(V3 v)
 
 using tween::LocalScale;
 using tween::SetLocalScale;
-inline V3 TransformPoint(Transform* t, V3 p) { return Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(t, p); }
+inline V3 TransformPoint(Transform* t, V3 p)
+{
+    return Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(t, p);
+}
 inline V3 InverseTransformPoint(Transform* t, V3 p)
 {
     return Call_VornaEngine_Transform_InverseTransformPoint_VornaEngine_Vector3(t, p);
@@ -141,12 +144,14 @@ inline Transform* ParentOf(Transform* t) { return Call_VornaEngine_Transform_get
 inline int32_t LayerOf(GameObject* g) { return Call_VornaEngine_GameObject_get_layer(g); }
 inline bool Enabled(const void* behaviour)
 {
-    return Call_VornaEngine_Behaviour_get_enabled(reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
+    return Call_VornaEngine_Behaviour_get_enabled(
+        reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
 }
 
 // The midpoints of the left, top, right and bottom sides of the rectangle (x0, y0)-(x1, y1) in t's space,
 // taken to world space and then into relativeTo's space when it is given, written into `out`.
-inline ManagedArray* SideMidpoints(Transform* t, float x0, float y0, float x1, float y1, Transform* relativeTo, ManagedArray* out)
+inline ManagedArray* SideMidpoints(Transform* t, float x0, float y0, float x1, float y1, Transform* relativeTo,
+                                   ManagedArray* out)
 {
     const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
     const V3 points[4] = {V3{x0, cy, 0}, V3{cx, y1, 0}, V3{x1, cy, 0}, V3{cx, y0, 0}};
@@ -168,45 +173,48 @@ inline T* ComponentOf(GameObject* g, int32_t typeIndex)
     return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
 }
 
+using tween::Join;
 using tween::LogError;
 using tween::LogWarning;
-using tween::Join;
 inline ManagedString* IntText(int32_t v) { return tween::NewText(std::to_string(v).c_str()); }
 
 // The base library's lists of the toolkit's classes, through one set of calls per element class. The
 // count and an index within it are read from the list's fields in place (the panels walk their widgets
 // several times a frame); any other index goes to the list's own read, which raises.
-#define UI_LIST_OPS(Name, Elem, Mangled)                                                                       \
-    using Name##List = System_Collections_Generic_List_1_##Mangled##_t;                                      \
-    inline int32_t Count(Name##List* l) { return zentu::gen::NotNull(l)->_size; }                             \
-    inline Elem* Item(Name##List* l, int32_t i)                                                               \
-    {                                                                                                         \
-        if (l != nullptr && uint32_t(i) < uint32_t(l->_size))                                                 \
-            return game::ElementsOf<Elem*>(l->_items)[i];                                                     \
-        return Call_System_Collections_Generic_List_1_##Mangled##_get_Item_Int32(l, i);                      \
-    }                                                                                                         \
-    inline void SetItem(Name##List* l, int32_t i, Elem* v)                                                    \
-    {                                                                                                         \
-        Call_System_Collections_Generic_List_1_##Mangled##_set_Item_Int32_T(l, i, v);                        \
-    }                                                                                                         \
-    inline void Append(Name##List* l, Elem* v) { Call_System_Collections_Generic_List_1_##Mangled##_Add_T(l, v); } \
-    inline void InsertAt(Name##List* l, int32_t i, Elem* v)                                                   \
-    {                                                                                                         \
-        Call_System_Collections_Generic_List_1_##Mangled##_Insert_Int32_T(l, i, v);                          \
-    }                                                                                                         \
-    inline bool RemoveItem(Name##List* l, Elem* v)                                                            \
-    {                                                                                                         \
-        return Call_System_Collections_Generic_List_1_##Mangled##_Remove_T(l, v);                            \
-    }                                                                                                         \
-    inline void RemoveAt(Name##List* l, int32_t i) { Call_System_Collections_Generic_List_1_##Mangled##_RemoveAt_Int32(l, i); } \
-    inline void ClearList(Name##List* l) { Call_System_Collections_Generic_List_1_##Mangled##_Clear(l); }        \
-    inline int32_t IndexOf(Name##List* l, Elem* v)                                                            \
-    {                                                                                                         \
-        const int32_t n = Count(l);                                                                           \
-        for (int32_t i = 0; i < n; ++i)                                                                       \
-            if (Item(l, i) == v)                                                                              \
-                return i;                                                                                     \
-        return -1;                                                                                            \
+#define UI_LIST_OPS(Name, Elem, Mangled)                                                                               \
+    using Name##List = System_Collections_Generic_List_1_##Mangled##_t;                                                \
+    inline int32_t Count(Name##List* l) { return zentu::gen::NotNull(l)->_size; }                                      \
+    inline Elem* Item(Name##List* l, int32_t i)                                                                        \
+    {                                                                                                                  \
+        if (l != nullptr && uint32_t(i) < uint32_t(l->_size))                                                          \
+            return game::ElementsOf<Elem*>(l->_items)[i];                                                              \
+        return Call_System_Collections_Generic_List_1_##Mangled##_get_Item_Int32(l, i);                                \
+    }                                                                                                                  \
+    inline void SetItem(Name##List* l, int32_t i, Elem* v)                                                             \
+    {                                                                                                                  \
+        Call_System_Collections_Generic_List_1_##Mangled##_set_Item_Int32_T(l, i, v);                                  \
+    }                                                                                                                  \
+    inline void Append(Name##List* l, Elem* v) { Call_System_Collections_Generic_List_1_##Mangled##_Add_T(l, v); }     \
+    inline void InsertAt(Name##List* l, int32_t i, Elem* v)                                                            \
+    {                                                                                                                  \
+        Call_System_Collections_Generic_List_1_##Mangled##_Insert_Int32_T(l, i, v);                                    \
+    }                                                                                                                  \
+    inline bool RemoveItem(Name##List* l, Elem* v)                                                                     \
+    {                                                                                                                  \
+        return Call_System_Collections_Generic_List_1_##Mangled##_Remove_T(l, v);                                      \
+    }                                                                                                                  \
+    inline void RemoveAt(Name##List* l, int32_t i)                                                                     \
+    {                                                                                                                  \
+        Call_System_Collections_Generic_List_1_##Mangled##_RemoveAt_Int32(l, i);                                       \
+    }                                                                                                                  \
+    inline void ClearList(Name##List* l) { Call_System_Collections_Generic_List_1_##Mangled##_Clear(l); }              \
+    inline int32_t IndexOf(Name##List* l, Elem* v)                                                                     \
+    {                                                                                                                  \
+        const int32_t n = Count(l);                                                                                    \
+        for (int32_t i = 0; i < n; ++i)                                                                                \
+            if (Item(l, i) == v)                                                                                       \
+                return i;                                                                                              \
+        return -1;                                                                                                     \
     }
 
 UI_LIST_OPS(Rect, Game_RectBase_t, Game_RectBase)
@@ -275,7 +283,8 @@ inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 // A behaviour's active-and-enabled test, and its switch.
 inline bool ActiveBehaviour(const void* behaviour)
 {
-    return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
+    return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(
+        reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
 }
 inline void SetEnabled(void* behaviour, bool on)
 {

@@ -23,7 +23,8 @@ inline DelegateList* NewDelegateList() { return New_System_Collections_Generic_L
 // The engine message to the object with the component as its argument, receiver not required.
 inline void SendOptional(GameObject* receiver, ManagedString* message, void* argument)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(receiver, message, Obj(argument), 1);
+    Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(receiver, message,
+                                                                                         Obj(argument), 1);
 }
 inline bool HasText(ManagedString* s) { return s != nullptr && s->length > 0; }
 

@@ -28,7 +28,10 @@ void Game_Vorna2DSprite_ctor(SpriteWidget* self, const ZentuMethod*)
     Call_Game_Widget_ctor(self);
     self->premultipliedState = -1;
 }
-VornaEngine_Sprite_t* Game_Vorna2DSprite_get_sprite(SpriteWidget* self, const ZentuMethod*) { return self->spriteField; }
+VornaEngine_Sprite_t* Game_Vorna2DSprite_get_sprite(SpriteWidget* self, const ZentuMethod*)
+{
+    return self->spriteField;
+}
 void Game_Vorna2DSprite_set_sprite_VornaEngine_Sprite(SpriteWidget* self, EngineSprite* value, const ZentuMethod*)
 {
     if (Same(self->spriteField, value))
@@ -38,7 +41,10 @@ void Game_Vorna2DSprite_set_sprite_VornaEngine_Sprite(SpriteWidget* self, Engine
     self->nextSprite = nullptr;
     CallVirtual_Game_Widget_FlagChanged(self);
 }
-VornaEngine_Material_t* Game_Vorna2DSprite_get_material(SpriteWidget* self, const ZentuMethod*) { return self->materialField; }
+VornaEngine_Material_t* Game_Vorna2DSprite_get_material(SpriteWidget* self, const ZentuMethod*)
+{
+    return self->materialField;
+}
 void Game_Vorna2DSprite_set_material_VornaEngine_Material(SpriteWidget* self, Material* value, const ZentuMethod*)
 {
     if (Same(self->materialField, value))
@@ -139,11 +145,12 @@ void Game_Vorna2DSprite_SnapToPixels(SpriteWidget* self, const ZentuMethod*)
     Call_Game_Widget_SnapToPixels(self);
 }
 void Game_Vorna2DSprite_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-    SpriteWidget* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors,
-    const ZentuMethod*)
+    SpriteWidget* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords,
+    Game_ItemListColor32_t* colors, const ZentuMethod*)
 {
-    single_quad::Append(self, Call_Game_Vorna2DSprite_get_premultipliedAlpha(self), CallVirtual_Game_Widget_get_drawRect(self),
-                        Call_Game_Vorna2DSprite_get_uvRect(self), positions, texCoords, colors);
+    single_quad::Append(self, Call_Game_Vorna2DSprite_get_premultipliedAlpha(self),
+                        CallVirtual_Game_Widget_get_drawRect(self), Call_Game_Vorna2DSprite_get_uvRect(self), positions,
+                        texCoords, colors);
 }
 
 // The frame animation.

@@ -30,7 +30,8 @@ void FitIfAsked(Widget* w)
 }
 [[noreturn]] void RaiseNotSupported(Widget* w)
 {
-    ManagedString* type = Call_System_Type_get_FullName(Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(w)));
+    ManagedString* type =
+        Call_System_Type_get_FullName(Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(w)));
     ManagedString* message = Join(type, UI_TEXT(Widget_NotSupported));
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidOperation(
         zentu::utils::ZentuUtf16ToUtf8(message->chars, message->length).c_str()));
@@ -198,13 +199,19 @@ VornaEngine_Vector4_t Game_Widget_get_drawRect(Widget* self, const ZentuMethod*)
               a.z == 1.0f ? x1 : Lerp(x0, x1, a.z), a.w == 1.0f ? y1 : Lerp(y0, y1, a.w)};
 }
 VornaEngine_Material_t* Game_Widget_get_material(Widget*, const ZentuMethod*) { return nullptr; }
-void Game_Widget_set_material_VornaEngine_Material(Widget* self, Material*, const ZentuMethod*) { RaiseNotSupported(self); }
+void Game_Widget_set_material_VornaEngine_Material(Widget* self, Material*, const ZentuMethod*)
+{
+    RaiseNotSupported(self);
+}
 VornaEngine_Texture_t* Game_Widget_get_mainTexture(Widget* self, const ZentuMethod*)
 {
     Material* m = CallVirtual_Game_Widget_get_material(self);
     return Alive(m) ? Call_VornaEngine_Material_get_mainTexture(m) : nullptr;
 }
-void Game_Widget_set_mainTexture_VornaEngine_Texture(Widget* self, Texture*, const ZentuMethod*) { RaiseNotSupported(self); }
+void Game_Widget_set_mainTexture_VornaEngine_Texture(Widget* self, Texture*, const ZentuMethod*)
+{
+    RaiseNotSupported(self);
+}
 VornaEngine_Shader_t* Game_Widget_get_shader(Widget* self, const ZentuMethod*)
 {
     Material* m = CallVirtual_Game_Widget_get_material(self);
@@ -244,7 +251,8 @@ Game_Panel_t* Game_Widget_FindOrCreatePanel(Widget* self, const ZentuMethod*)
     if (!self->started || Alive(self->panel) || !Enabled(self) ||
         !Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self)))
         return self->panel;
-    self->panel = Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(WidgetOwn(self), true, LayerOf(GameObjectOf(self)));
+    self->panel =
+        Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(WidgetOwn(self), true, LayerOf(GameObjectOf(self)));
     if (Alive(self->panel))
     {
         self->parentResolved = false;
@@ -296,7 +304,8 @@ float Game_Widget_ComputeFinalAlpha_Int32(Widget* self, int32_t frame, const Zen
 void Game_Widget_UpdateFinalAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
     // The parents' alpha is asked only when it counts.
-    SetWidgetFinalAlpha(self, self->visibleByAlpha && self->inFront ? Call_Game_Widget_CumulativeAlpha_Int32(self, frame) : 0.0f);
+    SetWidgetFinalAlpha(
+        self, self->visibleByAlpha && self->inFront ? Call_Game_Widget_CumulativeAlpha_Int32(self, frame) : 0.0f);
 }
 float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
@@ -439,8 +448,8 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
     return false;
 }
 void Game_Widget_AppendGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Game_ItemListVector3_Game_ItemListVector4(
-    Widget* self, Game_ItemListVector3_t* p, Game_ItemListVector2_t* t, Game_ItemListColor32_t* c, Game_ItemListVector3_t* n,
-    Game_ItemListVector4_t* tangents, const ZentuMethod*)
+    Widget* self, Game_ItemListVector3_t* p, Game_ItemListVector2_t* t, Game_ItemListColor32_t* c,
+    Game_ItemListVector3_t* n, Game_ItemListVector4_t* tangents, const ZentuMethod*)
 {
     Call_Game_WidgetGeometry_AppendTo_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Game_ItemListVector3_Game_ItemListVector4(
         self->geometry, p, t, c, n, tangents);
@@ -506,7 +515,8 @@ void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
         if (sides != nullptr)
         {
             self->inFront = true;
-            const float sx0 = At<V3>(sides, 0).x, sx1 = At<V3>(sides, 2).x, sy0 = At<V3>(sides, 3).y, sy1 = At<V3>(sides, 1).y;
+            const float sx0 = At<V3>(sides, 0).x, sx1 = At<V3>(sides, 2).x, sy0 = At<V3>(sides, 3).y,
+                        sy1 = At<V3>(sides, 1).y;
             left = Lerp(sx0, sx1, L->fraction) + float(L->offset);
             right = Lerp(sx0, sx1, R->fraction) + float(R->offset);
             bottom = Lerp(sy0, sy1, B->fraction) + float(B->offset);
@@ -514,7 +524,8 @@ void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
         }
         else
         {
-            const V3 p = Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, L, parent);
+            const V3 p =
+                Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, L, parent);
             left = p.x + float(L->offset);
             right = p.x + float(R->offset);
             bottom = p.y + float(B->offset);
@@ -532,7 +543,9 @@ void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
             ManagedArray* sides = Call_Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(e, parent);
             if (sides != nullptr)
                 return Lerp(At<V3>(sides, 0).x, At<V3>(sides, 2).x, e->fraction) + float(e->offset);
-            return Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e, parent).x +
+            return Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e,
+                                                                                                         parent)
+                       .x +
                    float(e->offset);
         };
         auto edgeY = [&](Edge* e, float fallback)
@@ -542,7 +555,9 @@ void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
             ManagedArray* sides = Call_Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(e, parent);
             if (sides != nullptr)
                 return Lerp(At<V3>(sides, 3).y, At<V3>(sides, 1).y, e->fraction) + float(e->offset);
-            return Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e, parent).y +
+            return Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e,
+                                                                                                         parent)
+                       .y +
                    float(e->offset);
         };
         left = edgeX(L, pos.x - pv.x * w);
@@ -559,7 +574,8 @@ void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
         else
             nh = RoundToInt(float(nw) / self->aspect);
     }
-    const int32_t minW = CallVirtual_Game_Widget_get_minimumWidth(self), minH = CallVirtual_Game_Widget_get_minimumHeight(self);
+    const int32_t minW = CallVirtual_Game_Widget_get_minimumWidth(self),
+                  minH = CallVirtual_Game_Widget_get_minimumHeight(self);
     if (nw < minW)
         nw = minW;
     if (nh < minH)
@@ -578,7 +594,8 @@ void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
             self->changed = true;
     }
 }
-void Game_Widget_PlaceRect_Single_Single_Single_Single(Widget* self, float x, float y, float w, float h, const ZentuMethod*)
+void Game_Widget_PlaceRect_Single_Single_Single_Single(Widget* self, float x, float y, float w, float h,
+                                                       const ZentuMethod*)
 {
     const V2 pv = PivotOffset(self);
     const float fx = Lerp(x, x + w, pv.x), fy = Lerp(y, y + h, pv.y);
@@ -589,7 +606,8 @@ void Game_Widget_PlaceRect_Single_Single_Single_Single(Widget* self, float x, fl
         fh &= ~1;
     Transform* own = WidgetOwn(self);
     SetLocalPosition(own, V3{std::floor(fx + 0.5f), std::floor(fy + 0.5f), LocalPosition(own).z});
-    const int32_t minW = CallVirtual_Game_Widget_get_minimumWidth(self), minH = CallVirtual_Game_Widget_get_minimumHeight(self);
+    const int32_t minW = CallVirtual_Game_Widget_get_minimumWidth(self),
+                  minH = CallVirtual_Game_Widget_get_minimumHeight(self);
     if (fw < minW)
         fw = minW;
     if (fh < minH)
@@ -656,7 +674,10 @@ void Game_Widget_OnApplicationPause_Boolean(Widget* self, bool paused, const Zen
 
 // FlatQuad: one quad over the draw rectangle in the widget's colour, on the material it is given.
 void Game_FlatQuad_ctor(Game_FlatQuad_t* self, const ZentuMethod*) { Call_Game_Widget_ctor(self); }
-VornaEngine_Material_t* Game_FlatQuad_get_material(Game_FlatQuad_t* self, const ZentuMethod*) { return self->materialField; }
+VornaEngine_Material_t* Game_FlatQuad_get_material(Game_FlatQuad_t* self, const ZentuMethod*)
+{
+    return self->materialField;
+}
 void Game_FlatQuad_set_material_VornaEngine_Material(Game_FlatQuad_t* self, Material* value, const ZentuMethod*)
 {
     if (Same(self->materialField, value))
@@ -668,17 +689,20 @@ void Game_FlatQuad_set_material_VornaEngine_Material(Game_FlatQuad_t* self, Mate
         Call_Game_Widget_FindOrCreatePanel(self);
 }
 void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-    Game_FlatQuad_t* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors,
-    const ZentuMethod*)
+    Game_FlatQuad_t* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords,
+    Game_ItemListColor32_t* colors, const ZentuMethod*)
 {
     const V4 r = Call_Game_Widget_get_drawRect(self);
     Colour c = self->colorField;
     c.a = self->effectiveAlpha;
     const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
     // The four corners appended at once to each list, as four adds would leave them.
-    V3* p = ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(positions), 4, zentu::gen::kType_VornaEngine_Vector3);
-    V2* t = ExtendValueList<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(texCoords), 4, zentu::gen::kType_VornaEngine_Vector2);
-    Colour32* k = ExtendValueList<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(colors), 4, zentu::gen::kType_VornaEngine_Color32);
+    V3* p = ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(positions), 4,
+                                                        zentu::gen::kType_VornaEngine_Vector3);
+    V2* t = ExtendValueList<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(texCoords), 4,
+                                                        zentu::gen::kType_VornaEngine_Vector2);
+    Colour32* k = ExtendValueList<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(colors), 4,
+                                                                    zentu::gen::kType_VornaEngine_Color32);
     p[0] = V3{r.x, r.y, 0};
     p[1] = V3{r.x, r.w, 0};
     p[2] = V3{r.z, r.w, 0};
@@ -695,7 +719,8 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
 bool Game_Widget_get_hasBoxCollider(Widget* self, const ZentuMethod*)
 {
     auto* c = Call_VornaEngine_Component_get_collider(reinterpret_cast<VornaEngine_Component_t*>(self));
-    return Alive(c) && zentu::gen::IsInstance<VornaEngine_BoxCollider_t>(Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider));
+    return Alive(c) && zentu::gen::IsInstance<VornaEngine_BoxCollider_t>(
+                           Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider));
 }
 void Game_Widget_FitCollider(Widget* self, const ZentuMethod*)
 {

@@ -49,7 +49,8 @@ Game_UILabel_t* FormLabel(Controller* self, int which)
 {
     Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
     if (!Alive(label))
-        label = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel)));
+        label = zentu::gen::NotNull(
+            Component<Game_UILabel_t>(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel)));
     return label;
 }
 
@@ -67,8 +68,8 @@ int32_t LanguageSet()
 // The list URL of the current set with that list key; every value escaped.
 ManagedString* ListUrl(Controller* self, ManagedString* key)
 {
-    return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kListPath)), Escape(self->currentServiceId),
-                   Text(kListKeyParam), Escape(key), Text(kListFormatParam)});
+    return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kListPath)),
+                   Escape(self->currentServiceId), Text(kListKeyParam), Escape(key), Text(kListFormatParam)});
 }
 
 // The rating text of a post: the fixed text for 200, else (rating - 90) as tenths with the separator.
@@ -89,13 +90,15 @@ void PlacePage(Controller* owner, Game_ListProgress_t* progress, VornaEngine_Tex
     ElementsOf<ManagedObject*>(owner->pageTextures)[i] = AsObject(texture);
     Game_TextureWidget_t* widget = progress->picture;
     if (texture != nullptr)
-        Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<VornaEngine_Texture_t*>(texture));
+        Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget,
+                                                                    reinterpret_cast<VornaEngine_Texture_t*>(texture));
     SetShown(Call_VornaEngine_Component_get_gameObject(widget), true);
     Call_Game_Widget_set_depth_Int32(widget, 3);
     Call_Game_Widget_set_width_Int32(widget, 843);
     Call_Game_Widget_set_height_Int32(widget, 344);
     VornaEngine_Transform_t* placed = Call_VornaEngine_GameObject_get_transform(progress->page);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, Call_VornaEngine_GameObject_get_transform(owner->listFrame));
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(
+        placed, Call_VornaEngine_GameObject_get_transform(owner->listFrame));
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, Vector3{1.0f, 1.0f, 1.0f});
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, Vector3{0.0f, -21.0f, 0.0f});
     progress->index = i + 1;
@@ -112,8 +115,8 @@ ManagedString* Game_ListKeyTable_GetListKey_Int32_String(int32_t language_, Mana
     for (const char* kind : kListKindTexts)
         if (language_ >= 1 && language_ <= 4 && SameText(kind_, Text(kind)))
             return Text(std::string(kListKeyPrefixes[language_ - 1]) + kind);
-    Call_VornaEngine_Debug_LogError_Object(AsObject(Concat({Text(kMissingListKeyText), Text(std::to_string(language_) + " "),
-                                                            kind_ != nullptr ? kind_ : Text("")})));
+    Call_VornaEngine_Debug_LogError_Object(AsObject(Concat(
+        {Text(kMissingListKeyText), Text(std::to_string(language_) + " "), kind_ != nullptr ? kind_ : Text("")})));
     return Text(kDefaultListKey);
 }
 
@@ -121,8 +124,8 @@ void Game_ListProgress_ctor(Game_ListProgress_t*, const ZentuMethod*) {}
 
 // --- The refresh gate ---
 
-bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_t* self,
-                                                                         const ZentuMethod*)
+bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     switch (self->m_State)
@@ -150,11 +153,12 @@ bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_MoveNext(Game_Onl
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestTopList(Controller* self, const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunTopList_Game_PendingRequest(self, New_Game_PendingRequest_Int32(20)));
+    return AsObject(
+        Call_Game_OnlineMenuController_RunTopList_Game_PendingRequest(self, New_Game_PendingRequest_Int32(20)));
 }
 
-bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_t* self,
-                                                                    const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game_PendingRequest_t* pending = self->pending;
@@ -192,15 +196,16 @@ bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(Game_OnlineMe
     }
 }
 
-zentu::vm::ManagedObject* Game_OnlineMenuController_ShowTopList_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
+zentu::vm::ManagedObject* Game_OnlineMenuController_ShowTopList_String(Controller* self, ManagedString* reply_,
+                                                                       const ZentuMethod*)
 {
     Game_ListProgress_t* progress = New_Game_ListProgress();
     progress->reply = Call_LitJson_JsonMapper_ToObject_String(reply_ != nullptr ? reply_ : Text(""));
     return AsObject(Call_Game_OnlineMenuController_RunShowTopList_Game_ListProgress(self, progress));
 }
 
-bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_t* self,
-                                                                        const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game_ListProgress_t* progress = self->progress;
@@ -240,7 +245,8 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(Game_Onli
         SetLabelText(ListPostLabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
         SetShown(ListPostObjectAt(owner->slotMarksA, slot), true);
         SetShown(ListPostObjectAt(owner->slotMarksB, slot), true);
-        zentu::gen::NotNull(Component<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId = MemberText(entry, kEntryIdMember);
+        zentu::gen::NotNull(Component<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId =
+            MemberText(entry, kEntryIdMember);
         Call_Game_OnlineMenuController_FadeInSlot_Int32(owner, slot);
         progress->index = k + 1;
         if (progress->index < shown)
@@ -263,11 +269,12 @@ void Game_OnlineMenuController_FadeInSlot_Int32(Controller* self, int32_t slot_,
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestGallery(Controller* self, const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunGallery_Game_PendingRequest(self, New_Game_PendingRequest_Int32(21)));
+    return AsObject(
+        Call_Game_OnlineMenuController_RunGallery_Game_PendingRequest(self, New_Game_PendingRequest_Int32(21)));
 }
 
-bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_t* self,
-                                                                    const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game_PendingRequest_t* pending = self->pending;
@@ -307,15 +314,16 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(Game_OnlineMe
     }
 }
 
-zentu::vm::ManagedObject* Game_OnlineMenuController_ShowGallery_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
+zentu::vm::ManagedObject* Game_OnlineMenuController_ShowGallery_String(Controller* self, ManagedString* reply_,
+                                                                       const ZentuMethod*)
 {
     Game_ListProgress_t* progress = New_Game_ListProgress();
     progress->reply = Call_LitJson_JsonMapper_ToObject_String(reply_ != nullptr ? reply_ : Text(""));
     return AsObject(Call_Game_OnlineMenuController_RunShowGallery_Game_ListProgress(self, progress));
 }
 
-bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_t* self,
-                                                                        const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game_ListProgress_t* progress = self->progress;
@@ -330,10 +338,11 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(Game_Onli
         // A page per entry, up to what a gallery can show.
         if (progress->count > kGalleryPageLimit)
             progress->count = kGalleryPageLimit;
-        owner->pages = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject),
-                                                               static_cast<uint32_t>(progress->count));
-        owner->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object),
-                                                                      static_cast<uint32_t>(progress->count));
+        owner->pages = zentu::vm::ZentuArrayNewFromElementClass(
+            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject),
+            static_cast<uint32_t>(progress->count));
+        owner->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(
+            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), static_cast<uint32_t>(progress->count));
         if (!hasList)
             return zentu::gen::Finish(self);
         SetShown(owner->listFrame, true);
@@ -351,9 +360,10 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(Game_Onli
         }
         const int32_t i = progress->index;
         Json* entry = ListPostEntryAt(progress->list, i);
-        auto* page = reinterpret_cast<GameObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-            reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(owner->pageTemplate)), Vector3{0.0f, 0.0f, 0.0f},
-            Call_VornaEngine_Quaternion_get_identity()));
+        auto* page = reinterpret_cast<GameObject*>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+                reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(owner->pageTemplate)),
+                Vector3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity()));
         ElementsOf<GameObject*>(owner->pages)[i] = page;
         progress->page = page;
         Game_UILabel_t* name = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(page, kPageNameChild)));
@@ -406,8 +416,8 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(Game_Onli
 
 // --- The entry post ---
 
-bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_t* self,
-                                                                   const ZentuMethod*)
+bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     if (self->m_State != 0)
@@ -438,13 +448,12 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_MoveNext(Game_OnlineMen
         comment = Concat({grade, RatingText(owner->postRating), comment != nullptr ? comment : Text("")});
     }
     ManagedString* listKey = Call_Game_ListKeyTable_GetListKey_Int32_String(set, listKind);
-    ManagedString* url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kPostPath)), Escape(serviceId),
-                                 Text(kPostListParam), Escape(listKey)});
+    ManagedString* url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kPostPath)),
+                                 Escape(serviceId), Text(kPostListParam), Escape(listKey)});
     SetShown(owner->busyPanel, true);
     StringTable* fields = New_System_Collections_Generic_Dictionary_2_String_String();
-    auto add = [fields](const char* field, ManagedString* value) {
-        Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(field), value);
-    };
+    auto add = [fields](const char* field, ManagedString* value)
+    { Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(field), value); };
     ManagedString* owned = Call_Game_GameState_get_TextA();
     ManagedString* escapedComment = Escape(zentu::gen::NotNull(comment));
     add(kOwnerField, owned);
@@ -457,9 +466,10 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_MoveNext(Game_OnlineMen
     ManagedString* stamp = Call_Game_OnlineMenuController_MakeStamp();
     add(kNonceField, nonce);
     add(kStampField, stamp);
-    add(kSignatureField, SignedFields(owner, {Text(kSignPost), serviceId, listKey, owned, name, escapedComment, owner->shareImageData,
-                                              kind, nonce, stamp}));
-    Call_Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(owner, url, fields);
+    add(kSignatureField, SignedFields(owner, {Text(kSignPost), serviceId, listKey, owned, name, escapedComment,
+                                              owner->shareImageData, kind, nonce, stamp}));
+    Call_Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(
+        owner, url, fields);
     owner->postGrade = 0;
     SetLabelText(labelA, Text(""));
     SetLabelText(labelB, Text(""));
@@ -470,14 +480,15 @@ VornaEngine_WWW_t* Game_OnlineMenuController_PostEntryForm_String_System_Collect
     Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
 {
     VornaEngine_WWW_t* request =
-        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(self, url_, fields_);
+        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
+            self, url_, fields_);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
         self, Call_Game_OnlineMenuController_WaitPostReply_VornaEngine_WWW(self, request));
     return request;
 }
 
-bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_t* self,
-                                                                       const ZentuMethod*)
+bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     switch (self->m_State)
@@ -510,14 +521,15 @@ bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_MoveNext(Game_Onlin
 
 // --- Reward codes through the service ---
 
-zentu::vm::ManagedObject* Game_OnlineMenuController_RedeemRewardCode_String(Controller* self, ManagedString* code_, const ZentuMethod*)
+zentu::vm::ManagedObject* Game_OnlineMenuController_RedeemRewardCode_String(Controller* self, ManagedString* code_,
+                                                                            const ZentuMethod*)
 {
-    return AsObject(
-        Call_Game_OnlineMenuController_RunRewardCode_Game_PendingRequest_String(self, New_Game_PendingRequest_Int32(22), code_));
+    return AsObject(Call_Game_OnlineMenuController_RunRewardCode_Game_PendingRequest_String(
+        self, New_Game_PendingRequest_Int32(22), code_));
 }
 
-bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_t* self,
-                                                                       const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game_PendingRequest_t* pending = self->pending;
@@ -546,13 +558,14 @@ bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_MoveNext(Game_Onlin
         ManagedString* service = ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0];
         pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
         pending->stamp = Call_Game_OnlineMenuController_MakeStamp();
-        pending->signature = SignedFields(owner, {Text(kSignRewardCode), service, code, Call_Game_GameCenterLink_get_PlayerId(),
-                                                  Call_Game_GameCenterLink_get_PlayerName(), owner->platformName, pending->nonce,
-                                                  pending->stamp});
-        pending->url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kRewardCodePath)), Escape(service),
-                               Text(kCodeParam), Escape(code), Text(kPlayerParam), id, Text(kNameParam), name, Text(kPlatformParam),
-                               Escape(owner->platformName), Text(kNonceParam), pending->nonce, Text(kSignatureParam),
-                               Escape(pending->signature), Text(kStampParam), pending->stamp});
+        pending->signature = SignedFields(
+            owner, {Text(kSignRewardCode), service, code, Call_Game_GameCenterLink_get_PlayerId(),
+                    Call_Game_GameCenterLink_get_PlayerName(), owner->platformName, pending->nonce, pending->stamp});
+        pending->url =
+            Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kRewardCodePath)), Escape(service),
+                    Text(kCodeParam), Escape(code), Text(kPlayerParam), id, Text(kNameParam), name,
+                    Text(kPlatformParam), Escape(owner->platformName), Text(kNonceParam), pending->nonce,
+                    Text(kSignatureParam), Escape(pending->signature), Text(kStampParam), pending->stamp});
         owner->pendingRewardCode = code;
         owner->pendingRewardNonce = pending->nonce;
         pending->request = New_VornaEngine_WWW_String(pending->url);
@@ -611,7 +624,8 @@ bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator_MoveNext(
     zentu::vm::ManagedArray* separators =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Char), 1);
     ElementsOf<uint16_t>(separators)[0] = static_cast<uint16_t>(kRecordSeparator);
-    zentu::vm::ManagedArray* fields = Call_System_String_Split_CharArray(reinterpret_cast<System_String_t*>(zentu::gen::NotNull(plain)), separators);
+    zentu::vm::ManagedArray* fields =
+        Call_System_String_Split_CharArray(reinterpret_cast<System_String_t*>(zentu::gen::NotNull(plain)), separators);
     ManagedString** field = ElementsOf<ManagedString*>(fields);
     ManagedString* status = field[0];
     if (SameText(status, Text(kSuccessText)))
@@ -620,13 +634,16 @@ bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator_MoveNext(
             zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
         ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
         const bool answers =
-            expected != nullptr && nonce != nullptr && signature != nullptr && fields->length == 5 && SameText(field[1], expected) &&
-            SameText(field[2], player != nullptr ? player : Text("")) &&
-            SameText(signature, SignedFields(owner, {Text(kSignRewardCodeReply), ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0],
-                                                     field[0], field[1], field[2], field[3], field[4], nonce}));
+            expected != nullptr && nonce != nullptr && signature != nullptr && fields->length == 5 &&
+            SameText(field[1], expected) && SameText(field[2], player != nullptr ? player : Text("")) &&
+            SameText(signature,
+                     SignedFields(owner, {Text(kSignRewardCodeReply),
+                                          ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0],
+                                          field[0], field[1], field[2], field[3], field[4], nonce}));
         if (!answers)
             Log(Text(kUnverifiedReplyText));
-        if (!answers || !Call_Game_OnlineMenuController_RecordApplied_String(Concat({Text(kAppliedRewardCodePrefix), field[1], Text(":"), field[3]})))
+        if (!answers || !Call_Game_OnlineMenuController_RecordApplied_String(
+                            Concat({Text(kAppliedRewardCodePrefix), field[1], Text(":"), field[3]})))
         {
             Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(kRefusalKeys[0]));
             return zentu::gen::Yield(self, 1, nullptr);
@@ -639,6 +656,7 @@ bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator_MoveNext(
     else if (SameText(status, Text(kRefusalTexts[1])))
         Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(kRefusalKeys[1]));
     else
-        Call_Game_OnlineMenuController_ShowMessage_String(owner, Concat({status, Text(kStatusSeparator), Localized(kGenericFailureKey)}));
+        Call_Game_OnlineMenuController_ShowMessage_String(
+            owner, Concat({status, Text(kStatusSeparator), Localized(kGenericFailureKey)}));
     return zentu::gen::Yield(self, 1, nullptr);
 }

@@ -57,7 +57,8 @@ zentu::vm::ManagedArray* ObjectArray(uint32_t count)
 
 zentu::vm::ManagedArray* LabelArray(uint32_t count)
 {
-    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel), count);
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel),
+                                                    count);
 }
 
 // The toolkit's label on the object (NullReferenceException when it has none).
@@ -66,7 +67,8 @@ Game_UILabel_t* OnlineMenuLabelOn(VornaEngine_GameObject_t* holder)
     auto* component = reinterpret_cast<zentu::vm::ManagedObject*>(
         Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_UILabel)));
     auto* label = component == nullptr ? nullptr
-                                       : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
+                                       : zentu::vm::ZentuObjectIsInstanceOf(
+                                             component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
     return zentu::gen::NotNull(reinterpret_cast<Game_UILabel_t*>(label));
 }
 
@@ -75,8 +77,9 @@ Game_UILabel_t* OnlineMenuLabelOn(VornaEngine_GameObject_t* holder)
 Game_NativeResultHandler_t* ShareHandler(Controller* self, bool serviceA)
 {
     return New_Game_NativeResultHandler_Object_IntPtr(
-        AsObject(self), reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(serviceA ? zentu::gen::kToken_Game_OnlineMenuController_OnShareResultA_Game_NativeResult
-                                                     : zentu::gen::kToken_Game_OnlineMenuController_OnShareResultB_Game_NativeResult)));
+        AsObject(self), reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(
+                            serviceA ? zentu::gen::kToken_Game_OnlineMenuController_OnShareResultA_Game_NativeResult
+                                     : zentu::gen::kToken_Game_OnlineMenuController_OnShareResultB_Game_NativeResult)));
 }
 
 void DetachShareResults(Controller* self)
@@ -85,7 +88,10 @@ void DetachShareResults(Controller* self)
     Call_Game_NativeSharing_remove_PostBFinished_Game_NativeResultHandler(ShareHandler(self, false));
 }
 
-ManagedString* ServiceId(Controller* self) { return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0]; }
+ManagedString* ServiceId(Controller* self)
+{
+    return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0];
+}
 
 // The URL of a signed GET of that kind (0 registration, 1 entry list); every value escaped, the request
 // time after the signature.
@@ -96,7 +102,8 @@ ManagedString* SignedUrl(Controller* self, Game_PendingRequest_t* pending)
         return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kRegisterPath)), Escape(service),
                        Text(kPlayerParam), Escape(pending->playerId), Text(kPlatformParam), Escape(self->platformName),
                        Text(kClientParam), Escape(Call_Game_GameState_get_ClientText()), Text(kNonceParam),
-                       pending->nonce, Text(kSignatureParam), Escape(pending->signature), Text(kStampParam), pending->stamp});
+                       pending->nonce, Text(kSignatureParam), Escape(pending->signature), Text(kStampParam),
+                       pending->stamp});
     return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kEntriesPath)), Escape(service),
                    Text(kCodeParam), Escape(Call_Game_GameState_get_OnlineCode()), Text(kNonceParam), pending->nonce,
                    Text(kSignatureParam), Escape(pending->signature), Text(kStampParam), pending->stamp});
@@ -112,8 +119,8 @@ ManagedString* UnsignedUrl(Controller* self, Game_PendingRequest_t* pending)
                        Escape(self->platformName), Text(kLanguageParam), Escape(self->currentLanguageCode)});
     return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kInvitePath)), Escape(service),
                    Text(kPlayerParam), Escape(pending->playerId), Text(kPlatformParam), Escape(self->platformName),
-                   Text(kNonceParam), pending->nonce, Text(kSignatureParam), Escape(pending->signature), Text(kStampParam),
-                   pending->stamp});
+                   Text(kNonceParam), pending->nonce, Text(kSignatureParam), Escape(pending->signature),
+                   Text(kStampParam), pending->stamp});
 }
 
 std::string LowerAscii(std::string text)
@@ -166,9 +173,15 @@ ManagedString* Game_GameState_get_OnlineCode(const ZentuMethod*)
     ManagedString* code = Statics_Game_GameState()->s_OnlineCode;
     return code != nullptr ? code : Text("");
 }
-void Game_GameState_set_OnlineCode_String(ManagedString* value_, const ZentuMethod*) { Statics_Game_GameState()->s_OnlineCode = value_; }
+void Game_GameState_set_OnlineCode_String(ManagedString* value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_OnlineCode = value_;
+}
 int32_t Game_GameState_get_OnlineNumber(const ZentuMethod*) { return Statics_Game_GameState()->s_OnlineNumber; }
-void Game_GameState_set_OnlineNumber_Int32(int32_t value_, const ZentuMethod*) { Statics_Game_GameState()->s_OnlineNumber = value_; }
+void Game_GameState_set_OnlineNumber_Int32(int32_t value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_OnlineNumber = value_;
+}
 System_Collections_Generic_List_1_Game_ServerListEntry_t* Game_GameState_get_ServerEntries(const ZentuMethod*)
 {
     auto* statics = Statics_Game_GameState();
@@ -177,7 +190,10 @@ System_Collections_Generic_List_1_Game_ServerListEntry_t* Game_GameState_get_Ser
     return statics->s_ServerEntries;
 }
 bool Game_GameState_get_ServerSwitch(const ZentuMethod*) { return Statics_Game_GameState()->s_ServerSwitch; }
-void Game_GameState_set_ServerSwitch_Boolean(bool value_, const ZentuMethod*) { Statics_Game_GameState()->s_ServerSwitch = value_; }
+void Game_GameState_set_ServerSwitch_Boolean(bool value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_ServerSwitch = value_;
+}
 // The share of the ad glue's first network: 90 until the server's settings give one.
 int32_t Game_GameState_get_AdNetworkShare(const ZentuMethod*)
 {
@@ -247,8 +263,8 @@ void Game_OnlineMenuController_ctor(Controller* self, const ZentuMethod*)
     self->platformName = Text(kPlatformText);
     self->shareText = Text("");
     self->pages = ObjectArray(0);
-    self->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(
-        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 0);
+    self->pageTextures =
+        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 0);
 }
 
 void Game_OnlineMenuController_AttachPlatformHooks(Controller* self, const ZentuMethod*)
@@ -354,7 +370,8 @@ ManagedString* Game_OnlineMenuController_SignText_String(Controller* self, Manag
 
 // Each field as its UTF-8 byte count in decimal, ":", then the field: where one field ends is part of
 // what is signed. A null field counts as empty.
-ManagedString* Game_OnlineMenuController_SignFields_StringArray(Controller* self, zentu::vm::ManagedArray* fields_, const ZentuMethod*)
+ManagedString* Game_OnlineMenuController_SignFields_StringArray(Controller* self, zentu::vm::ManagedArray* fields_,
+                                                                const ZentuMethod*)
 {
     System_Text_Encoding_t* utf8 = Call_System_Text_Encoding_get_UTF8();
     const uint32_t count = zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(fields_));
@@ -364,7 +381,8 @@ ManagedString* Game_OnlineMenuController_SignFields_StringArray(Controller* self
         ManagedString* field = ElementsOf<ManagedString*>(fields_)[i];
         if (field == nullptr)
             field = Text("");
-        const uint32_t bytes = zentu::vm::ZentuArrayGetLength(CallVirtual_System_Text_Encoding_GetBytes_String(utf8, field));
+        const uint32_t bytes =
+            zentu::vm::ZentuArrayGetLength(CallVirtual_System_Text_Encoding_GetBytes_String(utf8, field));
         message = Concat({message, Text(std::to_string(bytes) + ":"), field});
     }
     return Call_Game_OnlineMenuController_SignText_String(self, message);
@@ -390,7 +408,8 @@ bool Game_OnlineMenuController_RecordApplied_String(ManagedString* key_, const Z
     for (char& c : key)
         if (c == '\n' || c == '\r')
             c = ' ';
-    const std::string stored = Utf8(Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(kAppliedRecordKey), Text("")));
+    const std::string stored =
+        Utf8(Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(kAppliedRecordKey), Text("")));
     std::deque<std::string> lines;
     for (size_t start = 0; start < stored.size();)
     {
@@ -418,8 +437,8 @@ bool Game_OnlineMenuController_RecordApplied_String(ManagedString* key_, const Z
 
 void Game_OnlineMenuController_ShowMessage_String(Controller* self, ManagedString* text_, const ZentuMethod*)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageBox), Text(kShowMessageMessage),
-                                                          AsObject(text_));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageBox),
+                                                          Text(kShowMessageMessage), AsObject(text_));
 }
 
 void Game_OnlineMenuController_SetBusy_Boolean(Controller* self, bool shown_, const ZentuMethod*)
@@ -434,8 +453,8 @@ ManagedString* Game_OnlineMenuController_ServiceUrl_String(Controller*, ManagedS
 
 // --- The signed GET: precondition, signature, URL, then one check per frame against the time-out ---
 
-bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_t* self,
-                                                                    const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game_PendingRequest_t* pending = self->pending;
@@ -454,11 +473,13 @@ bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_MoveNext(Game_Online
         pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
         pending->stamp = Call_Game_OnlineMenuController_MakeStamp();
         if (needsCode)
-            pending->signature = SignedFields(owner, {Text(kSignEntries), ServiceId(owner), Call_Game_GameState_get_OnlineCode(),
-                                                      pending->nonce, pending->stamp});
+            pending->signature =
+                SignedFields(owner, {Text(kSignEntries), ServiceId(owner), Call_Game_GameState_get_OnlineCode(),
+                                     pending->nonce, pending->stamp});
         else
-            pending->signature = SignedFields(owner, {Text(kSignRegister), ServiceId(owner), pending->playerId, owner->platformName,
-                                                      Call_Game_GameState_get_ClientText(), pending->nonce, pending->stamp});
+            pending->signature =
+                SignedFields(owner, {Text(kSignRegister), ServiceId(owner), pending->playerId, owner->platformName,
+                                     Call_Game_GameState_get_ClientText(), pending->nonce, pending->stamp});
         pending->url = SignedUrl(owner, pending);
         pending->request = New_VornaEngine_WWW_String(pending->url);
         pending->timeout = kSignedTimeoutSeconds;
@@ -520,8 +541,8 @@ bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator_MoveNext(
             // It grants: signed with a nonce, whose reply must sign it back.
             pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
             pending->stamp = Call_Game_OnlineMenuController_MakeStamp();
-            pending->signature = SignedFields(owner, {Text(kSignInvite), ServiceId(owner), pending->playerId, owner->platformName,
-                                                      pending->nonce, pending->stamp});
+            pending->signature = SignedFields(owner, {Text(kSignInvite), ServiceId(owner), pending->playerId,
+                                                      owner->platformName, pending->nonce, pending->stamp});
             owner->pendingInviteNonce = pending->nonce;
         }
         pending->url = UnsignedUrl(owner, pending);
@@ -540,8 +561,8 @@ bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator_MoveNext(
                 Log(kErrorPrefix, error);
             return zentu::gen::Finish(self);
         }
-        Call_Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(owner, pending,
-                                                                             Call_VornaEngine_WWW_get_text(pending->request));
+        Call_Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(
+            owner, pending, Call_VornaEngine_WWW_get_text(pending->request));
         return zentu::gen::Finish(self);
     }
     default:
@@ -550,7 +571,7 @@ bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator_MoveNext(
 }
 
 void Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(Controller* self, Game_PendingRequest_t* pending_,
-                                                                       ManagedString* reply_, const ZentuMethod*)
+                                                                      ManagedString* reply_, const ZentuMethod*)
 {
     switch (pending_->kind)
     {
@@ -573,22 +594,26 @@ void Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(Controller
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestRegistration(Controller* self, const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunSignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(0)));
+    return AsObject(
+        Call_Game_OnlineMenuController_RunSignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(0)));
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestEntryList(Controller* self, const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunSignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(1)));
+    return AsObject(
+        Call_Game_OnlineMenuController_RunSignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(1)));
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestServerConfig(Controller* self, const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunUnsignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(2)));
+    return AsObject(
+        Call_Game_OnlineMenuController_RunUnsignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(2)));
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestInviteReward(Controller* self, const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunUnsignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(3)));
+    return AsObject(
+        Call_Game_OnlineMenuController_RunUnsignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(3)));
 }
 
 // --- Form POSTs: the fields in the table's order, then the waiter of the kind ---
@@ -597,13 +622,15 @@ VornaEngine_WWW_t* Game_OnlineMenuController_StartPost_String_System_Collections
     Controller*, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
 {
     auto* form = New_VornaEngine_WWWForm();
-    auto* table = reinterpret_cast<System_Collections_Generic_Dictionary_2_Object_Object_t*>(zentu::gen::NotNull(fields_));
+    auto* table =
+        reinterpret_cast<System_Collections_Generic_Dictionary_2_Object_Object_t*>(zentu::gen::NotNull(fields_));
     auto entries = Call_System_Collections_Generic_Dictionary_2_Object_Object_GetEnumerator(table);
     try
     {
         while (Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_MoveNext(entries))
         {
-            const auto entry = Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_get_Current(entries);
+            const auto entry =
+                Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_get_Current(entries);
             Call_VornaEngine_WWWForm_AddField_String_String(form, reinterpret_cast<ManagedString*>(entry.key),
                                                             reinterpret_cast<ManagedString*>(entry.value));
         }
@@ -621,27 +648,32 @@ VornaEngine_WWW_t* Game_OnlineMenuController_PostForm_String_System_Collections_
     Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
 {
     VornaEngine_WWW_t* request =
-        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(self, url_, fields_);
+        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
+            self, url_, fields_);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
         self, Call_Game_OnlineMenuController_WaitClaimReply_VornaEngine_WWW(self, request));
     return request;
 }
 
-VornaEngine_WWW_t* Game_OnlineMenuController_PostCouponForm_String_System_Collections_Generic_Dictionary_2_String_String(
+VornaEngine_WWW_t*
+Game_OnlineMenuController_PostCouponForm_String_System_Collections_Generic_Dictionary_2_String_String(
     Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
 {
     VornaEngine_WWW_t* request =
-        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(self, url_, fields_);
+        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
+            self, url_, fields_);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
         self, Call_Game_OnlineMenuController_WaitCouponReply_VornaEngine_WWW(self, request));
     return request;
 }
 
-VornaEngine_WWW_t* Game_OnlineMenuController_PostFormNoReply_String_System_Collections_Generic_Dictionary_2_String_String(
+VornaEngine_WWW_t*
+Game_OnlineMenuController_PostFormNoReply_String_System_Collections_Generic_Dictionary_2_String_String(
     Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
 {
     VornaEngine_WWW_t* request =
-        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(self, url_, fields_);
+        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
+            self, url_, fields_);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
         self, Call_Game_OnlineMenuController_WaitAndIgnore_VornaEngine_WWW(self, request));
     return request;

@@ -18,7 +18,8 @@ Game_UILabel_t* OnlineMenuHandlerLabelOf(GameObject* holder)
     auto* component = reinterpret_cast<zentu::vm::ManagedObject*>(
         Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_UILabel)));
     auto* label = component == nullptr ? nullptr
-                                       : zentu::vm::ZentuObjectIsInstanceOf(component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
+                                       : zentu::vm::ZentuObjectIsInstanceOf(
+                                             component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
     return zentu::gen::NotNull(reinterpret_cast<Game_UILabel_t*>(label));
 }
 
@@ -47,7 +48,8 @@ void AndroidShare(ManagedString* title, ManagedString* text, ManagedString* pict
 // The capture as the iOS bridge takes a picture: the Base64 text of its PNG encoding.
 ManagedString* PngText(Controller* self)
 {
-    return Call_System_Convert_ToBase64String_ByteArray(Call_VornaEngine_Texture2D_EncodeToPNG(zentu::gen::NotNull(self->shareImage)));
+    return Call_System_Convert_ToBase64String_ByteArray(
+        Call_VornaEngine_Texture2D_EncodeToPNG(zentu::gen::NotNull(self->shareImage)));
 }
 
 void ShareToService(Controller* self, int service)
@@ -70,14 +72,14 @@ void ShowShareResult(Controller* self, Game_NativeResult_t* result, int service)
 {
     ManagedString* text = Localized(zentu::gen::NotNull(result)->success ? kShareSucceededKey : kShareFailedKey);
     Call_Game_NativeSharing_ShowMessageBox_String_String(zentu::gen::NotNull(Call_Game_NativeSharing_get_Shared()),
-                                                        Text(kShareResultTitles[service]), text);
+                                                         Text(kShareResultTitles[service]), text);
     Call_Game_OnlineMenuController_HideBusyPanel(self);
 }
 
 void PlaceChild(GameObject* panel, const char* child, float x, float y)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(ChildAt(panel, child)),
-                                                                      VornaEngine_Vector3_t{x, y, 0.0f});
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        Call_VornaEngine_GameObject_get_transform(ChildAt(panel, child)), VornaEngine_Vector3_t{x, y, 0.0f});
 }
 
 } // namespace online_menu_handlers
@@ -88,7 +90,8 @@ void Game_OnlineMenuController_PlayClickSound(Controller*, const ZentuMethod*)
 {
     constexpr float kManagerDefault = 3.4028235e38f;
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-        Text(kClickSound), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f}, nullptr, 0, 0.0f, 1.0f);
+        Text(kClickSound), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f},
+        nullptr, 0, 0.0f, 1.0f);
 }
 
 ManagedString* Game_GameState_GetLinkText(const ZentuMethod*) { return Text(kFixedLinkText); }
@@ -100,10 +103,12 @@ void Game_OnlineMenuController_OpenFixedLink(Controller* self, const ZentuMethod
     Call_VornaEngine_Application_OpenURL_String(Call_Game_GameState_GetLinkText());
 }
 
-void Game_OnlineMenuController_OpenRowLink_System_Collections_IList(Controller* self, zentu::vm::ManagedObject* row_, const ZentuMethod*)
+void Game_OnlineMenuController_OpenRowLink_System_Collections_IList(Controller* self, zentu::vm::ManagedObject* row_,
+                                                                    const ZentuMethod*)
 {
     Call_Game_OnlineMenuController_PlayClickSound(self);
-    ManagedString* link = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(RowElement(row_, 2))));
+    ManagedString* link = CallVirtual_System_Object_ToString(
+        reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(RowElement(row_, 2))));
     // Only the server's own http and https addresses are opened.
     if (!Call_Game_OnlineMenuController_IsServerLink_String(link))
     {
@@ -118,7 +123,8 @@ void Game_OnlineMenuController_OpenRowLink_System_Collections_IList(Controller* 
     Call_VornaEngine_Application_OpenURL_String(link);
 }
 
-void Game_OnlineMenuController_OpenForm_System_Collections_IList(Controller* self, zentu::vm::ManagedObject* row_, const ZentuMethod*)
+void Game_OnlineMenuController_OpenForm_System_Collections_IList(Controller* self, zentu::vm::ManagedObject* row_,
+                                                                 const ZentuMethod*)
 {
     Call_Game_OnlineMenuController_PlayClickSound(self);
     if (!Call_Game_OnlineMenuController_HasPlayerId(self))
@@ -129,7 +135,8 @@ void Game_OnlineMenuController_OpenForm_System_Collections_IList(Controller* sel
     // A boxed 32-bit integer; any other value raises InvalidCastException.
     zentu::vm::ManagedObject* boxed = zentu::gen::NotNull(RowElement(row_, 1));
     if (!zentu::vm::ZentuObjectIsInstanceOf(boxed, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32)))
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("The row's id is not a 32-bit integer."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewInvalidCast("The row's id is not a 32-bit integer."));
     const int32_t id = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(boxed));
     if (id < 1)
         return;
@@ -140,22 +147,26 @@ void Game_OnlineMenuController_OpenForm_System_Collections_IList(Controller* sel
     SetLabelText(OnlineMenuHandlerFormLabel(self, 0), Localized(kFormPlaceholderKeys[0]));
     SetLabelText(OnlineMenuHandlerFormLabel(self, 1), Localized(kFormPlaceholderKeys[1]));
     for (int which = 0; which < 2; ++which)
-        SetLabelText(OnlineMenuHandlerLabelOf(ChildAt(self->formPanel, kFormCaptions[which])), Localized(kFormCaptionKeys[which]));
+        SetLabelText(OnlineMenuHandlerLabelOf(ChildAt(self->formPanel, kFormCaptions[which])),
+                     Localized(kFormCaptionKeys[which]));
     SetShown(self->formPanel, true);
 }
 
-bool Game_OnlineMenuController_IsFilled_String_String(ManagedString* text_, ManagedString* placeholder_, const ZentuMethod*)
+bool Game_OnlineMenuController_IsFilled_String_String(ManagedString* text_, ManagedString* placeholder_,
+                                                      const ZentuMethod*)
 {
     if (IsNullOrEmpty(text_))
         return false;
-    if (IsNullOrEmpty(Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(text_), Text(kFormFiller), Text(""))))
+    if (IsNullOrEmpty(Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(text_),
+                                                               Text(kFormFiller), Text(""))))
         return false;
     return !SameText(text_, placeholder_);
 }
 
 void Game_OnlineMenuController_SubmitForm(Controller* self, const ZentuMethod*)
 {
-    ManagedString* texts[2] = {Call_Game_UILabel_get_text(OnlineMenuHandlerFormLabel(self, 0)), Call_Game_UILabel_get_text(OnlineMenuHandlerFormLabel(self, 1))};
+    ManagedString* texts[2] = {Call_Game_UILabel_get_text(OnlineMenuHandlerFormLabel(self, 0)),
+                               Call_Game_UILabel_get_text(OnlineMenuHandlerFormLabel(self, 1))};
     for (int which = 0; which < 2; ++which)
     {
         ManagedString* placeholder = Localized(kFormPlaceholderKeys[which]);
@@ -210,11 +221,13 @@ void Game_OnlineMenuController_ShareViaAndroid(Controller* self, const ZentuMeth
 void Game_OnlineMenuController_ShareToServiceA(Controller* self, const ZentuMethod*) { ShareToService(self, 0); }
 void Game_OnlineMenuController_ShareToServiceB(Controller* self, const ZentuMethod*) { ShareToService(self, 1); }
 
-void Game_OnlineMenuController_OnShareResultA_Game_NativeResult(Controller* self, Game_NativeResult_t* result_, const ZentuMethod*)
+void Game_OnlineMenuController_OnShareResultA_Game_NativeResult(Controller* self, Game_NativeResult_t* result_,
+                                                                const ZentuMethod*)
 {
     ShowShareResult(self, result_, 0);
 }
-void Game_OnlineMenuController_OnShareResultB_Game_NativeResult(Controller* self, Game_NativeResult_t* result_, const ZentuMethod*)
+void Game_OnlineMenuController_OnShareResultB_Game_NativeResult(Controller* self, Game_NativeResult_t* result_,
+                                                                const ZentuMethod*)
 {
     ShowShareResult(self, result_, 1);
 }
@@ -223,7 +236,8 @@ void Game_OnlineMenuController_OpenShareDialog(Controller* self, const ZentuMeth
 {
     Call_Game_OnlineMenuController_PlayClickSound(self);
     for (int i = 0; i < 4; ++i)
-        SetLabelText(OnlineMenuHandlerLabelOf(ChildAt(self->shareDialog, kShareDialogLabels[i])), Localized(kShareDialogKeys[i]));
+        SetLabelText(OnlineMenuHandlerLabelOf(ChildAt(self->shareDialog, kShareDialogLabels[i])),
+                     Localized(kShareDialogKeys[i]));
     SetShown(self->shareDialog, true);
 }
 

@@ -46,11 +46,12 @@ void Game_EntryTag_ctor(Game_EntryTag_t* self, const ZentuMethod*)
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestNotice(Controller* self, const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunNotice_Game_PendingRequest(self, New_Game_PendingRequest_Int32(10)));
+    return AsObject(
+        Call_Game_OnlineMenuController_RunNotice_Game_PendingRequest(self, New_Game_PendingRequest_Int32(10)));
 }
 
-bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_t* self,
-                                                                   const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game_PendingRequest_t* pending = self->pending;
@@ -63,8 +64,8 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(Game_OnlineMen
         Log(kNoticeLanguagePrefix, code);
         StartWait(pending,
                   Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kNoticePath)),
-                          Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]), Text(kPlatformParam), Escape(owner->platformName),
-                          Text(kLanguageParam), Escape(code)}),
+                          Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]), Text(kPlatformParam),
+                          Escape(owner->platformName), Text(kLanguageParam), Escape(code)}),
                   kNoticeTimeoutSeconds, kReplyLimit);
         [[fallthrough]];
     }
@@ -115,7 +116,8 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(Game_OnlineMen
     {
         if (pending->request != nullptr && StillWaiting(pending))
             return zentu::gen::Yield(self, 3, nullptr);
-        Game_TextureWidget_t* widget = zentu::gen::NotNull(Component<Game_TextureWidget_t>(ChildAt(owner->noticePanel, kNoticePictureChild)));
+        Game_TextureWidget_t* widget =
+            zentu::gen::NotNull(Component<Game_TextureWidget_t>(ChildAt(owner->noticePanel, kNoticePictureChild)));
         GameObject* widgetObject = Call_VornaEngine_Component_get_gameObject(widget);
         if (pending->request != nullptr && pending->timedOut)
         {
@@ -131,7 +133,8 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(Game_OnlineMen
             Dispose(pending->request);
         }
         if (texture != nullptr)
-            Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<VornaEngine_Texture_t*>(texture));
+            Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(
+                widget, reinterpret_cast<VornaEngine_Texture_t*>(texture));
         else
             SetShown(widgetObject, false);
         Call_Game_Widget_set_depth_Int32(widget, 3);
@@ -149,11 +152,12 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(Game_OnlineMen
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestOwnRecord(Controller* self, const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunOwnRecord_Game_PendingRequest(self, New_Game_PendingRequest_Int32(11)));
+    return AsObject(
+        Call_Game_OnlineMenuController_RunOwnRecord_Game_PendingRequest(self, New_Game_PendingRequest_Int32(11)));
 }
 
-bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_t* self,
-                                                                      const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game_PendingRequest_t* pending = self->pending;
@@ -170,7 +174,8 @@ bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_MoveNext(Game_Online
         SetShown(owner->busyPanel, true);
         pending->url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kRecordPath)),
                                Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]), Text(kPlayerParam),
-                               Escape(Call_Game_GameCenterLink_get_PlayerId()), Text(kPlatformParam), Escape(owner->platformName)});
+                               Escape(Call_Game_GameCenterLink_get_PlayerId()), Text(kPlatformParam),
+                               Escape(owner->platformName)});
         pending->request = New_VornaEngine_WWW_String(pending->url);
         [[fallthrough]];
     case 1:
@@ -205,8 +210,8 @@ bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_MoveNext(Game_Online
     }
 }
 
-bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_t* self,
-                                                                        const ZentuMethod*)
+bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     switch (self->m_State)
@@ -220,7 +225,8 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(Game_Onli
             return zentu::gen::Finish(self);
         }
         ManagedString* rank = MemberText(record, kRecordRankKey);
-        Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(owner->shareDialog, kShareRankChild)));
+        Game_UILabel_t* label =
+            zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(owner->shareDialog, kShareRankChild)));
         Call_Game_UILabel_set_text_String(label, rank);
         self->reply = rank; // kept for the share text
         SetShown(owner->busyPanel, false);
@@ -229,19 +235,20 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(Game_Onli
     case 1:
     {
         Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-        owner->shareText = Concat({Localized(kShareRecordKey), Text(kShareRecordJoin), self->reply, Text(kShareRecordJoin),
-                                   Call_Game_GameState_GetLocalizedLink(state)});
+        owner->shareText = Concat({Localized(kShareRecordKey), Text(kShareRecordJoin), self->reply,
+                                   Text(kShareRecordJoin), Call_Game_GameState_GetLocalizedLink(state)});
         owner->shareConfirm = ChildAt(owner->panelRoot, kShareConfirmChild);
         if (IsIos(owner))
         {
-            ManagedString* picture =
-                Call_System_Convert_ToBase64String_ByteArray(Call_VornaEngine_Texture2D_EncodeToPNG(zentu::gen::NotNull(owner->shareImage)));
+            ManagedString* picture = Call_System_Convert_ToBase64String_ByteArray(
+                Call_VornaEngine_Texture2D_EncodeToPNG(zentu::gen::NotNull(owner->shareImage)));
             Call_Game_NativeSharing_ShareTextWithPicture_String_String(SharingObject(), owner->shareText, picture);
         }
         else if (owner->optionAvailable)
             SetShown(owner->shareConfirm, true);
         else
-            Call_Game_AndroidServices_Share_String_String_String_String(Text(kShareTitle), owner->shareText, Text(""), Text(""));
+            Call_Game_AndroidServices_Share_String_String_String_String(Text(kShareTitle), owner->shareText, Text(""),
+                                                                        Text(""));
         return zentu::gen::Yield(self, 2, nullptr);
     }
     default:
@@ -259,13 +266,16 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_MoveNext(
     {
     case 0:
         Call_Game_OnlineMenuController_PlayClickSound(owner);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(self->kind)));
+        return zentu::gen::Yield(self, 1,
+                                 StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(self->kind)));
     case 1:
     {
         // Kind 3 is the wide panel; 1 and 2 the square one; any other kind finds no widget.
-        GameObject* panel = self->kind == 3 ? owner->optionPanelB : (self->kind == 1 || self->kind == 2) ? owner->optionPanelA : nullptr;
-        Game_TextureWidget_t* widget =
-            zentu::gen::NotNull(Component<Game_TextureWidget_t>(ChildAt(zentu::gen::NotNull(panel), kPreviewPictureChild)));
+        GameObject* panel = self->kind == 3                        ? owner->optionPanelB
+                            : (self->kind == 1 || self->kind == 2) ? owner->optionPanelA
+                                                                   : nullptr;
+        Game_TextureWidget_t* widget = zentu::gen::NotNull(
+            Component<Game_TextureWidget_t>(ChildAt(zentu::gen::NotNull(panel), kPreviewPictureChild)));
         zentu::gen::NotNull(Component<Game_EntryTag_t>(ChildAt(panel, kShareButtonChild)))->kind = self->kind;
         const int32_t width = self->kind == 3 ? 850 : 460;
         if (self->kind != 3)
@@ -275,7 +285,8 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_MoveNext(
         }
         Call_Game_Widget_set_height_Int32(widget, 460);
         Call_Game_Widget_set_width_Int32(widget, width);
-        Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, reinterpret_cast<VornaEngine_Texture_t*>(owner->shareImage));
+        Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(
+            widget, reinterpret_cast<VornaEngine_Texture_t*>(owner->shareImage));
         return zentu::gen::Yield(self, 2, nullptr);
     }
     default:

@@ -15,7 +15,10 @@ void Destroy(void* object)
     Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(object));
 }
 
-int32_t OnlineMenuPanelLength(zentu::vm::ManagedArray* array) { return array == nullptr ? 0 : static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(array)); }
+int32_t OnlineMenuPanelLength(zentu::vm::ManagedArray* array)
+{
+    return array == nullptr ? 0 : static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(array));
+}
 
 // Convert.ToInt32 of a single: nearest, halves to even, OverflowException beyond the range.
 int32_t Nearest(float value) { return Call_System_Convert_ToInt32_Single(value); }
@@ -106,7 +109,8 @@ void Game_OnlineMenuController_CloseOptionPanels(Controller* self, const ZentuMe
     SetShown(self->optionPanelB, false);
 }
 
-void Game_OnlineMenuController_OnOptionListReceived_StringArray(Controller* self, zentu::vm::ManagedArray* texts_, const ZentuMethod*)
+void Game_OnlineMenuController_OnOptionListReceived_StringArray(Controller* self, zentu::vm::ManagedArray* texts_,
+                                                                const ZentuMethod*)
 {
     for (int32_t i = 0; i < OnlineMenuPanelLength(texts_); ++i)
         if (SameText(ElementsOf<ManagedString*>(texts_)[i], Text(kOptionText)))
@@ -128,16 +132,18 @@ void Game_OnlineMenuController_CloseShareConfirm(Controller* self, const ZentuMe
     SetShown(self->shareConfirm, false);
 }
 
-ManagedString* Game_OnlineMenuController_EncodeBase64_String_System_Text_Encoding(ManagedString* text_, System_Text_Encoding_t* encoding_,
-                                                                                 const ZentuMethod*)
+ManagedString* Game_OnlineMenuController_EncodeBase64_String_System_Text_Encoding(ManagedString* text_,
+                                                                                  System_Text_Encoding_t* encoding_,
+                                                                                  const ZentuMethod*)
 {
-    return Call_System_Convert_ToBase64String_ByteArray(CallVirtual_System_Text_Encoding_GetBytes_String(zentu::gen::NotNull(encoding_), text_));
+    return Call_System_Convert_ToBase64String_ByteArray(
+        CallVirtual_System_Text_Encoding_GetBytes_String(zentu::gen::NotNull(encoding_), text_));
 }
 
 // --- Screen captures ---
 
-VornaEngine_Rect_t Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(int32_t type_, int32_t screenWidth_, int32_t screenHeight_,
-                                                                          const ZentuMethod*)
+VornaEngine_Rect_t Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(int32_t type_, int32_t screenWidth_,
+                                                                           int32_t screenHeight_, const ZentuMethod*)
 {
     const float W = static_cast<float>(screenWidth_);
     const float H = static_cast<float>(screenHeight_);
@@ -171,8 +177,8 @@ VornaEngine_Rect_t Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(int32
     return VornaEngine_Rect_t{x, (H - static_cast<float>(h)) * 0.5f, static_cast<float>(w), static_cast<float>(h)};
 }
 
-bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_t* self,
-                                                                      const ZentuMethod*)
+bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     switch (self->m_State)
@@ -190,7 +196,8 @@ bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(Game_Onlin
             owner->captureHeight = static_cast<int32_t>(rect.m_Height);
             owner->shareImage = New_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean(
                 owner->captureWidth, owner->captureHeight, 3, false);
-            Call_VornaEngine_Texture2D_ReadPixels_VornaEngine_Rect_Int32_Int32_Boolean(owner->shareImage, rect, 0, 0, true);
+            Call_VornaEngine_Texture2D_ReadPixels_VornaEngine_Rect_Int32_Int32_Boolean(owner->shareImage, rect, 0, 0,
+                                                                                       true);
             Call_VornaEngine_Texture2D_Apply(owner->shareImage);
         }
         // With no capture there is nothing to encode: NullReferenceException, and no picture data.

@@ -37,7 +37,10 @@ ManagedString* ArgumentText(ManagedObject* argument)
 
 using namespace online_message_log_bodies;
 
-void Game_OnlineMessageLog_cctor(const ZentuMethod*) { Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList(); }
+void Game_OnlineMessageLog_cctor(const ZentuMethod*)
+{
+    Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
+}
 void Game_OnlineMessageLog_ctor(Log_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_OnlineMessageLog_ShowMessage_String(Log_t*, ManagedString* text_, const ZentuMethod*)
 {
@@ -47,17 +50,38 @@ void Game_OnlineMessageLog_ShowBusy_Boolean(Log_t*, bool busy_, const ZentuMetho
 {
     OnlineMessageLogKeep("ShowBusy", Text(busy_ ? "True" : "False"));
 }
-void Game_OnlineMessageLog_StartRefreshSequence(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("StartRefreshSequence"); }
-void Game_OnlineMessageLog_OpenPanel_Int32(Log_t*, int32_t kind_, const ZentuMethod*) { OnlineMessageLogKeep("OpenPanel", Decimal(kind_)); }
-void Game_OnlineMessageLog_OpenShop_Int32(Log_t*, int32_t code_, const ZentuMethod*) { OnlineMessageLogKeep("OpenShop", Decimal(code_)); }
+void Game_OnlineMessageLog_StartRefreshSequence(Log_t*, const ZentuMethod*)
+{
+    OnlineMessageLogKeep("StartRefreshSequence");
+}
+void Game_OnlineMessageLog_OpenPanel_Int32(Log_t*, int32_t kind_, const ZentuMethod*)
+{
+    OnlineMessageLogKeep("OpenPanel", Decimal(kind_));
+}
+void Game_OnlineMessageLog_OpenShop_Int32(Log_t*, int32_t code_, const ZentuMethod*)
+{
+    OnlineMessageLogKeep("OpenShop", Decimal(code_));
+}
 void Game_OnlineMessageLog_OnServerReward(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("OnServerReward"); }
 void Game_OnlineMessageLog_RefreshGems(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshGems"); }
 void Game_OnlineMessageLog_RefreshGold(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshGold"); }
 void Game_OnlineMessageLog_RefreshEnergy(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshEnergy"); }
-void Game_OnlineMessageLog_OnSpecialGrant_Object(Log_t*, ManagedObject* text_, const ZentuMethod*) { OnlineMessageLogKeep("OnSpecialGrant", ArgumentText(text_)); }
-void Game_OnlineMessageLog_OnUnlock_Object(Log_t*, ManagedObject* value_, const ZentuMethod*) { OnlineMessageLogKeep("OnUnlock", ArgumentText(value_)); }
-void Game_OnlineMessageLog_OnItemGrant_Object(Log_t*, ManagedObject* pair_, const ZentuMethod*) { OnlineMessageLogKeep("OnItemGrant", ArgumentText(pair_)); }
-void Game_OnlineMessageLog_OnServerGrant_Object(Log_t*, ManagedObject* amount_, const ZentuMethod*) { OnlineMessageLogKeep("OnServerGrant", ArgumentText(amount_)); }
+void Game_OnlineMessageLog_OnSpecialGrant_Object(Log_t*, ManagedObject* text_, const ZentuMethod*)
+{
+    OnlineMessageLogKeep("OnSpecialGrant", ArgumentText(text_));
+}
+void Game_OnlineMessageLog_OnUnlock_Object(Log_t*, ManagedObject* value_, const ZentuMethod*)
+{
+    OnlineMessageLogKeep("OnUnlock", ArgumentText(value_));
+}
+void Game_OnlineMessageLog_OnItemGrant_Object(Log_t*, ManagedObject* pair_, const ZentuMethod*)
+{
+    OnlineMessageLogKeep("OnItemGrant", ArgumentText(pair_));
+}
+void Game_OnlineMessageLog_OnServerGrant_Object(Log_t*, ManagedObject* amount_, const ZentuMethod*)
+{
+    OnlineMessageLogKeep("OnServerGrant", ArgumentText(amount_));
+}
 void Game_OnlineMessageLog_RefreshInboxBadge(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RefreshInboxBadge"); }
 void Game_OnlineMessageLog_RebuildInbox(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("RebuildInbox"); }
 void Game_OnlineMessageLog_OpenInboxPopup(Log_t*, const ZentuMethod*) { OnlineMessageLogKeep("OpenInboxPopup"); }

@@ -17,7 +17,10 @@ using zentu::vm::ZentuMethod;
 namespace request_operation_bodies
 {
 
-ManagedString* RequestOperationServiceId(Controller* self) { return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0]; }
+ManagedString* RequestOperationServiceId(Controller* self)
+{
+    return ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0];
+}
 
 StringTable* NewFields() { return New_System_Collections_Generic_Dictionary_2_String_String(); }
 void AddField(StringTable* fields, const char* name, ManagedString* value)
@@ -31,7 +34,11 @@ void SendToMenuScreen(const char* message)
         Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message));
 }
 
-ManagedString* NoConnectionText() { return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(kNoConnectionKey)); }
+ManagedString* NoConnectionText()
+{
+    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(),
+                                                        Text(kNoConnectionKey));
+}
 
 bool RequestOperationFlag(ManagedString* text) { return Call_System_Convert_ToBoolean_String(text); }
 
@@ -68,8 +75,8 @@ void Game_OnlineMenuController_StartRefreshSequence(Controller* self, const Zent
     StartCoroutineNamed(self, kRefreshSequenceRoutine);
 }
 
-bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_t* self,
-                                                                       const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     switch (self->m_State)
     {
@@ -87,26 +94,28 @@ bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_MoveNext(Game_Onl
     }
 }
 
-bool Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator_t* self,
-                                                                        const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     return RunGate(self, &NoConnectionText, kRegistrationRoutine);
 }
 
-bool Game_OnlineMenuController_U3CEntryListGateU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CEntryListGateU3Ec_Iterator_t* self,
-                                                                     const ZentuMethod*)
+bool Game_OnlineMenuController_U3CEntryListGateU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CEntryListGateU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     return RunGate(self, &ListNoConnectionText, kEntryListRoutine);
 }
 
-void Game_OnlineMenuController_ParseRegistrationReply_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
+void Game_OnlineMenuController_ParseRegistrationReply_String(Controller* self, ManagedString* reply_,
+                                                             const ZentuMethod*)
 {
     Json* reply = ParseReply(reply_);
-    Call_Game_OnlineMenuController_StoreRegistration_String_String(self, MemberText(reply, kCodeKey), MemberText(reply, kNumberKey));
+    Call_Game_OnlineMenuController_StoreRegistration_String_String(self, MemberText(reply, kCodeKey),
+                                                                   MemberText(reply, kNumberKey));
 }
 
-void Game_OnlineMenuController_StoreRegistration_String_String(Controller*, ManagedString* code_, ManagedString* number_,
-                                                               const ZentuMethod*)
+void Game_OnlineMenuController_StoreRegistration_String_String(Controller*, ManagedString* code_,
+                                                               ManagedString* number_, const ZentuMethod*)
 {
     Call_Game_GameState_set_OnlineCode_String(code_);
     Call_Game_GameState_set_OnlineNumber_Int32(number_ == nullptr ? 0 : Call_System_Convert_ToInt32_String(number_));
@@ -123,8 +132,8 @@ void Game_OnlineMenuController_ParseEntryList_String(Controller* self, ManagedSt
         ManagedString* texts[6];
         for (int32_t k = 0; k < 6; ++k)
             texts[k] = MemberText(element, kEntryKeys[k]);
-        Call_Game_OnlineMenuController_AddServerEntry_String_String_String_String_String_String(self, texts[0], texts[1], texts[2],
-                                                                                               texts[3], texts[4], texts[5]);
+        Call_Game_OnlineMenuController_AddServerEntry_String_String_String_String_String_String(
+            self, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]);
     }
     if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
         Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
@@ -143,12 +152,14 @@ void Game_OnlineMenuController_AddServerEntry_String_String_String_String_String
     System_DateTime_t now = Call_System_DateTime_get_Now();
     entry.expiresAt = Call_System_DateTime_AddSeconds_Double(&now, Call_System_Convert_ToDouble_String(lifetime_));
     entry.note = note_;
-    CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Add_T(Call_Game_GameState_get_ServerEntries(), entry);
+    CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Add_T(Call_Game_GameState_get_ServerEntries(),
+                                                                             entry);
 }
 
 // --- Claims ---
 
-void Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(Controller* self, Game_ServerListEntry_t entry_, const ZentuMethod*)
+void Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(Controller* self, Game_ServerListEntry_t entry_,
+                                                               const ZentuMethod*)
 {
     // One claim at a time: a second one (a double tap) while one awaits its reply would replace its nonce
     // and selection, and the first, granting reply would be refused.
@@ -163,8 +174,8 @@ void Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(Controller* self,
         self, Call_Game_OnlineMenuController_SendClaim_Game_ServerListEntry(self, entry_));
 }
 
-bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_t* self,
-                                                                 const ZentuMethod*)
+bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     switch (self->m_State)
@@ -181,8 +192,8 @@ bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_MoveNext(Game_OnlineMen
         ManagedString* stamp = Call_Game_OnlineMenuController_MakeStamp();
         ManagedString* entryId = self->entry.entryId != nullptr ? self->entry.entryId : Text("");
         ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
-        ManagedString* signature =
-            SignedFields(owner, {Text(kSignClaim), RequestOperationServiceId(owner), code, entryId, player, nonce, stamp});
+        ManagedString* signature = SignedFields(
+            owner, {Text(kSignClaim), RequestOperationServiceId(owner), code, entryId, player, nonce, stamp});
         // The reply must answer this request: its signature covers this nonce, code and entry.
         owner->pendingClaimNonce = nonce;
         owner->pendingClaimCode = code;
@@ -204,8 +215,8 @@ bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_MoveNext(Game_OnlineMen
     }
 }
 
-bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_t* self,
-                                                                      const ZentuMethod*)
+bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     switch (self->m_State)
@@ -233,9 +244,11 @@ bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(Game_Onli
         if (!SameText(result, Text(kSuccessText)))
             return zentu::gen::Yield(self, 2, nullptr);
         const bool answers =
-            nonce != nullptr && signature != nullptr && SameText(owner->selectedEntry.entryId, owner->pendingClaimEntry) &&
-            SameText(signature, SignedFields(owner, {Text(kSignClaimReply), RequestOperationServiceId(owner), owner->pendingClaimCode,
-                                                     owner->pendingClaimEntry, nonce, result}));
+            nonce != nullptr && signature != nullptr &&
+            SameText(owner->selectedEntry.entryId, owner->pendingClaimEntry) &&
+            SameText(signature,
+                     SignedFields(owner, {Text(kSignClaimReply), RequestOperationServiceId(owner),
+                                          owner->pendingClaimCode, owner->pendingClaimEntry, nonce, result}));
         if (!answers)
         {
             Log(Text(kUnverifiedReplyText));
@@ -251,8 +264,8 @@ bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(Game_Onli
     }
 }
 
-bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_t* self,
-                                                                   const ZentuMethod*)
+bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     switch (self->m_State)
@@ -331,16 +344,16 @@ void Game_OnlineMenuController_ParseServerConfig_String(Controller* self, Manage
     if (show)
         if (VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName)); Alive(root))
         {
-            VornaEngine_Transform_t* child =
-                Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(root), Text(kShowOnStartChild));
+            VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(
+                Call_VornaEngine_GameObject_get_transform(root), Text(kShowOnStartChild));
             SetShown(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child)), true);
         }
 }
 
 // --- Coupons and the device report ---
 
-bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_t* self,
-                                                                    const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     switch (self->m_State)
@@ -365,8 +378,8 @@ bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_MoveNext(Game_Online
         AddField(fields, kNonceField, nonce);
         AddField(fields, kStampField, stamp);
         AddField(fields, kSignatureField,
-                 SignedFields(owner, {Text(kSignCoupon), RequestOperationServiceId(owner), code, player, owner->platformName,
-                                      language, nonce, stamp}));
+                 SignedFields(owner, {Text(kSignCoupon), RequestOperationServiceId(owner), code, player,
+                                      owner->platformName, language, nonce, stamp}));
         owner->lastCouponCode = code;
         owner->lastCouponNonce = nonce;
         Call_Game_OnlineMenuController_PostCouponForm_String_System_Collections_Generic_Dictionary_2_String_String(
@@ -378,8 +391,8 @@ bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_MoveNext(Game_Online
     }
 }
 
-bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_t* self,
-                                                                       const ZentuMethod*)
+bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     switch (self->m_State)
     {
@@ -391,7 +404,8 @@ bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_MoveNext(Game_Onl
             return zentu::gen::Yield(self, 1, nullptr);
         if (state == ReplyWait::TooLarge || Call_VornaEngine_WWW_get_error(self->request) != nullptr)
             return zentu::gen::Finish(self);
-        Call_Game_OnlineMenuController_CheckCouponReply_String(self->m_This, Call_VornaEngine_WWW_get_text(self->request));
+        Call_Game_OnlineMenuController_CheckCouponReply_String(self->m_This,
+                                                               Call_VornaEngine_WWW_get_text(self->request));
         return zentu::gen::Yield(self, 2, nullptr);
     }
     default:
@@ -413,8 +427,8 @@ void Game_OnlineMenuController_CheckCouponReply_String(Controller* self, Managed
     self->lastCouponNonce = nullptr;
     if (IsNullOrEmpty(self->lastCouponCode) || IsNullOrEmpty(nonce))
         return;
-    ManagedString* local = SignedFields(self, {Text(kSignCouponReply), RequestOperationServiceId(self), result, self->lastCouponCode,
-                                               reward, extra, nonce});
+    ManagedString* local = SignedFields(self, {Text(kSignCouponReply), RequestOperationServiceId(self), result,
+                                               self->lastCouponCode, reward, extra, nonce});
     if (!SameText(result, Text(kSuccessText)))
         return;
     if (!SameText(local, signature))
@@ -439,8 +453,8 @@ void Game_OnlineMenuController_ReportDeviceText(Controller* self, const ZentuMet
         self, Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kDevicePath)), fields);
 }
 
-bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_t* self,
-                                                                      const ZentuMethod*)
+bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     switch (self->m_State)
     {
@@ -461,8 +475,8 @@ bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_MoveNext(Game_Onlin
 
 // --- Sequences ---
 
-bool Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator_MoveNext(Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator_t* self,
-                                                                      const ZentuMethod*)
+bool Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     static constexpr const char* kSteps[3] = {kServerConfigRoutine, kSecondRoutine, kThirdRoutine};
     Controller* owner = self->m_This;

@@ -33,11 +33,16 @@ TextTable* RequestSignerTable(int32_t kind)
     auto* statics = Statics_Game_RequestTextTable();
     switch (kind)
     {
-    case 1: return statics->s_Kind1;
-    case 2: return statics->s_Kind2;
-    case 3: return statics->s_Kind3;
-    case 4: return statics->s_Kind4;
-    default: return nullptr;
+    case 1:
+        return statics->s_Kind1;
+    case 2:
+        return statics->s_Kind2;
+    case 3:
+        return statics->s_Kind3;
+    case 4:
+        return statics->s_Kind4;
+    default:
+        return nullptr;
     }
 }
 
@@ -61,7 +66,8 @@ void Game_RequestTextTable_cctor(const ZentuMethod*)
     {
         *tables[kind] = New_System_Collections_Generic_Dictionary_2_String_String();
         for (const RequestSignerPair& pair : kRequestSignerPairs[kind])
-            Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(*tables[kind], Text(pair.key), Text(pair.value));
+            Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(*tables[kind], Text(pair.key),
+                                                                                       Text(pair.value));
     }
     statics->s_Current = New_System_Collections_Generic_Dictionary_2_String_String();
 }
@@ -79,8 +85,8 @@ ManagedString* Game_RequestTextTable_Lookup_Int32_String(int32_t kind_, ManagedS
         key = Concat({Text(kRequestSignerPrefixes[kind_ - 1]), key_});
     }
     ManagedString* value = nullptr;
-    if (key != nullptr &&
-        Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(statics->s_Current, key, &value))
+    if (key != nullptr && Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(
+                              statics->s_Current, key, &value))
         return value;
     Call_VornaEngine_Debug_LogError_Object(AsObject(Concat({Text(kRequestTextMissingPrefix), key})));
     return Text(kRequestTextFallback);

@@ -30,7 +30,9 @@ RewardCode Split(ManagedString* code)
     if (code == nullptr)
         return reward;
     zentu::vm::ManagedArray* parts = Call_System_String_Split_CharArray(
-        reinterpret_cast<System_String_t*>(code), [] {
+        reinterpret_cast<System_String_t*>(code),
+        []
+        {
             zentu::vm::ManagedArray* separators = zentu::vm::ZentuArrayNewFromElementClass(
                 zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Char), 1);
             ElementsOf<char16_t>(separators)[0] = static_cast<char16_t>(kRewardSeparator);
@@ -51,7 +53,10 @@ RewardCode Split(ManagedString* code)
 
 ManagedString* AmountText(int32_t amount) { return Text(std::to_string(amount)); }
 
-void RewardCodeSend(VornaEngine_GameObject_t* screen, const char* message) { Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message)); }
+void RewardCodeSend(VornaEngine_GameObject_t* screen, const char* message)
+{
+    Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message));
+}
 void RewardCodeSend(VornaEngine_GameObject_t* screen, const char* message, ManagedObject* argument)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(screen, Text(message), argument);
@@ -62,7 +67,9 @@ void RewardCodeSend(VornaEngine_GameObject_t* screen, const char* message, Manag
 ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const RewardCode& reward, bool coupon)
 {
     const int32_t amount = reward.amount;
-    auto counted = [&](const char* key) { return Concat({Localized(key), Text(kRewardTextSeparator), AmountText(amount)}); };
+    auto counted = [&](const char* key) {
+        return Concat({Localized(key), Text(kRewardTextSeparator), AmountText(amount)});
+    };
     switch (kind)
     {
     case 0:
@@ -81,7 +88,8 @@ ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const R
         Call_Game_ExpiryTimers_ExtendTimer2_Int32(amount);
         return counted(kRewardKeys[3]);
     case 4:
-        Call_Game_GameState_set_RewardType10Count_Int32(CheckedAdd(Call_Game_GameState_get_RewardType10Count(), amount));
+        Call_Game_GameState_set_RewardType10Count_Int32(
+            CheckedAdd(Call_Game_GameState_get_RewardType10Count(), amount));
         return counted(kRewardKeys[4]);
     case 5:
         Call_Game_ExpiryTimers_ExtendTimer3_Int32(amount);
@@ -91,7 +99,10 @@ ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const R
         return counted(kRewardKeys[6]);
     case 7:
     {
-        const char* special = amount == 13 ? kSpecialTexts[0] : amount == 8 ? kSpecialTexts[1] : amount == 3 ? kSpecialTexts[2] : "";
+        const char* special = amount == 13  ? kSpecialTexts[0]
+                              : amount == 8 ? kSpecialTexts[1]
+                              : amount == 3 ? kSpecialTexts[2]
+                                            : "";
         RewardCodeSend(screen, kSpecialMessage, AsObject(Text(special)));
         return Text(coupon ? kSpecialCouponText : "");
     }
@@ -167,7 +178,8 @@ void Game_OnlineMenuController_ApplyCouponReward_String(Controller* self, Manage
             Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
         message = ApplyKind(screen, kind, reward, true);
     }
-    Call_Game_OnlineMenuController_ShowResult_String_String_String(self, Text(kResultTitleText), message, Localized(kResultFooterKey));
+    Call_Game_OnlineMenuController_ShowResult_String_String_String(self, Text(kResultTitleText), message,
+                                                                   Localized(kResultFooterKey));
 }
 
 void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
@@ -189,7 +201,8 @@ void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, Manage
     ManagedString* signature = ReplySignature(reply);
     ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
     if (nonce == nullptr || signature == nullptr ||
-        !SameText(signature, SignedFields(self, {Text(kSignInviteReply), ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0],
+        !SameText(signature, SignedFields(self, {Text(kSignInviteReply),
+                                                 ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0],
                                                  player != nullptr ? player : Text(""), nonce, AmountText(n)})))
     {
         Log(Text(kUnverifiedReplyText));
@@ -199,7 +212,8 @@ void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, Manage
     const int32_t gems = CheckedMultiply(n, kGemsPerInvite);
     const int32_t total = CheckedAdd(Call_Game_GameState_get_Gems(), gems);
     ManagedString* title = Call_System_String_Format_String_Object(Localized(kInviteTitleKey), AsObject(AmountText(n)));
-    ManagedString* message = Call_System_String_Format_String_Object(Localized(kOnlineGemsKey), AsObject(AmountText(gems)));
+    ManagedString* message =
+        Call_System_String_Format_String_Object(Localized(kOnlineGemsKey), AsObject(AmountText(gems)));
     Call_Game_GameState_set_Gems_Int32(total);
     VornaEngine_GameObject_t* screen = zentu::gen::NotNull(MenuScreen());
     RewardCodeSend(screen, kGemsMessage);
@@ -208,8 +222,9 @@ void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, Manage
 }
 
 // The result panel's three texts, kept on the component for the panel's labels, then the panel shown.
-void Game_OnlineMenuController_ShowResult_String_String_String(Controller* self, ManagedString* title_, ManagedString* message_,
-                                                               ManagedString* footer_, const ZentuMethod*)
+void Game_OnlineMenuController_ShowResult_String_String_String(Controller* self, ManagedString* title_,
+                                                               ManagedString* message_, ManagedString* footer_,
+                                                               const ZentuMethod*)
 {
     self->resultTitle = title_;
     self->resultMessage = message_;

@@ -136,7 +136,8 @@ inline ManagedString* ReplySignature(Json* reply)
         !Call_LitJson_JsonData_ContainsKey_String(reply, Text(kSignatureKey)))
         return nullptr;
     Json* member = Call_LitJson_JsonData_get_Item_String(reply, Text(kSignatureKey));
-    return member != nullptr && Call_LitJson_JsonData_get_IsString(member) ? Call_LitJson_JsonData_GetString(member) : nullptr;
+    return member != nullptr && Call_LitJson_JsonData_get_IsString(member) ? Call_LitJson_JsonData_GetString(member)
+                                                                           : nullptr;
 }
 
 } // namespace game::webclient

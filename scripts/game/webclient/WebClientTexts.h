@@ -79,9 +79,9 @@ constexpr const char* kSignRewardCodeReply = "rewardcode-reply";
 // entries, a picture of the panel's size). A longer one is given up as it arrives and never decoded, so no
 // reply holds up a frame with its text and parse (the JSON reader takes about 3 ms for 16 KiB and 9 ms for
 // 64 KiB of list entries on the build machine, under load).
-constexpr int32_t kReplyLimit = 16 * 1024;      // registration, settings, claim, coupon, invite, reward code, notice, record
-constexpr int32_t kListReplyLimit = 64 * 1024;  // the entry list, the top list and the gallery
-constexpr int32_t kPictureLimit = 1024 * 1024;  // a notice or page picture
+constexpr int32_t kReplyLimit = 16 * 1024; // registration, settings, claim, coupon, invite, reward code, notice, record
+constexpr int32_t kListReplyLimit = 64 * 1024; // the entry list, the top list and the gallery
+constexpr int32_t kPictureLimit = 1024 * 1024; // a notice or page picture
 // The most pages a gallery builds (one a frame at least), whatever its list holds.
 constexpr int32_t kGalleryPageLimit = 64;
 constexpr const char* kTooLargePrefix = "Web service reply refused, more bytes than it may have: ";
@@ -168,8 +168,8 @@ constexpr const char* kListNoConnectionText = "No connection to the game server.
 
 // Reward codes: the kinds in number order, the menu screen's messages and the texts of the messages.
 constexpr char kRewardSeparator = '_';
-constexpr const char* kRewardKinds[13] = {"gem", "gold", "energy", "timer2", "ticket", "timer3", "timer1",
-                                          "special", "unlockA", "unlockB", "unlockC", "item", "grant"};
+constexpr const char* kRewardKinds[13] = {"gem",     "gold",    "energy",  "timer2",  "ticket", "timer3", "timer1",
+                                          "special", "unlockA", "unlockB", "unlockC", "item",   "grant"};
 constexpr const char* kRewardPreMessage = "OnServerReward";
 constexpr const char* kGemsMessage = "RefreshGems";
 constexpr const char* kGoldMessage = "RefreshGold";
@@ -186,7 +186,7 @@ constexpr const char* kUnlockPrefix = "Unlocked: ";
 constexpr const char* kSpecialCouponText = "A special reward is yours.";
 constexpr const char* kGrantCouponText = "A reward was granted.";
 constexpr const char* kOnlineGemsKey = "online.gems";
-constexpr const char* kRewardKeys[7] = {nullptr, "online.gold", "online.energy", "online.timer2",
+constexpr const char* kRewardKeys[7] = {nullptr,         "online.gold",   "online.energy", "online.timer2",
                                         "online.ticket", "online.timer3", "online.timer1"};
 constexpr const char* kUnlockKeys[3] = {"online.unlock_a", "online.unlock_b", "online.unlock_c"};
 constexpr const char* kItemNamePrefix = "online.item_";
