@@ -809,6 +809,11 @@ TEST_F(ContentBuilderTest, TheBuiltInFontMeasuresTextByItsFace)
         FontClassStarted() { Font::InitializeClass(); }
         ~FontClassStarted() { Font::CleanupClass(); }
     } fontClass;
+    // The built-in resources go with the test: a later test's environment has none (its lookups stay quiet).
+    struct BuiltinResourcesStarted
+    {
+        ~BuiltinResourcesStarted() { DestroyBuiltinResourceRegistry(); }
+    } builtinResources;
     GetPersistentManager()->SetPathRemap("library/vorna default resources",
                                          JoinPath(VORNA_TEST_DATA_FOLDER, "vorna default resources"));
     InitializeBuiltinResources();
