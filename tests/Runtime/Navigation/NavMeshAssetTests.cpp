@@ -192,7 +192,8 @@ TEST_F(NavMeshAssetTest, HeightQueryPrefersTheNearerOfDetailAndTerrain)
 {
     FlatTerrains terrains;
     SetITerrainManager(&terrains);
-    Object* terrainData = CreateObjectOfClass(TerrainData::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    Object* terrainData =
+        CreateObjectOfClass(TerrainData::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
     ASSERT_NE(terrainData, nullptr);
     TileLayout layout = PathWorldTile0();
     layout.heightMesh = true;
