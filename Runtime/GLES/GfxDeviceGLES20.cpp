@@ -261,6 +261,10 @@ GfxDeviceGLES20::GfxDeviceGLES20(bool gles30) : m_GLES30(gles30)
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    // Buffers still held past the device lose their names with its context: they leave the GPU memory
+    // registry now, so the next context handing out the same names registers them afresh, and their later
+    // deletion frees nothing of that context.
+    ForgetAllBuffers();
     if (m_State.immediate.quadIndexBuffer != 0)
     {
         UnregisterGpuMemory(m_State.immediate.quadIndexBuffer);

@@ -125,6 +125,38 @@ int ClassifyScriptClass(ScriptingClassRecord klass, const CommonScriptingClasses
 }
 
 // A native message's one parameter of class P, by the message's parameter kind.
+// The script type named when a message's parameter is refused: the argument's class, also when that class is
+// not registered in this process (its name is then known only from its ClassID), or the value type it carries.
+std::string MessageParameterTypeName(int kind)
+{
+    switch (kind)
+    {
+    case kMessageDataInt:
+        return "Int32";
+    case kMessageDataBool:
+        return "Boolean";
+    case kMessageDataFloat:
+        return "Single";
+    case kMessageDataVector3:
+        return "Vector3";
+    case kMessageDataCollision:
+        return "Collision";
+    case kMessageDataCollision2D:
+        return "Collision2D";
+    case 1:
+        return "GameObject";
+    case 53:
+        return "Collider2D";
+    case 56:
+        return "Collider";
+    default:
+        break;
+    }
+    if (kind >= 0 && kind < kMessageDataInt && IsClassRegistered(kind))
+        return GetClassName(kind);
+    return "ClassID " + std::to_string(kind);
+}
+
 bool NativeMessageAcceptsParameter(const MessageIdentifier& message, ScriptingClassRecord parameter,
                                    const CommonScriptingClasses& classes, std::string& typeName)
 {
@@ -250,6 +282,8 @@ void FillNativeMessageSlots(MonoScriptCache& cache, std::vector<ScriptingMethod>
         std::string typeName;
         if (count == 1 && !NativeMessageAcceptsParameter(message, ParameterClass(method.method, 0), classes, typeName))
         {
+            if (typeName.empty())
+                typeName = MessageParameterTypeName(message.parameterClassId);
             LogScriptError("Script error: " + name + "\nThis message parameter has to be of type: " + typeName +
                                "\nThe message will be ignored.",
                            contextInstanceID);

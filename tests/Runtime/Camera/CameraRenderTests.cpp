@@ -306,6 +306,7 @@ protected:
         gGraphicsCaps.hasRenderToTexture = true;
         gGraphicsCaps.shaderLevel = 30;
         gGraphicsCaps.hasNativeDepthTexture = true;
+        gGraphicsCaps.npotRT = 2; // render textures of any size: the depth textures take the camera's
         gGraphicsCaps.supportsRenderTextureFormat[0] = true;
         gGraphicsCaps.supportsRenderTextureFormat[1] = true;
         g_ShaderKeywords = 0;

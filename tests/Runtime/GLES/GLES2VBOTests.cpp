@@ -13,6 +13,8 @@
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GLES/GLES2VBO.h"
+#include "Runtime/GLES/GLESObjects.h"
+#include "Runtime/GLES/GfxDeviceGLES20.h"
 #include "tests/Runtime/GLES/GLESTestSupport.h"
 
 namespace
@@ -244,6 +246,41 @@ TEST_F(GLES2VBOTest, ForgottenBuffersAreLostAndRecreatedFromTheCopy)
     EXPECT_FALSE(vbo.IndexBufferLost());
     vbo.DrawIndexRange(m_Bindings, 0, 4, kPrimitiveQuads, 0, 4);
     EXPECT_EQ(Pixel(8, 8), (std::array<uint8_t, 4>{255, 0, 255, 255}));
+}
+
+TEST_F(GLES2VBOTest, ABufferHeldPastItsDeviceLeavesTheRegistryAndSparesTheNextDevicesNames)
+{
+    const auto quad = Quad(-1, -1, 1, 1, 0, 255, 0);
+    GfxDevice* first = CreateGLES20Device();
+    ASSERT_NE(first, nullptr);
+    VBO* held = first->CreateVBO();
+    held->SetStreamMode(0, kStreamModeWritePersist);
+    held->UploadVertexData(Layout(quad.data(), 4));
+    const GLuint oldName = static_cast<GLES2VBO*>(held)->GetVertexBufferName(0);
+    ASSERT_NE(oldName, 0u);
+    EXPECT_EQ(GetRegisteredGpuMemory(oldName), 4u * sizeof(TestVertex));
+    DeleteGLESObject(first);
+    // The device is gone with the buffer still held: its name is no longer counted, and the buffer knows it lost it.
+    EXPECT_EQ(GetRegisteredGpuMemory(oldName), 0u);
+    EXPECT_TRUE(held->VertexBufferLost());
+    // A new context hands out the names again (here: the old name deleted by hand, as the context's end would).
+    glDeleteBuffers(1, &oldName);
+    GfxDevice* second = CreateGLES20Device();
+    ASSERT_NE(second, nullptr);
+    VBO* fresh = second->CreateVBO();
+    fresh->SetStreamMode(0, kStreamModeWritePersist);
+    fresh->UploadVertexData(Layout(quad.data(), 3));
+    const GLuint newName = static_cast<GLES2VBO*>(fresh)->GetVertexBufferName(0);
+    ASSERT_NE(newName, 0u);
+    EXPECT_EQ(GetRegisteredGpuMemory(newName), 3u * sizeof(TestVertex));
+    // The old buffer's end takes nothing of the new device's buffer with it.
+    DeleteGLESObject(static_cast<GLES2VBO*>(held));
+    EXPECT_EQ(GetRegisteredGpuMemory(newName), 3u * sizeof(TestVertex));
+    GLboolean alive = glIsBuffer(newName);
+    EXPECT_EQ(alive, GLboolean(GL_TRUE));
+    second->DeleteVBO(fresh);
+    EXPECT_EQ(GetRegisteredGpuMemory(newName), 0u);
+    DeleteGLESObject(second);
 }
 
 class GLES2Context : public GLES2Fixture

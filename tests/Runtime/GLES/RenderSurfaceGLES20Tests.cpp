@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,17 @@ protected:
             GlesContext::SetCurrent(nullptr);
         }
         gGraphicsCaps = m_SavedCaps;
+    }
+
+    // The test's clean-up: the back buffer becomes the target again (destroying the active target is a
+    // refusal of its own, tested apart), then the surfaces go.
+    static void DestroyAfterTheBackBuffer(std::initializer_list<RenderSurfaceGLES20*> surfaces)
+    {
+        RenderSurfaceGLES20* backColor = GetBackBufferColorSurfaceGLES20();
+        SetRenderTargetsGLES20(1, &backColor, GetBackBufferDepthSurfaceGLES20(), 0, -1);
+        ApplyRenderTargetsGLES20();
+        for (RenderSurfaceGLES20* surface : surfaces)
+            DestroyRenderSurfaceGLES20(surface);
     }
 
     static GLint Bound()
@@ -149,9 +161,7 @@ TEST_F(RenderSurfaceGLES20Test, TargetsReachGLOnlyWhenAppliedAndFramebuffersAreC
     ApplyRenderTargetsGLES20();
     EXPECT_EQ(Bound(), framebufferA);
     EXPECT_EQ(CachedFramebufferCountGLES20(), 3u); // the back buffer's, a's and b's
-    LogCapture quiet;
-    DestroyRenderSurfaceGLES20(a);
-    DestroyRenderSurfaceGLES20(b);
+    DestroyAfterTheBackBuffer({a, b});
     EXPECT_EQ(CachedFramebufferCountGLES20(), 1u);
 }
 
@@ -173,8 +183,7 @@ TEST_F(RenderSurfaceGLES20Test, UnsupportedRequestsGiveNoSurfaceAndDepthFormatCo
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
                                           &type);
     EXPECT_EQ(type, GL_NONE);
-    LogCapture quiet;
-    DestroyRenderSurfaceGLES20(depthFormat);
+    DestroyAfterTheBackBuffer({depthFormat});
 }
 
 TEST_F(RenderSurfaceGLES20Test, CubeFacesOutsideTheSixAreClamped)
@@ -192,8 +201,7 @@ TEST_F(RenderSurfaceGLES20Test, CubeFacesOutsideTheSixAreClamped)
                                               GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_CUBE_MAP_FACE, &attached);
         EXPECT_EQ(GLenum(attached), expected) << face;
     }
-    LogCapture quiet;
-    DestroyRenderSurfaceGLES20(cube);
+    DestroyAfterTheBackBuffer({cube});
 }
 
 TEST_F(RenderSurfaceGLES20Test, DepthTexturesCarryTheShadowComparison)
@@ -212,9 +220,7 @@ TEST_F(RenderSurfaceGLES20Test, DepthTexturesCarryTheShadowComparison)
     ApplyRenderTargetsGLES20();
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    LogCapture quiet;
-    DestroyRenderSurfaceGLES20(color);
-    DestroyRenderSurfaceGLES20(depth);
+    DestroyAfterTheBackBuffer({color, depth});
 }
 
 TEST_F(RenderSurfaceGLES20Test, DestroyingTheActiveTargetFallsBackToTheBackBufferOnce)
@@ -269,9 +275,7 @@ TEST_F(RenderSurfaceGLES20Test, ViewportsWaitForTheTargetsAndDiscardsHappenAtThe
     SetRenderTargetsGLES20(1, &b, nullptr, 0, -1);
     EXPECT_FALSE(a->discardPending);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    LogCapture quiet;
-    DestroyRenderSurfaceGLES20(a);
-    DestroyRenderSurfaceGLES20(b);
+    DestroyAfterTheBackBuffer({a, b});
 }
 
 } // namespace

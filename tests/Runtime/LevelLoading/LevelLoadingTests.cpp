@@ -397,6 +397,8 @@ TEST_F(LevelLoadingTest, UnknownLevelsAreRefusedWithTheBuildSettingsText)
         capture.Contains("Level 'Nowhere' (-1) couldn't be loaded because it has not been added to the build "
                          "settings.\nTo add a level to the build settings use the menu File->Build Settings..."));
     EXPECT_TRUE(capture.Contains("Level '' (19) couldn't be loaded"));
+    EXPECT_TRUE(capture.Contains("Level '../mainData' (-1) couldn't be loaded because it has not been added to the "
+                                 "build settings."));
 }
 
 TEST_F(LevelLoadingTest, PreloadFileWithoutPreloadDataStillLoadsTheLevel)

@@ -39,6 +39,8 @@ TEST(PipelineComponent, LoadsOntoItsGameObjectAndWritesBackTheSameData)
     EXPECT_EQ(root.m_Type, "Pipeline");
     ASSERT_EQ(root.m_Children.size(), 1u);
     EXPECT_EQ(root.m_Children.front().m_Name, "m_GameObject");
+    // The copy names the game object without being one of its components: it leaves that link before it goes.
+    static_cast<Pipeline*>(loaded)->SetGameObjectInternal(nullptr);
     DestroyObjectImmediate(loaded, true);
     DestroyObjectImmediate(go, true);
 }

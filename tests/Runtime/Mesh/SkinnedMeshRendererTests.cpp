@@ -133,6 +133,7 @@ protected:
         EXPECT_TRUE(mesh->SetIndices(0, {0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles));
         const Matrix4x4f poses[2] = {BindPoseAt(m_Rest[0]), BindPoseAt(m_Rest[1])};
         mesh->SetBindposes(poses, 2);
+        mesh->SetBoneNameHashes({0x1001u, 0x1002u}); // one name per bind pose, as an imported skin has
         std::vector<BoneInfluence> skin(m_Positions.size());
         for (size_t v = 0; v < skin.size(); ++v)
         {

@@ -14,6 +14,7 @@
 #include "Runtime/Navigation/dtNavMeshQuery.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainHeightService.h"
 #include "tests/support/NavTestWorld.h"
 #include "tests/support/DestroyAllObjects.h"
@@ -23,24 +24,6 @@ using namespace navtest;
 
 namespace
 {
-// A stand-in TerrainData class for the height query (the class id is what the query checks), registered
-// only where the terrain's own class is not linked; the test makes whichever class holds the id.
-class TestTerrainData : public NamedObject
-{
-public:
-    static constexpr int kClassID = 156;
-    TestTerrainData(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int VirtualGetClassID() const override { return kClassID; }
-};
-
-void RegisterTestTerrainData()
-{
-    if (IsClassRegistered(TestTerrainData::kClassID))
-        return;
-    RegisterClass(TestTerrainData::kClassID, NamedObject::kClassID, "TerrainData", sizeof(TestTerrainData),
-                  ProduceObject<TestTerrainData>, false);
-}
-
 // Terrain at a fixed height everywhere inside x 0..100, z 0..100 from the terrain's position.
 class FlatTerrains : public TerrainManagerOperations
 {
@@ -67,7 +50,6 @@ protected:
     void SetUp() override
     {
         InitializeObjectRegistries();
-        RegisterClassCallbacks(TestTerrainData::kClassID, RegisterTestTerrainData, nullptr, nullptr, nullptr);
         RegisterAllClasses();
         InitializeClasses();
         GetGlobalManagerTable().InitClassIDs();
@@ -210,7 +192,8 @@ TEST_F(NavMeshAssetTest, HeightQueryPrefersTheNearerOfDetailAndTerrain)
 {
     FlatTerrains terrains;
     SetITerrainManager(&terrains);
-    Object* terrainData = CreateObjectOfClass(TestTerrainData::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    Object* terrainData =
+        CreateObjectOfClass(TerrainData::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
     ASSERT_NE(terrainData, nullptr);
     TileLayout layout = PathWorldTile0();
     layout.heightMesh = true;

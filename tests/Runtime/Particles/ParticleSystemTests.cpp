@@ -667,6 +667,13 @@ protected:
     }
     void TearDown() override
     {
+        // A read-back system names the written one's game object without being one of its components: it is
+        // deactivated and leaves that link before the objects go.
+        for (ParticleSystem* read : m_ReadBack)
+        {
+            read->Deactivate(kWillDestroySingleComponentDeactivate);
+            read->SetGameObjectInternal(nullptr);
+        }
         m_Files.reset();
         ParticleSystemTest::TearDown();
     }
@@ -674,11 +681,15 @@ protected:
     {
         Object* object = m_Files->ThroughFile(source, ParticleSystem::kClassID, 600000, "level0");
         if (object != nullptr)
+        {
             m_Objects.push_back(object);
+            m_ReadBack.push_back(static_cast<ParticleSystem*>(object));
+        }
         return static_cast<ParticleSystem*>(object);
     }
 
     std::unique_ptr<SerializedFileRoundTrip> m_Files;
+    std::vector<ParticleSystem*> m_ReadBack;
 };
 
 // Every stored field reads back; the read system, on the same GameObject's reference, simulates frame by

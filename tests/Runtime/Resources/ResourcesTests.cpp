@@ -62,7 +62,9 @@ class ResourcesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The test's asset records take the Material slot, after the engine list (whose Material they replace).
+        // The test's asset records take the Material slot, after the engine list (whose Material they replace):
+        // the registry reports the replaced entry, which this fixture makes on purpose.
+        ExpectLoggedError("ClassID: 21 is already registered. ClassID's have to be unique");
         ClassRegistryBuilder(ClassRegistryBuilder::kFromEngineList)
             .Engine({RegisterAllClasses})
             .Records(21, RegisterTestAssets)

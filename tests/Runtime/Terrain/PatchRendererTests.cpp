@@ -15,7 +15,7 @@ namespace terrain_test
 {
 namespace
 {
-using PatchRendererTest = TerrainWorld;
+using PatchRendererTest = TerrainShaderWorld;
 
 // Rough ground: a deterministic hash of the sample, 0..4000 of 32766.
 int16_t Rough(int x, int z)

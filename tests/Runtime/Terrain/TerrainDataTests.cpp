@@ -51,6 +51,8 @@ TEST_F(TerrainDataTest, TheStoredFormReadsBackEveryDatabase)
     details.patches[0].numberOfObjects = {1, 2, 3, 4};
     TreePrototype prototype;
     prototype.bendFactor = 0.25f;
+    GameObject* pine = MakeGameObject(Vector3f(0, 0, 0)); // the prefab the loaded prototype looks for
+    prototype.prefab.instanceID = pine->GetInstanceID();
     data->GetTreeDatabase().GetTreePrototypes().push_back(prototype);
     TreeInstance tree;
     tree.position = TerrainVector3{0.5f, 0.25f, 0.75f};
@@ -78,6 +80,7 @@ TEST_F(TerrainDataTest, TheStoredFormReadsBackEveryDatabase)
     ASSERT_EQ(again->GetTreeDatabase().GetTreeInstances().size(), 1u);
     EXPECT_EQ(again->GetTreeDatabase().GetTreeInstances()[0].color.rgba, 0x11223344u);
     EXPECT_FLOAT_EQ(again->GetTreeDatabase().GetTreePrototypes()[0].bendFactor, 0.25f);
+    EXPECT_EQ(again->GetTreeDatabase().GetTreePrototypes()[0].prefab.instanceID, pine->GetInstanceID());
 }
 
 TEST_F(TerrainDataTest, AnOddNumberOfHeightsEndsOnAFourByteBoundary)

@@ -15,12 +15,12 @@ namespace terrain_test
 {
 namespace
 {
-class TerrainManagerTest : public TerrainWorld
+class TerrainManagerTest : public TerrainShaderWorld
 {
 protected:
     void SetUp() override
     {
-        TerrainWorld::SetUp();
+        TerrainShaderWorld::SetUp();
         m_Time = Create<TimeManager>();
         SetManagerInTable(kTimeManager, m_Time);
     }
@@ -28,7 +28,7 @@ protected:
     {
         GetRenderManager().SetCurrentCameraID(0);
         SetManagerInTable(kTimeManager, nullptr);
-        TerrainWorld::TearDown();
+        TerrainShaderWorld::TearDown();
     }
     Camera* MakeCamera(const Vector3f& position, uint32_t cullingMask = 0xFFFFFFFFu)
     {

@@ -143,6 +143,18 @@ protected:
         m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
         return shader;
     }
+    // The shaders a terrain draws its ground with when it names no material: the sample data's splat first
+    // pass (found also under its old name), its add pass, the base map's diffuse and the three detail
+    // shaders. A dependency or fallback is looked up when its shader is parsed, so the diffuse comes first.
+    void LoadTerrainShaders()
+    {
+        m_TerrainBaseMap = Load("Normal-Diffuse.shader", "Diffuse");
+        m_TerrainAddPass = Load("Terrain-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+        m_TerrainFirstPass = Load("Terrain-FirstPass.shader", "Nature/Terrain/Diffuse");
+        Load("TerrainDetails-BillboardWaving.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass");
+        Load("TerrainDetails-VertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit");
+        Load("TerrainDetails-Waving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass");
+    }
     static int32_t Name(const char* name)
     {
         FastPropertyName handle;
@@ -150,5 +162,19 @@ protected:
         return handle.index;
     }
     ScriptMapper* m_Mapper = nullptr;
+    Shader* m_TerrainFirstPass = nullptr;
+    Shader* m_TerrainAddPass = nullptr;
+    Shader* m_TerrainBaseMap = nullptr;
+};
+
+// The content shader world with the terrain's own shaders loaded.
+class TerrainShaderWorld : public ContentShaderWorld
+{
+protected:
+    void SetUp() override
+    {
+        ContentShaderWorld::SetUp();
+        LoadTerrainShaders();
+    }
 };
 } // namespace terrain_test

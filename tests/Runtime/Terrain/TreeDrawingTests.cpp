@@ -453,6 +453,7 @@ TEST_F(TreeDrawingTest, TheFirstLightsArePublishedAndTreeColoursTintMeshesAndBil
 }
 TEST_F(TreeDrawingTest, TheNativeTerrainsTreeRenderersFollowAddedAndRemovedTrees)
 {
+    LoadTerrainShaders(); // the native terrain draws its ground too
     TerrainData* data = Forest({});
     GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
     NativeTerrain terrain(go);
@@ -488,6 +489,7 @@ TEST_F(TreeDrawingTest, TheNativeTerrainsTreeRenderersFollowAddedAndRemovedTrees
 }
 TEST_F(TreeDrawingTest, TreeRenderersGoWithATerrainDataThatIsDestroyed)
 {
+    LoadTerrainShaders(); // the native terrain draws its ground too
     TerrainData* data = Forest({At(10), At(20)});
     GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
     NativeTerrain terrain(go);

@@ -20,6 +20,7 @@
 #include "Runtime/Textures/Texture3D.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -358,6 +359,9 @@ TEST_F(BuiltinTexturesTest, BuildersWalkTexelsInOrderAndGiveCubeDirectionsFromTe
     EXPECT_TRUE(numbered->IsUploaded());
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(numbered->GetImageData()[size_t(i)], i);
+    // Sizes the textures refuse give no texture, with the texture's own refusal.
+    ExpectLoggedError("Texture has out of range width / height");
     EXPECT_EQ(BuildTexture2DFromGenerator(10001, 1, kTexFormatAlpha8, nullptr, false), nullptr);
+    ExpectLoggedError("Texture3D has non-power of two size");
     EXPECT_EQ(BuildTexture3DFromGenerator(3, 1, 1, kTexFormatAlpha8, nullptr), nullptr);
 }

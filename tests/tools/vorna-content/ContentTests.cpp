@@ -802,6 +802,18 @@ TEST_F(ContentBuilderTest, TheBuiltInFontMeasuresTextByItsFace)
     ASSERT_TRUE(ReadFaceMetrics(file, 32, face32)) << file;
     ASSERT_GT(face16.lineHeight, 16.0) << "a line is taller than the em square (and the header was read)";
 
+    // The font class's start-up (its FreeType library), which the content environment leaves out: the font
+    // opens its face from its data when it loads.
+    struct FontClassStarted
+    {
+        FontClassStarted() { Font::InitializeClass(); }
+        ~FontClassStarted() { Font::CleanupClass(); }
+    } fontClass;
+    // The built-in resources go with the test: a later test's environment has none (its lookups stay quiet).
+    struct BuiltinResourcesStarted
+    {
+        ~BuiltinResourcesStarted() { DestroyBuiltinResourceRegistry(); }
+    } builtinResources;
     GetPersistentManager()->SetPathRemap("library/vorna default resources",
                                          JoinPath(VORNA_TEST_DATA_FOLDER, "vorna default resources"));
     InitializeBuiltinResources();

@@ -547,6 +547,7 @@ TEST_P(DisplayListTest, ListsReplayTheirCommandsNestedAndInOrder)
     MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
     const float red[4] = {1, 0, 0, 1};
     ASSERT_TRUE(m_Client->BeginRecording());
+    ExpectLoggedError("GfxDeviceClient: a display list is already being recorded");
     EXPECT_FALSE(m_Client->BeginRecording()) << "one recording at a time";
     m_Client->SetViewport(0, 0, 8, 8);
     m_Client->SetColor(red);

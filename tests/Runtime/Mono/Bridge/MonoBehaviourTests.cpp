@@ -440,6 +440,7 @@ TEST_F(MonoBehaviourTest, AScriptableObjectAwakesAtCreationAndIsDisabledWhenDest
     profile->WillDestroyComponent();
     EXPECT_EQ(TakeCalls(), (Calls{"Profile.OnDisable", "Profile.OnDestroy"}));
     LogCapture log;
+    ExpectLoggedError("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour");
     profile->WillDestroyComponent();
     EXPECT_EQ(log.Count("DestroyImmediate should not be called on the same game object when destroying a "
                         "MonoBehaviour\n \n(Filename:  Line: 0)"),

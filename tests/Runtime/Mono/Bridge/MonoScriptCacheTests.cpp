@@ -153,8 +153,12 @@ TEST_F(MonoScriptCacheTest, SlotsHoldTheMethodsTheirRulesAccept)
     EXPECT_EQ(log.Count("Script error(FastMover): OnAudioFilterRead.\nThe function parameters have to be of type: "
                         "Single[] and Int32.\nThe function will be ignored."),
               1);
-    EXPECT_EQ(log.Count("Script error: OnLevelWasLoaded\nThis message parameter has to be of type: \nThe message "
+    EXPECT_EQ(log.Count("Script error: OnLevelWasLoaded\nThis message parameter has to be of type: Int32\nThe message "
                         "will be ignored."),
+              1);
+    // A component argument is named by its class, registered in this process or not.
+    EXPECT_EQ(log.Count("Script error: OnTriggerEnter\nThis message parameter has to be of type: Collider\nThe "
+                        "message will be ignored."),
               1);
     EXPECT_EQ(
         log.Count("Script error: OnPause\nThe message may not have any parameters.\nThe message will be ignored."), 1);

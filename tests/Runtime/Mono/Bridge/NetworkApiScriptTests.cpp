@@ -23,6 +23,7 @@
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 #include "tests/Runtime/Multiplayer/TestMasterServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 #include "tests/support/ManagedExceptions.h"
 
 namespace
@@ -248,7 +249,8 @@ TEST_F(NetworkApiScriptTest, ScriptsInstantiateKnownPrefabsAndDestroyThem)
 
     Call_VornaEngine_Network_Destroy_VornaEngine_NetworkViewID(VornaEngine_NetworkViewID_t{0, 1, 0});
     EXPECT_FALSE(IsLiveObject(object));
-    LogCapture quiet;
+    // The destroyed view's id is looked up in vain, and the manager says so.
+    ExpectLoggedError("View ID AllocatedID: 1 not found during lookup. Strange behaviour may occur");
     EXPECT_EQ(server->FindView(NetworkViewID::AllocatedID(1)), nullptr);
 }
 
