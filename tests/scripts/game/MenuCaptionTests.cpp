@@ -180,7 +180,7 @@ TEST_F(MenuLanguageTest, GermanTextsComeFromTheGermanTable)
     Call_Game_GameState_set_Language_String(game_test::S("German"));
     Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
     Call_Game_MenuScreenControllerB_ApplyLanguage(m_Menu);
-    EXPECT_EQ(HubText("TopBar/GemsCaption"), "Juwelen");
+    EXPECT_EQ(HubText("TopBar/GemsCaption"), "Edelsteine");
     EXPECT_EQ(HubText("DetailBody/SkillsCaption"), "Fähigkeiten :");
     EXPECT_EQ(HubText("SideC/Content/CloseLabel"), "Schließen");
     Call_Game_GameState_set_Language_String(game_test::S("English"));
