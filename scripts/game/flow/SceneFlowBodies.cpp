@@ -272,6 +272,14 @@ void Game_SceneFlowController_HandleBackKey(Game_SceneFlowController_t* self, co
 {
     if (Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(kBackKey))
         Call_Game_SceneFlowController_BackKeyPressed(self);
+    // The title screen's start-up sets the facility up a few seconds in; a player who leaves the title before
+    // that would find every facility panel unset, so the first frame outside the title does it instead.
+    if (!self->initialised && !InScene(kTitleScene))
+    {
+        Call_Game_SceneFlowController_Setup(self);
+        Call_Game_SceneFlowController_CacheLabels(self);
+        Call_Game_SceneFlowController_RefreshAll_Int32(self, 0);
+    }
     if (!self->initialised)
         return;
     Call_Game_SceneFlowController_RefreshFacilityTexts(self);
