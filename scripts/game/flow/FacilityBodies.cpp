@@ -339,6 +339,7 @@ bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_MoveNext(
 void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
+    EnsureSetUp(self);
     if (Unlocked())
         Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7);
     else
@@ -348,6 +349,7 @@ void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, c
 void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
+    EnsureSetUp(self);
     if (!Unlocked())
     {
         Call_Game_SceneFlowController_ShowToast_String(self, Localized(kLockedKey));
@@ -361,6 +363,7 @@ void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self
 void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
+    EnsureSetUp(self);
     SetShown(self->unlockPanel, true);
 }
 void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
