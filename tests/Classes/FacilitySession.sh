@@ -6,7 +6,11 @@
 # 0.25) 660 x 400 at the centre, the skip button (0.15, 0.45, 0.25) and the close button (0.70, 0.25, 0.25, UI
 # (290, 160)), the countdown's white text inside the window at UI y 40. The runs, their last frames read back:
 #   open, open-german: the banner tapped (English, German): the panel as above;
-#   closed: the banner, then the close button: the window gone, the hub below it again.
+#   closed: the banner, then the close button: the window gone, the hub below it again;
+#   name:   the workshop already unlocked and the free rename not yet used: the hub prompts for a name at once,
+#           the name popup's opaque window (0.10, 0.12, 0.25) 720 x 340 at UI (0, 20) with its confirm button
+#           (0.15, 0.45, 0.25) beside the input's field (0.04, 0.05, 0.10);
+#   named:  the same, the close button (UI (325, 155)) tapped: the popup gone.
 # No run logs an exception. Usage: FacilitySession.sh <player> <data folder> <work folder>. Exit status 77
 # (skipped) without an OpenGL ES context.
 set -u
@@ -20,23 +24,25 @@ export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 V
 keys="$here/../../scripts/game/state/GameStateKeys.h"
 banner="launch active ticks:300 $(tap 1 284 220) ticks:460 $(tap 3 321 80) ticks:60"
 
-# run <name> <language> <script>: one session on a save past the tutorial (written over the save a first start
-# leaves); its last frame in <name>.png, its log in <name>/output.txt.
+# run <name> <language> <script> [unlocked]: one session on a save past the tutorial (written over the save a
+# first start leaves), the workshop unlocked when asked; its last frame in <name>.png, its log in <name>/output.txt.
 run() {
-  local name="$1" language="$2" script="$3" bundle="$work/$1/bundle" home="$work/$1/home"
+  local name="$1" language="$2" script="$3" unlocked="${4:-0}" bundle="$work/$1/bundle" home="$work/$1/home"
   local prefs="$home/Library/Preferences/com.vorna.player.defaults"
   mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
   cp -R "$data/." "$bundle/Data/" || exit 2
   VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/$name/first.txt" 2>&1 || exit 2
   [ -f "$prefs" ] || { echo "FacilitySession: $name: the first start wrote no save"; exit 1; }
-  python3 - "$prefs" "$keys" "$here/demos" "$language" <<'SAVE' || exit 2
+  python3 - "$prefs" "$keys" "$here/demos" "$language" "$unlocked" <<'SAVE' || exit 2
 import sys
 sys.path.insert(0, sys.argv[3])
 from checked_save import salt_keys, write_prefs
-write_prefs(sys.argv[1], {"Language": ("s", sys.argv[4]), "battle.TutorialDone": ("i", "1"), "gs.PlayerName": ("c", "Player"),
-                          "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"), "flow.Step": ("s", "flow.StepA"),
-                          "flow.Text": ("s", "Hero"), "gs.Current0": ("ci", "101"), "gs.Unlocked0": ("ci", "101")},
-            salt_keys(sys.argv[2]))
+values = {"Language": ("s", sys.argv[4]), "battle.TutorialDone": ("i", "1"), "gs.PlayerName": ("c", "Player"),
+          "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"), "flow.Step": ("s", "flow.StepA"),
+          "flow.Text": ("s", "Hero"), "gs.Current0": ("ci", "101"), "gs.Unlocked0": ("ci", "101")}
+if sys.argv[5] == "1":
+    values["flow.Unlocked"] = ("i", "1")
+write_prefs(sys.argv[1], values, salt_keys(sys.argv[2]))
 SAVE
   local output
   output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/$name.png" \
@@ -93,4 +99,8 @@ run open-german German "$banner"
 frame open-german shown
 run closed English "$banner $(tap 5 429 80) ticks:60"
 frame closed hidden
+run name English "launch active ticks:300 $(tap 1 284 220) ticks:520" 1
+frame name name
+run named English "launch active ticks:300 $(tap 1 284 220) ticks:520 $(tap 4 446 82) ticks:30" 1
+frame named name-hidden
 echo "FacilitySession: passed"
