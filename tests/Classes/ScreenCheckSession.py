@@ -23,6 +23,7 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   versus:  the stage screen's VERSUS: the versus battle;
   stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
+  facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   long-name: the menus run to the inventory with the longest name typed into the name panel (the character
            panel's level line holds it).
 Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
@@ -121,6 +122,13 @@ def offers(language):
     return steps + [("challenge", "%s ticks:160" % ui(50, 0, -260)), ("", "%s ticks:120" % ui(51, 225, 195))]
 
 
+def facility(language):
+    """From a save past the first play: START, then the workshop's banner (the orange star above the menu's
+    middle): the still locked workshop's unlock panel, closed by its X."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
+    return steps + [("unlock", "%s ticks:120" % tap(60, 642, 160)), ("", "%s ticks:120" % ui(61, 290, 160))]
+
+
 def stage_screen(language):
     """From a save past the first play: START, the menu, STAGES."""
     return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
@@ -182,6 +190,7 @@ RUNS = {
     "stages": (ready_panel, "", False, True),
     "long-name": (long_name, "", False, False),
     "offers": (offers, "", False, True),
+    "facility": (facility, "", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
@@ -232,6 +241,9 @@ SCREENS = {
         ("offer-hero", r"/MenuPopups/OfferD/TakeButton$"),
         ("offer-gem", r"/MenuPopups/OfferE/TakeButton$"),
         ("challenge", r"/MenuPopups/Challenge/StartButton$"),
+    ],
+    "facility": [
+        ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
     ],
     "long-name": [
         ("name", r"^TitleRoot/NamePanel/"),
@@ -399,7 +411,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers")
+    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")

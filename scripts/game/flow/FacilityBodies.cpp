@@ -63,6 +63,8 @@ constexpr const char* kSkipQuestionKey = "flow.skip_question";
 constexpr const char* kBoostIdleKeys[] = {"flow.boost_idle1", "flow.boost_idle2", "flow.boost_idle3"};
 constexpr const char* kBoostRunKeys[] = {"flow.boost_run1", "flow.boost_run2"};
 constexpr const char* kFacilityRewardKeys[] = {"flow.reward1", "flow.reward2", "flow.reward3", "flow.reward4"};
+constexpr const char* kQuitQuestionKey = "flow.quit_question";
+constexpr const char* kQuitCaptionKey = "flow.quit_yes";
 constexpr const char* kCaptionKeys[] = {"flow.caption_unlock", "flow.caption_upgrade", "flow.caption_name"};
 
 using GameObject = VornaEngine_GameObject_t;
@@ -207,6 +209,9 @@ void SetCaptions(Game_SceneFlowController_t* self)
     SetText(self->unlockCaptionText, Localized(kCaptionKeys[0]));
     SetText(self->upgradeCaptionText, Localized(kCaptionKeys[1]));
     SetText(self->nameCaptionText, Localized(kCaptionKeys[2]));
+    // The quit dialog's question and its quit button's caption.
+    SetText(FacilityLabelAt(self->quitDialog, "Question"), Localized(kQuitQuestionKey));
+    SetText(FacilityLabelAt(self->quitDialog, "QuitButton/Label"), Localized(kQuitCaptionKey));
 }
 
 } // namespace game::flow
@@ -339,6 +344,7 @@ bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_MoveNext(
 void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
+    EnsureSetUp(self);
     if (Unlocked())
         Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7);
     else
@@ -348,6 +354,7 @@ void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, c
 void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
+    EnsureSetUp(self);
     if (!Unlocked())
     {
         Call_Game_SceneFlowController_ShowToast_String(self, Localized(kLockedKey));
@@ -361,6 +368,7 @@ void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self
 void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
+    EnsureSetUp(self);
     SetShown(self->unlockPanel, true);
 }
 void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*)

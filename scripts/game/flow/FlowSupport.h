@@ -134,5 +134,7 @@ bool SpendGems(Game_SceneFlowController_t* self, int32_t cost);
 void FindFacilityPanels(Game_SceneFlowController_t* self);
 void FindFacilityLabels(Game_SceneFlowController_t* self);
 void SetCaptions(Game_SceneFlowController_t* self);
+// Runs the set-up, the labels' look-up and the captions once, outside the title, when the title's start-up did not.
+void EnsureSetUp(Game_SceneFlowController_t* self);
 
 } // namespace game::flow

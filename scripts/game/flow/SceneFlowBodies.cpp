@@ -268,10 +268,26 @@ void Game_SceneFlowController_SaveOnPause_Boolean(Game_SceneFlowController_t*, b
 
 // ---- the back key ----
 
+namespace game::flow
+{
+// The title screen's start-up sets the facility up a few seconds in; a player who leaves the title before that
+// would find every panel unset, so the first use outside the title (the hub's name prompt or the next frame)
+// does it instead.
+void EnsureSetUp(Game_SceneFlowController_t* self)
+{
+    if (self->initialised || InScene(kTitleScene))
+        return;
+    Call_Game_SceneFlowController_Setup(self);
+    Call_Game_SceneFlowController_CacheLabels(self);
+    Call_Game_SceneFlowController_RefreshAll_Int32(self, 0);
+}
+} // namespace game::flow
+
 void Game_SceneFlowController_HandleBackKey(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     if (Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(kBackKey))
         Call_Game_SceneFlowController_BackKeyPressed(self);
+    EnsureSetUp(self);
     if (!self->initialised)
         return;
     Call_Game_SceneFlowController_RefreshFacilityTexts(self);
@@ -390,6 +406,7 @@ void Game_SceneFlowController_PromptForName(Game_SceneFlowController_t* self, co
 
 void Game_SceneFlowController_OpenNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
+    EnsureSetUp(self);
     SetShown(self->namePopup, true);
     SetInputValue(self->nameInput, Text(""));
     ManagedString* state = RenameState();

@@ -245,7 +245,9 @@ protected:
         m_Overlay = &root;
         Child(root, "PauseOverlay", false);
         Child(root, "PauseDialog", false);
-        Child(root, "QuitDialog", false);
+        GameObject& quit = Child(root, "QuitDialog", false);
+        Child(quit, "Question", true, true);
+        Child(Child(quit, "QuitButton"), "Label", true, true);
         GameObject& toast = Child(root, "Toast", false);
         AddScript(toast, "Panel");
         Child(toast, "Label", true, true);

@@ -44,6 +44,8 @@ TEST_F(SceneFlowControllerTest, StartUpFindsTheOverlayAndSetUpSavesTheFirstValue
     EXPECT_EQ(Saved("flow.Step"), "flow.StepA");
     EXPECT_EQ(TextAt("FacilityPanel/Header"), "Lv.1 Hero");
     EXPECT_EQ(TextAt("UnlockPanel/Caption"), "Workshop");
+    EXPECT_EQ(TextAt("QuitDialog/Question"), "Do you want to quit the game?");
+    EXPECT_EQ(TextAt("QuitDialog/QuitButton/Label"), "Quit");
     // Lock overlays of rows 2 to 4 (levels 10, 20, 30) show at level 1; the button shows while idle.
     EXPECT_FALSE(ActiveAt("FacilityPanel/Row1/Lock"));
     EXPECT_TRUE(ActiveAt("FacilityPanel/Row2/Lock"));
@@ -52,6 +54,35 @@ TEST_F(SceneFlowControllerTest, StartUpFindsTheOverlayAndSetUpSavesTheFirstValue
     // The controller survives scene loads.
     Frame();
     EXPECT_TRUE(Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(flow));
+}
+
+// A player who leaves the title before its start-up reaches the set-up: the first frame outside the title
+// sets the facility up (the panels found, the captions written), and the hub's name prompt before that frame
+// does it too; in the title itself nothing is set up early.
+TEST_F(SceneFlowControllerTest, LeavingTheTitleBeforeItsStartUpStillSetsTheFacilityUp)
+{
+    InScene("Title");
+    Game_SceneFlowController_t* flow = MakeController(false);
+    Frame();
+    EXPECT_FALSE(flow->initialised);
+    EXPECT_EQ(flow->unlockPanel, nullptr);
+    InScene("Hub");
+    Frame();
+    EXPECT_TRUE(flow->initialised);
+    EXPECT_NE(flow->unlockPanel, nullptr);
+    EXPECT_EQ(TextAt("UnlockPanel/Caption"), "Workshop");
+    Call_Game_SceneFlowController_FacilityButton(flow);
+    EXPECT_TRUE(ActiveAt("UnlockPanel"));
+}
+
+TEST_F(SceneFlowControllerTest, TheHubsNamePromptBeforeTheSetUpOpensThePopup)
+{
+    InScene("Hub");
+    Game_SceneFlowController_t* flow = MakeController(false);
+    Call_Game_SceneFlowController_PromptForName(flow);
+    EXPECT_TRUE(flow->initialised);
+    EXPECT_TRUE(ActiveAt("NamePopup"));
+    EXPECT_EQ(TextAt("NamePopup/TextArea/Label"), "Choose your name: the first one is free");
 }
 
 // Battle scenes: the top-most tagged popup by panel depth (the first on ties) closes; without popups the

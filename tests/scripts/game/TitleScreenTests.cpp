@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         MenuScreensTest::SetUp();
+        // The title screen's tests play in the title scene, where the scene flow waits for the title's set-up.
+        InScene("Title");
         Call_Game_GameState_set_TextA_String(game::Text(""));
         Call_Game_GameState_set_IntA_Int32(0);
         MakeSceneObjects();

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The hub's facility banner in the player (virtual clock, 568 x 320 at one pixel a point, the UI at half scale:
+# a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2)), on the sample data, for a player who has done the
+# tutorial and leaves the title at once (START at 5 s, before the title's own start-up is through). The banner
+# (the orange star at (321, 80)) opens the still locked workshop's unlock panel: its opaque window (0.10, 0.12,
+# 0.25) 660 x 400 at the centre, the skip button (0.15, 0.45, 0.25) and the close button (0.70, 0.25, 0.25, UI
+# (290, 160)), the countdown's white text inside the window at UI y 40. The runs, their last frames read back:
+#   open, open-german: the banner tapped (English, German): the panel as above;
+#   closed: the banner, then the close button: the window gone, the hub below it again;
+#   name:   the workshop already unlocked and the free rename not yet used: the hub prompts for a name at once,
+#           the name popup's opaque window (0.10, 0.12, 0.25) 720 x 340 at UI (0, 20) with its confirm button
+#           (0.15, 0.45, 0.25) beside the input's field (0.04, 0.05, 0.10);
+#   named:  the same, the close button (UI (325, 155)) tapped: the popup gone.
+# No run logs an exception. Usage: FacilitySession.sh <player> <data folder> <work folder>. Exit status 77
+# (skipped) without an OpenGL ES context.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+player="$1" data="$2" work="$3"
+rm -rf "$work" && mkdir -p "$work" || exit 2
+export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
+       MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
+
+. "$here/BattleWalk.sh"
+keys="$here/../../scripts/game/state/GameStateKeys.h"
+banner="launch active ticks:300 $(tap 1 284 220) ticks:460 $(tap 3 321 80) ticks:60"
+
+# run <name> <language> <script> [unlocked]: one session on a save past the tutorial (written over the save a
+# first start leaves), the workshop unlocked when asked; its last frame in <name>.png, its log in <name>/output.txt.
+run() {
+  local name="$1" language="$2" script="$3" unlocked="${4:-0}" bundle="$work/$1/bundle" home="$work/$1/home"
+  local prefs="$home/Library/Preferences/com.vorna.player.defaults"
+  mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
+  cp -R "$data/." "$bundle/Data/" || exit 2
+  VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/$name/first.txt" 2>&1 || exit 2
+  [ -f "$prefs" ] || { echo "FacilitySession: $name: the first start wrote no save"; exit 1; }
+  python3 - "$prefs" "$keys" "$here/demos" "$language" "$unlocked" <<'SAVE' || exit 2
+import sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import salt_keys, write_prefs
+values = {"Language": ("s", sys.argv[4]), "battle.TutorialDone": ("i", "1"), "gs.PlayerName": ("c", "Player"),
+          "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"), "flow.Step": ("s", "flow.StepA"),
+          "flow.Text": ("s", "Hero"), "gs.Current0": ("ci", "101"), "gs.Unlocked0": ("ci", "101")}
+if sys.argv[5] == "1":
+    values["flow.Unlocked"] = ("i", "1")
+write_prefs(sys.argv[1], values, salt_keys(sys.argv[2]))
+SAVE
+  local output
+  output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/$name.png" \
+            VORNA_HEADLESS_SCRIPT="$script terminate" "$player" 2>&1)"
+  local status=$?
+  printf '%s\n' "$output" > "$work/$name/output.txt"
+  [ "$status" -eq 0 ] || { echo "$output"; echo "FacilitySession: exit status $status"; exit 1; }
+  if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
+    echo "FacilitySession: no OpenGL ES context here: skipped"
+    exit 77
+  fi
+  for line in "Exception" "No text for the key" "Coroutine couldn't be started"; do
+    if grep -qF -- "$line" <<<"$output"; then echo "$output" | tail -n 30; echo "FacilitySession: $name: unexpected output: $line"; exit 1; fi
+  done
+  grep -qE "^SoundManager: level loaded at [0-9.]+: Hub$" <<<"$output" || { echo "FacilitySession: $name: the hub was not loaded"; exit 1; }
+}
+
+# frame <name> <shown|hidden>: the panel's window, buttons and countdown text in the frame, or the window gone.
+frame() {
+  python3 - "$work/$1.png" "$2" "$here/demos" <<'FRAME'
+import sys
+sys.path.insert(0, sys.argv[3])
+from png import near, read_png
+width, height, pixel = read_png(sys.argv[1])
+def at(x, y):  # a UI point, the UI at half scale around the screen's centre; rows counted from the top
+    return pixel(int(width / 2 + x / 2), height - 1 - int(height / 2 - y / 2))
+window, skip, close = (26, 31, 64), (38, 115, 64), (178, 64, 64)
+problems = []
+if sys.argv[2] == "shown":
+    for x, y in [(-300, -180), (300, -180), (-300, 150), (0, -160)]:
+        if not near(at(x, y)[:3], window, 4):
+            problems.append("the window's colour %s at UI (%d, %d)" % (at(x, y)[:3], x, y))
+    if not near(at(-245, -115)[:3], skip, 4):
+        problems.append("the skip button's colour %s" % (at(-245, -115)[:3],))
+    if not near(at(306, 178)[:3], close, 4):
+        problems.append("the close button's colour %s" % (at(306, 178)[:3],))
+    text = sum(1 for x in range(-300, 300, 2) for y in range(30, 52, 2) if min(at(x, y)[:3]) > 200)
+    if text < 10:
+        problems.append("no countdown text in the window (%d white points)" % text)
+else:
+    covered = sum(1 for x, y in [(-300, -180), (300, -180), (-300, 150), (0, -160)] if near(at(x, y)[:3], window, 4))
+    if covered == 4:
+        problems.append("the window is still shown")
+for line in problems:
+    print("FacilitySession: %s: %s" % (sys.argv[1], line))
+sys.exit(1 if problems else 0)
+FRAME
+  [ $? -eq 0 ] || exit 1
+}
+
+run open English "$banner"
+frame open shown
+run open-german German "$banner"
+frame open-german shown
+run closed English "$banner $(tap 5 429 80) ticks:60"
+frame closed hidden
+run name English "launch active ticks:300 $(tap 1 284 220) ticks:520" 1
+frame name name
+run named English "launch active ticks:300 $(tap 1 284 220) ticks:520 $(tap 4 446 82) ticks:30" 1
+frame named name-hidden
+echo "FacilitySession: passed"
