@@ -15,6 +15,9 @@
 #   rename:      the rename button ((380, -130)), the input ((0, 0)) typed "Kael" and Return (its single line ends:
 #                no line break kept), OK ((-100, -100)) twice:
 #                70 gems, the name "Kael".
+#   challenge:   the CHALLENGE button ((0, -260)): its popup shows the challenge's enemy small inside the
+#                window's empty middle (between its progress line and its cost) and none of it anywhere else,
+#                above the window under the top bar least of all; the save unchanged.
 # Each case also runs a plain visit of the same length; the save then differs from that visit's save in the
 # case's keys only (every other key and, in the weapons table, every other row and column kept), each
 # changed checked value with its checksum. No script fails.
@@ -51,6 +54,7 @@ case "$case" in
   sell-marked) taps="$(tap 4 251 498) ticks:60 $(tap 5 878 570) ticks:20 $(tap 6 843 220) ticks:20 $(tap 7 963 220) ticks:20 $(tap 8 938 560) ticks:30 $(twice 9 468 420)" ;;
   reset) taps="$(tap 4 948 392) ticks:300 $(twice 5 328 520)" ;;
   rename) taps="$(tap 4 948 450) ticks:30 $(tap 5 568 320) ticks:10 type:Kael ticks:10 keyboard:return ticks:10 $(twice 6 468 420)" ;;
+  challenge) taps="$(tap 4 568 580)" ;;
   *) echo "HubActionSession: unknown case $case"; exit 2 ;;
 esac
 run() {
@@ -81,7 +85,7 @@ def fail(text):
 def rows(text):
     return [dict(re.findall(r'(\w+)="([^"]*)"', row)) for row in re.findall(r"<Row [^>]*/>", text)]
 changed = {"sell-one": {"gs.Gold0", "gs.Table1"}, "sell-marked": {"gs.Gold0", "gs.Table1"},
-           "reset": {"gs.Gems", "gs.Table100"}, "rename": {"gs.Gems", "gs.PlayerName"}}[case]
+           "reset": {"gs.Gems", "gs.Table100"}, "rename": {"gs.Gems", "gs.PlayerName"}, "challenge": set()}[case]
 # Every key of the plain visit's save is kept, with its value, except the case's own. (A checked value's
 # checksum and salt slot are drawn again at each write, so they are compared through check_int/check_text.)
 for key in sorted(set(plain) | set(action)):
@@ -124,6 +128,24 @@ if case == "rename":
     name, fault = check_text(action, keys, "gs.PlayerName")
     if fault or name != "Kael":
         fail(fault or "the name is %r, not 'Kael'" % name)
+if case == "challenge":
+    width, height, channels, data = decode_png(sys.argv[6])
+    def green(x, y):
+        r, g, b = data[y][channels * x:channels * x + 3]
+        return g > r + 40 and g > b + 40
+    # The popup's window spans x 308-828, y 90-590 of the frame; its empty middle lies between the progress
+    # line (y 170) and the cost (y 420), about the centre line. The enemy (a green figure) stands there at
+    # a size that fits that middle; nothing of it shows elsewhere, above the window or across the top bar.
+    middle = [(x, y) for y in range(185, 405) for x in range(400, 737) if green(x, y)]
+    if len(middle) < 800:
+        fail("the challenge popup's middle shows %d pixels of its enemy, not a figure" % len(middle))
+    xs, ys = [x for x, _ in middle], [y for _, y in middle]
+    if not (60 <= max(ys) - min(ys) <= 210 and max(xs) - min(xs) <= 200 and 480 <= (min(xs) + max(xs)) // 2 <= 656):
+        fail("the challenge's enemy spans x %d-%d, y %d-%d, not a small figure about the window's middle"
+             % (min(xs), max(xs), min(ys), max(ys)))
+    above = [(x, y) for y in range(0, 90) for x in range(300, 840) if green(x, y)]
+    if above:
+        fail("%d pixels of the enemy show above the challenge popup (first at %s)" % (len(above), above[0]))
 print("HubActionSession: %s: the save holds exactly its change" % case)
 PYTHON
 echo "HubActionSession: $case done"
