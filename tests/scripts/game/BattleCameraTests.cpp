@@ -47,10 +47,22 @@ protected:
         r.stage = &NewGameObject();
         r.stage->SetName("Stage");
         r.screen = Wrap<Game_BattleScreenController_t>(AddScript(*r.stage, "BattleScreenController"));
+        // The screen's wake-up added the hero of the saved kind (its own start-up and update stay off: the
+        // test's hero stands in for it) and put the cameras at the opening's places; the test's places
+        // come after it. The screen's start, the opening with its camera moves, is over in the battle the
+        // rig follows here: it stays off too.
+        if (r.screen->hero != nullptr)
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(r.screen->hero, false);
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(r.screen, false);
+        r.a->SetLocalPosition(aAt);
+        r.b->SetLocalPosition(bAt);
         r.screen->player = Wrap<VornaEngine_GameObject_t>(r.player->GetGameObjectPtr());
         // The battle after the opening's hand-over: the screen no longer holds the camera.
         r.screen->cameraHold = false;
+        // The director's limits are the test's own: its start, which would take them from the stage's
+        // tables and run the waves, stays off.
         r.director = Wrap<Game_StageDirector_t>(AddScript(*r.stage, "StageDirector"));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(r.director, false);
         r.director->cameraLeftBound = -20.0f;
         r.director->rightBound = 50.0f;
         r.director->goOnMarker = Wrap<VornaEngine_GameObject_t>(r.marker);

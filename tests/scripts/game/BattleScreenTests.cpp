@@ -5,6 +5,7 @@
 // the menu scene with the menu's own music and the battle's progress reported; the fixed captions in the
 // player's language; the one-time stage hint, its two buttons and the slide-in it starts; the stage's backdrop.
 #include "SceneFlowFixture.h"
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 
 namespace battle_screen_tests
@@ -15,6 +16,11 @@ using game_test::S;
 class BattleScreenTest : public SceneFlowTest
 {
 protected:
+    void RegisterExtraClasses() override
+    {
+        SceneFlowTest::RegisterExtraClasses();
+        RegisterClass_Animator();
+    }
     void SetUp() override
     {
         SceneFlowTest::SetUp();
@@ -83,6 +89,19 @@ protected:
         // would stop on the first of them every frame).
         if (screen->hero != nullptr)
             Call_VornaEngine_Behaviour_set_enabled_Boolean(screen->hero, false);
+        // What its start-up would have found and the battle's end resets (the defeat puts the hero back in
+        // its idle pose): the body with its Animator and the joystick's knob.
+        if (screen->hero != nullptr && screen->playerObject != nullptr)
+        {
+            std::string error;
+            GameObject* player = Native(screen->playerObject);
+            Object* animator = player == nullptr ? nullptr : CreateAndAttachComponent(*player, Animator::kClassID, nullptr, nullptr, &error);
+            EXPECT_NE(animator, nullptr) << error;
+            if (animator != nullptr)
+                screen->hero->bodyAnimator = Wrap<VornaEngine_Animator_t>(animator);
+            screen->hero->body = screen->playerObject;
+            screen->hero->joystickKnob = Wrap<VornaEngine_GameObject_t>(&Child(ui, "Knob"));
+        }
         return screen;
     }
     // The player prefab the wake-up copies, the figure the start dresses.

@@ -1,12 +1,15 @@
-// The fixture of the screen-fitting and battle-camera tests: engine cameras on named objects, a screen
-// of the size a test sets (through the player's script services), an emptied save, and managed arrays of
-// cameras and transforms for the script components' fields.
+// The fixture of the screen-fitting and battle-camera tests: the started game's emptied save, shipped
+// tables and data root "Game Data" (a battle screen's wake-up takes the player's stats under it and the
+// stage director reads the stage's tables), engine cameras on named objects, a screen of the size a test
+// sets (through the player's script services), and managed arrays of cameras and transforms for the script
+// components' fields.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 
-#include "GameScriptFixture.h"
+#include "GameStartFixture.h"
+#include "SoundEffectProbe.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Player/PlayerScriptServices.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -33,25 +36,35 @@ struct CameraRigScreen
     }
 };
 
-class CameraRigTest : public GameScriptHelpers
+class CameraRigTest : public GameStartTest
 {
 protected:
     void RegisterExtraClasses() override
     {
+        GameStartTest::RegisterExtraClasses();
         RegisterClass_RenderTexture();
+        // The battle screen asks the sound manager for the stage's music, whose players are audio sources.
+        SoundEffectProbe::RegisterClasses();
     }
     void SetUp() override
     {
-        GameSaveTest::UseEmptySave();
         SetScreen(1136, 640);
         InstallPlayerScriptServicesTable(&CameraRigScreen::Services());
-        GameScriptHelpers::SetUp();
+        GameStartTest::SetUp();
     }
     void TearDown() override
     {
         DestroyAllMade();
-        GameScriptHelpers::TearDown();
+        Statics_Game_PlayerStats()->instance = nullptr;
+        game_test::DestroyNamedObject("SoundManager");
+        GameStartTest::TearDown();
         InstallPlayerScriptServicesTable(nullptr);
+    }
+
+    template <typename T = VornaEngine_Object_t>
+    static T* Wrap(Object* object)
+    {
+        return reinterpret_cast<T*>(GetOrCreateManagedWrapper(object));
     }
 
     static void SetScreen(int width, int height)
@@ -87,14 +100,17 @@ protected:
     {
         return ObjectArray(zentu::gen::kType_VornaEngine_Transform, std::vector<Object*>(transforms.begin(), transforms.end()));
     }
-    // Every object the test made, destroyed now (a table case starts over on an empty scene).
+    // Every object the test made, destroyed now (a table case starts over on a scene that holds only the
+    // data root, which the game keeps across scene loads).
     void DestroyAllMade()
     {
         LogCapture quiet;
         for (GameObject* gameObject : m_GameObjects)
-            if (IsLiveObject(gameObject))
+            if (gameObject != m_DataRoot && IsLiveObject(gameObject))
                 DestroyGameObjectHierarchy(*gameObject);
         m_GameObjects.clear();
+        if (m_DataRoot != nullptr && IsLiveObject(m_DataRoot))
+            m_GameObjects.push_back(m_DataRoot);
     }
 
 private:
