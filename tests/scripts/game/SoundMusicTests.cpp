@@ -501,6 +501,65 @@ TEST_F(SoundMusicTest, SceneLoadsChooseTheMusic)
     EXPECT_FALSE(Call_Game_SoundManager_IsMusicPlaying(manager));
 }
 
+// A scene that keeps the music (a stage's battle playing its scenery's entry) turns the scene-load handling
+// off: the load of "Battle" then starts nothing, the song already playing goes on at its level, and the load
+// is still reported on the debug log; with the handling back on, the next load chooses the music again.
+TEST_F(SoundMusicTest, AKeptMusicOutlastsASceneLoadThatIsOnlyReported)
+{
+    SoundLevels::Loaded() = 0;
+    Manager* manager = Quiet();
+    Call_Game_SoundManager_SetCrossfadeDuration_Single(0.5f);
+    Frame();
+    ScriptClip* meadow = Tone("meadow_song", kA, kSongAmplitude, 480000);
+    ScriptClip* battle = Tone("battle_song", kB, kSongAmplitude, 480000);
+    Call_Game_SoundManager_AddMusicEntry_Game_MusicEntry(Call_Game_SoundManager_CreateMusicEntry_String_VornaEngine_AudioClipArray(
+        game_test::S("Meadow"), Clips({meadow})));
+    Call_Game_SoundManager_AddMusicEntry_Game_MusicEntry(Call_Game_SoundManager_CreateMusicEntry_String_VornaEngine_AudioClipArray(
+        game_test::S("Battle"), Clips({battle})));
+    auto load = [&](int level)
+    {
+        SoundLevels::Loaded() = level;
+        Call_VornaEngine_GameObject_SendMessage_String_Object(
+            Holder(reinterpret_cast<ScriptSource*>(manager)), game_test::S("OnLevelWasLoaded"),
+            zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &level));
+    };
+
+    Call_Game_SoundManager_SetKeepMusic_Boolean(true);
+    Call_Game_SoundManager_PlayMusic_String_Boolean_Int32(game_test::S("Meadow"), false, 0);
+    float unused = 0.0f;
+    for (int frame = 0; frame < 40; ++frame)
+        Step(&unused);
+    manager->debugLog = true;
+    {
+        LogCapture log;
+        load(1);
+        EXPECT_EQ(log.Count("SoundManager: level loaded at "), 1);
+        EXPECT_EQ(log.Count(": Battle"), 1);
+        EXPECT_EQ(log.Count("the level has music"), 0);
+    }
+    manager->debugLog = false;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        float at = 0.0f;
+        const std::vector<float> out = Step(&at);
+        EXPECT_NEAR(ToneAmplitude(out, kA), kSongAmplitude, kLevelTolerance) << frame;
+        EXPECT_NEAR(ToneAmplitude(out, kB), 0.0, kLevelTolerance) << frame;
+    }
+
+    Call_Game_SoundManager_SetKeepMusic_Boolean(false);
+    for (int frame = 0; frame < 2; ++frame)
+        Step(&unused);
+    load(1);
+    EXPECT_EQ(Text(manager->currentLevelName), "Battle");
+    const float battleStart = Clock();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        float at = 0.0f;
+        const std::vector<float> out = Step(&at);
+        EXPECT_NEAR(ToneAmplitude(out, kB), kSongAmplitude * Clamped((at - battleStart) / 0.5), kLevelTolerance) << frame;
+    }
+}
+
 // Fades of any source: a fade-in from silence to the source's own 0.6, a fade-out to silence that stops the
 // source, and a crossfade where the second source keeps its volume; each callback runs once at the end.
 TEST_F(SoundMusicTest, SourceFadesRampAndCallBackOnce)
