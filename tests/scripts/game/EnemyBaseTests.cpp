@@ -107,6 +107,8 @@ TEST_F(EnemyBaseTest, HitNamesDecideTheKindAndUnknownNamesChangeNothing)
     Game_EnemyBase_t* slime = Slime(7);
     EXPECT_FALSE(Call_Game_EnemyBase_TakeHit_String(slime, S("Wall")));
     EXPECT_FALSE(Call_Game_EnemyBase_TakeHit_String(slime, S("herostrike")));
+    // The name the hero's box carries between strikes: an enemy that walks into an idle hero takes nothing.
+    EXPECT_FALSE(Call_Game_EnemyBase_TakeHit_String(slime, S("Hit")));
     EXPECT_EQ(slime->hp, 150);
     EXPECT_FALSE(slime->isHitStunned);
     EXPECT_FLOAT_EQ(slime->sightRange, 14.0f);

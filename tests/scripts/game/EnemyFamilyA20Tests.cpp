@@ -452,7 +452,7 @@ TEST_F(EnemyFamilyA20Test, StunHitsDuringAttacks)
 
     Game_EnemyBase_t* heavy = Placed("EnemyType22", 0.0f, 40.0f, 5.0f);
     m_Screen->heroSkillMultiplier = 1.0f;
-    Touch(heavy, "Hit");
+    Touch(heavy, "HeavyHit");
     EXPECT_TRUE(heavy->isHeavyHit);
     EXPECT_EQ(heavy->hp, 143);
     EXPECT_FALSE(InHitState(heavy));

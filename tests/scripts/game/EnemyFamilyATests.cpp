@@ -293,7 +293,7 @@ TEST_F(EnemyFamilyATest, HitsThroughTheTriggerHandler)
 
     Game_EnemyBase_t* heavy = Placed("EnemyType1", 0.0f, 40.0f, 5.0f);
     m_Screen->heroSkillMultiplier = 2.0f;
-    Touch(heavy, "Hit");
+    Touch(heavy, "HeavyHit");
     EXPECT_EQ(heavy->hp, 136);
     EXPECT_TRUE(heavy->isHeavyHit);
     EXPECT_TRUE(InHitState(heavy));

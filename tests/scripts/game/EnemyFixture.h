@@ -199,7 +199,7 @@ protected:
             {.name = "HeroDash", .dealt = 0, .text = "", .style = kNoNumberStyle},
             // The guard rewrites the stun hit's empty number with its prefix and 0.
             {.name = "HeroDash", .guard = true, .dealt = 0, .text = "~0", .style = kNoNumberStyle},
-            {.name = "Hit", .heavy = 3.0f, .dealt = 21, .text = "#21"},
+            {.name = "HeavyHit", .heavy = 3.0f, .dealt = 21, .text = "#21"},
             {.name = "HeroStrike", .guard = true, .dealt = 4, .text = "~4"},
             {.name = "HeroStrike", .guard = true, .strongGuard = true, .dealt = 3, .text = "~3"},
             {.name = "HeroStrike", .guard = true, .strongGuard = true, .boost = true, .dealt = 6, .text = "^6"},

@@ -257,6 +257,12 @@ TEST_F(MinorEnemyTest, DamageRulesGiveTheAmountsWorkedOutByHand)
     Minor* imp = Imp(30.0f);
     ExpectDamageRules(imp, [](Minor* e, zentu::vm::ManagedString* name) { return Call_Game_MinorEnemyBase_TakeHit_String(e, name); });
     EXPECT_FALSE(Call_Game_MinorEnemyBase_TakeHit_String(imp, S("Wall")));
+    // The name the hero's box carries between strikes: no hit, no hit reaction.
+    imp->isHitStunned = false;
+    const int64_t before = imp->hp;
+    EXPECT_FALSE(Call_Game_MinorEnemyBase_TakeHit_String(imp, S("Hit")));
+    EXPECT_FALSE(imp->isHitStunned);
+    EXPECT_EQ(imp->hp, before);
 
     // The critical chance 1000 makes every roll but 1000 critical (10 x 1.5); the roll is read from the
     // seeded generator first, then replayed. The bar shows (1000 - dealt) / 1000.
