@@ -32,7 +32,14 @@ cd "$build"
 export MESA_SHADER_CACHE_DISABLE=true GALLIVM_PERF=nopt LP_NUM_THREADS=0
 # Two jobs more than cores: some tests spend their time waiting (the window's clicks, the local servers,
 # the retry pauses), and on a two-core machine the cores idled through those waits.
-ctest -j "$((jobs + 2))" --timeout 300 --output-on-failure "$@"
+# A failed run ends with the end of each failed test's output again (tools/failed-test-output.py), so that a
+# page that keeps only the run's last lines still shows why.
+status=0
+ctest -j "$((jobs + 2))" --timeout 300 --output-on-failure "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  python3 "$root/tools/failed-test-output.py" "$build" || true
+  exit "$status"
+fi
 # Every test executable run whole in one process, shuffled and repeated twice (tools/run-whole-executables.py):
 # a test that passes only alone, only after another test or only once fails here, with the seed and the
 # command that runs it again. VORNA_WHOLE_RUNS=0 skips it; VORNA_WHOLE_RUN_SEED picks the shuffle.

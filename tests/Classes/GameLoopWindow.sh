@@ -82,6 +82,8 @@ done
 click 518 365
 tries=0
 until loaded Loading; do
+  # A click that reached the panel before it took input leaves it open: "English" again while it shows.
+  python3 "$here/TitleFrame.py" xwd "$work/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" >/dev/null 2>&1 && click 518 365
   click 638 440; await "^SoundManager: level loaded at [0-9.]+: Loading$" 5 && break
   click 468 465; await "^SoundManager: level loaded at [0-9.]+: Loading$" 10 && break
   tries=$((tries + 1)); [ "$tries" -lt 20 ] || broke "START did not load the loading screen"
