@@ -37,7 +37,7 @@ def failed_outputs(log_text):
             continue
         # The verdict: the first "Test ..." line after the output that is not its time.
         if line.startswith("Test ") and not line.startswith("Test time"):
-            if not line.startswith("Test Passed") and "Skipped" not in line and "Disabled" not in line:
+            if not line.startswith("Test Pass") and "Skipped" not in line and "Disabled" not in line:
                 found.append((name, output, line))
             name = None
     return found

@@ -114,9 +114,17 @@ if [ "$case" = window ]; then
   await "^BattleSessionLog: .* Slime\(Clone\) chases at distance" 100 || true
   xdotool mouseup 1
   await "^BattleSessionLog: .* Slime\(Clone\) attacks at distance" 100 || true
-  for strike in 1 2 3 4 5 6; do
+  # On a loaded machine the drag is held longer and the hero may run past the slime: every sixth miss the
+  # joystick is nudged the other way (left, then right), turning the hero about.
+  turn=-40
+  for strike in $(seq 30); do
     xdotool mousemove --window "$window" 1038 550 mousedown 1; sleep 0.1; xdotool mouseup 1
     if await "^BattleSessionLog: .* Slime\(Clone\) takes" 8; then break; fi
+    if [ $((strike % 6)) -eq 0 ]; then
+      xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.1
+      xdotool mousemove --window "$window" $((88 + turn)) 550; sleep 0.15
+      xdotool mouseup 1; turn=$((-turn))
+    fi
   done
   sleep 0.3
   cp "$work/screen/Xvfb_screen0" "$work/hit.xwd"
