@@ -32,7 +32,7 @@ class FailedTestOutputTests(unittest.TestCase):
     def test_only_the_tests_that_did_not_pass_are_repeated_with_their_output(self):
         log = (block(1, "Suite.Passes", ["all fine"], "Test Passed.") +
                block(2, "Suite.Fails", ["line %d" % i for i in range(100)] + ["Expected: 3, got 4"], "Test Failed.") +
-               block(3, "Suite.Skips", ["no display: skipped"], "Test Passed.") +
+               block(3, "Suite.Skips", ["no display: skipped"], "Test Pass Reason:") +
                block(4, "Suite.Hangs", ["waiting"], "Test Failed."))
         out = self.run_tool(log, "5")
         self.assertIn("==== Suite.Fails: Test Failed.", out)
