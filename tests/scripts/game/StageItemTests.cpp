@@ -96,6 +96,9 @@ protected:
         GameObject& holder = NewGameObject();
         holder.SetName("StageScreen");
         auto* screen = reinterpret_cast<Game_MenuScreenControllerC_t*>(GetOrCreateManagedWrapper(AddScript(holder, "MenuScreenControllerC")));
+        // The controller's own start and update read the whole stage screen (StageScreenFixture.h builds it);
+        // here the item list's calls are the subject, and the controller stays off.
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(screen), false);
         screen->listEntryPrefab = Wrap<VornaEngine_GameObject_t>(m_Prefab);
         screen->itemDetailPanel = Wrap<VornaEngine_GameObject_t>(m_Detail);
         return screen;

@@ -55,6 +55,9 @@ protected:
         m_Template = &Child(panel, "EnemyMark");
         Child(*m_Template, "Skull");
         m_Map = Wrap<Game_MenuScreenControllerC_t>(AddScript(owner, "MenuScreenControllerC"));
+        // The controller's own start and update read the whole stage screen (StageScreenFixture.h builds it);
+        // here the map's calls are the subject, and the controller stays off.
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Map, false);
         m_Map->stageMapPanel = Wrap<VornaEngine_GameObject_t>(&panel);
         std::string error;
         for (int w = 0; w < 10; ++w)
