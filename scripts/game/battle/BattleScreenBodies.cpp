@@ -193,6 +193,9 @@ void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const
 
 void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
+    // The battle starts: the drops the last battle kept for its result are not this battle's (its result
+    // would reveal and grant them again).
+    Call_Game_DropRoller_ClearHistory();
     GameObject* own = GameObjectOf(self);
     // 1. The hero by its kind; a kind the game does not know falls back to the first kind, so the battle
     // always has its hero.

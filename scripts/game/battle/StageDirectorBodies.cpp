@@ -294,11 +294,16 @@ bool Game_StageDirector_IsBossId_Int32(int32_t enemyId, const ZentuMethod*)
 void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
 {
     const Mode mode = BattleMode();
-    if (mode == Mode::Versus)
+    GameObject* hero = mode == Mode::Versus ? Spawn(Text(roles::kAiHeroPrefab)) : nullptr;
+    // An AI hero whose prefab does not load leaves the versus battle without its opponent (reported), not
+    // the director without its pools: the rest of the wake-up still runs.
+    if (mode == Mode::Versus && hero == nullptr)
+        Log(Concat({Text("StageDirector: the AI hero prefab "), Text(roles::kAiHeroPrefab),
+                    Text(" does not load; the versus battle has no opponent")}));
+    if (hero != nullptr)
     {
-        GameObject* hero = Spawn(Text(roles::kAiHeroPrefab));
         self->aiHero = hero;
-        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(hero), Text(roles::kVersusHeroTag));
+        Call_VornaEngine_GameObject_set_tag_String(hero, Text(roles::kVersusHeroTag));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroTypeD));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_RiderJumpArc));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroAutoPilot));

@@ -8,7 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "BattleFixture.h"
+#include "BattleWorld.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace battle_end_tests
 {
@@ -16,22 +17,32 @@ namespace battle_end_tests
 using game_test::S;
 using game_test::Utf8;
 
-class BattleEndTest : public HeroBattleTest
+class BattleEndTest : public BattleWorldTest
 {
 protected:
     void SetUp() override
     {
-        HeroBattleTest::SetUp();
+        BattleWorldTest::SetUp();
         Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
     }
     void TearDown() override
     {
         Call_Game_GameState_set_ModeSlot_Int32(0);
-        HeroBattleTest::TearDown();
+        BattleWorldTest::TearDown();
     }
-    // The panels of the battle's end as the sample data has them, and the scene-flow object that shows
-    // the screen's messages (here a receiver that keeps them).
-    void AddUi(GameObject& ui) override
+    // The battle of the world (BattleWorld::HeroBattle) with the panels of the battle's end in its UI and the
+    // health's parts on the hero's body.
+    Game_HeroBase_t* Battle(int heroKind)
+    {
+        BattleWorld::HeroBattleParts parts;
+        parts.addUi = [this](GameObject& ui) { AddUi(ui); };
+        parts.addBody = [this](GameObject& body) { m_World.AddHealthBody(body); };
+        parts.addItemSlots = ItemSlots();
+        return m_World.HeroBattle(heroKind, parts);
+    }
+    // The panels of the battle's end as the sample data has them, the result screen the stage rating shows,
+    // and the scene-flow object that shows the screen's messages (here a receiver that keeps them).
+    void AddUi(GameObject& ui)
     {
         GameObject& hud = Part(ui, "HUD");
         Part(hud, "Clock", "UILabel");
@@ -43,15 +54,15 @@ protected:
         m_Revive = &Part(*m_Banner, "Revive", "Panel");
         m_Count = &Part(*m_Revive, "Count", "UILabel");
         m_BannerRecord = &Part(*m_Banner, "RecordMark", nullptr, false);
-        m_Result = &Part(ui, "ResultPanel", "Panel", false);
-        m_ResultRecord = &Part(*m_Result, "RecordMark", nullptr, false);
+        const BattleWorld::ResultScreen& result = m_World.Result(ui);
+        m_Result = result.panel;
+        m_ResultRecord = result.record;
         m_GameOver = &Part(ui, "GameOver", "Panel", false);
         m_Reward = &Part(ui, "RewardPanel", "Panel", false);
         m_Warning = &Part(ui, "WarningClock", "UILabel");
         AddMessageReceiver();
-        m_GaugeLabel = &AddHealthUi(ui);
+        m_GaugeLabel = &m_World.AddHealthUi(ui);
     }
-    void AddBody(GameObject& body) override { AddHealthBody(body); }
     // The battle with the hero's health: `hp` of `maxHp`.
     Game_HeroHealth_t* BattleWithHealth(int64_t hp, int64_t maxHp)
     {
@@ -364,10 +375,11 @@ TEST_F(BattleEndTest, TheStageRatingCountsPotionsAndTheTargetTime)
         m_Screen->clockRunning = true;
         m_Screen->stageDirector = m_Director; // the sample data's director wakes before the screen
         m_Director->recordFlag = c.stars == 3;
-        {
-            LogCapture quiet; // the result's count-ups are not built yet
-            Start("ShowStageRating");
-        }
+        // A clock that is not a number (the case of the rating's fallback) is no time span: the result's
+        // clear-time count, which takes it apart, stops there with the platform's error.
+        if (std::isnan(c.elapsed))
+            ExpectLoggedError("TimeSpan does not accept floating point Not-a-Number values");
+        Start("ShowStageRating");
         EXPECT_FALSE(m_Screen->clockRunning);
         EXPECT_TRUE(m_Screen->battleEnded);
         EXPECT_TRUE(m_Result->IsActive());

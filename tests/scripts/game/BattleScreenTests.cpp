@@ -66,16 +66,7 @@ protected:
         m_TimedBackdrop->Deactivate(kNormalDeactivate);
         m_Pause = &Child(ui, "PausePanel");
         m_Pause->Deactivate(kNormalDeactivate);
-        // The hero's health gauge and overlay, which the health the screen adds to the player finds.
-        GameObject& gauge = Child(ui, "HpBar");
-        AddScript(Child(gauge, "Fill"), "AtlasSprite");
-        AddScript(Child(gauge, "Label"), "UILabel");
-        AddScript(Child(gauge, "Level"), "UILabel");
-        AddScript(Child(ui, "DamageOverlay"), "Panel");
-        GameObject& status = Child(ui, "StatusPanel");
-        AddScript(status, "UILabel");
-        AddScript(Child(status, "Icon"), "AtlasSprite");
-        status.Deactivate(kNormalDeactivate);
+        AddHealthGauge(ui);
         m_Ui = &ui;
         GameObject& manager = NewGameObject();
         manager.SetName("BattleManager");
@@ -85,12 +76,17 @@ protected:
         m_Director = Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
         Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, false);
         auto* screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
-        // The hero copied from the empty prefab has no body, knob or sprites: its own update stays off (it
-        // would stop on the first of them every frame).
+        GiveTheHeroItsParts(screen, ui);
+        return screen;
+    }
+    // The hero copied from the empty prefab has no body, knob or sprites: its own update stays off (it would
+    // stop on the first of them every frame), and it gets what its start-up would have found and the
+    // battle's end resets (the defeat puts the hero back in its idle pose): the body with its Animator and
+    // the joystick's knob.
+    void GiveTheHeroItsParts(Game_BattleScreenController_t* screen, GameObject& ui)
+    {
         if (screen->hero != nullptr)
             Call_VornaEngine_Behaviour_set_enabled_Boolean(screen->hero, false);
-        // What its start-up would have found and the battle's end resets (the defeat puts the hero back in
-        // its idle pose): the body with its Animator and the joystick's knob.
         if (screen->hero != nullptr && screen->playerObject != nullptr)
         {
             std::string error;
@@ -102,7 +98,19 @@ protected:
             screen->hero->body = screen->playerObject;
             screen->hero->joystickKnob = Wrap<VornaEngine_GameObject_t>(&Child(ui, "Knob"));
         }
-        return screen;
+    }
+    // The hero's health gauge and overlay, which the health the screen adds to the player finds.
+    void AddHealthGauge(GameObject& ui)
+    {
+        GameObject& gauge = Child(ui, "HpBar");
+        AddScript(Child(gauge, "Fill"), "AtlasSprite");
+        AddScript(Child(gauge, "Label"), "UILabel");
+        AddScript(Child(gauge, "Level"), "UILabel");
+        AddScript(Child(ui, "DamageOverlay"), "Panel");
+        GameObject& status = Child(ui, "StatusPanel");
+        AddScript(status, "UILabel");
+        AddScript(Child(status, "Icon"), "AtlasSprite");
+        status.Deactivate(kNormalDeactivate);
     }
     // The player prefab the wake-up copies, the figure the start dresses.
     void PutPlayerPrefab()
@@ -235,6 +243,18 @@ TEST_F(BattleScreenTest, TheStagesBackdropComesFromItsSceneryAndSitsInTheHolders
         EXPECT_NEAR(sky.x, 0.0f, 1e-3f);
         EXPECT_NEAR(sky.y, 5000.0f + 100.0f * 0.003125f, 1e-3f);
     }
+}
+
+// A battle starts without the drops of the last one: the screen's wake-up empties the drop history, so the
+// result reveals (and grants) only what this battle's enemies dropped.
+TEST_F(BattleScreenTest, ABattleStartsWithoutTheDropsOfTheLastOne)
+{
+    Call_Game_DropRoller_ClearHistory();
+    for (int32_t item : {103, 10500})
+        CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_DropRoller()->History, game::BoxInt(item));
+    ASSERT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(Statics_Game_DropRoller()->History), 2);
+    Screen(0);
+    EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(Statics_Game_DropRoller()->History), 0);
 }
 
 TEST_F(BattleScreenTest, TheSavedHeroKindPicksTheHeroAndAnUnknownKindTheFirst)
@@ -421,9 +441,13 @@ TEST_F(BattleScreenTest, TheFixedCaptionsShowInThePlayersLanguage)
         GameObject* shown[] = {&LabelChild(hud, "TimeCaption"), &LabelChild(hud, "GoldCaption"), &LabelChild(hud, "HpCaption"),
                                &LabelChild(hud, "SpCaption"),   &LabelChild(pause, "Title"),      &LabelChild(pause, "Note"),
                                &LabelChild(banner, "Caption"),  &LabelChild(banner, "ReviveCaption")};
+        AddHealthGauge(ui);
         GameObject& manager = NewGameObject();
         manager.SetName("BattleManager");
-        AddScript(manager, "BattleScreenController");
+        // The director ahead of the screen, as the battle scene holds them (its waves not run here), and the
+        // hero's parts its start-up finds.
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector")), false);
+        GiveTheHeroItsParts(Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController")), ui);
         Frame();
         for (size_t i = 0; i < c.texts.size(); ++i)
             EXPECT_EQ(LabelText(*shown[i]), c.texts[i]) << c.language << " " << i;

@@ -17,10 +17,12 @@ namespace
 class ConstructorValuesTest : public GameScriptHelpers
 {
 protected:
+    // The component on an inactive object: what its constructor left, before any wake-up looks for the
+    // scene around it (the battle's objects, the data root), which these tests do not build.
     template <typename T>
     T* Component(const char* className)
     {
-        return Wrap<T>(AddScript(NewGameObject(), className));
+        return Wrap<T>(AddScript(NewGameObject(false), className));
     }
     static int32_t Hash(const char* state) { return Call_VornaEngine_Animator_StringToHash_String(game::Text(state)); }
     static std::string Utf8(zentu::vm::ManagedString* text) { return text == nullptr ? "<null>" : game::Utf8(text); }

@@ -147,7 +147,10 @@ protected:
             if (std::string(anchor) == "DamageAnchor")
                 self->damageAnchor = Wrap<VornaEngine_Transform_t>(made.GetTransformPtr());
         }
-        Child(body, "HitAnchor");
+        GameObject& hitAnchor = Child(body, "HitAnchor");
+        // EnemyType22's prefab names the body's hit anchor as its damage numbers' anchor.
+        if (std::string(script) == "EnemyType22")
+            reinterpret_cast<Game_EnemyType22_t*>(self)->presetDamageAnchor = Wrap<VornaEngine_Transform_t>(hitAnchor.GetTransformPtr());
         PrepareBody(body);
         if (std::string(script) == "EnemyBase")
             Call_Game_EnemyBase_Setup(self);

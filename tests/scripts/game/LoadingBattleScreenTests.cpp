@@ -1,7 +1,9 @@
 // The battle-loading screen (a random tip of 25 in its label, then after 2 s the level the game state names
 // next, an empty name passed on as it is) and the intro logo screen (the device locale asked for and
 // answered, the logo faded in over 1 s, held, faded out from 2 s, the title asked for at 3 s).
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "MenuScreenFixture.h"
 
@@ -116,6 +118,35 @@ TEST_F(LoadingBattleScreenTest, TheIntroFadesItsLogoThenLoadsTheTitle)
     RunUntil(start + 3.2);
     EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Title"});
     EXPECT_FLOAT_EQ(Alpha(panel), 0.0f);
+}
+
+// The tips, numbered 1 to 25, come from a generator handed out by the random sources, so a seeded run shows
+// the same tips; a tip count under 1 gives tip 1 (on the started game, whose texts the wake-up reads).
+TEST_F(LoadingBattleScreenTest, TheTipsComeFromAGeneratorTheRandomSourcesHandOut)
+{
+    auto tips = [this](int32_t seed) {
+        Call_Game_RandomSources_SeedAll_Int32(seed);
+        // The tip label its wake-up writes; its first tip is drawn there.
+        GameObject& label = NewGameObject();
+        label.SetName("BattleTipLabel");
+        AddScript(label, "UILabel");
+        GameObject& owner = NewGameObject();
+        auto* screen = Wrap<Game_BattleLoadingScreen_t>(AddScript(owner, "BattleLoadingScreen"));
+        EXPECT_EQ(screen->tipCount, 25);
+        EXPECT_EQ(Statics_Game_RandomSources()->handedOut, 1);
+        std::vector<int32_t> numbers;
+        for (int32_t i = 0; i < 400; ++i)
+            numbers.push_back(Call_Game_BattleLoadingScreen_PickTipNumber(screen));
+        screen->tipCount = 0;
+        EXPECT_EQ(Call_Game_BattleLoadingScreen_PickTipNumber(screen), 1);
+        return numbers;
+    };
+    const std::vector<int32_t> first = tips(9);
+    EXPECT_EQ(*std::min_element(first.begin(), first.end()), 1);
+    EXPECT_EQ(*std::max_element(first.begin(), first.end()), 25);
+    EXPECT_EQ(std::set<int32_t>(first.begin(), first.end()).size(), 25u);
+    EXPECT_EQ(tips(9), first);
+    EXPECT_NE(tips(10), first);
 }
 
 } // namespace loading_battle_screen_tests

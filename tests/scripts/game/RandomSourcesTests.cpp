@@ -137,34 +137,4 @@ TEST_F(RandomSourcesTest, TheAiHeroLogsAnUnknownControlCodeOnceAndIgnoresIt)
     EXPECT_EQ(text.find(line, text.find(line) + line.size()), std::string::npos);
 }
 
-
-// The battle-loading screen: 25 tips, numbered 1 to 25, from a generator handed out by the random sources,
-// so a seeded run shows the same tips; a tip count under 1 gives tip 1.
-TEST_F(RandomSourcesTest, TheBattleLoadingScreenPicksItsTipsFromAHandedOutGenerator)
-{
-    auto tips = [this](int32_t seed) {
-        Call_Game_RandomSources_SeedAll_Int32(seed);
-        // The tip label its wake-up writes; its first tip is drawn there.
-        GameObject& label = NewGameObject();
-        label.SetName("BattleTipLabel");
-        AddScript(label, "UILabel");
-        GameObject& owner = NewGameObject();
-        auto* screen = Wrap<Game_BattleLoadingScreen_t>(AddScript(owner, "BattleLoadingScreen"));
-        EXPECT_EQ(screen->tipCount, 25);
-        EXPECT_EQ(Statics_Game_RandomSources()->handedOut, 1);
-        std::vector<int32_t> numbers;
-        for (int32_t i = 0; i < 400; ++i)
-            numbers.push_back(Call_Game_BattleLoadingScreen_PickTipNumber(screen));
-        screen->tipCount = 0;
-        EXPECT_EQ(Call_Game_BattleLoadingScreen_PickTipNumber(screen), 1);
-        return numbers;
-    };
-    const std::vector<int32_t> first = tips(9);
-    EXPECT_EQ(*std::min_element(first.begin(), first.end()), 1);
-    EXPECT_EQ(*std::max_element(first.begin(), first.end()), 25);
-    EXPECT_EQ(std::set<int32_t>(first.begin(), first.end()).size(), 25u);
-    EXPECT_EQ(tips(9), first);
-    EXPECT_NE(tips(10), first);
-}
-
 } // namespace

@@ -5,7 +5,7 @@
 // of its attribute material (column 5: 5 for item 103) from the stack table, every other row as it was; a
 // stack count that is not a number stops it before anything of the stack is stored; and the set-bonus flag
 // from the equipped items.
-#include "BattleFixture.h"
+#include "BattleWorld.h"
 
 namespace result_equip_tests
 {
@@ -13,23 +13,30 @@ namespace result_equip_tests
 using game_test::S;
 using game_test::Utf8;
 
-class ResultEquipTest : public HeroBattleTest
+class ResultEquipTest : public BattleWorldTest
 {
 protected:
     void SetUp() override
     {
-        HeroBattleTest::SetUp();
+        BattleWorldTest::SetUp();
         Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
     }
-    void AddUi(GameObject& ui) override
+    // The result screen with the item detail the equip refreshes, the test's pending item panel and the
+    // receiver of the screen's messages.
+    void AddUi(GameObject& ui)
     {
+        m_World.Result(ui);
         m_Pending = &Part(ui, "PendingItem");
         AddMessageReceiver();
     }
     void ResultBattle()
     {
-        Battle(0);
-        m_Screen->stageDirector = m_Director;
+        BattleWorld::HeroBattleParts parts;
+        parts.addUi = [this](GameObject& ui) { AddUi(ui); };
+        parts.addItemSlots = ItemSlots();
+        m_World.HeroBattle(0, parts);
+        // The item slots' root as the drops' reveal, which the equip follows, has found it.
+        m_Screen->itemSlotsRoot = Wrap<VornaEngine_GameObject_t>(m_World.result.itemSlots);
         m_Screen->pendingItemPanel = Wrap<VornaEngine_GameObject_t>(m_Pending);
         Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
     }
@@ -95,12 +102,8 @@ TEST_F(ResultEquipTest, TheEquipAsksForTheItemsLevelAndThenWritesTheSlotThroughT
 
     Call_Game_GameState_set_Experience_Int64(1600);
     Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
-    {
-        // The detail panel's refresh belongs to the item detail; whatever it does here, the equip is saved first.
-        LogCapture quiet;
-        Start("EquipSelectedItem");
-        Frame();
-    }
+    Start("EquipSelectedItem");
+    Frame();
     EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(serial, 103)), "On");
     EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 101)), "Off");
     EXPECT_NE(Saved("gs.Table1"), itemsBefore);

@@ -1,8 +1,8 @@
 // What the tests of a won battle's result share (ResultExperienceTests.cpp, ResultCountUpTests.cpp,
-// RewardChoiceTests.cpp, PickBoxTests.cpp): the hero's battle of BattleFixture.h with the result panel, its
-// level-up panel, the pick box panel and its confirmation as the sample data has them, the scene-flow object
-// and the popup host as receivers that keep what they are sent, the popup controller, and a small level
-// table:
+// RewardChoiceTests.cpp, PickBoxTests.cpp): the battle world of BattleWorld.h, its hero's battle with the
+// result screen (the result panel, its level-up panel, its item slots, the pick box panel and its
+// confirmation as the sample data has them), the scene-flow object and the popup host as receivers that keep
+// what they are sent, the popup controller, and a small level table:
 //
 //   level       1    2    3     4     5     6
 //   threshold 100  300  600  1000  1500  2100   (the total at which the level is complete)
@@ -11,12 +11,14 @@
 // its top level, 6, is the highest. Frames are 0.02 s; every label's texts are sampled once a frame.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "BattleFixture.h"
+#include "BattleWorld.h"
 
-class ResultTest : public HeroBattleTest
+class ResultTest : public BattleWorldTest
 {
 protected:
     // The fixture's frame; the character's stats (each level's growth adds 1 to each of them at most).
@@ -31,7 +33,7 @@ protected:
     static constexpr int32_t kUnstarredGrade = 4;
     void SetUp() override
     {
-        HeroBattleTest::SetUp();
+        BattleWorldTest::SetUp();
         Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
         Call_Game_GameState_set_Language_String(game_test::S("English"));
         Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
@@ -48,48 +50,34 @@ protected:
         Call_Game_LevelTable_Load(Call_Game_LevelTable_get_Instance());
         PutShippedTable("random_picks");
         Call_Game_RandomPickTable_Load(Call_Game_RandomPickTable_get_Instance());
-        HeroBattleTest::TearDown();
+        BattleWorldTest::TearDown();
     }
-    void AddUi(GameObject& ui) override
+    // The result screen's parts under the battle's UI, kept under the names the tests use, and the
+    // receivers.
+    void AddUi(GameObject& ui)
     {
-        m_Result = &Part(ui, "ResultPanel", nullptr, false);
-        for (int n = 1; n <= 3; ++n)
-            m_Stars[n - 1] = &Part(*m_Result, ("Star" + std::to_string(n)).c_str(), "AtlasSprite", false);
-        m_Level = &Part(*m_Result, "Level", "UILabel");
-        m_Percent = &Part(*m_Result, "Percent", "UILabel");
-        m_Bar = &Part(*m_Result, "ExpBar", "AtlasSprite");
-        m_Time = &Part(*m_Result, "Time", "UILabel");
-        m_Gold = &Part(*m_Result, "Gold", "UILabel");
-        m_Experience = &Part(*m_Result, "Experience", "UILabel");
-        Part(*m_Result, "Rating");
-        m_RewardGroup = &Part(*m_Result, "RewardGroup", nullptr, false);
-        m_PickHint = &Part(*m_RewardGroup, "PickHint");
-        m_LevelUp = &Part(*m_Result, "LevelUp", "Panel", false);
-        for (int n = 1; n <= kStatCount; ++n)
-        {
-            m_StatName[n - 1] = &Part(*m_LevelUp, ("Name" + std::to_string(n)).c_str(), "UILabel");
-            m_StatBefore[n - 1] = &Part(*m_LevelUp, ("Before" + std::to_string(n)).c_str(), "UILabel");
-            m_StatAfter[n - 1] = &Part(*m_LevelUp, ("After" + std::to_string(n)).c_str(), "UILabel");
-        }
-        m_Picks = &Part(ui, "PickBoxPanel", "Panel", false);
-        m_PickTitle = &Part(*m_Picks, "Title", "UILabel");
-        m_PickSubtitle = &Part(*m_Picks, "Subtitle", "UILabel");
-        m_Kind3Mark = &Part(*m_Picks, "Kind3Mark");
-        std::string error;
-        for (int b = 0; b < 3; ++b)
-        {
-            GameObject& box = Part(*m_Picks, ("Box" + std::to_string(b + 1)).c_str());
-            m_Boxes[b] = &box;
-            GameObject& frame = Part(box, "Frame", "AtlasSprite");
-            EXPECT_NE(CreateAndAttachComponent(frame, BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
-            AddScript(frame, "ListEntryData");
-            Part(box, "Icon", "AtlasSprite");
-            Part(box, "Name", "UILabel");
-            Part(box, "Description", "UILabel");
-            Part(box, "Extra", "UILabel");
-        }
-        m_Confirm = &Part(ui, "PickConfirm", nullptr, false);
-        m_ConfirmMessage = &Part(*m_Confirm, "Message", "UILabel");
+        const BattleWorld::ResultScreen& r = m_World.Result(ui);
+        m_Result = r.panel;
+        std::copy(std::begin(r.stars), std::end(r.stars), m_Stars);
+        m_Level = r.level;
+        m_Percent = r.percent;
+        m_Bar = r.bar;
+        m_Time = r.time;
+        m_Gold = r.gold;
+        m_Experience = r.experience;
+        m_RewardGroup = r.rewardGroup;
+        m_PickHint = r.pickHint;
+        m_LevelUp = r.levelUp;
+        std::copy(std::begin(r.statName), std::end(r.statName), m_StatName);
+        std::copy(std::begin(r.statBefore), std::end(r.statBefore), m_StatBefore);
+        std::copy(std::begin(r.statAfter), std::end(r.statAfter), m_StatAfter);
+        m_Picks = r.picks;
+        m_PickTitle = r.pickTitle;
+        m_PickSubtitle = r.pickSubtitle;
+        m_Kind3Mark = r.kind3Mark;
+        std::copy(std::begin(r.boxes), std::end(r.boxes), m_Boxes);
+        m_Confirm = r.confirm;
+        m_ConfirmMessage = r.confirmMessage;
         GameObject& flow = NewGameObject();
         flow.SetName("SceneFlow");
         AddScript(flow, "OnlineMessageLog");
@@ -102,8 +90,11 @@ protected:
     // The battle on the screen, its effect prefab of the level-up under its path.
     void ResultBattle()
     {
-        PutEffect("effects/LevelUp");
-        Battle(0);
+        m_World.PutEffect("effects/LevelUp");
+        BattleWorld::HeroBattleParts parts;
+        parts.addUi = [this](GameObject& ui) { AddUi(ui); };
+        parts.addItemSlots = ItemSlots();
+        m_World.HeroBattle(0, parts);
         m_Result->Activate(); // as the rating shows it
     }
     void Start(const char* coroutine) { Call_VornaEngine_MonoBehaviour_StartCoroutine_String(m_Screen, game_test::S(coroutine)); }
@@ -126,14 +117,6 @@ protected:
                 seen.push_back(text);
         }
         return seen;
-    }
-    static std::vector<std::string> Messages()
-    {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_OnlineMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(game_test::Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
     }
     // The stats of the character as saved.
     static std::vector<int32_t> SavedStats()

@@ -6,95 +6,53 @@
 // the pools and given back when they die, outside the wave's count; the event spawner sizing its array.
 #include <cctype>
 
-#include "SceneFlowFixture.h"
+#include "BattleWorld.h"
 
 namespace stage_director_tests
 {
 
 using game_test::S;
 
-constexpr int kEnemyTag = kFirstUserTag + 1;
-constexpr int kBossTag = kFirstUserTag + 2;
+// The drops' tag, third of the battle world's tags ("Enemy", "Boss", "Drop").
 constexpr int kDropTag = kFirstUserTag + 3;
 
-class StageDirectorTest : public SceneFlowTest
+class StageDirectorTest : public BattleWorldTest
 {
 protected:
-    // The sprite renderers of the player's equipped-item slots.
-    void RegisterExtraClasses() override
-    {
-        SceneFlowTest::RegisterExtraClasses();
-        RegisterClass_Texture();
-        RegisterClass_Shader();
-        RegisterClass_Material();
-        RegisterClass_Sprite();
-        RegisterClass_Renderer();
-        RegisterClass_SpriteRenderer();
-    }
     void SetUp() override
     {
-        SceneFlowTest::SetUp();
-        RegisterTag(kEnemyTag, "Enemy");
-        RegisterTag(kBossTag, "Boss");
-        RegisterTag(kDropTag, "Drop");
+        BattleWorldTest::SetUp();
         Call_Game_RandomSources_SeedAll_Int32(7);
-        Call_Game_GameState_set_FlagA_Boolean(false);
-        Call_Game_GameState_set_FlagB_Boolean(false);
-        Call_Game_GameState_set_FlagC_Boolean(false);
     }
     void TearDown() override
     {
         Call_Game_GameState_set_FlagB_Boolean(false);
         Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-        SceneFlowTest::TearDown();
+        BattleWorldTest::TearDown();
     }
 
     // A prefab of the enemy table's path (an active object far off the stage, as loading leaves an asset).
-    void PutPrefab(const char* path)
-    {
-        GameObject& prefab = NewGameObject();
-        prefab.SetName(path);
-        prefab.GetTransformPtr()->SetPosition(Vector3f(-1000.0f, -1000.0f, 0.0f));
-        std::string key = path; // the resource manager looks paths up in lower case
-        for (char& c : key)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        m_Resources->m_Container.erase(key);
-        m_Resources->m_Container.emplace(key, PPtr<Object>(&prefab));
-    }
-    GameObject& Child(GameObject& parent, const char* name, const char* script = nullptr)
-    {
-        GameObject& child = NewGameObject();
-        child.SetName(name);
-        child.GetTransformPtr()->SetParent(parent.GetTransformPtr());
-        if (script != nullptr)
-            AddScript(child, script);
-        return child;
-    }
-    // The battle UI the director looks up, then the battle manager object with the screen and the director.
+    void PutPrefab(const char* path) { m_World.PutPrefab(path); }
+    // The battle scene of the world with its director running: the battle UI with the banner, warning and
+    // ending parts the director looks up and the result screen its clear shows, the player with its hero,
+    // and the battle manager with the director (its shared pools filled) and the screen. No frame has run.
     Game_StageDirector_t* Director()
     {
-        GameObject& ui = NewGameObject();
-        ui.SetName("BattleUI");
-        GameObject& banner = Child(ui, "ResultBanner");
-        Child(banner, "Clear");
-        Child(banner, "BossClear");
-        Child(ui, "BannerLabel");
-        Child(ui, "BossWarning");
-        Child(ui, "BossWarningAux");
-        Child(ui, "Ending");
-        GameObject& manager = NewGameObject();
-        manager.SetName("BattleManager");
-        m_Screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
-        GameObject& player = NewGameObject();
-        player.SetName("Player");
-        // The slots the screen's start dresses with the equipped items, as the battle scene's player holds them.
-        AddEquippedItemSlots(player);
-        m_Screen->playerObject = Wrap<VornaEngine_GameObject_t>(&player);
-        // The hero the screen adds has no body, knob or sprites here: its own update stays off (it would stop
-        // on the first of them every frame).
-        if (m_Screen->hero != nullptr)
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Screen->hero, false);
-        return Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector"));
+        BattleWorld::HeroBattleParts parts;
+        parts.addUi = [this](GameObject& ui) {
+            GameObject& banner = Part(ui, "ResultBanner");
+            Part(banner, "Clear");
+            Part(banner, "BossClear");
+            Part(ui, "BannerLabel");
+            Part(ui, "BossWarning");
+            Part(ui, "BossWarningAux");
+            Part(ui, "Ending");
+            m_World.Result(ui);
+        };
+        parts.addItemSlots = ItemSlots();
+        parts.director = BattleWorld::DirectorMode::kRunning;
+        m_World.Scene(parts);
+        return m_Director;
     }
     void Story(int32_t stage, int32_t tier, int32_t unlocked, int32_t tierLimit)
     {
@@ -103,12 +61,6 @@ protected:
         Call_Game_GameState_set_UnlockedStage_Int32(unlocked);
         Call_Game_GameState_set_TierLimit_Int32(tierLimit);
         Call_Game_GameState_set_AllStagesFlag_Int32(0);
-    }
-    // Frames of the virtual clock for that many unscaled seconds.
-    void RunFor(float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
-            Frame();
     }
     // An enemy's death report, as an enemy sends it: the director's report coroutine with its object and delay.
     void ReportDeath(Game_StageDirector_t* director, VornaEngine_GameObject_t* enemy, float delay)
@@ -138,7 +90,6 @@ protected:
         return found;
     }
 
-    Game_BattleScreenController_t* m_Screen = nullptr;
 };
 
 TEST_F(StageDirectorTest, OrdinalSuffixesFollowTheLastDigitExceptTheTeens)
@@ -240,6 +191,7 @@ TEST_F(StageDirectorTest, TheTierEndingSavesTheEndingFlagsOfTiersOneAndTwo)
         Statics_Game_GameState()->s_EndingFlag1 = Statics_Game_GameState()->s_EndingFlag2 = -1;
         EXPECT_EQ(Call_Game_GameState_get_EndingFlag1(), c.flag1) << "tier limit " << c.limit;
         EXPECT_EQ(Call_Game_GameState_get_EndingFlag2(), c.flag2) << "tier limit " << c.limit;
+        m_World.Next();
     }
 }
 
@@ -336,6 +288,18 @@ TEST_F(StageDirectorTest, AFallenBossClearsTheStageUnlessTheBattleIsOver)
     EXPECT_EQ(drops(), 0u) << "the drops left on the ground go with the clear";
     RunFor(12.0f);
     EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 102) << "the clear ran to its end";
+}
+
+// A versus battle whose AI hero prefab does not load: the director says so and goes on with its wake-up, its
+// shared pools filled (the damage popups' twenty), instead of stopping at the missing opponent.
+TEST_F(StageDirectorTest, AVersusBattleWithoutItsAiHeroPrefabStillFillsThePools)
+{
+    Call_Game_GameState_set_FlagC_Boolean(true);
+    LogCapture log;
+    Game_StageDirector_t* director = Director();
+    EXPECT_TRUE(log.Contains("the AI hero prefab characters/VersusHero does not load")) << log.Text();
+    EXPECT_EQ(director->aiHero, nullptr);
+    EXPECT_EQ(Call_Game_GameObjectPool_get_FreeCount(director->sharedPoolA), 20);
 }
 
 // No prefab of the stage's enemies loads: each wave is passed by with a log line, and the stage clears

@@ -5,6 +5,7 @@
 // code 5, category 1, per-tier value 45, level-up base price 14, required level 5; 102 "Long Sword":
 // category 2, base price 18) and the saved row's limit breaks.
 #include "MenuScreensFixture.h"
+#include "StageInfoParts.h"
 
 namespace stage_item_tests
 {
@@ -96,6 +97,19 @@ protected:
         GameObject& holder = NewGameObject();
         holder.SetName("StageScreen");
         auto* screen = reinterpret_cast<Game_MenuScreenControllerC_t*>(GetOrCreateManagedWrapper(AddScript(holder, "MenuScreenControllerC")));
+        // The controller's own start and update read the whole stage screen (StageScreenFixture.h builds it);
+        // here the item list's calls are the subject, and the controller stays off.
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(screen), false);
+        // The ready panel with the stage information, which a chosen item's stage view fills.
+        GameObject& ready = NewGameObject(false);
+        ready.SetName("ReadyPanel");
+        stage_info_parts::Add(
+            ready, [this](GameObject& parent, const char* name) -> GameObject& { return Child(parent, name, true, true); },
+            [this](GameObject& parent, const char* name) -> GameObject& { return Child(parent, name); },
+            [this](GameObject& holder, const char* className) { AddScript(holder, className); });
+        screen->readyPanel = Wrap<VornaEngine_GameObject_t>(&ready);
+        // Its reward count label, as the controller's start (not run here) finds it.
+        screen->rewardCountLabel = MenuScreenTestComponent<Game_UILabel_t>(Child(ready, "RewardCount", true, true), zentu::gen::kType_Game_UILabel);
         screen->listEntryPrefab = Wrap<VornaEngine_GameObject_t>(m_Prefab);
         screen->itemDetailPanel = Wrap<VornaEngine_GameObject_t>(m_Detail);
         return screen;

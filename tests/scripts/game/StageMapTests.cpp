@@ -4,6 +4,7 @@
 #include <set>
 
 #include "MenuScreenFixture.h"
+#include "StageInfoParts.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -55,7 +56,19 @@ protected:
         m_Template = &Child(panel, "EnemyMark");
         Child(*m_Template, "Skull");
         m_Map = Wrap<Game_MenuScreenControllerC_t>(AddScript(owner, "MenuScreenControllerC"));
+        // The controller's own start and update read the whole stage screen (StageScreenFixture.h builds it);
+        // here the map's calls are the subject, and the controller stays off.
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Map, false);
         m_Map->stageMapPanel = Wrap<VornaEngine_GameObject_t>(&panel);
+        // The ready panel with the stage information a chosen stage opens.
+        GameObject& ready = Child(owner, "ReadyPanel", false);
+        stage_info_parts::Add(
+            ready, [this](GameObject& parent, const char* name) -> GameObject& { return Child(parent, name, true, true); },
+            [this](GameObject& parent, const char* name) -> GameObject& { return Child(parent, name); },
+            [this](GameObject& holder, const char* className) { AddScript(holder, className); });
+        m_Map->readyPanel = Wrap<VornaEngine_GameObject_t>(&ready);
+        // Its reward count label, as the controller's start (not run here) finds it.
+        m_Map->rewardCountLabel = LabelOf(Child(ready, "RewardCount", true, true));
         std::string error;
         for (int w = 0; w < 10; ++w)
         {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "MenuScreenFixture.h"
+#include "StageInfoParts.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 
 class StageScreenTest : public MenuScreenTest
@@ -116,12 +117,10 @@ protected:
         for (const char* name : {"TimerButtonA", "TimerButtonB"})
             AddScript(ButtonWithLabel(ready, name), "SlotButton");
         LabelChild(ready, "TimerTitle");
-        for (const char* name : {"StageTitle", "StageName", "TierName", "EquippedName", "EquippedLevel", "Matchup", "RatingA", "RatingB"})
-            LabelChild(ready, name);
-        for (const char* name : {"TierBadge", "StageElement", "EquippedIcon", "EquippedElement"})
-            AddScript(Child(ready, name), "AtlasSprite");
-        for (const char* name : {"RatingBarA", "RatingBarB"})
-            AddScript(Child(ready, name), "ProgressBar");
+        stage_info_parts::Add(
+            ready, [this](GameObject& parent, const char* name) -> GameObject& { return LabelChild(parent, name); },
+            [this](GameObject& parent, const char* name) -> GameObject& { return Child(parent, name); },
+            [this](GameObject& holder, const char* className) { AddScript(holder, className); });
 
         GameObject& info = Child(root, "InfoPopup", false);
         m_Info = &info;

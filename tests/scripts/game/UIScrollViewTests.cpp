@@ -415,11 +415,11 @@ protected:
     }
     Game_DraggableCamera_t* AddWithRoot(GameObject& content)
     {
-        // Woken without its root it turns off; given one it is switched on again.
-        LogCapture quiet;
+        // The root is there before the wake-up, as the scene's field has it: the camera's object wakes after.
+        m_CameraObject->Deactivate(kNormalDeactivate);
         auto* d = Add<Game_DraggableCamera_t>(*m_CameraObject, "DraggableCamera");
         d->boundsRoot = TransformOf(content);
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(d, true);
+        m_CameraObject->Activate();
         return d;
     }
     float X() { return Local(TransformOf(*m_CameraObject)).x; }

@@ -511,8 +511,10 @@ TEST_F(UITweenTest, DrivenAlphaAndColourCopyTheirValuesEveryFrame)
     EXPECT_EQ(RaisedBy([&] { Call_Game_DrivenAlpha_Apply(lone); }), "");
     Game_DrivenColor_t* loneColour = nullptr;
     {
-        LogCapture quiet; // its enabling step fails the same way, inside the engine message
+        // Its enabling step fails the same way, inside the engine message, which logs the exception.
+        LogCapture log;
         loneColour = Add<Game_DrivenColor_t>(bare, "DrivenColor");
+        EXPECT_TRUE(log.Contains("NullReferenceException")) << log.Text();
     }
     EXPECT_EQ(RaisedBy([&] { Call_Game_DrivenColor_Apply(loneColour); }).rfind("NullReferenceException", 0), 0u);
 }
