@@ -3,7 +3,8 @@
 // Rules kept: the render settings repair a NaN fog density or halo strength to 0; class start-up registers the
 // rename "m_Ambient" -> "m_AmbientLight" and the four lightmap keywords; waking settings refresh every light's halo
 // and flare through `SetRenderSettingsLightRefresh`. The built-in attenuation, halo falloff and black textures are
-// handed in by `SetRenderSettingsBuiltinTextures`, which nothing calls yet.
+// handed in by `SetRenderSettingsBuiltinTextures` and kept by instance ID, so that one destroyed since (the player's
+// clean-up destroys every object) reads as missing instead of being used freed.
 #include "Runtime/Camera/RenderSettings.h"
 
 #include <cmath>
@@ -24,7 +25,8 @@
 namespace
 {
 int gFogModeInForce = RenderSettings::kFogOff;
-RenderSettingsBuiltinTextures gBuiltinTextures;
+// The built-in textures' instance IDs (0: none).
+PPtr<Texture> gBuiltinAttenuation, gBuiltinHaloFalloff, gBuiltinBlack;
 RenderSettingsLightRefresh gLightRefresh = nullptr;
 // The "Soft.psd" resource, looked up once while it lasts.
 int32_t gSoftCookieID = 0;
@@ -95,7 +97,7 @@ void RenderSettings::CheckConsistency()
 void RenderSettings::AwakeAfterLoad(int awakeMode)
 {
     LevelGameManager::AwakeAfterLoad(awakeMode);
-    SetGlobalShaderTexture("_LightTextureB0", gBuiltinTextures.attenuation);
+    SetGlobalShaderTexture("_LightTextureB0", Resolve(gBuiltinAttenuation));
     ApplyFog();
     ApplyHaloTexture();
     if (IsGfxDevice())
@@ -132,7 +134,7 @@ void RenderSettings::ApplyFog() const
 void RenderSettings::ApplyHaloTexture() const
 {
     const Texture2D* halo = GetHaloTexture();
-    SetGlobalShaderTexture("_HaloFalloff", halo != nullptr ? halo : gBuiltinTextures.haloFalloff);
+    SetGlobalShaderTexture("_HaloFalloff", halo != nullptr ? halo : Resolve(gBuiltinHaloFalloff));
 }
 
 void RenderSettings::SetupAmbient() const
@@ -173,8 +175,20 @@ void RenderSettings::SetSpotCookie(Texture2D* texture) { m_SpotCookie = PPtr<Tex
 
 int GetFogModeInForce() { return gFogModeInForce; }
 
-void SetRenderSettingsBuiltinTextures(const RenderSettingsBuiltinTextures& textures) { gBuiltinTextures = textures; }
-const RenderSettingsBuiltinTextures& GetRenderSettingsBuiltinTextures() { return gBuiltinTextures; }
+void SetRenderSettingsBuiltinTextures(const RenderSettingsBuiltinTextures& textures)
+{
+    gBuiltinAttenuation = PPtr<Texture>(textures.attenuation);
+    gBuiltinHaloFalloff = PPtr<Texture>(textures.haloFalloff);
+    gBuiltinBlack = PPtr<Texture>(textures.black);
+}
+RenderSettingsBuiltinTextures GetRenderSettingsBuiltinTextures()
+{
+    RenderSettingsBuiltinTextures textures;
+    textures.attenuation = Resolve(gBuiltinAttenuation);
+    textures.haloFalloff = Resolve(gBuiltinHaloFalloff);
+    textures.black = Resolve(gBuiltinBlack);
+    return textures;
+}
 
 const LightmapKeywords& GetLightmapKeywords()
 {
@@ -204,7 +218,8 @@ bool SetupObjectLightmaps(const LightmapSetView& lightmaps, int lightmapIndex, c
     DisableShaderKeyword(g_ShaderKeywords, directional ? k.dirLightmapOff : k.dirLightmapOn);
 
     const LightmapTextures& entry = lightmaps.lightmaps[lightmapIndex];
-    const TextureID black = gBuiltinTextures.black != nullptr ? gBuiltinTextures.black->GetTextureID() : TextureID();
+    const Texture* blackTexture = Resolve(gBuiltinBlack);
+    const TextureID black = blackTexture != nullptr ? blackTexture->GetTextureID() : TextureID();
     BindBuiltinTextureID("vorna_Lightmap", entry.lightmap);
     BindBuiltinTextureID("vorna_LightmapInd", entry.indirect.IsValid() ? entry.indirect : black);
     BindBuiltinTextureID("vorna_LightmapThird", entry.third.IsValid() ? entry.third : black);

@@ -114,7 +114,8 @@ RenderSettings* GetRenderSettings();
 int GetFogModeInForce();
 
 // The built-in textures the settings hand to shaders, made at graphics start-up by the textures module
-// (light attenuation lookup, halo falloff, all-black); each may be null until then.
+// (light attenuation lookup, halo falloff, all-black); each may be null until then, and is null again once
+// destroyed (they are kept by instance ID).
 struct RenderSettingsBuiltinTextures
 {
     Texture* attenuation = nullptr;
@@ -128,7 +129,7 @@ using RenderSettingsLightRefresh = void (*)();
 void SetRenderSettingsLightRefresh(RenderSettingsLightRefresh refresh);
 // Runs the installed refresh (every light's halo and flare set up again); nothing when none is installed.
 void RefreshLightsForRenderSettings();
-const RenderSettingsBuiltinTextures& GetRenderSettingsBuiltinTextures();
+RenderSettingsBuiltinTextures GetRenderSettingsBuiltinTextures();
 
 // One lightmap of the scene's lightmap settings, as texture identifiers: the lightmap and, for directional
 // lightmaps, the indirect and third textures (invalid when missing).

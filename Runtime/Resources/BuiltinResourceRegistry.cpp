@@ -170,6 +170,20 @@ Object* BuiltinResourceRegistry::GetResource(int classID, const std::string& pat
     Object* object = PPtrBase::Dereference(found->instanceID);
     if (object != nullptr && object->IsDerivedFrom(classID))
         return object;
+    // The entry's instance ID came from the persistent manager of the start-up that filled the registry; an
+    // engine cleaned up and started again in the same process has another one, under which the file's object
+    // has another ID: ask the current manager before giving up.
+    if (PersistentManager* manager = GetPersistentManager())
+    {
+        const int32_t current = manager->GetInstanceIDFromPathAndFileID(m_ResourceFilePath, found->fileID);
+        if (current != 0 && current != found->instanceID)
+        {
+            found->instanceID = current;
+            object = PPtrBase::Dereference(current);
+            if (object != nullptr && object->IsDerivedFrom(classID))
+                return object;
+        }
+    }
     LogMessage(("The resource " + path + " could not be loaded from the resource file!").c_str(), 0, "", 1122,
                LogModeError);
     return nullptr;

@@ -1,5 +1,6 @@
 // The built-in resource registry: the objects of the engine's resource file by (path, ClassID). Filled
-// once at start-up without loading anything; each object loads on its first lookup.
+// once at start-up without loading anything; each object loads on its first lookup (through the persistent
+// manager of the time: one made since the registry was filled is asked for the object's instance ID again).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ struct BuiltinResourceEntry
     int32_t instanceID;
 };
 
-// Written during start-up only, then only read; main thread.
+// Written during start-up, then only by a lookup that finds its object under a new instance ID; main thread.
 class BuiltinResourceRegistry
 {
 public:

@@ -36,8 +36,7 @@ T UnboxedArgument(System_Collections_ArrayList_t* args, int32_t k, int32_t type)
 Transform* TransformArgument(System_Collections_ArrayList_t* args, int32_t k)
 {
     ManagedObject* item = ArgumentAt(args, k);
-    return item == nullptr ? nullptr
-                           : zentu::gen::CastTo<Transform>(item, ClassOfType(zentu::gen::kType_VornaEngine_Transform));
+    return item == nullptr ? nullptr : Cast<Transform>(item);
 }
 V3 PointArgument(System_Collections_ArrayList_t* args, int32_t k)
 {

@@ -338,10 +338,7 @@ bool Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator_MoveNext(
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     FindItemPanels(self);
-    const int32_t skill = IntAt(zentu::gen::CastTo<System_Collections_ArrayList_t>(
-                                    zentu::gen::NotNull(it->args),
-                                    zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList)),
-                                1);
+    const int32_t skill = IntAt(Cast<System_Collections_ArrayList_t>(zentu::gen::NotNull(it->args)), 1);
     if (skill < 1)
         return zentu::gen::Finish(it);
     SetShown(zentu::gen::NotNull(self->itemToast), true);

@@ -102,11 +102,8 @@ void Game_BattleScreenController_OnSlotTapped_Object(Game_BattleScreenController
 {
     FindItemPanels(self);
     Click();
-    auto* list = zentu::gen::CastTo<System_Collections_ArrayList_t>(
-        zentu::gen::NotNull(args_), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList));
-    auto* slot =
-        zentu::gen::CastTo<GameObject>(zentu::gen::NotNull(result_slots::ItemOfList(list, 0)),
-                                       zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    auto* list = Cast<System_Collections_ArrayList_t>(zentu::gen::NotNull(args_));
+    auto* slot = Cast<GameObject>(zentu::gen::NotNull(result_slots::ItemOfList(list, 0)));
     const int32_t row = IntAt(list, 1);
     const int32_t id = IntAt(list, 3);
     if (row < 1)

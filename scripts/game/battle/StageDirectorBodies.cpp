@@ -735,14 +735,9 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
                                                                const ZentuMethod*)
 {
     Director* self = it->m_This;
-    auto* report = zentu::gen::CastTo<System_Collections_ArrayList_t>(
-        it->report, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_ArrayList));
+    auto* report = Cast<System_Collections_ArrayList_t>(it->report);
     auto killed = [&]()
-    {
-        return zentu::gen::CastTo<GameObject>(
-            Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(report), 0),
-            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
-    };
+    { return Cast<GameObject>(Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(report), 0)); };
     auto delay = [&]()
     {
         ManagedObject* boxed = zentu::gen::CastTo<ManagedObject>(

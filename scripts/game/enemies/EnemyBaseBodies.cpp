@@ -324,10 +324,9 @@ bool Game_EnemyBase_U3CDropRewardU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDropRe
     {
         zentu::gen::NotNull(self->battleScreen)->goldEarned +=
             Call_Game_EnemyBase_GetCoinReward_Int32(self, self->enemyId);
-        auto* coins = zentu::gen::CastTo<GameObject>(
-            reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
-                zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(Text(roles::kCoinDropPrefab))))),
-            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+        auto* coins =
+            Cast<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+                zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(Text(roles::kCoinDropPrefab))))));
         EnemyPlaceCoinDrop(coins, self->selfObject);
     }
     else if (roll >= 2)

@@ -61,15 +61,11 @@ inline GameObject* EnemyRequiredChild(GameObject* parent, const char* path)
 }
 
 // The hero component the set-up stored in the untyped `hero` field.
-inline Game_HeroBase_t* EnemyHeroOf(ManagedObject* hero)
-{
-    return zentu::gen::CastTo<Game_HeroBase_t>(hero, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_HeroBase));
-}
+inline Game_HeroBase_t* EnemyHeroOf(ManagedObject* hero) { return Cast<Game_HeroBase_t>(hero); }
 // The sprite-mirror component the set-up stored in the untyped `mirror` field (its Flip mirrors the body).
 inline Game_SpriteRigController_t* EnemyMirrorOf(ManagedObject* mirror)
 {
-    return zentu::gen::CastTo<Game_SpriteRigController_t>(
-        mirror, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_SpriteRigController));
+    return Cast<Game_SpriteRigController_t>(mirror);
 }
 
 // The battle screen's flags as the enemies read them: the battle runs from the end of its opening; it is
@@ -300,10 +296,8 @@ void EnemyEnsureStunEffect(Enemy* self)
     if (self->stunEffect != nullptr)
         return;
     VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kStunEffectPrefab));
-    self->stunEffect = zentu::gen::CastTo<GameObject>(
-        reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))),
-        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    self->stunEffect = Cast<GameObject>(reinterpret_cast<ManagedObject*>(
+        Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
     if (self->stunAnchor != nullptr && self->stunEffect != nullptr)
         if (auto* follow = Component<Game_FollowTargetXY_t>(self->stunEffect))
             follow->target = Call_VornaEngine_Component_get_transform(self->stunAnchor);
@@ -366,10 +360,9 @@ inline void EnemyPlaceCoinDrop(GameObject* coins, GameObject* selfObject)
 // An item drop of the roll (2 and up) at world (x, 0, 0).
 inline GameObject* EnemyPlaceItemDrop(int32_t roll, float x)
 {
-    auto* item = zentu::gen::CastTo<GameObject>(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
-            zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kItemDropPrefab))))),
-        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    auto* item =
+        Cast<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+            zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kItemDropPrefab))))));
     if (auto* drop = Component<Game_ItemDropPickup_t>(item))
         drop->itemId = roll;
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(item), V3{x, 0.0f, 0.0f});

@@ -186,9 +186,7 @@ inline VornaEngine_GameObject_t* MinorFreeCopy(Game_MinorEnemyBase_t* self, Vorn
     auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
         reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(templ)), V3{0.0f, 0.0f, 0.0f},
         Call_VornaEngine_Quaternion_get_identity());
-    auto* copy =
-        zentu::gen::CastTo<GameObject>(reinterpret_cast<ManagedObject*>(made),
-                                       zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+    auto* copy = Cast<GameObject>(reinterpret_cast<ManagedObject*>(made));
     if (copy != nullptr)
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(copy), nullptr);
     return copy;

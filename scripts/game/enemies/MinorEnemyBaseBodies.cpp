@@ -524,10 +524,8 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyB
     {
         zentu::gen::NotNull(self->battleScreen)->goldEarned += self->coinReward;
         GameObject* coins = EnemyRequiredChild(self->selfObject, roles::kCoinDropChild);
-        self->dropObject = zentu::gen::CastTo<GameObject>(
-            reinterpret_cast<ManagedObject*>(
-                Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(coins))),
-            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject));
+        self->dropObject = Cast<GameObject>(reinterpret_cast<ManagedObject*>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(coins))));
         EnemyPlaceCoinDrop(zentu::gen::NotNull(self->dropObject), self->selfObject);
     }
     else if (roll >= 2)

@@ -150,10 +150,8 @@ void Game_MenuScreenControllerB_OpenChallengePopup(Hub* self, const ZentuMethod*
         Game_EnemyRecord_t enemy =
             Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId);
         VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(enemy.text2);
-        auto* preview = reinterpret_cast<VornaEngine_GameObject_t*>(game::flow::IsInstOf(
-            reinterpret_cast<zentu::vm::ManagedObject*>(
-                Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))),
-            zentu::gen::kType_VornaEngine_GameObject));
+        auto* preview = As<VornaEngine_GameObject_t>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab)));
         VornaEngine_Transform_t* placed = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(preview));
         Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(
             placed, Call_VornaEngine_GameObject_get_transform(ChildAt(self->challengePopup, kPreviewAnchorPath)));

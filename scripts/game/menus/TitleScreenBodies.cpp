@@ -348,8 +348,7 @@ void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId
     // A path that does not load leaves no model (instantiating nothing is refused by the engine).
     VornaEngine_Object_t* clone =
         Alive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
-    self->galleryModel = reinterpret_cast<GameObject*>(
-        IsInstOf(reinterpret_cast<ManagedObject*>(clone), zentu::gen::kType_VornaEngine_GameObject));
+    self->galleryModel = As<GameObject>(clone);
     // A model of the gallery is shown, not fought: its enemy behaviours, which look for the battle when they
     // start, stay off (switched off before their first frame, they never start).
     if (self->galleryModel != nullptr)

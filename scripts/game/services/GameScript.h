@@ -1,8 +1,9 @@
 // The helpers every body of the game's scripts uses, over the generated surface: whether an engine object is
 // alive, an object's transform and game object, a child at a path, local and world positions, a component of
-// a class, a coroutine started by name, a label's text, an object shown or hidden. With the managed-text
-// helpers of ScriptText.h. One name and one null rule each: an engine object that was destroyed counts as null
-// (the engine's own object equality), and a call on a null object raises NullReferenceException.
+// a class (on the object, below it, above it), a checked cast, a coroutine started by name, a label's text, an
+// object shown or hidden. With the managed-text helpers of ScriptText.h. One name and one null rule each: an
+// engine object that was destroyed counts as null (the engine's own object equality), and a call on a null
+// object raises NullReferenceException. The class is named once, by its struct (the generated TypeIndexOf).
 #pragma once
 
 #include "scripts/game/services/ScriptText.h"
@@ -136,6 +137,62 @@ template <typename T>
 T* ComponentIfAny(VornaEngine_GameObject_t* holder)
 {
     return Alive(holder) ? Component<T>(holder) : nullptr;
+}
+
+// The component of class T on a component's object or on one below it (the engine's depth-first search of the
+// active children): null when none has one; a null component raises NullReferenceException.
+template <typename T>
+T* ComponentInChildren(VornaEngine_Component_t* under)
+{
+    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(
+        zentu::gen::NotNull(under), TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType));
+    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
+}
+template <typename T>
+T* ComponentInChildren(const void* under)
+{
+    return ComponentInChildren<T>(static_cast<VornaEngine_Component_t*>(const_cast<void*>(under)));
+}
+// The component of class T on a transform's object or, failing that, on its parent, grandparent and so on up
+// to the root: null for a null or destroyed start and when none has one.
+template <typename T>
+T* ComponentInParent(VornaEngine_Transform_t* from)
+{
+    for (VornaEngine_Transform_t* at = from; Alive(at); at = Call_VornaEngine_Transform_get_parent(at))
+        if (T* found = Component<T>(at))
+            return found;
+    return nullptr;
+}
+template <typename T>
+T* ComponentInParent(VornaEngine_GameObject_t* from)
+{
+    return Alive(from) ? ComponentInParent<T>(TransformOf(from)) : nullptr;
+}
+// The first live object of class T the engine finds (FindObjectOfType), or null.
+template <typename T>
+T* FindObjectOf()
+{
+    auto* found = Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType));
+    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
+}
+
+// A managed reference of a wider type and class T: whether it is one (C# `is`; false for null), it as T or
+// null (`as`), and it as T where it must be one (a cast: another class raises InvalidCastException, null stays
+// null). IsInstance<Game_UIFont_t>(value), As<Game_AtlasSprite_t>(widget), Cast<VornaEngine_Transform_t>(item).
+template <typename T>
+T* As(const void* object)
+{
+    return zentu::gen::IsInstance<T>(object, zentu::vm::ZentuTypeFromIndex(zentu::gen::TypeIndexOf<T>::kType));
+}
+template <typename T>
+bool IsInstance(const void* object)
+{
+    return As<T>(object) != nullptr;
+}
+template <typename T>
+T* Cast(const void* object)
+{
+    return zentu::gen::CastTo<T>(object, zentu::vm::ZentuTypeFromIndex(zentu::gen::TypeIndexOf<T>::kType));
 }
 
 // A coroutine of the behaviour started, or stopped, by its method's name.

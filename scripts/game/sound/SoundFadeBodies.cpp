@@ -75,8 +75,7 @@ float SkipOr(Manager* self, float duration)
 Source* SourceArgument(ManagedArray* arguments, int32_t index)
 {
     ManagedObject* element = SlotAt<ManagedObject*>(arguments, index);
-    return zentu::gen::IsInstance<Source>(element,
-                                          zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource));
+    return As<Source>(element);
 }
 
 bool FloatArgument(ManagedArray* arguments, int32_t index, float* value)

@@ -74,8 +74,7 @@ int32_t CollectSkins(Transform* t, ManagedArray* out, int32_t at)
     VornaEngine_GameObject_t* object = Call_VornaEngine_Component_get_gameObject(t);
     if (!Call_VornaEngine_GameObject_get_activeSelf(object))
         return at;
-    auto* skin = reinterpret_cast<Skin*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-        object, TypeObject(zentu::gen::kType_VornaEngine_SkinnedMeshRenderer)));
+    auto* skin = Component<Skin>(object);
     if (Alive(skin))
     {
         if (out != nullptr)
@@ -275,9 +274,7 @@ void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*
             Product(Call_VornaEngine_Transform_get_worldToLocalMatrix(zentu::gen::NotNull(At<Transform*>(bones, b))),
                     rootWorldToLocal);
 
-    auto* combined = reinterpret_cast<Skin*>(Call_VornaEngine_GameObject_AddComponent_System_Type(
-        Call_VornaEngine_Component_get_gameObject(self),
-        TypeObject(zentu::gen::kType_VornaEngine_SkinnedMeshRenderer)));
+    auto* combined = AddComponent<Skin>(Call_VornaEngine_Component_get_gameObject(self));
     VornaEngine_Mesh_t* mesh = New_VornaEngine_Mesh();
     Call_VornaEngine_SkinnedMeshRenderer_set_sharedMesh_VornaEngine_Mesh(combined, mesh);
     ManagedArray* recordArray =

@@ -31,7 +31,7 @@ void SetPitch(AudioSource* source, float pitch)
 AudioSource* SourceFrom(Table* args, AudioSource* own)
 {
     if (Has(args, TWEEN_TEXT(TweenKey_Source)))
-        return CastRef<AudioSource>(Get(args, TWEEN_TEXT(TweenKey_Source)), zentu::gen::kType_VornaEngine_AudioSource);
+        return Cast<AudioSource>(Get(args, TWEEN_TEXT(TweenKey_Source)));
     return Alive(own) ? own : nullptr;
 }
 
@@ -172,16 +172,12 @@ void Game_TweenDriver_BuildOneShotValues(Driver* self, const ZentuMethod*)
     AudioSource* source = SourceFrom(args, Call_VornaEngine_Component_get_audio(self));
     if (source == nullptr && !Has(args, TWEEN_TEXT(TweenKey_Source)))
     {
-        source = CastRef<AudioSource>(Obj(Call_VornaEngine_GameObject_AddComponent_System_Type(
-                                          Call_VornaEngine_Component_get_gameObject(self),
-                                          TypeObject(zentu::gen::kType_VornaEngine_AudioSource))),
-                                      zentu::gen::kType_VornaEngine_AudioSource);
+        source = AddComponent<AudioSource>(Call_VornaEngine_Component_get_gameObject(self));
         Call_VornaEngine_AudioSource_set_playOnAwake_Boolean(zentu::gen::NotNull(source), false);
     }
     self->audioSource = source;
-    Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(
-        zentu::gen::NotNull(source),
-        CastRef<AudioClip>(Get(args, TWEEN_TEXT(TweenKey_Clip)), zentu::gen::kType_VornaEngine_AudioClip));
+    Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(zentu::gen::NotNull(source),
+                                                                Cast<AudioClip>(Get(args, TWEEN_TEXT(TweenKey_Clip))));
     if (Has(args, TWEEN_TEXT(TweenKey_Pitch)))
         SetPitch(source, GetFloat(args, TWEEN_TEXT(TweenKey_Pitch)));
     if (Has(args, TWEEN_TEXT(TweenKey_Volume)))

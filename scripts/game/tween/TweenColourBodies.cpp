@@ -116,9 +116,8 @@ GameObject* Game_TweenDriver_AddScreenFade_VornaEngine_Texture_Int32(VornaEngine
     Statics_Game_TweenDriver()->screenFadeObject = overlay;
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(overlay),
                                                                 Vec(0.5f, 0.5f, static_cast<float>(depth_)));
-    auto* element = CastRef<VornaEngine_GUITexture_t>(
-        Obj(Call_VornaEngine_GameObject_AddComponent_String(overlay, TWEEN_TEXT(TweenScreenFade_ComponentClass))),
-        zentu::gen::kType_VornaEngine_GUITexture);
+    auto* element = Cast<VornaEngine_GUITexture_t>(
+        Obj(Call_VornaEngine_GameObject_AddComponent_String(overlay, TWEEN_TEXT(TweenScreenFade_ComponentClass))));
     Call_VornaEngine_GUITexture_set_texture_VornaEngine_Texture(zentu::gen::NotNull(element), texture_);
     Call_VornaEngine_GUITexture_set_color_VornaEngine_Color(element, Colour{0.5f, 0.5f, 0.5f, 0.0f});
     return overlay;

@@ -73,8 +73,7 @@ List* RegistryTargets()
 
 GameObject* TargetAt(List* targets, int32_t index)
 {
-    return CastRef<GameObject>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(targets, index),
-                               zentu::gen::kType_VornaEngine_GameObject);
+    return Cast<GameObject>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(targets, index));
 }
 
 void StopEverywhere(TweenControlSelect select, ManagedString* text)
@@ -127,9 +126,7 @@ void PauseOrResumeAll(ManagedString* kind, bool filtered, bool pause)
     if (!filtered)
     {
         for (int32_t i = 0; i < RegistryCount(); ++i)
-            PauseOrResume(CastRef<GameObject>(Get(RegistryEntry(i), TWEEN_TEXT(TweenKey_Target)),
-                                              zentu::gen::kType_VornaEngine_GameObject),
-                          nullptr, false, pause);
+            PauseOrResume(Cast<GameObject>(Get(RegistryEntry(i), TWEEN_TEXT(TweenKey_Target))), nullptr, false, pause);
         return;
     }
     zentu::gen::NotNull(kind);

@@ -291,9 +291,7 @@ void Game_TweenDriver_InvokeCallback_String(Driver* self, ManagedString* key_, c
     if (!Has(args, key_) || Has(args, TWEEN_TEXT(TweenKey_ChildMarker)))
         return;
     ManagedString* receiverKey = Join(key_, TWEEN_TEXT(TweenKey_Target));
-    GameObject* receiver = Has(args, receiverKey)
-                               ? CastRef<GameObject>(Get(args, receiverKey), zentu::gen::kType_VornaEngine_GameObject)
-                               : GameObjectOf(self);
+    GameObject* receiver = Has(args, receiverKey) ? Cast<GameObject>(Get(args, receiverKey)) : GameObjectOf(self);
     ManagedObject* method = zentu::gen::NotNull(Get(args, key_));
     if (IsExactly(method, zentu::gen::kType_System_String))
     {

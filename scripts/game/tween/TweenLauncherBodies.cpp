@@ -171,8 +171,7 @@ void ColorChildren(GameObject* target, Table* args, bool from)
     Transform* t = TransformOf(target);
     for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
     {
-        auto* clone = CastRef<Table>(CallVirtual_System_Collections_Hashtable_Clone(args),
-                                     zentu::gen::kType_System_Collections_Hashtable);
+        auto* clone = Cast<Table>(CallVirtual_System_Collections_Hashtable_Clone(args));
         Put(clone, TWEEN_TEXT(TweenKey_ChildMarker), BoxBool(true));
         GameObject* child = Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i));
         if (from)

@@ -231,8 +231,7 @@ inline List* Registry() { return Statics_Game_TweenDriver()->registry; }
 inline int32_t RegistryCount() { return CallVirtual_System_Collections_ArrayList_get_Count(Registry()); }
 inline Table* RegistryEntry(int32_t index)
 {
-    return CastRef<Table>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(Registry(), index),
-                          zentu::gen::kType_System_Collections_Hashtable);
+    return Cast<Table>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(Registry(), index));
 }
 
 // The TweenDriver components of an object, in component order, as an array of references.

@@ -147,10 +147,7 @@ bool Game_UIFont_get_premultipliedShader(Font* self, const ZentuMethod*)
 VornaEngine_Texture2D_t* Game_UIFont_get_glyphTexture(Font* self, const ZentuMethod*)
 {
     Texture* t = bitmap_font::MainTextureOf(Call_Game_UIFont_get_material(self));
-    if (!Alive(t) ||
-        !zentu::gen::IsInstance<VornaEngine_Texture2D_t>(t, tween::ClassOf(zentu::gen::kType_VornaEngine_Texture2D)))
-        return nullptr;
-    return reinterpret_cast<VornaEngine_Texture2D_t*>(t);
+    return Alive(t) ? As<VornaEngine_Texture2D_t>(t) : nullptr;
 }
 Texture* Game_UIFont_get_wrappedFontTexture(Font* self, const ZentuMethod*)
 {

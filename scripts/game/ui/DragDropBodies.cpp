@@ -29,8 +29,8 @@ void FlattenZ(Transform* t)
 }
 void FindLayouts(DropItem* self)
 {
-    self->parentGrid = FindInParents<Game_Grid_t>(self->homeParent, zentu::gen::kType_Game_Grid);
-    self->parentTable = FindInParents<Game_Table_t>(self->homeParent, zentu::gen::kType_Game_Table);
+    self->parentGrid = ComponentInParent<Game_Grid_t>(self->homeParent);
+    self->parentTable = ComponentInParent<Game_Table_t>(self->homeParent);
 }
 void DragDropEnable(void* behaviour, bool on)
 {
@@ -113,7 +113,7 @@ void Game_DragAndDropItem_StartDragging(DropItem* self, const ZentuMethod*)
     Transform* t = TransformOf(self);
     self->ownTransform = t;
     self->homeParent = ParentOf(t);
-    self->root = FindInParents<Root>(self->homeParent, zentu::gen::kType_Game_Root);
+    self->root = ComponentInParent<Root>(self->homeParent);
     FindLayouts(self);
     Transform* dragRoot = Statics_Game_DragAndDropRoot()->activeRoot;
     if (Alive(dragRoot))
@@ -154,8 +154,7 @@ void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameO
     self->touchId = kIdle;
     if (Alive(self->ownCollider))
         Call_VornaEngine_Collider_set_enabled_Boolean(self->ownCollider, true);
-    auto* container =
-        FindInParentsOf<Game_DragAndDropContainer_t>(surface, zentu::gen::kType_Game_DragAndDropContainer);
+    auto* container = ComponentInParent<Game_DragAndDropContainer_t>(surface);
     Transform* t = TransformOf(self);
     Transform* parent = self->homeParent;
     if (container != nullptr)

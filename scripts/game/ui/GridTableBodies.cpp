@@ -76,7 +76,7 @@ int32_t Game_Grid_CompareByName_VornaEngine_Transform_VornaEngine_Transform(Tran
 void Game_Grid_Initialize(GridT* self, const ZentuMethod*)
 {
     self->initialized = true;
-    self->panel = FindInParents<Panel>(TransformOf(self), zentu::gen::kType_Game_Panel);
+    self->panel = ComponentInParent<Panel>(TransformOf(self));
 }
 void Game_Grid_Start(GridT* self, const ZentuMethod*)
 {
@@ -187,7 +187,7 @@ void Game_Table_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(Tab
 void Game_Table_Initialize(TableT* self, const ZentuMethod*)
 {
     self->initialized = true;
-    self->panel = FindInParents<Panel>(TransformOf(self), zentu::gen::kType_Game_Panel);
+    self->panel = ComponentInParent<Panel>(TransformOf(self));
 }
 void Game_Table_Start(TableT* self, const ZentuMethod*)
 {

@@ -99,9 +99,9 @@ void Game_HUDText_set_font_VornaEngine_Object(Hud* self, VornaEngine_Object_t* v
         self->bitmapFont = nullptr;
         self->legacyFont = nullptr;
     }
-    else if (zentu::gen::IsInstance<Game_UIFont_t>(object, tween::ClassOf(zentu::gen::kType_Game_UIFont)))
+    else if (auto* bitmap = As<Game_UIFont_t>(object))
     {
-        self->bitmapFont = reinterpret_cast<Game_UIFont_t*>(value);
+        self->bitmapFont = bitmap;
         self->engineFont = nullptr;
         self->legacyFont = nullptr;
     }

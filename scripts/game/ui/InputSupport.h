@@ -47,19 +47,6 @@ inline int32_t Find(ManagedString* text, ManagedString* what, int32_t from)
     return -1;
 }
 
-// The component of the class on the object or, failing that, on its parents up to the root.
-template <typename T>
-inline T* FindInParents(GameObject* g, int32_t typeIndex)
-{
-    if (!Alive(g))
-        return nullptr;
-    for (Transform* t = Call_VornaEngine_GameObject_get_transform(g); Alive(t); t = ParentOf(t))
-        if (T* found = ComponentOf<T>(
-                Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(t)), typeIndex))
-            return found;
-    return nullptr;
-}
-
 inline GameObject* SelectedObject() { return Call_Game_UICamera_get_selectedObject(); }
 inline void Select(GameObject* g) { Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(g); }
 

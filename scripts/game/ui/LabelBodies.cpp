@@ -184,14 +184,12 @@ VornaEngine_Object_t* Game_UILabel_get_anyFont(Label* self, const ZentuMethod*)
 }
 void Game_UILabel_set_anyFont_VornaEngine_Object(Label* self, VornaEngine_Object_t* value, const ZentuMethod*)
 {
-    if (value != nullptr && zentu::gen::IsInstance<Font>(value, tween::ClassOf(zentu::gen::kType_Game_UIFont)))
+    if (Font* bitmap = As<Font>(value))
     {
-        Call_Game_UILabel_set_bitmapFont_Game_UIFont(self, reinterpret_cast<Font*>(value));
+        Call_Game_UILabel_set_bitmapFont_Game_UIFont(self, bitmap);
         return;
     }
-    const bool isFont = value != nullptr &&
-                        zentu::gen::IsInstance<EngineFont>(value, tween::ClassOf(zentu::gen::kType_VornaEngine_Font));
-    Call_Game_UILabel_set_engineFont_VornaEngine_Font(self, isFont ? reinterpret_cast<EngineFont*>(value) : nullptr);
+    Call_Game_UILabel_set_engineFont_VornaEngine_Font(self, As<EngineFont>(value));
 }
 VornaEngine_Material_t* Game_UILabel_get_material(Label* self, const ZentuMethod*)
 {

@@ -219,7 +219,7 @@ void Game_Localize_Apply(LocalizeComponent* self, const ZentuMethod*)
     ManagedString* val = IsEmpty(self->key) ? EmptyText() : Call_Game_Localization_Get_String(loc, self->key);
     if (label != nullptr)
     {
-        Input* input = FindInParents<Input>(go, zentu::gen::kType_Game_UIInput);
+        Input* input = ComponentInParent<Input>(go);
         if (input != nullptr && input->label == label)
             Call_Game_UIInput_set_placeholderText_String(input, val);
         else

@@ -211,9 +211,9 @@ void Game_MivuTools_DestroySafely_VornaEngine_Object(VornaEngine_Object_t* obj, 
         return;
     if (Playing())
     {
-        if (zentu::gen::IsInstance<GameObject>(Obj(obj), tween::ClassOf(zentu::gen::kType_VornaEngine_GameObject)))
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(
-                Call_VornaEngine_GameObject_get_transform(reinterpret_cast<GameObject*>(obj)), nullptr);
+        if (GameObject* go = As<GameObject>(obj))
+            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(go),
+                                                                        nullptr);
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(obj);
     }
     else
@@ -245,8 +245,7 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
         root->scalingStyle = use3D ? 1 : 0;
     }
     GameObject* rootObject = GameObjectOf(root);
-    Panel* panel = reinterpret_cast<Panel*>(
-        Call_VornaEngine_Component_GetComponentInChildren_System_Type(root, TypeObject(zentu::gen::kType_Game_Panel)));
+    Panel* panel = ComponentInChildren<Panel>(root);
     if (!Alive(panel))
     {
         const int32_t mask = 1 << (LayerOf(rootObject) & 31);

@@ -105,14 +105,12 @@ VornaEngine_AudioSource_t* Game_MivuTools_PlayClip_VornaEngine_AudioClip_Single_
     auto* s = Statics_Game_MivuTools();
     if (!Alive(s->cachedListener) || !ActiveAndEnabled(s->cachedListener))
     {
-        auto* found = reinterpret_cast<AudioListener*>(Call_VornaEngine_Object_FindObjectOfType_System_Type(
-            TypeObject(zentu::gen::kType_VornaEngine_AudioListener)));
+        auto* found = FindObjectOf<AudioListener>();
         if (!Alive(found))
         {
             Camera* cam = Call_VornaEngine_Camera_get_main();
             if (!Alive(cam))
-                cam = reinterpret_cast<Camera*>(Call_VornaEngine_Object_FindObjectOfType_System_Type(
-                    TypeObject(zentu::gen::kType_VornaEngine_Camera)));
+                cam = FindObjectOf<Camera>();
             if (Alive(cam))
                 found = AddComponent<AudioListener>(GameObjectOf(cam));
         }
@@ -163,10 +161,7 @@ Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject_Boolean(GameObject* g, b
     if (!Alive(g))
         return nullptr;
     auto* c = Component<VornaEngine_Collider_t>(g);
-    BoxCollider* box = c != nullptr && zentu::gen::IsInstance<BoxCollider>(
-                                           Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider))
-                           ? reinterpret_cast<BoxCollider*>(c)
-                           : nullptr;
+    BoxCollider* box = As<BoxCollider>(c);
     if (box == nullptr)
     {
         if (c != nullptr)
@@ -232,10 +227,7 @@ VornaEngine_GameObject_t* Game_MivuTools_CreateChild_VornaEngine_GameObject_Vorn
 {
     auto* copy =
         Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab));
-    GameObject* go = copy != nullptr && zentu::gen::IsInstance<GameObject>(
-                                            Obj(copy), tween::ClassOf(zentu::gen::kType_VornaEngine_GameObject))
-                         ? reinterpret_cast<GameObject*>(copy)
-                         : nullptr;
+    GameObject* go = As<GameObject>(copy);
     if (Alive(go) && Alive(parent))
     {
         Transform* t = Call_VornaEngine_GameObject_get_transform(go);

@@ -13,13 +13,6 @@ using Animator = VornaEngine_Animator_t;
 
 namespace play_animation_bodies
 {
-template <typename T>
-T* FirstBelow(void* self, int32_t typeIndex)
-{
-    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(
-        reinterpret_cast<VornaEngine_Component_t*>(self), TypeObject(typeIndex));
-    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
-}
 inline void PlayAnimationFire(PlayAnimation* self, MessageTriggers m, bool state)
 {
     if (Enabled(self) && Fires(self->firingEvent, m, state))
@@ -57,7 +50,7 @@ void Game_PlayAnimation_Start(PlayAnimation* self, const ZentuMethod*)
 {
     self->started = true;
     if (!Alive(self->animationTarget) && !Alive(self->animatorTarget))
-        self->animatorTarget = FirstBelow<Animator>(self, zentu::gen::kType_VornaEngine_Animator);
+        self->animatorTarget = ComponentInChildren<Animator>(self);
     if (Alive(self->animatorTarget))
     {
         if (Enabled(self->animatorTarget))
@@ -65,7 +58,7 @@ void Game_PlayAnimation_Start(PlayAnimation* self, const ZentuMethod*)
         return;
     }
     if (!Alive(self->animationTarget))
-        self->animationTarget = FirstBelow<LegacyAnimation>(self, zentu::gen::kType_VornaEngine_Animation);
+        self->animationTarget = ComponentInChildren<LegacyAnimation>(self);
     if (Alive(self->animationTarget) && Enabled(self->animationTarget))
         SetEnabled(self->animationTarget, false);
 }

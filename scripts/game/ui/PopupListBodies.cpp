@@ -121,15 +121,15 @@ void Game_UIPopupList_set_anyFont_VornaEngine_Object(Popup* self, VornaEngine_Ob
     if (value == nullptr)
         return;
     auto* object = reinterpret_cast<zentu::vm::ManagedObject*>(value);
-    if (zentu::gen::IsInstance<VornaEngine_Font_t>(object, tween::ClassOf(zentu::gen::kType_VornaEngine_Font)))
+    if (auto* engine = As<VornaEngine_Font_t>(object))
     {
-        self->engineFont = reinterpret_cast<VornaEngine_Font_t*>(value);
+        self->engineFont = engine;
         self->bitmapFont = nullptr;
         self->legacyFont = nullptr;
     }
-    else if (zentu::gen::IsInstance<Game_UIFont_t>(object, tween::ClassOf(zentu::gen::kType_Game_UIFont)))
+    else if (auto* bitmap = As<Game_UIFont_t>(object))
     {
-        self->bitmapFont = reinterpret_cast<Game_UIFont_t*>(value);
+        self->bitmapFont = bitmap;
         self->engineFont = nullptr;
         self->legacyFont = nullptr;
     }

@@ -175,8 +175,7 @@ void Game_ProgressBar_Redraw(ProgressBar* self, const ZentuMethod*)
     Widget* fill = self->fillWidgetField;
     if (Alive(fill))
     {
-        auto* sprite =
-            IsA(fill, zentu::gen::kType_Game_AtlasSprite) ? reinterpret_cast<Game_AtlasSprite_t*>(fill) : nullptr;
+        auto* sprite = As<Game_AtlasSprite_t>(fill);
         if (sprite != nullptr && CallVirtual_Game_AtlasSprite_get_kind(sprite) == kFilledSprite)
         {
             Call_Game_AtlasSprite_set_fillDirection_Game_AtlasSprite_FillDirection(sprite, horizontal ? 0 : 1);

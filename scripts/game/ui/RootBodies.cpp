@@ -111,8 +111,7 @@ void Game_Root_OnEnable(Root* self, const ZentuMethod*) { Append(Statics_Game_Ro
 void Game_Root_OnDisable(Root* self, const ZentuMethod*) { RemoveItem(Statics_Game_Root()->allRoots, self); }
 void Game_Root_Start(Root* self, const ZentuMethod*)
 {
-    auto* ortho = reinterpret_cast<Game_OrthoCamera_t*>(Call_VornaEngine_Component_GetComponentInChildren_System_Type(
-        self, TypeObject(zentu::gen::kType_Game_OrthoCamera)));
+    auto* ortho = ComponentInChildren<Game_OrthoCamera_t>(self);
     if (Alive(ortho))
     {
         Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(UI_TEXT(Root_OrthoCameraLeft)),

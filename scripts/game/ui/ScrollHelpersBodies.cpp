@@ -14,7 +14,7 @@ constexpr int32_t kScrollHelpersMotionNone = 0, kScrollHelpersMotionMomentumAndS
 using Draggable = Game_DraggableCamera_t;
 using Centerer = Game_CenterScrollViewOnChild_t;
 
-ScrollView* ViewAbove(Transform* t) { return FindInParents<ScrollView>(t, zentu::gen::kType_Game_ScrollView); }
+ScrollView* ViewAbove(Transform* t) { return ComponentInParent<ScrollView>(t); }
 float LengthV2(V2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 void DisableSpring(void* component) { DisableOn(GameObjectOf(component), zentu::gen::kType_Game_SpringPosition); }
 } // namespace scroll_helpers_bodies
@@ -87,7 +87,7 @@ void Game_DragCamera_ctor(Game_DragCamera_t* self, const ZentuMethod*) { Call_Vo
 void Game_DragCamera_Awake(Game_DragCamera_t* self, const ZentuMethod*)
 {
     if (!Alive(self->draggable))
-        self->draggable = FindInParents<Draggable>(TransformOf(self), zentu::gen::kType_Game_DraggableCamera);
+        self->draggable = ComponentInParent<Draggable>(TransformOf(self));
 }
 void Game_DragCamera_OnPress_Boolean(Game_DragCamera_t* self, bool isPressed, const ZentuMethod*)
 {
@@ -139,7 +139,7 @@ void Game_DraggableCamera_Awake(Draggable* self, const ZentuMethod*)
 }
 void Game_DraggableCamera_Start(Draggable* self, const ZentuMethod*)
 {
-    self->root = FindInParents<Root>(TransformOf(self), zentu::gen::kType_Game_Root);
+    self->root = ComponentInParent<Root>(TransformOf(self));
 }
 void Game_DraggableCamera_Press_Boolean(Draggable* self, bool isPressed, const ZentuMethod*)
 {
@@ -395,8 +395,8 @@ void Game_CenterScrollViewOnClick_ctor(Game_CenterScrollViewOnClick_t* self, con
 void Game_CenterScrollViewOnClick_Start(Game_CenterScrollViewOnClick_t* self, const ZentuMethod*)
 {
     Transform* t = TransformOf(self);
-    self->centerer = FindInParents<Centerer>(t, zentu::gen::kType_Game_CenterScrollViewOnChild);
-    self->panel = FindInParents<Panel>(t, zentu::gen::kType_Game_Panel);
+    self->centerer = ComponentInParent<Centerer>(t);
+    self->panel = ComponentInParent<Panel>(t);
 }
 void Game_CenterScrollViewOnClick_OnClick(Game_CenterScrollViewOnClick_t* self, const ZentuMethod*)
 {

@@ -25,27 +25,6 @@ inline V3 Zero3() { return V3{0, 0, 0}; }
 inline V3 BoundsMin(const Bounds& b) { return Sub(b.m_Center, b.m_Extents); }
 inline V3 BoundsMax(const Bounds& b) { return Add(b.m_Center, b.m_Extents); }
 inline float Clamp01f(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-inline bool IsA(void* object, int32_t typeIndex)
-{
-    return object != nullptr &&
-           zentu::gen::IsInstance<zentu::vm::ManagedObject>(Obj(object), tween::ClassOf(typeIndex));
-}
-
-// The component of the class on the transform's object, or on its parent, grandparent and so on up to the
-// root; null for a missing or destroyed transform or when none has one.
-template <typename T>
-inline T* FindInParents(Transform* t, int32_t typeIndex)
-{
-    for (Transform* at = t; Alive(at); at = ParentOf(at))
-        if (T* found = ComponentOf<T>(GameObjectOf(at), typeIndex))
-            return found;
-    return nullptr;
-}
-template <typename T>
-inline T* FindInParentsOf(GameObject* g, int32_t typeIndex)
-{
-    return Alive(g) ? FindInParents<T>(Call_VornaEngine_GameObject_get_transform(g), typeIndex) : nullptr;
-}
 
 // The behaviour of the class on the object switched off, when there is one.
 inline void DisableOn(GameObject* g, int32_t typeIndex)

@@ -375,8 +375,8 @@ void Game_ScrollView_RefreshBars_Boolean(ScrollView* self, bool recalculateBound
         shares(clip.x, extent, lo.x, hi.x, &contentMin, &contentMax);
         const float sum = contentMin + contentMax;
         self->writingBars = true;
-        if (IsA(self->horizontalBar, zentu::gen::kType_Game_ScrollBar))
-            Call_Game_ScrollBar_set_handleSize_Single(reinterpret_cast<ScrollBar*>(self->horizontalBar), 1.0f - sum);
+        if (ScrollBar* bar = As<ScrollBar>(self->horizontalBar))
+            Call_Game_ScrollBar_set_handleSize_Single(bar, 1.0f - sum);
         Call_Game_ProgressBar_set_value_Single(self->horizontalBar, sum > 0.001f ? contentMin / sum : 0.0f);
         self->writingBars = false;
     }
@@ -387,8 +387,8 @@ void Game_ScrollView_RefreshBars_Boolean(ScrollView* self, bool recalculateBound
         shares(clip.y, extent, lo.y, hi.y, &contentMin, &contentMax);
         const float sum = contentMin + contentMax;
         self->writingBars = true;
-        if (IsA(self->verticalBar, zentu::gen::kType_Game_ScrollBar))
-            Call_Game_ScrollBar_set_handleSize_Single(reinterpret_cast<ScrollBar*>(self->verticalBar), 1.0f - sum);
+        if (ScrollBar* bar = As<ScrollBar>(self->verticalBar))
+            Call_Game_ScrollBar_set_handleSize_Single(bar, 1.0f - sum);
         Call_Game_ProgressBar_set_value_Single(self->verticalBar, sum > 0.001f ? 1.0f - contentMin / sum : 0.0f);
         self->writingBars = false;
     }

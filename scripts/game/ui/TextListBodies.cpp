@@ -161,11 +161,11 @@ void Game_TextList_Rebuild(TextListWidget* self, const ZentuMethod*)
         }
         self->totalLines = sum;
     }
-    if (Alive(self->scrollBar) && IsA(self->scrollBar, zentu::gen::kType_Game_ScrollBar))
-        Call_Game_ScrollBar_set_handleSize_Single(
-            reinterpret_cast<ScrollBar*>(self->scrollBar),
-            self->totalLines == 0 ? 1.0f
-                                  : 1.0f - float(Call_Game_TextList_get_scrollHeight(self)) / float(self->totalLines));
+    if (ScrollBar* bar = Alive(self->scrollBar) ? As<ScrollBar>(self->scrollBar) : nullptr)
+        Call_Game_ScrollBar_set_handleSize_Single(bar, self->totalLines == 0
+                                                           ? 1.0f
+                                                           : 1.0f - float(Call_Game_TextList_get_scrollHeight(self)) /
+                                                                        float(self->totalLines));
     Call_Game_TextList_UpdateVisibleText(self);
 }
 void Game_TextList_UpdateVisibleText(TextListWidget* self, const ZentuMethod*)
@@ -221,8 +221,7 @@ void Game_TextList_OnDrag_VornaEngine_Vector2(TextListWidget* self, V2 delta, co
 void Game_TextList_Start(TextListWidget* self, const ZentuMethod*)
 {
     if (!Alive(self->textLabel))
-        self->textLabel = reinterpret_cast<Label*>(Call_VornaEngine_Component_GetComponentInChildren_System_Type(
-            reinterpret_cast<VornaEngine_Component_t*>(self), TypeObject(zentu::gen::kType_Game_UILabel)));
+        self->textLabel = ComponentInChildren<Label>(reinterpret_cast<VornaEngine_Component_t*>(self));
     if (Alive(self->scrollBar))
         Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
             self->scrollBar->onChange, HandlerOver(self, zentu::gen::kToken_Game_TextList_OnScrollBar));

@@ -32,11 +32,7 @@ void Game_TextRevealEffect_ctor(Game_TextRevealEffect_t* self, const ZentuMethod
 // The text is taken when the effect is added, so the label shows nothing of it until the first step.
 void Game_TextRevealEffect_Awake(Game_TextRevealEffect_t* self, const ZentuMethod*)
 {
-    auto* found = reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
-        reinterpret_cast<VornaEngine_Component_t*>(self), TypeObjectOf(zentu::gen::kType_Game_UILabel)));
-    self->label = found == nullptr ? nullptr
-                                   : reinterpret_cast<Game_UILabel_t*>(zentu::vm::ZentuObjectIsInstanceOf(
-                                         found, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel)));
+    self->label = Component<Game_UILabel_t>(self);
     if (self->label == nullptr)
         return;
     self->fullText = Call_Game_UILabel_get_text(self->label);

@@ -116,8 +116,7 @@ void Game_TweenAlpha_CaptureTo(Game_TweenAlpha_t* self, const ZentuMethod*)
 Game_TweenAlpha_t* Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(GameObject* go_, float duration_,
                                                                               float alpha_, const ZentuMethod*)
 {
-    auto* t =
-        reinterpret_cast<Game_TweenAlpha_t*>(BeginTween(go_, TypeObject(zentu::gen::kType_Game_TweenAlpha), duration_));
+    auto* t = BeginTween<Game_TweenAlpha_t>(go_, duration_);
     t->from = Call_Game_TweenAlpha_get_value(t);
     t->to = alpha_;
     LandIfInstant(t, duration_);
@@ -207,8 +206,7 @@ Game_TweenColor_t* Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngi
                                                                                          float duration_, Colour color_,
                                                                                          const ZentuMethod*)
 {
-    auto* t =
-        reinterpret_cast<Game_TweenColor_t*>(BeginTween(go_, TypeObject(zentu::gen::kType_Game_TweenColor), duration_));
+    auto* t = BeginTween<Game_TweenColor_t>(go_, duration_);
     t->from = Call_Game_TweenColor_get_value(t);
     t->to = color_;
     LandIfInstant(t, duration_);
@@ -267,8 +265,7 @@ Game_TweenFieldOfView_t* Game_TweenFieldOfView_Begin_VornaEngine_GameObject_Sing
                                                                                           float duration_, float to_,
                                                                                           const ZentuMethod*)
 {
-    auto* t = reinterpret_cast<Game_TweenFieldOfView_t*>(
-        BeginTween(go_, TypeObject(zentu::gen::kType_Game_TweenFieldOfView), duration_));
+    auto* t = BeginTween<Game_TweenFieldOfView_t>(go_, duration_);
     t->from = Call_Game_TweenFieldOfView_get_value(t);
     t->to = to_;
     LandIfInstant(t, duration_);
@@ -321,8 +318,7 @@ Game_TweenOrthographicSize_t* Game_TweenOrthographicSize_Begin_VornaEngine_GameO
                                                                                                     float to_,
                                                                                                     const ZentuMethod*)
 {
-    auto* t = reinterpret_cast<Game_TweenOrthographicSize_t*>(
-        BeginTween(go_, TypeObject(zentu::gen::kType_Game_TweenOrthographicSize), duration_));
+    auto* t = BeginTween<Game_TweenOrthographicSize_t>(go_, duration_);
     t->from = Call_Game_TweenOrthographicSize_get_value(t);
     t->to = to_;
     LandIfInstant(t, duration_);
@@ -382,8 +378,7 @@ void Game_TweenHeight_ApplyTo(Game_TweenHeight_t* self, const ZentuMethod*)
 Game_TweenHeight_t* Game_TweenHeight_Begin_Game_Widget_Single_Int32(Widget* widget_, float duration_, int32_t height_,
                                                                     const ZentuMethod*)
 {
-    auto* t = reinterpret_cast<Game_TweenHeight_t*>(BeginTween(
-        GameObjectOf(zentu::gen::NotNull(widget_)), TypeObject(zentu::gen::kType_Game_TweenHeight), duration_));
+    auto* t = BeginTween<Game_TweenHeight_t>(GameObjectOf(zentu::gen::NotNull(widget_)), duration_);
     t->from = Call_Game_TweenHeight_get_value(t);
     t->to = height_;
     LandIfInstant(t, duration_);
@@ -442,8 +437,7 @@ void Game_TweenWidth_ApplyTo(Game_TweenWidth_t* self, const ZentuMethod*)
 Game_TweenWidth_t* Game_TweenWidth_Begin_Game_Widget_Single_Int32(Widget* widget_, float duration_, int32_t width_,
                                                                   const ZentuMethod*)
 {
-    auto* t = reinterpret_cast<Game_TweenWidth_t*>(BeginTween(
-        GameObjectOf(zentu::gen::NotNull(widget_)), TypeObject(zentu::gen::kType_Game_TweenWidth), duration_));
+    auto* t = BeginTween<Game_TweenWidth_t>(GameObjectOf(zentu::gen::NotNull(widget_)), duration_);
     t->from = Call_Game_TweenWidth_get_value(t);
     t->to = width_;
     LandIfInstant(t, duration_);
@@ -511,8 +505,7 @@ Game_TweenPosition_t* Game_TweenPosition_Begin_VornaEngine_GameObject_Single_Vor
                                                                                                  V3 pos_,
                                                                                                  const ZentuMethod*)
 {
-    auto* t = reinterpret_cast<Game_TweenPosition_t*>(
-        BeginTween(go_, TypeObject(zentu::gen::kType_Game_TweenPosition), duration_));
+    auto* t = BeginTween<Game_TweenPosition_t>(go_, duration_);
     t->from = Call_Game_TweenPosition_get_value(t);
     t->to = pos_;
     LandIfInstant(t, duration_);
@@ -571,8 +564,7 @@ Game_TweenRotation_t* Game_TweenRotation_Begin_VornaEngine_GameObject_Single_Vor
                                                                                                     Quaternion rot_,
                                                                                                     const ZentuMethod*)
 {
-    auto* t = reinterpret_cast<Game_TweenRotation_t*>(
-        BeginTween(go_, TypeObject(zentu::gen::kType_Game_TweenRotation), duration_));
+    auto* t = BeginTween<Game_TweenRotation_t>(go_, duration_);
     t->from = EulerOf(Call_Game_TweenRotation_get_value(t));
     t->to = EulerOf(rot_);
     LandIfInstant(t, duration_);
@@ -632,8 +624,7 @@ Game_TweenScale_t* Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngi
                                                                                            float duration_, V3 scale_,
                                                                                            const ZentuMethod*)
 {
-    auto* t =
-        reinterpret_cast<Game_TweenScale_t*>(BeginTween(go_, TypeObject(zentu::gen::kType_Game_TweenScale), duration_));
+    auto* t = BeginTween<Game_TweenScale_t>(go_, duration_);
     t->from = Call_Game_TweenScale_get_value(t);
     t->to = scale_;
     LandIfInstant(t, duration_);
@@ -679,8 +670,7 @@ Game_TweenTransform_t*
 Game_TweenTransform_Begin_VornaEngine_GameObject_Single_VornaEngine_Transform_VornaEngine_Transform(
     GameObject* go_, float duration_, Transform* from_, Transform* to_, const ZentuMethod*)
 {
-    auto* t = reinterpret_cast<Game_TweenTransform_t*>(
-        BeginTween(go_, TypeObject(zentu::gen::kType_Game_TweenTransform), duration_));
+    auto* t = BeginTween<Game_TweenTransform_t>(go_, duration_);
     t->from = from_;
     t->to = to_;
     LandIfInstant(t, duration_);
@@ -748,8 +738,7 @@ void Game_TweenVolume_CaptureTo(Game_TweenVolume_t* self, const ZentuMethod*)
 Game_TweenVolume_t* Game_TweenVolume_Begin_VornaEngine_GameObject_Single_Single(GameObject* go_, float duration_,
                                                                                 float targetVolume_, const ZentuMethod*)
 {
-    auto* t = reinterpret_cast<Game_TweenVolume_t*>(
-        BeginTween(go_, TypeObject(zentu::gen::kType_Game_TweenVolume), duration_));
+    auto* t = BeginTween<Game_TweenVolume_t>(go_, duration_);
     t->from = Call_Game_TweenVolume_get_value(t);
     t->to = targetVolume_;
     LandIfInstant(t, duration_);

@@ -31,6 +31,12 @@ inline bool HasText(ManagedString* s) { return s != nullptr && s->length > 0; }
 // The common start of every tween's Begin (TweenerBodies.cpp): the tween of the type on the object, else a
 // new one, reset to play once forwards from factor 0; a duration of 0 or less lands on the end at once.
 Tweener* BeginTween(GameObject* go, System_Type_t* type, float duration);
+// The same for the tween class T: BeginTween<Game_TweenAlpha_t>(go, duration).
+template <typename T>
+T* BeginTween(GameObject* go, float duration)
+{
+    return reinterpret_cast<T*>(BeginTween(go, game::TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType), duration));
+}
 // A class's Begin, after it set `from` and `to`: a zero duration lands on the new target at once.
 void LandIfInstant(Tweener* t, float duration);
 

@@ -719,8 +719,7 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
 bool Game_Widget_get_hasBoxCollider(Widget* self, const ZentuMethod*)
 {
     auto* c = Call_VornaEngine_Component_get_collider(reinterpret_cast<VornaEngine_Component_t*>(self));
-    return Alive(c) && zentu::gen::IsInstance<VornaEngine_BoxCollider_t>(
-                           Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider));
+    return Alive(c) && IsInstance<VornaEngine_BoxCollider_t>(c);
 }
 void Game_Widget_FitCollider(Widget* self, const ZentuMethod*)
 {

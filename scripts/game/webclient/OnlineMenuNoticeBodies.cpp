@@ -3,7 +3,8 @@
 // preview of a capture in an option panel. The menu screens' EntryTag stand-in.
 //
 // Rules kept: the notice's picture, link and app link are read and checked (`IsServerLink`) before anything is kept;
-// only the time-outs hide the busy panel; its URL values are URL-escaped like every other request's.
+// only the time-outs hide the busy panel; its URL values are URL-escaped like every other request's. An own record's
+// reply without a readable rank ends the share quietly, the busy panel hidden (`RecordRank`).
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;
@@ -30,6 +31,28 @@ Game_NativeSharing_t* SharingObject()
         return shared;
     GameObject* holder = New_VornaEngine_GameObject_String(Text(kSharingObjectName));
     return AddComponent<Game_NativeSharing_t>(holder);
+}
+
+// The rank text of the own record's reply, or null when the reply is no record with one (not JSON, not an
+// object, without a rank member or with a null one). Such a reply ends the share as an empty one does; it
+// used to end the share with the parser's or the null member's exception, which left the busy panel up.
+ManagedString* RecordRank(ManagedString* reply)
+{
+    if (IsNullOrEmpty(reply))
+        return nullptr;
+    try
+    {
+        Json* record = Call_LitJson_JsonMapper_ToObject_String(reply);
+        if (record == nullptr || !Call_LitJson_JsonData_get_IsObject(record) ||
+            !Call_LitJson_JsonData_ContainsKey_String(record, Text(kRecordRankKey)))
+            return nullptr;
+        Json* rank = Call_LitJson_JsonData_get_Item_String(record, Text(kRecordRankKey));
+        return rank == nullptr ? nullptr : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(rank));
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper&)
+    {
+        return nullptr;
+    }
 }
 
 } // namespace online_menu_notice
@@ -218,13 +241,12 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(
     {
     case 0:
     {
-        Json* record = IsNullOrEmpty(self->reply) ? nullptr : Call_LitJson_JsonMapper_ToObject_String(self->reply);
-        if (record == nullptr)
+        ManagedString* rank = RecordRank(self->reply);
+        if (rank == nullptr)
         {
             SetShown(owner->busyPanel, false);
             return zentu::gen::Finish(self);
         }
-        ManagedString* rank = MemberText(record, kRecordRankKey);
         Game_UILabel_t* label =
             zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(owner->shareDialog, kShareRankChild)));
         Call_Game_UILabel_set_text_String(label, rank);

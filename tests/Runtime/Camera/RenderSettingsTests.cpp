@@ -340,6 +340,35 @@ TEST_F(RenderSettingsTest, HaloAndAttenuationTexturesBecomeShaderGlobals)
     EXPECT_EQ(globalTexture("_HaloFalloff"), ownHalo->GetTextureID());
 }
 
+// The built-in textures are made once at graphics start-up; the player's clean-up destroys every object, and a
+// later start (another test in the same process, the scripted player's) wakes settings again: the destroyed ones
+// read as missing, and the settings wake without them instead of reading the freed textures.
+TEST_F(RenderSettingsTest, DestroyedBuiltinTexturesReadAsMissing)
+{
+    Texture2D* attenuation = Make<Texture2D>(Texture2D::kClassID);
+    Texture2D* halo = Make<Texture2D>(Texture2D::kClassID);
+    Texture2D* black = Make<Texture2D>(Texture2D::kClassID);
+    RenderSettingsBuiltinTextures builtins;
+    builtins.attenuation = attenuation;
+    builtins.haloFalloff = halo;
+    builtins.black = black;
+    SetRenderSettingsBuiltinTextures(builtins);
+    EXPECT_EQ(GetRenderSettingsBuiltinTextures().attenuation, attenuation);
+    EXPECT_EQ(GetRenderSettingsBuiltinTextures().black, black);
+    const TextureID haloID = halo->GetTextureID();
+
+    DestroyObjectImmediate(attenuation, true);
+    DestroyObjectImmediate(black, true);
+    const RenderSettingsBuiltinTextures left = GetRenderSettingsBuiltinTextures();
+    EXPECT_EQ(left.attenuation, nullptr);
+    EXPECT_EQ(left.haloFalloff, halo);
+    EXPECT_EQ(left.black, nullptr);
+    m_Settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    const Velquin::TexEnv* env = Velquin::g_GlobalProperties->GetTexEnv(InternShaderPropertyName("_HaloFalloff"));
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->m_TextureID, haloID);
+}
+
 class LightmapTest : public RenderSettingsTest
 {
 protected:

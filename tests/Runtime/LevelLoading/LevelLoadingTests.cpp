@@ -459,7 +459,11 @@ TEST_F(LevelLoadingTest, AnAddedLevelsLightmapsAreAppendedAndItsRenderersShifted
     BuildFolder("file mainData\n object 1 PlayerSettings\n object 2 InputManager\n object 3 BuildSettings\n"
                 "  level A.scene\n object 4 GraphicsSettings\n object 5 QualitySettings\n"
                 "file sharedassets0.assets\n object 1 PreloadData\n"
-                "file level0\n object 1 RenderSettings\n object 2 GameObject A Root\n");
+                "file level0\n object 1 RenderSettings\n object 2 GameObject A Root\n"
+                // The built-in terrain script the merge looks up to tell the added terrains, as the player's
+                // built-in file holds it.
+                "file Library/vorna default resources\n object 12000 MonoScript Terrain\n  className Terrain\n"
+                "  namespace VornaEngine\n  assembly VornaEngine.dll\n");
     Boot();
     LightmapSettings* scene = GetLightmapSettings();
     ASSERT_NE(scene, nullptr);

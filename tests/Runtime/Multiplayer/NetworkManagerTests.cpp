@@ -6,6 +6,7 @@
 #include "Runtime/Multiplayer/ConnectionTester.h"
 #include "Runtime/Multiplayer/NetworkView.h"
 #include "Runtime/Multiplayer/Ping.h"
+#include "Runtime/Transform/Transform.h"
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
@@ -92,12 +93,29 @@ TEST_F(NetworkManagerTest, NoStateIsSentAtSendRateZeroOrWithoutPlayers)
     server->SetSendRate(1e9f);
     Pump({server}, [] { return false; }, 20); // no players
     NetworkManager* client = Make();
+    // The client's copy of the scene's view (both load the same scene), which the state reaches.
+    SetManagerInTable(kNetworkManager, client);
+    GameObject& copy = CreateGameObjectWithComponents("Cube", {"Transform", "NetworkView"});
+    auto* copyView = static_cast<NetworkView*>(copy.QueryComponentExactClassID(NetworkView::kClassID));
+    copyView->Reset();
+    copyView->SetViewID(NetworkViewID::SceneID(1));
+    SetManagerInTable(kNetworkManager, nullptr);
+    const Vector3f moved(1.0f, 2.0f, 3.0f);
+    cube.GetTransformPtr()->SetLocalPosition(moved);
+    auto arrived = [&]
+    {
+        const Vector3f& at = copy.GetTransformPtr()->GetLocalPosition();
+        return at.x == moved.x && at.y == moved.y && at.z == moved.z;
+    };
     server->SetSendRate(0.0f);
     Join(server, client);
     Pump({server, client}, [] { return false; }, 20);
     EXPECT_EQ(log.Count("Sending generic"), 0);
+    EXPECT_FALSE(arrived());
     server->SetSendRate(1e9f);
-    ASSERT_TRUE(Pump({server, client}, [&] { return log.Count("Sending generic initial state update") == 1; }));
+    // The first state is sent once and waited for until the client's copy holds it.
+    ASSERT_TRUE(Pump({server, client}, arrived)) << log.Text();
+    EXPECT_EQ(log.Count("Sending generic initial state update"), 1) << log.Text();
 }
 
 TEST_F(NetworkManagerTest, DebugLevelMinusOneSilencesReportsButNotWhatIsAlwaysLogged)

@@ -145,6 +145,39 @@ TEST_F(ResourcesTest, BuiltinLookupByPathAndExactClass)
     EXPECT_EQ(capture.Count("The resource Internal-ErrorShader.shader could not be loaded from the resource file!"), 1);
 }
 
+// The engine cleaned up and started again in one process: the registry was filled under the first persistent
+// manager, and the second gives the file's objects other instance IDs. The lookup still finds them.
+TEST_F(ResourcesTest, BuiltinLookupFollowsAPersistentManagerMadeAgain)
+{
+    Build("file Library/vorna default resources\n"
+          " object 10102 Font Arial\n");
+    const std::string file = JoinPath(m_Folder, "vorna default resources");
+    GetPersistentManager()->SetPathRemap("library/vorna default resources", file);
+    InitializeBuiltinResources();
+    BuiltinResourceRegistry& registry = GetBuiltinResourceRegistry();
+    Object* first = registry.GetResource(128, "Arial.ttf");
+    ASSERT_NE(first, nullptr);
+    const int32_t firstID = first->GetInstanceID();
+
+    // The first start's clean-up: its objects and its persistent manager go.
+    LockObjectCreation();
+    DeleteObjectUnlocked(first);
+    UnlockObjectCreation();
+    ASSERT_EQ(FindObjectByInstanceID(firstID), nullptr);
+    CleanupPersistentManager();
+    CreatePathNamePersistentManager(2);
+    GetPersistentManager()->SetPathRemap("library/vorna default resources", file);
+    // Other files' objects take the new manager's first IDs, so the font's differs from before.
+    for (int32_t fileID = 1; fileID <= 3; ++fileID)
+        GetPersistentManager()->GetInstanceIDFromPathAndFileID("other.assets", fileID);
+    ASSERT_NE(GetPersistentManager()->GetInstanceIDFromPathAndFileID("Library/vorna default resources", 10102),
+              firstID);
+    Object* again = registry.GetResource(128, "Arial.ttf");
+    ASSERT_NE(again, nullptr);
+    EXPECT_STREQ(again->GetName(), "Arial");
+    EXPECT_EQ(registry.GetResource(128, "Arial.ttf"), again);
+}
+
 TEST_F(ResourcesTest, BuiltinTableIsSortedAndRestrictedBeforeInitialisation)
 {
     BuiltinResourceRegistry& registry = GetBuiltinResourceRegistry();

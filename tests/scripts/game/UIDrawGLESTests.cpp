@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -59,11 +60,16 @@ protected:
         m_Device = m_Target.StartDevice(kSize, GetParam());
         ASSERT_NE(m_Device, nullptr);
         UIToolkitTest::SetUp();
+        for (Object* object : DeviceObjects())
+            m_ObjectsBefore.insert(object->GetInstanceID());
     }
     void TearDown() override
     {
         if (m_Context == nullptr)
             return;
+        // Before the fixture's own clean-up, which ends with the class registry (past it the classes' objects
+        // can no longer be found).
+        DestroyDeviceObjectsOfTheTest();
         UIToolkitTest::TearDown();
         Shader::ResetProcessState();
         m_Target.Destroy();
@@ -76,6 +82,33 @@ protected:
         UIToolkitTest::RegisterExtraClasses();
         RegisterClass_Texture2D();
     }
+    // The meshes and textures the test and its scripts made (the draw calls' meshes, the materials'
+    // textures) hold the device's buffers and textures: gone before the device and its context, as the
+    // player's clean-up destroys every object before its device. Left behind, they kept their buffer names
+    // registered past the context, and the next context's first buffers met them there.
+    static std::vector<Object*> DeviceObjects()
+    {
+        std::vector<Object*> found;
+        for (int classID : {Mesh::kClassID, Texture::kClassID})
+        {
+            std::vector<Object*> ofClass;
+            FindObjectsOfType(classID, &ofClass, false);
+            found.insert(found.end(), ofClass.begin(), ofClass.end());
+        }
+        return found;
+    }
+    void DestroyDeviceObjectsOfTheTest()
+    {
+        std::vector<int32_t> made;
+        for (Object* object : DeviceObjects())
+            if (m_ObjectsBefore.count(object->GetInstanceID()) == 0)
+                made.push_back(object->GetInstanceID());
+        for (int32_t id : made)
+            if (Object* object = FindObjectByInstanceID(id))
+                DestroyObjectImmediate(object, true);
+        m_ObjectsBefore.clear();
+    }
+    std::set<int32_t> m_ObjectsBefore;
     // A material on the toolkit's shader with a white 2 x 2 texture (the widgets' colour is their vertices').
     Material* WhiteMaterial()
     {
@@ -603,6 +636,7 @@ protected:
                                             " object 10101 Shader Font\n"
                                             "  textFile shaders/Font.shader\n"
                                             " object 10103 Texture2D Font Texture\n"
+                                            "  pattern stripes 4 1 0 0 0 0 0 0 0 0\n"
                                             " object 10100 Material Font Material\n"
                                             "  shader 10101\n"
                                             "  texture _MainTex 10103\n"

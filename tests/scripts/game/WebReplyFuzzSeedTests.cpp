@@ -9,7 +9,6 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/fuzz/WebReply/WebReplyTarget.h"
 #include "tests/support/TestFolders.h"
-#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -36,8 +35,6 @@ protected:
 
 TEST_F(WebReplyFuzzSeeds, SeedsGiveTheirVerdictsAndTheirPrefixesEndCleanly)
 {
-    // The damaged seeds' and cut prefixes' parse errors are logged as they are refused.
-    ExpectLoggedError("JsonException: Invalid JSON text");
     // The start of each seed's verdict: whether the handler returned, then the state after it.
     const std::map<std::string, std::string> verdicts = {
         {"registration.json", "accepted: gems 30, code 'C0001', entries 0"},
@@ -96,6 +93,33 @@ TEST_F(WebReplyFuzzSeeds, SeedsGiveTheirVerdictsAndTheirPrefixesEndCleanly)
         ++seeds;
     }
     EXPECT_EQ(seeds, verdicts.size());
+}
+
+// The own record's reply through the same handler (':'): a record with a rank shows it in the share dialog;
+// one without a readable rank (null, missing, not an object, not JSON) ends the share as an empty reply does.
+// Each of them hides the busy panel the request showed, and none logs an error (the share used to end with
+// the null member's or the parser's exception, logged, and the busy panel left up).
+TEST_F(WebReplyFuzzSeeds, AnOwnRecordWithoutARankEndsTheShareAndHidesTheBusyPanel)
+{
+    struct Case
+    {
+        const char* reply;
+        const char* rank; // the dialog's rank label afterwards (the fuzz target empties it first)
+    };
+    const Case cases[] = {
+        {"{\"rank\":\"12\"}", "12"}, {"{\"rank\":7}", "7"}, {"{\"rank\":null}", ""},
+        {"{\"place\":\"3\"}", ""},  {"[\"12\"]", ""},       {"{\"rank\":", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reply);
+        const std::string bytes = std::string(":") + c.reply;
+        const std::string verdict =
+            FuzzWebReply(m_Controller, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(verdict.rfind("accepted", 0), 0u) << verdict;
+        EXPECT_NE(verdict.find(std::string("rank '") + c.rank + "'"), std::string::npos) << verdict;
+        EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(m_Controller->busyPanel)) << verdict;
+    }
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ScriptMessageQueue.h"
 #include "Runtime/Persistence/AsyncOperation.h"
+#include "Runtime/Text/FontLookup.h"
 #include "ScriptFixtures.gen.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
@@ -49,8 +50,10 @@ double VirtualClock() { return gNow; }
 // The global managers the player's start-up needs, the mono manager with the fixture's assemblies, a
 // script asset of Scripts.LifeCycle and, in level 0, a game object carrying a script component of it and
 // one of Scripts.SavedValues with declared field values (its reference names a game object of
-// sharedassets0.assets), and a game object "Messenger" with a Scripts.EventListener; level 1 holds one game object; the built-in resource file holds a
-// ScriptableObject instance of Scripts.Profile at the game skin's place.
+// sharedassets0.assets), and a game object "Messenger" with a Scripts.EventListener; level 1 holds one game
+// object; the built-in resource file holds what the player's own has that its start-up and loads ask for (the
+// error shader, the default font "Arial.ttf" with its material and texture, as the sample data declares them)
+// and a ScriptableObject instance of Scripts.Profile at the game skin's place.
 const char* const kDeclaration = R"(
 file mainData
   object 1 PlayerSettings
@@ -117,6 +120,22 @@ file level0
 file sharedassets1.assets
   object 1 PreloadData
 file Library/vorna default resources
+  object 17 Shader Internal-ErrorShader
+    textFile shaders/Internal-ErrorShader.shader
+  object 10101 Shader Font
+    textFile shaders/Font.shader
+  object 10103 Texture2D Font Texture
+    pattern stripes 4 1 0 0 0 0 0 0 0 0
+  object 10100 Material Font Material
+    shader 10101
+    texture _MainTex 10103
+  object 10102 Font Arial
+    dynamic 1
+    fontSize 16
+    fontName Arial
+    fontFile liberation2/LiberationSans-Regular.ttf
+    material 10100
+    texture 10103
   object 11001 MonoScript Profile
     className Profile
     namespace Scripts
@@ -146,7 +165,14 @@ protected:
         ContentDeclaration declaration;
         std::string error;
         ASSERT_TRUE(ParseContentDeclaration(kDeclaration, declaration, error)) << error;
+        // The shaders' sources and the default font's face, from where the sample data takes them.
+        declaration.sourceFolder = VORNA_GAME_CONTENT_DIR;
+        m_SavedFontFolders = GetPlatformFontFolders();
+        SetPlatformFontFolders({VORNA_TEST_SYSTEM_FONT_FOLDER});
         ASSERT_TRUE(BuildContent(declaration, m_Folder.string(), error)) << error;
+        // The built-in file lies in the data folder under its last name, as the player's start-up maps it.
+        GetPersistentManager()->SetPathRemap("library/vorna default resources",
+                                             (m_Folder / "vorna default resources").string());
         m_Device = new RecordingGfxDevice();
         m_Device->SetKeepCalls(false);
         SetGfxDevice(m_Device);
@@ -154,11 +180,13 @@ protected:
     }
     void TearDown() override
     {
+        SetPlatformFontFolders(m_SavedFontFolders);
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
     }
 
     std::filesystem::path m_Folder;
+    std::vector<std::string> m_SavedFontFolders;
     RecordingGfxDevice* m_Device = nullptr;
 };
 
@@ -314,9 +342,6 @@ TEST_F(ScriptedPlayerTest, AScriptGetsABuiltinResourceByTypeAndPath)
     ASSERT_EQ(PreloadGlobalManagers("mainData"), "") << log.Text();
     ASSERT_TRUE(PlayerInitEngineGraphics()) << log.Text();
     PlayerLoadFirstLevel();
-    // The built-in file lies in the data folder under its last name, as the player's start-up maps it.
-    GetPersistentManager()->SetPathRemap("library/vorna default resources",
-                                         (m_Folder / "vorna default resources").string());
     auto type = [](const char* name)
     {
         return reinterpret_cast<System_Type_t*>(
