@@ -60,7 +60,65 @@ TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoRe
     for (int block : {3, 29, 2, 17, 18, 19, 30, 0, 1, 9, 10})
         check(block);
     EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
-    EXPECT_EQ(buffers.size(), 2u) << "an evicted block's buffer is reused for the next block";
+    // Blocks lie in two reused buffers or where the read-ahead window holds them (its slots of whole blocks).
+    const size_t windowSlots = FileCacherRead::kReadAheadBytes / 7168;
+    EXPECT_LE(buffers.size(), 2u + windowSlots) << "an evicted block's buffer is reused for the next block";
+}
+
+// A block locked where the window holds it keeps its bytes when the window is read anew behind it: pinned
+// across the next window's read, and cached (unpinned) then locked again.
+TEST(FileCacherRead, BlocksSeenInTheWindowOutliveTheNextWindow)
+{
+    TempFolder folder;
+    const size_t size = 7168 * 40;
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 13 + i / 7168 * 5) & 0xFF);
+    FileCacherRead reader(folder.Write("window", bytes), 7168, 2);
+    const int windowSlots = static_cast<int>(FileCacherRead::kReadAheadBytes / 7168);
+    auto matches = [&](int block, const uint8_t* begin, const uint8_t* end)
+    {
+        return static_cast<size_t>(end - begin) == 7168 &&
+               std::memcmp(begin, bytes.data() + static_cast<size_t>(block) * 7168, 7168) == 0;
+    };
+    uint8_t* begin;
+    uint8_t* end;
+    // In order up to the window's last block, which stays pinned while the next block starts a new window.
+    for (int block = 0; block < windowSlots; ++block)
+    {
+        reader.LockCacheBlock(block, &begin, &end);
+        ASSERT_TRUE(matches(block, begin, end)) << block;
+        if (block + 1 < windowSlots)
+            reader.UnlockCacheBlock(block);
+    }
+    uint8_t* pinnedBegin = begin;
+    uint8_t* pinnedEnd = end;
+    reader.LockCacheBlock(windowSlots, &begin, &end);
+    EXPECT_TRUE(matches(windowSlots, begin, end));
+    EXPECT_TRUE(matches(windowSlots - 1, pinnedBegin, pinnedEnd)) << "the pinned block's bytes are its own";
+    reader.UnlockCacheBlock(windowSlots - 1);
+    reader.UnlockCacheBlock(windowSlots);
+    // The next block from the new window; then the one before the window, still cached, again.
+    reader.LockCacheBlock(windowSlots + 1, &begin, &end);
+    EXPECT_TRUE(matches(windowSlots + 1, begin, end));
+    reader.UnlockCacheBlock(windowSlots + 1);
+    reader.LockCacheBlock(windowSlots, &begin, &end);
+    EXPECT_TRUE(matches(windowSlots, begin, end));
+    reader.UnlockCacheBlock(windowSlots);
+    // On to a third window while block windowSlots + 1 (in the second) is cached, then back to it.
+    for (int block = windowSlots + 2; block <= 2 * windowSlots + 1; ++block)
+    {
+        reader.LockCacheBlock(block, &begin, &end);
+        ASSERT_TRUE(matches(block, begin, end)) << block;
+        reader.UnlockCacheBlock(block);
+    }
+    reader.LockCacheBlock(2 * windowSlots, &begin, &end);
+    EXPECT_TRUE(matches(2 * windowSlots, begin, end));
+    reader.UnlockCacheBlock(2 * windowSlots);
+    reader.LockCacheBlock(2 * windowSlots + 1, &begin, &end);
+    EXPECT_TRUE(matches(2 * windowSlots + 1, begin, end));
+    reader.UnlockCacheBlock(2 * windowSlots + 1);
+    EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
 }
 
 TEST(FileCacherRead, EvictsTheLeastRecentlyUsedUnpinnedBlock)
