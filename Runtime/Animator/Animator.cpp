@@ -807,12 +807,6 @@ void Animator::FinishFrame(float timeStep, float deltaTime)
         m_AvatarMemory->m_FirstEval = false;
 }
 
-void Animator::PrefetchBoundTransforms(int stage) const
-{
-    if (m_HasTransformHierarchy && m_SceneBindings != nullptr)
-        PrefetchTransformChanges(*m_SceneBindings, stage);
-}
-
 void Animator::Update(float deltaTime)
 {
     Animator* self = this;

@@ -157,10 +157,6 @@ public:
     // "OnAnimatorIK" with the layer index, to the scripts that handle it.
     void SendAnimatorIK(int layer);
     void FinishFrame(float timeStep, float deltaTime);
-    // Asks for the memory of the bound Transforms that WriteValues writes and FinishFrame notifies (a stage
-    // of PrefetchTransformChanges), so that the manager's loops over many animators do not wait on each
-    // hierarchy in turn.
-    void PrefetchBoundTransforms(int stage) const;
 
     bool IsVisible() const { return m_Visible; }
     void SetVisible(bool visible);

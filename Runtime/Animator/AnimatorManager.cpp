@@ -40,34 +40,14 @@ void* EvaluateIKJob(void* animator)
     return nullptr;
 }
 
-// Before animator i of a loop over many: stage s of the memory of animator i + stages - s is asked for
-// (Animator::PrefetchBoundTransforms), so each animator has its stages one after the other on the steps before
-// its own, the last on the step before.
-void PrefetchAhead(const std::vector<Animator*>& animators, size_t i, int stages)
-{
-    for (int stage = 0; stage < stages; ++stage)
-    {
-        const size_t ahead = i + size_t(stages - stage);
-        if (ahead < animators.size())
-            animators[ahead]->PrefetchBoundTransforms(stage);
-    }
-}
-
 // One job per animator, run on the scheduler's workers when it has a free group, else here.
-// `prefetchStages`: when the jobs run here one after the other, the stages of PrefetchAhead run before each.
-void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction job, int prefetchStages = 0)
+void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction job)
 {
     JobScheduler* scheduler = GetJobScheduler();
     const int group = scheduler != nullptr && animators.size() > 1 ? scheduler->OpenGroup(int(animators.size())) : -1;
-    for (size_t i = 0; i < animators.size(); ++i)
-    {
-        Animator* animator = animators[i];
-        if (group >= 0 && scheduler->QueueJob(group, job, animator, nullptr))
-            continue;
-        if (prefetchStages > 0)
-            PrefetchAhead(animators, i, prefetchStages);
-        job(animator);
-    }
+    for (Animator* animator : animators)
+        if (group < 0 || !scheduler->QueueJob(group, job, animator, nullptr))
+            job(animator);
     if (group >= 0)
         scheduler->AwaitGroup(group);
 }
@@ -251,13 +231,9 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                 RunJobs(humans, &WriteJob);
             }
         }
-        RunJobs(all, &WriteJob, 2);
-        // The notifications walk each animator's hierarchy one Transform after the other: the memory of the
-        // next animators' channel records, Transforms and child lists is asked for meanwhile, a stage each.
-        for (size_t i = 0; i < all.size(); ++i)
+        RunJobs(all, &WriteJob);
+        for (Animator* animator : all)
         {
-            PrefetchAhead(all, i, 3);
-            Animator* animator = all[i];
             const GameObject* gameObject = animator->GetGameObjectPtr();
             if (gameObject != nullptr && gameObject->IsActive())
                 animator->FinishFrame(stepOf(*animator), deltaTime);

@@ -364,31 +364,6 @@ void SendTransformChanges(const SceneBindingSet& set)
         set.root->FlushPendingChanges();
 }
 
-void PrefetchTransformChanges(const SceneBindingSet& set, int stage)
-{
-    if (set.root == nullptr || set.channels.empty())
-        return;
-    if (stage == 0)
-    {
-        const char* const begin = reinterpret_cast<const char*>(set.channels.data());
-        const char* const end = reinterpret_cast<const char*>(set.channels.data() + set.channels.size());
-        for (const char* line = begin; line < end; line += 64)
-            __builtin_prefetch(line, 0);
-        return;
-    }
-    if (stage == 1)
-    {
-        set.root->PrefetchForChange();
-        for (const TransformChannelRecord& channel : set.channels)
-            if (channel.target != nullptr)
-                channel.target->PrefetchForChange();
-        return;
-    }
-    set.root->PrefetchChildList();
-    for (const TransformChannelRecord& channel : set.channels)
-        if (channel.target != nullptr)
-            channel.target->PrefetchChildList();
-}
 void WriteFloatValues(const SceneBindingSet& set, const kinetra::ValueArray& values)
 {
     WriteBoundValues(set.floats, [&values](const BoundGenericValue& record, size_t i)

@@ -79,10 +79,6 @@ void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArra
 void WriteRootChannels(const SceneBindingSet& set, const kinetra::ValueArray& values);
 bool HasRootChannels(const SceneBindingSet& set);
 void SendTransformChanges(const SceneBindingSet& set);
-// Asks for the memory the channel writes and SendTransformChanges touch, in stages that each read what the
-// one before asked for, so a caller runs them some time apart: 0 the channel records, 1 the bound Transforms,
-// 2 their child lists.
-void PrefetchTransformChanges(const SceneBindingSet& set, int stage);
 void WriteFloatValues(const SceneBindingSet& set, const kinetra::ValueArray& values);
 void WriteObjectValues(const SceneBindingSet& set, const kinetra::ValueArray& values);
 

@@ -212,20 +212,6 @@ public:
     void SetTransformChangedWanted(bool wanted) { m_TransformChangedWanted = wanted ? 1 : 0; }
     int GetPendingChangeMask() const { return m_PendingChangeMask; }
     void AddPendingChange(int mask) { m_PendingChangeMask = static_cast<uint8_t>(m_PendingChangeMask | mask); }
-    // Asks for the memory a write of the local values and a change walk touch (the local values, the flags
-    // and the child list's header), so that callers holding many Transforms need not wait on each in turn.
-    void PrefetchForChange() const
-    {
-        __builtin_prefetch(&m_LocalRotation, 1);
-        __builtin_prefetch(&m_Children, 1);
-        __builtin_prefetch(&m_Father, 0);
-    }
-    // Asks for the child list's entries (its header is read here: prefetch that first).
-    void PrefetchChildList() const
-    {
-        if (!m_Children.empty())
-            __builtin_prefetch(m_Children.data(), 0);
-    }
 
     // ---- Hooks of the UI rectangle transform ----
     virtual void SetAnchoredPositionFromLocal(const Vector2f&) {}
