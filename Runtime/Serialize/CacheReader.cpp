@@ -72,6 +72,14 @@ void FileCacherRead::DirectRead(void* buffer, uint64_t position, uint64_t size)
     }
 }
 
+bool FileCacherRead::WindowIsPinned() const
+{
+    for (const auto& cached : m_CachedBlocks)
+        if (cached.second.lockCount != 0 && cached.second.view != cached.second.data)
+            return true;
+    return false;
+}
+
 void FileCacherRead::DetachFromWindow()
 {
     for (auto& cached : m_CachedBlocks)
@@ -98,7 +106,10 @@ void FileCacherRead::FillBlock(int block, CacheBlock& entry)
     const uint64_t windowBlocks = m_BlockSize == 0 ? 1 : std::max<uint64_t>(1, kReadAheadBytes / m_BlockSize);
     const bool inWindow = m_ReadAhead != nullptr && block >= m_ReadAheadFirst &&
                           static_cast<uint64_t>(block - m_ReadAheadFirst) < windowBlocks;
-    const bool inOrder = !inWindow && windowBlocks > 1 && previous >= 0 && block == previous + 1;
+    // A locked block seen in the window holds the window: its cursor reads the bytes where they lie, so the
+    // window is not read anew under it, and this block is read alone.
+    const bool inOrder = !inWindow && windowBlocks > 1 && previous >= 0 && block == previous + 1 &&
+                         (m_ReadAhead == nullptr || !WindowIsPinned());
     if (inOrder && m_ReadAhead == nullptr)
         m_ReadAhead = static_cast<uint8_t*>(
             AllocateMemory(windowBlocks * m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));

@@ -45,7 +45,8 @@ public:
 // entry) is reused for the next block rather than freed and allocated again. Blocks are filled with
 // positioned reads; when misses run in file order a window of following blocks is read at once, and the
 // blocks in it are locked where they lie in the window (their bytes are copied to their own buffers only
-// if they are still cached when the window is read anew).
+// if they are still cached, unlocked, when the window is read anew; while one of them is locked, as when
+// an object's read reads another object of the file, in-order misses are read alone).
 class FileCacherRead : public CacheReaderBase
 {
 public:
@@ -86,7 +87,10 @@ private:
     // or a new one read from the block on), else into the entry's own buffer.
     void FillBlock(int block, CacheBlock& entry);
     // Before the window is read anew: every cached block viewed in it gets its bytes in its own buffer.
+    // Only unlocked ones may be moved so (a cursor holds a locked block's bytes where they are).
     void DetachFromWindow();
+    // True while a locked block is viewed in the window.
+    bool WindowIsPinned() const;
 
     BlockMap m_CachedBlocks;
     // The entry of the latest lock, while it is in the map: a cursor unlocks the block it locked and locks

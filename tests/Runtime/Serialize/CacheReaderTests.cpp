@@ -65,12 +65,13 @@ TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoRe
     EXPECT_LE(buffers.size(), 2u + windowSlots) << "an evicted block's buffer is reused for the next block";
 }
 
-// A block locked where the window holds it keeps its bytes when the window is read anew behind it: pinned
-// across the next window's read, and cached (unpinned) then locked again.
+// A block locked where the window holds it keeps its bytes when in-order reads go on past the window (as
+// when an object's read reads another object of the same file): locked across them, and cached (unlocked)
+// then locked again after the window was read anew.
 TEST(FileCacherRead, BlocksSeenInTheWindowOutliveTheNextWindow)
 {
     TempFolder folder;
-    const size_t size = 7168 * 40;
+    const size_t size = 7168 * 60;
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<uint8_t>((i * 13 + i / 7168 * 5) & 0xFF);
@@ -83,41 +84,35 @@ TEST(FileCacherRead, BlocksSeenInTheWindowOutliveTheNextWindow)
     };
     uint8_t* begin;
     uint8_t* end;
-    // In order up to the window's last block, which stays pinned while the next block starts a new window.
-    for (int block = 0; block < windowSlots; ++block)
+    auto check = [&](int block)
     {
         reader.LockCacheBlock(block, &begin, &end);
-        ASSERT_TRUE(matches(block, begin, end)) << block;
-        if (block + 1 < windowSlots)
-            reader.UnlockCacheBlock(block);
-    }
-    uint8_t* pinnedBegin = begin;
-    uint8_t* pinnedEnd = end;
-    reader.LockCacheBlock(windowSlots, &begin, &end);
-    EXPECT_TRUE(matches(windowSlots, begin, end));
-    EXPECT_TRUE(matches(windowSlots - 1, pinnedBegin, pinnedEnd)) << "the pinned block's bytes are its own";
-    reader.UnlockCacheBlock(windowSlots - 1);
-    reader.UnlockCacheBlock(windowSlots);
-    // The next block from the new window; then the one before the window, still cached, again.
-    reader.LockCacheBlock(windowSlots + 1, &begin, &end);
-    EXPECT_TRUE(matches(windowSlots + 1, begin, end));
-    reader.UnlockCacheBlock(windowSlots + 1);
-    reader.LockCacheBlock(windowSlots, &begin, &end);
-    EXPECT_TRUE(matches(windowSlots, begin, end));
-    reader.UnlockCacheBlock(windowSlots);
-    // On to a third window while block windowSlots + 1 (in the second) is cached, then back to it.
-    for (int block = windowSlots + 2; block <= 2 * windowSlots + 1; ++block)
+        EXPECT_TRUE(matches(block, begin, end)) << "block " << block;
+        reader.UnlockCacheBlock(block);
+    };
+    // Block 0 alone, then the first in-order miss reads a window of windowSlots blocks from block 1 on.
+    check(0);
+    reader.LockCacheBlock(1, &begin, &end);
+    ASSERT_TRUE(matches(1, begin, end));
+    uint8_t* const heldBegin = begin;
+    uint8_t* const heldEnd = end;
+    // Block 1 stays locked while the reads go on in order through two windows' worth of blocks.
+    for (int block = 2; block <= 2 * windowSlots + 2; ++block)
+        check(block);
+    EXPECT_TRUE(matches(1, heldBegin, heldEnd)) << "the locked block's bytes stay where its cursor reads them";
+    reader.UnlockCacheBlock(1);
+    // With nothing locked, the next window is read; a block of the one before, still cached, comes back whole.
+    const int last = 2 * windowSlots + 2;
+    for (int block = last + 1; block <= last + windowSlots + 1; ++block)
     {
         reader.LockCacheBlock(block, &begin, &end);
         ASSERT_TRUE(matches(block, begin, end)) << block;
         reader.UnlockCacheBlock(block);
+        if (block == last + 2)
+            check(last + 1);
     }
-    reader.LockCacheBlock(2 * windowSlots, &begin, &end);
-    EXPECT_TRUE(matches(2 * windowSlots, begin, end));
-    reader.UnlockCacheBlock(2 * windowSlots);
-    reader.LockCacheBlock(2 * windowSlots + 1, &begin, &end);
-    EXPECT_TRUE(matches(2 * windowSlots + 1, begin, end));
-    reader.UnlockCacheBlock(2 * windowSlots + 1);
+    check(last + windowSlots);
+    check(last + windowSlots + 1);
     EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
 }
 
