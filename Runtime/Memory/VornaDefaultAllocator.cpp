@@ -8,7 +8,9 @@
 //   and puts it back if the reallocation fails. Sizes the 32-bit header word (size x 2) cannot hold fail.
 // - Raw blocks come in size classes (16-byte steps to 1 KiB, then eight steps per power of two to 128 KiB); up to 8
 //   freed blocks a class, 256 KiB in all, wait for the next request of their class (neither used nor reserved in the
-//   counters; `Contains` false for them), so blocks that come and go mostly skip glibc.
+//   counters; `Contains` false for them), so blocks that come and go mostly skip glibc. A waiting block at least 16
+//   bytes into its raw block keeps its bit, marked as waiting in its size word, and one taken again at the same place
+//   finds its bit set: a block that comes and goes neither clears nor sets a bit.
 // - The latest region and the leaves of 256 recent 8 KiB ranges are remembered; a leaf whose count reaches 0 stays
 //   in the tree, cleared, for the next block of its range; more than 64 empty leaves and more empty than live ones
 //   are swept at once, up to 64 tables kept for new leaves. A leaf is counted as 17 words (136 bytes).
@@ -22,6 +24,16 @@
 namespace
 {
 constexpr size_t kDefaultBlockOverhead = 19;
+
+// A recycled raw block holds the list's link in its first word and, in the next four bytes, the offset of
+// the block that kept its ownership bit while it waits (0 when it left the bitmap). Only a block at least
+// 16 bytes in keeps its bit, so that its size word lies clear of both; that word then holds kRecycledMark,
+// the word of an unpadded block of the largest size, which no block that `Contains` can name has: an
+// unpadded block lies 4 bytes after a 16-aligned raw block. The padding word may be overwritten meanwhile:
+// nothing reads it before the block is laid out again.
+constexpr size_t kKeptOffsetAt = 8;
+constexpr size_t kMinKeptOffset = 16;
+constexpr uint32_t kRecycledMark = 0xFFFFFFFEu;
 
 struct UpperTable
 {
@@ -342,10 +354,24 @@ __attribute__((noinline)) bool VornaDefaultAllocator<LLAlloc>::FindLeaf(uintptr_
 
 // Caller holds the mutex.
 template <class LLAlloc>
-inline void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t size)
+inline void VornaDefaultAllocator<LLAlloc>::CountBlock(size_t size)
 {
     RegisterAllocationData(size, kDefaultBlockOverhead);
     m_ReservedBytes += size + kDefaultBlockOverhead;
+}
+
+// Caller holds the mutex.
+template <class LLAlloc>
+inline void VornaDefaultAllocator<LLAlloc>::UncountBlock(size_t size)
+{
+    RegisterDeallocationData(size, kDefaultBlockOverhead);
+    m_ReservedBytes -= size + kDefaultBlockOverhead;
+}
+
+// Caller holds the mutex.
+template <class LLAlloc>
+inline void VornaDefaultAllocator<LLAlloc>::SetOwnershipBit(const void* block)
+{
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
     const CachedLeaf& cached = m_LeafCache[(a >> 13) & (kLeafCacheSize - 1)];
     Leaf* leaf = static_cast<Leaf*>((a >> 13) == cached.key ? cached.leaf : FindOrMakeLeaf(a));
@@ -363,10 +389,8 @@ inline void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t si
 
 // Caller holds the mutex.
 template <class LLAlloc>
-inline void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t size)
+inline void VornaDefaultAllocator<LLAlloc>::ClearOwnershipBit(const void* block)
 {
-    RegisterDeallocationData(size, kDefaultBlockOverhead);
-    m_ReservedBytes -= size + kDefaultBlockOverhead;
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
     CachedLeaf& cached = m_LeafCache[(a >> 13) & (kLeafCacheSize - 1)];
     if ((a >> 13) != cached.key && !FindLeaf(a))
@@ -380,6 +404,22 @@ inline void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t 
         if (--leaf->count == 0)
             RetireLeaf();
     }
+}
+
+// Caller holds the mutex.
+template <class LLAlloc>
+inline void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t size)
+{
+    CountBlock(size);
+    SetOwnershipBit(block);
+}
+
+// Caller holds the mutex.
+template <class LLAlloc>
+inline void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t size)
+{
+    UncountBlock(size);
+    ClearOwnershipBit(block);
 }
 
 template <class LLAlloc>
@@ -400,8 +440,17 @@ void* VornaDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
         std::lock_guard<HeapMutex> lock(m_Mutex);
         if (void* raw = TakeRecycled(sizeClass, rawSize))
         {
+            // A block that kept its bit while it waited: at the same place the bit stands as it is.
+            const uint32_t keptOffset = AlignedBlockHeader::ReadWord(static_cast<char*>(raw) + kKeptOffsetAt);
             void* block = AlignedBlockHeader::Setup(raw, size, alignment);
-            RegisterBlock(block, size);
+            CountBlock(size);
+            if (keptOffset == 0)
+                SetOwnershipBit(block);
+            else if (static_cast<char*>(raw) + keptOffset != block)
+            {
+                ClearOwnershipBit(static_cast<char*>(raw) + keptOffset);
+                SetOwnershipBit(block);
+            }
             return block;
         }
     }
@@ -420,11 +469,25 @@ void VornaDefaultAllocator<LLAlloc>::Deallocate(void* block)
     if (block == nullptr)
         return;
     void* raw = AlignedBlockHeader::GetRaw(block);
+    const size_t offset = static_cast<char*>(block) - static_cast<char*>(raw);
     {
         std::lock_guard<HeapMutex> lock(m_Mutex);
-        UnregisterBlock(block, AlignedBlockHeader::GetSize(block));
+        UncountBlock(AlignedBlockHeader::GetSize(block));
+        // A block whose header lies clear of the list link and the kept offset waits with its bit set and
+        // the recycled mark in its header (which `Contains` reads); any other leaves the bitmap first.
+        const bool keepBit = offset >= kMinKeptOffset;
+        if (!keepBit)
+            ClearOwnershipBit(block);
         if (Recycle(raw, LLAlloc::GetSize(raw)))
+        {
+            if (keepBit)
+                AlignedBlockHeader::WriteWord(static_cast<char*>(block) - 4, kRecycledMark);
+            AlignedBlockHeader::WriteWord(static_cast<char*>(raw) + kKeptOffsetAt,
+                                          keepBit ? static_cast<uint32_t>(offset) : 0u);
             return;
+        }
+        if (keepBit)
+            ClearOwnershipBit(block);
     }
     LLAlloc::Free(raw);
 }
@@ -479,9 +542,11 @@ bool VornaDefaultAllocator<LLAlloc>::Contains(const void* block)
     void* third = nullptr;
     void** entry = LeafEntry(a, &third);
     Leaf* leaf = entry != nullptr ? static_cast<Leaf*>(*entry) : nullptr;
-    if (leaf == nullptr)
+    if (leaf == nullptr || ((leaf->words[WordIndex(a)] >> BitIndex(a)) & 1) == 0)
         return false;
-    return (leaf->words[WordIndex(a)] >> BitIndex(a)) & 1;
+    // The bit stands for a live block or one waiting in the recycled lists; either way the word before it
+    // is the heap's own to read.
+    return AlignedBlockHeader::ReadWord(static_cast<const char*>(block) - 4) != kRecycledMark;
 }
 
 template <class LLAlloc>

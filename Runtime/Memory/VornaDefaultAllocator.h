@@ -31,6 +31,11 @@ private:
 
     void RegisterBlock(void* block, size_t size);
     void UnregisterBlock(void* block, size_t size);
+    // The counters of a block given out or given back, and its bit in the bitmap, each alone.
+    void CountBlock(size_t size);
+    void UncountBlock(size_t size);
+    void SetOwnershipBit(const void* block);
+    void ClearOwnershipBit(const void* block);
     // The leaf of an address, made when missing (null if it cannot be), and cached.
     void* FindOrMakeLeaf(uintptr_t address);
     // Caches the leaf of an address; false when there is none.

@@ -72,8 +72,31 @@ void FileCacherRead::DirectRead(void* buffer, uint64_t position, uint64_t size)
     }
 }
 
-void FileCacherRead::FillBlock(int block, uint8_t* data)
+bool FileCacherRead::WindowIsPinned() const
 {
+    for (const auto& cached : m_CachedBlocks)
+        if (cached.second.lockCount != 0 && cached.second.view != cached.second.data)
+            return true;
+    return false;
+}
+
+void FileCacherRead::DetachFromWindow()
+{
+    for (auto& cached : m_CachedBlocks)
+    {
+        CacheBlock& entry = cached.second;
+        if (entry.view != entry.data)
+        {
+            std::memcpy(entry.data, entry.view, ValidBytes(entry.block));
+            entry.view = entry.data;
+        }
+    }
+}
+
+void FileCacherRead::FillBlock(int block, CacheBlock& entry)
+{
+    uint8_t* const data = entry.data;
+    entry.view = data;
     const uint64_t n = ValidBytes(block);
     const int32_t previous = m_LastFilled;
     m_LastFilled = block;
@@ -83,7 +106,10 @@ void FileCacherRead::FillBlock(int block, uint8_t* data)
     const uint64_t windowBlocks = m_BlockSize == 0 ? 1 : std::max<uint64_t>(1, kReadAheadBytes / m_BlockSize);
     const bool inWindow = m_ReadAhead != nullptr && block >= m_ReadAheadFirst &&
                           static_cast<uint64_t>(block - m_ReadAheadFirst) < windowBlocks;
-    const bool inOrder = !inWindow && windowBlocks > 1 && previous >= 0 && block == previous + 1;
+    // A locked block seen in the window holds the window: its cursor reads the bytes where they lie, so the
+    // window is not read anew under it, and this block is read alone.
+    const bool inOrder = !inWindow && windowBlocks > 1 && previous >= 0 && block == previous + 1 &&
+                         (m_ReadAhead == nullptr || !WindowIsPinned());
     if (inOrder && m_ReadAhead == nullptr)
         m_ReadAhead = static_cast<uint8_t*>(
             AllocateMemory(windowBlocks * m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
@@ -91,6 +117,7 @@ void FileCacherRead::FillBlock(int block, uint8_t* data)
     // had) every block is read alone.
     if (inOrder && m_ReadAhead != nullptr)
     {
+        DetachFromWindow();
         const uint64_t wanted =
             std::min<uint64_t>(windowBlocks * m_BlockSize, static_cast<uint64_t>(m_FileSize - position));
         m_ReadAheadFirst = block;
@@ -102,10 +129,15 @@ void FileCacherRead::FillBlock(int block, uint8_t* data)
         m_File.ReadAt(position, data, static_cast<int>(n));
         return;
     }
-    // A window shorter than announced (the file shrank) leaves the rest of the block as it was.
     const uint64_t offset = static_cast<uint64_t>(block - m_ReadAheadFirst) * m_BlockSize;
+    if (offset < m_ReadAheadBytes && m_ReadAheadBytes - offset >= n)
+    {
+        entry.view = m_ReadAhead + offset;
+        return;
+    }
+    // A window shorter than announced (the file shrank) leaves the rest of the block as it was.
     if (offset < m_ReadAheadBytes)
-        std::memcpy(data, m_ReadAhead + offset, std::min<uint64_t>(n, m_ReadAheadBytes - offset));
+        std::memcpy(data, m_ReadAhead + offset, m_ReadAheadBytes - offset);
 }
 
 void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
@@ -114,8 +146,8 @@ void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
     {
         m_LastLocked->stamp = ++m_UseCounter;
         ++m_LastLocked->lockCount;
-        *begin = m_LastLocked->data;
-        *end = m_LastLocked->data + ValidBytes(block);
+        *begin = m_LastLocked->view;
+        *end = m_LastLocked->view + ValidBytes(block);
         return;
     }
     auto found = m_CachedBlocks.find(block);
@@ -128,23 +160,23 @@ void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
         {
             uint8_t* data = static_cast<uint8_t*>(
                 AllocateMemory(m_BlockSize == 0 ? 1 : m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
-            found = m_CachedBlocks.emplace(block, CacheBlock{data, block, 0, 0}).first;
+            found = m_CachedBlocks.emplace(block, CacheBlock{data, data, block, 0, 0}).first;
         }
         else
         {
             reused.key() = block;
-            reused.mapped() = CacheBlock{reused.mapped().data, block, 0, 0};
+            reused.mapped() = CacheBlock{reused.mapped().data, reused.mapped().data, block, 0, 0};
             found = m_CachedBlocks.insert(std::move(reused)).position;
         }
-        FillBlock(block, found->second.data);
+        FillBlock(block, found->second);
     }
     ++m_UseCounter;
     found->second.stamp = m_UseCounter;
     ++found->second.lockCount;
     m_LastLocked = &found->second;
     // A block at or past the end has no valid bytes: begin == end.
-    *begin = found->second.data;
-    *end = found->second.data + ValidBytes(block);
+    *begin = found->second.view;
+    *end = found->second.view + ValidBytes(block);
 }
 
 void FileCacherRead::UnlockCacheBlock(int block)

@@ -43,8 +43,10 @@ public:
 // One open file with at most `maximum cached blocks` unpinned blocks kept; used by one serialized file,
 // under the persistent manager's main lock. The least recently used unpinned block's buffer (and map
 // entry) is reused for the next block rather than freed and allocated again. Blocks are filled with
-// positioned reads; when misses run in file order a window of following blocks is read at once and later
-// blocks in it are copied from there.
+// positioned reads; when misses run in file order a window of following blocks is read at once, and the
+// blocks in it are locked where they lie in the window (their bytes are copied to their own buffers only
+// if they are still cached, unlocked, when the window is read anew; while one of them is locked, as when
+// an object's read reads another object of the file, in-order misses are read alone).
 class FileCacherRead : public CacheReaderBase
 {
 public:
@@ -68,6 +70,8 @@ private:
     struct CacheBlock
     {
         uint8_t* data; // block-size bytes, 16-byte aligned, file memory label; owned
+        // Where the block's bytes are: `data`, or the read-ahead window while the window holds them.
+        uint8_t* view;
         int32_t block;
         int32_t lockCount;
         int32_t stamp; // the use counter at the latest lock
@@ -79,8 +83,14 @@ private:
     // The least recently used unpinned block, taken out of the map with its buffer; empty when all are pinned.
     BlockMap::node_type TakeOldestUnpinned();
     bool EvictOneBlock();
-    // Reads block i's valid bytes into `data`: from the read-ahead window, through a new window, or alone.
-    void FillBlock(int block, uint8_t* data);
+    // Reads block i's valid bytes: viewed in the read-ahead window when it holds them all (the current one
+    // or a new one read from the block on), else into the entry's own buffer.
+    void FillBlock(int block, CacheBlock& entry);
+    // Before the window is read anew: every cached block viewed in it gets its bytes in its own buffer.
+    // Only unlocked ones may be moved so (a cursor holds a locked block's bytes where they are).
+    void DetachFromWindow();
+    // True while a locked block is viewed in the window.
+    bool WindowIsPinned() const;
 
     BlockMap m_CachedBlocks;
     // The entry of the latest lock, while it is in the map: a cursor unlocks the block it locked and locks

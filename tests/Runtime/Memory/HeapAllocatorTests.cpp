@@ -71,17 +71,106 @@ TEST(VornaDefaultAllocator, EmptiedLeavesLeaveTheBookkeepingAndTheBitmapEveryRou
     };
     // The C library places the first round's blocks on a fresh heap top and later rounds in the chunks it
     // freed, so the two may span different upper ranges; from the second round on the places repeat.
-    // Upper tables made by the warm-up rounds stay; what is left after them is tables alone.
+    // Upper tables made by the warm-up rounds stay, and so do the leaves of the blocks that wait in the
+    // recycled lists with their bits set (they are the next round's blocks).
     round();
     round();
     const size_t tables = heap.GetBookKeepingBytes();
     for (int i = 0; i < 3; ++i)
     {
         const size_t full = round();
-        // 19 bytes a block and at least one 136-byte leaf for the 8 KiB ranges the blocks lie in.
-        EXPECT_GE(full, tables + 64 * 19 + 136);
+        EXPECT_GE(full, tables + 64 * 19);
         EXPECT_EQ(heap.GetBookKeepingBytes(), tables) << "every emptied leaf is released again";
     }
+    // Blocks too large to wait in the recycled lists leave the bitmap when they go, and their leaves with
+    // them. The first rounds may be mapped apart from the heap and make upper tables; then the places repeat.
+    const auto largeRound = [&heap]
+    {
+        std::vector<void*> large;
+        for (int b = 0; b < 8; ++b)
+            large.push_back(heap.Allocate(200000, 16));
+        const size_t full = heap.GetBookKeepingBytes();
+        for (void* block : large)
+            heap.Deallocate(block);
+        for (void* block : large)
+            EXPECT_FALSE(heap.Contains(block));
+        return full;
+    };
+    largeRound();
+    largeRound();
+    const size_t before = heap.GetBookKeepingBytes();
+    for (int i = 0; i < 3; ++i)
+    {
+        // 19 bytes a block and at least one 136-byte leaf for the 8 KiB ranges they lie in.
+        EXPECT_GE(largeRound(), before + 8 * 19 + 136);
+        EXPECT_EQ(heap.GetBookKeepingBytes(), before) << "every emptied leaf is released again";
+    }
+}
+
+// A freed block that waits in the recycled lists keeps its bit and is marked in its header: the heap does
+// not own it until it is given out again, at its old place or another one, and a second heap never does.
+TEST(VornaDefaultAllocator, OwnershipOfBlocksWaitingForReuse)
+{
+    DefaultHeapAllocator heap("test");
+    DefaultHeapAllocator other("other");
+    // Given back and taken again at the same size and alignment: the same place, owned again.
+    void* first = heap.Allocate(100, 16);
+    ASSERT_NE(first, nullptr);
+    heap.Deallocate(first);
+    EXPECT_FALSE(heap.Contains(first));
+    EXPECT_FALSE(other.Contains(first));
+    void* again = heap.Allocate(100, 16);
+    ASSERT_EQ(again, first) << "a block of the same class comes back from the recycled lists";
+    EXPECT_TRUE(heap.Contains(again));
+    EXPECT_EQ(heap.GetBlockSize(again), 100u);
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 1);
+
+    // Taken at a larger alignment from the same raw block, the block moves: the old place is not owned.
+    heap.Deallocate(again);
+    void* moved = heap.Allocate(60, 64);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(moved) % 64, 0u);
+    EXPECT_TRUE(heap.Contains(moved));
+    if (moved != first)
+        EXPECT_FALSE(heap.Contains(first));
+    heap.Deallocate(moved);
+    EXPECT_FALSE(heap.Contains(moved));
+
+    // A block's own bytes never make it look waiting, whatever they hold: only the word before it counts.
+    std::vector<void*> live;
+    for (int i = 0; i < 8; ++i)
+    {
+        auto* block = static_cast<unsigned char*>(heap.Allocate(48, 16));
+        memset(block, 0xFF, 48);
+        block[0] = 0xFE; // the mark's bytes, little end first
+        live.push_back(block);
+    }
+    for (void* block : live)
+        EXPECT_TRUE(heap.Contains(block));
+    // Nine of one class: eight wait, the ninth goes back to the C library; none is owned.
+    std::vector<void*> many;
+    for (int i = 0; i < 9; ++i)
+        many.push_back(heap.Allocate(700, 16));
+    for (void* block : many)
+        heap.Deallocate(block);
+    for (void* block : many)
+        EXPECT_FALSE(heap.Contains(block));
+    for (void* block : live)
+    {
+        EXPECT_TRUE(heap.Contains(block));
+        heap.Deallocate(block);
+    }
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(heap.GetUsedBytes(), 0u);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    // Taken again, each waiting block is owned once more.
+    std::set<void*> taken;
+    for (int i = 0; i < 9; ++i)
+        taken.insert(heap.Allocate(700, 16));
+    for (void* block : taken)
+        EXPECT_TRUE(heap.Contains(block));
+    for (void* block : taken)
+        heap.Deallocate(block);
 }
 
 // Freed blocks come back for later requests of a like size, at another alignment too: each new block is

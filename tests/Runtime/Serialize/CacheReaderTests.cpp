@@ -60,7 +60,60 @@ TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoRe
     for (int block : {3, 29, 2, 17, 18, 19, 30, 0, 1, 9, 10})
         check(block);
     EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
-    EXPECT_EQ(buffers.size(), 2u) << "an evicted block's buffer is reused for the next block";
+    // Blocks lie in two reused buffers or where the read-ahead window holds them (its slots of whole blocks).
+    const size_t windowSlots = FileCacherRead::kReadAheadBytes / 7168;
+    EXPECT_LE(buffers.size(), 2u + windowSlots) << "an evicted block's buffer is reused for the next block";
+}
+
+// A block locked where the window holds it keeps its bytes when in-order reads go on past the window (as
+// when an object's read reads another object of the same file): locked across them, and cached (unlocked)
+// then locked again after the window was read anew.
+TEST(FileCacherRead, BlocksSeenInTheWindowOutliveTheNextWindow)
+{
+    TempFolder folder;
+    const size_t size = 7168 * 60;
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 13 + i / 7168 * 5) & 0xFF);
+    FileCacherRead reader(folder.Write("window", bytes), 7168, 2);
+    const int windowSlots = static_cast<int>(FileCacherRead::kReadAheadBytes / 7168);
+    auto matches = [&](int block, const uint8_t* begin, const uint8_t* end)
+    {
+        return static_cast<size_t>(end - begin) == 7168 &&
+               std::memcmp(begin, bytes.data() + static_cast<size_t>(block) * 7168, 7168) == 0;
+    };
+    uint8_t* begin;
+    uint8_t* end;
+    auto check = [&](int block)
+    {
+        reader.LockCacheBlock(block, &begin, &end);
+        EXPECT_TRUE(matches(block, begin, end)) << "block " << block;
+        reader.UnlockCacheBlock(block);
+    };
+    // Block 0 alone, then the first in-order miss reads a window of windowSlots blocks from block 1 on.
+    check(0);
+    reader.LockCacheBlock(1, &begin, &end);
+    ASSERT_TRUE(matches(1, begin, end));
+    uint8_t* const heldBegin = begin;
+    uint8_t* const heldEnd = end;
+    // Block 1 stays locked while the reads go on in order through two windows' worth of blocks.
+    for (int block = 2; block <= 2 * windowSlots + 2; ++block)
+        check(block);
+    EXPECT_TRUE(matches(1, heldBegin, heldEnd)) << "the locked block's bytes stay where its cursor reads them";
+    reader.UnlockCacheBlock(1);
+    // With nothing locked, the next window is read; a block of the one before, still cached, comes back whole.
+    const int last = 2 * windowSlots + 2;
+    for (int block = last + 1; block <= last + windowSlots + 1; ++block)
+    {
+        reader.LockCacheBlock(block, &begin, &end);
+        ASSERT_TRUE(matches(block, begin, end)) << block;
+        reader.UnlockCacheBlock(block);
+        if (block == last + 2)
+            check(last + 1);
+    }
+    check(last + windowSlots);
+    check(last + windowSlots + 1);
+    EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
 }
 
 TEST(FileCacherRead, EvictsTheLeastRecentlyUsedUnpinnedBlock)
