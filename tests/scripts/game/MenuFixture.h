@@ -8,12 +8,10 @@
 // Other menu tests add their own blocks below the one marked for them.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "MenuScreenFixture.h"
-#include "MenuSceneContent.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "tests/support/LogCapture.h"
 
@@ -165,29 +163,6 @@ protected:
         }
     }
 
-    // The menu scene's objects below its root object `sceneRoot` as the sample data declares them
-    // (MenuSceneContent.h), under `root`: names, active flags, places, widget scripts and colliders.
-    void BuildSceneNodes(GameObject& root, const char* sceneRoot)
-    {
-        std::vector<GameObject*> made;
-        for (const menu_scene::SceneNode& node : menu_scene::NodesBelow(sceneRoot))
-        {
-            GameObject& parent = node.parent < 0 ? root : *made[static_cast<size_t>(node.parent)];
-            GameObject& object = Child(parent, node.name.c_str(), node.active);
-            object.GetTransformPtr()->SetLocalPosition(Vector3f(node.x, node.y, node.z));
-            for (const std::string& script : node.scripts)
-                AddScript(object, script.c_str());
-            for (const auto& [present, classID] : {std::make_pair(node.collider, BoxCollider::kClassID),
-                                                   std::make_pair(node.particles, ParticleSystem::kClassID)})
-                if (present)
-                {
-                    std::string error;
-                    EXPECT_NE(CreateAndAttachComponent(object, classID, nullptr, nullptr, &error), nullptr) << error;
-                }
-            made.push_back(&object);
-            m_SceneObjects[node.id] = &object;
-        }
-    }
     // The child of that name the scene gives, or one made as Child makes it; a text child gets its label.
     GameObject& SceneChild(GameObject& parent, const char* name, bool active = true, bool text = false)
     {
@@ -211,13 +186,6 @@ protected:
                 if (behaviour->GetScriptClassName() == script)
                     return behaviour;
         return AddScript(holder, script);
-    }
-
-    // The scene's object the controller's field refers to (its "set" line in the scene), null without one.
-    VornaEngine_GameObject_t* SceneReference(const char* field)
-    {
-        auto found = m_SceneObjects.find(menu_scene::ReferenceOf("HubMenu", field));
-        return found == m_SceneObjects.end() ? nullptr : Wrap<VornaEngine_GameObject_t>(found->second);
     }
 
     // The labels the controller's captions and stat panel find (its language refresh at the start writes
@@ -344,10 +312,10 @@ protected:
         EXPECT_NE(AddComponentUnchecked(camera, Camera::kClassID, nullptr, nullptr, &error), nullptr) << error;
         m_MenuCamera = reinterpret_cast<Game_UICamera_t*>(GetOrCreateManagedWrapper(AddScript(camera, "UICamera")));
         m_MenuRoot = &Child(ui, "MenuRoot");
-        BuildSceneNodes(*m_MenuRoot, "MenuRoot");
+        BuildSceneNodes(*m_MenuRoot, "MenuRoot", true);
         BuildNodes(*m_MenuRoot, MenuNodes());
         m_Popups = &Child(ui, "MenuPopups");
-        BuildSceneNodes(*m_Popups, "MenuPopups");
+        BuildSceneNodes(*m_Popups, "MenuPopups", true);
         BuildNodes(*m_Popups, PopupNodes());
         if (m_Popups->GetTransformPtr()->Find("StatReset") == nullptr)
             BuildActionNodes(*m_Popups);
@@ -426,7 +394,6 @@ protected:
     }
 
     std::string m_StartLog;
-    std::map<int32_t, GameObject*> m_SceneObjects; // by their local ids in the scene file
     GameObject* m_MenuUi = nullptr;
     GameObject* m_MenuRoot = nullptr;
     GameObject* m_Popups = nullptr;

@@ -173,10 +173,21 @@ const std::vector<SceneNode>& NodesBelow(const std::string& rootName)
         if (object->name == kUiRootName && ParentOf(index, object->localID) == 0)
             uiRoot = object->localID;
     }
-    int32_t root = 0;
-    for (const DeclaredObject* object : children[uiRoot])
-        if (object->name == rootName)
-            root = object->localID;
+    // The root's path below the UI root, one name a step.
+    int32_t root = uiRoot;
+    for (size_t start = 0; root != 0 && start <= rootName.size();)
+    {
+        const size_t slash = rootName.find('/', start);
+        const std::string step = rootName.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        int32_t next = 0;
+        for (const DeclaredObject* object : children[root])
+            if (object->name == step && next == 0)
+                next = object->localID;
+        root = next;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
     if (uiRoot == 0 || root == 0)
     {
         ADD_FAILURE() << "the menu scene has no " << kUiRootName << "/" << rootName;

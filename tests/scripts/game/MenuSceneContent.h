@@ -27,7 +27,8 @@ struct SceneNode
     int parent = -1; // index of the parent node in the list, -1 for a child of the root
 };
 
-// The nodes below the scene's root object of that name (a child of "MenuUI"), in the scene's order with
+// The nodes below the scene's object at that path under "MenuUI" ("MenuRoot", "MenuRoot/InventoryPanel"; the
+// first child of each name on the way), in the scene's order with
 // parents before their children; the list is read once a process. Empty (with a failure of the running
 // test) when the sample data cannot be read or has no such object.
 const std::vector<SceneNode>& NodesBelow(const std::string& rootName);
