@@ -21,8 +21,9 @@ constexpr const char* kUiRootName = "MenuUI";
 // The display classes a node keeps (see SceneNode::scripts).
 const std::set<std::string>& WidgetScripts()
 {
-    static const std::set<std::string> names = {"UILabel", "AtlasSprite", "Panel", "Grid", "ScrollView", "ListEntryData",
-                                                 "EntryTag", "SkillSlotData", "TextureWidget"};
+    static const std::set<std::string> names = {"UILabel",  "AtlasSprite",   "Panel",
+                                                "Grid",     "ScrollView",    "ListEntryData",
+                                                "EntryTag", "SkillSlotData", "TextureWidget"};
     return names;
 }
 
@@ -33,7 +34,10 @@ std::string ValueOf(const DeclaredObject& object, const std::string& key)
             return value.second;
     return std::string();
 }
-int32_t IdOf(const std::string& text) { return text.empty() ? 0 : static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10)); }
+int32_t IdOf(const std::string& text)
+{
+    return text.empty() ? 0 : static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
 
 const DeclaredFile* SceneFile()
 {
@@ -69,7 +73,7 @@ const DeclaredFile* SceneFile()
 // and its position) and the components on each game object.
 struct SceneIndex
 {
-    std::vector<const DeclaredObject*> gameObjects; // in declaration order
+    std::vector<const DeclaredObject*> gameObjects;       // in declaration order
     std::map<int32_t, const DeclaredObject*> transformOf; // game object id -> its transform
     std::map<int32_t, int32_t> gameObjectOfTransform;
     std::map<int32_t, std::vector<const DeclaredObject*>> componentsOf;

@@ -24,7 +24,7 @@ struct SceneNode
     std::vector<std::string> scripts;
     bool collider = false;
     bool particles = false; // a particle system (the badges' sparkles)
-    int parent = -1; // index of the parent node in the list, -1 for a child of the root
+    int parent = -1;        // index of the parent node in the list, -1 for a child of the root
 };
 
 // The nodes below the scene's object at that path under "MenuUI" ("MenuRoot", "MenuRoot/InventoryPanel"; the
