@@ -36,26 +36,26 @@ protected:
             std::string error;
             EXPECT_NE(CreateAndAttachComponent(PopupAt(button), BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
         }
-        Child(Child(MenuAt("TopBar"), "Gems"), "Label", true, true);
-        Child(MenuAt("TopBar"), "GoldLabel", true, true);
+        SceneChild(SceneChild(MenuAt("TopBar"), "Gems"), "Label", true, true);
+        SceneChild(MenuAt("TopBar"), "GoldLabel", true, true);
         GameObject& sub = MenuAt("CharacterPanel/SubPanel");
-        Child(sub, "Label", true, true);
-        AddScript(sub, "UILabel");
-        AddScript(Child(sub, "ExperienceBar"), "AtlasSprite");
-        GameObject& scroll = Child(MenuAt("InventoryPanel"), "ScrollView");
-        AddScript(scroll, "Panel");
-        AddScript(scroll, "ScrollView");
-        AddScript(Child(scroll, "Grid"), "Grid");
+        SceneChild(sub, "Label", true, true);
+        SceneScript(sub, "UILabel");
+        SceneScript(SceneChild(sub, "ExperienceBar"), "AtlasSprite");
+        GameObject& scroll = SceneChild(MenuAt("InventoryPanel"), "ScrollView");
+        SceneScript(scroll, "Panel");
+        SceneScript(scroll, "ScrollView");
+        SceneScript(SceneChild(scroll, "Grid"), "Grid");
         m_Flow = LogOn("SceneFlow");
         m_Online = LogOn("OnlineMenu");
-        GameObject& rename = Child(*m_Popups, "Rename", false);
+        GameObject& rename = SceneChild(*m_Popups, "Rename", false);
         for (GameObject* popup : {&rename, &PopupAt("CodeEntry")})
         {
-            Child(*popup, "Title", true, true);
-            Child(*popup, "Hint", true, true);
-            GameObject& input = Child(*popup, "Input");
-            GameObject& label = Child(input, "Label", true, true);
-            auto* field = reinterpret_cast<Game_UIInput_t*>(GetOrCreateManagedWrapper(AddScript(input, "UIInput")));
+            SceneChild(*popup, "Title", true, true);
+            SceneChild(*popup, "Hint", true, true);
+            GameObject& input = SceneChild(*popup, "Input");
+            GameObject& label = SceneChild(input, "Label", true, true);
+            auto* field = reinterpret_cast<Game_UIInput_t*>(GetOrCreateManagedWrapper(SceneScript(input, "UIInput")));
             field->label = Component<Game_UILabel_t>(label, zentu::gen::kType_Game_UILabel);
         }
         Frame();
@@ -310,7 +310,13 @@ TEST_F(HubActionTest, EachCloseButtonHidesItsPopup)
 // shop and opens the closed sub-panel; the second press closes it all again (the sub-panel down).
 TEST_F(HubActionTest, TheInventoryOpensAndCloses)
 {
+    // A later visit without a story (the story's entrance hides the sub-panel): the start's plain entrance
+    // over first, the player toggles the inventory once the menu takes touches.
+    Call_Game_GameState_set_IntA_Int32(1);
+    Call_Game_GameState_set_ModeValueA_Int32(1);
     StartScene();
+    RunFor(1.7);
+    ASSERT_TRUE(MenuInput());
     Call_Game_MenuScreenControllerB_ToggleInventory(m_Hub);
     EXPECT_TRUE(m_Hub->inventoryOpen);
     EXPECT_FLOAT_EQ(LocalPosition(MenuAt("CharacterPanel")).x, 30.0f);
@@ -339,11 +345,11 @@ TEST_F(HubActionTest, TheSetBonusPopupShowsAnUnknownTabPlainly)
 {
     StartScene();
     for (const char* tab : {"Tab1", "Tab2"})
-        AddScript(Child(PopupAt("SetBonus"), tab), "AtlasSprite");
+        SceneScript(SceneChild(PopupAt("SetBonus"), tab), "AtlasSprite");
     for (const char* label : {"Caption1", "Caption2", "Title", "Description", "Hint", "Status"})
-        Child(PopupAt("SetBonus"), label, true, true);
+        SceneChild(PopupAt("SetBonus"), label, true, true);
     for (int i = 1; i <= 5; ++i)
-        AddScript(Child(MenuAt("EquipmentPanel/Slot" + std::to_string(i)), "Frame"), "AtlasSprite");
+        SceneScript(SceneChild(MenuAt("EquipmentPanel/Slot" + std::to_string(i)), "Frame"), "AtlasSprite");
     std::string error;
     for (VornaEngine_GameObject_t* part : {m_Hub->previewPart3, m_Hub->previewPart4, m_Hub->previewPart5})
         if (Native(part)->QueryComponentByClassID(SpriteRenderer::kClassID) == nullptr)

@@ -208,6 +208,9 @@ protected:
         GameObject& owner = NewGameObject();
         owner.SetName("HubMenu");
         auto* hub = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(owner, "MenuScreenControllerB")));
+        // The fields below are set as the start sets them; the controller's own start and per-frame update,
+        // which read the whole menu scene (MenuFixture.h builds it and runs them), do not run: it is disabled.
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(hub), false);
         hub->inventoryPanel = Wrap<VornaEngine_GameObject_t>(m_Inventory);
         hub->inventoryLabelA = LabelOf(*m_Capacity);
         hub->inventoryLabelB = LabelOf(countLabel);

@@ -71,6 +71,10 @@ protected:
         hub.SetName("HubMenu");
         m_Hub = &hub;
         auto* menu = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(hub, "MenuScreenControllerB")));
+        // This fixture plays the controller's start: it sets the fields below as the start sets them, over
+        // panels laid flat under "HubMenu". So the component is switched off, as the menu popup's is: its own
+        // start and per-frame update read the whole menu scene (MenuFixture.h builds that one and runs them).
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(menu), false);
         menu->sceneFlowObject = Wrap<VornaEngine_GameObject_t>(m_Overlay->GetTransformPtr()->GetParent()->GetGameObjectPtr());
 
         m_TopBar = &Panel(hub, "TopBar", menu->topBar,
@@ -148,6 +152,8 @@ protected:
         menu->popupRoot = Wrap<VornaEngine_GameObject_t>(m_Popups);
         BuildActionNodes(*m_Popups);
         Call_Game_MenuScreenControllerB_FindStatResetObjects(menu);
+        // The captions' and the stat panel's labels, as the start's language refresh finds them.
+        Call_Game_MenuScreenControllerB_FindCaptionLabels(menu);
         m_Menu = menu;
         return menu;
     }

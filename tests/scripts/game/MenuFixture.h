@@ -1,9 +1,10 @@
 // The fixture of the hub menu's tests: the menu screens' fixture (the started game, the clock helper, the
-// scene loads asked for) with the menu scene's objects built as content/menus/hub-scene.txt holds them: the
-// UI root "MenuUI" with the event camera "MenuCamera", the panels under "MenuRoot", the popups under
-// "MenuPopups", the scene-flow and online objects, and the character preview prefab under its resource path
-// (a body with an animator, the seven parts, two white sprites of which one is inactive, one on the hidden
-// layer 8 and one coloured). The controller is added last, on "HubMenu", so its start finds them all.
+// scene loads asked for) with the menu scene's objects built from the sample data's scene (MenuSceneContent.h:
+// the panels under "MenuRoot" and the popups under "MenuPopups" with their widgets and colliders), the UI
+// root "MenuUI" with the event camera "MenuCamera", the scene-flow, online and native bridge objects, and the character
+// preview prefab under its resource path (a body with an animator, the seven parts, two white sprites of
+// which one is inactive, one on the hidden layer 8 and one coloured, and the children the equipped items
+// dress). The controller is added last, on "HubMenu", so its start finds them all and runs to its end.
 // Other menu tests add their own blocks below the one marked for them.
 #pragma once
 
@@ -11,11 +12,17 @@
 #include <vector>
 
 #include "MenuScreenFixture.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "tests/support/LogCapture.h"
 
 class MenuHubTest : public MenuScreenTest
 {
 protected:
+    void RegisterExtraClasses() override
+    {
+        MenuScreenTest::RegisterExtraClasses();
+        RegisterClass_ParticleSystem();
+    }
     enum class Part
     {
         Plain,
@@ -137,11 +144,14 @@ protected:
         return nodes;
     }
 
+    // The nodes the scene does not give (a test's own stand-ins), unless the scene has that path.
     void BuildNodes(GameObject& root, const std::vector<Node>& nodes)
     {
         for (const Node& node : nodes)
         {
             const std::string path = node.path;
+            if (root.GetTransformPtr()->Find(path.c_str()) != nullptr)
+                continue;
             const size_t slash = path.rfind('/');
             GameObject& parent = slash == std::string::npos ? root : Find(root, path.substr(0, slash));
             GameObject& made = Child(parent, path.substr(slash == std::string::npos ? 0 : slash + 1).c_str(), node.active,
@@ -151,6 +161,31 @@ protected:
             if (node.part == Part::Sprite)
                 AddScript(made, "AtlasSprite");
         }
+    }
+
+    // The child of that name the scene gives, or one made as Child makes it; a text child gets its label.
+    GameObject& SceneChild(GameObject& parent, const char* name, bool active = true, bool text = false)
+    {
+        Transform* transform = parent.GetTransformPtr();
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        {
+            GameObject& child = *transform->GetChild(i)->GetGameObjectPtr();
+            if (std::string(child.GetName()) != name)
+                continue;
+            if (text)
+                SceneScript(child, "UILabel");
+            return child;
+        }
+        return Child(parent, name, active, text);
+    }
+    // The script of that class the object has from the scene, or one added.
+    MonoBehaviour* SceneScript(GameObject& holder, const char* script)
+    {
+        for (int i = 0; i < holder.GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(holder.GetComponentPtrAtIndex(i)))
+                if (behaviour->GetScriptClassName() == script)
+                    return behaviour;
+        return AddScript(holder, script);
     }
 
     // The labels the controller's captions and stat panel find (its language refresh at the start writes
@@ -223,6 +258,14 @@ protected:
         Child(body, "LegFront");
         Child(body, "LegBack");
         Child(armFront, "Weapon");
+        // The children the equipped items dress (content/battle/characters.txt's PreviewDress): the item
+        // table's part names with their second, frame and glow children, white as the prefab has them.
+        const ColorRGBAf white(1, 1, 1, 1);
+        SpriteChild(SpriteChild(prefab, "Icon", white), "Glow", white);
+        SpriteChild(prefab, "IconShade", white);
+        AddScript(SpriteChild(prefab, "IconFrame", white), "SpriteBlink");
+        for (const char* piece : {"IconBack", "ArmourLower1", "Trim", "TrimLower2", "Badge", "BadgeLower3", "Armour"})
+            SpriteChild(prefab, piece, white);
         m_Resources->m_Container.erase("characters/previewhero");
         m_Resources->m_Container.emplace("characters/previewhero", PPtr<Object>(&prefab));
     }
@@ -252,6 +295,10 @@ protected:
         online.SetName("OnlineMenu");
         GameObject& tutorial = NewGameObject();
         tutorial.SetName("MenuTutorial");
+        // The native bridge's sharing object (its message boxes, such as the sign-in alert).
+        GameObject& bridge = NewGameObject();
+        bridge.SetName("NativeBridge");
+        AddScript(bridge, "NativeSharing");
         // The popup controller's object, here a receiver that keeps the messages (the language change).
         GameObject& popupHost = NewGameObject();
         popupHost.SetName("MenuPopup");
@@ -265,16 +312,24 @@ protected:
         EXPECT_NE(AddComponentUnchecked(camera, Camera::kClassID, nullptr, nullptr, &error), nullptr) << error;
         m_MenuCamera = reinterpret_cast<Game_UICamera_t*>(GetOrCreateManagedWrapper(AddScript(camera, "UICamera")));
         m_MenuRoot = &Child(ui, "MenuRoot");
+        BuildSceneNodes(*m_MenuRoot, "MenuRoot", true);
         BuildNodes(*m_MenuRoot, MenuNodes());
         m_Popups = &Child(ui, "MenuPopups");
+        BuildSceneNodes(*m_Popups, "MenuPopups", true);
         BuildNodes(*m_Popups, PopupNodes());
-        BuildActionNodes(*m_Popups);
+        if (m_Popups->GetTransformPtr()->Find("StatReset") == nullptr)
+            BuildActionNodes(*m_Popups);
         BuildCaptionLabels();
 
         GameObject& owner = NewGameObject();
         owner.SetName("HubMenu");
         m_HubOwner = &owner;
         m_Hub = reinterpret_cast<Game_MenuScreenControllerB_t*>(GetOrCreateManagedWrapper(AddScript(owner, "MenuScreenControllerB")));
+        // The scene's references on the controller: the list entries' templates, the tutorial's buttons, the panels' parent.
+        m_Hub->itemListEntryTemplate = SceneReference("itemListEntryTemplate");
+        m_Hub->transferTargetEntryTemplate = SceneReference("transferTargetEntryTemplate");
+        m_Hub->buttonBar = SceneReference("buttonBar");
+        m_Hub->panelParent = SceneReference("panelParent");
         // The inbox's entry template, the scene's reference on the controller (its labels, icon and claim button).
         GameObject& entry = Child(*m_Popups, "InboxEntry", false);
         for (const char* name : {"Title", "Amount", "Time"})
@@ -323,9 +378,7 @@ protected:
         return Call_System_DateTime_AddSeconds_Double(&now, seconds);
     }
 
-    // The menu made and its start run (one frame) with the log captured: the start runs its lookups and
-    // placements; the refreshes of the captions and lists it calls next need those features' objects,
-    // which these tests do not build, so the start ends there and the tests drive the rest by name.
+    // The menu made and its start run (one frame) with the log captured.
     Game_MenuScreenControllerB_t* StartHub()
     {
         MakeHub();

@@ -2,6 +2,8 @@
 // input off), the per-frame update (the notice's timer, the once-a-second labels: energy, free challenge,
 // the offers' countdowns and their run-out), the daily offer's start-of-visit check, and the entrance with
 // the suggested stage's story, on the menu scene's objects as the sample data holds them.
+#include <algorithm>
+
 #include "MenuFixture.h"
 #include "libzentu/os/Time.h"
 
@@ -34,9 +36,12 @@ TEST_F(MenuHubSetUpTest, TheSetUpFindsThePanelsAndPlacesThemForTheEntrance)
     EXPECT_TRUE(MenuAt("CharacterPanel").IsSelfActive());
     EXPECT_FLOAT_EQ(LocalPosition(MenuAt("StagePanel")).x, 1000.0f);
     EXPECT_TRUE(MenuAt("StagePanel").IsSelfActive());
-    for (const char* hidden : {"InventoryPanel", "EquipmentPanel", "ShopPanel", "InventoryPanel/SellGroup",
-                               "ShopPanel/TimedOffers/Daily", "ShopPanel/TimedOffers/Weekly"})
+    for (const char* hidden : {"InventoryPanel", "EquipmentPanel", "ShopPanel", "InventoryPanel/SellGroup"})
         EXPECT_FALSE(MenuAt(hidden).IsSelfActive()) << hidden;
+    // The offer groups are the offer checks' to show: on this first visit the start's check begins the daily
+    // offer's day and shows its group.
+    EXPECT_EQ(Call_Game_GameState_get_IntA(), 1);
+    EXPECT_TRUE(MenuAt("ShopPanel/TimedOffers/Daily").IsSelfActive());
     EXPECT_FALSE(PopupAt("PopupC").IsSelfActive());
     // No touch reaches the menu, and the top bar and the side panels are transparent, until the entrance.
     EXPECT_FALSE(MenuInput());
@@ -44,7 +49,10 @@ TEST_F(MenuHubSetUpTest, TheSetUpFindsThePanelsAndPlacesThemForTheEntrance)
     EXPECT_FLOAT_EQ(PanelAlphaAt("CharacterPanel/SubPanel/SidePanelB"), 0.0f);
     EXPECT_FLOAT_EQ(PanelAlphaAt("CharacterPanel/SubPanel/SidePanelC"), 0.0f);
     EXPECT_FLOAT_EQ(PanelAlphaAt("CharacterPanel/SubPanel/SidePanelC/Content"), 0.0f);
-    EXPECT_EQ(MenuLabel("InventoryPanel/SellButton/Label"), Localised("menu.inventory.sell"));
+    // The sell button's label is the one the start writes its caption on (the language's captions it
+    // applies later in the start give the button its "sell items" text).
+    EXPECT_EQ(m_Hub->inventoryLabelB, LabelOf(MenuAt("InventoryPanel/SellButton/Label")));
+    EXPECT_EQ(MenuLabel("InventoryPanel/SellButton/Label"), Localised("menu.inventory.sell_items"));
     EXPECT_EQ(MenuLabel("InventoryPanel/SellGroup/Label"), Localised("menu.inventory.sellhint"));
     // The preview stands under the character panel at (-347, 2.5) at 6.4 times its size.
     GameObject* preview = Native(m_Hub->characterPreview);
@@ -84,7 +92,7 @@ TEST_F(MenuHubSetUpTest, TheHeroKindIsLoggedByItsName)
     EXPECT_NE(m_StartLog.find("MenuScreen: hero kind Charge"), std::string::npos) << m_StartLog;
 }
 
-// The preview's white parts (Torso, and the inactive ArmFront) are listed for the equipment's tint and the
+// The preview's white parts (Torso, the inactive ArmFront and the dress the items put on) are listed for the equipment's tint and the
 // layer-8 part (ArmBack) hidden; in the finished second run the whites are half transparent, the others
 // darkened and the listed elements stay empty. The mode marker shows in the second run only.
 TEST_F(MenuHubSetUpTest, ThePreviewIsTintedByTheRunItIsIn)
@@ -100,11 +108,25 @@ TEST_F(MenuHubSetUpTest, ThePreviewIsTintedByTheRunItIsIn)
         Call_Game_GameState_set_IntC_Int32(c.runFinished);
         StartHub();
         auto* listed = reinterpret_cast<zentu::vm::ManagedArray*>(m_Hub->previewTintRenderers);
-        ASSERT_EQ(zentu::vm::ZentuArrayGetLength(listed), 2u) << c.modeSlot << c.runFinished;
-        EXPECT_EQ(game::At<void*>(listed, 0) != nullptr, c.listed);
-        EXPECT_EQ(game::At<void*>(listed, 1) != nullptr, c.listed);
+        // Torso, ArmFront and the eleven white dress pieces (Icon with its Glow, IconShade, IconFrame,
+        // IconBack, Armour with ArmourLower1, Trim, TrimLower2, Badge, BadgeLower3).
+        ASSERT_EQ(zentu::vm::ZentuArrayGetLength(listed), 13u) << c.modeSlot << c.runFinished;
+        for (uint32_t i = 0; i < 13u; ++i)
+            EXPECT_EQ(game::At<void*>(listed, i) != nullptr, c.listed) << i;
+        if (c.listed)
+        {
+            std::vector<GameObject*> whites;
+            for (uint32_t i = 0; i < 13u; ++i)
+                whites.push_back(static_cast<::Component*>(PPtrBase::Dereference(Call_VornaEngine_Object_GetInstanceID(
+                                     reinterpret_cast<VornaEngine_Object_t*>(game::At<void*>(listed, i)))))->GetGameObjectPtr());
+            EXPECT_NE(std::find(whites.begin(), whites.end(), &PreviewPart("Body/Torso")), whites.end());
+            EXPECT_NE(std::find(whites.begin(), whites.end(), &PreviewPart("Body/ArmFront")), whites.end());
+            EXPECT_EQ(std::find(whites.begin(), whites.end(), &PreviewPart("Body/Head")), whites.end());
+        }
         EXPECT_FALSE(RendererEnabled(PreviewPart("Body/ArmBack")));
-        EXPECT_TRUE(RendererEnabled(PreviewPart("Body/Torso")));
+        // The equipped slots' refresh at the start's end switches the listed whites off while no set is worn;
+        // the finished run's greyed figure keeps them on.
+        EXPECT_EQ(RendererEnabled(PreviewPart("Body/Torso")), c.greyed);
         const ColorRGBAf torso = ColourOf(PreviewPart("Body/Torso"));
         const ColorRGBAf head = ColourOf(PreviewPart("Body/Head"));
         EXPECT_FLOAT_EQ(torso.a, c.greyed ? 0.5f : 1.0f);
@@ -286,9 +308,12 @@ protected:
 // the top bar fades in with it; at 1.5 s the shop shows and the menu takes touches.
 TEST_F(MenuHubEntranceTest, ThePlainEntranceSlidesTheCharacterPanelInAndLetsThePlayerIn)
 {
+    // A later visit with no story to tell: the start chooses the plain entrance.
+    Call_Game_GameState_set_IntA_Int32(1);
+    Call_Game_GameState_set_ModeValueA_Int32(1);
     StartHub();
+    EXPECT_LT(m_Hub->suggestedStage, 1);
     const double start = Elapsed();
-    StartByName("PlayMenuIntro");
     RunUntil(start + 0.4);
     EXPECT_FALSE(MenuAt("StagePanel").IsSelfActive());
     EXPECT_FLOAT_EQ(LocalPosition(MenuAt("CharacterPanel")).x, -800.0f);
@@ -311,11 +336,12 @@ TEST_F(MenuHubEntranceTest, ThePlainEntranceSlidesTheCharacterPanelInAndLetsTheP
 // no further stage suggested, the stage panel slides out and the rest of the menu shows.
 TEST_F(MenuHubEntranceTest, TheStoryEntranceTellsTheSuggestedStagesLinesATap)
 {
-    StartHub();
+    // The first visit before the first story: the start suggests stage 1 and chooses the story entrance.
     FirstStory();
-    m_Hub->suggestedStage = 1;
+    Call_Game_GameState_set_IntA_Int32(0);
+    StartHub();
+    EXPECT_EQ(m_Hub->suggestedStage, 1);
     const double start = Elapsed();
-    StartByName("PlayStoryIntro");
     RunUntil(start + 0.6);
     EXPECT_FALSE(MenuAt("CharacterPanel/SubPanel").IsSelfActive());
     EXPECT_TRUE(m_Hub->timedBannerLabelsHidden);

@@ -3,6 +3,7 @@
 // loads its texts and reloads the menu scene.
 #include "MenuOfferFixture.h"
 #include "Platform/Host/Application.h"
+#include "tests/support/LoggedErrors.h"
 #include "tests/support/ManagedExceptions.h"
 
 namespace menu_options_tests
@@ -84,6 +85,9 @@ TEST_F(MenuOptionsTest, TheCyclingSettingRunsThroughItsValuesAndIsSaved)
 TEST_F(MenuOptionsTest, TheSwitchesSaveTheirStateAndNameIt)
 {
     Game_MenuScreenControllerB_t* hub = MakeOfferHub();
+    // Music back on asks for the menu's music by the menu scene's name; this fixture's sound manager has no
+    // music entries, so it says it has none of that name.
+    ExpectLoggedError("SoundManager: there is no music entry named Hub");
     Call_Game_MenuScreenControllerB_ToggleMusic(hub);
     EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("SoundOffA"), -1), 1);
     EXPECT_EQ(TextAt(*m_Options, "MusicButton/Label"), "Music: OFF");

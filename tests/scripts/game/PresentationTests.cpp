@@ -50,11 +50,13 @@ protected:
 // count restarts; three dots stay 0.4 s before the base text comes back.
 TEST_F(PresentationTest, TheLoadingTextCyclesItsDotsEveryInterval)
 {
-    GameObject& holder = NewGameObject();
+    // Its label and text set before it is first enabled, as a loaded scene's are.
+    GameObject& holder = NewGameObject(false);
     auto* label = Wrap<Game_UILabel_t>(AddScript(holder, "UILabel"));
     auto* dots = Wrap<Game_LoadingDotsLabel_t>(AddScript(holder, "LoadingDotsLabel"));
     dots->label = label;
     dots->baseText = S("Loading");
+    holder.Activate();
     EXPECT_FLOAT_EQ(dots->interval, 0.4f);
     std::vector<std::pair<double, std::string>> changes;
     double time = 0.0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameStartFixture.h"
+#include "MenuSceneContent.h"
 #include "SoundEffectProbe.h"
 #include "scripts/game/services/ScriptText.h"
 #include "Runtime/Input/InputManager.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Managers/TagRegistry.h"
 #include "Runtime/Player/PlayerScriptServices.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Sprites/SpriteRenderer.h"
 #include "tests/support/LiveObjects.h"
 
@@ -147,6 +149,38 @@ protected:
             AddScript(child, "UILabel");
         return child;
     }
+    // The menu scene's objects below its object at `scenePath` (under "MenuUI") as the sample data declares
+    // them (MenuSceneContent.h), under `root`: names, active flags, places, widget scripts, colliders and,
+    // for a fixture that registers the class, particle systems. Each is kept by its local id.
+    void BuildSceneNodes(GameObject& root, const char* scenePath, bool particles = false)
+    {
+        std::vector<GameObject*> made;
+        for (const menu_scene::SceneNode& node : menu_scene::NodesBelow(scenePath))
+        {
+            GameObject& parent = node.parent < 0 ? root : *made[static_cast<size_t>(node.parent)];
+            GameObject& object = Child(parent, node.name.c_str(), node.active);
+            object.GetTransformPtr()->SetLocalPosition(Vector3f(node.x, node.y, node.z));
+            for (const std::string& script : node.scripts)
+                AddScript(object, script.c_str());
+            for (const auto& [present, classID] : {std::make_pair(node.collider, static_cast<int>(BoxCollider::kClassID)),
+                                                   std::make_pair(node.particles && particles, static_cast<int>(ParticleSystem::kClassID))})
+                if (present)
+                {
+                    std::string error;
+                    EXPECT_NE(CreateAndAttachComponent(object, classID, nullptr, nullptr, &error), nullptr) << error;
+                }
+            made.push_back(&object);
+            m_SceneObjects[node.id] = &object;
+        }
+    }
+    // The scene's object the hub controller's field refers to (its "set" line in the scene), null without one.
+    VornaEngine_GameObject_t* SceneReference(const char* field)
+    {
+        auto found = m_SceneObjects.find(menu_scene::ReferenceOf("HubMenu", field));
+        return found == m_SceneObjects.end() ? nullptr : Wrap<VornaEngine_GameObject_t>(found->second);
+    }
+    std::map<int32_t, GameObject*> m_SceneObjects; // by their local ids in the scene file
+
     // A child with a sprite renderer of that colour, on that layer.
     GameObject& SpriteChild(GameObject& parent, const char* name, ColorRGBAf colour, int layer = 0, bool active = true)
     {
@@ -295,8 +329,8 @@ protected:
         return flow;
     }
 
-    // The hub menu object with its three sub-panels (hidden), an empty inventory panel (its empty marker
-    // and two labels) for the item list's refresh, and a message log that keeps the list refreshes asked.
+    // The hub menu object with its three sub-panels (hidden), the scene's inventory panel and stat labels for
+    // the item list's and the stat panel's refreshes, and a message log that keeps the list refreshes asked.
     // The fields the tests use are set here by hand; the controller's own start, which reads the whole menu
     // scene (the hub fixtures build it), is not run: the controller is disabled.
     Game_MenuScreenControllerB_t* MakeHubMenu()
@@ -308,15 +342,34 @@ protected:
         menu->subPanelA = Wrap<VornaEngine_GameObject_t>(&Child(hub, "A", false));
         menu->subPanelB = Wrap<VornaEngine_GameObject_t>(&Child(hub, "B", false));
         menu->subPanelC = Wrap<VornaEngine_GameObject_t>(&Child(hub, "C", false));
-        GameObject& inventory = Child(hub, "Inventory", false);
-        Child(inventory, "EmptyMarker", false);
-        menu->inventoryPanel = Wrap<VornaEngine_GameObject_t>(&inventory);
         auto labelOn = [](GameObject& holder) {
             return reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
                 Wrap<VornaEngine_GameObject_t>(&holder), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
         };
-        menu->inventoryLabelA = labelOn(Child(inventory, "Capacity", true, true));
-        menu->inventoryLabelB = labelOn(Child(Child(inventory, "Count"), "Label", true, true));
+        // The inventory panel as the menu scene holds it (its list's grid and entry template, its labels and
+        // groups), with the fields the start sets from it, so that the refreshes the other screens ask for
+        // run through.
+        GameObject& inventory = Child(hub, "InventoryPanel", false);
+        BuildSceneNodes(inventory, "MenuRoot/InventoryPanel");
+        menu->inventoryPanel = Wrap<VornaEngine_GameObject_t>(&inventory);
+        menu->inventoryLabelA = labelOn(Find(inventory, "CountLabel"));
+        menu->inventoryLabelB = labelOn(Find(inventory, "SellButton/Label"));
+        menu->inventoryGroupA = Wrap<VornaEngine_GameObject_t>(&Find(inventory, "SellGroup"));
+        menu->inventoryGroupB = Wrap<VornaEngine_GameObject_t>(&Find(inventory, "ListGroup"));
+        menu->inventoryGroupC = Wrap<VornaEngine_GameObject_t>(&Find(inventory, "TabGroup"));
+        menu->itemListEntryTemplate = SceneReference("itemListEntryTemplate");
+        // The stat panel's labels (the side panels' stat values and summaries), found as the start finds them.
+        GameObject& stats = Child(hub, "SubPanel");
+        BuildSceneNodes(stats, "MenuRoot/CharacterPanel/SubPanel");
+        Game_UILabel_t** statLabels[54] = {};
+        for (int i = 0; i < 48; ++i)
+            statLabels[i] = &menu->statPanelLabel1 + i;
+        for (int i = 0; i < 6; ++i)
+            statLabels[48 + i] = &menu->statSummaryLabel1 + i;
+        for (int i = 0; i < 48; ++i)
+            *statLabels[i] = labelOn(Find(stats, "SidePanelC/Stat" + std::to_string(i + 1)));
+        for (int i = 0; i < 6; ++i)
+            *statLabels[48 + i] = labelOn(Find(stats, "SidePanelB/Summary" + std::to_string(i + 1)));
         m_HubLog = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(hub, "MenuMessageLog")));
         return menu;
     }

@@ -93,7 +93,9 @@ TEST_F(SceneFlowControllerTest, BackInABattleClosesTheTopMostPopupElseTogglesThe
     MakeController();
     GameObject& manager = NewGameObject();
     manager.SetName("BattleManager");
-    auto* battle = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+    // The screen as loading binds it, without its wake-up, start and update (which make the hero and build
+    // the whole battle): only its pause panel is set.
+    auto* battle = Wrap<Game_BattleScreenController_t>(LoadedScript(&manager, "BattleScreenController", 0));
     GameObject& pausePanel = NewGameObject(false);
     battle->pausePanel = Wrap<VornaEngine_GameObject_t>(&pausePanel);
 
@@ -206,6 +208,8 @@ TEST_F(SceneFlowControllerTest, BackOnTheStageScreenClosesItsItemListAndTheNameP
     GameObject& shop = NewGameObject();
     shop.SetName("ShopMenu");
     auto* menu = Wrap<Game_MenuScreenControllerC_t>(AddScript(shop, "MenuScreenControllerC"));
+    // Only the item list is set: the screen's own start and update, which read the whole stage scene, stay off.
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(menu), false);
     // The open item list: its panel with the scroll view's grid, which closing empties.
     GameObject& list = NewGameObject();
     list.SetName("ItemList");

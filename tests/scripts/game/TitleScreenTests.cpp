@@ -39,12 +39,15 @@ protected:
         game_test::DestroyNamedObject("OfferWallSdk");
         OfferWallKit::Shared().Reset();
     }
-    // The scene flow's object, the menu UI root and the web client's object "WebClient" (no client on it:
+    // The scene flow's object, the menu UI root with the started menu popup and the web client's object "WebClient" (no client on it:
     // the title's requests find no receiver), made again after a table case destroyed everything.
     void MakeSceneObjects()
     {
         m_Flow = MakeController(false);
+        // The menu popup's shop under the menu UI root, found by the popup's start-up (its behaviour is
+        // switched off, so it is started here): a language chosen on the title fills its texts.
         MakePopupRoot();
+        Call_Game_MenuPopupController_Start(m_MenuPopup);
         NewGameObject().SetName("WebClient");
     }
     void StartOver()
