@@ -6,6 +6,7 @@
 #include "tests/Runtime/Multiplayer/RawPeer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoggedErrors.h"
+#include "tests/support/sanitizer/AddressSanitizer.h"
 
 #include "Runtime/Multiplayer/ReceiveBudget.h"
 
@@ -19,9 +20,13 @@ namespace
 using HostilePeerTest = MultiplayerTest;
 using Clock = std::chrono::steady_clock;
 
-// The process's resident memory, in bytes.
+// What the process holds, in bytes: its resident memory; under the address sanitizer, whose quarantine keeps
+// freed blocks resident, the bytes of its live allocations.
 size_t ResidentBytes()
 {
+#if VORNA_TEST_ADDRESS_SANITIZER
+    return SanitizerLiveAllocatedBytes();
+#else
     long pages = 0, resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r"))
     {
@@ -30,6 +35,7 @@ size_t ResidentBytes()
         std::fclose(statm);
     }
     return static_cast<size_t>(resident) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+#endif
 }
 
 double SecondsSince(Clock::time_point start)
