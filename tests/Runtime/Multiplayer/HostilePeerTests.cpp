@@ -233,6 +233,11 @@ TEST_F(HostilePeerTest, APeerThatNeverAcknowledgesIsDroppedWithinItsWindowAndThe
     EXPECT_TRUE(client->IsClient());
     EXPECT_EQ(server->GetPlayerCount(), 1);
     EXPECT_EQ(server->GetPeer().GetStatistics().pendingBytes, 0u);
+    // The client refuses the 1,000 calls to a name it never registered, reported at most once a second over
+    // the 4 s: the first refusal, then (when the calls arrive over more than a second, as on a slow machine)
+    // a refusal and the count of those left out since.
+    EXPECT_LE(log.Count("Remote call to an unregistered name"), 5);
+    EXPECT_LE(log.Count("more damaged or unknown remote calls from"), 4);
 }
 
 TEST_F(HostilePeerTest, ConnectionsThatNeverJoinAreClosedAndFreeTheirSlots)
