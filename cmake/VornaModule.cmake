@@ -267,6 +267,14 @@ function(vorna_test)
                          OR "zentu_vorna_player" IN_LIST T_DEPS))
     target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/sanitizer/LeakCheckOff.cpp")
   endif()
+  if(VORNA_SANITIZE)
+    target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/sanitizer/AddressSanitizerOptions.cpp")
+  endif()
+  # Under the thread sanitizer, every test that draws through the OpenGL ES device (whose driver's races the
+  # sanitizer reports inside the driver) takes the driver's suppression.
+  if(VORNA_TSAN AND "VornaGfxGLES" IN_LIST T_DEPS)
+    target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/sanitizer/MesaRaceSuppressions.cpp")
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${T_NAME}
     TEST_PREFIX "${T_NAME}."

@@ -19,6 +19,19 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Thread.h"
 
+// The pool's head is two words wide, and its loads and compare-and-swaps are calls into the compiler's atomic
+// library, which the thread sanitizer does not see: under it, the head's release and acquire are announced to it.
+#if defined(__SANITIZE_THREAD__)
+#define ZENTU_POOL_ANNOUNCES_ORDER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZENTU_POOL_ANNOUNCES_ORDER 1
+#endif
+#endif
+#if defined(ZENTU_POOL_ANNOUNCES_ORDER)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace zentu::vm
 {
 
@@ -62,6 +75,7 @@ public:
         {
             record->poolLink.store(old.head, std::memory_order_relaxed);
             made = {record, old.counter + 1};
+            AnnounceRelease();
         } while (!m_Head.compare_exchange_weak(old, made, std::memory_order_acq_rel, std::memory_order_acquire));
     }
     Record* Pop()
@@ -70,15 +84,24 @@ public:
         Head made;
         do
         {
+            AnnounceAcquire();
             if (!old.head)
                 return nullptr;
             // Records are never freed: reading a stale head's link is safe, and the counter refuses it.
             made = {old.head->poolLink.load(std::memory_order_relaxed), old.counter + 1};
         } while (!m_Head.compare_exchange_weak(old, made, std::memory_order_acq_rel, std::memory_order_acquire));
+        AnnounceAcquire();
         return old.head;
     }
 
 private:
+#if defined(ZENTU_POOL_ANNOUNCES_ORDER)
+    void AnnounceRelease() { __tsan_release(&m_Head); }
+    void AnnounceAcquire() { __tsan_acquire(&m_Head); }
+#else
+    void AnnounceRelease() {}
+    void AnnounceAcquire() {}
+#endif
     struct alignas(16) Head
     {
         Record* head;

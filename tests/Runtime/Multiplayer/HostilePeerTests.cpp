@@ -6,6 +6,7 @@
 #include "tests/Runtime/Multiplayer/RawPeer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoggedErrors.h"
+#include "tests/support/sanitizer/AddressSanitizer.h"
 
 #include "Runtime/Multiplayer/ReceiveBudget.h"
 
@@ -19,9 +20,13 @@ namespace
 using HostilePeerTest = MultiplayerTest;
 using Clock = std::chrono::steady_clock;
 
-// The process's resident memory, in bytes.
+// What the process holds, in bytes: its resident memory; under the address sanitizer, whose quarantine keeps
+// freed blocks resident, the bytes of its live allocations.
 size_t ResidentBytes()
 {
+#if VORNA_TEST_ADDRESS_SANITIZER
+    return SanitizerLiveAllocatedBytes();
+#else
     long pages = 0, resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r"))
     {
@@ -30,6 +35,7 @@ size_t ResidentBytes()
         std::fclose(statm);
     }
     return static_cast<size_t>(resident) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+#endif
 }
 
 double SecondsSince(Clock::time_point start)
@@ -227,6 +233,11 @@ TEST_F(HostilePeerTest, APeerThatNeverAcknowledgesIsDroppedWithinItsWindowAndThe
     EXPECT_TRUE(client->IsClient());
     EXPECT_EQ(server->GetPlayerCount(), 1);
     EXPECT_EQ(server->GetPeer().GetStatistics().pendingBytes, 0u);
+    // The client refuses the 1,000 calls to a name it never registered, reported at most once a second over
+    // the 4 s: the first refusal, then (when the calls arrive over more than a second, as on a slow machine)
+    // a refusal and the count of those left out since.
+    EXPECT_LE(log.Count("Remote call to an unregistered name"), 5);
+    EXPECT_LE(log.Count("more damaged or unknown remote calls from"), 4);
 }
 
 TEST_F(HostilePeerTest, ConnectionsThatNeverJoinAreClosedAndFreeTheirSlots)

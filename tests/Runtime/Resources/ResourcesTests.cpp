@@ -50,6 +50,11 @@ public:
 
 void RegisterTestAssets()
 {
+    // Their base first, as an engine class's registration does: these records run in the Material slot,
+    // before NamedObject's own, and a record takes its base's record when it is made (without it they would
+    // derive from nothing, and a clean-up asking for every Object would miss them).
+    if (GetClassRecord(NamedObject::kClassID) == nullptr)
+        NamedObject::RegisterClass();
     RegisterClass(27, NamedObject::kClassID, "Texture", sizeof(TestAsset<27>), nullptr, true);
     RegisterClass(28, 27, "Texture2D", sizeof(TestAsset<28>), ProduceObject<TestAsset<28>>, false);
     RegisterClass(21, NamedObject::kClassID, "Material", sizeof(TestAsset<21>), ProduceObject<TestAsset<21>>, false);
@@ -127,6 +132,10 @@ TEST_F(ResourcesTest, BuiltinLookupByPathAndExactClass)
     ASSERT_NE(material, nullptr);
     ASSERT_NE(texture, nullptr);
     EXPECT_STREQ(font->GetName(), "Arial");
+    // The test's asset classes derive from NamedObject and Object, as the engine's do (the fixture's clean-up
+    // deletes every Object).
+    EXPECT_TRUE(font->IsDerivedFrom(NamedObject::kClassID));
+    EXPECT_TRUE(texture->IsDerivedFrom(0));
     EXPECT_NE(font, material);
     EXPECT_NE(material, texture);
     EXPECT_EQ(registry.GetResource(28, "Arial.ttf"), texture);

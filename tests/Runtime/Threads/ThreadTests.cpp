@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Threads/PosixThread.h"
 #include "Runtime/Threads/SanitizerBuild.h"
@@ -152,8 +153,10 @@ TEST(Thread, JoiningItselfLogsAndForgetsTheHandle)
     GTEST_SKIP() << "the thread sanitizer cannot release a thread that tried to join itself";
 #endif
     // Never deleted: nobody can join the thread, and its body still touches the object after the
-    // entry returned.
+    // entry returned. Each run's object stays in a list of its own, so a repeated run leaks none.
+    static std::vector<Thread*>* const kept = new std::vector<Thread*>;
     Thread* joiner = new Thread;
+    kept->push_back(joiner);
     gSelfJoiner = joiner;
     gSelfJoinReturned = false;
     LogCapture capture;

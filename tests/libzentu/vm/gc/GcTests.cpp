@@ -18,6 +18,7 @@
 #include "tests/libzentu/fixtures/FixtureProbes.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/sanitizer/ThreadSanitizer.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -274,6 +275,13 @@ TEST_F(GcTest, StopTheWorldSuspendsRegisteredThreads)
 
 TEST_F(GcTest, FinalizersRunOnTheFinalizerThreadAndSurviveExceptions)
 {
+#if VORNA_TEST_THREAD_SANITIZER
+    // The collector stops every other thread with a signal and waits for each to answer. The thread sanitizer
+    // holds a signal for a thread waiting in pthread_mutex_lock until it has the lock, and the finalizer
+    // thread, taking its next batch, waits there for the collector's own lock, which the collecting thread
+    // holds: the collection never ends ("Signals delivery fails constantly"). The other builds run this test.
+    GTEST_SKIP() << "the collector's stop by signals cannot reach a thread the thread sanitizer holds in a lock";
+#endif
     // The finalizer thread starts once per process.
     if (!InFreshProcess())
         return;
