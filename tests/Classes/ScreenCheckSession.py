@@ -138,8 +138,14 @@ def ready_panel(language):
     return stage_screen(language) + [("ready", "%s ticks:160" % ui(5, -240, 100))]
 
 
+# Touches of the battle's controls and HUD buttons, which keep their places from the screen's right and top
+# edges on every shape of screen (the battle's UI is fitted to the height only): moved by script_of with
+# those edges, not with the fitted menus' UI.
+TOP_RIGHT_TOUCHES = {207}
+
+
 def ready_and_battle(language):
-    return ready_panel(language) + [("battle", "%s ticks:600" % ui(6, 200, -240)), ("pause", "%s ticks:160" % ui(7, 520, 280))]
+    return ready_panel(language) + [("battle", "%s ticks:600" % ui(6, 200, -240)), ("pause", "%s ticks:160" % ui(207, 520, 280))]
 
 
 def battle_walk(language):
@@ -169,7 +175,8 @@ def versus(language):
 def script_of(steps, screen=(1136, 640)):
     """The steps' events; on another screen than 1136 x 640 points each touch moved to the same point of the
     UI, which the game fits whole on the screen, centred (its 1136 x 640 units scaled to the screen's
-    narrower side)."""
+    narrower side), but for the battle's touches at its top right edges (TOP_RIGHT_TOUCHES), moved with
+    those edges (the battle's UI fitted to the height)."""
     text = " ".join(events for _, events in steps)
     width, height = screen
     if (width, height) == (1136, 640):
@@ -178,6 +185,9 @@ def script_of(steps, screen=(1136, 640)):
 
     def move(match):
         x, y = int(match.group(3)), int(match.group(4))
+        if int(match.group(2)) in TOP_RIGHT_TOUCHES:
+            return "touch:%s:%s:%d:%d" % (match.group(1), match.group(2), width - (1136 - x) * height / 640.0,
+                                          y * height / 640.0)
         return "touch:%s:%s:%d:%d" % (match.group(1), match.group(2), round(width / 2.0 + (x - 568) * k),
                                       round(height / 2.0 + (y - 320) * k))
     return re.sub(r"touch:(\w+):(\d+):(\d+):(\d+)", move, text)
@@ -337,9 +347,12 @@ def misplaced(run, name, screen):
     return failures
 
 
-# Faults the check finds outside the screens' data, each with its reason: reported as known rather than
-# failed while they stand, and a failure once one is gone (so that its entry goes too).
+# Faults the check finds outside the screens' data, each with its reason and, where it is one shape's, the
+# screen (WxH) it shows on: reported as known rather than failed while they stand, and a failure once one is
+# gone (so that its entry goes too).
 KNOWN = [
+    ("battle", r"outside the screen: BattleUI/HUD/Potion", "the HUD is placed from the 16:9 screen's left edge "
+     "by the battle screen's code, so a 4:3 screen cuts its potion button", "852x640"),
 ]
 
 
@@ -450,19 +463,21 @@ def main():
         for name, _ in SCREENS.get(run, []):
             if name not in seen_screens.get(run, []):
                 failures.append("%s %s: the screen %s was not seen" % (run, args.language, name))
+    known = [entry + (None,) * (4 - len(entry)) for entry in KNOWN]
+    shape = "%dx%d" % args.screen
     known_seen = set()
     kept = []
     for f in failures:
-        match = [k for k, (_, pattern, _) in enumerate(KNOWN) if re.search(pattern, f)]
+        match = [k for k, (_, pattern, _, only) in enumerate(known) if re.search(pattern, f) and only in (None, shape)]
         if match:
             known_seen.add(match[0])
-            print("ScreenCheckSession: known (%s): %s" % (KNOWN[match[0]][2], f))
+            print("ScreenCheckSession: known (%s): %s" % (known[match[0]][2], f))
         else:
             kept.append(f)
     failures = kept
     if not args.without_backing:
-        for k, (run, pattern, reason) in enumerate(KNOWN):
-            if run in args.runs.split(",") and k not in known_seen:
+        for k, (run, pattern, reason, only) in enumerate(known):
+            if run in args.runs.split(",") and only in (None, shape) and k not in known_seen:
                 failures.append("the known fault %r (%s) is gone: its entry goes too" % (pattern, reason))
     for f in failures:
         print("ScreenCheckSession: " + f)

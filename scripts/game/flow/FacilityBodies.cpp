@@ -354,6 +354,11 @@ void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, c
 void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
+    Call_Game_SceneFlowController_ShowFacilityPanel(self);
+}
+
+void Game_SceneFlowController_ShowFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
     EnsureSetUp(self);
     if (!Unlocked())
     {

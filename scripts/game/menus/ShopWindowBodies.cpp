@@ -91,7 +91,7 @@ void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, con
         auto* flow = Component<Game_SceneFlowController_t>(
             Call_VornaEngine_GameObject_Find_String(Text(kSceneFlowObjectName)));
         if (Alive(reinterpret_cast<VornaEngine_Object_t*>(flow)))
-            Call_Game_SceneFlowController_OpenFacilityPanel(flow);
+            Call_Game_SceneFlowController_ShowFacilityPanel(flow);
         return;
     }
     if (tab_ < 0 || tab_ > 4)
