@@ -305,6 +305,41 @@ def named_apart(run, name, screen):
     return failures
 
 
+# Labels that point at a widget of the screen and so stand beside it (at most NEAR_PIXELS between the two
+# rectangles) wherever the label is seen in its run: by run, the label's and the widget's paths (the widget
+# only on the screen: it may lie under the label's window) and what they are.
+NEAR = [
+    ("menus", r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton$", "the menu tutorial's SHOP tag"),
+    ("menus", r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the menu tutorial's INBOX tag"),
+    ("menus", r"/TutorialButtons/Button3(/Face)?/Label$", r"/TopBar/OptionsButton/Label$", "the menu tutorial's OPTIONS tag"),
+    ("menus", r"/TutorialButtons/Button4(/Face)?/Label$", r"/ShopPanel/StagesButton$", "the menu tutorial's STAGES tag"),
+    ("menus", r"/TutorialButtons/Button5(/Face)?/Label$", r"/ModeButtons/BattleButton$", "the menu tutorial's BATTLE tag"),
+]
+NEAR_PIXELS = 40
+
+
+def far_apart(run, screen, seen_near):
+    """The NEAR rules of a run that a description breaks; the rules whose label it shows go in seen_near."""
+    failures = []
+    for k, (rule_run, label_path, widget_path, what) in enumerate(NEAR):
+        if rule_run != run:
+            continue
+        labels = [w for w in screen.seen() if re.search(label_path, w.path)]
+        if not labels:
+            continue
+        seen_near.add(k)
+        widgets = [w for w in screen.onscreen() if re.search(widget_path, w.path)]
+        if not widgets:
+            failures.append("%s shown without %s" % (what, widget_path))
+            continue
+        a, b = labels[0].rect, widgets[0].rect
+        gap = (max(b[0] - a[2], a[0] - b[2], 0), max(b[1] - a[3], a[1] - b[3], 0))
+        if (gap[0] ** 2 + gap[1] ** 2) ** 0.5 > NEAR_PIXELS:
+            failures.append("%s at %s is %.0f pixels from %s at %s" % (what, ScreenCheck.fmt(a), (gap[0] ** 2 + gap[1] ** 2) ** 0.5,
+                                                                     widgets[0].name, ScreenCheck.fmt(b)))
+    return failures
+
+
 # Icon buttons that carry a caption of their own (a seen label with a text among their descendants): by run,
 # the screen and the button's path.
 CAPTIONED = [
@@ -449,17 +484,24 @@ def main():
         if args.shots:
             take_shots(args, run, make(args.language), prefs, overlay, after_menus, folder)
         reported = set()
+        seen_near = set()
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)
             seen_screens.setdefault(run, []).append(name)
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
-            for p in problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen):
+            for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
+                      + far_apart(run, screen, seen_near)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue
                 reported.add(key)
                 failures.append("%s %s, screen %s (%s): %s" % (run, args.language, name, screen.name, p))
+        # The settled looks are sparse (one in test.ScreenProbe frames), so not every tag's page is described;
+        # a run of such rules shows at least one of them.
+        rules = [k for k, rule in enumerate(NEAR) if rule[0] == run]
+        if rules and not seen_near:
+            failures.append("%s %s: none of %s was seen" % (run, args.language, ", ".join(NEAR[k][3] for k in rules)))
         for name, _ in SCREENS.get(run, []):
             if name not in seen_screens.get(run, []):
                 failures.append("%s %s: the screen %s was not seen" % (run, args.language, name))
