@@ -24,6 +24,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
+  flow-pause: on the tests' battle data, whose hook shows the scene flow's pause overlay and its dialog 3 s
+           into the battle (no screen of the game shows them);
   long-name: the menus run to the inventory with the longest name typed into the name panel (the character
            panel's level line holds it).
 Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
@@ -168,6 +170,11 @@ def revive(language):
     return battle_walk(language) + [("revive", "ticks:420 %s ticks:900" % tap(40, 110, 170))]
 
 
+def flow_pause(language):
+    # The tests' hook shows the scene flow's pause overlay and its dialog 3 s into the battle.
+    return battle_walk(language) + [("flow-pause", "ticks:400")]
+
+
 def versus(language):
     return stage_screen(language) + [("versus", "%s ticks:900" % ui(5, 60, -250))]
 
@@ -204,6 +211,7 @@ RUNS = {
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
+    "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
 }
 
 # The screens: a name and the pattern of a seen widget's path that marks it, by run; the first matching
@@ -254,6 +262,10 @@ SCREENS = {
     ],
     "facility": [
         ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
+    ],
+    "flow-pause": [
+        ("flow-pause", r"^SceneFlow/OverlayRoot/PauseDialog/HomeButton$"),
+        ("battle", r"^BattleUI/HpBar$"),
     ],
     "long-name": [
         ("name", r"^TitleRoot/NamePanel/"),
@@ -459,7 +471,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility")
+    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility,flow-pause")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")

@@ -65,6 +65,11 @@ constexpr const char* kBoostRunKeys[] = {"flow.boost_run1", "flow.boost_run2"};
 constexpr const char* kFacilityRewardKeys[] = {"flow.reward1", "flow.reward2", "flow.reward3", "flow.reward4"};
 constexpr const char* kQuitQuestionKey = "flow.quit_question";
 constexpr const char* kQuitCaptionKey = "flow.quit_yes";
+// The pause overlay's button and the pause dialog's title and home button (its quit button is the quit
+// dialog's caption).
+constexpr const char* kPauseCaptionKey = "flow.pause";
+constexpr const char* kPauseTitleKey = "flow.pause_title";
+constexpr const char* kPauseHomeKey = "flow.pause_home";
 constexpr const char* kCaptionKeys[] = {"flow.caption_unlock", "flow.caption_upgrade", "flow.caption_name"};
 
 using GameObject = VornaEngine_GameObject_t;
@@ -212,6 +217,11 @@ void SetCaptions(Game_SceneFlowController_t* self)
     // The quit dialog's question and its quit button's caption.
     SetText(FacilityLabelAt(self->quitDialog, "Question"), Localized(kQuitQuestionKey));
     SetText(FacilityLabelAt(self->quitDialog, "QuitButton/Label"), Localized(kQuitCaptionKey));
+    // The pause overlay's button, the pause dialog's title and its two buttons' captions.
+    SetText(FacilityLabelAt(self->pauseOverlay, "PauseButton/Label"), Localized(kPauseCaptionKey));
+    SetText(FacilityLabelAt(self->pauseDialog, "Title"), Localized(kPauseTitleKey));
+    SetText(FacilityLabelAt(self->pauseDialog, "HomeButton/Label"), Localized(kPauseHomeKey));
+    SetText(FacilityLabelAt(self->pauseDialog, "QuitButton/Label"), Localized(kQuitCaptionKey));
 }
 
 } // namespace game::flow
