@@ -209,6 +209,12 @@ void FindFacilityLabels(Game_SceneFlowController_t* self)
     self->nameCaptionText = FacilityLabelAt(self->namePopup, "Caption");
 }
 
+void SetPauseCaption(GameObject* panel, const char* path, const char* key)
+{
+    if (auto* label = ComponentIfAny<Game_UILabel_t>(FindChild(panel, path)))
+        SetText(label, Localized(key));
+}
+
 void SetCaptions(Game_SceneFlowController_t* self)
 {
     SetText(self->unlockCaptionText, Localized(kCaptionKeys[0]));
@@ -217,11 +223,12 @@ void SetCaptions(Game_SceneFlowController_t* self)
     // The quit dialog's question and its quit button's caption.
     SetText(FacilityLabelAt(self->quitDialog, "Question"), Localized(kQuitQuestionKey));
     SetText(FacilityLabelAt(self->quitDialog, "QuitButton/Label"), Localized(kQuitCaptionKey));
-    // The pause overlay's button, the pause dialog's title and its two buttons' captions.
-    SetText(FacilityLabelAt(self->pauseOverlay, "PauseButton/Label"), Localized(kPauseCaptionKey));
-    SetText(FacilityLabelAt(self->pauseDialog, "Title"), Localized(kPauseTitleKey));
-    SetText(FacilityLabelAt(self->pauseDialog, "HomeButton/Label"), Localized(kPauseHomeKey));
-    SetText(FacilityLabelAt(self->pauseDialog, "QuitButton/Label"), Localized(kQuitCaptionKey));
+    // The pause overlay's button, the pause dialog's title and its two buttons' captions, where the overlay
+    // has them (they are the overlay's dress: an overlay without them works as before).
+    SetPauseCaption(self->pauseOverlay, "PauseButton/Label", kPauseCaptionKey);
+    SetPauseCaption(self->pauseDialog, "Title", kPauseTitleKey);
+    SetPauseCaption(self->pauseDialog, "HomeButton/Label", kPauseHomeKey);
+    SetPauseCaption(self->pauseDialog, "QuitButton/Label", kQuitCaptionKey);
 }
 
 } // namespace game::flow
