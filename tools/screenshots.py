@@ -141,10 +141,12 @@ def check(name, rows, channels, checks):
 
 def quantize(rows, channels):
     """The frame's pixels as palette indices: the 256 most frequent colours (counted at 5 bits a channel,
-    each bucket's mean colour), every pixel mapped to its nearest palette colour."""
+    each bucket's mean colour), every pixel mapped to its nearest palette colour. The frame's width is its
+    rows' (the screen checks' frames of other shapes than this tool's 568 x 320)."""
+    width = len(rows[0]) // channels if rows else 0
     buckets = {}
     for row in rows:
-        for i in range(0, WIDTH * channels, channels):
+        for i in range(0, width * channels, channels):
             r, g, b = row[i], row[i + 1], row[i + 2]
             key = (r >> 3, g >> 3, b >> 3)
             entry = buckets.get(key)
@@ -160,8 +162,8 @@ def quantize(rows, channels):
     nearest = {}
     out = []
     for row in rows:
-        line = bytearray(WIDTH)
-        for x in range(WIDTH):
+        line = bytearray(width)
+        for x in range(width):
             i = x * channels
             colour = (row[i], row[i + 1], row[i + 2])
             index = nearest.get(colour)
@@ -180,7 +182,7 @@ def write_palette_png(path, palette, rows):
     raw = b"".join(b"\x00" + row for row in rows)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, len(rows), 8, 3, 0, 0, 0)))
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", len(rows[0]) if rows else 0, len(rows), 8, 3, 0, 0, 0)))
         f.write(chunk(b"PLTE", b"".join(bytes(c) for c in palette)))
         f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
         f.write(chunk(b"IEND", b""))

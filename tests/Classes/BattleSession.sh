@@ -20,7 +20,10 @@
 #   quit:   the pause, 5 s, the pause panel's quit button ((120, 0): (344, 160)): the menu scene loads, nobody
 #           fell, the stage as it was.
 #   app-pause: the application resigns a third of a second into the battle and becomes active again half a
-#           second later: the battle goes on as in "clear", with no script error.
+#           second later, then 10 s: the battle paused as it left (its pause panel shown), so time stands as in
+#           "pause", with no script error.
+#   app-resume: the same, 5 s, the pause panel's resume button, then 20 s: the falls, the clock and the clear
+#           as in "clear".
 #   opening: three runs ending 0.33 s, 1.25 s and 4 s into the battle, their last frames read back: the
 #           opening's camera starts well above its place (the player's hero, at the origin, low on the screen
 #           or below it), is on its way down 1.25 s in and ends where the hero's torso stands at the row the
@@ -170,13 +173,14 @@ case "$case" in
   pause) script="$walk $pause ticks:600"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=101 started=none falls=no ;;
   resume) script="$walk $pause ticks:300 $(tap 31 224 160) ticks:1200"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 falls=yes ;;
   quit) script="$walk $pause ticks:300 $(tap 31 344 160) ticks:300"; scenes_expected="Title Loading Hub Battle Hub " stage=101 unlocked=101 started=none falls=no ;;
-  app-pause) script="$walk ticks:20 resign ticks:30 active ticks:1200"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 falls=yes ;;
+  app-pause) script="$walk ticks:20 resign ticks:30 active ticks:600"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=101 started=none falls=no ;;
+  app-resume) script="$walk ticks:20 resign ticks:30 active ticks:300 $(tap 31 224 160) ticks:1200"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 falls=yes ;;
   *) echo "BattleSession: unknown case $case"; exit 2 ;;
 esac
 run "$case" "$script"
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' <<<"$output" | uniq | sed 's/.*: //' | tr '\n' ' ')"
 [ "$scenes" = "$scenes_expected" ] || { echo "BattleSession: scenes were: $scenes"; exit 1; }
-if [ "$case" = app-pause ]; then
+if [ "$case" = app-pause ] || [ "$case" = app-resume ]; then
   [ "$(grep -c -- '-> applicationWillResignActive()' <<<"$output")" -eq 1 ] || { echo "BattleSession: not one pause"; exit 1; }
 fi
 if grep -qE -- "^StageDirector: wave [0-9]+ has no enemy that can spawn" <<<"$output"; then

@@ -11,6 +11,13 @@
 #           the name popup's opaque window (0.10, 0.12, 0.25) 720 x 340 at UI (0, 20) with its confirm button
 #           (0.15, 0.45, 0.25) beside the input's field (0.04, 0.05, 0.10);
 #   named:  the same, the close button (UI (325, 155)) tapped: the popup gone.
+#   renamed: the same, a name typed into the field and its confirm button (UI (220, 40)) tapped: the name saved,
+#           and the gems (30) kept, for the popup the hub opened is the free first rename;
+#   facility: the workshop unlocked, the name popup closed, then the banner: the facility panel, its opaque window
+#           (0.10, 0.12, 0.25) 1020 x 580 at the centre and its close button (0.70, 0.25, 0.25, UI (475, 255));
+#   blocked: the unlock panel open, then a tap on the hub's STAGES outside its window: the panel still shown, no
+#           other scene loaded, and the hub around the window dimmed by the panel's shade (the STAGES button at
+#           four tenths of its colour in the "closed" run's frame).
 # No run logs an exception. Usage: FacilitySession.sh <player> <data folder> <work folder>. Exit status 77
 # (skipped) without an OpenGL ES context.
 set -u
@@ -54,6 +61,9 @@ SAVE
     echo "FacilitySession: no OpenGL ES context here: skipped"
     exit 77
   fi
+  local scenes
+  scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' <<<"$output" | sed 's/.*: //' | tr '\n' ' ')"
+  [ "$scenes" = "Title Hub " ] || { echo "FacilitySession: $name: the scenes loaded were $scenes"; exit 1; }
   for line in "Exception" "No text for the key" "Coroutine couldn't be started"; do
     if grep -qF -- "$line" <<<"$output"; then echo "$output" | tail -n 30; echo "FacilitySession: $name: unexpected output: $line"; exit 1; fi
   done
@@ -82,6 +92,19 @@ if sys.argv[2] == "shown":
     text = sum(1 for x in range(-300, 300, 2) for y in range(30, 52, 2) if min(at(x, y)[:3]) > 200)
     if text < 10:
         problems.append("no countdown text in the window (%d white points)" % text)
+elif sys.argv[2] == "facility":
+    for x, y in [(-490, -270), (490, -270), (-490, 150), (0, -275)]:
+        if not near(at(x, y)[:3], window, 4):
+            problems.append("the facility window's colour %s at UI (%d, %d)" % (at(x, y)[:3], x, y))
+    if not near(at(452, 236)[:3], close, 4):
+        problems.append("the facility panel's close button's colour %s" % (at(452, 236)[:3],))
+elif sys.argv[2] == "dimmed":
+    # The STAGES button (UI (380, 60)) under the shade, against its colour in the frame with no panel open.
+    _, _, bare = read_png(sys.argv[1].replace("blocked.png", "closed.png"))
+    point = (int(width / 2 + 380 / 2), height - 1 - int(height / 2 - 60 / 2))
+    lit, dim = bare(*point)[:3], pixel(*point)[:3]
+    if min(lit) > 40 and not near(dim, tuple(round(0.4 * c) for c in lit), 4):
+        problems.append("the hub's STAGES under the panel shows %s, not its colour %s dimmed to 0.4" % (dim, lit))
 else:
     covered = sum(1 for x, y in [(-300, -180), (300, -180), (-300, 150), (0, -160)] if near(at(x, y)[:3], window, 4))
     if covered == 4:
@@ -103,4 +126,22 @@ run name English "launch active ticks:300 $(tap 1 284 220) ticks:520" 1
 frame name name
 run named English "launch active ticks:300 $(tap 1 284 220) ticks:520 $(tap 4 446 82) ticks:30" 1
 frame named name-hidden
+run renamed English "launch active ticks:300 $(tap 1 284 220) ticks:520 $(tap 4 264 140) ticks:10 type:Kael ticks:10 keyboard:return ticks:10 $(tap 5 394 140) ticks:60" 1
+python3 - "$work/renamed/home/Library/Preferences/com.vorna.player.defaults" "$keys" "$here/demos" <<'SAVE' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import check_int, read_prefs, salt_keys
+prefs = read_prefs(sys.argv[1])
+problems = [p for p in [check_int(prefs, salt_keys(sys.argv[2]), "gs.Gems", "30")] if p]
+if prefs.get("flow.Text") != "Kael":
+    problems.append("the name saved is %r, not 'Kael'" % prefs.get("flow.Text"))
+for line in problems:
+    print("FacilitySession: renamed: " + line)
+sys.exit(1 if problems else 0)
+SAVE
+run facility English "launch active ticks:300 $(tap 1 284 220) ticks:520 $(tap 4 446 82) ticks:30 $(tap 5 321 80) ticks:60" 1
+frame facility facility
+run blocked English "$banner $(tap 5 474 130) ticks:120"
+frame blocked shown
+frame blocked dimmed
 echo "FacilitySession: passed"

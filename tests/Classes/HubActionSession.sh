@@ -18,6 +18,9 @@
 #   challenge:   the CHALLENGE button ((0, -260)): its popup shows the challenge's enemy small inside the
 #                window's empty middle (between its progress line and its cost) and none of it anywhere else,
 #                above the window under the top bar least of all; the save unchanged.
+#   offer-close: the daily offer's button ((380, 225)), its popup's close button ((240, -220)), then its TAKE's
+#                place ((0, -220)) twice: the popup closed (the frame shows no more of its backing's colour
+#                than the plain visit's) and the offer not taken (the save unchanged).
 # Each case also runs a plain visit of the same length; the save then differs from that visit's save in the
 # case's keys only (every other key and, in the weapons table, every other row and column kept), each
 # changed checked value with its checksum. No script fails.
@@ -55,6 +58,7 @@ case "$case" in
   reset) taps="$(tap 4 948 392) ticks:300 $(twice 5 328 520)" ;;
   rename) taps="$(tap 4 948 450) ticks:30 $(tap 5 568 320) ticks:10 type:Kael ticks:10 keyboard:return ticks:10 $(twice 6 468 420)" ;;
   challenge) taps="$(tap 4 568 580)" ;;
+  offer-close) taps="$(tap 4 948 95) ticks:60 $(tap 5 808 540) ticks:60 $(twice 6 568 540)" ;;
   *) echo "HubActionSession: unknown case $case"; exit 2 ;;
 esac
 run() {
@@ -85,7 +89,8 @@ def fail(text):
 def rows(text):
     return [dict(re.findall(r'(\w+)="([^"]*)"', row)) for row in re.findall(r"<Row [^>]*/>", text)]
 changed = {"sell-one": {"gs.Gold0", "gs.Table1"}, "sell-marked": {"gs.Gold0", "gs.Table1"},
-           "reset": {"gs.Gems", "gs.Table100"}, "rename": {"gs.Gems", "gs.PlayerName"}, "challenge": set()}[case]
+           "reset": {"gs.Gems", "gs.Table100"}, "rename": {"gs.Gems", "gs.PlayerName"}, "challenge": set(),
+           "offer-close": set()}[case]
 # Every key of the plain visit's save is kept, with its value, except the case's own. (A checked value's
 # checksum and salt slot are drawn again at each write, so they are compared through check_int/check_text.)
 for key in sorted(set(plain) | set(action)):
@@ -146,6 +151,16 @@ if case == "challenge":
     above = [(x, y) for y in range(0, 90) for x in range(300, 840) if green(x, y)]
     if above:
         fail("%d pixels of the enemy show above the challenge popup (first at %s)" % (len(above), above[0]))
+if case == "offer-close":
+    def backing(path):
+        width, height, channels, data = decode_png(path)
+        # The popup's window (560 x 520 units at the UI's centre): pixels x 288-848, y 60-580 of the frame.
+        return sum(1 for y in range(60, 580, 2) for x in range(288, 848, 2)
+                   if all(abs(a - b) <= 3 for a, b in zip(data[y][channels * x:channels * x + 3], (26, 31, 56))))
+    shown, plain_shown = backing(sys.argv[6]), backing(sys.argv[6].replace("action.png", "plain.png"))
+    if shown > plain_shown + 200:
+        fail("the daily offer's popup is still shown after its close button (%d pixels of its backing, %d in "
+             "the plain visit)" % (shown, plain_shown))
 print("HubActionSession: %s: the save holds exactly its change" % case)
 PYTHON
 echo "HubActionSession: $case done"

@@ -11,7 +11,8 @@
 #   the UI's x 10.4 to 138.4, y 120 to 196.8) and no waiting one, and the name's text below it, and the save
 #   holds the unlock ("flow.Unlocked" 1, its time five days and some 25 s after the date); the ready banner's
 #   face tapped (the UI's (74, 158)), once the name prompt the unlock opens is closed by its X (the UI's (325, 155)),
-#   tells the scene flow, which opens its menu panel;
+#   tells the scene flow, which opens its facility panel (closed again by its X, the UI's (475, 255), before the
+#   last frame);
 #   "banner-narrow" and "banner-wide": the same at 4:3 (852 x 640) and at 19.5:9 (1386 x 640): the UI's
 #   origin at the screen's centre, the taps moved with it, the banners' rectangles the same in the UI (which
 #   a screen narrower than 1136 x 640 holds whole, scaled to its width: 0.75 pixel a unit at 4:3);
@@ -50,7 +51,7 @@ script="$script ticks:120 ticks:120"
 for line in 1 2 3; do script="$script $(tap $((20 + line)) 606 170) ticks:60"; done
 # 1502 ticks so far (a frame every second tick): frame 740 is after the entrance's end.
 case "$case" in
-  banner | banner-narrow | banner-wide) date=10:00:00 frame=740; script="$script ticks:180 clock:+432000 ticks:120 $(tap 39 893 165) ticks:30 $(tap 40 642 162) ticks:60 terminate" ;;
+  banner | banner-narrow | banner-wide) date=10:00:00 frame=740; script="$script ticks:180 clock:+432000 ticks:120 $(tap 39 893 165) ticks:30 $(tap 40 642 162) ticks:60 $(tap 41 1043 65) ticks:60 terminate" ;;
   event-opens) date=06:58:30 frame=740; script="$script ticks:180 clock:+120 ticks:120 terminate" ;;
   event-closes) date=08:58:30 frame=740; script="$script ticks:180 clock:+120 ticks:120 terminate" ;;
   event) date=12:30:00 frame=780; script="$script ticks:180 $(tap 30 148 120) ticks:60 ticks:20 terminate" ;;

@@ -121,7 +121,8 @@ PYTHON
   ;;
 tutorial)
   # Page 1 in the frame taken 0.5 s after it shows: its box at the bottom ((0, -200): (568, 520)) and the
-  # first explained button at its shown place ((-400, 145): (168, 175)); after the sixth tap neither.
+  # first explained button's face at its shown place, below the top bar's shop button (its face centred at
+  # (-180, 225), a point off its caption (-120, 245): (448, 75)); after the sixth tap neither.
   run 790 page "$intro $tutorial ticks:60 terminate"
   python3 - "$work/page.png" "$work/last.png" "$here/demos" <<'PYTHON' || exit 1
 import sys
@@ -134,7 +135,7 @@ def near(a, b):
     return all(abs(p - q) <= 3 for p, q in zip(a, b))
 rgb = lambda *c: tuple(round(v * 255) for v in c)
 page, last = frame(sys.argv[1]), frame(sys.argv[2])
-for name, x, y, colour in (("page 1's box", 568, 580, rgb(0.06, 0.20, 0.16)), ("the first button", 168, 175, rgb(0.85, 0.75, 0.20))):
+for name, x, y, colour in (("page 1's box", 568, 580, rgb(0.06, 0.20, 0.16)), ("the first button", 448, 75, rgb(0.85, 0.75, 0.20))):
     if not near(page(x, y), colour):
         sys.exit("OptionsSession: %s at (%d, %d) is %s, not %s" % (name, x, y, page(x, y), colour))
     if near(last(x, y), colour):

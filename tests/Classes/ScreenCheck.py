@@ -36,7 +36,7 @@ UNFRAMED = re.compile(r"(TopBar|Hud|HUD|Joystick|Controls|ScrollView|Grid|List|C
 PLAIN = {"white", "button", "button_base", "frame", "ui_shade", "bar_back", ""}
 # Windows that are objects of a larger panel, named by their last path segment.
 WINDOW = re.compile(r"^(\w*Popup[A-Z]?|\w*Dialog|PausePanel|RevivePanel|ReadyPanel|NoticePanel|LanguagePanel|NamePanel|"
-                    r"ConfirmPanel|\w*DrawPanel|LevelUpPanel|ResultPanel|SlotPanel|PickPanel|UnlockPanel|FacilityPanel|\w*Window)$")
+                    r"ConfirmPanel|\w*DrawPanel|LevelUpPanel|ResultPanel|SlotPanel|PickPanel|UnlockPanel|FacilityPanel|PauseOverlay|\w*Window)$")
 NUMBER = re.compile(r"^[+-]?\d[\d.,]*%?$")
 KEY = re.compile(r"^[a-z][a-z0-9]*([._][a-z0-9]+)+$")
 # A key or identifier inside a sentence: lower-case words joined by underscores, or three and more by dots.

@@ -24,6 +24,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
+  flow-pause: on the tests' battle data, whose hook shows the scene flow's pause overlay and its dialog 3 s
+           into the battle (no screen of the game shows them);
   long-name: the menus run to the inventory with the longest name typed into the name panel (the character
            panel's level line holds it).
 Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
@@ -138,8 +140,14 @@ def ready_panel(language):
     return stage_screen(language) + [("ready", "%s ticks:160" % ui(5, -240, 100))]
 
 
+# Touches of the battle's controls and HUD buttons, which keep their places from the screen's right and top
+# edges on every shape of screen (the battle's UI is fitted to the height only): moved by script_of with
+# those edges, not with the fitted menus' UI.
+TOP_RIGHT_TOUCHES = {207}
+
+
 def ready_and_battle(language):
-    return ready_panel(language) + [("battle", "%s ticks:600" % ui(6, 200, -240)), ("pause", "%s ticks:160" % ui(7, 520, 280))]
+    return ready_panel(language) + [("battle", "%s ticks:600" % ui(6, 200, -240)), ("pause", "%s ticks:160" % ui(207, 520, 280))]
 
 
 def battle_walk(language):
@@ -162,6 +170,11 @@ def revive(language):
     return battle_walk(language) + [("revive", "ticks:420 %s ticks:900" % tap(40, 110, 170))]
 
 
+def flow_pause(language):
+    # The tests' hook shows the scene flow's pause overlay and its dialog 3 s into the battle.
+    return battle_walk(language) + [("flow-pause", "ticks:400")]
+
+
 def versus(language):
     return stage_screen(language) + [("versus", "%s ticks:900" % ui(5, 60, -250))]
 
@@ -169,7 +182,8 @@ def versus(language):
 def script_of(steps, screen=(1136, 640)):
     """The steps' events; on another screen than 1136 x 640 points each touch moved to the same point of the
     UI, which the game fits whole on the screen, centred (its 1136 x 640 units scaled to the screen's
-    narrower side)."""
+    narrower side), but for the battle's touches at its top right edges (TOP_RIGHT_TOUCHES), moved with
+    those edges (the battle's UI fitted to the height)."""
     text = " ".join(events for _, events in steps)
     width, height = screen
     if (width, height) == (1136, 640):
@@ -178,6 +192,9 @@ def script_of(steps, screen=(1136, 640)):
 
     def move(match):
         x, y = int(match.group(3)), int(match.group(4))
+        if int(match.group(2)) in TOP_RIGHT_TOUCHES:
+            return "touch:%s:%s:%d:%d" % (match.group(1), match.group(2), width - (1136 - x) * height / 640.0,
+                                          y * height / 640.0)
         return "touch:%s:%s:%d:%d" % (match.group(1), match.group(2), round(width / 2.0 + (x - 568) * k),
                                       round(height / 2.0 + (y - 320) * k))
     return re.sub(r"touch:(\w+):(\d+):(\d+):(\d+)", move, text)
@@ -194,6 +211,7 @@ RUNS = {
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
+    "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
 }
 
 # The screens: a name and the pattern of a seen widget's path that marks it, by run; the first matching
@@ -245,6 +263,10 @@ SCREENS = {
     "facility": [
         ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
     ],
+    "flow-pause": [
+        ("flow-pause", r"^SceneFlow/OverlayRoot/PauseDialog/HomeButton$"),
+        ("battle", r"^BattleUI/HpBar$"),
+    ],
     "long-name": [
         ("name", r"^TitleRoot/NamePanel/"),
         ("title", r"^TitleRoot/TitleGroup/StartButton$"),
@@ -295,6 +317,41 @@ def named_apart(run, name, screen):
     return failures
 
 
+# Labels that point at a widget of the screen and so stand beside it (at most NEAR_PIXELS between the two
+# rectangles) wherever the label is seen in its run: by run, the label's and the widget's paths (the widget
+# only on the screen: it may lie under the label's window) and what they are.
+NEAR = [
+    ("menus", r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton$", "the menu tutorial's SHOP tag"),
+    ("menus", r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the menu tutorial's INBOX tag"),
+    ("menus", r"/TutorialButtons/Button3(/Face)?/Label$", r"/TopBar/OptionsButton/Label$", "the menu tutorial's OPTIONS tag"),
+    ("menus", r"/TutorialButtons/Button4(/Face)?/Label$", r"/ShopPanel/StagesButton$", "the menu tutorial's STAGES tag"),
+    ("menus", r"/TutorialButtons/Button5(/Face)?/Label$", r"/ModeButtons/BattleButton$", "the menu tutorial's BATTLE tag"),
+]
+NEAR_PIXELS = 40
+
+
+def far_apart(run, screen, seen_near):
+    """The NEAR rules of a run that a description breaks; the rules whose label it shows go in seen_near."""
+    failures = []
+    for k, (rule_run, label_path, widget_path, what) in enumerate(NEAR):
+        if rule_run != run:
+            continue
+        labels = [w for w in screen.seen() if re.search(label_path, w.path)]
+        if not labels:
+            continue
+        seen_near.add(k)
+        widgets = [w for w in screen.onscreen() if re.search(widget_path, w.path)]
+        if not widgets:
+            failures.append("%s shown without %s" % (what, widget_path))
+            continue
+        a, b = labels[0].rect, widgets[0].rect
+        gap = (max(b[0] - a[2], a[0] - b[2], 0), max(b[1] - a[3], a[1] - b[3], 0))
+        if (gap[0] ** 2 + gap[1] ** 2) ** 0.5 > NEAR_PIXELS:
+            failures.append("%s at %s is %.0f pixels from %s at %s" % (what, ScreenCheck.fmt(a), (gap[0] ** 2 + gap[1] ** 2) ** 0.5,
+                                                                     widgets[0].name, ScreenCheck.fmt(b)))
+    return failures
+
+
 # Icon buttons that carry a caption of their own (a seen label with a text among their descendants): by run,
 # the screen and the button's path.
 CAPTIONED = [
@@ -337,9 +394,12 @@ def misplaced(run, name, screen):
     return failures
 
 
-# Faults the check finds outside the screens' data, each with its reason: reported as known rather than
-# failed while they stand, and a failure once one is gone (so that its entry goes too).
+# Faults the check finds outside the screens' data, each with its reason and, where it is one shape's, the
+# screen (WxH) it shows on: reported as known rather than failed while they stand, and a failure once one is
+# gone (so that its entry goes too).
 KNOWN = [
+    ("battle", r"outside the screen: BattleUI/HUD/Potion", "the HUD is placed from the 16:9 screen's left edge "
+     "by the battle screen's code, so a 4:3 screen cuts its potion button", "852x640"),
 ]
 
 
@@ -411,7 +471,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility")
+    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility,flow-pause")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -436,33 +496,42 @@ def main():
         if args.shots:
             take_shots(args, run, make(args.language), prefs, overlay, after_menus, folder)
         reported = set()
+        seen_near = set()
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)
             seen_screens.setdefault(run, []).append(name)
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
-            for p in problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen):
+            for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
+                      + far_apart(run, screen, seen_near)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue
                 reported.add(key)
                 failures.append("%s %s, screen %s (%s): %s" % (run, args.language, name, screen.name, p))
+        # The settled looks are sparse (one in test.ScreenProbe frames), so not every tag's page is described;
+        # a run of such rules shows at least one of them.
+        rules = [k for k, rule in enumerate(NEAR) if rule[0] == run]
+        if rules and not seen_near:
+            failures.append("%s %s: none of %s was seen" % (run, args.language, ", ".join(NEAR[k][3] for k in rules)))
         for name, _ in SCREENS.get(run, []):
             if name not in seen_screens.get(run, []):
                 failures.append("%s %s: the screen %s was not seen" % (run, args.language, name))
+    known = [entry + (None,) * (4 - len(entry)) for entry in KNOWN]
+    shape = "%dx%d" % args.screen
     known_seen = set()
     kept = []
     for f in failures:
-        match = [k for k, (_, pattern, _) in enumerate(KNOWN) if re.search(pattern, f)]
+        match = [k for k, (_, pattern, _, only) in enumerate(known) if re.search(pattern, f) and only in (None, shape)]
         if match:
             known_seen.add(match[0])
-            print("ScreenCheckSession: known (%s): %s" % (KNOWN[match[0]][2], f))
+            print("ScreenCheckSession: known (%s): %s" % (known[match[0]][2], f))
         else:
             kept.append(f)
     failures = kept
     if not args.without_backing:
-        for k, (run, pattern, reason) in enumerate(KNOWN):
-            if run in args.runs.split(",") and k not in known_seen:
+        for k, (run, pattern, reason, only) in enumerate(known):
+            if run in args.runs.split(",") and only in (None, shape) and k not in known_seen:
                 failures.append("the known fault %r (%s) is gone: its entry goes too" % (pattern, reason))
     for f in failures:
         print("ScreenCheckSession: " + f)

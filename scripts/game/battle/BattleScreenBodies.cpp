@@ -482,19 +482,20 @@ void Game_BattleScreenController_FadeSkillOverlay_Boolean(Game_BattleScreenContr
     Fade(overlay, 0.3f, 0.0f);
 }
 
-// Pause: the pause panel in, the touch controls off and time stopped (not after the battle's end). Not while
-// the tutorial guide is shown.
-void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, const ZentuMethod*)
+namespace
 {
-    if (!Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagC())
-    {
-        GameObject* guide = FindChild(self->uiRoot, roles::kGuidePopupChild);
-        if (guide != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(guide))
-            return;
-    }
-    Click();
-    if (Call_VornaEngine_Time_get_timeScale() == 0.0f)
-        return;
+// Whether the tutorial guide is shown (outside the challenge and timed modes), which no pause interrupts.
+bool GuideShown(Game_BattleScreenController_t* self)
+{
+    if (Call_Game_GameState_get_FlagA() || Call_Game_GameState_get_FlagC())
+        return false;
+    GameObject* guide = FindChild(self->uiRoot, roles::kGuidePopupChild);
+    return guide != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(guide);
+}
+// The pause panel in, its entrance played again, the touch controls off and time stopped (not after the
+// battle's end).
+void ShowPausePanel(Game_BattleScreenController_t* self)
+{
     ShowIfAny(self->pausePanel, true);
     SetTouchControls(self, false);
     // The panel's entrance plays again from its beginning.
@@ -505,6 +506,30 @@ void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, cons
     }
     if (!self->battleEnded)
         Call_VornaEngine_Time_set_timeScale_Single(0.0f);
+}
+} // namespace
+
+// Pause: the pause panel in, the touch controls off and time stopped (not after the battle's end). Not while
+// the tutorial guide is shown.
+void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, const ZentuMethod*)
+{
+    if (GuideShown(self))
+        return;
+    Click();
+    if (Call_VornaEngine_Time_get_timeScale() == 0.0f)
+        return;
+    ShowPausePanel(self);
+}
+
+// The application leaving for the background mid-battle pauses it as the pause button does (without the
+// button's click), so that the player comes back to the pause panel and resumes with its button, instead of
+// into a fight that went on; its return changes nothing. Not after the battle's end, nor under the guide.
+void Game_BattleScreenController_OnApplicationPause_Boolean(Game_BattleScreenController_t* self, bool paused_,
+                                                            const ZentuMethod*)
+{
+    if (!paused_ || self->battleEnded || GuideShown(self) || Call_VornaEngine_Time_get_timeScale() == 0.0f)
+        return;
+    ShowPausePanel(self);
 }
 
 bool Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_MoveNext(

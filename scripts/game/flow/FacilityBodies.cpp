@@ -65,6 +65,11 @@ constexpr const char* kBoostRunKeys[] = {"flow.boost_run1", "flow.boost_run2"};
 constexpr const char* kFacilityRewardKeys[] = {"flow.reward1", "flow.reward2", "flow.reward3", "flow.reward4"};
 constexpr const char* kQuitQuestionKey = "flow.quit_question";
 constexpr const char* kQuitCaptionKey = "flow.quit_yes";
+// The pause overlay's button and the pause dialog's title and home button (its quit button is the quit
+// dialog's caption).
+constexpr const char* kPauseCaptionKey = "flow.pause";
+constexpr const char* kPauseTitleKey = "flow.pause_title";
+constexpr const char* kPauseHomeKey = "flow.pause_home";
 constexpr const char* kCaptionKeys[] = {"flow.caption_unlock", "flow.caption_upgrade", "flow.caption_name"};
 
 using GameObject = VornaEngine_GameObject_t;
@@ -204,6 +209,12 @@ void FindFacilityLabels(Game_SceneFlowController_t* self)
     self->nameCaptionText = FacilityLabelAt(self->namePopup, "Caption");
 }
 
+void SetPauseCaption(GameObject* panel, const char* path, const char* key)
+{
+    if (auto* label = ComponentIfAny<Game_UILabel_t>(FindChild(panel, path)))
+        SetText(label, Localized(key));
+}
+
 void SetCaptions(Game_SceneFlowController_t* self)
 {
     SetText(self->unlockCaptionText, Localized(kCaptionKeys[0]));
@@ -212,6 +223,12 @@ void SetCaptions(Game_SceneFlowController_t* self)
     // The quit dialog's question and its quit button's caption.
     SetText(FacilityLabelAt(self->quitDialog, "Question"), Localized(kQuitQuestionKey));
     SetText(FacilityLabelAt(self->quitDialog, "QuitButton/Label"), Localized(kQuitCaptionKey));
+    // The pause overlay's button, the pause dialog's title and its two buttons' captions, where the overlay
+    // has them (they are the overlay's dress: an overlay without them works as before).
+    SetPauseCaption(self->pauseOverlay, "PauseButton/Label", kPauseCaptionKey);
+    SetPauseCaption(self->pauseDialog, "Title", kPauseTitleKey);
+    SetPauseCaption(self->pauseDialog, "HomeButton/Label", kPauseHomeKey);
+    SetPauseCaption(self->pauseDialog, "QuitButton/Label", kQuitCaptionKey);
 }
 
 } // namespace game::flow
@@ -354,6 +371,11 @@ void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, c
 void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
+    Call_Game_SceneFlowController_ShowFacilityPanel(self);
+}
+
+void Game_SceneFlowController_ShowFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+{
     EnsureSetUp(self);
     if (!Unlocked())
     {

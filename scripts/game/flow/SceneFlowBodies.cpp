@@ -410,7 +410,8 @@ void Game_SceneFlowController_OpenNamePopup(Game_SceneFlowController_t* self, co
     SetShown(self->namePopup, true);
     SetInputValue(self->nameInput, Text(""));
     ManagedString* state = RenameState();
-    if (SameText(state, Statics_Game_GameState()->TextG))
+    self->namePopupFree = SameText(state, Statics_Game_GameState()->TextG);
+    if (self->namePopupFree)
     {
         SetLabelText(self->nameInputLabel, Localized(kDefaultNameKey));
         SetLabelText(self->nameTextAreaLabel, Localized(kFirstRenameHintKey));
@@ -426,6 +427,7 @@ void Game_SceneFlowController_CloseNamePopup(Game_SceneFlowController_t* self, c
 {
     if (SameText(RenameState(), Statics_Game_GameState()->TextG))
         Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kRenameStateKey), Statics_Game_GameState()->TextH);
+    self->namePopupFree = false;
     SetShown(self->namePopup, false);
 }
 
@@ -437,7 +439,10 @@ void Game_SceneFlowController_ConfirmName(Game_SceneFlowController_t* self, cons
         Call_Game_SceneFlowController_ShowToast_String(self, Localized(kEnterNameKey));
         return;
     }
-    if (SameText(RenameState(), Statics_Game_GameState()->TextH) && !Call_Game_SceneFlowController_ChargeRename(self))
+    // A popup opened for the free rename stays free to the end, though the hub marks the free rename used
+    // as soon as it prompts with it (the player would otherwise pay for the rename the popup calls free).
+    if (SameText(RenameState(), Statics_Game_GameState()->TextH) && !self->namePopupFree &&
+        !Call_Game_SceneFlowController_ChargeRename(self))
         return;
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kPlayerNameKey), name);
     Call_Game_SceneFlowController_CloseNamePopup(self);

@@ -5,6 +5,7 @@
 // A claim runs as a coroutine that waits between its steps; `offerClaimRunning` is set by the take button
 // before the claim starts and cleared when it ends, so a second tap while one runs starts nothing and an
 // offer is handed out once per confirmation.
+#include "scripts/game/menus/HubCaptionSupport.h"
 #include "scripts/game/menus/HubItemSupport.h"
 #include "scripts/game/menus/MenuHubSupport.h"
 
@@ -145,7 +146,7 @@ void OfferFillPopup(Hub* self, GameObject* popup, const OfferPopupTexts& texts)
 void OfferSendLoading(Hub* self, bool on)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
-                                                          Text(kLoadingMessage), BoxBool(on));
+                                                          Text(game::hub_captions_shared::kLoadingMessage), BoxBool(on));
 }
 void OfferShowReceived(Hub* self) { game::menus::hub_items::ShowMessage(self, kOfferReceivedKey); }
 void OfferRefreshList(Hub* self)

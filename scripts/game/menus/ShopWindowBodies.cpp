@@ -25,6 +25,8 @@ constexpr float kShopNavDimmedAlpha = 0.35f;
 // The shop's tabs of the resources a shortage names (and the shortage notices of the same numbers).
 constexpr int32_t kShopGoldTab = 0;
 constexpr int32_t kShopEnergyTab = 2;
+// The scene flow's facility panel, which the facility's banner asks this object for once the facility is open.
+constexpr int32_t kFacilityPanel = 7;
 
 GameObject* TabPage(MenuPopup* self, int32_t tab)
 {
@@ -80,9 +82,18 @@ using namespace shop_window_nav;
 // The shop message of the menu scene and the stage screen: a tab of the window opens it there. The battle
 // sends its own popups' kinds under the same message name; they, and values that are no tab, are not the
 // shop's. Of those, the shortage kinds (0 not enough gold, 2 out of energy: a retry without energy) show
-// the shortage notice, which says what is missing and leads to the shop's tab for it.
+// the shortage notice, which says what is missing and leads to the shop's tab for it. Panel 7 is the scene
+// flow's facility panel (its banner's request once the facility is unlocked).
 void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, const ZentuMethod*)
 {
+    if (tab_ == kFacilityPanel)
+    {
+        auto* flow = Component<Game_SceneFlowController_t>(
+            Call_VornaEngine_GameObject_Find_String(Text(kSceneFlowObjectName)));
+        if (Alive(reinterpret_cast<VornaEngine_Object_t*>(flow)))
+            Call_Game_SceneFlowController_ShowFacilityPanel(flow);
+        return;
+    }
     if (tab_ < 0 || tab_ > 4)
         return;
     if (!game::flow::InScene(kShopMenuScene) && !game::flow::InScene(kShopStageScene))
