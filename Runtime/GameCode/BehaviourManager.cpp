@@ -6,9 +6,12 @@
 namespace
 {
 // How far ahead of the call the pass asks the caches for a Behaviour (its first lines) and, once that has
-// arrived, for what its update reads elsewhere (its GameObject's state, its script instance).
+// arrived, for what its update reads elsewhere (its GameObject's state, its script instance). A slot with a
+// direct call names its target itself: the pass asks for that alone, from the slot it reads anyway.
 constexpr size_t kComponentAhead = 16;
 constexpr size_t kReferencesAhead = 8;
+
+BehaviourDirectCallFailed gDirectCallFailed = nullptr;
 
 BehaviourManager* gBehaviourManager = nullptr;
 FixedBehaviourManager* gFixedBehaviourManager = nullptr;
@@ -30,7 +33,7 @@ void BehaviourList::Append(BehaviourListNode& node)
 {
     node.list = this;
     node.index = slots.size();
-    slots.push_back({node.owner, &node});
+    slots.push_back({node.owner, &node, {}});
 }
 
 void BehaviourList::TakeAll(BehaviourList& from)
@@ -57,6 +60,8 @@ void BehaviourList::CloseHoles()
     slots.resize(kept);
     holes = 0;
 }
+
+void SetBehaviourDirectCallFailedHandler(BehaviourDirectCallFailed handler) { gDirectCallFailed = handler; }
 
 BaseBehaviourManager::~BaseBehaviourManager() = default; // the Behaviours' nodes are not touched
 
@@ -102,12 +107,36 @@ void BaseBehaviourManager::CommonUpdate(Call call)
         for (size_t i = 0; i < count; ++i)
         {
             if (i + kComponentAhead < count)
-                if (const Behaviour* ahead = list.slots[i + kComponentAhead].owner)
-                    ahead->PrefetchForUpdate();
+            {
+                const BehaviourList::Slot& ahead = list.slots[i + kComponentAhead];
+                if (ahead.direct.code == nullptr && ahead.owner != nullptr)
+                    ahead.owner->PrefetchForUpdate();
+            }
             if (i + kReferencesAhead < count)
-                if (const Behaviour* ahead = list.slots[i + kReferencesAhead].owner)
-                    ahead->PrefetchReferencesForUpdate();
-            if (Behaviour* behaviour = list.slots[i].owner)
+            {
+                const BehaviourList::Slot& ahead = list.slots[i + kReferencesAhead];
+                if (ahead.direct.code != nullptr)
+                    __builtin_prefetch(ahead.direct.target);
+                else if (ahead.owner != nullptr)
+                    ahead.owner->PrefetchReferencesForUpdate();
+            }
+            const BehaviourList::Slot& slot = list.slots[i];
+            if (slot.direct.code != nullptr)
+            {
+                // Copied first: the call may empty or move the slot.
+                const BehaviourDirectCall direct = slot.direct;
+                try
+                {
+                    direct.code(direct.target, direct.data);
+                }
+                catch (...)
+                {
+                    if (gDirectCallFailed == nullptr)
+                        throw;
+                    gDirectCallFailed(direct);
+                }
+            }
+            else if (Behaviour* behaviour = slot.owner)
                 call(*behaviour);
         }
     }

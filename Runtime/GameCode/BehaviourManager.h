@@ -9,6 +9,22 @@
 class Behaviour;
 struct BehaviourList;
 
+// A Behaviour's update as one plain call the pass makes without reading the Behaviour: `code(target, data)`.
+// A Behaviour publishes it into its slot once it knows the call is what its update would do, and withdraws it
+// (BehaviourListNode::ClearDirectCall) before anything that call depends on changes; a slot taken into
+// another list starts without one. `instanceID` goes to the failure handler.
+struct BehaviourDirectCall
+{
+    void (*code)(void* target, const void* data) = nullptr;
+    void* target = nullptr;
+    const void* data = nullptr;
+    int instanceID = 0;
+};
+// Called inside the pass's catch handler when a direct call throws: it may rethrow (`throw;`) what it does
+// not handle. Without one the exception leaves the pass, as a throwing Update would.
+using BehaviourDirectCallFailed = void (*)(const BehaviourDirectCall& call);
+void SetBehaviourDirectCallFailedHandler(BehaviourDirectCallFailed handler);
+
 // In no list while `list` is null. A node is in at most one list at a time; it lives in its Behaviour.
 struct BehaviourListNode
 {
@@ -21,6 +37,10 @@ struct BehaviourListNode
     BehaviourListNode& operator=(const BehaviourListNode&) = delete;
     bool IsInList() const { return list != nullptr; }
     inline void RemoveFromList();
+    // The direct call of the node's slot (nothing while in no list).
+    inline void SetDirectCall(const BehaviourDirectCall& call);
+    inline void ClearDirectCall();
+    inline bool HasDirectCall() const;
 };
 
 // The Behaviours of one execution order in call order, one slot each in a contiguous array the pass reads
@@ -32,6 +52,7 @@ struct BehaviourList
     {
         Behaviour* owner;
         BehaviourListNode* node;
+        BehaviourDirectCall direct; // empty (null code) unless the owner published one
     };
     std::vector<Slot> slots;
     size_t holes = 0;
@@ -47,11 +68,25 @@ void BehaviourListNode::RemoveFromList()
 {
     if (list == nullptr)
         return;
-    list->slots[index] = {nullptr, nullptr};
+    list->slots[index] = {nullptr, nullptr, {}};
     ++list->holes;
     list = nullptr;
     index = 0;
 }
+
+void BehaviourListNode::SetDirectCall(const BehaviourDirectCall& call)
+{
+    if (list != nullptr)
+        list->slots[index].direct = call;
+}
+
+void BehaviourListNode::ClearDirectCall()
+{
+    if (list != nullptr)
+        list->slots[index].direct = {};
+}
+
+bool BehaviourListNode::HasDirectCall() const { return list != nullptr && list->slots[index].direct.code != nullptr; }
 
 class BaseBehaviourManager
 {

@@ -2,6 +2,8 @@
 #include "libzentu/vm/GeneratedSurface.h"
 
 #include <atomic>
+#include <cstddef>
+#include <type_traits>
 
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
@@ -10,6 +12,15 @@
 
 namespace zentu::vm
 {
+
+// The inline dispatch of the generated calls (zentu::gen::VirtualMethod) reads these fields by offset.
+static_assert(offsetof(ManagedObject, klass) == 0);
+static_assert(offsetof(ManagedClass, vtable) == gen::record_offsets::kClassVtable);
+static_assert(offsetof(ManagedClass, bits) == gen::record_offsets::kClassBits);
+static_assert(std::is_same_v<decltype(ManagedClass::bits), uint16_t>);
+static_assert(offsetof(ZentuMethod, methodPointer) == gen::record_offsets::kMethodCode);
+static_assert(offsetof(ZentuMethod, klass) == gen::record_offsets::kMethodClass);
+static_assert(gen::record_offsets::kValueTypeBit == kClassValueType);
 
 void ZentuRaiseInvalidCast(ManagedObject* object, ManagedClass* target)
 {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -81,8 +82,43 @@ inline Passed<T> Pass(T value)
     return Passed<T>{value};
 }
 
+// Where the inline dispatch below reads the records (GeneratedSurface.cpp checks them against the records'
+// declarations): the class's vtable and load bits, the method's code and declaring class.
+namespace record_offsets
+{
+constexpr size_t kClassVtable = 144;
+constexpr size_t kClassBits = 260;
+constexpr size_t kMethodCode = 0;
+constexpr size_t kMethodClass = 24;
+constexpr uint16_t kValueTypeBit = 1; // kClassValueType
+template <typename T>
+inline T Read(const void* record, size_t offset)
+{
+    return *reinterpret_cast<const T*>(static_cast<const char*>(record) + offset);
+}
+} // namespace record_offsets
+
+// ZentuVirtualCallTarget's common case, inline: a filled slot with code, declared by a reference class (the
+// instance is the object itself). Everything else (a null object, a value type's own method, an empty slot, a
+// method without code) takes the call, which unboxes or raises.
 inline zentu::vm::ZentuCallTarget VirtualMethod(const void* object, uint16_t slot)
 {
+    using namespace record_offsets;
+    if (object != nullptr)
+    {
+        const void* klass = Read<const void*>(object, 0);
+        const auto* method = Read<const zentu::vm::ZentuMethod* const*>(klass, kClassVtable)[slot];
+        if (method != nullptr)
+        {
+            const auto code = Read<zentu::vm::ZentuMethodPointer>(method, kMethodCode);
+            const void* declaring = Read<const void*>(method, kMethodClass);
+            if (code != nullptr && declaring != nullptr &&
+                (__atomic_load_n(reinterpret_cast<const uint16_t*>(static_cast<const char*>(declaring) + kClassBits),
+                                 __ATOMIC_ACQUIRE) &
+                 kValueTypeBit) == 0)
+                return {const_cast<void*>(object), method, code};
+        }
+    }
     return zentu::vm::ZentuVirtualCallTarget(const_cast<void*>(object), slot);
 }
 inline zentu::vm::ZentuCallTarget InterfaceMethod(const void* object, zentu::vm::ManagedClass* interfaceClass,

@@ -93,6 +93,8 @@ MonoBehaviour::~MonoBehaviour()
 
 void MonoBehaviour::ReleaseInstance()
 {
+    // The passes' direct calls name the instance and the method: withdrawn before either goes.
+    ClearDirectUpdateCalls();
     if (GetCachedScriptingObject() != nullptr)
         SetCachedScriptingObject(nullptr);
     m_Methods = nullptr;
@@ -365,8 +367,9 @@ void MonoBehaviour::CallDelayedStart()
     }
 }
 
-// The update passes' call: inlined into each message's own body, once per component and frame.
-inline void MonoBehaviour::CallUpdateMethodInline(int slot)
+// The update passes' call: inlined into each message's own body, once per component and frame. `node` is
+// the message's membership in its pass (null for a call no pass makes).
+inline void MonoBehaviour::CallUpdateMethodInline(int slot, BehaviourListNode* node)
 {
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)
@@ -384,15 +387,30 @@ inline void MonoBehaviour::CallUpdateMethodInline(int slot)
     // Update-style methods take the direct call: once per component and frame, the invoke's boxing and
     // argument conversion would cost more than the call itself.
     if (m_Methods->IsDirectCall(slot))
+    {
+        // From now on the pass makes this very call itself, reading only its slot and the instance: started,
+        // bound, registered and with the method are what it depends on, and they last until the instance
+        // is released (which withdraws it) or the component leaves the pass (which empties the slot).
+        if (node != nullptr && IsAddedToManager())
+            node->SetDirectCall({reinterpret_cast<void (*)(void*, const void*)>(method.method->methodPointer),
+                                 instance, method.method, GetInstanceID()});
         ScriptingInvokeDirectNoArgs(method, instance, GetInstanceID());
+    }
     else
         InvokeSlot(slot);
 }
 
-void MonoBehaviour::Update() { CallUpdateMethodInline(kScriptUpdate); }
-void MonoBehaviour::FixedUpdate() { CallUpdateMethodInline(kScriptFixedUpdate); }
-void MonoBehaviour::LateUpdate() { CallUpdateMethodInline(kScriptLateUpdate); }
-void MonoBehaviour::CallUpdateMethod(int slot) { CallUpdateMethodInline(slot); }
+void MonoBehaviour::Update() { CallUpdateMethodInline(kScriptUpdate, &m_UpdateNode); }
+void MonoBehaviour::FixedUpdate() { CallUpdateMethodInline(kScriptFixedUpdate, &m_FixedUpdateNode); }
+void MonoBehaviour::LateUpdate() { CallUpdateMethodInline(kScriptLateUpdate, &m_LateUpdateNode); }
+void MonoBehaviour::CallUpdateMethod(int slot) { CallUpdateMethodInline(slot, nullptr); }
+
+void MonoBehaviour::ClearDirectUpdateCalls()
+{
+    m_UpdateNode.ClearDirectCall();
+    m_FixedUpdateNode.ClearDirectCall();
+    m_LateUpdateNode.ClearDirectCall();
+}
 
 bool MonoBehaviour::CallDisableBeforeUnload()
 {
@@ -1100,16 +1118,38 @@ void MonoBehaviour::HandleNativeMessage(void* component, int messageIndex, Messa
         behaviour.TryStartCoroutineFromResult(method, result);
 }
 
+namespace
+{
+// A pass's direct update call threw: a managed exception is logged against the component, as the call
+// through the component logs it; anything else goes on.
+void LogDirectUpdateException(const BehaviourDirectCall& call)
+{
+    try
+    {
+        throw;
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
+    {
+        LogManagedException(wrapper.ex, call.instanceID);
+    }
+}
+} // namespace
+
 void MonoBehaviour::InitializeClass()
 {
+    SetBehaviourDirectCallFailedHandler(&LogDirectUpdateException);
     RegisterAllMessagesHandler(kClassID, &MonoBehaviour::HandleNativeMessage, &MonoBehaviour::CanHandleNativeMessage);
     RegisterMonoBehaviourPropertyBinding();
 }
 
 namespace
 {
-// The class's clean-up: withdraws the enabled flag's animation binding.
-void CleanupMonoBehaviourClass() { UnregisterMonoBehaviourPropertyBinding(); }
+// The class's clean-up: withdraws the enabled flag's animation binding and the passes' failure handler.
+void CleanupMonoBehaviourClass()
+{
+    UnregisterMonoBehaviourPropertyBinding();
+    SetBehaviourDirectCallFailedHandler(nullptr);
+}
 } // namespace
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(MonoBehaviour)

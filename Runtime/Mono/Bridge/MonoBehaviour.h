@@ -193,7 +193,9 @@ private:
     // Runs the slot's method as a plain invocation with this component's id; false when the instance is
     // no longer bound afterwards (this component may be gone then).
     bool InvokeSlot(int slot);
-    void CallUpdateMethodInline(int slot);
+    void CallUpdateMethodInline(int slot, BehaviourListNode* node);
+    // Withdraws the direct calls the update passes were given (CallUpdateMethodInline).
+    void ClearDirectUpdateCalls();
     void StopCoroutinesMatching(bool (*matches)(Coroutine* coroutine, const void* key), const void* key);
 
     // What an update call reads comes first, next to the Object and Behaviour fields it also reads, so that

@@ -140,6 +140,7 @@ Game_UIDrawCall_t* Game_UIDrawCall_Create_String_Game_Panel_VornaEngine_Material
     Call_Game_UIDrawCall_set_texture_VornaEngine_Texture(dc, t);
     Call_Game_UIDrawCall_set_renderQueue_Int32(dc, p->startingRenderQueue);
     dc->owner = p;
+    dc->recolourOnly = false;
     return dc;
 }
 Game_UIDrawCall_t* Game_UIDrawCall_Acquire_String(ManagedString* name, const ZentuMethod*)
@@ -314,6 +315,7 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
 {
     const int32_t count = p->size;
     GameObject* go = GameObjectOf(self);
+    self->recolourOnly = false;
     if (count == 0 || uv->size != count || c->size != count || count % 4 != 0)
     {
         auto* filter = Alive(self->meshFilter) ? self->meshFilter : Component<VornaEngine_MeshFilter_t>(go);
@@ -404,6 +406,29 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
     if (!Alive(self->meshRenderer))
         self->meshRenderer = AddComponent<VornaEngine_MeshRenderer_t>(go);
     Call_Game_UIDrawCall_RefreshMaterials(self);
+}
+
+// What SetGeometry's fill leaves in the mesh (its channels the lists' whole backing arrays, or exact ones when
+// those differed in length) stays but for the colours: when the fill before had as many vertices and the mesh
+// holds as many as the colours' backing array, the array goes in as SetGeometry would put it there; the
+// positions, and so the bounds, and the indices are those it has. The rest of the fill follows as there.
+bool Game_UIDrawCall_SetColors_Game_ItemListColor32_Int32(DrawCall* self, Game_ItemListColor32_t* c, int32_t count,
+                                                          const ZentuMethod*)
+{
+    if (count == 0 || c->size != count || count % 4 != 0 || count > 64999 || count / 2 != self->triangleCountField ||
+        !Alive(self->mesh) || !Alive(self->meshFilter) ||
+        Call_VornaEngine_Mesh_get_vertexCount(self->mesh) != Length(c->buffer))
+        return false;
+    self->recolourOnly = false;
+    Call_VornaEngine_Mesh_set_colors32_VornaEngine_Color32Array(self->mesh, c->buffer);
+    Call_VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(self->meshFilter, self->mesh);
+    GameObject* go = GameObjectOf(self);
+    if (!Alive(self->meshRenderer))
+        self->meshRenderer = Component<VornaEngine_MeshRenderer_t>(go);
+    if (!Alive(self->meshRenderer))
+        self->meshRenderer = AddComponent<VornaEngine_MeshRenderer_t>(go);
+    Call_Game_UIDrawCall_RefreshMaterials(self);
+    return true;
 }
 
 // Engine messages.

@@ -6,6 +6,8 @@
 // Rules kept: a smooth constrain starts a `SpringPosition` of strength 13 on the unscaled clock; one at once stops
 // the spring that may be moving the target. Panels add a kinematic rigid body without gravity to their object. A
 // panel draws with the camera of the event camera registered for its layer, else with the camera that draws it.
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "scripts/game/ui/UISupport.h"
@@ -60,6 +62,83 @@ void Hold(Panel* self)
     self->matrixFrame = -1;
 }
 bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
+// A change to what the draw call holds other than a recolour.
+void MarkDirty(DrawCall* dc)
+{
+    dc->dirty = true;
+    dc->recolourOnly = false;
+}
+
+// The draw calls `calls[j]` (of the panel's list, in order) given their widgets' colours alone, as a whole
+// refill would append them: each one's widgets in list order, each visible with geometry. One walk over the
+// widgets serves them all. Those that cannot take them so go to `refill`: a draw call whose members are not
+// what its last fill had (a widget in it but not drawn, which the whole refill takes out; every one when a
+// widget is dead, which it takes out of the list), or one the colours alone do not fit (UIDrawCall.SetColors).
+void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<int32_t>& refill)
+{
+    const size_t count = calls.size();
+    std::vector<DrawCall*> drawCalls(count);
+    for (size_t j = 0; j < count; ++j)
+        drawCalls[j] = Item(self->drawCalls, calls[j]);
+    std::vector<std::vector<Colour32>> colours(count);
+    for (size_t j = 0; j < count; ++j)
+        colours[j].reserve(size_t(drawCalls[j]->triangleCountField) * 2); // as many vertices as the last fill
+    std::vector<char> fits(count, 1);
+    const int32_t n = Count(self->widgets);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Widget* w = Item(self->widgets, i);
+        if (!Alive(w))
+        {
+            refill.insert(refill.end(), calls.begin(), calls.end());
+            return;
+        }
+        DrawCall* own = w->drawCall;
+        if (own == nullptr)
+            continue;
+        size_t j = 0;
+        while (j < count && drawCalls[j] != own)
+            ++j;
+        if (j == count || !fits[j])
+            continue;
+        if (!Call_Game_Widget_get_isVisible(w) || !Call_Game_Widget_get_hasGeometry(w))
+        {
+            fits[j] = 0;
+            continue;
+        }
+        const int32_t k = w->geometry->panelPositions->size;
+        if (k == 0)
+            continue;
+        Game_ItemListColor32_t* from = w->geometry->colors;
+        (void)At<Colour32>(from->buffer, k - 1);
+        std::vector<Colour32>& to = colours[j];
+        const size_t at = to.size();
+        to.resize(at + size_t(k));
+        // A quad's four (most widgets) by a copy of known size, which needs no call.
+        if (k == 4)
+            std::memcpy(to.data() + at, game::ElementsOf<Colour32>(from->buffer), sizeof(Colour32) * 4);
+        else
+            std::memcpy(to.data() + at, game::ElementsOf<Colour32>(from->buffer), sizeof(Colour32) * size_t(k));
+    }
+    Game_ItemListColor32_t* scratch = PanelStatics()->scratchColors;
+    for (size_t j = 0; j < count; ++j)
+    {
+        bool done = false;
+        if (fits[j] && !colours[j].empty())
+        {
+            const int32_t k = int32_t(colours[j].size());
+            scratch->size = 0;
+            std::memcpy(ExtendValueList<Game_ItemListColor32_t, Colour32>(scratch, k, zentu::gen::kType_VornaEngine_Color32),
+                        colours[j].data(), sizeof(Colour32) * size_t(k));
+            done = Call_Game_UIDrawCall_SetColors_Game_ItemListColor32_Int32(drawCalls[j], scratch, k);
+            scratch->size = 0;
+        }
+        if (done)
+            drawCalls[j]->dirty = false;
+        else
+            refill.push_back(calls[j]);
+    }
+}
 
 // Refills `count` draw calls (the j-th is drawCallAt(j)) from the panel's widgets in list order, each
 // with its visible widgets that have geometry (the others leave it); kept[j] says whether the j-th has
@@ -77,6 +156,7 @@ void RefillEach(Panel* self, int32_t count, DrawCallAt drawCallAt, char* kept)
         if (Alive(dc))
         {
             dc->dirty = false;
+            dc->recolourOnly = false;
             any = true;
         }
     }
@@ -214,7 +294,7 @@ int32_t Game_Panel_CompareDepth_Game_Panel_Game_Panel(Panel* a, Panel* b, const 
 void Game_Panel_MarkDrawCallsDirty(Panel* self, const ZentuMethod*)
 {
     for (int32_t i = 0; i < Count(self->drawCalls); ++i)
-        Item(self->drawCalls, i)->dirty = true;
+        MarkDirty(Item(self->drawCalls, i));
     CallVirtual_Game_RectBase_MarkStale_Boolean(self, true);
 }
 void Game_Panel_RequestRebuild(Panel* self, const ZentuMethod*) { self->needsRebuild = true; }
@@ -258,7 +338,7 @@ void Game_Panel_Unregister_Game_Widget(Panel* self, Widget* w, const ZentuMethod
         return;
     if (w->depthField == dc->firstDepth || w->depthField == dc->lastDepth)
         self->needsRebuild = true;
-    dc->dirty = true;
+    MarkDirty(dc);
     w->drawCall = nullptr;
 }
 void Game_Panel_SortWidgetList(Panel* self, const ZentuMethod*)
@@ -304,7 +384,7 @@ Game_UIDrawCall_t* Game_Panel_JoinDrawCall_Game_Widget(Panel* self, Widget* w, c
             {
                 w->drawCall = dc;
                 if (Call_Game_Widget_get_hasGeometry(w))
-                    dc->dirty = true;
+                    MarkDirty(dc);
                 return dc;
             }
             return nullptr;
@@ -608,11 +688,20 @@ void Game_Panel_RefreshPanel(Panel* self, const ZentuMethod*)
         return;
     }
     // The dirty draw calls, refilled from one walk over the widgets; those left without geometry are
-    // released, in list order.
+    // released, in list order. One whose widgets were only recoloured takes their colours alone, when it can.
     std::vector<int32_t> dirty;
+    std::vector<int32_t> recolour;
     for (int32_t i = 0; i < Count(self->drawCalls); ++i)
-        if (Item(self->drawCalls, i)->dirty)
-            dirty.push_back(i);
+    {
+        DrawCall* dc = Item(self->drawCalls, i);
+        if (dc->dirty)
+            (dc->recolourOnly && Alive(dc) ? recolour : dirty).push_back(i);
+    }
+    if (!recolour.empty())
+    {
+        RecolourEach(self, recolour, dirty);
+        std::sort(dirty.begin(), dirty.end());
+    }
     if (dirty.empty())
         return;
     std::vector<char> kept(dirty.size(), 0);
@@ -670,8 +759,12 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
             geometryChanged = true;
             if (!self->needsRebuild)
             {
-                if (Alive(w->drawCall))
-                    w->drawCall->dirty = true;
+                if (DrawCall* dc = w->drawCall; Alive(dc))
+                {
+                    // Recolours alone leave the draw call's colours the only thing to refill.
+                    dc->recolourOnly = w->recoloured && (!dc->dirty || dc->recolourOnly);
+                    dc->dirty = true;
+                }
                 else
                     Call_Game_Panel_JoinDrawCall_Game_Widget(self, w);
             }

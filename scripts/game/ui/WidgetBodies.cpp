@@ -104,8 +104,12 @@ void Game_Widget_set_color_VornaEngine_Color(Widget* self, VornaEngine_Color_t v
     if (Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(self->colorField, value))
         return;
     const bool alphaChanged = self->colorField.a != value.a;
+    const bool wasChanged = self->changed;
     self->colorField = value;
     CallVirtual_Game_RectBase_MarkStale_Boolean(self, alphaChanged);
+    // Nothing else changed since the last refresh: that refresh may only recolour (RefreshGeometry).
+    if (!wasChanged && !alphaChanged)
+        self->colourOnly = true;
 }
 float Game_Widget_get_alpha(Widget* self, const ZentuMethod*) { return self->colorField.a; }
 void Game_Widget_set_alpha_Single(Widget* self, float value, const ZentuMethod*)
@@ -225,6 +229,10 @@ void Game_Widget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_Ite
     Widget*, Game_ItemListVector3_t*, Game_ItemListVector2_t*, Game_ItemListColor32_t*, const ZentuMethod*)
 {
 }
+bool Game_Widget_RecolourGeometry_Game_ItemListColor32(Widget*, Game_ItemListColor32_t*, const ZentuMethod*)
+{
+    return false;
+}
 
 // Panel membership.
 void Game_Widget_FlagChanged(Widget* self, const ZentuMethod*)
@@ -232,6 +240,7 @@ void Game_Widget_FlagChanged(Widget* self, const ZentuMethod*)
     if (!Alive(self))
         return;
     self->changed = true;
+    self->colourOnly = false;
     if (!self->playing && Alive(self->panel) && Enabled(self) &&
         Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self)))
     {
@@ -242,7 +251,10 @@ void Game_Widget_FlagChanged(Widget* self, const ZentuMethod*)
 void Game_Widget_MarkDrawCallDirty(Widget* self, const ZentuMethod*)
 {
     if (Alive(self->drawCall))
+    {
         self->drawCall->dirty = true;
+        self->drawCall->recolourOnly = false;
+    }
     else if (Call_Game_Widget_get_isVisible(self) && Call_Game_Widget_get_hasGeometry(self))
         Call_Game_Widget_FindOrCreatePanel(self);
 }
@@ -316,6 +328,7 @@ float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const Zentu
 void Game_Widget_MarkStale_Boolean(Widget* self, bool includeChildren, const ZentuMethod*)
 {
     self->changed = true;
+    self->colourOnly = false;
     self->alphaFrame = -1;
     if (!Alive(self->panel))
         return;
@@ -404,12 +417,24 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
         self->changed = true;
     self->lastAlpha = final;
     Game_WidgetGeometry_t* g = self->geometry;
+    const bool colourOnly = self->colourOnly;
+    self->colourOnly = false;
+    self->recoloured = false;
     if (self->changed)
     {
         self->changed = false;
         if (final > 0.001f && byAlpha && Alive(CallVirtual_Game_Widget_get_shader(self)))
         {
             const bool had = g->positions->size > 0;
+            // Only the colour changed, nothing moved, and the matrix to the panel is the one the panel positions
+            // were made with (not made again this frame): the geometry's colours are all a rebuild would change.
+            if (colourOnly && self->buildGeometry && had && !self->moved && !self->panel->staticWidgets &&
+                self->matrixFrame != frame && g->panelPositions->size == g->positions->size &&
+                CallVirtual_Game_Widget_RecolourGeometry_Game_ItemListColor32(self, g->colors))
+            {
+                self->recoloured = true;
+                return true;
+            }
             if (self->buildGeometry)
             {
                 Call_Game_WidgetGeometry_Reset(g);
@@ -693,6 +718,7 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
     Game_ItemListColor32_t* colors, const ZentuMethod*)
 {
     const V4 r = Call_Game_Widget_get_drawRect(self);
+    self->filledRect = r;
     Colour c = self->colorField;
     c.a = self->effectiveAlpha;
     const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
@@ -713,6 +739,27 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
     t[3] = V2{1, 0};
     for (int32_t i = 0; i < 4; ++i)
         k[i] = c32;
+}
+
+// The quad FillGeometry would build is the one the geometry holds (four vertices, the same draw rectangle as
+// the fill that made them): its four colours alone are set, as FillGeometry sets them.
+bool Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(Game_FlatQuad_t* self, Game_ItemListColor32_t* colors,
+                                                         const ZentuMethod*)
+{
+    Game_WidgetGeometry_t* g = self->geometry;
+    if (g->positions->size != 4 || g->texCoords->size != 4 || zentu::gen::NotNull(colors)->size != 4)
+        return false;
+    const V4 r = Call_Game_Widget_get_drawRect(self);
+    const V4 f = self->filledRect;
+    if (r.x != f.x || r.y != f.y || r.z != f.z || r.w != f.w)
+        return false;
+    Colour c = self->colorField;
+    c.a = self->effectiveAlpha;
+    const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
+    Colour32* k = game::ElementsOf<Colour32>(colors->buffer);
+    for (int32_t i = 0; i < 4; ++i)
+        k[i] = c32;
+    return true;
 }
 
 // Box colliders.

@@ -265,6 +265,78 @@ TEST_P(UIDrawGLES, SoftClipParametersFollowTheClipArea)
     EXPECT_FLOAT_EQ(sharp.g, 1000.0f);
 }
 
+// Widgets recoloured after their panel was built (the panel then refills only their colours) draw what widgets
+// built in those colours draw: first in plain colours whose pixels are worked out here, then in shades over
+// several frames against a second panel built in the last shades at the same place. Recoloured and moved, or
+// recoloured and resized, in one frame, they draw at their new place and size.
+TEST_P(UIDrawGLES, RecolouredWidgetsDrawAsWidgetsBuiltInTheirColours)
+{
+    Material* material = WhiteMaterial();
+    PanelRef panel = PixelPanel(0, V4{0, 0, 0, 0}, V2{0, 0});
+    QuadRef below = NewQuad(ObjectOf(panel), material, 1, V3{-2, 0, 0}, 20, 12, Colour{1, 0, 0, 1});
+    QuadRef above = NewQuad(ObjectOf(panel), material, 2, V3{7, -5, 0}, 6, 8, Colour{0, 1, 0, 1});
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    // The upper box over the lower one over black.
+    const auto expectBoxes = [&](Box lower, DrawnPixel lowerColour, Box upper, DrawnPixel upperColour)
+    {
+        ExpectDrawnPixels(ReadTarget(), kSize, kSize,
+                          [&](int px, int py) -> DrawnPixel
+                          {
+                              const float x = Centre(px), y = Centre(py);
+                              if (upper.Contains(x, y))
+                                  return upperColour;
+                              if (lower.Contains(x, y))
+                                  return lowerColour;
+                              return {0, 0, 0, 255};
+                          },
+                          1, 1, 3);
+    };
+    const Box lower{-12, -6, 8, 6}, upper{4, -9, 10, -1};
+    DrawPanel(panel);
+    expectBoxes(lower, {255, 0, 0, 255}, upper, {0, 255, 0, 255});
+
+    Call_Game_Widget_set_color_VornaEngine_Color(below, Colour{0, 0, 1, 1});
+    Call_Game_Widget_set_color_VornaEngine_Color(above, Colour{1, 1, 0, 1});
+    Frames(1);
+    DrawPanel(panel);
+    expectBoxes(lower, {0, 0, 255, 255}, upper, {255, 255, 0, 255});
+
+    Colour lowerShade{}, upperShade{};
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        lowerShade = Colour{0.1f + 0.2f * float(frame), 0.6f, 0.3f, 1};
+        upperShade = Colour{0.9f, 0.45f, 0.2f + 0.15f * float(frame), 1};
+        Call_Game_Widget_set_color_VornaEngine_Color(below, lowerShade);
+        Call_Game_Widget_set_color_VornaEngine_Color(above, upperShade);
+        Frames(1);
+    }
+    DrawPanel(panel);
+    const std::vector<DrawnPixel> recoloured = ReadTarget();
+    PanelRef built = PixelPanel(0, V4{0, 0, 0, 0}, V2{0, 0});
+    NewQuad(ObjectOf(built), material, 1, V3{-2, 0, 0}, 20, 12, lowerShade);
+    NewQuad(ObjectOf(built), material, 2, V3{7, -5, 0}, 6, 8, upperShade);
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(built), 1);
+    DrawPanel(built);
+    const std::vector<DrawnPixel> fresh = ReadTarget();
+    EXPECT_EQ(recoloured, fresh);
+    // And that is the last shade: (0.5, 0.6, 0.3) at (-4.5, 0.5), in the lower box only.
+    const DrawnPixel shade = recoloured[size_t(16 * kSize + 11)];
+    EXPECT_NEAR(shade[0], 127.5, 1);
+    EXPECT_NEAR(shade[1], 153, 1);
+    EXPECT_NEAR(shade[2], 76.5, 1);
+
+    // A colour and a place, and a colour and a width, in one frame.
+    Call_Game_Widget_set_color_VornaEngine_Color(below, Colour{1, 1, 1, 1});
+    SetLocal(TransformOf(ObjectOf(below)), V3{-2, 4, 0});
+    Call_Game_Widget_set_color_VornaEngine_Color(above, Colour{0, 1, 1, 1});
+    Call_Game_Widget_set_width_Int32(above, 10);
+    Frames(1);
+    DrawPanel(panel);
+    expectBoxes(Box{-12, -2, 8, 10}, {255, 255, 255, 255}, Box{2, -9, 12, -1}, {0, 255, 255, 255});
+}
+
 // A label of the test bitmap font (every glyph a solid quad on a white texture), top-left pivot at (-10, 10):
 // 'a' covers x 1..9, y -14..-4 from the label's corner and 'b' (kerned 2 to the left) x 8..16, y -14..-2,
 // drawn in the label's colour over black.

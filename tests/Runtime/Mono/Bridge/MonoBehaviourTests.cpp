@@ -243,6 +243,49 @@ TEST_F(MonoBehaviourTest, DirectUpdateCallsReachEachInstanceOncePerPass)
         EXPECT_TRUE(counter->GetEnabled());
 }
 
+// After its first call a pass calls such a method straight from its list: what changes the component between
+// passes still counts at the next one. Disabled, it is not called; enabled again, it is called once a pass; with
+// another script, only the new instance is called (the old one, kept alive here, counts no further); destroyed,
+// it is not called and the others go on.
+TEST_F(MonoBehaviourTest, ThePassesOwnCallsFollowDisablingANewScriptAndDestruction)
+{
+    ExpectLoggedError("ArgumentException: late");
+    MonoBehaviour* counter = AddScript(NewGameObject(), "UpdateCounter");
+    MonoBehaviour* other = AddScript(NewGameObject(), "UpdateCounter");
+    MonoBehaviour* doomed = AddScript(NewGameObject(), "UpdateCounter");
+    auto calls = [](ScriptingObjectPtr instance) { return reinterpret_cast<Scripts_UpdateCounter_t*>(instance)->m_Calls; };
+    LogCapture log;
+    Frame();
+    Frame();
+    EXPECT_EQ(calls(counter->GetInstance()), 4) << "Update and LateUpdate in each of two frames";
+    counter->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(calls(counter->GetInstance()), 4) << "a disabled component is not called";
+    EXPECT_EQ(calls(other->GetInstance()), 6);
+    counter->SetEnabled(true);
+    Frame();
+    Frame();
+    EXPECT_EQ(calls(counter->GetInstance()), 8);
+
+    ScriptingObjectPtr old = counter->GetInstance();
+    const uint32_t keep = ScriptingGCHandleNewPinned(old);
+    counter->SetScript(Script("LifeCycle")->GetInstanceID(), nullptr);
+    ASSERT_NE(counter->GetInstance(), old);
+    TakeCalls();
+    // The component has started already: the new script's messages come without a Start.
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(Frame(), (Calls{"LifeCycle.FixedUpdate", "LifeCycle.Update", "LifeCycle.LateUpdate"}));
+    EXPECT_EQ(calls(old), 8) << "the released instance is not called";
+    ScriptingGCHandleFree(keep);
+
+    DestroyObjectImmediate(doomed, false);
+    Frame();
+    EXPECT_EQ(calls(other->GetInstance()), 16) << "called in each of the eight frames";
+    // Every LateUpdate of a counting script throws: three of them in frames 1, 2, 4 and 5, two in frames 3
+    // (one disabled), 6 and 7 (one a LifeCycle), one in frame 8 (one destroyed).
+    EXPECT_EQ(log.Count("ArgumentException: late\n"), 4 * 3 + 3 * 2 + 1) << log.Text();
+}
+
 TEST_F(MonoBehaviourTest, AMissingScriptWarnsAndLeavesNoInstance)
 {
     GameObject& holder = NewGameObject();
