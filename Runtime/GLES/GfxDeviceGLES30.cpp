@@ -198,6 +198,9 @@ void GfxDeviceGLES30::LandWaitingDepthStencilClear()
         return;
     const uint32_t waiting = depth->waitingClear;
     depth->waitingClear = 0;
+    // The draw the clear lands for tests depth or stencil and may write them: the clear values are no longer
+    // known to hold (a state that writes, set before the clear, is not set again before that draw).
+    m_DepthStencilAtClearValues = nullptr;
     // glClear obeys the scissor test, the write masks and rasteriser discard: they are set for the clear and
     // put back as they were.
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);

@@ -506,6 +506,17 @@ TEST_F(GfxDeviceGLES30Test, WholeDepthAndStencilClearsOfARenderbufferWaitForTheF
     EXPECT_EQ(stencilMask, 0) << "the state's stencil mask after the clear landed";
     m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
 
+    // A state that writes depth, set before the clear: the draw that lands the clear writes the left half
+    // near, and a later draw without writes behind it is tested (not taken for one over the far clear).
+    depthState(kFuncLEqual, 1);
+    m_Device->Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    paint(red, -1, 0, -0.5f);
+    depthState(kFuncLEqual, 0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "after the writing draw the clear landed for";
+    paint(blue, -1, 1, 0.5f);
+    expectHalves(red, blue, "a write state set before the clear");
+    depthState(kFuncDisabled, 0);
+
     // A whole clear to the far depth waits; a clear of the left half to the near plane must come after it.
     m_Device->Clear(kGfxClearDepth, black, 1.0f, 0);
     m_Device->SetScissorRect(0, 0, kSize / 2, kSize);
@@ -513,7 +524,7 @@ TEST_F(GfxDeviceGLES30Test, WholeDepthAndStencilClearsOfARenderbufferWaitForTheF
     m_Device->DisableScissor();
     depthState(kFuncLess, 0);
     paint(blue, -1, 1, 0.5f);
-    expectHalves(green, blue, "a part cleared after a whole clear");
+    expectHalves(red, blue, "a part cleared after a whole clear");
     depthState(kFuncDisabled, 0);
 
     RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
