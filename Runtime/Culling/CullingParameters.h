@@ -107,4 +107,9 @@ struct VisibleNode
     // The renderer's layer as its scene node holds it (kept equal to the game object's), so the loops need
     // not reach the game object.
     uint32_t layer = 0;
+    // The renderer's type and whether it takes light probes, as a camera's cull read them from the renderer
+    // this frame (its per-object light cull), so the render loops' light blocks need not reach thousands of
+    // scattered renderers again; rendererType -1: not read, the loops ask the renderer.
+    int8_t rendererType = -1;
+    bool useLightProbes = false;
 };

@@ -304,6 +304,7 @@ void GfxDeviceGLES20::InvalidateState()
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
 
     m_State.ResetCaches();
+    m_StencilTestEnabled = -1;
     m_State.mirrored = m_State.userBackface = false;
     ApplyFrontFace();
     InvalidateProgramCacheGLES();
@@ -524,6 +525,7 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t s
         glEnable(GL_STENCIL_TEST);
     else
         glDisable(GL_STENCIL_TEST);
+    m_StencilTestEnabled = acts ? 1 : 0;
     // Separate front and back stencil state is core OpenGL ES 2.0: the record has no flag for it.
     {
         glStencilFuncSeparate(GL_FRONT, state->frontFunc, stencilRef, desc.readMask);
@@ -608,6 +610,7 @@ void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float dep
         m_State.currentStencilState = nullptr;
         m_State.stencilRef = -1;
         glDisable(GL_STENCIL_TEST);
+        m_StencilTestEnabled = 0;
         glStencilMask(0xFF);
         glClearStencil(stencil);
         bits |= GL_STENCIL_BUFFER_BIT;
@@ -1101,6 +1104,8 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
 {
     ApplyTargets();
     ApplyDepthTest();
+    if (m_State.depthTestEnabled != 0 || m_StencilTestEnabled != 0)
+        BeforeDepthStencilTest();
     if (!immediateMode)
     {
         const GLESDrawRecord& record = GetGLESDrawRecord();

@@ -216,6 +216,8 @@ protected:
     virtual bool TargetWithoutColor() const;
     // The active depth surface holds only a full clear's far depth (1) since that clear (none known here).
     virtual bool DepthAtFarClearValue() const { return false; }
+    // Before a draw with the depth or the stencil test on: clears of them still waiting land (3.0).
+    virtual void BeforeDepthStencilTest() {}
     // Before a draw: the depth test as the current depth state has it, or off where it could reject no
     // fragment and the state writes no depth (always passing, or less-or-equal against a depth surface that
     // holds only the far clear value, which every fragment's depth is at or in front of): the same pixels
@@ -266,6 +268,8 @@ protected:
     // that clear: no state that writes depth or tests stencil was set since (null: none known). A later clear
     // of them to the same values is then left out (the OpenGL ES 3.0 device).
     const void* m_DepthStencilAtClearValues = nullptr;
+    // GL_STENCIL_TEST as set (-1 unknown).
+    int32_t m_StencilTestEnabled = -1;
     std::map<GfxBlendState, std::unique_ptr<DeviceBlendState>, BytewiseLess<GfxBlendState>> m_BlendStates;
     std::map<GfxDepthState, std::unique_ptr<DeviceDepthState>, BytewiseLess<GfxDepthState>> m_DepthStates;
     std::map<GfxStencilState, std::unique_ptr<DeviceStencilState>, BytewiseLess<GfxStencilState>> m_StencilStates;

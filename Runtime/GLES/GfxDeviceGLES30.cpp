@@ -175,7 +175,70 @@ void GfxDeviceGLES30::ResetApiState()
 
 bool GfxDeviceGLES30::DepthAtFarClearValue() const
 {
-    return m_DepthStencilAtClearValues != nullptr && m_DepthStencilAtClearValues == m_Surfaces.GetActiveDepthSurface();
+    const RenderSurfaceGLES30* depth = m_Surfaces.GetActiveDepthSurface();
+    if (depth != nullptr && (depth->waitingClear & kGfxClearDepth) != 0)
+        return depth->waitingDepth == 1.0f;
+    return m_DepthStencilAtClearValues != nullptr && m_DepthStencilAtClearValues == depth;
+}
+
+namespace
+{
+// A whole clear of these surfaces' depth and stencil may wait for their first use: renderbuffers, which
+// only the device's draws and blits read (a depth texture is sampled, so its clears land at once).
+bool ClearsCanWait(const RenderSurfaceGLES30* depth)
+{
+    return depth != nullptr && (depth->kind == kSurfaceRenderbuffer || depth->kind == kSurfaceDummy);
+}
+} // namespace
+
+void GfxDeviceGLES30::LandWaitingDepthStencilClear()
+{
+    RenderSurfaceGLES30* depth = m_Surfaces.GetActiveDepthSurface();
+    if (depth == nullptr || depth->waitingClear == 0)
+        return;
+    const uint32_t waiting = depth->waitingClear;
+    depth->waitingClear = 0;
+    // The draw the clear lands for tests depth or stencil and may write them: the clear values are no longer
+    // known to hold (a state that writes, set before the clear, is not set again before that draw).
+    m_DepthStencilAtClearValues = nullptr;
+    // glClear obeys the scissor test, the write masks and rasteriser discard: they are set for the clear and
+    // put back as they were.
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    const GLboolean discard = glIsEnabled(GL_RASTERIZER_DISCARD);
+    if (scissor)
+        glDisable(GL_SCISSOR_TEST);
+    if (discard)
+        glDisable(GL_RASTERIZER_DISCARD);
+    GLbitfield bits = 0;
+    GLboolean depthMask = GL_FALSE;
+    GLint frontMask = 0, backMask = 0;
+    if (waiting & kGfxClearDepth)
+    {
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(depth->waitingDepth);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (waiting & kGfxClearStencil)
+    {
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &frontMask);
+        glGetIntegerv(GL_STENCIL_BACK_WRITEMASK, &backMask);
+        glStencilMask(0xFF);
+        glClearStencil(depth->waitingStencil);
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(bits);
+    if (waiting & kGfxClearDepth)
+        glDepthMask(depthMask);
+    if (waiting & kGfxClearStencil)
+    {
+        glStencilMaskSeparate(GL_FRONT, GLuint(frontMask));
+        glStencilMaskSeparate(GL_BACK, GLuint(backMask));
+    }
+    if (discard)
+        glEnable(GL_RASTERIZER_DISCARD);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
 }
 
 bool GfxDeviceGLES30::TargetWithoutColor() const
@@ -454,6 +517,10 @@ void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle source, RenderSurf
 
 void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
+    // The copy reads the current target's depth and fills all of the destination's.
+    LandWaitingDepthStencilClear();
+    if (RenderSurfaceGLES30* destination = Surface(depth))
+        destination->waitingClear &= ~uint32_t(kGfxClearDepth);
     m_Surfaces.ResolveDepthIntoTexture(Surface(color), Surface(depth));
 }
 
@@ -639,6 +706,9 @@ void GfxDeviceGLES30::ClearPendingFrame()
     glClearStencil(0);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // A clear of the depth and stencil that waited from before is overtaken by this one.
+    if (RenderSurfaceGLES30* depthSurface = m_Surfaces.GetActiveDepthSurface())
+        depthSurface->waitingClear = 0;
     // The masks the clear needed are put back as the caches know them.
     if (mask != -1)
         glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
@@ -663,7 +733,7 @@ void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float dep
     // Depth and stencil that hold these values already (nothing wrote them since they were cleared so, as
     // when only cameras whose materials neither write depth nor test stencil drew) are not filled again.
     const uint32_t depthStencil = kGfxClearDepth | kGfxClearStencil;
-    const RenderSurfaceGLES30* depthSurface = m_Surfaces.GetActiveDepthSurface();
+    RenderSurfaceGLES30* depthSurface = m_Surfaces.GetActiveDepthSurface();
     const bool atClearValues = depth == 1.0f && stencil == 0;
     if ((clearFlags & depthStencil) != 0 && atClearValues && depthSurface != nullptr &&
         m_DepthStencilAtClearValues == depthSurface)
@@ -676,8 +746,23 @@ void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float dep
                        (scissorOff || (m_State.scissorEnabled == 1 && depthSurface->width > 0 && depthSurface->height > 0 &&
                                        r[0] <= 0 && r[1] <= 0 && int64_t(r[0]) + r[2] >= depthSurface->width &&
                                        int64_t(r[1]) + r[3] >= depthSurface->height));
-    GfxDeviceGLES20::Clear(clearFlags, color, depth, stencil);
-    if ((clearFlags & depthStencil) == depthStencil && atClearValues && whole)
+    const bool leavesClearValues = (clearFlags & depthStencil) == depthStencil && atClearValues && whole;
+    if ((clearFlags & depthStencil) != 0 && whole && ClearsCanWait(depthSurface))
+    {
+        // A whole clear of a renderbuffer's depth or stencil waits for the first draw that tests them (a
+        // frame of sprites and UI never does); the colour is cleared now.
+        if (clearFlags & kGfxClearDepth)
+            depthSurface->waitingDepth = depth;
+        if (clearFlags & kGfxClearStencil)
+            depthSurface->waitingStencil = stencil;
+        depthSurface->waitingClear |= clearFlags & depthStencil;
+        clearFlags &= ~depthStencil;
+    }
+    else if ((clearFlags & depthStencil) != 0)
+        LandWaitingDepthStencilClear();
+    if (clearFlags != 0)
+        GfxDeviceGLES20::Clear(clearFlags, color, depth, stencil);
+    if (leavesClearValues)
         m_DepthStencilAtClearValues = depthSurface;
 }
 

@@ -97,12 +97,16 @@ protected:
     void ApplyTargets() override { ClearPendingFrame(); }
     bool TargetWithoutColor() const override;
     bool DepthAtFarClearValue() const override;
+    void BeforeDepthStencilTest() override { LandWaitingDepthStencilClear(); }
 
 private:
     // The current framebuffer is the back buffer (none bound, or the one standing for the window).
     bool ReadsBackBuffer() const;
     // The frame's clear of the back buffer, done now when it waits and the back buffer is the target.
     void ClearPendingFrame();
+    // The active depth surface's waiting clear of depth or stencil (RenderSurfaceGLES30::waitingClear), done
+    // now: the next draw or copy reads them. The GL state the caches know is kept.
+    void LandWaitingDepthStencilClear();
     // The device's unit 0 and active unit are unknown after code that binds textures itself.
     void ForgetUnitZero();
     void ReleaseImmediateBuffer();

@@ -32,6 +32,12 @@ public:
     int32_t kind = kSurfaceDummy;
     uint32_t internalFormat = 0;
     uint32_t surfaceFlags = 0; // bit 0 discard pending
+    // A whole clear of this depth renderbuffer's depth or stencil that has not reached it yet
+    // (kGfxClearDepth, kGfxClearStencil bits), with its values: GfxDeviceGLES30 lets it wait for the first
+    // draw that tests depth or stencil here, so frames that never do fill neither.
+    uint32_t waitingClear = 0;
+    float waitingDepth = 1.0f;
+    int32_t waitingStencil = 0;
 };
 
 class RenderTexture2DGLES30 : public RenderSurfaceGLES30

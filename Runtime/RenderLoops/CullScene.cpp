@@ -191,14 +191,19 @@ void CullLightsForCamera(const Camera& camera, CullResults& results)
     results.objectLightOffsets.clear();
     results.objectLightIndices.reserve(results.visibleNodes.size() * 3);
     results.objectLightOffsets.reserve(results.visibleNodes.size() + 1);
-    for (const VisibleNode& node : results.visibleNodes)
+    for (VisibleNode& node : results.visibleNodes)
     {
         results.objectLightOffsets.push_back(int32_t(results.objectLightIndices.size()));
         const TransformInfo& t = node.transform;
-        const bool baked = node.renderer->IsLightmapped();
-        CullLightsForObject(results.visibleLights, t.worldAABB, t.localAABB, t.worldMatrix,
-                            int(node.renderer->GetRendererType()), 1u << node.layer, baked, false,
-                            t.invScale, results.objectLightIndices);
+        const BaseRenderer& renderer = *node.renderer;
+        const bool baked = renderer.IsLightmapped();
+        const RendererType type = renderer.GetRendererType();
+        // Read here, where each renderer is read anyway, for the render loops (VisibleNode).
+        node.rendererType = int8_t(type);
+        node.useLightProbes =
+            type != kRendererIntermediate && static_cast<const Renderer&>(renderer).GetUseLightProbes();
+        CullLightsForObject(results.visibleLights, t.worldAABB, t.localAABB, t.worldMatrix, int(type),
+                            1u << node.layer, baked, false, t.invScale, results.objectLightIndices);
     }
     results.objectLightOffsets.push_back(int32_t(results.objectLightIndices.size()));
 }

@@ -18,6 +18,7 @@
 //   range units fading to none from 0.64 to 1, evaluated by the pass from `_LightMatrix0` (no attenuation texture);
 //   a spot light's cone is its cookie's alpha (its own, else the scene's spot cookie, else "Soft.psd").
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
@@ -253,11 +254,21 @@ void SetupLightmapsOf(const LightmapSetView& lightmaps, const RenderObjectData& 
 
 namespace
 {
-// Renderers lie scattered in memory and the loops below read a few fields from their first lines (the type,
-// the light-probe flags, the lightmap and property values): those lines are asked for this many records
-// ahead, so a scene of thousands of renderers does not wait on each one in turn.
-constexpr uint64_t kRendererPrefetchDistance = 8;
+// The light-block loop reads the renderer's type and light-probe flag from the visible node (the cull copied
+// them), so it reaches only renderers that take probes. The draw loop walks the sorted passes, whose nodes and
+// renderers lie scattered in memory, and reads a few fields of each renderer's first lines (the lightmap and
+// property values): a node's line holding its renderer pointer is asked for this many passes ahead, and the
+// renderer's lines half as many, once that pointer is in the cache, so thousands of renderers are not
+// waited on one at a time.
+constexpr size_t kNodePrefetchDistance = 16;
+constexpr size_t kRendererPrefetchDistance = 8;
 constexpr size_t kRendererPrefetchBytes = 320;
+
+void PrefetchNode(const RenderObjectData& record)
+{
+    const char* node = reinterpret_cast<const char*>(record.visibleNode);
+    __builtin_prefetch(node + offsetof(VisibleNode, renderer));
+}
 
 void PrefetchRenderer(const RenderObjectData& record)
 {
@@ -298,8 +309,6 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     GrowableArray<ForwardPassEntry> entries;
     for (uint64_t i = 0; i < objects.size(); ++i)
     {
-        if (i + kRendererPrefetchDistance < objects.size())
-            PrefetchRenderer(objects[i + kRendererPrefetchDistance]);
         const RenderObjectData& record = objects[i];
         const VisibleNode& node = *record.visibleNode;
         const bool lightmapped = record.lightmapIndex < 254;
@@ -473,6 +482,8 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     for (size_t e = 0; e < size_t(entries.size()); ++e)
     {
         const ForwardPassEntry entry = entries[e];
+        if (e + kNodePrefetchDistance < size_t(entries.size()))
+            PrefetchNode(objects[RecordOf(entries[e + kNodePrefetchDistance])]);
         if (e + kRendererPrefetchDistance < size_t(entries.size()))
             PrefetchRenderer(objects[RecordOf(entries[e + kRendererPrefetchDistance])]);
         const RenderObjectData& record = objects[RecordOf(entry)];
@@ -489,7 +500,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         const int type = PassTypeOf(entry);
         const bool staticBatched = record.staticBatchIndex != 0;
         ForwardDrawState state;
-        state.rendererType = int(renderer.GetRendererType());
+        state.rendererType = NodeRendererType(node);
         state.transformType = int(node.transform.transformType);
         state.invScale = info.invScale;
         state.lodFade = info.lodFade;

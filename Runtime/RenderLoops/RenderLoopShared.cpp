@@ -109,21 +109,32 @@ void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::c
     }
 }
 
+int NodeRendererType(const VisibleNode& node)
+{
+    return node.rendererType >= 0 ? int(node.rendererType) : int(node.renderer->GetRendererType());
+}
+
 LightObjectData LightObjectOf(const VisibleNode& node)
 {
     LightObjectData object;
     object.worldAABB = node.transform.worldAABB;
     object.localAABB = node.transform.localAABB;
     object.invScale = node.transform.invScale;
-    object.rendererType = int(node.renderer->GetRendererType());
+    object.rendererType = NodeRendererType(node);
     object.layerMask = 1u << node.layer;
     // Scene renderers say whether they take light probes and where they sample them; intermediate ones never.
+    // The renderer is reached only for the anchor of one that takes them.
     if (object.rendererType != int(kRendererIntermediate))
     {
-        const auto& renderer = static_cast<const Renderer&>(*node.renderer);
-        object.useLightProbes = renderer.GetUseLightProbes();
-        object.hasProbeAnchor = true;
-        object.probeAnchorPosition = renderer.GetLightProbeSamplePosition(object.worldAABB.GetCenter());
+        object.useLightProbes = node.rendererType >= 0
+                                    ? node.useLightProbes
+                                    : static_cast<const Renderer&>(*node.renderer).GetUseLightProbes();
+        if (object.useLightProbes)
+        {
+            object.hasProbeAnchor = true;
+            object.probeAnchorPosition = static_cast<const Renderer&>(*node.renderer)
+                                             .GetLightProbeSamplePosition(object.worldAABB.GetCenter());
+        }
     }
     return object;
 }

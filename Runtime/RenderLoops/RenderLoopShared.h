@@ -76,6 +76,8 @@ void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::c
 
 // What a light block reads of a visible node.
 LightObjectData LightObjectOf(const VisibleNode& node);
+// The node's renderer type: as the camera's cull copied it into the node, else the renderer's.
+int NodeRendererType(const VisibleNode& node);
 
 // The node's lights, in the order the cull listed them; none when the results hold no per-object lists.
 void NodeLightIndices(const CullResults& results, const VisibleNode* node, const int32_t*& indices, int& count);

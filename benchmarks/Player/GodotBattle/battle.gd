@@ -1,10 +1,12 @@
 # A scene of the counts and layers of the engine's timed battle frame (benchmarks/Player/BattleFrame.sh), at
-# 1136x640: the sky cleared to its colour, a cloud, the mountains, the hills and the ground across the screen
-# (the mountains' and hills' tops transparent, the ground opaque), ten characters of six animated parts each,
-# ten shots flying, twenty damage popups rising and fading, and a HUD of 31 controls (bars, labels, round
-# buttons, the stick). Its pictures are made here (nothing binary is kept). Runs PEER_FRAMES frames (default
-# 300) after 60 warm-up frames and prints "peer: mean frame time <n> ns"; with PEER_READ_BACK=1 each frame
-# also reads the frame back to memory, as the engine's timed frames do. PEER_PNG=<file> saves the last frame.
+# 1136x640: the sky cleared to its colour and drawn over in two tones (the whole screen, then all below row
+# 140), a cloud, the mountains, the hills and the ground across the screen (the mountains' and hills' tops
+# transparent, the ground opaque), ten characters of six animated parts each, ten shots flying, twenty damage
+# popups rising and fading, a HUD of 31 controls (bars, labels, round buttons, the stick) and the stage
+# dialogue's two panels with their lines. Its pictures are made here (nothing binary is kept). Runs
+# PEER_FRAMES frames (default 300) after 60 warm-up frames and prints "peer: mean frame time <n> ns"; with
+# PEER_READ_BACK=1 each frame also reads the frame back to memory, as the engine's timed frames do.
+# PEER_PNG=<file> saves the last frame.
 extends SceneTree
 
 var frames = 0
@@ -80,6 +82,13 @@ func _initialize():
 	OS.vsync_enabled = false
 	var world = Node2D.new()
 	root.add_child(world)
+	# The sky in two tones, as the battle's backdrop camera draws it over its clear: "Sky" past every edge of
+	# the screen and the lighter "Horizon" from row 140 down, blended sprites of one 16 x 16 picture.
+	var sky = block(16, 16, Color(1, 1, 1))
+	var upper = sprite(sky, Vector2(-232, -80), Vector2(100, 50), world)
+	upper.modulate = Color(0.38, 0.6, 0.92)
+	var lower = sprite(sky, Vector2(-232, 140), Vector2(100, 36.25), world)
+	lower.modulate = Color(0.55, 0.75, 0.95)
 	# The backdrop: a cloud, then mountains (rows 80-330), hills (200-330) and the ground (300-640).
 	sprite(disc(64, Color(1, 1, 0.85), Color(1, 0.95, 0.6)), Vector2(830, 30), Vector2(2.2, 2.2), world)
 	sprite(picture(256, 64, Color(0.45, 0.5, 0.6), Color(0.55, 0.6, 0.7), 40), Vector2(0, 80), Vector2(1136 / 256.0, 250 / 64.0), world)
@@ -149,6 +158,20 @@ func _initialize():
 		button.rect_size = Vector2(c[1], c[1])
 		hud.add_child(button)
 		count += 1
+	# The stage dialogue's two panels over the stage and the controls, each with its line.
+	var panel = block(8, 8, Color(0.25, 0.25, 0.4, 0.6))
+	for d in [["Welcome to your first battle!", Vector2(330, 160)], ["Tap here to learn the controls.", Vector2(330, 318)]]:
+		var back = TextureRect.new()
+		back.texture = panel
+		back.expand = true
+		back.rect_position = d[1]
+		back.rect_size = Vector2(480, 88)
+		hud.add_child(back)
+		var line = Label.new()
+		line.text = d[0]
+		line.rect_position = d[1] + Vector2(100, 34)
+		line.rect_scale = Vector2(1.5, 1.5)
+		hud.add_child(line)
 	while count < 31:
 		var icon = TextureRect.new()
 		icon.texture = disc(32, Color(0.9, 0.9, 0.9), Color(0.2, 0.2, 0.2))

@@ -404,6 +404,135 @@ TEST_F(GfxDeviceGLES30Test, DepthTestsThatCannotRejectAreLeftOff)
     m_Device->DestroyRenderSurface(other);
 }
 
+// A whole clear of a depth renderbuffer's depth and stencil waits for the first draw that tests them: until
+// then the renderbuffer keeps what it held (a frame of sprites and UI fills neither), draws whose test could
+// reject nothing pass as over the cleared values, and the first draw with a test sees those values. A
+// clear of part of the surface lands the waiting one first.
+TEST_F(GfxDeviceGLES30Test, WholeDepthAndStencilClearsOfARenderbufferWaitForTheFirstDrawThatTestsThem)
+{
+    RenderSurfaceHandle color =
+        m_Device->CreateRenderColorSurface(m_Device->CreateTextureID(), kSize, kSize, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(TextureID(), kSize, kSize, 1, 2, 2, 0);
+    ASSERT_TRUE(color.IsValid() && depth.IsValid());
+    ASSERT_EQ(static_cast<RenderSurfaceGLES30*>(static_cast<RenderSurfaceBase*>(depth.object))->kind,
+              int32_t(kSurfaceRenderbuffer));
+    m_Device->SetRenderTargets(1, &color, depth, 0, -1);
+    m_Program = MakeProgram("#version 300 es\nin vec3 p;\nvoid main() { gl_Position = vec4(p, 1.0); }\n",
+                            "#version 300 es\nprecision mediump float;\nuniform vec4 c;\nout vec4 o;\n"
+                            "void main() { o = c; }\n");
+    auto colour = [this](Rgba rgba)
+    {
+        UseProgramCachedGLES(m_Program);
+        glUniform4f(glGetUniformLocation(m_Program, "c"), rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f,
+                    rgba[3] / 255.0f);
+    };
+    // Through the device: the depth and stencil tests as its states have them.
+    auto paint = [&](Rgba rgba, float x0, float x1, float z)
+    {
+        m_Device->BeforeDrawCall(true);
+        colour(rgba);
+        DrawRect(x0, -1, x1, 1, z);
+        ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
+    };
+    auto expectHalves = [&](Rgba left, Rgba right, const char* when)
+    {
+        const std::vector<Rgba> pixels = Read(kSize, kSize);
+        for (int y = 0; y < kSize; y += 5)
+            for (int x = 0; x < kSize; ++x)
+                ASSERT_EQ(pixels[size_t(y * kSize + x)], x < kSize / 2 ? left : right) << when << ": " << x << ", " << y;
+    };
+    auto depthState = [this](int32_t func, int32_t write)
+    {
+        GfxDepthState desc;
+        desc.depthFunc = func;
+        desc.depthWrite = write;
+        m_Device->SetDepthState(m_Device->CreateDepthState(desc));
+    };
+    const float black[4] = {0, 0, 0, 1};
+    const Rgba red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, white = {255, 255, 255, 255};
+
+    // The left half written near (window depth 0.25) over a clear that landed for that draw.
+    m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+    depthState(kFuncLEqual, 1);
+    paint(red, -1, 0, -0.5f);
+    depthState(kFuncDisabled, 0);
+
+    // Cleared again: the renderbuffer still holds the near half, as a test done outside the device shows.
+    m_Device->Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    colour(green);
+    DrawRect(-1, -1, 1, 1, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
+    expectHalves(red, green, "the clear waits");
+
+    // Less-or-equal without writes could reject nothing over the cleared far depth: it draws everywhere and
+    // the clear still waits.
+    depthState(kFuncLEqual, 0);
+    paint(blue, -1, 1, 0.5f);
+    expectHalves(blue, blue, "less-or-equal over the waiting clear");
+    // Less tests: the clear lands first, so the near half is gone and the draw passes everywhere.
+    depthState(kFuncLess, 0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    paint(white, -1, 1, 0.5f);
+    expectHalves(white, white, "the first test after the clear");
+    EXPECT_FALSE(glGetError()) << "the masks are put back";
+    GLboolean mask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask, GL_FALSE) << "the state's depth mask after the clear landed";
+
+    // The stencil: the right half set to 1, cleared (waiting), then a test for 0 sees the clear everywhere.
+    depthState(kFuncDisabled, 0);
+    GfxStencilState mark;
+    mark.stencilEnable = 1;
+    mark.front.func = mark.back.func = kFuncAlways;
+    mark.front.passOp = mark.back.passOp = kStencilOpReplace;
+    m_Device->SetStencilState(m_Device->CreateStencilState(mark), 1);
+    paint(red, 0, 1, 0.0f);
+    GfxStencilState off;
+    m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
+    m_Device->Clear(kGfxClearStencil, black, 1.0f, 0);
+    GfxStencilState zeroOnly;
+    zeroOnly.stencilEnable = 1;
+    zeroOnly.writeMask = 0;
+    zeroOnly.front.func = zeroOnly.back.func = kFuncEqual;
+    m_Device->SetStencilState(m_Device->CreateStencilState(zeroOnly), 0);
+    paint(green, -1, 1, 0.0f);
+    expectHalves(green, green, "a stencil test after the stencil's clear");
+    GLint stencilMask = 0;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    EXPECT_EQ(stencilMask, 0) << "the state's stencil mask after the clear landed";
+    m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
+
+    // A state that writes depth, set before the clear: the draw that lands the clear writes the left half
+    // near, and a later draw without writes behind it is tested (not taken for one over the far clear).
+    depthState(kFuncLEqual, 1);
+    m_Device->Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    paint(red, -1, 0, -0.5f);
+    depthState(kFuncLEqual, 0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "after the writing draw the clear landed for";
+    paint(blue, -1, 1, 0.5f);
+    expectHalves(red, blue, "a write state set before the clear");
+    depthState(kFuncDisabled, 0);
+
+    // A whole clear to the far depth waits; a clear of the left half to the near plane must come after it.
+    m_Device->Clear(kGfxClearDepth, black, 1.0f, 0);
+    m_Device->SetScissorRect(0, 0, kSize / 2, kSize);
+    m_Device->Clear(kGfxClearDepth, black, 0.0f, 0);
+    m_Device->DisableScissor();
+    depthState(kFuncLess, 0);
+    paint(blue, -1, 1, 0.5f);
+    expectHalves(red, blue, "a part cleared after a whole clear");
+    depthState(kFuncDisabled, 0);
+
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, -1);
+    m_Device->DestroyRenderSurface(color);
+    m_Device->DestroyRenderSurface(depth);
+}
+
 TEST_F(GfxDeviceGLES30Test, DestroyingASurfaceOfTheCurrentTargetRebindsTheBackBuffer)
 {
     const float color[4] = {0.2f, 0.4f, 0.6f, 1.0f};

@@ -989,6 +989,76 @@ TEST_P(RenderLoopSceneTest, AnObjectUsingLightProbesIsLitByTheProbesAroundIt)
     EXPECT_EQ(probed->GetLastLightProbeCell(), 0);
 }
 
+// The camera's cull copies each visible renderer's type and light-probe flag into its node for the loops'
+// light blocks: a renderer that takes probes from one frame to the next, and one that stops, are lit so in
+// the next frame, and the nodes say so.
+TEST_P(RenderLoopSceneTest, TheLightProbeFlagTheCullCopiesFollowsTheRendererFromFrameToFrame)
+{
+    const Rgbf ambient = {0.05f, 0.1f, 0.05f};
+    SetLightingSettings(ambient, 0);
+    // Four probes around both planes, each of a constant term only: every point between them gets that light.
+    const Vector3f o(-4.0f, -4.0f, 2.0f);
+    const float s = 12.0f;
+    std::vector<LightProbeVector> positions(4);
+    const Vector3f corners[4] = {o + Vector3f(s, 0, 0), o + Vector3f(0, s, 0), o + Vector3f(0, 0, s), o};
+    for (int i = 0; i < 4; ++i)
+        positions[size_t(i)] = LightProbeVector{corners[i].x, corners[i].y, corners[i].z};
+    std::vector<LightProbeCoefficients> coefficients(4);
+    for (LightProbeCoefficients& c : coefficients)
+        for (int k = 0; k < 27; ++k)
+            c.sh[k] = k < 3 ? 2.4f : 0.0f;
+    LightProbeTetrahedron cell;
+    for (int i = 0; i < 4; ++i)
+        cell.indices[i] = i;
+    cell.matrix[0] = cell.matrix[4] = cell.matrix[8] = 1.0f / s;
+    auto* probes = Make<LightProbes>();
+    probes->SetData(positions, coefficients, {cell}, {});
+    auto* lightmaps = Make<LightmapSettings>();
+    lightmaps->SetLightProbes(probes);
+    SetManagerInTable(kLightmapSettings, lightmaps);
+
+    Material* material = Material::CreateMaterial(LoadShader("Normal-Diffuse.shader"), 0);
+    const Rgbf albedo = {0.5f, 0.5f, 0.5f};
+    material->SetColor(m_Color, ColorRGBAf(albedo[0], albedo[1], albedo[2], 1.0f));
+    material->SetTexture(m_MainTex, m_White);
+    MeshRenderer* left = AddMeshQuad({-1.0f, -1.0f, 0.0f, 1.0f, kPlaneDepth}, material);
+    MeshRenderer* right = AddMeshQuad({0.0f, -1.0f, 1.0f, 1.0f, kPlaneDepth}, material);
+    left->SetUseLightProbes(true);
+    UpdatePendingRenderers();
+    Camera* camera = MakeCamera({0, 0, 0});
+
+    float constant[27] = {};
+    for (int k = 0; k < 3; ++k)
+        constant[k] = 2.4f;
+    const Rgbf probed = Times(albedo, Sum(ambient, IrradianceFromSH(constant, Vector3f(0, 0, -1))));
+    const Rgbf unprobed = Times(albedo, ambient);
+    ASSERT_GT(probed[0], unprobed[0] + 0.2f) << "the probes' light is worth seeing";
+    const auto expectLit = [&](bool leftProbed, const char* when)
+    {
+        SCOPED_TRACE(when);
+        CullResults results;
+        CullCameraSceneForCamera(*camera, results);
+        ASSERT_EQ(results.visibleNodes.size(), 2u);
+        for (const VisibleNode& node : results.visibleNodes)
+        {
+            EXPECT_EQ(node.rendererType, int8_t(kRendererMesh));
+            EXPECT_EQ(node.useLightProbes, (node.renderer == left) == leftProbed);
+        }
+        RenderFrame();
+        ExpectDrawnPixels(ReadScreen(), kSize, kSize,
+                          [&](int px, int)
+                          {
+                              const Rgbf want = (px < kSize / 2) == leftProbed ? probed : unprobed;
+                              return Rgba{ToByte(want[0]), ToByte(want[1]), ToByte(want[2]), 255};
+                          },
+                          3, 2, 3);
+    };
+    expectLit(true, "the left plane takes probes");
+    left->SetUseLightProbes(false);
+    right->SetUseLightProbes(true);
+    expectLit(false, "then only the right one");
+}
+
 // One pass of a test shader over the two subprograms of each ES version: the default one and, where given,
 // one for the keyword.
 std::string TestPassText(const char* state, const char* vertex, const char* fragment, const char* keyword = nullptr,
