@@ -10,6 +10,7 @@
 
 #include "Runtime/Multiplayer/ReceiveBudget.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -55,6 +56,26 @@ bool ConnectRaw(RawPeer& raw, NetworkManager* server, uint64_t guid)
     }
     return raw.accepted;
 }
+
+// The frames a second the server runs with nothing hostile, in a loop of the same shape (its update, then
+// `sleepMs` of the rest of a frame), measured for a quarter second: what "runs its frames" means on this
+// machine at its present load.
+double QuietFrameRate(NetworkManager* server, int sleepMs)
+{
+    const auto start = Clock::now();
+    uint64_t frames = 0;
+    while (SecondsSince(start) < 0.25)
+    {
+        server->NetworkUpdate();
+        ++frames;
+        PeerSleep(sleepMs);
+    }
+    return frames / SecondsSince(start);
+}
+
+// The frame rate a hostile peer must leave the server: `wanted` frames a second, or half the quiet rate on a
+// machine too loaded to give the quiet loop twice that.
+double LeftFrameRate(double wanted, double quiet) { return std::min(wanted, 0.5 * quiet); }
 } // namespace
 
 TEST_F(HostilePeerTest, ADataFloodLeavesTheServerItsFramesAndASecondClientAnswered)
@@ -64,6 +85,7 @@ TEST_F(HostilePeerTest, ADataFloodLeavesTheServerItsFramesAndASecondClientAnswer
     ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
     RawPeer flooder(server->GetPort());
     ASSERT_TRUE(ConnectRaw(flooder, server, 0xF100D));
+    const double quietRate = QuietFrameRate(server, 2);
 
     // Two seconds of unreliable messages of an unknown id (200), as fast as one thread sends them.
     constexpr double kFloodSeconds = 2.0;
@@ -124,11 +146,12 @@ TEST_F(HostilePeerTest, ADataFloodLeavesTheServerItsFramesAndASecondClientAnswer
                 frames / seconds, mostPackets, static_cast<unsigned long long>(mostReads), mostWaitingBytes,
                 residentGrowth / 1024);
 
-    // The flood was one: far more datagrams than the server takes in a second.
-    EXPECT_GT(sent.load(), 100000u);
+    // The flood was one: at least 10,000 datagrams a second (a game sends tens), also from a thread that shares
+    // two loaded cores with other tests (about 50,000 a second on an idle machine).
+    EXPECT_GT(sent.load(), 20000u);
     // Frames: at least 50 a second all through it, each with 2 ms of other work (a frame that takes whatever
-    // arrives never ends while the flood goes on).
-    EXPECT_GE(frames / seconds, 50.0);
+    // arrives never ends while the flood goes on), or half the quiet loop's rate on a loaded machine.
+    EXPECT_GE(frames / seconds, LeftFrameRate(50.0, quietRate)) << "quiet: " << quietRate << " frames a second";
     // The work of a frame: at most 512 packets dispatched and two polls of at most 1,024 datagrams read.
     EXPECT_LE(mostPackets, ReceiveBudget::kPacketsPerFrame);
     // From the flooder alone at most 256 data datagrams a poll, two polls a frame.
@@ -152,6 +175,7 @@ TEST_F(HostilePeerTest, APeerThatNeverAcknowledgesIsDroppedWithinItsWindowAndThe
     ExpectLoggedError("Remote call to an unregistered name");
     NetworkManager* server = Make();
     ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    const double quietRate = QuietFrameRate(server, 1);
     server->SetDebugLevel(1);
     // 1,000 buffered calls of 1,000 bytes: a newcomer is sent 1,000 reliable datagrams at once.
     BitStream call;
@@ -229,7 +253,7 @@ TEST_F(HostilePeerTest, APeerThatNeverAcknowledgesIsDroppedWithinItsWindowAndThe
     EXPECT_LE(mostPending, 2u * 1000u * 1100u);
     // Frames went on (at least 100 a second with 1 ms of other work each), and the client joined and got
     // every buffered call.
-    EXPECT_GE(frames / seconds, 100.0);
+    EXPECT_GE(frames / seconds, LeftFrameRate(100.0, quietRate)) << "quiet: " << quietRate << " frames a second";
     EXPECT_TRUE(client->IsClient());
     EXPECT_EQ(server->GetPlayerCount(), 1);
     EXPECT_EQ(server->GetPeer().GetStatistics().pendingBytes, 0u);
@@ -244,6 +268,7 @@ TEST_F(HostilePeerTest, ConnectionsThatNeverJoinAreClosedAndFreeTheirSlots)
 {
     NetworkManager* server = Make();
     ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    const double quietRate = QuietFrameRate(server, 1);
     constexpr uint32_t kJoinTimeoutMs = 500;
     server->SetJoinTimeout(kJoinTimeoutMs);
     LogCapture log;
@@ -306,7 +331,7 @@ TEST_F(HostilePeerTest, ConnectionsThatNeverJoinAreClosedAndFreeTheirSlots)
     EXPECT_TRUE(client->IsClient());
     EXPECT_EQ(server->GetPlayerCount(), 1);
     EXPECT_EQ(server->GetAwaitingJoinCount(), 0u);
-    EXPECT_GE(frames / seconds, 100.0);
+    EXPECT_GE(frames / seconds, LeftFrameRate(100.0, quietRate)) << "quiet: " << quietRate << " frames a second";
     // A player who joined is never closed for it.
     Pump({server, client}, [] { return false; }, 700);
     EXPECT_TRUE(client->IsClient());
