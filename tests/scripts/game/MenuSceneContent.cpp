@@ -15,9 +15,6 @@ namespace menu_scene
 namespace
 {
 
-constexpr const char* kSceneFile = "level3";
-constexpr const char* kUiRootName = "MenuUI";
-
 // The display classes a node keeps (see SceneNode::scripts).
 const std::set<std::string>& WidgetScripts()
 {
@@ -39,11 +36,10 @@ int32_t IdOf(const std::string& text)
     return text.empty() ? 0 : static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
 }
 
-const DeclaredFile* SceneFile()
+const ContentDeclaration* Declaration()
 {
     static ContentDeclaration declaration;
-    static const DeclaredFile* file = nullptr;
-    static bool read = false;
+    static bool read = false, parsed = false;
     if (!read)
     {
         read = true;
@@ -60,13 +56,21 @@ const DeclaredFile* SceneFile()
             ADD_FAILURE() << error;
             return nullptr;
         }
-        for (const DeclaredFile& candidate : declaration.files)
-            if (candidate.pathName == kSceneFile)
-                file = &candidate;
+        parsed = true;
     }
-    if (file == nullptr)
-        ADD_FAILURE() << "the sample data declares no file " << kSceneFile;
-    return file;
+    return parsed ? &declaration : nullptr;
+}
+
+const DeclaredFile* SceneFile(const std::string& pathName)
+{
+    const ContentDeclaration* declaration = Declaration();
+    if (declaration == nullptr)
+        return nullptr;
+    for (const DeclaredFile& candidate : declaration->files)
+        if (candidate.pathName == pathName)
+            return &candidate;
+    ADD_FAILURE() << "the sample data declares no file " << pathName;
+    return nullptr;
 }
 
 // The scene's objects by kind: game objects, the transform of each game object (its parent's game object
@@ -79,14 +83,14 @@ struct SceneIndex
     std::map<int32_t, std::vector<const DeclaredObject*>> componentsOf;
 };
 
-const SceneIndex& Index()
+const SceneIndex& Index(const std::string& pathName)
 {
-    static SceneIndex index;
-    static bool made = false;
-    if (made)
-        return index;
-    made = true;
-    const DeclaredFile* file = SceneFile();
+    static std::map<std::string, SceneIndex> indices;
+    auto known = indices.find(pathName);
+    if (known != indices.end())
+        return known->second;
+    SceneIndex& index = indices[pathName];
+    const DeclaredFile* file = SceneFile(pathName);
     if (file == nullptr)
         return index;
     for (const DeclaredObject& object : file->objects)
@@ -161,20 +165,21 @@ void AddBelow(const SceneIndex& index, const std::map<int32_t, std::vector<const
 
 } // namespace
 
-const std::vector<SceneNode>& NodesBelow(const std::string& rootName)
+const std::vector<SceneNode>& NodesBelow(const std::string& rootName, const SceneTop& scene)
 {
     static std::map<std::string, std::vector<SceneNode>> lists;
-    auto known = lists.find(rootName);
+    const std::string key = std::string(scene.file) + "|" + scene.top + "|" + rootName;
+    auto known = lists.find(key);
     if (known != lists.end())
         return known->second;
-    std::vector<SceneNode>& nodes = lists[rootName];
-    const SceneIndex& index = Index();
+    std::vector<SceneNode>& nodes = lists[key];
+    const SceneIndex& index = Index(scene.file);
     std::map<int32_t, std::vector<const DeclaredObject*>> children;
     int32_t uiRoot = 0;
     for (const DeclaredObject* object : index.gameObjects)
     {
         children[ParentOf(index, object->localID)].push_back(object);
-        if (object->name == kUiRootName && ParentOf(index, object->localID) == 0)
+        if (object->name == scene.top && ParentOf(index, object->localID) == 0)
             uiRoot = object->localID;
     }
     // The root's path below the UI root, one name a step.
@@ -194,8 +199,8 @@ const std::vector<SceneNode>& NodesBelow(const std::string& rootName)
     }
     if (uiRoot == 0 || root == 0)
     {
-        ADD_FAILURE() << "the menu scene has no " << kUiRootName << "/" << rootName;
-        lists.erase(rootName);
+        ADD_FAILURE() << "the sample data's " << scene.file << " has no " << scene.top << "/" << rootName;
+        lists.erase(key);
         static const std::vector<SceneNode> none;
         return none;
     }
@@ -205,7 +210,7 @@ const std::vector<SceneNode>& NodesBelow(const std::string& rootName)
 
 int32_t ReferenceOf(const std::string& ownerName, const std::string& field)
 {
-    const SceneIndex& index = Index();
+    const SceneIndex& index = Index(kMenuScene.file);
     for (const DeclaredObject* object : index.gameObjects)
     {
         if (object->name != ownerName)

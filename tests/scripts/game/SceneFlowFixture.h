@@ -149,13 +149,16 @@ protected:
             AddScript(child, "UILabel");
         return child;
     }
-    // The menu scene's objects below its object at `scenePath` (under "MenuUI") as the sample data declares
-    // them (MenuSceneContent.h), under `root`: names, active flags, places, widget scripts, colliders and,
-    // for a fixture that registers the class, particle systems. Each is kept by its local id.
-    void BuildSceneNodes(GameObject& root, const char* scenePath, bool particles = false)
+    // The menu scene's objects below its object at `scenePath` (under "MenuUI", or under the top object of
+    // another scene given) as the sample data declares them (MenuSceneContent.h), under `root`: names,
+    // active flags, places, widget scripts, colliders and, for a fixture that registers the class, particle
+    // systems. Each of the menu scene's is kept by its local id.
+    void BuildSceneNodes(GameObject& root, const char* scenePath, bool particles = false,
+                         const menu_scene::SceneTop& scene = menu_scene::kMenuScene)
     {
+        const bool menuScene = std::string(scene.file) == menu_scene::kMenuScene.file;
         std::vector<GameObject*> made;
-        for (const menu_scene::SceneNode& node : menu_scene::NodesBelow(scenePath))
+        for (const menu_scene::SceneNode& node : menu_scene::NodesBelow(scenePath, scene))
         {
             GameObject& parent = node.parent < 0 ? root : *made[static_cast<size_t>(node.parent)];
             GameObject& object = Child(parent, node.name.c_str(), node.active);
@@ -170,7 +173,8 @@ protected:
                     EXPECT_NE(CreateAndAttachComponent(object, classID, nullptr, nullptr, &error), nullptr) << error;
                 }
             made.push_back(&object);
-            m_SceneObjects[node.id] = &object;
+            if (menuScene)
+                m_SceneObjects[node.id] = &object;
         }
     }
     // The scene's object the hub controller's field refers to (its "set" line in the scene), null without one.
@@ -266,10 +270,20 @@ protected:
     {
         GameObject& popup = NewGameObject();
         popup.SetName("MenuPopup");
-        // The controller is switched off: its start-up looks for the shop's widgets, which these tests do
-        // not build; the log beside it keeps the panel requests the scene flow sends the object.
+        // The controller is switched off: its start-up looks for the shop's widgets, which most of these
+        // tests do not build; the log beside it keeps the panel requests the scene flow sends the object.
+        // A fixture that sets m_PopupShopWindow gets the popup as the title scene holds it instead: the
+        // menu UI root with the shop window under the object, and the controller on, so the next frame
+        // starts it over them and the shop messages the screens send open the window.
         MonoBehaviour* controller = AddScript(popup, "MenuPopupController");
-        controller->SetEnabled(false);
+        if (m_PopupShopWindow)
+        {
+            GameObject& popupRoot = Child(popup, "PopupRoot");
+            BuildSceneNodes(popupRoot, "PopupRoot", false, menu_scene::kPopupObject);
+            m_PopupRootObject = &popupRoot;
+        }
+        else
+            controller->SetEnabled(false);
         m_MenuPopup = reinterpret_cast<Game_MenuPopupController_t*>(GetOrCreateManagedWrapper(controller));
         m_MenuLog = reinterpret_cast<Game_MenuMessageLog_t*>(GetOrCreateManagedWrapper(AddScript(popup, "MenuMessageLog")));
 
@@ -422,5 +436,8 @@ protected:
     Game_UIInput_t* m_NameInput = nullptr;
     Game_MenuPopupController_t* m_MenuPopup = nullptr;
     Game_MenuMessageLog_t* m_MenuLog = nullptr;
+    // Set before MakeController: the popup gets its menu UI root from the title scene, its controller runs.
+    bool m_PopupShopWindow = false;
+    GameObject* m_PopupRootObject = nullptr;
     SoundEffectProbe m_Sounds;
 };

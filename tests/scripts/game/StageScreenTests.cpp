@@ -391,6 +391,30 @@ TEST_F(StageTimerTest, ButtonALabelFollowsTheSavedStatesAndTheClock)
 class StageScreenHandlerTest : public StageScreenControllerTest
 {
 protected:
+    // The shop messages go to the popup as the player holds it: the title scene's shop window under it and
+    // its controller started.
+    void SetUp() override
+    {
+        m_PopupShopWindow = true;
+        StageScreenControllerTest::SetUp();
+    }
+    // Which of the shop's five tab pages show, and the window itself (the last element).
+    std::vector<bool> ShopPages()
+    {
+        std::vector<bool> shown;
+        for (int i = 0; i < 5; ++i)
+            shown.push_back(Find(*m_PopupRootObject, "ShopWindow/Tab" + std::to_string(i)).IsActive());
+        shown.push_back(Find(*m_PopupRootObject, "ShopWindow").IsActive());
+        return shown;
+    }
+    std::vector<float> TabButtonAlphas()
+    {
+        std::vector<float> alphas;
+        for (int i = 1; i <= 5; ++i)
+            alphas.push_back(CallVirtual_Game_RectBase_get_alpha(
+                Component<Game_RectBase_t>(Find(*m_PopupRootObject, "ShopWindow/TabButton" + std::to_string(i)), zentu::gen::kType_Game_AtlasSprite)));
+        return alphas;
+    }
     void Send(Game_MenuScreenControllerC_t* screen, const char* message)
     {
         Call_VornaEngine_Component_SendMessage_String(reinterpret_cast<VornaEngine_Component_t*>(screen), game_test::S(message));
@@ -440,6 +464,9 @@ TEST_F(StageScreenHandlerTest, ShopButtonsForwardTheirValue)
     EXPECT_EQ(PopupMessages(), (std::vector<std::string>{"OpenPanel 3", "OpenPanel 0"}));
     // The screen's three taps, and the popup controller's tab selection for each shop message it takes.
     EXPECT_EQ(m_Sounds.Plays("button_click"), 5);
+    // The shop window is open on the last tab asked for, its button lit and the other four dimmed.
+    EXPECT_EQ(ShopPages(), (std::vector<bool>{true, false, false, false, false, true}));
+    EXPECT_EQ(TabButtonAlphas(), (std::vector<float>{1.0f, 0.35f, 0.35f, 0.35f, 0.35f}));
 }
 
 TEST_F(StageScreenHandlerTest, StartingAStageSpendsOneEnergyUnlessFreePlayRuns)
@@ -474,6 +501,7 @@ TEST_F(StageScreenHandlerTest, StartingAStageSpendsOneEnergyUnlessFreePlayRuns)
         Call_Game_GameState_set_NextScene_String(game_test::S(""));
         m_MenuLog->received = New_System_Collections_ArrayList();
 
+        ASSERT_EQ(ShopPages(), std::vector<bool>(6, false)) << c.name;
         Send(screen, "StartStage");
         EXPECT_EQ(Call_Game_GameState_get_Energy(), c.energyAfter) << c.name;
         // The tap, and without a start the popup controller's tab selection for the energy tab it is sent.
@@ -483,11 +511,14 @@ TEST_F(StageScreenHandlerTest, StartingAStageSpendsOneEnergyUnlessFreePlayRuns)
             EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"BattleLoading"}) << c.name;
             EXPECT_EQ(game_test::Utf8(Call_Game_GameState_get_NextScene()), "Battle") << c.name;
             EXPECT_TRUE(PopupMessages().empty()) << c.name;
+            EXPECT_EQ(ShopPages(), std::vector<bool>(6, false)) << c.name;
         }
         else
         {
             EXPECT_TRUE(FlowScenes::Requested().empty()) << c.name;
             EXPECT_EQ(PopupMessages(), std::vector<std::string>{"OpenPanel 2"}) << c.name;
+            // The shop opens on its energy page.
+            EXPECT_EQ(ShopPages(), (std::vector<bool>{false, false, true, false, false, true})) << c.name;
         }
         EXPECT_EQ(RegenStartTicks() > hourAgo + 3000 * kTicksPerSecond, c.refillRestarts) << c.name;
         DestroyEverything();
