@@ -411,8 +411,10 @@ protected:
     {
         std::vector<float> alphas;
         for (int i = 1; i <= 5; ++i)
-            alphas.push_back(CallVirtual_Game_RectBase_get_alpha(
-                Component<Game_RectBase_t>(Find(*m_PopupRootObject, "ShopWindow/TabButton" + std::to_string(i)), zentu::gen::kType_Game_AtlasSprite)));
+        {
+            GameObject& button = Find(*m_PopupRootObject, "ShopWindow/TabButton" + std::to_string(i));
+            alphas.push_back(CallVirtual_Game_RectBase_get_alpha(Component<Game_RectBase_t>(button, zentu::gen::kType_Game_AtlasSprite)));
+        }
         return alphas;
     }
     void Send(Game_MenuScreenControllerC_t* screen, const char* message)
