@@ -28,6 +28,11 @@
 #   timed: the map's TIMED button ((60, -190)), a series of three such bouts: its first battle the same way.
 #   back:  the owned-item list opened by the map's items button ((380, 270)) and closed by its own close
 #          button ((0, -240)); then the map's back button ((-380, 270)) leaves the stage screen for the menu.
+#   item:  the owned-item list opened by the items button, its one entry (the new game's Short Sword, (120, 169))
+#          tapped: the item's detail panel opens (its skill slots are hold buttons that ask the controller for
+#          the skill's hint), and its level-up button ((-200, -60)) with no gold for the 12 G asks the menu popup
+#          for its gold notice: its dark backdrop (0.16, 0.08, 0.08), 560 x 280 units at the centre, over the
+#          screen: pixel (174, 215) (unit (-220, -110)); its text "Not enough gold." is the popup tests' own.
 #   intro: the intro logo scene (VORNA_FIRST_LEVEL=Intro, loaded at once after the title): 1.6 s in, its logo has faded in (over
 #          1 s) and holds: the star (the atlas's gold star, fill (1, 0.84, 0.2), 200 units at (0, 60)) shows
 #          at its centre (284, 130); after its fade-out (3 s in) the title scene follows.
@@ -81,6 +86,9 @@ case "$case" in
   back)
     script="$walk $(tap 38 950 52) ticks:60 $(tap 39 574 556) ticks:30 $(tap 40 192 54) ticks:120 terminate"
     expected="Title Loading Hub Story Shop Hub " ;;
+  item)
+    script="$walk $(tap 38 950 52) ticks:60 $(tap 39 688 151) ticks:60 $(tap 40 368 381) ticks:10 terminate"
+    expected="Title Loading Hub Story Shop " ;;
   intro)
     export VORNA_FIRST_LEVEL=Intro
     # The title follows the logo: a run of its own, past the 3 s.
@@ -104,7 +112,7 @@ for line in "Exception" "No text for the key" "corrupted" "couldn't be loaded"; 
 done
 
 case "$case" in
-  map|worlds|ready)
+  map|worlds|ready|item)
     python3 - "$frame" "$here/demos" "$case" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[2])
@@ -126,6 +134,7 @@ checks = {
                ("2-1's lock", (164, 110), lock, True), ("2-2's lock", (224, 110), lock, True)],
     "ready": [("the ready panel's tier-1 badge", (114, 85), rgb(0, 1, 0), True),
               ("1-1's arrow under the panel", (144, 96), arrow, False)],
+    "item": [("the gold notice's backdrop", (174, 215), rgb(0.16, 0.08, 0.08), True)],
 }[sys.argv[3]]
 for name, (x, y), colour, wanted in checks:
     if near(pixel(x, y), colour) != wanted:

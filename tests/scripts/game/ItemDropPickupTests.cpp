@@ -1,7 +1,7 @@
 // The dropped item of a battle: the colour of its id (attribute-code colours for 101 to 199, grade colours
 // otherwise), its icon and name, the automatic collection outside the stage's bounds only, the player's
 // touch (once), and the collection's fades and timing.
-#include "SceneFlowFixture.h"
+#include "BattleWorld.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -17,19 +17,14 @@ struct Rgba
     float r, g, b, a;
 };
 
-class ItemDropPickupTest : public SceneFlowTest
+class ItemDropPickupTest : public BattleWorldTest
 {
 protected:
     void RegisterExtraClasses() override
     {
-        SceneFlowTest::RegisterExtraClasses();
+        BattleWorldTest::RegisterExtraClasses();
         RegisterClass_ParticleSystem();
         RegisterClass_Rigidbody();
-    }
-    void TearDown() override
-    {
-        SceneFlowTest::TearDown();
-        Statics_Game_PlayerStats()->instance = nullptr;
     }
     float Step()
     {
@@ -56,21 +51,23 @@ protected:
             AddScript(child, script);
         return child;
     }
-    // The stage (bounds -5 to 5) and a pickup of that item at x, started and shown.
+    // The stage of the battle scene (its director idle, its bounds -5 to 5) and a pickup of that item at x,
+    // started and shown.
     Game_ItemDropPickup_t* Drop(int32_t id, float x)
     {
         if (m_Stage == nullptr)
         {
-            GameObject& stage = NewGameObject();
-            stage.SetName("BattleManager");
-            auto* director = reinterpret_cast<Game_StageDirector_t*>(GetOrCreateManagedWrapper(AddScript(stage, "StageDirector")));
-            director->leftBound = -5.0f;
-            director->rightBound = 5.0f;
-            m_Stage = &stage;
+            BattleWorld::HeroBattleParts parts;
+            parts.addItemSlots = ItemSlots();
+            m_World.HeroBattle(0, parts);
+            m_Director->leftBound = -5.0f;
+            m_Director->rightBound = 5.0f;
+            m_Stage = NamedObject("BattleManager");
         }
         GameObject& pickup = NewGameObject();
         pickup.SetName("Drop");
         pickup.GetTransformPtr()->SetPosition(Vector3f(x, 1.0f, 0.0f));
+        AddScript(pickup, "Panel");
         Part(pickup, "Effect", nullptr);
         Part(pickup, "Name", "UILabel");
         Part(pickup, "Icon", "AtlasSprite");
@@ -119,7 +116,7 @@ protected:
         GameObject& body = NewGameObject();
         body.SetTag(static_cast<uint16_t>(TagFromName(tag)));
         std::string error;
-        Component* box = CreateAndAttachComponent(body, BoxCollider::kClassID, nullptr, nullptr, &error);
+        ::Component* box = CreateAndAttachComponent(body, BoxCollider::kClassID, nullptr, nullptr, &error);
         EXPECT_NE(box, nullptr) << error;
         return reinterpret_cast<VornaEngine_Collider_t*>(GetOrCreateManagedWrapper(box));
     }
@@ -193,8 +190,8 @@ TEST_F(ItemDropPickupTest, APickupWithoutAnItemShowsNothing)
     EXPECT_FALSE(drop->collected);
 }
 
-// Inside the bounds the item waits to be touched; outside them it is collected 2.5 s later, its name
-// rising and fading in while its sprites fade out, and gone 2.2 s after that.
+// Inside the bounds the item waits to be touched; outside them (on either side) it is collected 2.5 s later,
+// its name rising and fading in while its sprites fade out, and gone 2.2 s after that.
 TEST_F(ItemDropPickupTest, OnlyItemsOutsideTheStageAreCollectedByThemselves)
 {
     AddItem(7, 3, "Gem", "icon_gem");
@@ -230,6 +227,13 @@ TEST_F(ItemDropPickupTest, OnlyItemsOutsideTheStageAreCollectedByThemselves)
         collecting += Step();
     EXPECT_FALSE(Alive());
     EXPECT_NEAR(collecting, 2.2, 0.05);
+
+    // Beyond the right bound as well.
+    Game_ItemDropPickup_t* right = Drop(7, 5.5f);
+    waited = 0.0;
+    while (!right->collected && waited < 4.0)
+        waited += Step();
+    EXPECT_NEAR(waited, 2.5, 0.05);
     EXPECT_EQ(m_Sounds.Plays("coin"), 0); // only a touch plays the pickup sound
 }
 

@@ -417,7 +417,8 @@ TEST_F(StageItemTest, TheDetailShowsSkillsFlagAndEquippedStateAndTheCategoryCapt
 }
 
 // The item sequences on the scene flow's object (its toast shows the notices, its overlay's second panel is
-// the wait indicator) with the popup controller's object of the scene flow's fixture.
+// the wait indicator) with the popup controller's object of the scene flow's fixture, whose message log keeps
+// the requests the sequences send it and whose controller, started on the menu popup's UI root, acts on them.
 class StageItemSequenceTest : public StageItemTest
 {
 protected:
@@ -425,6 +426,14 @@ protected:
     {
         Game_MenuScreenControllerC_t* screen = MakeScreen();
         MakeController(true);
+        // The menu popup the sequences send their requests to, as the menu scene has it: its UI root with
+        // the notice dialog and the level-cap panel (both hidden, as the scene has them), its controller
+        // started.
+        MakePopupRoot();
+        At("NoticePanel").SetActive(false);
+        At("ItemActionPanel").SetActive(false);
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(m_MenuPopup), true);
+        Frame();
         screen->sceneFlowObject = Call_VornaEngine_GameObject_Find_String(S("SceneFlow"));
         screen->itemListPanel = Call_VornaEngine_GameObject_Find_String(S("ItemList"));
         m_Extra = &NewGameObject(false);
@@ -526,9 +535,9 @@ TEST_F(StageItemSequenceTest, TheFlagSwitchStoresTheFlagAndNoticesAfterTheWait)
 }
 
 // The Rune Blade at level 3 costs 14 x 4 = 56 gold: with 55 nothing changes and the popup is asked for its
-// gold shortage notice; with exactly 56 the gold goes to 0 once, the row's level to 4 (read back), the
-// notice says so and the detail shows the next price 14 x 5 = 70. At its cap the item goes to the popup's
-// cap raise and neither the gold nor the level moves.
+// gold shortage notice, whose dialog shows "Not enough gold."; with exactly 56 the gold goes to 0 once, the
+// row's level to 4 (read back), the notice says so and the detail shows the next price 14 x 5 = 70. At its
+// cap the item goes to the popup's cap raise and neither the gold nor the level moves.
 TEST_F(StageItemSequenceTest, TheLevelUpPaysOnceAfterTheGoldCheckAndACappedItemGoesToTheCapRaise)
 {
     Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
@@ -540,6 +549,8 @@ TEST_F(StageItemSequenceTest, TheLevelUpPaysOnceAfterTheGoldCheckAndACappedItemG
     Call_Game_GameState_set_Gold_Int32(55);
     Start("LevelUpItemSequence");
     EXPECT_EQ(PopupRequests(), (std::vector<std::string>{"ShowShortageNotice 0"}));
+    EXPECT_TRUE(Active("NoticePanel"));
+    EXPECT_EQ(PopupText("NoticePanel/Message"), "Not enough gold.");
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 55);
     EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 103, 1), 3);
     EXPECT_FALSE(WaitShown());
