@@ -9,7 +9,9 @@
 #          button (fill (0.22, 0.42, 0.78)); its "Current" arrow (the atlas's light triangle under the gold
 #          tint (1, 0.9, 0.3)) at (-40, 28) of the button, its "Lock" the red disc (0.95, 0.35, 0.30) at its
 #          centre. So: pixel (144, 96) shows 1-1's arrow, (204, 96) 1-2's blue button face (no arrow),
-#          (224, 110) 1-2's lock, and (164, 110) is not the lock's red (1-1 is open).
+#          (224, 110) 1-2's lock, and (164, 110) is not the lock's red (1-1 is open). Stage 1-1's waves hold a
+#          strong enemy: its enemy marker (the gold star under (0.95, 0.30, 0.30), 22 units) at (40, 28) of
+#          the button, pixel (184, 96), and not in the gap between the rows above it ((164, 55)).
 #   start: the tier list unfolded by its label ((-180, -250)) and tier 1 picked ((-180, -202) unfolded);
 #          a tap on stage 1-1 shows the ready panel, whose start button ((200, -240)) is tapped twice, the
 #          second time before the scene changes; the battle-loading scene, then the battle. The save: one
@@ -127,9 +129,12 @@ def near(a, b, tolerance=12):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 blue, lock = rgb(0.22, 0.42, 0.78), rgb(0.95, 0.35, 0.30)
 arrow = rgb(0.95 * 1, 0.95 * 0.9, 0.95 * 0.3)
+marker = rgb(0.95 * 1, 0.30 * 0.84, 0.30 * 0.2)
 checks = {
     "map": [("1-1's current-stage arrow", (144, 96), arrow, True), ("1-2's button face", (204, 96), blue, True),
-            ("1-2's lock", (224, 110), lock, True), ("1-1 without a lock", (164, 110), lock, False)],
+            ("1-2's lock", (224, 110), lock, True), ("1-1 without a lock", (164, 110), lock, False),
+            ("1-1's enemy marker in its top right corner", (184, 96), marker, True),
+            ("no marker in the gap above 1-1", (164, 55), marker, False)],
     "worlds": [("2-1's button face", (144, 96), blue, True), ("2-1 without the current-stage arrow", (144, 96), arrow, False),
                ("2-1's lock", (164, 110), lock, True), ("2-2's lock", (224, 110), lock, True)],
     "ready": [("the ready panel's tier-1 badge", (114, 85), rgb(0, 1, 0), True),
