@@ -95,6 +95,7 @@ private:
     CacheReaderBase* m_Reader = nullptr;
     int m_Block = -1;
     uint64_t m_CacheSize = 0;
+    uint64_t m_FileLength = 0; // the reader's, taken at Init
     uint64_t m_MinimumPosition = 0;
     uint64_t m_MaximumPosition = 0;
     bool m_OutOfBounds = false;
