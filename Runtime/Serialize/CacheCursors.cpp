@@ -43,11 +43,6 @@ void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t position, uint64_t 
     m_Current = m_BlockBegin + (position - blockStart);
 }
 
-uint64_t CacheReadCursor::GetPosition() const
-{
-    return static_cast<uint64_t>(m_Current - m_BlockBegin) + static_cast<uint64_t>(m_Block) * m_CacheSize;
-}
-
 void CacheReadCursor::SetPosition(uint64_t position)
 {
     CheckRange(position, 0);
@@ -66,14 +61,6 @@ uint64_t CacheReadCursor::End()
     CheckRange(position, 0);
     UnlockBlock();
     return position;
-}
-
-uint64_t CacheReadCursor::GetRemaining() const
-{
-    const uint64_t position = GetPosition();
-    if (m_OutOfBounds || position >= m_MaximumPosition)
-        return 0;
-    return m_MaximumPosition - position;
 }
 
 bool CacheReadCursor::CheckRange(uint64_t position, uint64_t n)
