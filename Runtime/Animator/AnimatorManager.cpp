@@ -60,17 +60,22 @@ bool JobsRunHere(size_t count)
     return scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count <= 1;
 }
 
-// True when no animator's game object is another's or lies below another's. Everything an animator writes
-// and notifies lies at or below its game object's transform, and the notification handlers there (the
-// nested animator's copy of its place among them) reach no further, so each animator of such a list may then
-// be written and notified on its own: the values and what each handler reads are those of the two loops.
-bool HierarchiesApart(const std::vector<Animator*>& animators)
+// True when no animator's game object is another's or lies below another's, and no animator but the last
+// writes a bound field or property after its transforms (such a write may wake a script, which must find
+// every animator's transforms written). Everything an animator writes and notifies lies at or below its game
+// object's transform, and the notification handlers there (native: the nested animator's copy of its place
+// among them) reach no further, so each animator of such a list may then be written and notified on its
+// own: the values and what each handler reads are those of the two loops.
+bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators)
 {
     std::vector<const Transform*> own;
     own.reserve(animators.size());
     bool anyParent = false;
-    for (Animator* animator : animators)
+    for (size_t i = 0; i < animators.size(); ++i)
     {
+        Animator* animator = animators[i];
+        if (i + 1 < animators.size() && !animator->FinishesWithoutScripts())
+            return false;
         GameObject* gameObject = animator->GetGameObjectPtr();
         const Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
         if (transform == nullptr)
@@ -291,9 +296,9 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                 animator->FinishFrame(stepOf(*animator), deltaTime);
         };
         // Without workers the write job would run here in list order before any notification; when the
-        // animators' hierarchies are apart, each is written and at once notified, its transforms and records
-        // still in the caches (no script runs in this pass after the IK layers).
-        if (JobsRunHere(all.size()) && HierarchiesApart(all))
+        // animators' hierarchies are apart and only the last may wake a script, each is written and at once
+        // notified, its transforms and records still in the caches.
+        if (JobsRunHere(all.size()) && MayWriteAndNotifyEachAtOnce(all))
             for (Animator* animator : all)
             {
                 animator->WriteValues();

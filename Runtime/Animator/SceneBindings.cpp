@@ -373,6 +373,15 @@ void WriteRootChannels(const SceneBindingSet& set, const kinetra::ValueArray& va
     set.root->FlushPendingChanges();
 }
 
+bool WritesTransformsOnly(const SceneBindingSet& set)
+{
+    for (const std::vector<BoundGenericValue>* list : {&set.floats, &set.objects})
+        for (const BoundGenericValue& record : *list)
+            if (record.kind != kBoundNothing)
+                return false;
+    return true;
+}
+
 void SendTransformChanges(const SceneBindingSet& set)
 {
     if (set.root != nullptr && set.channelFlags != 0)

@@ -95,6 +95,36 @@ TEST_F(AnimatorWritePassTest, CharactersApartAreEachHeardOnceWithTheirFramesPlac
     DestroyObjectImmediate(&other, true);
 }
 
+TEST_F(AnimatorWritePassTest, AFieldWrittenByOneAnimatorIsSetUpAfterEveryAnimatorWroteItsTransforms)
+{
+    // Root's Idle also writes the probe's field on Hand, whose set-up (a script's, in a game) looks at the
+    // other character's Arm: both animators of the list have written their transforms by then, whichever
+    // comes first.
+    BuildLocomotion();
+    GameObject& other = CreateGameObjectWithComponents("Other", {"Transform"});
+    GameObject& otherArm = AddChild("Arm", other);
+    other.GetTransform().SetPosition(Vector3f(100, 0, 0));
+    Animator* second = AddAnimator(other, controller);
+    std::vector<Vector3f> seen;
+    probe->onWritten = [&] { seen.push_back(otherArm.GetTransform().GetPosition()); };
+
+    Frame({animator, second}, 0.5f);
+    Frame({second, animator}, 0.25f);
+    Frame({animator, second}, 0.5f);
+    // t = 0.5, 0.75, 1.25: Other's Arm at (100 + 2t, 1, -t), this frame's.
+    ASSERT_EQ(seen.size(), 3u);
+    const float times[3] = {0.5f, 0.75f, 1.25f};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(seen[i].x, 100 + 2 * times[i], kPlaceTolerance);
+        EXPECT_NEAR(seen[i].y, 1, kPlaceTolerance);
+        EXPECT_NEAR(seen[i].z, -times[i], kPlaceTolerance);
+    }
+    probe->onWritten = nullptr;
+    DestroyObjectImmediate(&other, true);
+}
+
 TEST_F(AnimatorWritePassTest, AnAnimatorInsideAnothersHierarchyIsHeardOnceAfterBothWrote)
 {
     // Outer's clip holds Root at (50, 0, 0); Root's own animator plays Idle on Arm. Hand is notified by
