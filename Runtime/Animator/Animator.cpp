@@ -807,6 +807,11 @@ void Animator::FinishFrame(float timeStep, float deltaTime)
         m_AvatarMemory->m_FirstEval = false;
 }
 
+bool Animator::FinishesWithoutScripts() const
+{
+    return m_SceneBindings != nullptr && WritesTransformsOnly(*m_SceneBindings);
+}
+
 void Animator::Update(float deltaTime)
 {
     Animator* self = this;

@@ -157,6 +157,8 @@ public:
     // "OnAnimatorIK" with the layer index, to the scripts that handle it.
     void SendAnimatorIK(int layer);
     void FinishFrame(float timeStep, float deltaTime);
+    // FinishFrame calls no script: the bindings hold no bound field or property (only transforms are written).
+    bool FinishesWithoutScripts() const;
 
     bool IsVisible() const { return m_Visible; }
     void SetVisible(bool visible);

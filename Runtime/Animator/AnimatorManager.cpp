@@ -11,6 +11,7 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Transform/Transform.h"
 
 namespace
 {
@@ -50,6 +51,52 @@ void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction 
             job(animator);
     if (group >= 0)
         scheduler->AwaitGroup(group);
+}
+
+// No worker would take a job: a job group of these animators would run every job here, in list order.
+bool JobsRunHere(size_t count)
+{
+    const JobScheduler* scheduler = GetJobScheduler();
+    return scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count <= 1;
+}
+
+// True when no animator's game object is another's or lies below another's, and no animator but the last
+// writes a bound field or property after its transforms (such a write may wake a script, which must find
+// every animator's transforms written). Everything an animator writes and notifies lies at or below its game
+// object's transform, and the notification handlers there (native: the nested animator's copy of its place
+// among them) reach no further, so each animator of such a list may then be written and notified on its
+// own: the values and what each handler reads are those of the two loops.
+bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators)
+{
+    std::vector<const Transform*> own;
+    own.reserve(animators.size());
+    bool anyParent = false;
+    for (size_t i = 0; i < animators.size(); ++i)
+    {
+        Animator* animator = animators[i];
+        if (i + 1 < animators.size() && !animator->FinishesWithoutScripts())
+            return false;
+        GameObject* gameObject = animator->GetGameObjectPtr();
+        const Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+        if (transform == nullptr)
+            return false;
+        anyParent = anyParent || transform->GetParent() != nullptr;
+        own.push_back(transform);
+    }
+    std::sort(own.begin(), own.end());
+    if (std::adjacent_find(own.begin(), own.end()) != own.end())
+        return false;
+    if (!anyParent)
+        return true;
+    for (const Transform* transform : own)
+    {
+        // At most as many steps up as there are transforms above in a sane hierarchy; a loop ends the search.
+        size_t steps = 0;
+        for (const Transform* up = transform->GetParent(); up != nullptr; up = up->GetParent())
+            if (std::binary_search(own.begin(), own.end(), up) || ++steps > (size_t(1) << 20))
+                return false;
+    }
+    return true;
 }
 
 bool ShouldUpdate(const TimeManager& time)
@@ -184,9 +231,20 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         for (size_t i = 0; i < count; ++i)
             if (animators[i]->IsInitialized())
                 collected.push_back(animators[i]);
-        for (Animator* animator : collected)
-            animator->PrepareFrame(stepOf(*animator));
-        RunJobs(collected, &EvaluateJob);
+        // The evaluation job reads and writes only its animator's records, as does the preparation: without
+        // workers each animator is prepared and evaluated at once, while its records are at hand.
+        if (JobsRunHere(collected.size()))
+            for (Animator* animator : collected)
+            {
+                animator->PrepareFrame(stepOf(*animator));
+                animator->EvaluateController();
+            }
+        else
+        {
+            for (Animator* animator : collected)
+                animator->PrepareFrame(stepOf(*animator));
+            RunJobs(collected, &EvaluateJob);
+        }
         for (Animator* animator : collected)
             animator->FireAnimationEvents();
         for (Animator* animator : collected)
@@ -231,12 +289,26 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                 RunJobs(humans, &WriteJob);
             }
         }
-        RunJobs(all, &WriteJob);
-        for (Animator* animator : all)
+        const auto finish = [&](Animator* animator)
         {
             const GameObject* gameObject = animator->GetGameObjectPtr();
             if (gameObject != nullptr && gameObject->IsActive())
                 animator->FinishFrame(stepOf(*animator), deltaTime);
+        };
+        // Without workers the write job would run here in list order before any notification; when the
+        // animators' hierarchies are apart and only the last may wake a script, each is written and at once
+        // notified, its transforms and records still in the caches.
+        if (JobsRunHere(all.size()) && MayWriteAndNotifyEachAtOnce(all))
+            for (Animator* animator : all)
+            {
+                animator->WriteValues();
+                finish(animator);
+            }
+        else
+        {
+            RunJobs(all, &WriteJob);
+            for (Animator* animator : all)
+                finish(animator);
         }
     }
 }

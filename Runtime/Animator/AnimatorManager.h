@@ -2,7 +2,8 @@
 // (physics list), and the two passes that advance them. The first pass evaluates every listed animator
 // (one job per animator) and then, on the main thread, fires animation events and applies root motion;
 // the second pass writes the evaluated values into the bound transforms (one job per animator) and then
-// sends the transform changes and writes the bound properties. Main thread only.
+// sends the transform changes and writes the bound properties. Without workers the jobs run here, one
+// animator's steps after the other where the result is the same (see UpdateAnimators). Main thread only.
 #pragma once
 
 #include <vector>

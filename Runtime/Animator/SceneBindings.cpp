@@ -128,7 +128,7 @@ void ForEachTarget(SceneBindingSet& set, Each each)
             each(value.target);
 }
 
-void WriteChannel(Transform& t, int32_t kind, const float4& v, bool throughSetters)
+[[gnu::always_inline]] inline void WriteChannel(Transform& t, int32_t kind, const float4& v, bool throughSetters)
 {
     if (kind == kChannelRotation)
     {
@@ -328,18 +328,33 @@ void DestroyScene(SceneBindingSet* set, kinetra::memory::Allocator& allocator)
     delete set;
 }
 
-void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArray& values, const Transform* skip)
+namespace
 {
-    int32_t perKind[4] = {0, 0, 0, 0};
-    for (const TransformChannelRecord& channel : set.channels)
+// The channels in order, each kind's values taken one after the other; `throughSetters` a constant of
+// each instance, so that the plain transforms' loop is the stores and the flags alone.
+template <bool throughSetters>
+void WriteChannelsInOrder(const std::vector<TransformChannelRecord>& channels, const kinetra::ValueArray& values,
+                          const Transform* skip)
+{
+    const float4* next[4] = {nullptr, ChannelValues(values, kChannelPosition), ChannelValues(values, kChannelRotation),
+                             ChannelValues(values, kChannelScale)};
+    for (const TransformChannelRecord& channel : channels)
     {
         if (channel.kind == kChannelNone)
             continue;
-        const int32_t index = perKind[channel.kind]++;
+        const float4& value = *next[channel.kind]++;
         if (channel.target != nullptr && channel.target != skip)
-            WriteChannel(*channel.target, channel.kind, ChannelValues(values, channel.kind)[index],
-                         set.hasRectTransform);
+            WriteChannel(*channel.target, channel.kind, value, throughSetters);
     }
+}
+} // namespace
+
+void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArray& values, const Transform* skip)
+{
+    if (set.hasRectTransform)
+        WriteChannelsInOrder<true>(set.channels, values, skip);
+    else
+        WriteChannelsInOrder<false>(set.channels, values, skip);
 }
 
 bool HasRootChannels(const SceneBindingSet& set)
@@ -356,6 +371,15 @@ void WriteRootChannels(const SceneBindingSet& set, const kinetra::ValueArray& va
         if (indices[kind - 1] >= 0)
             WriteChannel(*set.root, kind, ChannelValues(values, kind)[indices[kind - 1]], set.hasRectTransform);
     set.root->FlushPendingChanges();
+}
+
+bool WritesTransformsOnly(const SceneBindingSet& set)
+{
+    for (const std::vector<BoundGenericValue>* list : {&set.floats, &set.objects})
+        for (const BoundGenericValue& record : *list)
+            if (record.kind != kBoundNothing)
+                return false;
+    return true;
 }
 
 void SendTransformChanges(const SceneBindingSet& set)

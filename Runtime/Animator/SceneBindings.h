@@ -78,6 +78,9 @@ void DestroyScene(SceneBindingSet* set, kinetra::memory::Allocator& allocator);
 void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArray& values, const Transform* skip);
 void WriteRootChannels(const SceneBindingSet& set, const kinetra::ValueArray& values);
 bool HasRootChannels(const SceneBindingSet& set);
+// True when the set binds no float and no object reference: its frame's writes after the transforms' end
+// with their notifications, which reach native handlers alone (a bound field or property may wake a script).
+bool WritesTransformsOnly(const SceneBindingSet& set);
 void SendTransformChanges(const SceneBindingSet& set);
 void WriteFloatValues(const SceneBindingSet& set, const kinetra::ValueArray& values);
 void WriteObjectValues(const SceneBindingSet& set, const kinetra::ValueArray& values);

@@ -27,6 +27,8 @@ void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t position, uint64_t 
 {
     m_Reader = reader;
     m_CacheSize = reader->GetCacheSize();
+    // A reader's length is fixed while it is open; every range check of this object's read compares with it.
+    m_FileLength = reader->GetFileLength();
     m_MinimumPosition = position;
     m_MaximumPosition = position + size;
     m_OutOfBounds = false;
@@ -36,12 +38,9 @@ void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t position, uint64_t 
     if (m_MaximumPosition >= blockStart &&
         m_MaximumPosition - blockStart < static_cast<uint64_t>(m_BlockEnd - m_BlockBegin))
         m_BlockEnd = m_BlockBegin + (m_MaximumPosition - blockStart);
-    SetPosition(position);
-}
-
-uint64_t CacheReadCursor::GetPosition() const
-{
-    return static_cast<uint64_t>(m_Current - m_BlockBegin) + static_cast<uint64_t>(m_Block) * m_CacheSize;
+    // SetPosition's work, its block being the one just locked (one division per object read, not two).
+    CheckRange(position, 0);
+    m_Current = m_BlockBegin + (position - blockStart);
 }
 
 void CacheReadCursor::SetPosition(uint64_t position)
@@ -64,14 +63,6 @@ uint64_t CacheReadCursor::End()
     return position;
 }
 
-uint64_t CacheReadCursor::GetRemaining() const
-{
-    const uint64_t position = GetPosition();
-    if (m_OutOfBounds || position >= m_MaximumPosition)
-        return 0;
-    return m_MaximumPosition - position;
-}
-
 bool CacheReadCursor::CheckRange(uint64_t position, uint64_t n)
 {
     if (m_OutOfBounds)
@@ -90,8 +81,8 @@ bool CacheReadCursor::CheckRange(uint64_t position, uint64_t n)
         LogMessage(message, 0, "", 0, LogModeError | LogModeFatal);
         m_OutOfBounds = true;
     };
-    if (end > m_Reader->GetFileLength())
-        report(m_Reader->GetFileLength(), ">");
+    if (end > m_FileLength)
+        report(m_FileLength, ">");
     if (end > m_MaximumPosition)
         report(m_MaximumPosition, ">");
     if (position < m_MinimumPosition)

@@ -16,7 +16,11 @@ public:
     // Locks the block of the position, cuts that first block's end to position + size, moves there.
     void Init(CacheReaderBase* reader, uint64_t position, uint64_t size);
     void SetPosition(uint64_t position);
-    uint64_t GetPosition() const;
+    // Inline: the transfers ask for it around every count and alignment of every object.
+    uint64_t GetPosition() const
+    {
+        return static_cast<uint64_t>(m_Current - m_BlockBegin) + static_cast<uint64_t>(m_Block) * m_CacheSize;
+    }
     // Range-checks the position, unlocks the block and returns the position.
     uint64_t End();
 
@@ -62,7 +66,13 @@ public:
     bool CheckRange(uint64_t position, uint64_t n);
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     // Bytes left before the highest valid position (0 once out of bounds).
-    uint64_t GetRemaining() const;
+    uint64_t GetRemaining() const
+    {
+        const uint64_t position = GetPosition();
+        if (m_OutOfBounds || position >= m_MaximumPosition)
+            return 0;
+        return m_MaximumPosition - position;
+    }
 
     void SetResourceImageGroup(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
     const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImageGroup; }
@@ -95,6 +105,7 @@ private:
     CacheReaderBase* m_Reader = nullptr;
     int m_Block = -1;
     uint64_t m_CacheSize = 0;
+    uint64_t m_FileLength = 0; // the reader's, taken at Init
     uint64_t m_MinimumPosition = 0;
     uint64_t m_MaximumPosition = 0;
     bool m_OutOfBounds = false;

@@ -64,7 +64,7 @@ public:
     bool IsBlockCached(int block) const { return m_CachedBlocks.count(block) != 0; }
 
     // Bytes read ahead at most in one positioned read (whole blocks, at least one).
-    static constexpr uint64_t kReadAheadBytes = 65536;
+    static constexpr uint64_t kReadAheadBytes = 131072;
 
 private:
     struct CacheBlock

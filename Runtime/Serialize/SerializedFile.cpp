@@ -162,15 +162,39 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t size, uint32_t ver
     for (int32_t i = 0; i < objectCount; ++i)
     {
         ObjectInfo info;
-        if (longIDs)
-            info.localIdentifierInFile = static_cast<int32_t>(reader.Read<int64_t>());
+        uint32_t byteStart;
+        if (!m_IsBigEndian && reader.GetRemaining() >= recordSize)
+        {
+            // A whole record that needs no swapping: its fields copied as they lie, one bounds test for them all.
+            const uint8_t* record = data + reader.GetPosition();
+            if (longIDs)
+            {
+                int64_t id;
+                std::memcpy(&id, record, 8);
+                info.localIdentifierInFile = static_cast<int32_t>(id);
+            }
+            else
+                std::memcpy(&info.localIdentifierInFile, record, 4);
+            const uint8_t* fields = record + (longIDs ? 8 : 4);
+            std::memcpy(&byteStart, fields, 4);
+            std::memcpy(&info.byteSize, fields + 4, 4);
+            std::memcpy(&info.typeID, fields + 8, 4);
+            std::memcpy(&info.classID, fields + 12, 2);
+            std::memcpy(&info.isDestroyed, fields + 14, 2);
+            reader.Skip(recordSize);
+        }
         else
-            info.localIdentifierInFile = reader.Read<int32_t>();
-        const uint32_t byteStart = reader.Read<uint32_t>();
-        info.byteSize = reader.Read<uint32_t>();
-        info.typeID = reader.Read<int32_t>();
-        info.classID = reader.Read<int16_t>();
-        info.isDestroyed = reader.Read<uint16_t>();
+        {
+            if (longIDs)
+                info.localIdentifierInFile = static_cast<int32_t>(reader.Read<int64_t>());
+            else
+                info.localIdentifierInFile = reader.Read<int32_t>();
+            byteStart = reader.Read<uint32_t>();
+            info.byteSize = reader.Read<uint32_t>();
+            info.typeID = reader.Read<int32_t>();
+            info.classID = reader.Read<int16_t>();
+            info.isDestroyed = reader.Read<uint16_t>();
+        }
         if (reader.Failed())
             return false;
         const int64_t begin = static_cast<int64_t>(dataOffset) + byteStart;

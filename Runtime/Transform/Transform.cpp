@@ -1001,17 +1001,27 @@ void Transform::SetLocalScaleDeferred(const Vector3f& v)
 
 // A Transform with pending changes is notified once (the notification covers its descendants); below one
 // without, the walk goes on to its children.
+namespace
+{
+// The frames of the flushes in progress on this thread, kept from call to call: a flush (every animator's,
+// every frame) allocates nothing once the stack has grown. A nested flush (from a handler) works above
+// the frames of the one it interrupts and leaves them as they were.
+thread_local std::vector<ChildWalkFrame> t_FlushWalk;
+} // namespace
+
 void Transform::FlushPendingChanges()
 {
-    std::vector<ChildWalkFrame> walk;
     if (m_PendingChangeMask != 0)
     {
         NotifyChanged(0);
         return;
     }
+    std::vector<ChildWalkFrame>& walk = t_FlushWalk;
+    const size_t base = walk.size();
     walk.push_back(ChildWalkFrame{this, 0});
-    while (!walk.empty())
+    while (walk.size() > base)
     {
+        // Indexed afresh each step: a nested flush may have moved the stack.
         ChildWalkFrame& top = walk.back();
         if (top.next >= top.transform->m_Children.size())
         {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -47,8 +48,14 @@ public:
     {
         Behaviour::AwakeAfterLoad(awakeMode);
         if (awakeMode == 16)
+        {
             ++writeNotifications;
+            if (onWritten)
+                onWritten();
+        }
     }
+    // Called at each set-up after field writes (where a script's would run), when set.
+    std::function<void()> onWritten;
     float m_Value = 7.0f;
     bool m_Flag = false;
     int writeNotifications = 0;

@@ -274,6 +274,37 @@ TEST_F(TransformTest, DeferredSettersIgnoreTinyChangesAndFlushOnce)
     ExpectNear(p->GetLocalToWorldMatrix().GetPosition(), Vector3f(0, 2, 0));
 }
 
+// A handler that flushes another hierarchy while a flush walks this one: the inner flush's walk runs on
+// its own and the outer one goes on to the siblings after the child it was notifying.
+TEST_F(TransformTest, AFlushInsideAHandlerLeavesTheFlushItInterruptedWhereItWas)
+{
+    GameObject* p = Root("P", true);
+    GameObject* a = MakeObject("A", p->GetTransformPtr(), true);
+    GameObject* b = MakeObject("B", p->GetTransformPtr(), true);
+    GameObject* q = Root("Q", true);
+    GameObject* d = MakeObject("D", MakeObject("E", q->GetTransformPtr())->GetTransformPtr(), true);
+    for (GameObject* root : {p, q})
+        root->GetTransformPtr()->FlushPendingChanges();
+    a->GetTransformPtr()->SetLocalPositionDeferred(Vector3f(1, 0, 0));
+    b->GetTransformPtr()->SetLocalPositionDeferred(Vector3f(2, 0, 0));
+    d->GetTransformPtr()->SetLocalPositionDeferred(Vector3f(3, 0, 0));
+    int nested = 0;
+    OnHeard() = [&](const std::string& line)
+    {
+        if (line.rfind("A ", 0) == 0 && nested++ == 0)
+            q->GetTransformPtr()->FlushPendingChanges();
+    };
+    Heard().clear();
+    p->GetTransformPtr()->FlushPendingChanges();
+    OnHeard() = nullptr;
+    EXPECT_EQ(Heard(), (Lines{"A OnTransformChanged 1", "D OnTransformChanged 1", "B OnTransformChanged 1"}));
+    // Nothing is left pending, and a second flush of either hears nothing.
+    Heard().clear();
+    for (GameObject* root : {p, q})
+        root->GetTransformPtr()->FlushPendingChanges();
+    EXPECT_TRUE(Heard().empty());
+}
+
 TEST_F(TransformTest, ResetNotifiesOnlyWithAGameObject)
 {
     GameObject* go = Root("R", true);
