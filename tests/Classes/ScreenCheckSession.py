@@ -398,9 +398,35 @@ def misplaced(run, name, screen):
 # screen (WxH) it shows on: reported as known rather than failed while they stand, and a failure once one is
 # gone (so that its entry goes too).
 KNOWN = [
-    ("battle", r"outside the screen: BattleUI/HUD/Potion", "the HUD is placed from the 16:9 screen's left edge "
-     "by the battle screen's code, so a 4:3 screen cuts its potion button", "852x640"),
 ]
+
+
+# Pictures that show whole wherever their screen is seen, on every shape of screen (the check's own rules take
+# only labels and touch targets to the screen's edges): by run, the screen and the widget's path. The battle's
+# portrait and its two bars, left of the HUD, and the potion button once stood at fixed places from the
+# 16:9 screen's left edge, so a 4:3 screen cut them off.
+WHOLE = [
+    ("battle", "battle", r"^BattleUI/Portrait$"),
+    ("battle", "battle", r"^BattleUI/HpBar$"),
+    ("battle", "battle", r"^BattleUI/SpBar$"),
+    ("battle", "battle", r"^BattleUI/HUD/Potion$"),
+]
+
+
+def cut_off(run, name, screen, seen_whole):
+    """The WHOLE rules of a screen that its description breaks (a widget wholly off the screen is one the game
+    keeps out of view, as the HUD above the screen in the battle's opening); the rules whose widget it shows
+    go in seen_whole."""
+    failures = []
+    whole = (0, 0, screen.width, screen.height)
+    for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        for w in (w for w in screen.onscreen() if re.search(path, w.path)):
+            seen_whole.add(k)
+            if not ScreenCheck.contains(whole, w.rect):
+                failures.append("cut by the screen's edge: %s at %s" % (w.name, ScreenCheck.fmt(w.rect)))
+    return failures
 
 
 def name_screen(run, screen):
@@ -497,12 +523,14 @@ def main():
             take_shots(args, run, make(args.language), prefs, overlay, after_menus, folder)
         reported = set()
         seen_near = set()
+        seen_whole = set()
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)
             seen_screens.setdefault(run, []).append(name)
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
+                      + cut_off(run, name, screen, seen_whole)
                       + far_apart(run, screen, seen_near)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
@@ -514,6 +542,9 @@ def main():
         rules = [k for k, rule in enumerate(NEAR) if rule[0] == run]
         if rules and not seen_near:
             failures.append("%s %s: none of %s was seen" % (run, args.language, ", ".join(NEAR[k][3] for k in rules)))
+        for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
+            if rule_run == run and k not in seen_whole:
+                failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))
         for name, _ in SCREENS.get(run, []):
             if name not in seen_screens.get(run, []):
                 failures.append("%s %s: the screen %s was not seen" % (run, args.language, name))
