@@ -126,5 +126,21 @@ if hero_changed < 100:
     sys.exit("BattleFrames: the hero did not move between the frames")
 if sky_changed != 0:
     sys.exit("BattleFrames: the sky changed between the frames")
+
+# Where the ground's strip (its top (77, 51, 31) in the frame, lighter further down) lies over the hills'
+# green (77, 143, 82), the columns clear of figures and controls go from the one colour to the other with
+# nothing darker between: the red, the same in both, never below it. The atlas's padding was transparent
+# black, which the ground's filtered top edge mixed in as a dark band four pixels deep.
+grass, ground = (77, 143, 82), (77, 51, 31)
+for x in (230, 260, 300, 340):
+    column = [late[y][x] for y in range(120, 200)]
+    first_ground = next((k for k, c in enumerate(column) if near(c, ground, 6)), None)
+    last_grass = max((k for k, c in enumerate(column[:first_ground]) if near(c, grass, 4)), default=None) if first_ground else None
+    if first_ground is None or last_grass is None:
+        sys.exit("BattleFrames: the grass and the ground do not meet in column %d between rows 120 and 200" % x)
+    band = [(120 + k, column[k]) for k in range(last_grass + 1, first_ground) if column[k][0] < ground[0] - 4]
+    print("column %d: grass to row %d, ground from row %d, %d darker rows between" % (x, 120 + last_grass, 120 + first_ground, len(band)))
+    if band:
+        sys.exit("BattleFrames: a dark band between the grass and the ground in column %d: %s" % (x, band))
 PYTHON
 echo "BattleFrames: the hero is drawn where its art puts it and moves between the frames"
