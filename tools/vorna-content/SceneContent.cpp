@@ -356,7 +356,7 @@ void BleedAtlasEdges(Texture2D& atlas, const std::vector<Rectf>& rects)
 
 // "pack <local id> [file]": the picture joins the atlas, and every picture so far is packed again (so the
 // sprites cut from an atlas are declared after its last "pack"); the pictures' edges are bled into the
-// padding between them.
+// padding between them, and the atlas clamps at its sides.
 SceneValueResult PackIntoAtlas(Texture2D& atlas, const std::string& value, const FindDeclaredObject& find)
 {
     Object* target = find(value);
@@ -383,6 +383,10 @@ SceneValueResult PackIntoAtlas(Texture2D& atlas, const std::string& value, const
         std::memcpy(atlas.GetRawImageData(), pixels.data(), pixels.size() * 4);
     }
     BleedAtlasEdges(atlas, rects);
+    // An atlas clamps: a picture packed at its left or bottom edge has no padding there, and a repeating
+    // atlas's filtering mixed that edge with the far side's padding (a dark line down the left end of each
+    // battle ground strip where it met the strip before it).
+    atlas.GetSettings().m_WrapMode = kTexWrapClamp;
     record.rects = rects;
     Atlases()[atlas.GetInstanceID()] = record;
     return kSceneValueSet;
