@@ -24,6 +24,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
+  workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
+           workshop's facility panel, closed by its X;
   flow-pause: on the tests' battle data, whose hook shows the scene flow's pause overlay and its dialog 3 s
            into the battle (no screen of the game shows them);
   long-name: the menus run to the inventory with the longest name typed into the name panel (the character
@@ -131,6 +133,14 @@ def facility(language):
     return steps + [("unlock", "%s ticks:120" % tap(60, 642, 160)), ("", "%s ticks:120" % ui(61, 290, 160))]
 
 
+def workshop(language):
+    """From a save past the first play with the workshop unlocked: START, the name popup the unlock opens closed
+    by its X, then the workshop's banner: the facility panel of an idle workshop (no finish offer, the locked
+    reward rows captioned), closed by its X."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:360" % tap(3, 468, 465)), ("", "%s ticks:60" % ui(62, 325, 155))]
+    return steps + [("workshop", "%s ticks:120" % tap(63, 642, 160)), ("", "%s ticks:120" % ui(64, 475, 255))]
+
+
 def stage_screen(language):
     """From a save past the first play: START, the menu, STAGES."""
     return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
@@ -208,6 +218,7 @@ RUNS = {
     "long-name": (long_name, "", False, False),
     "offers": (offers, "", False, True),
     "facility": (facility, "", False, True),
+    "workshop": (workshop, "i\tflow.Unlocked\t1\n", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
@@ -262,6 +273,9 @@ SCREENS = {
     ],
     "facility": [
         ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
+    ],
+    "workshop": [
+        ("workshop", r"^SceneFlow/OverlayRoot/FacilityPanel/"),
     ],
     "flow-pause": [
         ("flow-pause", r"^SceneFlow/OverlayRoot/PauseDialog/HomeButton$"),
@@ -497,7 +511,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility,flow-pause")
+    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility,workshop,flow-pause")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
