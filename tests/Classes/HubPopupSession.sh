@@ -11,7 +11,9 @@
 #              (0, -30)), then the top bar's SHOP (UI (-180, 285)): no shop window over them (its first tab,
 #              orange, would stand at UI (-300, 220), on the options' window).
 # In each the hub around the window is dimmed by the popup's blocker: the STAGES button at four tenths of its
-# colour in the bare hub. Before the blockers the taps went through: STAGES loaded the stage screen under the
+# colour in the bare hub. And on a 19.5:9 screen (693 x 320, the menus' 1136 units centred, 62 pixels of
+# background each side; "bare-wide" the hub alone): the options, the blocker stretched over the whole screen,
+# the background at the screen's sides dimmed as well. Before the blockers the taps went through: STAGES loaded the stage screen under the
 # offer, and SHOP opened the shop over the options. No run logs an exception.
 # Usage: HubPopupSession.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL
 # ES context.
@@ -26,10 +28,11 @@ export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 V
 keys="$here/../../scripts/game/state/GameStateKeys.h"
 hub="launch active ticks:300 $(tap 1 284 220) ticks:460"
 
-# run <name> <script>: one session on a save past the tutorial (written over the save a first start leaves);
-# its last frame in <name>.png, its log in <name>/output.txt; only the title and the hub loaded.
+# run <name> <script> [screen]: one session on a save past the tutorial (written over the save a first start
+# leaves); its last frame in <name>.png, its log in <name>/output.txt; only the title and the hub loaded.
 run() {
   local name="$1" script="$2" bundle="$work/$1/bundle" home="$work/$1/home"
+  export VORNA_HEADLESS_SCREEN="${3:-568x320}@1"
   local prefs="$home/Library/Preferences/com.vorna.player.defaults"
   mkdir -p "$bundle" "$(dirname "$prefs")" || exit 2
   ln -s "$(cd "$data" && pwd)" "$bundle/Data" || exit 2
@@ -102,4 +105,23 @@ run challenge "$hub $(tap 2 284 290) ticks:100 $(tap 3 474 129) ticks:200"
 frame challenge 26 31 64 -230 -230
 run options "$hub $(tap 2 544 17) ticks:100 $(tap 3 194 17) ticks:200"
 frame options 31 33 61 -340 0
+# The wide screen: the taps 62 pixels right; the sides' background beside the menus' 1136 units.
+wide="launch active ticks:300 $(tap 1 346 220) ticks:460"
+run bare-wide "$wide ticks:200" 693x320
+run options-wide "$wide $(tap 2 606 17) ticks:200" 693x320
+python3 - "$work" "$here/demos" <<'WIDE' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import near, read_png
+width, height, bare = read_png("%s/bare-wide.png" % sys.argv[1])
+_, _, dimmed = read_png("%s/options-wide.png" % sys.argv[1])
+problems = []
+for x, y in [(20, 60), (20, 260), (672, 60), (672, 260)]:
+    lit, dim = bare(x, y)[:3], dimmed(x, y)[:3]
+    if not near(dim, tuple(round(0.4 * c) for c in lit), 2) or lit == dim:
+        problems.append("the side at (%d, %d) shows %s under the options, not its colour %s dimmed to 0.4" % (x, y, dim, lit))
+for line in problems:
+    print("HubPopupSession: options-wide: " + line)
+sys.exit(1 if problems else 0)
+WIDE
 echo "HubPopupSession: passed"
