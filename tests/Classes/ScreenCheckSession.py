@@ -418,12 +418,16 @@ KNOWN = [
 # Pictures that show whole wherever their screen is seen, on every shape of screen (the check's own rules take
 # only labels and touch targets to the screen's edges): by run, the screen and the widget's path. The battle's
 # portrait and its two bars, left of the HUD, and the potion button once stood at fixed places from the
-# 16:9 screen's left edge, so a 4:3 screen cut them off.
+# 16:9 screen's left edge, so a 4:3 screen cut them off; the versus gauge of the opponent, its mirror from
+# the right edge, and the auto mode's input box at the right (its markers, beside it, are not yet shown
+# when the run's screens settle), too.
 WHOLE = [
     ("battle", "battle", r"^BattleUI/Portrait$"),
     ("battle", "battle", r"^BattleUI/HpBar$"),
     ("battle", "battle", r"^BattleUI/SpBar$"),
     ("battle", "battle", r"^BattleUI/HUD/Potion$"),
+    ("versus", "versus", r"^BattleUI/VersusGauge/Frame$"),
+    ("versus", "versus", r"^BattleUI/AttackLock/Frame$"),
 ]
 
 
