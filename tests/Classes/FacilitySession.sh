@@ -15,6 +15,12 @@
 #           and the gems (30) kept, for the popup the hub opened is the free first rename;
 #   facility: the workshop unlocked, the name popup closed, then the banner: the facility panel, its opaque window
 #           (0.10, 0.12, 0.25) 1020 x 580 at the centre and its close button (0.70, 0.25, 0.25, UI (475, 255));
+#           no upgrade runs, so no finish offer: the window's colour where the skip button (0.15, 0.45, 0.25, UI
+#           (300, -150)) stands while one runs (it once offered "Finish now for  gems", no number); and the three
+#           locked reward rows' grey lock boxes (0.30, 0.30, 0.34, UI (-220, 70), (-220, 10), (-220, -50)) each
+#           with its white caption (they were empty boxes);
+#   upgrading: the same with 600 gold, the upgrade button (UI (-220, -150)) tapped: the 500 gold paid, the skip
+#           button shown with its white text, and the upgrade button gone (the window's colour where it stood);
 #   blocked: the unlock panel open, then a tap on the hub's STAGES outside its window: the panel still shown, no
 #           other scene loaded, and the hub around the window dimmed by the panel's shade (the STAGES button at
 #           four tenths of its colour in the "closed" run's frame).
@@ -31,16 +37,17 @@ export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 V
 keys="$here/../../scripts/game/state/GameStateKeys.h"
 banner="launch active ticks:300 $(tap 1 284 220) ticks:460 $(tap 3 321 80) ticks:60"
 
-# run <name> <language> <script> [unlocked]: one session on a save past the tutorial (written over the save a
-# first start leaves), the workshop unlocked when asked; its last frame in <name>.png, its log in <name>/output.txt.
+# run <name> <language> <script> [unlocked [gold]]: one session on a save past the tutorial (written over the save
+# a first start leaves), the workshop unlocked when asked, with the gold given; its last frame in <name>.png, its
+# log in <name>/output.txt.
 run() {
-  local name="$1" language="$2" script="$3" unlocked="${4:-0}" bundle="$work/$1/bundle" home="$work/$1/home"
+  local name="$1" language="$2" script="$3" unlocked="${4:-0}" gold="${5:-}" bundle="$work/$1/bundle" home="$work/$1/home"
   local prefs="$home/Library/Preferences/com.vorna.player.defaults"
   mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
   cp -R "$data/." "$bundle/Data/" || exit 2
   VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/$name/first.txt" 2>&1 || exit 2
   [ -f "$prefs" ] || { echo "FacilitySession: $name: the first start wrote no save"; exit 1; }
-  python3 - "$prefs" "$keys" "$here/demos" "$language" "$unlocked" <<'SAVE' || exit 2
+  python3 - "$prefs" "$keys" "$here/demos" "$language" "$unlocked" "$gold" <<'SAVE' || exit 2
 import sys
 sys.path.insert(0, sys.argv[3])
 from checked_save import salt_keys, write_prefs
@@ -49,6 +56,8 @@ values = {"Language": ("s", sys.argv[4]), "battle.TutorialDone": ("i", "1"), "gs
           "flow.Text": ("s", "Hero"), "gs.Current0": ("ci", "101"), "gs.Unlocked0": ("ci", "101")}
 if sys.argv[5] == "1":
     values["flow.Unlocked"] = ("i", "1")
+if sys.argv[6]:
+    values["gs.Gold0"] = ("ci", sys.argv[6])
 write_prefs(sys.argv[1], values, salt_keys(sys.argv[2]))
 SAVE
   local output
@@ -98,6 +107,25 @@ elif sys.argv[2] == "facility":
             problems.append("the facility window's colour %s at UI (%d, %d)" % (at(x, y)[:3], x, y))
     if not near(at(452, 236)[:3], close, 4):
         problems.append("the facility panel's close button's colour %s" % (at(452, 236)[:3],))
+    for x, y in [(140, -150), (460, -150), (300, -136)]:
+        if not near(at(x, y)[:3], window, 4):
+            problems.append("a finish offer with no upgrade running: %s at UI (%d, %d)" % (at(x, y)[:3], x, y))
+    lock = (77, 77, 87)
+    for y in (70, 10, -50):
+        if not near(at(-460, y)[:3], lock, 4):
+            problems.append("no lock box at UI (-460, %d): %s" % (y, at(-460, y)[:3]))
+        text = sum(1 for x in range(-440, 0, 2) for dy in range(-12, 14, 2) if min(at(x, y + dy)[:3]) > 200)
+        if text < 10:
+            problems.append("the locked row at UI y %d shows no caption (%d white points)" % (y, text))
+elif sys.argv[2] == "upgrading":
+    for x, y in [(140, -150), (460, -150), (300, -136)]:
+        if not near(at(x, y)[:3], skip, 4):
+            problems.append("no skip button while the upgrade runs: %s at UI (%d, %d)" % (at(x, y)[:3], x, y))
+    text = sum(1 for x in range(140, 460, 2) for y in range(-160, -138, 2) if min(at(x, y)[:3]) > 200)
+    if text < 10:
+        problems.append("the skip button has no text (%d white points)" % text)
+    if not near(at(-440, -150)[:3], window, 4):
+        problems.append("the upgrade button still shown while its upgrade runs: %s" % (at(-440, -150)[:3],))
 elif sys.argv[2] == "dimmed":
     # The STAGES button (UI (380, 60)) under the shade, against its colour in the frame with no panel open.
     _, _, bare = read_png(sys.argv[1].replace("blocked.png", "closed.png"))
@@ -141,6 +169,17 @@ sys.exit(1 if problems else 0)
 SAVE
 run facility English "launch active ticks:300 $(tap 1 284 220) ticks:520 $(tap 4 446 82) ticks:30 $(tap 5 321 80) ticks:60" 1
 frame facility facility
+run upgrading English "launch active ticks:300 $(tap 1 284 220) ticks:520 $(tap 4 446 82) ticks:30 $(tap 5 321 80) ticks:60 $(tap 6 174 235) ticks:60" 1 600
+frame upgrading upgrading
+python3 - "$work/upgrading/home/Library/Preferences/com.vorna.player.defaults" "$keys" "$here/demos" <<'SAVE' || exit 1
+import sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import check_int, read_prefs, salt_keys
+problem = check_int(read_prefs(sys.argv[1]), salt_keys(sys.argv[2]), "gs.Gold0", "100")
+if problem:
+    print("FacilitySession: upgrading: " + problem)
+sys.exit(1 if problem else 0)
+SAVE
 run blocked English "$banner $(tap 5 474 130) ticks:120"
 frame blocked shown
 frame blocked dimmed

@@ -108,12 +108,14 @@ def drawn_box(path, want):
         return None
     return (min(x for x, _ in found), min(y for _, y in found), max(x for x, _ in found) + 1, max(y for _, y in found) + 1)
 def expect_box(path, name, colour, ui_left, ui_bottom, ui_right, ui_top):
-    # The UI's origin is the screen's centre, one pixel a UI unit, y upwards; the face's middle in its colour
-    # (its rim is shaded) and all of it drawn where the layout puts it.
+    # The UI's origin is the screen's centre, one pixel a UI unit, y upwards; the face in its colour inside
+    # its rectangle (out to its edges: the flat picture's edge pixels repeat into the atlas's padding, which
+    # its magnified edges once mixed in as a darker rim) and all of it drawn where the layout puts it.
     cx = width / 2.0
     want = (cx + ui_left * k, 320 - ui_top * k, cx + ui_right * k, 320 - ui_bottom * k)
     inner = box(path, colour)
-    if inner is None or not (want[0] < inner[0] < inner[2] < want[2] and want[1] < inner[1] < inner[3] < want[3]):
+    if inner is None or not (want[0] - 0.5 <= inner[0] < inner[2] <= want[2] + 0.5
+                             and want[1] - 0.5 <= inner[1] < inner[3] <= want[3] + 0.5):
         sys.exit("OnlineSession: %s's colour covers %s, not inside %s" % (name, inner, want))
     got = drawn_box(path, want)
     if got is None or any(abs(g - e) > 1.5 for g, e in zip(got, want)):

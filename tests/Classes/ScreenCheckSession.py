@@ -24,6 +24,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
+  workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
+           workshop's facility panel, closed by its X;
   flow-pause: on the tests' battle data, whose hook shows the scene flow's pause overlay and its dialog 3 s
            into the battle (no screen of the game shows them);
   long-name: the menus run to the inventory with the longest name typed into the name panel (the character
@@ -131,6 +133,14 @@ def facility(language):
     return steps + [("unlock", "%s ticks:120" % tap(60, 642, 160)), ("", "%s ticks:120" % ui(61, 290, 160))]
 
 
+def workshop(language):
+    """From a save past the first play with the workshop unlocked: START, the name popup the unlock opens closed
+    by its X, then the workshop's banner: the facility panel of an idle workshop (no finish offer, the locked
+    reward rows captioned), closed by its X."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:360" % tap(3, 468, 465)), ("", "%s ticks:60" % ui(62, 325, 155))]
+    return steps + [("workshop", "%s ticks:120" % tap(63, 642, 160)), ("", "%s ticks:120" % ui(64, 475, 255))]
+
+
 def stage_screen(language):
     """From a save past the first play: START, the menu, STAGES."""
     return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
@@ -208,6 +218,7 @@ RUNS = {
     "long-name": (long_name, "", False, False),
     "offers": (offers, "", False, True),
     "facility": (facility, "", False, True),
+    "workshop": (workshop, "i\tflow.Unlocked\t1\n", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
@@ -262,6 +273,9 @@ SCREENS = {
     ],
     "facility": [
         ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
+    ],
+    "workshop": [
+        ("workshop", r"^SceneFlow/OverlayRoot/FacilityPanel/"),
     ],
     "flow-pause": [
         ("flow-pause", r"^SceneFlow/OverlayRoot/PauseDialog/HomeButton$"),
@@ -398,9 +412,39 @@ def misplaced(run, name, screen):
 # screen (WxH) it shows on: reported as known rather than failed while they stand, and a failure once one is
 # gone (so that its entry goes too).
 KNOWN = [
-    ("battle", r"outside the screen: BattleUI/HUD/Potion", "the HUD is placed from the 16:9 screen's left edge "
-     "by the battle screen's code, so a 4:3 screen cuts its potion button", "852x640"),
 ]
+
+
+# Pictures that show whole wherever their screen is seen, on every shape of screen (the check's own rules take
+# only labels and touch targets to the screen's edges): by run, the screen and the widget's path. The battle's
+# portrait and its two bars, left of the HUD, and the potion button once stood at fixed places from the
+# 16:9 screen's left edge, so a 4:3 screen cut them off; the versus gauge of the opponent, its mirror from
+# the right edge, and the auto mode's input box at the right (its markers, beside it, are not yet shown
+# when the run's screens settle), too.
+WHOLE = [
+    ("battle", "battle", r"^BattleUI/Portrait$"),
+    ("battle", "battle", r"^BattleUI/HpBar$"),
+    ("battle", "battle", r"^BattleUI/SpBar$"),
+    ("battle", "battle", r"^BattleUI/HUD/Potion$"),
+    ("versus", "versus", r"^BattleUI/VersusGauge/Frame$"),
+    ("versus", "versus", r"^BattleUI/AttackLock/Frame$"),
+]
+
+
+def cut_off(run, name, screen, seen_whole):
+    """The WHOLE rules of a screen that its description breaks (a widget wholly off the screen is one the game
+    keeps out of view, as the HUD above the screen in the battle's opening); the rules whose widget it shows
+    go in seen_whole."""
+    failures = []
+    whole = (0, 0, screen.width, screen.height)
+    for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        for w in (w for w in screen.onscreen() if re.search(path, w.path)):
+            seen_whole.add(k)
+            if not ScreenCheck.contains(whole, w.rect):
+                failures.append("cut by the screen's edge: %s at %s" % (w.name, ScreenCheck.fmt(w.rect)))
+    return failures
 
 
 def name_screen(run, screen):
@@ -471,7 +515,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility,flow-pause")
+    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility,workshop,flow-pause")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -497,12 +541,14 @@ def main():
             take_shots(args, run, make(args.language), prefs, overlay, after_menus, folder)
         reported = set()
         seen_near = set()
+        seen_whole = set()
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)
             seen_screens.setdefault(run, []).append(name)
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
+                      + cut_off(run, name, screen, seen_whole)
                       + far_apart(run, screen, seen_near)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
@@ -514,6 +560,9 @@ def main():
         rules = [k for k, rule in enumerate(NEAR) if rule[0] == run]
         if rules and not seen_near:
             failures.append("%s %s: none of %s was seen" % (run, args.language, ", ".join(NEAR[k][3] for k in rules)))
+        for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
+            if rule_run == run and k not in seen_whole:
+                failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))
         for name, _ in SCREENS.get(run, []):
             if name not in seen_screens.get(run, []):
                 failures.append("%s %s: the screen %s was not seen" % (run, args.language, name))

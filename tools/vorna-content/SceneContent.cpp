@@ -312,8 +312,51 @@ std::map<int32_t, AtlasRecord>& Atlases()
     return atlases;
 }
 
+// The packed pictures' edges bled into the padding around them: each picture's edge pixels repeated outwards
+// by half the padding (the packer leaves `kAtlasPadding` pixels between neighbours), so that a sprite sampled
+// at its edge with filtering mixes in its own colour, not the padding's transparent black (the battle's ground
+// strips showed a dark band where they met). Only a ring pixel that lies in no picture is written.
+void BleedAtlasEdges(Texture2D& atlas, const std::vector<Rectf>& rects)
+{
+    if (atlas.GetTextureFormat() != kTexFormatRGBA32)
+        return;
+    const int32_t w = atlas.GetDataWidth(), h = atlas.GetDataHeight();
+    uint8_t* pixels = atlas.GetRawImageData();
+    if (pixels == nullptr || w <= 0 || h <= 0 || atlas.GetImageData().size() < size_t(w) * size_t(h) * 4)
+        return;
+    struct PixelRect
+    {
+        int32_t x0, y0, x1, y1; // [x0, x1) x [y0, y1)
+    };
+    std::vector<PixelRect> boxes;
+    for (const Rectf& r : rects)
+    {
+        const int32_t x0 = int32_t(std::round(r.x * float(w))), y0 = int32_t(std::round(r.y * float(h)));
+        const int32_t x1 = x0 + int32_t(std::round(r.width * float(w)));
+        const int32_t y1 = y0 + int32_t(std::round(r.height * float(h)));
+        if (x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h && x1 > x0 && y1 > y0)
+            boxes.push_back({x0, y0, x1, y1});
+    }
+    std::vector<uint8_t> covered(size_t(w) * size_t(h), 0);
+    for (const PixelRect& b : boxes)
+        for (int32_t y = b.y0; y < b.y1; ++y)
+            std::memset(covered.data() + size_t(y) * size_t(w) + size_t(b.x0), 1, size_t(b.x1 - b.x0));
+    const int32_t reach = std::max(kAtlasPadding / 2, 1);
+    for (const PixelRect& b : boxes)
+        for (int32_t y = std::max(b.y0 - reach, 0); y < std::min(b.y1 + reach, h); ++y)
+            for (int32_t x = std::max(b.x0 - reach, 0); x < std::min(b.x1 + reach, w); ++x)
+            {
+                if (covered[size_t(y) * size_t(w) + size_t(x)] != 0)
+                    continue;
+                const int32_t sx = std::clamp(x, b.x0, b.x1 - 1), sy = std::clamp(y, b.y0, b.y1 - 1);
+                std::memcpy(pixels + (size_t(y) * size_t(w) + size_t(x)) * 4,
+                            pixels + (size_t(sy) * size_t(w) + size_t(sx)) * 4, 4);
+            }
+}
+
 // "pack <local id> [file]": the picture joins the atlas, and every picture so far is packed again (so the
-// sprites cut from an atlas are declared after its last "pack").
+// sprites cut from an atlas are declared after its last "pack"); the pictures' edges are bled into the
+// padding between them, and the atlas clamps at its sides.
 SceneValueResult PackIntoAtlas(Texture2D& atlas, const std::string& value, const FindDeclaredObject& find)
 {
     Object* target = find(value);
@@ -339,6 +382,11 @@ SceneValueResult PackIntoAtlas(Texture2D& atlas, const std::string& value, const
             return kSceneValueRefused;
         std::memcpy(atlas.GetRawImageData(), pixels.data(), pixels.size() * 4);
     }
+    BleedAtlasEdges(atlas, rects);
+    // An atlas clamps: a picture packed at its left or bottom edge has no padding there, and a repeating
+    // atlas's filtering mixed that edge with the far side's padding (a dark line down the left end of each
+    // battle ground strip where it met the strip before it).
+    atlas.GetSettings().m_WrapMode = kTexWrapClamp;
     record.rects = rects;
     Atlases()[atlas.GetInstanceID()] = record;
     return kSceneValueSet;

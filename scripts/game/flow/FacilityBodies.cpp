@@ -453,6 +453,9 @@ void Game_SceneFlowController_StartUpgradeFree(Game_SceneFlowController_t* self,
 void Game_SceneFlowController_OpenSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     PlayClick();
+    // Nothing to finish while no upgrade runs.
+    if (UpgradeState() != 1)
+        return;
     SetText(self->skipDialogCostText, LabelText(self->upgradeSkipCostText));
     SetText(self->skipDialogCaptionA, Localized(kSkipTitleKey));
     SetText(self->skipDialogCaptionB, Localized(kSkipQuestionKey));
@@ -469,6 +472,9 @@ void Game_SceneFlowController_SkipUpgradeWithGems(Game_SceneFlowController_t* se
 {
     PlayClick();
     SetShown(self->skipDialog, false);
+    // The dialog may have been left open while the upgrade ended: gems paid then would finish nothing.
+    if (UpgradeState() != 1)
+        return;
     if (!SpendGems(self, Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd))))
         return;
     self->upgradeEnd = FlowNow();
@@ -585,12 +591,23 @@ void Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(Game_SceneFlo
     SetText(self->upgradeCostText, Countdown(Concat({Localized(kUpgradeCountdownKey), Text(kCountdownSuffix)}), left_));
 }
 
+// The upgrade's skip offer, the skip-cost text with its button under it: shown only while an upgrade runs.
+static void ShowSkipOffer(Game_SceneFlowController_t* self, bool running)
+{
+    if (self->upgradeSkipCostText != nullptr)
+        SetShown(Call_VornaEngine_Component_get_gameObject(self->upgradeSkipCostText), running);
+}
+
 void Game_SceneFlowController_ShowUpgradeSkipCost(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
+    // An idle workshop has nothing to finish: its skip offer (the text and the button under it) is hidden, not
+    // shown as "Finish now for  gems" with no number.
+    const bool running = UpgradeState() == 1;
+    ShowSkipOffer(self, running);
+    if (!running)
+        return;
     ManagedObject* cost =
-        UpgradeState() == 1
-            ? BoxInt(Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd)))
-            : AsObject(Text(""));
+        BoxInt(Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd)));
     SetText(self->upgradeSkipCostText, Format(Localized(kSkipCaptionKey), cost));
 }
 
@@ -602,6 +619,7 @@ void Game_SceneFlowController_TickUpgrade(Game_SceneFlowController_t* self, cons
     self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
     SaveInt(kUpgradeStateKey, 0);
     SetShown(self->upgradeButton, true);
+    ShowSkipOffer(self, false);
     Call_Game_SceneFlowController_UpdateLockOverlays(self);
     Call_Game_SceneFlowController_RefreshHeader(self);
     Call_Game_SceneFlowController_RefreshRewardTexts(self);
@@ -708,6 +726,7 @@ void Game_SceneFlowController_UpdateLockOverlays(Game_SceneFlowController_t* sel
 void Game_SceneFlowController_UpdateUpgradeButton(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
     SetShown(self->upgradeButton, UpgradeState() != 1);
+    ShowSkipOffer(self, UpgradeState() == 1);
 }
 
 // ---- FacilityLevelTable ----

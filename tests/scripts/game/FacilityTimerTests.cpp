@@ -105,7 +105,8 @@ TEST_F(FacilityTest, AnUpgradeIsPaidRunsOnTheClockAndRaisesTheLevel)
     Call_Game_GameState_set_Gold_Int32(600);
     Frame();
     EXPECT_EQ(TextAt("FacilityPanel/UpgradeCost"), "Upgrade for 500 gold");
-    EXPECT_EQ(TextAt("FacilityPanel/SkipCost"), "Finish now for  gems");
+    // Idle: no finish offer (it once read "Finish now for  gems").
+    EXPECT_FALSE(ActiveAt("FacilityPanel/SkipCost"));
     Call_Game_SceneFlowController_StartUpgrade(flow);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 100);
     EXPECT_EQ(SavedInt("flow.Counter"), 1);
@@ -113,6 +114,7 @@ TEST_F(FacilityTest, AnUpgradeIsPaidRunsOnTheClockAndRaisesTheLevel)
     EXPECT_EQ(HubReceived().back(), "RefreshGold");
     Frame();
     EXPECT_EQ(TextAt("FacilityPanel/UpgradeCost").substr(0, 14), "Ready in 0:29:");
+    EXPECT_TRUE(ActiveAt("FacilityPanel/SkipCost"));
     EXPECT_EQ(TextAt("FacilityPanel/SkipCost"), "Finish now for 2 gems");
     // Running: a second start does nothing.
     Call_Game_SceneFlowController_StartUpgrade(flow);
@@ -125,6 +127,7 @@ TEST_F(FacilityTest, AnUpgradeIsPaidRunsOnTheClockAndRaisesTheLevel)
     EXPECT_EQ(SavedInt("flow.Counter"), 0);
     EXPECT_TRUE(ActiveAt("FacilityPanel/UpgradeButton"));
     EXPECT_EQ(TextAt("FacilityPanel/Header"), "Lv.2 Hero");
+    EXPECT_FALSE(ActiveAt("FacilityPanel/SkipCost"));
     // Not enough gold for level 2's 1000: a toast and nothing else.
     Call_Game_SceneFlowController_StartUpgrade(flow);
     EXPECT_EQ(TextAt("Toast/Label"), "You cannot pay for the upgrade");
@@ -254,6 +257,28 @@ TEST_F(FacilityTest, TheBoostMultipliesTheRewardsForFifteenMinutes)
     EXPECT_EQ(TextAt("FacilityPanel/Row1/Value"), "");
 }
 
+// A skip confirmed with no upgrade running (the dialog left open while the upgrade ended) spends no gems and
+// changes nothing; it once took a gem and finished nothing.
+TEST_F(FacilityTest, ASkipWithNoUpgradeRunningCostsNothing)
+{
+    Game_SceneFlowController_t* flow = Unlocked();
+    Call_Game_GameState_set_Gems_Int32(10);
+    Frame();
+    Call_Game_SceneFlowController_SkipUpgradeWithGems(flow);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 10);
+    EXPECT_EQ(SavedInt("flow.Counter"), 0);
+    EXPECT_FALSE(ActiveAt("SkipDialog"));
+    Frame();
+    EXPECT_EQ(flow->facilityLevel, 1);
+    // Running, the same skip is paid (31 minutes left: 3 gems) and the level rises on the next tick.
+    Call_Game_SceneFlowController_StartUpgradeFree(flow);
+    flow->upgradeEnd = Call_System_DateTime_AddSeconds_Double(&flow->upgradeEnd, 60.0);
+    Call_Game_SceneFlowController_SkipUpgradeWithGems(flow);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 7);
+    Frame();
+    EXPECT_EQ(flow->facilityLevel, 2);
+}
+
 TEST_F(FacilityTest, TheFacilityButtonsByLockState)
 {
     InScene("Hub");
@@ -268,6 +293,10 @@ TEST_F(FacilityTest, TheFacilityButtonsByLockState)
     EXPECT_EQ(Received(m_MenuLog->received), std::vector<std::string>{"OpenPanel 7"});
     Call_Game_SceneFlowController_OpenFacilityPanel(flow);
     EXPECT_TRUE(ActiveAt("FacilityPanel"));
+    // Idle, there is nothing to finish: the skip dialog stays closed.
+    Call_Game_SceneFlowController_OpenSkipDialog(flow);
+    EXPECT_FALSE(ActiveAt("SkipDialog"));
+    Call_Game_SceneFlowController_StartUpgradeFree(flow);
     Call_Game_SceneFlowController_OpenSkipDialog(flow);
     EXPECT_TRUE(ActiveAt("SkipDialog"));
     EXPECT_EQ(TextAt("SkipDialog/CaptionA"), "Finish now");

@@ -497,17 +497,49 @@ TEST_F(ContentBuilderTest, PacksPicturesIntoAnAtlasAndCutsSpritesFromIt)
     ASSERT_GE(renderer.size(), fields.size());
     EXPECT_TRUE(std::equal(fields.begin(), fields.end(), renderer.end() - static_cast<std::ptrdiff_t>(fields.size())));
 
-    // The atlas is stored with its pixels in R, G, B, A byte order: a row of the red picture reads
-    // 255, 0, 0, 255 eight times (in the packer's ARGB order it would read 255, 255, 0, 0).
+    // The atlas (16 pixels wide: the red picture at x 0 to 7, the blue one at 10 to 13, 2 pixels of padding
+    // after each) is stored with its pixels in R, G, B, A byte order (in the packer's ARGB order red would
+    // read 255, 255, 0, 0), and each picture's edge pixels are repeated one pixel into the padding around it:
+    // its bottom row reads red 9 times (the picture and its bleed), blue 6 times (the blue picture's bleed on
+    // both sides), then the one pixel of padding no picture reaches, transparent black. The pixels are the
+    // last bytes of the atlas's object, after their byte count.
     const std::vector<uint8_t> atlas = ObjectBytes(JoinPath(m_Folder, "a"), 3);
-    std::vector<uint8_t> rgbaRow, argbRow;
-    for (int x = 0; x < 8; ++x)
+    size_t dataSize = 0;
+    for (size_t size = 64; size + 4 <= atlas.size() && dataSize == 0; size += 64)
     {
-        rgbaRow.insert(rgbaRow.end(), {255, 0, 0, 255});
-        argbRow.insert(argbRow.end(), {255, 255, 0, 0});
+        uint32_t stored = 0;
+        std::memcpy(&stored, atlas.data() + atlas.size() - size - 4, 4);
+        if (stored == size)
+            dataSize = size;
     }
-    EXPECT_NE(std::search(atlas.begin(), atlas.end(), rgbaRow.begin(), rgbaRow.end()), atlas.end());
-    EXPECT_EQ(std::search(atlas.begin(), atlas.end(), argbRow.begin(), argbRow.end()), atlas.end());
+    ASSERT_GT(dataSize, 0u) << "no pixel data of whole 16-pixel rows at the atlas's end";
+    const std::vector<uint8_t> row(atlas.end() - static_cast<std::ptrdiff_t>(dataSize),
+                                   atlas.end() - static_cast<std::ptrdiff_t>(dataSize) + 64);
+    std::vector<uint8_t> expected;
+    for (int x = 0; x < 16; ++x)
+    {
+        if (x < 9)
+            expected.insert(expected.end(), {255, 0, 0, 255});
+        else if (x < 15)
+            expected.insert(expected.end(), {0, 0, 255, 255});
+        else
+            expected.insert(expected.end(), {0, 0, 0, 0});
+    }
+    EXPECT_EQ(row, expected);
+    // The blue picture's top edge repeated one row up (row 4 reads as row 0), and the row above that (row 5)
+    // the red picture's with its bleed, then padding and free atlas no picture reaches.
+    const size_t rows = dataSize / 64;
+    ASSERT_GE(rows, 8u);
+    const std::vector<uint8_t> row4(atlas.end() - static_cast<std::ptrdiff_t>(dataSize) + 4 * 64,
+                                    atlas.end() - static_cast<std::ptrdiff_t>(dataSize) + 5 * 64);
+    EXPECT_EQ(row4, expected);
+    const std::vector<uint8_t> row5(atlas.end() - static_cast<std::ptrdiff_t>(dataSize) + 5 * 64,
+                                    atlas.end() - static_cast<std::ptrdiff_t>(dataSize) + 6 * 64);
+    std::vector<uint8_t> expected5;
+    for (int x = 0; x < 16; ++x)
+        expected5.insert(expected5.end(), x < 9 ? std::initializer_list<uint8_t>{255, 0, 0, 255}
+                                                : std::initializer_list<uint8_t>{0, 0, 0, 0});
+    EXPECT_EQ(row5, expected5);
 
     // A picture no atlas holds, and an atlas packing itself, are refused.
     for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{

@@ -9,6 +9,7 @@
 # out of view) lie inside the boxes worked out from the declared geometry and the battle camera's place,
 # hardly anywhere else, and the hero's part of the frame changed between the two frames (its idle motion)
 # while the sky far from every figure and panel did not.
+# A third run ends as the second on a 19.5:9 screen: the backdrop reaches the screen's left edge.
 # Usage: BattleFrames.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
@@ -19,9 +20,12 @@ cp -R "$data/." "$work/bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$work/bundle" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
        VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
-tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# On a screen wider than 568 points the menus' UI stands centred at the same scale: the taps move with it.
+shift=0
+tap() { local x=$(( $2 + shift )); echo "touch:began:$1:$x:$3 ticks:2 touch:ended:$1:$x:$3"; }
 run() {
-  local ticks="$1" png="$2" home="$work/home-$1"
+  local ticks="$1" png="$2" home="$work/home-$1-${3:-568x320}" screen="${3:-568x320}"
+  shift=$(( (${screen%x*} - 568) / 2 ))
   mkdir -p "$home" || exit 2
   # The title: "English", then the name panel's OK and START; the loading screen's next-tip button four
   # times; the menu scene's battle button (280 x 72 at (0, -170), tapped at (0, -170)).
@@ -29,7 +33,7 @@ run() {
   for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 494 280) ticks:118"; done
   script="$script ticks:120 $(tap 20 284 245) ticks:$ticks terminate"
   local output
-  output="$(VORNA_HOME="$home" VORNA_HEADLESS_PNG="$png" VORNA_HEADLESS_SCRIPT="$script" "$player" 2>&1)"
+  output="$(VORNA_HOME="$home" VORNA_HEADLESS_PNG="$png" VORNA_HEADLESS_SCREEN="$screen@1" VORNA_HEADLESS_SCRIPT="$script" "$player" 2>&1)"
   local status=$?
   echo "$output" | grep -E "^(SoundManager: level loaded|headless:|player:)"
   [ "$status" -eq 0 ] || { echo "$output"; echo "BattleFrames: exit status $status"; exit 1; }
@@ -44,8 +48,10 @@ run() {
 }
 run 130 "$work/early.png"
 run 160 "$work/late.png"
+# The late frame on a 19.5:9 screen (693 x 320).
+run 160 "$work/wide.png" 693x320
 
-python3 - "$work/early.png" "$work/late.png" "$here/../../../Classes/demos" <<'PYTHON' || exit 1
+python3 - "$work/early.png" "$work/late.png" "$here/../../../Classes/demos" "$work/wide.png" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[3])
 from png import decode_png
@@ -126,5 +132,37 @@ if hero_changed < 100:
     sys.exit("BattleFrames: the hero did not move between the frames")
 if sky_changed != 0:
     sys.exit("BattleFrames: the sky changed between the frames")
+
+# Where the ground's strip (its top (77, 51, 31) in the frame, lighter further down) lies over the hills'
+# green (77, 143, 82), the columns clear of figures and controls go from the one colour to the other with
+# nothing darker between: the red, the same in both, never below it. The atlas's padding was transparent
+# black, which the ground's filtered top edge mixed in as a dark band four pixels deep.
+grass, ground = (77, 143, 82), (77, 51, 31)
+for x in (230, 260, 300, 340):
+    column = [late[y][x] for y in range(120, 200)]
+    first_ground = next((k for k, c in enumerate(column) if near(c, ground, 6)), None)
+    last_grass = max((k for k, c in enumerate(column[:first_ground]) if near(c, grass, 4)), default=None) if first_ground else None
+    if first_ground is None or last_grass is None:
+        sys.exit("BattleFrames: the grass and the ground do not meet in column %d between rows 120 and 200" % x)
+    band = [(120 + k, column[k]) for k in range(last_grass + 1, first_ground) if column[k][0] < ground[0] - 4]
+    print("column %d: grass to row %d, ground from row %d, %d darker rows between" % (x, 120 + last_grass, 120 + first_ground, len(band)))
+    if band:
+        sys.exit("BattleFrames: a dark band between the grass and the ground in column %d: %s" % (x, band))
+
+# On the wider screen the camera sees 10.8 units either side of its centre, past the first strips' left ends
+# (9.2 from it): the strip laid before them covers the left of the screen, the hills' and the ground's rows
+# (150 and 175, clear of the potion button and the joystick) even from the screen's edge to column 140, with
+# no line where the strips meet (the sky showed there down to the foot; then a dark line down the first
+# strips' left ends, their edge filtered with the atlas's far side).
+width, height, wide = read_png(sys.argv[4])
+assert (width, height) == (693, 320), "the wide frame is %dx%d" % (width, height)
+for y, what, colour in ((150, "hills", grass), (175, "ground", None)):
+    reference = wide[y][140]
+    if colour is not None and not near(reference, colour, 4):
+        sys.exit("BattleFrames: the wide frame's %s row %d shows %s at column 140, not %s" % (what, y, reference, colour))
+    odd = [(x, wide[y][x]) for x in range(0, 141) if not near(wide[y][x], reference, 4)]
+    print("wide frame, the %s row %d: %d of columns 0 to 140 unlike column 140's %s" % (what, y, len(odd), reference))
+    if odd:
+        sys.exit("BattleFrames: the wide frame's %s row %d is broken at its left: %s" % (what, y, odd[:6]))
 PYTHON
 echo "BattleFrames: the hero is drawn where its art puts it and moves between the frames"
