@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
-class Object;
 namespace zentu::vm
 {
 struct ManagedArray;
@@ -55,13 +55,20 @@ Object* ScriptingObjectOfClass(ScriptingObjectPtr wrapper, int classID);
 Object& ScriptingReceiverOfClass(ScriptingObjectPtr wrapper, int classID);
 
 // The receiver or argument of T's class, from any generated wrapper type: null, or raising.
+// A bound wrapper whose object is of T's class itself is answered inline.
 template <class T, class W>
 T* ScriptingNativeOrNull(W* managed)
 {
+    Object* cached = ScriptingObjectCachedNative(reinterpret_cast<ScriptingObjectPtr>(managed));
+    if (cached != nullptr && cached->GetClassID() == T::kClassID)
+        return static_cast<T*>(cached);
     return static_cast<T*>(ScriptingObjectOfClass(reinterpret_cast<ScriptingObjectPtr>(managed), T::kClassID));
 }
 template <class T, class W>
 T& ScriptingNative(W* managed)
 {
+    Object* cached = ScriptingObjectCachedNative(reinterpret_cast<ScriptingObjectPtr>(managed));
+    if (cached != nullptr && cached->GetClassID() == T::kClassID)
+        return static_cast<T&>(*cached);
     return static_cast<T&>(ScriptingReceiverOfClass(reinterpret_cast<ScriptingObjectPtr>(managed), T::kClassID));
 }

@@ -101,7 +101,7 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
             ++j;
         if (j == count || !fits[j])
             continue;
-        if (!Call_Game_Widget_get_isVisible(w) || !Call_Game_Widget_get_hasGeometry(w))
+        if (!WidgetVisible(w) || !WidgetHasGeometry(w))
         {
             fits[j] = 0;
             continue;
@@ -111,14 +111,15 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
             continue;
         Game_ItemListColor32_t* from = w->geometry->colors;
         (void)At<Colour32>(from->buffer, k - 1);
+        // Appended without first clearing the room (reserved for the last fill's count); a quad's four (most
+        // widgets) one by one, inline.
+        const Colour32* source = game::ElementsOf<Colour32>(from->buffer);
         std::vector<Colour32>& to = colours[j];
-        const size_t at = to.size();
-        to.resize(at + size_t(k));
-        // A quad's four (most widgets) by a copy of known size, which needs no call.
         if (k == 4)
-            std::memcpy(to.data() + at, game::ElementsOf<Colour32>(from->buffer), sizeof(Colour32) * 4);
+            for (int32_t q = 0; q < 4; ++q)
+                to.push_back(source[q]);
         else
-            std::memcpy(to.data() + at, game::ElementsOf<Colour32>(from->buffer), sizeof(Colour32) * size_t(k));
+            to.insert(to.end(), source, source + k);
     }
     Game_ItemListColor32_t* scratch = PanelStatics()->scratchColors;
     for (size_t j = 0; j < count; ++j)
@@ -195,7 +196,7 @@ void RefillEach(Panel* self, int32_t count, DrawCallAt drawCallAt, char* kept)
             if (member[i] != j)
                 continue;
             Widget* w = Item(self->widgets, int32_t(i));
-            if (Call_Game_Widget_get_isVisible(w) && Call_Game_Widget_get_hasGeometry(w))
+            if (WidgetVisible(w) && WidgetHasGeometry(w))
                 AppendWidget(self, w);
             else
                 w->drawCall = nullptr;

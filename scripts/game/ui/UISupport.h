@@ -278,6 +278,12 @@ inline void SetWidgetFinalAlpha(Widget* w, float cumulative)
 {
     w->effectiveAlpha = w->visibleByAlpha && w->inFront ? cumulative : 0.0f;
 }
+// Widget.isVisible and Widget.hasGeometry (neither overridable), for the panel's walks over every widget.
+inline bool WidgetVisible(const Widget* w)
+{
+    return w->visibleInPanel && w->visibleByAlpha && w->inFront && w->effectiveAlpha > 0.001f;
+}
+inline bool WidgetHasGeometry(const Widget* w) { return w->geometry->positions->size > 0; }
 
 inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 // A behaviour's active-and-enabled test, and its switch.

@@ -176,11 +176,8 @@ void Game_Widget_set_drawArea_VornaEngine_Vector4(Widget* self, VornaEngine_Vect
     FitIfAsked(self);
     CallVirtual_Game_Widget_FlagChanged(self);
 }
-bool Game_Widget_get_isVisible(Widget* self, const ZentuMethod*)
-{
-    return self->visibleInPanel && self->visibleByAlpha && self->inFront && self->effectiveAlpha > 0.001f;
-}
-bool Game_Widget_get_hasGeometry(Widget* self, const ZentuMethod*) { return self->geometry->positions->size > 0; }
+bool Game_Widget_get_isVisible(Widget* self, const ZentuMethod*) { return WidgetVisible(self); }
+bool Game_Widget_get_hasGeometry(Widget* self, const ZentuMethod*) { return WidgetHasGeometry(self); }
 int32_t Game_Widget_get_hitDepth(Widget* self, const ZentuMethod*)
 {
     if (!Alive(self->panel))
