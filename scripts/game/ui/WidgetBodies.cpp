@@ -13,7 +13,7 @@ using zentu::vm::ZentuMethod;
 namespace
 {
 Transform* WidgetOwn(Widget* w) { return Call_Game_RectBase_get_ownTransform(w); }
-V2 PivotOffset(Widget* w) { return Call_Game_Widget_get_pivotOffset(w); }
+V2 PivotOffset(Widget* w) { return PivotFractionOf(w->pivotField); } // Widget.pivotOffset, not overridable
 // The rectangle's corners in local space: x0, y0, x1, y1.
 void Extent(Widget* w, float& x0, float& y0, float& x1, float& y1)
 {
@@ -162,10 +162,7 @@ void Game_Widget_set_pivot_Game_Widget_Pivot(Widget* self, int32_t value, const 
     const V3 p = LocalPosition(t);
     SetLocalPosition(t, V3{RoundEven(p.x), RoundEven(p.y), z});
 }
-VornaEngine_Vector2_t Game_Widget_get_pivotOffset(Widget* self, const ZentuMethod*)
-{
-    return Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->pivotField);
-}
+VornaEngine_Vector2_t Game_Widget_get_pivotOffset(Widget* self, const ZentuMethod*) { return PivotOffset(self); }
 VornaEngine_Vector4_t Game_Widget_get_drawArea(Widget* self, const ZentuMethod*) { return self->drawAreaField; }
 void Game_Widget_set_drawArea_VornaEngine_Vector4(Widget* self, VornaEngine_Vector4_t value, const ZentuMethod*)
 {
