@@ -315,7 +315,8 @@ void Game_Widget_UpdateFinalAlpha_Int32(Widget* self, int32_t frame, const Zentu
 }
 float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
-    Rect* parent = Call_Game_RectBase_get_parentRect(self);
+    // RectBase.parentRect, its resolved answer taken in place.
+    Rect* parent = self->parentResolved ? self->cachedParent : Call_Game_RectBase_get_parentRect(self);
     return Alive(parent) ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->colorField.a
                          : self->colorField.a;
 }
