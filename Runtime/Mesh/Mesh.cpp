@@ -352,8 +352,16 @@ void Mesh::SetChannel(int channel, const T* values, uint32_t count, const char* 
         const ChannelInfo& info = m_VertexData.GetChannels()[channel];
         // The setters write the default float layout; a compact channel is refused before this point.
         const size_t bytes = std::min(sizeof(T), size_t(GetVertexFormatSize(info.format)) * info.dimension);
-        for (uint32_t v = 0; out != nullptr && v < count; ++v)
-            std::memcpy(out + size_t(v) * stride, &values[v], bytes);
+        if (out == nullptr)
+            return;
+        if (bytes == sizeof(T) && stride == sizeof(T))
+            std::memcpy(out, values, sizeof(T) * count); // a stream of this channel alone: one block
+        else if (bytes == sizeof(T))
+            for (uint32_t v = 0; v < count; ++v) // interleaved: each vertex's value by a copy of known size
+                std::memcpy(out + size_t(v) * stride, &values[v], sizeof(T));
+        else
+            for (uint32_t v = 0; v < count; ++v)
+                std::memcpy(out + size_t(v) * stride, &values[v], bytes);
     }
     else
         FormatVertices(GetVertexCount(), GetAvailableChannels() & ~(1u << channel));

@@ -20,7 +20,9 @@ Shader* FindShaderByName(const char* name)
 
 Shader* AsShader(Object* object)
 {
-    return object != nullptr && object->IsDerivedFrom(Shader::kClassID) ? static_cast<Shader*>(object) : nullptr;
+    return object != nullptr && (object->GetClassID() == Shader::kClassID || object->IsDerivedFrom(Shader::kClassID))
+               ? static_cast<Shader*>(object)
+               : nullptr;
 }
 
 void ProvideInitializeShaderGlobals()

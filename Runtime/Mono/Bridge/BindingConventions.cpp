@@ -34,7 +34,8 @@ Object& ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper, int expectedC
 Object* ScriptingObjectOfClass(ScriptingObjectPtr wrapper, int classID)
 {
     Object* object = ScriptingObjectToNative(wrapper, classID);
-    return object != nullptr && object->IsDerivedFrom(classID) ? object : nullptr;
+    // The receiver's own class (most calls) needs no class table.
+    return object != nullptr && (object->GetClassID() == classID || object->IsDerivedFrom(classID)) ? object : nullptr;
 }
 
 Object& ScriptingReceiverOfClass(ScriptingObjectPtr wrapper, int classID)

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
-class Object;
 namespace zentu::vm
 {
 struct ManagedArray;
@@ -25,14 +25,26 @@ int32_t ScriptingObjectToInstanceID(ScriptingObjectPtr wrapper);
 // A new managed byte array holding a copy of the bytes (empty for size 0).
 zentu::vm::ManagedArray* ScriptingByteArrayFrom(const void* data, size_t size);
 
+// A bound wrapper's cached pointer, answered inline (the per-frame calls of every component take this
+// path); null for a null wrapper, instance id 0 or no cached pointer, which the calls above then decide.
+inline Object* ScriptingObjectCachedNative(ScriptingObjectPtr wrapper)
+{
+    return wrapper != nullptr && ScriptingObjectGetInstanceID(wrapper) != 0 ? ScriptingObjectGetCachedPtr(wrapper)
+                                                                            : nullptr;
+}
+
 template <class T>
 T* ScriptingObjectToNative(ScriptingObjectPtr wrapper)
 {
+    if (Object* cached = ScriptingObjectCachedNative(wrapper))
+        return static_cast<T*>(cached);
     return static_cast<T*>(ScriptingObjectToNative(wrapper, T::kClassID));
 }
 template <class T>
 T& ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper)
 {
+    if (Object* cached = ScriptingObjectCachedNative(wrapper))
+        return static_cast<T&>(*cached);
     return static_cast<T&>(ScriptingObjectToNativeChecked(wrapper, T::kClassID));
 }
 
@@ -43,13 +55,20 @@ Object* ScriptingObjectOfClass(ScriptingObjectPtr wrapper, int classID);
 Object& ScriptingReceiverOfClass(ScriptingObjectPtr wrapper, int classID);
 
 // The receiver or argument of T's class, from any generated wrapper type: null, or raising.
+// A bound wrapper whose object is of T's class itself is answered inline.
 template <class T, class W>
 T* ScriptingNativeOrNull(W* managed)
 {
+    Object* cached = ScriptingObjectCachedNative(reinterpret_cast<ScriptingObjectPtr>(managed));
+    if (cached != nullptr && cached->GetClassID() == T::kClassID)
+        return static_cast<T*>(cached);
     return static_cast<T*>(ScriptingObjectOfClass(reinterpret_cast<ScriptingObjectPtr>(managed), T::kClassID));
 }
 template <class T, class W>
 T& ScriptingNative(W* managed)
 {
+    Object* cached = ScriptingObjectCachedNative(reinterpret_cast<ScriptingObjectPtr>(managed));
+    if (cached != nullptr && cached->GetClassID() == T::kClassID)
+        return static_cast<T&>(*cached);
     return static_cast<T&>(ScriptingReceiverOfClass(reinterpret_cast<ScriptingObjectPtr>(managed), T::kClassID));
 }

@@ -141,10 +141,7 @@ Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngin
 }
 VornaEngine_Vector2_t Game_LayoutMath_PivotFraction_Game_Widget_Pivot(int32_t pivot, const ZentuMethod*)
 {
-    if (pivot < 0 || pivot > 8)
-        return V2{0, 0};
-    const int32_t column = pivot % 3, row = pivot / 3;
-    return V2{column * 0.5f, row == 0 ? 1.0f : (row == 1 ? 0.5f : 0.0f)};
+    return PivotFractionOf(pivot);
 }
 int32_t Game_LayoutMath_PivotFromFraction_VornaEngine_Vector2(VornaEngine_Vector2_t f, const ZentuMethod*)
 {

@@ -62,6 +62,32 @@ void Hold(Panel* self)
     self->matrixFrame = -1;
 }
 bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
+// The walks over every widget wait on each widget's objects in turn (a widget, its geometry and the
+// geometry's lists lie in regions of their own): the widgets a few places ahead are asked for early, their
+// geometry and its colour list a step later, as each walk comes to read them.
+void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n)
+{
+    constexpr int32_t kWidgetAhead = 8, kGeometryAhead = 4, kListAhead = 2;
+    Widget* const* items = game::ElementsOf<Widget*>(widgets->_items);
+    if (i + kWidgetAhead < n)
+    {
+        const char* w = reinterpret_cast<const char*>(items[i + kWidgetAhead]);
+        __builtin_prefetch(w);
+        __builtin_prefetch(w + 64 * 3);
+        __builtin_prefetch(w + 64 * 4);
+    }
+    if (i + kGeometryAhead < n)
+        if (const Widget* w = items[i + kGeometryAhead]; w != nullptr && w->geometry != nullptr)
+            __builtin_prefetch(w->geometry);
+    if (i + kListAhead < n)
+        if (const Widget* w = items[i + kListAhead]; w != nullptr && w->geometry != nullptr)
+        {
+            __builtin_prefetch(w->geometry->colors);
+            __builtin_prefetch(w->geometry->positions);
+            __builtin_prefetch(w->geometry->panelPositions);
+        }
+}
+
 // A change to what the draw call holds other than a recolour.
 void MarkDirty(DrawCall* dc)
 {
@@ -88,6 +114,7 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
     for (int32_t i = 0; i < n; ++i)
     {
         Widget* w = Item(self->widgets, i);
+        PrefetchAhead(self->widgets, i, n);
         if (!Alive(w))
         {
             refill.insert(refill.end(), calls.begin(), calls.end());
@@ -101,7 +128,7 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
             ++j;
         if (j == count || !fits[j])
             continue;
-        if (!Call_Game_Widget_get_isVisible(w) || !Call_Game_Widget_get_hasGeometry(w))
+        if (!WidgetVisible(w) || !WidgetHasGeometry(w))
         {
             fits[j] = 0;
             continue;
@@ -111,14 +138,15 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
             continue;
         Game_ItemListColor32_t* from = w->geometry->colors;
         (void)At<Colour32>(from->buffer, k - 1);
+        // Appended without first clearing the room (reserved for the last fill's count); a quad's four (most
+        // widgets) one by one, inline.
+        const Colour32* source = game::ElementsOf<Colour32>(from->buffer);
         std::vector<Colour32>& to = colours[j];
-        const size_t at = to.size();
-        to.resize(at + size_t(k));
-        // A quad's four (most widgets) by a copy of known size, which needs no call.
         if (k == 4)
-            std::memcpy(to.data() + at, game::ElementsOf<Colour32>(from->buffer), sizeof(Colour32) * 4);
+            for (int32_t q = 0; q < 4; ++q)
+                to.push_back(source[q]);
         else
-            std::memcpy(to.data() + at, game::ElementsOf<Colour32>(from->buffer), sizeof(Colour32) * size_t(k));
+            to.insert(to.end(), source, source + k);
     }
     Game_ItemListColor32_t* scratch = PanelStatics()->scratchColors;
     for (size_t j = 0; j < count; ++j)
@@ -195,7 +223,7 @@ void RefillEach(Panel* self, int32_t count, DrawCallAt drawCallAt, char* kept)
             if (member[i] != j)
                 continue;
             Widget* w = Item(self->widgets, int32_t(i));
-            if (Call_Game_Widget_get_isVisible(w) && Call_Game_Widget_get_hasGeometry(w))
+            if (WidgetVisible(w) && WidgetHasGeometry(w))
                 AppendWidget(self, w);
             else
                 w->drawCall = nullptr;
@@ -732,6 +760,7 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
     for (int32_t i = 0; i < n && i < Count(self->widgets); ++i)
     {
         Widget* w = Item(self->widgets, i);
+        PrefetchAhead(self->widgets, i, Count(self->widgets));
         if (w->panel != self || !Alive(w) || !Enabled(w))
             continue;
         if (Call_Game_Widget_RefreshTransform_Int32(w, frame) || self->recheckVisibility)

@@ -310,7 +310,8 @@ void Game_RectBase_RunUpdate(Rect* self, const ZentuMethod*)
     Edge* edges[4] = {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge};
     for (Edge* e : edges)
     {
-        if (!HasTarget(e))
+        // Most edges have no target: that is seen without the call.
+        if (e == nullptr || e->targetTransform == nullptr || !HasTarget(e))
             continue;
         anchored = true;
         if (Alive(e->targetRect) && e->targetRect->lastUpdateFrame != frame)

@@ -278,6 +278,20 @@ inline void SetWidgetFinalAlpha(Widget* w, float cumulative)
 {
     w->effectiveAlpha = w->visibleByAlpha && w->inFront ? cumulative : 0.0f;
 }
+// The pivot's fraction of the rectangle (LayoutMath.PivotFraction), for the per-frame corner sums.
+inline V2 PivotFractionOf(int32_t pivot)
+{
+    if (pivot < 0 || pivot > 8)
+        return V2{0, 0};
+    const int32_t column = pivot % 3, row = pivot / 3;
+    return V2{float(column) * 0.5f, row == 0 ? 1.0f : (row == 1 ? 0.5f : 0.0f)};
+}
+// Widget.isVisible and Widget.hasGeometry (neither overridable), for the panel's walks over every widget.
+inline bool WidgetVisible(const Widget* w)
+{
+    return w->visibleInPanel && w->visibleByAlpha && w->inFront && w->effectiveAlpha > 0.001f;
+}
+inline bool WidgetHasGeometry(const Widget* w) { return w->geometry->positions->size > 0; }
 
 inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 // A behaviour's active-and-enabled test, and its switch.

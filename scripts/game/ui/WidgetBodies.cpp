@@ -13,7 +13,7 @@ using zentu::vm::ZentuMethod;
 namespace
 {
 Transform* WidgetOwn(Widget* w) { return Call_Game_RectBase_get_ownTransform(w); }
-V2 PivotOffset(Widget* w) { return Call_Game_Widget_get_pivotOffset(w); }
+V2 PivotOffset(Widget* w) { return PivotFractionOf(w->pivotField); } // Widget.pivotOffset, not overridable
 // The rectangle's corners in local space: x0, y0, x1, y1.
 void Extent(Widget* w, float& x0, float& y0, float& x1, float& y1)
 {
@@ -162,10 +162,7 @@ void Game_Widget_set_pivot_Game_Widget_Pivot(Widget* self, int32_t value, const 
     const V3 p = LocalPosition(t);
     SetLocalPosition(t, V3{RoundEven(p.x), RoundEven(p.y), z});
 }
-VornaEngine_Vector2_t Game_Widget_get_pivotOffset(Widget* self, const ZentuMethod*)
-{
-    return Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->pivotField);
-}
+VornaEngine_Vector2_t Game_Widget_get_pivotOffset(Widget* self, const ZentuMethod*) { return PivotOffset(self); }
 VornaEngine_Vector4_t Game_Widget_get_drawArea(Widget* self, const ZentuMethod*) { return self->drawAreaField; }
 void Game_Widget_set_drawArea_VornaEngine_Vector4(Widget* self, VornaEngine_Vector4_t value, const ZentuMethod*)
 {
@@ -176,11 +173,8 @@ void Game_Widget_set_drawArea_VornaEngine_Vector4(Widget* self, VornaEngine_Vect
     FitIfAsked(self);
     CallVirtual_Game_Widget_FlagChanged(self);
 }
-bool Game_Widget_get_isVisible(Widget* self, const ZentuMethod*)
-{
-    return self->visibleInPanel && self->visibleByAlpha && self->inFront && self->effectiveAlpha > 0.001f;
-}
-bool Game_Widget_get_hasGeometry(Widget* self, const ZentuMethod*) { return self->geometry->positions->size > 0; }
+bool Game_Widget_get_isVisible(Widget* self, const ZentuMethod*) { return WidgetVisible(self); }
+bool Game_Widget_get_hasGeometry(Widget* self, const ZentuMethod*) { return WidgetHasGeometry(self); }
 int32_t Game_Widget_get_hitDepth(Widget* self, const ZentuMethod*)
 {
     if (!Alive(self->panel))
@@ -321,7 +315,8 @@ void Game_Widget_UpdateFinalAlpha_Int32(Widget* self, int32_t frame, const Zentu
 }
 float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
-    Rect* parent = Call_Game_RectBase_get_parentRect(self);
+    // RectBase.parentRect, its resolved answer taken in place.
+    Rect* parent = self->parentResolved ? self->cachedParent : Call_Game_RectBase_get_parentRect(self);
     return Alive(parent) ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->colorField.a
                          : self->colorField.a;
 }

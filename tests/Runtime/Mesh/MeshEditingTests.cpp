@@ -104,6 +104,70 @@ TEST(MeshEditing, GrowingGivesNewVerticesDefaultChannelsAndKeepsTheOld)
     DestroyObjectImmediate(mesh, true);
 }
 
+// Colours and coordinates land on their own vertices and leave the other channels alone, in the layout of one
+// stream and in the skinned one, where they share the second stream or have it to themselves (colours alone:
+// a stream four bytes a vertex).
+TEST(MeshEditing, ChannelSettersWriteEachVertexInEveryStreamLayout)
+{
+    struct Case
+    {
+        const char* name;
+        bool skinned;
+        bool withUv;
+        bool coloursAlone; // the colours' stream holds nothing else
+    };
+    const Case cases[] = {
+        {"one stream, colours and uv", false, true, false},
+        {"one stream, colours", false, false, false},
+        {"skinned, colours and uv", true, true, false},
+        {"skinned, colours alone", true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Mesh* mesh = NewTestMesh(5);
+        if (c.skinned)
+        {
+            std::vector<BoneInfluence> weights(5);
+            for (BoneInfluence& w : weights)
+                w.weight[0] = 1.0f;
+            ASSERT_TRUE(mesh->SetBoneWeights(weights.data(), 5));
+        }
+        std::vector<ColorRGBA32> colours;
+        std::vector<Vector2f> uvs;
+        for (int v = 0; v < 5; ++v)
+        {
+            colours.emplace_back(uint8_t(10 * v + 1), uint8_t(10 * v + 2), uint8_t(10 * v + 3), uint8_t(10 * v + 4));
+            uvs.emplace_back(0.25f * float(v), 1.0f - 0.125f * float(v));
+        }
+        if (c.withUv)
+            mesh->SetUv(0, uvs.data(), 5);
+        mesh->SetColors(colours.data(), 5);
+        const uint32_t stride = mesh->GetVertexData().GetChannelStride(kShaderChannelColor);
+        if (c.coloursAlone)
+            EXPECT_EQ(stride, sizeof(ColorRGBA32));
+        else
+            EXPECT_GT(stride, sizeof(ColorRGBA32));
+        const std::vector<ColorRGBA32> gotColours = mesh->GetColors();
+        const std::vector<Vector3f> gotPositions = mesh->GetVertices();
+        ASSERT_EQ(gotColours.size(), 5u);
+        ASSERT_EQ(gotPositions.size(), 5u);
+        for (int v = 0; v < 5; ++v)
+        {
+            EXPECT_EQ(gotColours[v].AsUInt32(), colours[v].AsUInt32()) << "vertex " << v;
+            EXPECT_EQ(gotPositions[v], Vector3f(float(v), 0.0f, float(v % 2))) << "vertex " << v;
+        }
+        if (c.withUv)
+        {
+            const std::vector<Vector2f> gotUv = mesh->GetUv(0);
+            ASSERT_EQ(gotUv.size(), 5u);
+            for (int v = 0; v < 5; ++v)
+                EXPECT_EQ(gotUv[v], uvs[v]) << "vertex " << v;
+        }
+        DestroyObjectImmediate(mesh, true);
+    }
+}
+
 TEST(MeshEditing, ChannelSettersNameTheirChannelWhenTheCountIsWrong)
 {
     Mesh* mesh = NewTestMesh(9);
