@@ -20,7 +20,9 @@
 #          without the arrow at (144, 96), its lock at (164, 110), 2-2's lock at (224, 110).
 #   ready: the next-world arrow, then the previous one back to world 1, whose stage 1-1 (only on world 1's
 #          page) is tapped: the ready panel shows tier 1's badge (the atlas's white square under green
-#          (0, 1, 0), 28 units at (-340, 150)): pixel (114, 85); 1-1's arrow is covered by the panel.
+#          (0, 1, 0), 28 units at (-340, 150)): pixel (114, 85); 1-1's arrow is covered by the panel, and
+#          so are 1-2's face and lock: the panel's fill (0.10, 0.13, 0.24) within 4 levels at (204, 96) and
+#          (224, 110) (the frame's translucent fill alone lets the map through).
 #   pause: the start's taps with the application resigning and becoming active again on the map and on the
 #          ready panel: the same scenes and the same save.
 #   versus: the map's VERSUS button: the battle-loading scene, then the versus battle (the arena's backdrop
@@ -154,7 +156,9 @@ checks = {
     "worlds": [("2-1's button face", (144, 96), blue, True), ("2-1 without the current-stage arrow", (144, 96), arrow, False),
                ("2-1's lock", (164, 110), lock, True), ("2-2's lock", (224, 110), lock, True)],
     "ready": [("the ready panel's tier-1 badge", (114, 85), rgb(0, 1, 0), True),
-              ("1-1's arrow under the panel", (144, 96), arrow, False)],
+              ("1-1's arrow under the panel", (144, 96), arrow, False),
+              ("the panel's fill over 1-2's button face", (204, 96), fill, True, 4),
+              ("the panel's fill over 1-2's lock", (224, 110), fill, True, 4)],
     "item": [("the gold notice's backdrop", (174, 215), rgb(0.16, 0.08, 0.08), True)],
     "item-list": [("the window's outline at its left edge", (94, 160), rgb(0.78, 0.84, 1.0), True),
                   ("the window's fill three pixels inside its edge", (97, 160), fill, True),
@@ -165,8 +169,8 @@ checks = {
                     ("no second level-up button at (-200, -60)", (184, 190), fill, True),
                     ("no level-up button at the lock switch's place", (164, 262), fill, True)],
 }[sys.argv[3]]
-for name, (x, y), colour, wanted in checks:
-    if near(pixel(x, y), colour) != wanted:
+for name, (x, y), colour, wanted, *tolerance in checks:
+    if near(pixel(x, y), colour, *tolerance) != wanted:
         sys.exit("StageScreenSession: %s: pixel (%d, %d) is %s, %s %s" % (name, x, y, pixel(x, y), "not" if wanted else "yet", colour))
     print("StageScreenSession: %s at (%d, %d): %s" % (name, x, y, pixel(x, y)))
 def box(x0, x1, y0, y1):
