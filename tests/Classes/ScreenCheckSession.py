@@ -14,14 +14,16 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            inventory (the character panel's button) and its weapons' first item's detail, closed, the inventory
            closed; the options (top bar) and their language panel, closed; the rename popup (the shop panel's
            button), cancelled; the shop (top bar), its tabs and
-           its single draw; the way on to the stage screen (STAGES), stage 1-1's ready panel and its start:
+           its single draw; the way on to the stage screen (STAGES), its owned-item list and its entry's detail,
+           stage 1-1's ready panel and its start:
            the battle, and the HUD's pause;
   results: on the tests' battle data (its enemies fall on their own, its hook gives the cleared battle 550
            experience and 1250 gold): the battle to its clear, the results with the level-up panel, the result's
            item slots and the pick boxes with a bought box's question;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
-  stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
+  stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
+           run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   flow-pause: on the tests' battle data, whose hook shows the scene flow's pause overlay and its dialog 3 s
@@ -136,8 +138,15 @@ def stage_screen(language):
     return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
 
 
+def stage_items(language):
+    """The stage screen's owned-item list (its items button), its entry's detail, the detail and the list closed."""
+    return stage_screen(language) + [("stage-items", "%s ticks:160" % ui(70, 380, 270)),
+                                     ("stage-item", "%s ticks:160" % ui(71, 120, 169)),
+                                     ("", "%s ticks:60" % ui(72, 0, -205)), ("", "%s ticks:60" % ui(73, 0, -240))]
+
+
 def ready_panel(language):
-    return stage_screen(language) + [("ready", "%s ticks:160" % ui(5, -240, 100))]
+    return stage_items(language) + [("ready", "%s ticks:160" % ui(5, -240, 100))]
 
 
 # Touches of the battle's controls and HUD buttons, which keep their places from the screen's right and top
@@ -274,10 +283,14 @@ SCREENS = {
         ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
     "stages": [
+        ("stage-item", r"^StageUI/ItemScreen/ItemDetail/LevelUp$"),
+        ("stage-items", r"^StageUI/ItemScreen/ItemList/CloseButton$"),
         ("ready", r"^StageUI/ReadyPanel/StartButton$"),
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
     ],
     "battle": [
+        ("stage-item", r"^StageUI/ItemScreen/ItemDetail/LevelUp$"),
+        ("stage-items", r"^StageUI/ItemScreen/ItemList/CloseButton$"),
         ("ready", r"^StageUI/ReadyPanel/StartButton$"),
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("pause", r"^BattleUI/PausePanel/"),
