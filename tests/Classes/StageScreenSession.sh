@@ -40,7 +40,9 @@
 #          window's edge, pixel (94, 160); the window's fill (0.10, 0.13, 0.24) three pixels in, where a frame
 #          scaled up from its 32-pixel picture glows) over an opaque box of that fill; the list's entry row, the
 #          atlas's button (0.22, 0.42, 0.78) under its tint (0.30, 0.35, 0.50), 660 units wide at the centre,
-#          lies inside the window: its face at (180, 68), the window's fill at (455, 75), right of the row.
+#          lies inside the window: its face at (180, 68), the window's fill at (455, 75), right of the row; its
+#          icon (the Short Sword's, filled (0.82, 0.85, 0.92)) shows over its grey plate: light pixels (every
+#          channel above 150) in pixels 129 to 148 across, 65 to 85 down.
 #   item-detail: the entry tapped: the detail window over the list, the same size and fill, covers it whole:
 #          the list's entry name under it (pixels 225 to 283 across, 68 to 83 down) is the fill within 4 levels
 #          (the frame's fill alone lets 8 % of the white text through); one level-up button (the atlas's button
@@ -175,6 +177,8 @@ for name, (x, y), colour, wanted, *tolerance in checks:
     print("StageScreenSession: %s at (%d, %d): %s" % (name, x, y, pixel(x, y)))
 def box(x0, x1, y0, y1):
     return [pixel(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)]
+if sys.argv[3] == "item-list" and not any(min(p) > 150 for p in box(129, 148, 65, 85)):
+    sys.exit("StageScreenSession: the entry's icon does not show (the plate behind it drawn over it?)")
 if sys.argv[3] == "item-detail":
     through = [p for p in box(225, 283, 68, 83) if not near(p, fill, 4)]
     if through:
