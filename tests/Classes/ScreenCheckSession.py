@@ -139,10 +139,13 @@ def stage_screen(language):
 
 
 def stage_items(language):
-    """The stage screen's owned-item list (its items button), its entry's detail, the detail and the list closed."""
+    """The stage screen's owned-item list (its items button), its first entry's detail (the equipped Short Sword),
+    closed, its second entry's (the menus run's drawn item, not worn: its lock switch shown), closed, the list
+    closed."""
     return stage_screen(language) + [("stage-items", "%s ticks:160" % ui(70, 380, 270)),
-                                     ("stage-item", "%s ticks:160" % ui(71, 120, 169)),
-                                     ("", "%s ticks:60" % ui(72, 0, -205)), ("", "%s ticks:60" % ui(73, 0, -240))]
+                                     ("stage-item", "%s ticks:160" % ui(71, 120, 169)), ("", "%s ticks:60" % ui(72, 0, -205)),
+                                     ("stage-item-lock", "%s ticks:160" % ui(74, 120, 100)), ("", "%s ticks:60" % ui(75, 0, -205)),
+                                     ("", "%s ticks:60" % ui(73, 0, -240))]
 
 
 def ready_panel(language):
@@ -283,12 +286,14 @@ SCREENS = {
         ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
     "stages": [
+        ("stage-item-lock", r"^StageUI/ItemScreen/ItemDetail/FlagToggle$"),
         ("stage-item", r"^StageUI/ItemScreen/ItemDetail/LevelUp$"),
         ("stage-items", r"^StageUI/ItemScreen/ItemList/CloseButton$"),
         ("ready", r"^StageUI/ReadyPanel/StartButton$"),
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
     ],
     "battle": [
+        ("stage-item-lock", r"^StageUI/ItemScreen/ItemDetail/FlagToggle$"),
         ("stage-item", r"^StageUI/ItemScreen/ItemDetail/LevelUp$"),
         ("stage-items", r"^StageUI/ItemScreen/ItemList/CloseButton$"),
         ("ready", r"^StageUI/ReadyPanel/StartButton$"),
