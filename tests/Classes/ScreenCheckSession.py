@@ -309,7 +309,10 @@ SCREENS = {
 OVER = [
     ("menus", "shop-tab1", r"/ShopWindow/Tab0/FreeGold$", r"/ShopWindow/Tab0/Buttons/Buy3$", "the free gold offer's amount"),
     ("menus", "inventory", r"/SidePanelB/Summary4$", r"/SidePanelB/Summary1$", "the health caption"),
-]
+] + [(run, screen, r"^StageUI/ItemScreen/ItemDetail/%s$" % label, r"^StageUI/ItemScreen/ItemDetail/%s$" % button, what)
+     for run in ("stages", "battle") for screen in ("stage-item", "stage-item-lock")
+     for label, button, what in (("Price", "LevelUp", "the stage item's level-up price"),
+                                 ("SellValue", "SellButton", "the stage item's sale value"))]
 
 
 # Labels of one screen that name one thing and so read the same, but for case: by run, the screen, the two
