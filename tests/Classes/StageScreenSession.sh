@@ -50,6 +50,9 @@
 #          (-240, -205) (the lock switch's place, hidden for the equipped Short Sword); the level-up price "12 G"
 #          over its button (white text in pixels 150 to 177 across, 202 to 215 down) and nothing of it at its
 #          old place beside the button (pixels 206 to 220, 214 to 226).
+#   loading: the start's taps, the frame taken on the battle-loading scene: its tip's frame (900 x 140 units at
+#          (0, -150), pixels 59 to 509 across) is the atlas's frame drawn sliced: its outline at (59, 235), its
+#          fill (0.10, 0.13, 0.24, at 0.92 over the scene's dark red) three pixels in, where a stretched frame glows.
 #   intro: the intro logo scene (VORNA_FIRST_LEVEL=Intro, loaded at once after the title): 1.6 s in, its logo has faded in (over
 #          1 s) and holds: the star (the atlas's gold star, fill (1, 0.84, 0.2), 200 units at (0, 60)) shows
 #          at its centre (284, 130); after its fade-out (3 s in) the title scene follows.
@@ -106,6 +109,10 @@ case "$case" in
   item)
     script="$walk $(tap 38 950 52) ticks:60 $(tap 39 688 151) ticks:60 $(tap 40 328 460) ticks:10 terminate"
     expected="Title Loading Hub Story Shop " ;;
+  loading)
+    # The start's taps, the frame taken on the battle-loading scene.
+    script="$walk $(tap 40 392 566) ticks:30 $(tap 41 392 520) ticks:30 $(tap 42 338 226) ticks:60 $(tap 43 775 556) ticks:30 terminate"
+    expected="Title Loading Hub Story Shop BattleLoading " ;;
   item-list)
     script="$walk $(tap 38 950 52) ticks:60 terminate"
     expected="Title Loading Hub Story Shop " ;;
@@ -135,7 +142,7 @@ for line in "Exception" "No text for the key" "corrupted" "couldn't be loaded"; 
 done
 
 case "$case" in
-  map|worlds|ready|item|item-list|item-detail)
+  map|worlds|ready|item|item-list|item-detail|loading)
     python3 - "$frame" "$here/demos" "$case" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[2])
@@ -167,6 +174,8 @@ checks = {
                   ("the window's fill inside it", (100, 160), fill, True),
                   ("the entry row's face", (180, 68), rgb(0.22 * 0.30, 0.42 * 0.35, 0.78 * 0.50), True),
                   ("the window's fill right of the entry row", (455, 75), fill, True)],
+    "loading": [("the tip's frame's outline at its left edge", (59, 235), rgb(0.78, 0.84, 1.0), True),
+                ("the tip's frame's fill three pixels inside its edge", (62, 235), fill, True)],
     "item-detail": [("the level-up button's face", (134, 230), level_up, True),
                     ("no second level-up button at (-200, -60)", (184, 190), fill, True),
                     ("no level-up button at the lock switch's place", (164, 262), fill, True)],
