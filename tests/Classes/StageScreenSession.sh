@@ -49,7 +49,7 @@
 #          under (0.30, 0.60, 0.35)) at (-240, -140): its face at pixel (134, 230), none at (-200, -60) or at
 #          (-240, -205) (the lock switch's place, hidden for the equipped Short Sword); the level-up price "12 G"
 #          over its button (white text in pixels 150 to 177 across, 202 to 215 down) and nothing of it at its
-#          old place beside the button (pixels 206 to 220, 214 to 226).
+#          old place beside the button (pixels 212 to 222, 214 to 226).
 #   loading: the start's taps, the frame taken on the battle-loading scene: its tip's frame (900 x 140 units at
 #          (0, -150), pixels 59 to 509 across) is the atlas's frame drawn sliced: its outline at (59, 235), its
 #          fill (0.10, 0.13, 0.24, at 0.92 over the scene's dark red) three pixels in, where a stretched frame glows.
@@ -194,7 +194,7 @@ if sys.argv[3] == "item-detail":
         sys.exit("StageScreenSession: the list shows through the detail window: %d pixels of the entry's name, as %s" % (len(through), through[0]))
     if not any(min(p) > 200 for p in box(150, 177, 202, 215)):
         sys.exit("StageScreenSession: no level-up price over the level-up button")
-    beside = [p for p in box(206, 220, 214, 226) if not near(p, fill)]
+    beside = [p for p in box(212, 222, 214, 226) if not near(p, fill)]
     if beside:
         sys.exit("StageScreenSession: the level-up price still stands beside its button: %s" % (beside[0],))
     print("StageScreenSession: the detail window covers the list; the price stands over its button")
