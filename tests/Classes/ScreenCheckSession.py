@@ -14,14 +14,16 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            inventory (the character panel's button) and its weapons' first item's detail, closed, the inventory
            closed; the options (top bar) and their language panel, closed; the rename popup (the shop panel's
            button), cancelled; the shop (top bar), its tabs and
-           its single draw; the way on to the stage screen (STAGES), stage 1-1's ready panel and its start:
+           its single draw; the way on to the stage screen (STAGES), its owned-item list and its entry's detail,
+           stage 1-1's ready panel and its start:
            the battle, and the HUD's pause;
   results: on the tests' battle data (its enemies fall on their own, its hook gives the cleared battle 550
            experience and 1250 gold): the battle to its clear, the results with the level-up panel, the result's
            item slots and the pick boxes with a bought box's question;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
-  stages:  the stage screen and stage 1-1's ready panel (the battle run's start, for the menus' other shapes);
+  stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
+           run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
@@ -146,8 +148,18 @@ def stage_screen(language):
     return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
 
 
+def stage_items(language):
+    """The stage screen's owned-item list (its items button), its first entry's detail (the equipped Short Sword),
+    closed, its second entry's (the menus run's drawn item, not worn: its lock switch shown), closed, the list
+    closed."""
+    return stage_screen(language) + [("stage-items", "%s ticks:160" % ui(70, 380, 270)),
+                                     ("stage-item", "%s ticks:160" % ui(71, 120, 169)), ("", "%s ticks:60" % ui(72, 0, -205)),
+                                     ("stage-item-lock", "%s ticks:160" % ui(74, 120, 100)), ("", "%s ticks:60" % ui(75, 0, -205)),
+                                     ("", "%s ticks:60" % ui(73, 0, -240))]
+
+
 def ready_panel(language):
-    return stage_screen(language) + [("ready", "%s ticks:160" % ui(5, -240, 100))]
+    return stage_items(language) + [("ready", "%s ticks:160" % ui(5, -240, 100))]
 
 
 # Touches of the battle's controls and HUD buttons, which keep their places from the screen's right and top
@@ -288,10 +300,16 @@ SCREENS = {
         ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
     "stages": [
+        ("stage-item-lock", r"^StageUI/ItemScreen/ItemDetail/FlagToggle$"),
+        ("stage-item", r"^StageUI/ItemScreen/ItemDetail/LevelUp$"),
+        ("stage-items", r"^StageUI/ItemScreen/ItemList/CloseButton$"),
         ("ready", r"^StageUI/ReadyPanel/StartButton$"),
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
     ],
     "battle": [
+        ("stage-item-lock", r"^StageUI/ItemScreen/ItemDetail/FlagToggle$"),
+        ("stage-item", r"^StageUI/ItemScreen/ItemDetail/LevelUp$"),
+        ("stage-items", r"^StageUI/ItemScreen/ItemList/CloseButton$"),
         ("ready", r"^StageUI/ReadyPanel/StartButton$"),
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("pause", r"^BattleUI/PausePanel/"),
@@ -305,7 +323,10 @@ SCREENS = {
 OVER = [
     ("menus", "shop-tab1", r"/ShopWindow/Tab0/FreeGold$", r"/ShopWindow/Tab0/Buttons/Buy3$", "the free gold offer's amount"),
     ("menus", "inventory", r"/SidePanelB/Summary4$", r"/SidePanelB/Summary1$", "the health caption"),
-]
+] + [(run, screen, r"^StageUI/ItemScreen/ItemDetail/%s$" % label, r"^StageUI/ItemScreen/ItemDetail/%s$" % button, what)
+     for run in ("stages", "battle") for screen in ("stage-item", "stage-item-lock")
+     for label, button, what in (("Price", "LevelUp", "the stage item's level-up price"),
+                                 ("SellValue", "SellButton", "the stage item's sale value"))]
 
 
 # Labels of one screen that name one thing and so read the same, but for case: by run, the screen, the two

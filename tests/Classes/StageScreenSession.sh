@@ -22,7 +22,9 @@
 #          without the arrow at (144, 96), its lock at (164, 110), 2-2's lock at (224, 110).
 #   ready: the next-world arrow, then the previous one back to world 1, whose stage 1-1 (only on world 1's
 #          page) is tapped: the ready panel shows tier 1's badge (the atlas's white square under green
-#          (0, 1, 0), 28 units at (-340, 150)): pixel (114, 85); 1-1's arrow is covered by the panel.
+#          (0, 1, 0), 28 units at (-340, 150)): pixel (114, 85); 1-1's arrow is covered by the panel, and
+#          so are 1-2's face and lock: the panel's fill (0.10, 0.13, 0.24) within 4 levels at (204, 96) and
+#          (224, 110) (the frame's translucent fill alone lets the map through).
 #   pause: the start's taps with the application resigning and becoming active again on the map and on the
 #          ready panel: the same scenes and the same save.
 #   versus: the map's VERSUS button: the battle-loading scene, then the versus battle (the arena's backdrop
@@ -32,9 +34,27 @@
 #          button ((0, -240)); then the map's back button ((-380, 270)) leaves the stage screen for the menu.
 #   item:  the owned-item list opened by the items button, its one entry (the new game's Short Sword, (120, 169))
 #          tapped: the item's detail panel opens (its skill slots are hold buttons that ask the controller for
-#          the skill's hint), and its level-up button ((-200, -60)) with no gold for the 12 G asks the menu popup
+#          the skill's hint), and its level-up button ((-240, -140)) with no gold for the 12 G asks the menu popup
 #          for its gold notice: its dark backdrop (0.16, 0.08, 0.08), 560 x 280 units at the centre, over the
 #          screen: pixel (174, 215) (unit (-220, -110)); its text "Not enough gold." is the popup tests' own.
+#   item-list: the owned-item list (the items button): its window, 760 x 560 units at the centre (pixels 94 to
+#          474 across), is the atlas's frame drawn sliced (its outline (0.78, 0.84, 1) one unit thick at the
+#          window's edge, pixel (94, 160); the window's fill (0.10, 0.13, 0.24) three pixels in, where a frame
+#          scaled up from its 32-pixel picture glows) over an opaque box of that fill; the list's entry row, the
+#          atlas's button (0.22, 0.42, 0.78) under its tint (0.30, 0.35, 0.50), 660 units wide at the centre,
+#          lies inside the window: its face at (180, 68), the window's fill at (455, 75), right of the row; its
+#          icon (the Short Sword's, filled (0.82, 0.85, 0.92)) shows over its grey plate: light pixels (every
+#          channel above 150) in pixels 129 to 148 across, 65 to 85 down.
+#   item-detail: the entry tapped: the detail window over the list, the same size and fill, covers it whole:
+#          the list's entry name under it (pixels 225 to 283 across, 68 to 83 down) is the fill within 4 levels
+#          (the frame's fill alone lets 8 % of the white text through); one level-up button (the atlas's button
+#          under (0.30, 0.60, 0.35)) at (-240, -140): its face at pixel (134, 230), none at (-200, -60) or at
+#          (-240, -205) (the lock switch's place, hidden for the equipped Short Sword); the level-up price "12 G"
+#          over its button (white text in pixels 150 to 177 across, 202 to 215 down) and nothing of it at its
+#          old place beside the button (pixels 212 to 222, 214 to 226).
+#   loading: the start's taps, the frame taken on the battle-loading scene: its tip's frame (900 x 140 units at
+#          (0, -150), pixels 59 to 509 across) is the atlas's frame drawn sliced: its outline at (59, 235), its
+#          fill (0.10, 0.13, 0.24, at 0.92 over the scene's dark red) three pixels in, where a stretched frame glows.
 #   intro: the intro logo scene (VORNA_FIRST_LEVEL=Intro, loaded at once after the title): 1.6 s in, its logo has faded in (over
 #          1 s) and holds: the star (the atlas's gold star, fill (1, 0.84, 0.2), 200 units at (0, 60)) shows
 #          at its centre (284, 130); after its fade-out (3 s in) the title scene follows.
@@ -89,7 +109,17 @@ case "$case" in
     script="$walk $(tap 38 950 52) ticks:60 $(tap 39 574 556) ticks:30 $(tap 40 192 54) ticks:120 terminate"
     expected="Title Loading Hub Story Shop Hub " ;;
   item)
-    script="$walk $(tap 38 950 52) ticks:60 $(tap 39 688 151) ticks:60 $(tap 40 368 381) ticks:10 terminate"
+    script="$walk $(tap 38 950 52) ticks:60 $(tap 39 688 151) ticks:60 $(tap 40 328 460) ticks:10 terminate"
+    expected="Title Loading Hub Story Shop " ;;
+  loading)
+    # The start's taps, the frame taken on the battle-loading scene.
+    script="$walk $(tap 40 392 566) ticks:30 $(tap 41 392 520) ticks:30 $(tap 42 338 226) ticks:60 $(tap 43 775 556) ticks:30 terminate"
+    expected="Title Loading Hub Story Shop BattleLoading " ;;
+  item-list)
+    script="$walk $(tap 38 950 52) ticks:60 terminate"
+    expected="Title Loading Hub Story Shop " ;;
+  item-detail)
+    script="$walk $(tap 38 950 52) ticks:60 $(tap 39 688 151) ticks:60 terminate"
     expected="Title Loading Hub Story Shop " ;;
   intro)
     export VORNA_FIRST_LEVEL=Intro
@@ -114,7 +144,7 @@ for line in "Exception" "No text for the key" "corrupted" "couldn't be loaded"; 
 done
 
 case "$case" in
-  map|worlds|ready|item)
+  map|worlds|ready|item|item-list|item-detail|loading)
     python3 - "$frame" "$here/demos" "$case" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[2])
@@ -130,6 +160,8 @@ def near(a, b, tolerance=12):
 blue, lock = rgb(0.22, 0.42, 0.78), rgb(0.95, 0.35, 0.30)
 arrow = rgb(0.95 * 1, 0.95 * 0.9, 0.95 * 0.3)
 marker = rgb(0.95 * 1, 0.30 * 0.84, 0.30 * 0.2)
+# The windows' fill: the frame's fill over the opaque box of the same colour; the level-up button's face.
+fill, level_up = rgb(0.10, 0.13, 0.24), rgb(0.22 * 0.30, 0.42 * 0.60, 0.78 * 0.35)
 checks = {
     "map": [("1-1's current-stage arrow", (144, 96), arrow, True), ("1-2's button face", (204, 96), blue, True),
             ("1-2's lock", (224, 110), lock, True), ("1-1 without a lock", (164, 110), lock, False),
@@ -138,13 +170,39 @@ checks = {
     "worlds": [("2-1's button face", (144, 96), blue, True), ("2-1 without the current-stage arrow", (144, 96), arrow, False),
                ("2-1's lock", (164, 110), lock, True), ("2-2's lock", (224, 110), lock, True)],
     "ready": [("the ready panel's tier-1 badge", (114, 85), rgb(0, 1, 0), True),
-              ("1-1's arrow under the panel", (144, 96), arrow, False)],
+              ("1-1's arrow under the panel", (144, 96), arrow, False),
+              ("the panel's fill over 1-2's button face", (204, 96), fill, True, 4),
+              ("the panel's fill over 1-2's lock", (224, 110), fill, True, 4)],
     "item": [("the gold notice's backdrop", (174, 215), rgb(0.16, 0.08, 0.08), True)],
+    "item-list": [("the window's outline at its left edge", (94, 160), rgb(0.78, 0.84, 1.0), True),
+                  ("the window's fill three pixels inside its edge", (97, 160), fill, True),
+                  ("the window's fill inside it", (100, 160), fill, True),
+                  ("the entry row's face", (180, 68), rgb(0.22 * 0.30, 0.42 * 0.35, 0.78 * 0.50), True),
+                  ("the window's fill right of the entry row", (455, 75), fill, True)],
+    "loading": [("the tip's frame's outline at its left edge", (59, 235), rgb(0.78, 0.84, 1.0), True),
+                ("the tip's frame's fill three pixels inside its edge", (62, 235), fill, True)],
+    "item-detail": [("the level-up button's face", (134, 230), level_up, True),
+                    ("no second level-up button at (-200, -60)", (184, 190), fill, True),
+                    ("no level-up button at the lock switch's place", (164, 262), fill, True)],
 }[sys.argv[3]]
-for name, (x, y), colour, wanted in checks:
-    if near(pixel(x, y), colour) != wanted:
+for name, (x, y), colour, wanted, *tolerance in checks:
+    if near(pixel(x, y), colour, *tolerance) != wanted:
         sys.exit("StageScreenSession: %s: pixel (%d, %d) is %s, %s %s" % (name, x, y, pixel(x, y), "not" if wanted else "yet", colour))
     print("StageScreenSession: %s at (%d, %d): %s" % (name, x, y, pixel(x, y)))
+def box(x0, x1, y0, y1):
+    return [pixel(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)]
+if sys.argv[3] == "item-list" and not any(min(p) > 150 for p in box(129, 148, 65, 85)):
+    sys.exit("StageScreenSession: the entry's icon does not show (the plate behind it drawn over it?)")
+if sys.argv[3] == "item-detail":
+    through = [p for p in box(225, 283, 68, 83) if not near(p, fill, 4)]
+    if through:
+        sys.exit("StageScreenSession: the list shows through the detail window: %d pixels of the entry's name, as %s" % (len(through), through[0]))
+    if not any(min(p) > 200 for p in box(150, 177, 202, 215)):
+        sys.exit("StageScreenSession: no level-up price over the level-up button")
+    beside = [p for p in box(212, 222, 214, 226) if not near(p, fill)]
+    if beside:
+        sys.exit("StageScreenSession: the level-up price still stands beside its button: %s" % (beside[0],))
+    print("StageScreenSession: the detail window covers the list; the price stands over its button")
 PYTHON
     ;;
   intro)

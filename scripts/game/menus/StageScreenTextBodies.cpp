@@ -42,10 +42,10 @@ constexpr const char* kItemsCloseKey = "stage.items.close";
 constexpr std::array<FixedLabel, 2> kItemListLabels = {
     {{"Label", "stage.items.title"}, {"CloseButton/Label", kItemsCloseKey}}};
 constexpr std::array<FixedLabel, 5> kItemDetailLabels = {{{"CloseButton/Label", kItemsCloseKey},
-                                                          {"LevelUpButton/Label", "stage.item.level_up"},
+                                                          {"LevelUp/Label", "stage.item.level_up"},
                                                           {"EquipButton/Label", "stage.item.equip"},
                                                           {"SellButton/Label", "stage.item.sell"},
-                                                          {"FlagButton/Label", "stage.item.flag"}}};
+                                                          {"FlagToggle/Label", "stage.item.flag"}}};
 constexpr std::array<FixedLabel, 3> kSellConfirmLabels = {
     {{"Label", "stage.sell.title"}, {"YesButton/Label", "stage.sell.yes"}, {"NoButton/Label", "stage.sell.no"}}};
 constexpr std::array<FixedLabel, 8> kInfoPopupLabels = {{{"Title", "stage.info.title"},

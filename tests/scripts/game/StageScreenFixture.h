@@ -138,7 +138,7 @@ protected:
         m_Hint = &Child(*m_ItemDetail, "SkillHint", false);
         for (const char* name : {"Line1", "Line2", "Line3"})
             LabelChild(*m_Hint, name);
-        for (const char* name : {"CloseButton", "LevelUpButton", "EquipButton", "SellButton", "FlagButton"})
+        for (const char* name : {"CloseButton", "LevelUp", "EquipButton", "SellButton", "FlagToggle"})
             ButtonWithLabel(*m_ItemDetail, name);
         m_Sell = &Child(items, "SellConfirm", false);
         LabelChild(*m_Sell, "Label");

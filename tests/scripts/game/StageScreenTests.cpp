@@ -167,7 +167,7 @@ TEST_F(StageScreenControllerTest, FixedLabelsTakeTheirTextsUnlessOneIsMissing)
     EXPECT_EQ(TextOf(*m_ItemList, "Label"), "Your items");
     EXPECT_EQ(TextOf(*m_ItemList, "CloseButton/Label"), "Close");
     EXPECT_EQ(TextOf(*m_ItemDetail, "CloseButton/Label"), "Close");
-    EXPECT_EQ(TextOf(*m_ItemDetail, "FlagButton/Label"), "Lock");
+    EXPECT_EQ(TextOf(*m_ItemDetail, "FlagToggle/Label"), "Lock");
     EXPECT_EQ(TextOf(*m_Sell, "Label"), "Sell this item?");
     EXPECT_EQ(TextOf(*m_Sell, "NoButton/Label"), "No");
     EXPECT_EQ(TextOf(*m_Info, "Line3"), "Each start costs one energy.");

@@ -208,6 +208,8 @@ TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
         {"attr_107", {1073, {0, 0, 0, 0}}},
         {"attr_108", {1074, {0, 0, 0, 0}}},
         {"icon_material", {1075, {0, 0, 0, 0}}},
+        {"flag_on", {1076, {0, 0, 0, 0}}},
+        {"flag_off", {1077, {0, 0, 0, 0}}},
     };
     ASSERT_EQ(atlas->sprites->_size, int32_t(expected.size()));
     for (const auto& [name, entry] : expected)
