@@ -170,6 +170,10 @@ struct World
                 texel[3] = 255;
             }
         texture->Apply(false, false);
+        // As the peer's texture is made (no filter, no repeat, no mipmaps): each quad's pixel centres lie on its
+        // texels' centres, so a filtered read would give the same pixels at the cost of four texel reads.
+        texture->SetFilterMode(kTexFilterNearest);
+        texture->SetWrapMode(kTexWrapClamp);
         material = Material::CreateMaterial(shader, 0);
         material->SetTexture(InternShaderPropertyName("_MainTex"), texture);
         // A quad of kTexture pixels (world units are pixels, y up) with its lower left corner at the origin.
@@ -279,6 +283,14 @@ void CameraRender(benchmark::State& state)
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
         benchmark::DoNotOptimize(frame.data());
     }
+    // VORNA_QUADS_FRAME=<file>: the last frame's pixels (RGBA, rows bottom up) written there, for comparing
+    // the frames of two builds byte for byte.
+    if (const char* path = std::getenv("VORNA_QUADS_FRAME"))
+        if (std::FILE* file = std::fopen(path, "wb"))
+        {
+            std::fwrite(frame.data(), 1, frame.size(), file);
+            std::fclose(file);
+        }
 #else
     for (auto _ : state)
     {
