@@ -427,6 +427,11 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t n, cons
         const uint32_t fence = device.GetNextCPUFence();
         device.BeginDynamicBatching(channels, available, vertices, indices, topology);
         int32_t lastType = -1;
+        // A run mostly draws one mesh many times: its vertex and index descriptions are read once for each
+        // stretch of the same mesh (nothing changes a mesh while the run is written).
+        Mesh* described = nullptr;
+        VertexBufferData vertexData;
+        IndexBufferData indexData;
         for (size_t k = i; k < end; ++k)
         {
             if (k + kBatchPrefetchDistance < end)
@@ -436,10 +441,12 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t n, cons
                 continue;
             const SubMesh& s = GetSubMesh(*m, instances[k].subsetIndex);
             lastType = int32_t(instances[k].xformType);
-            VertexBufferData vertexData;
-            m->GetVertexBufferData(vertexData, available);
-            IndexBufferData indexData;
-            m->GetIndexBufferData(indexData);
+            if (m != described)
+            {
+                m->GetVertexBufferData(vertexData, available);
+                m->GetIndexBufferData(indexData);
+                described = m;
+            }
             if (indexData.indices != nullptr && s.vertexCount != 0 && s.indexCount != 0)
             {
                 m->SetCurrentCPUFence(fence);

@@ -114,9 +114,14 @@ public:
     void ClearCustomProperties();
     Vector3f GetLightProbeSamplePosition(const Vector3f& point) const;
     bool GetUseLightProbes() const { return m_UseLightProbes; }
-    // Asks the caches for the material slots' array (a block of its own) and for the line of the light-probe
-    // flag; used by loops over thousands of renderers a few renderers ahead.
-    void PrefetchMaterialSlots() const { __builtin_prefetch(m_Materials.data()); }
+    // Asks the caches for the material slots' array (a block of its own) and the object's first line (its
+    // class's table, which the slots' calls go through), and for the line of the light-probe flag; used by
+    // loops over thousands of renderers a few renderers ahead.
+    void PrefetchMaterialSlots() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(m_Materials.data());
+    }
     void PrefetchLightProbeFlag() const { __builtin_prefetch(&m_UseLightProbes); }
     void SetUseLightProbes(bool v) { m_UseLightProbes = v; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }

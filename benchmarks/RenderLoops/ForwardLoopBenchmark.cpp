@@ -5,8 +5,8 @@
 // ratio of the engine to the plain loop.
 //
 // Built with VORNA_QUADS_PEER_SCENE (VornaQuadsPeerBenchmark) it draws instead the scene the peer engine draws
-// in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels, one 16 x 16 checker texture, in a grid
-// over a 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
+// in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels, one 16 x 16 checker texture (unfiltered
+// and clamped, as the peer's is made), in a grid over a 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
 // 50 x 40 grid; other counts keep the grid's 5:4 shape, so beyond 2,000 the quads overlap their neighbours).
 // There every frame ends with the whole frame read back to memory, as the player's present does here.
 #include <benchmark/benchmark.h>
