@@ -64,17 +64,7 @@ public:
         for (uint64_t i = old; i < m_Size; ++i)
             m_Data[i] = value;
     }
-    // Within the capacity the element is copied in place (the common case, inline); else as InsertRange.
-    void push_back(const T& value)
-    {
-        if (m_Size < capacity())
-        {
-            std::memcpy(static_cast<void*>(m_Data + m_Size), &value, sizeof(T));
-            ++m_Size;
-            return;
-        }
-        InsertRange(end(), &value, &value + 1);
-    }
+    void push_back(const T& value) { InsertRange(end(), &value, &value + 1); }
     // Grows the capacity to the larger of twice the old one and the new size when needed, moves the
     // elements from position up and copies [first, last) into the gap; first..last must not point into this
     // array. The first inserted element, or null when the memory could not be had (nothing inserted).
