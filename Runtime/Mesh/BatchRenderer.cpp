@@ -59,6 +59,8 @@ void BatchRenderer::Add(BaseRenderer* renderer, int subsetIndex, const VertexCha
     m_Kind = kind;
     if (!CanBatch(*renderer, kind, *pass))
     {
+        // What is queued was added before it, so it is drawn first: blended draws depend on their order.
+        Flush();
         DrawOne(*renderer, subsetIndex, *pass, xform, xformType);
         return;
     }

@@ -1,6 +1,6 @@
 // The batch queue of the render loops: consecutive renderers of one kind drawn with the same pass are
 // collected and handed together to that kind's batch routine (mesh renderers: MeshRenderer::RenderMultiple);
-// whatever cannot be batched is drawn at once. Main thread only.
+// whatever cannot be batched is drawn at once, after what was queued before it. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,8 @@ public:
     BatchRenderer& operator=(const BatchRenderer&) = delete;
 
     // Queues the subset, flushing first when the pass or the renderer's kind differs from the queued ones;
-    // a renderer that cannot be batched is drawn at once with its world matrix and transform type.
+    // a renderer that cannot be batched is drawn at once with its world matrix and transform type, after the
+    // queued ones are flushed (draws keep the order they were added in).
     void Add(BaseRenderer* renderer, int subsetIndex, const VertexChannelBindings* pass, const Matrix4x4f& xform,
              uint32_t xformType);
     // Draws what is queued: one entry directly, more through the kind's batch routine; then empties.

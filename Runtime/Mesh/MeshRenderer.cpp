@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -29,6 +30,9 @@ constexpr uint32_t kDynamicBatchMaxVertices = 65536; // a run's vertex total sta
 constexpr uint32_t kDynamicBatchMaxIndices = 32000;
 constexpr uint32_t kDynamicBatchMaxVertexCount = 300;
 constexpr uint32_t kDynamicBatchMaxVertexAttributes = 900;
+// The batching's walks over a run ask for the renderer this many entries ahead (a run holds thousands of
+// renderers scattered in memory, whose lines the forward loop's walk has left the caches again).
+constexpr size_t kBatchPrefetchDistance = 8;
 
 // The build settings' switch, handed in by the player start-up once the global managers are loaded.
 bool gDynamicBatching = true;
@@ -61,7 +65,12 @@ void RenderMultipleMeshes(const BatchInstance* instances, size_t count, const Ve
 
 // The routine reads every queued renderer as a MeshRenderer: another renderer that reports the mesh kind is
 // drawn on its own.
-bool IsMeshRenderer(const BaseRenderer& renderer) { return dynamic_cast<const MeshRenderer*>(&renderer) != nullptr; }
+// The exact class is compared first: it is what every queued mesh renderer is, and a cast through the class
+// hierarchy for each of thousands of renderers a frame costs more than the batching's own work on them.
+bool IsMeshRenderer(const BaseRenderer& renderer)
+{
+    return typeid(renderer) == typeid(MeshRenderer) || dynamic_cast<const MeshRenderer*>(&renderer) != nullptr;
+}
 } // namespace
 
 void MeshRenderer::InitializeClass()
@@ -383,6 +392,8 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t n, cons
         }
         for (; end < n; ++end)
         {
+            if (end + kBatchPrefetchDistance < n)
+                AsMesh(instances[end + kBatchPrefetchDistance]).PrefetchForBatching();
             const BatchInstance& next = instances[end];
             MeshRenderer& r = AsMesh(next);
             if (next.xformType != type || !r.GetSubsetIndices().empty())
@@ -416,17 +427,26 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t n, cons
         const uint32_t fence = device.GetNextCPUFence();
         device.BeginDynamicBatching(channels, available, vertices, indices, topology);
         int32_t lastType = -1;
+        // A run mostly draws one mesh many times: its vertex and index descriptions are read once for each
+        // stretch of the same mesh (nothing changes a mesh while the run is written).
+        Mesh* described = nullptr;
+        VertexBufferData vertexData;
+        IndexBufferData indexData;
         for (size_t k = i; k < end; ++k)
         {
+            if (k + kBatchPrefetchDistance < end)
+                AsMesh(instances[k + kBatchPrefetchDistance]).PrefetchForBatching();
             Mesh* m = AsMesh(instances[k]).GetMeshForRendering();
             if (m == nullptr)
                 continue;
             const SubMesh& s = GetSubMesh(*m, instances[k].subsetIndex);
             lastType = int32_t(instances[k].xformType);
-            VertexBufferData vertexData;
-            m->GetVertexBufferData(vertexData, available);
-            IndexBufferData indexData;
-            m->GetIndexBufferData(indexData);
+            if (m != described)
+            {
+                m->GetVertexBufferData(vertexData, available);
+                m->GetIndexBufferData(indexData);
+                described = m;
+            }
             if (indexData.indices != nullptr && s.vertexCount != 0 && s.indexCount != 0)
             {
                 m->SetCurrentCPUFence(fence);

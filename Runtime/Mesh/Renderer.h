@@ -114,6 +114,15 @@ public:
     void ClearCustomProperties();
     Vector3f GetLightProbeSamplePosition(const Vector3f& point) const;
     bool GetUseLightProbes() const { return m_UseLightProbes; }
+    // Asks the caches for the material slots' array (a block of its own) and the object's first line (its
+    // class's table, which the slots' calls go through), and for the line of the light-probe flag; used by
+    // loops over thousands of renderers a few renderers ahead.
+    void PrefetchMaterialSlots() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(m_Materials.data());
+    }
+    void PrefetchLightProbeFlag() const { __builtin_prefetch(&m_UseLightProbes); }
     void SetUseLightProbes(bool v) { m_UseLightProbes = v; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
     int GetLastLightProbeCell() const { return m_LightProbeCell; }
@@ -211,6 +220,14 @@ public:
     static void SetDynamicBatching(bool enabled);
     static bool IsDynamicBatching();
     static const SubMesh& GetSubMesh(const Mesh& mesh, int index);
+    // Asks the caches for the lines the batching reads of this renderer (its subset list and its mesh
+    // fields), so a run of thousands of renderers scattered in memory is not waited on one at a time.
+    void PrefetchForBatching() const
+    {
+        __builtin_prefetch(&GetSubsetIndices());
+        __builtin_prefetch(&m_CachedMesh);
+        __builtin_prefetch(&m_ScaledMeshDirty);
+    }
 
     static void InitializeClass();
     static void RegisterClass();

@@ -1,6 +1,7 @@
 // A camera's scene cull: the culling values of the camera (planes with exact near and far, the layer
 // distances, the LOD values), the renderer scene's inputs with the camera's own lists, the frustum culling
-// of the scene, then the visible nodes, "OnWillRenderObject" and the transform copy.
+// of the scene, then the visible nodes, "OnWillRenderObject", the visible lights, and the transform copy with
+// each node's lights.
 #include <algorithm>
 #include <cmath>
 
@@ -117,8 +118,8 @@ void PrepareSceneCullingParameters(Camera& camera, CullResults& results)
     parameters.lodMasks = results.lodMasks.data();
     parameters.lodGroupCount = results.lodMasks.size();
 }
-// The camera's visible lights, then for every visible node the indices of the lights that touch it.
-void CullLightsForCamera(const Camera& camera, CullResults& results)
+// The camera's visible lights and the ones among them that get a shadow map.
+void CullVisibleLightsForCamera(const Camera& camera, CullResults& results)
 {
     const SceneCullingParameters& parameters = results.sceneCullingParameters;
     LightCullingInput input;
@@ -186,16 +187,49 @@ void CullLightsForCamera(const Camera& camera, CullResults& results)
             visible.shadowData = &results.shadowedLights.back();
         }
     }
+}
 
+// The walk over the visible nodes reaches each renderer once: its transform record refreshed and copied into
+// the node, its type and light-probe flag read for the render loops, the indices of the visible lights that
+// touch it. The renderers lie scattered in memory, thousands a frame: their first lines are asked for this many
+// nodes ahead, the light-probe flag's line (of a scene renderer) half as many ahead, once the type is cached.
+constexpr size_t kCullRendererPrefetchDistance = 16;
+constexpr size_t kCullRendererPrefetchBytes = 192; // the type, flags and transform record
+
+void PrefetchCulledRendererHead(const VisibleNode& node)
+{
+    const char* renderer = reinterpret_cast<const char*>(node.renderer);
+    for (size_t offset = 0; offset < kCullRendererPrefetchBytes; offset += 64)
+        __builtin_prefetch(renderer + offset);
+}
+
+void CopyTransformsAndCullLightsOfNodes(CullResults& results)
+{
+    GrowableArray<VisibleNode>& nodes = results.visibleNodes;
+    const size_t count = size_t(nodes.size());
     results.objectLightIndices.clear();
     results.objectLightOffsets.clear();
-    results.objectLightIndices.reserve(results.visibleNodes.size() * 3);
-    results.objectLightOffsets.reserve(results.visibleNodes.size() + 1);
-    for (VisibleNode& node : results.visibleNodes)
+    results.objectLightIndices.reserve(count * 3);
+    results.objectLightOffsets.reserve(count + 1);
+    for (size_t k = 0; k < std::min(count, kCullRendererPrefetchDistance); ++k)
+        PrefetchCulledRendererHead(nodes[k]);
+    for (size_t k = 0; k < count; ++k)
     {
+        if (k + kCullRendererPrefetchDistance < count)
+            PrefetchCulledRendererHead(nodes[k + kCullRendererPrefetchDistance]);
+        if (k + kCullRendererPrefetchDistance / 2 < count)
+        {
+            const BaseRenderer& ahead = *nodes[k + kCullRendererPrefetchDistance / 2].renderer;
+            if (ahead.GetRendererType() != kRendererIntermediate)
+                static_cast<const Renderer&>(ahead).PrefetchLightProbeFlag();
+        }
+        VisibleNode& node = nodes[k];
+        BaseRenderer& renderer = *node.renderer;
+        renderer.RefreshTransformInfoIfDirty();
+        node.transform = renderer.GetTransformInfo();
+
         results.objectLightOffsets.push_back(int32_t(results.objectLightIndices.size()));
         const TransformInfo& t = node.transform;
-        const BaseRenderer& renderer = *node.renderer;
         const bool baked = renderer.IsLightmapped();
         const RendererType type = renderer.GetRendererType();
         // Read here, where each renderer is read anyway, for the render loops (VisibleNode).
@@ -240,6 +274,7 @@ void CullCameraSceneForCamera(Camera& camera, CullResults& results)
     CollectVisibleNodes(results.sceneCullingParameters, results.outputs, results.visibleNodes, willRenderObject);
     scene.NotifyVisible(results.outputs);
     SendWillRenderObject(willRenderObject.data(), willRenderObject.size());
-    CopyVisibleNodeTransforms(results.visibleNodes);
-    CullLightsForCamera(camera, results);
+    // The lights first (they need no node), then one walk over the nodes for their transforms and lights.
+    CullVisibleLightsForCamera(camera, results);
+    CopyTransformsAndCullLightsOfNodes(results);
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
@@ -307,6 +308,8 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     std::vector<uint8_t> blocks;
     blocks.reserve(objects.size() * 160);
     GrowableArray<ForwardPassEntry> entries;
+    size_t previousBlockOffset = 0;
+    size_t previousBlockSize = 0; // none yet
     for (uint64_t i = 0; i < objects.size(); ++i)
     {
         const RenderObjectData& record = objects[i];
@@ -360,6 +363,21 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         info.lightBlockOffset = BuildForwardLightsBlock(blocks, indices, count, lights, lightObject, lightmapped,
                                                         dualLightmaps, fallback, pixelLightCount, noAdditivePass,
                                                         ambient);
+        // A block byte for byte the previous object's (the same lights, SH and fades: the common case among
+        // neighbours) is not kept twice: the object shares the previous one, which keeps thousands of objects'
+        // blocks out of the caches, and the draw loop finds the two objects' lights the same at once.
+        const size_t blockSize = blocks.size() - info.lightBlockOffset;
+        if (previousBlockSize == blockSize &&
+            std::memcmp(blocks.data() + previousBlockOffset, blocks.data() + info.lightBlockOffset, blockSize) == 0)
+        {
+            blocks.resize(info.lightBlockOffset);
+            info.lightBlockOffset = previousBlockOffset;
+        }
+        else
+        {
+            previousBlockOffset = info.lightBlockOffset;
+            previousBlockSize = blockSize;
+        }
         if (lightObject.lastTetrahedron != nullptr)
             sceneRenderer->SetLastLightProbeCell(probeCell);
         if (sub == nullptr)

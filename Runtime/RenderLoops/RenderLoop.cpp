@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
+#include "Runtime/Mesh/Renderer.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -51,6 +52,31 @@ const Velquin::RuntimeShader* GetRuntimeShaderOf(Shader* shader)
     return shader != nullptr && services != nullptr ? services->getRuntimeShader(shader) : nullptr;
 }
 
+namespace
+{
+// The lists' walk reads each visible renderer's first lines (its class's table, lightmap and sorting values)
+// and its material slots (a block of their own): thousands of renderers scattered in memory, so their lines
+// are asked for this many nodes ahead, and the slots' block half as many ahead, once the renderer is cached.
+constexpr size_t kListRendererPrefetchDistance = 16;
+constexpr size_t kListRendererPrefetchBytes = 320;
+
+void PrefetchRendererLines(const VisibleNode& node)
+{
+    const char* renderer = reinterpret_cast<const char*>(node.renderer);
+    if (renderer == nullptr)
+        return;
+    for (size_t offset = 0; offset < kListRendererPrefetchBytes; offset += 64)
+        __builtin_prefetch(renderer + offset);
+}
+
+// Only for a scene renderer whose type the cull read into the node.
+void PrefetchMaterialSlots(const VisibleNode& node)
+{
+    if (node.renderer != nullptr && node.rendererType >= 0 && node.rendererType != int8_t(kRendererIntermediate))
+        static_cast<const Renderer*>(node.renderer)->PrefetchMaterialSlots();
+}
+} // namespace
+
 void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
 {
     Shader* replacement = nullptr;
@@ -67,8 +93,19 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
         list.clear();
 
     const float* view = loop.worldToCamera.GetPtr();
-    for (const VisibleNode& node : results.visibleNodes)
+    const GrowableArray<VisibleNode>& nodes = results.visibleNodes;
+    const size_t nodeCount = size_t(nodes.size());
+    // The last material slot's id and what it named: neighbours mostly share a material, and each look-up
+    // through the object table takes its lock.
+    int32_t lastMaterialID = 0;
+    Material* lastMaterial = nullptr;
+    for (size_t n = 0; n < nodeCount; ++n)
     {
+        if (n + kListRendererPrefetchDistance < nodeCount)
+            PrefetchRendererLines(nodes[n + kListRendererPrefetchDistance]);
+        if (n + kListRendererPrefetchDistance / 2 < nodeCount)
+            PrefetchMaterialSlots(nodes[n + kListRendererPrefetchDistance / 2]);
+        const VisibleNode& node = nodes[n];
         if (!HasFiniteInverseScale(node) || node.renderer == nullptr)
             continue;
         BaseRenderer& renderer = *node.renderer;
@@ -79,7 +116,16 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
         const float sortDistance = value - renderer.GetSortingFudge();
         for (int i = 0; i < renderer.GetMaterialCount(); ++i)
         {
-            Material* material = renderer.GetMaterial(i).Get();
+            const PPtr<Material> slot = renderer.GetMaterial(i);
+            Material* material;
+            if (slot.GetInstanceID() != 0 && slot.GetInstanceID() == lastMaterialID)
+                material = lastMaterial;
+            else
+            {
+                material = slot.Get();
+                lastMaterialID = slot.GetInstanceID();
+                lastMaterial = material;
+            }
             if (material == nullptr)
                 material = Material::GetDefaultMaterial();
             if (material == nullptr)

@@ -90,7 +90,11 @@ void SortPassEntries(uint64_t* entries, size_t count, const PassEntryOrder& orde
     std::vector<Keyed> keyed(count);
     for (size_t i = 0; i < count; ++i)
         keyed[i] = Keyed{order.KeyOf(entries[i]), entries[i]};
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    // The keys order the entries completely (the record breaks ties), so entries already in order (a scene of
+    // many objects of one material at one distance, as listed) are left as they are without the sort.
+    const auto before = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+    if (!std::is_sorted(keyed.begin(), keyed.end(), before))
+        std::sort(keyed.begin(), keyed.end(), before);
     for (size_t i = 0; i < count; ++i)
         entries[i] = keyed[i].entry;
 }

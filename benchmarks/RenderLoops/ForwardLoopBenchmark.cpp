@@ -5,8 +5,8 @@
 // ratio of the engine to the plain loop.
 //
 // Built with VORNA_QUADS_PEER_SCENE (VornaQuadsPeerBenchmark) it draws instead the scene the peer engine draws
-// in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels, one 16 x 16 checker texture, in a grid
-// over a 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
+// in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels, one 16 x 16 checker texture (unfiltered
+// and clamped, as the peer's is made), in a grid over a 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
 // 50 x 40 grid; other counts keep the grid's 5:4 shape, so beyond 2,000 the quads overlap their neighbours).
 // There every frame ends with the whole frame read back to memory, as the player's present does here.
 #include <benchmark/benchmark.h>
@@ -170,6 +170,10 @@ struct World
                 texel[3] = 255;
             }
         texture->Apply(false, false);
+        // As the peer's texture is made (no filter, no repeat, no mipmaps): each quad's pixel centres lie on its
+        // texels' centres, so a filtered read would give the same pixels at the cost of four texel reads.
+        texture->SetFilterMode(kTexFilterNearest);
+        texture->SetWrapMode(kTexWrapClamp);
         material = Material::CreateMaterial(shader, 0);
         material->SetTexture(InternShaderPropertyName("_MainTex"), texture);
         // A quad of kTexture pixels (world units are pixels, y up) with its lower left corner at the origin.
@@ -279,6 +283,14 @@ void CameraRender(benchmark::State& state)
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
         benchmark::DoNotOptimize(frame.data());
     }
+    // VORNA_QUADS_FRAME=<file>: the last frame's pixels (RGBA, rows bottom up) written there, for comparing
+    // the frames of two builds byte for byte.
+    if (const char* path = std::getenv("VORNA_QUADS_FRAME"))
+        if (std::FILE* file = std::fopen(path, "wb"))
+        {
+            std::fwrite(frame.data(), 1, frame.size(), file);
+            std::fclose(file);
+        }
 #else
     for (auto _ : state)
     {

@@ -2,7 +2,8 @@
 # Textured quads at 1136x640 on llvmpipe, at each count of QUADS (default "500 2000 8000 32000"): the
 # engine's camera frame (cull, object lists, the forward loop and its batch queue, waiting for the GPU)
 # against the peer engine (Debian's godot3, run only as a program under Xvfb on the project in GodotQuads/:
-# as many sprites of the same 16 x 16 checker in the same grid, frames back to back without vertical sync,
+# as many sprites of the same 16 x 16 checker in the same grid, its texture made without filtering or repeat,
+# as the engine's side makes its own, frames back to back without vertical sync,
 # each frame presented to the X server). Wall time per frame on both sides, since the rasteriser's threads
 # do the drawing; the sides alternate within every round and each figure is the median of RUNS rounds
 # (default 5), all in this one invocation.

@@ -225,18 +225,50 @@ TEST_P(MeshRendererGLES, ANonUniformScaleDrawsAScaledCopyWithThePositionAndRotat
 
 // Each row queues renderers in order; a letter names what is queued: A and B renderers with materials of
 // two shaders (two passes), L a renderer of a mesh too large for dynamic batching, M a mirrored renderer
-// (another transform type), I a mesh intermediate renderer (another renderer kind).
+// (another transform type), I a mesh intermediate renderer (another renderer kind), F a renderer of another
+// class that reports the mesh kind (the batch routine reads its entries as mesh renderers, so it must be
+// drawn on its own).
 struct BatchRow
 {
     const char* sequence;
     int expectedDraws;
 };
 
+class MeshKindRenderer : public BaseRenderer
+{
+public:
+    MeshKindRenderer(Mesh* mesh, const Vector3f& position) : BaseRenderer(kRendererMesh), m_Mesh(mesh)
+    {
+        m_Position = position;
+    }
+    void Render(int subsetIndex, const VertexChannelBindings& channels) override
+    {
+        ++renders;
+        DrawMeshSubmesh(channels, *m_Mesh, uint32_t(subsetIndex));
+    }
+    void UpdateTransformInfo() override
+    {
+        m_TransformInfo.worldMatrix.SetTranslate(m_Position);
+        m_TransformInfo.worldAABB = AABB(m_Position, Vector3f(0.125f, 0.125f, 0.0f));
+        m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.125f, 0.125f, 0.0f));
+        m_TransformInfo.invScale = 1.0f;
+        m_TransformInfo.transformType = kNoScaleTransform;
+    }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 0; }
+    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    int renders = 0;
+
+private:
+    Mesh* m_Mesh;
+    Vector3f m_Position;
+};
+
 TEST_P(MeshRendererGLES, ConsecutiveRenderersWithOnePassAreDrawnInOneDrawUntilSomethingBreaksTheRun)
 {
     const BatchRow rows[] = {
         {"AAA", 1}, {"AA", 1}, {"A", 1}, {"AAB", 2}, {"ABA", 3}, {"AABB", 2}, {"AAL", 2},
-        {"ALA", 3}, {"AAMA", 3}, {"AAIA", 3}, {"AIAA", 3},
+        {"ALA", 3}, {"AAMA", 3}, {"AAIA", 3}, {"AIAA", 3}, {"AAFA", 3}, {"FAA", 2}, {"AFFA", 4},
     };
     Mesh* small = MakeQuadMesh(0.125f);
     Mesh* large = MakeQuadMesh(0.125f, 300);
@@ -249,6 +281,7 @@ TEST_P(MeshRendererGLES, ConsecutiveRenderersWithOnePassAreDrawnInOneDrawUntilSo
         const VertexChannelBindings* current = nullptr;
         Material* currentMaterial = nullptr;
         std::vector<Quad> drawn;
+        std::vector<std::unique_ptr<MeshKindRenderer>> others;
         const int64_t before = DrawCalls();
         Clear();
         for (int i = 0; row.sequence[i] != 0; ++i)
@@ -274,6 +307,11 @@ TEST_P(MeshRendererGLES, ConsecutiveRenderersWithOnePassAreDrawnInOneDrawUntilSo
                                                                              false, 0, nullptr);
                 Queue(batch, renderer, current);
             }
+            else if (c == 'F')
+            {
+                others.push_back(std::make_unique<MeshKindRenderer>(small, position));
+                Queue(batch, others.back().get(), current);
+            }
             else
             {
                 MeshRenderer* renderer = MakeRenderer(c == 'L' ? large : small, material, position,
@@ -285,6 +323,8 @@ TEST_P(MeshRendererGLES, ConsecutiveRenderersWithOnePassAreDrawnInOneDrawUntilSo
         }
         batch.Flush();
         EXPECT_EQ(DrawCalls() - before, row.expectedDraws);
+        for (const auto& other : others)
+            EXPECT_EQ(other->renders, 1) << "a renderer of another class is drawn through its own Render";
         // Every quad is where its renderer placed it, batched or not (a mirrored one may be culled).
         const std::vector<Rgba> pixels = ReadTarget();
         for (const Quad& q : drawn)
