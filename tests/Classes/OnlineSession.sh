@@ -42,7 +42,9 @@ fail() { tail -n 30 "$log"; echo "OnlineSession: $1"; exit 1; }
 # UI on a narrower one).
 tap() {
   local x y
-  read -r x y < <(python3 -c "k = min($width / 1136.0, 1.0); print(round($width / 2.0 + ($2 - 568) * k), round(320 + ($3 - 320) * k))")
+  # awk, not a Python start a tap: printf rounds halves to even as Python's round() does.
+  read -r x y < <(awk -v w="$width" -v x="$2" -v y="$3" \
+    'BEGIN { k = w / 1136.0; if (k > 1) k = 1; printf "%.0f %.0f\n", w / 2.0 + (x - 568) * k, 320 + (y - 320) * k }')
   echo "touch:began:$1:$x:$y ticks:2 touch:ended:$1:$x:$y"
 }
 script="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
