@@ -334,6 +334,7 @@ function(vorna_benchmark)
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark Threads::Threads)
   vorna_link_global_new(${B_NAME})
+  add_dependencies(vorna-benchmarks ${B_NAME})
 endfunction()
 
 # vorna_service_header(NAME <target> HEADERS <header>... [DEPS ...])

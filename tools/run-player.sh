@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the player with what it needs (its tools and the sample data folder,
-# not the tests) and runs it on the sample data: in the game's window where a display opens, else headless
-# with the last frame written as PNG (tools/start-player.sh). tools/run-tests.sh builds everything.
+# not the tests) and the benchmarks, and runs it on the sample data: in the game's window where a display
+# opens, else headless with the last frame written as PNG (tools/start-player.sh). tools/run-tests.sh builds
+# everything else.
 # One line a step; each step's output goes to a log file in the build folder, whose end is shown when the
 # step fails.
 set -euo pipefail
@@ -24,6 +25,8 @@ step() {
 }
 step "configuring $build" configure.log \
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_DEBUG_INFO=OFF
-step "building the player, its tools and the sample data" build-player.log \
-  cmake --build "$build" -j "$(nproc)" --target vorna-player-bundle
+# The benchmarks are built here too, not by the test command (docs/building.md): whoever plays next sees one
+# that no longer compiles.
+step "building the player, its tools, the sample data and the benchmarks" build-player.log \
+  cmake --build "$build" -j "$(nproc)" --target vorna-player-bundle vorna-benchmarks
 exec bash "$root/tools/start-player.sh" "$build/Classes/VornaPlayer" "$@"

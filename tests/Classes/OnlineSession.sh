@@ -42,7 +42,9 @@ fail() { tail -n 30 "$log"; echo "OnlineSession: $1"; exit 1; }
 # UI on a narrower one).
 tap() {
   local x y
-  read -r x y < <(python3 -c "k = min($width / 1136.0, 1.0); print(round($width / 2.0 + ($2 - 568) * k), round(320 + ($3 - 320) * k))")
+  # awk, not a Python start a tap: printf rounds halves to even as Python's round() does.
+  read -r x y < <(awk -v w="$width" -v x="$2" -v y="$3" \
+    'BEGIN { k = w / 1136.0; if (k > 1) k = 1; printf "%.0f %.0f\n", w / 2.0 + (x - 568) * k, 320 + (y - 320) * k }')
   echo "touch:began:$1:$x:$y ticks:2 touch:ended:$1:$x:$y"
 }
 script="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
@@ -71,9 +73,13 @@ case "$case" in
   banner*) grep -qF "SceneFlowController: opening a menu panel" "$log" || fail "the ready banner's tap told the scene flow nothing" ;;
 esac
 python3 - "$work/frame.png" "$work/last.png" "$here/demos" "$case" "$width" <<'PYTHON' || exit 1
+import functools
+import re
 import sys
 sys.path.insert(0, sys.argv[3])
-from png import decode_png
+import png
+# Each frame is read once: the checks below look at the same two files several times.
+decode_png = functools.lru_cache(maxsize=None)(png.decode_png)
 case, width = sys.argv[4], int(sys.argv[5])
 # Pixels a UI unit: the UI's 1136 x 640 units fit whole on a narrower screen.
 k = min(width / 1136.0, 1.0)
@@ -92,8 +98,12 @@ red, grey = rgb(1, 0, 0), rgb(0.5, 0.5, 0.5)
 def box(path, colour):
     """The bounding box (left, top, right, bottom; pixels, right and bottom outside) of a colour's pixels."""
     w, height, channels, rows = decode_png(path)
-    found = [(x, y) for y in range(height) for x in range(w)
-             if all(abs(a - b) <= 3 for a, b in zip(rows[y][channels * x:channels * x + 3], colour))]
+    # A pixel whose three channels are each within 3 of the colour's: the byte pattern found by the regular
+    # expression engine at every offset of a row, kept where a pixel starts.
+    near = re.compile(b"(?=" + b"".join(b"[" + re.escape(bytes([max(0, c - 3)])) + b"-" + re.escape(bytes([min(255, c + 3)])) + b"]"
+                                        for c in colour) + b")", re.DOTALL)
+    found = [(at // channels, y) for y in range(height) for at in (m.start() for m in near.finditer(rows[y], 0, w * channels))
+             if at % channels == 0]
     if not found:
         return None
     return (min(x for x, _ in found), min(y for _, y in found), max(x for x, _ in found) + 1, max(y for _, y in found) + 1)

@@ -493,7 +493,8 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
     env = dict(os.environ, VORNA_BUNDLE_PATH=bundle, VORNA_HOME=home, VORNA_LANGUAGES="xx",
                VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@0.5" % args.screen,
                VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script_of(steps, args.screen) + " terminate",
-               MESA_SHADER_CACHE_DISABLE="true")
+               # The test's shader cache where it names one (its other sessions share it), else none.
+               MESA_SHADER_CACHE_DISABLE=os.environ.get("MESA_SHADER_CACHE_DISABLE", "true"))
     for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
         env.pop(key, None)
     if png:

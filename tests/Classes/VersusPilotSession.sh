@@ -56,7 +56,7 @@ cmp -s "$work/first-drive.txt" "$work/second-drive.txt" || { diff "$work/first-d
 python3 - "$here/demos" "$work" "$case" "$expect" <<'PYTHON' || exit 1
 import re, sys
 sys.path.insert(0, sys.argv[1])
-from png import read_png
+from png import decode_png
 work, case = sys.argv[2], sys.argv[3]
 caption, title, hero_wins, rival_wins = sys.argv[4].split("|")
 lines = [l[len("VersusPilot: "):].rstrip("\n") for l in open(work + "/first-drive.txt")]
@@ -95,14 +95,20 @@ if score.group(1) != "Bouts:%s-%s" % (hero_wins, rival_wins): fail("the score re
 if int(score.group(2)) != 100 * int(over.group(6)): fail("the matchup's left normal damage %s is not the hits the AI hero took" % score.group(2))
 if int(score.group(5)) + int(score.group(6)) + int(score.group(7)) == 0: fail("the matchup counts no damage of the AI hero")
 if lines[-1] != "done": fail("the drive did not finish")
-def near(c, t, d=12): return all(abs(a - b) <= d for a, b in zip(c, t))
-def count(png, colour, x0=0, x1=None, y0=0, y1=None):
-    width, height, pixel = png
-    return sum(1 for y in range(y0, y1 or height) for x in range(x0, x1 or width) if near(pixel(x, y)[:3], colour))
-fight = read_png(work + "/first-fight.png")
+def count(png, colour, x0=0, x1=None, y0=0, y1=None, d=12):
+    """The pixels whose three channels are each within d of the colour's, in columns x0 to x1 and rows y0 to y1
+    from the bottom: the byte pattern found by the regular expression engine at every offset of a row, kept
+    where a pixel starts."""
+    width, height, channels, rows = png
+    x1, y1 = x1 or width, y1 or height
+    near = re.compile(b"(?=" + b"".join(b"[" + re.escape(bytes([max(0, c - d)])) + b"-" + re.escape(bytes([min(255, c + d)])) + b"]"
+                                        for c in colour) + b")", re.DOTALL)
+    return sum(1 for y in range(y0, y1) for m in near.finditer(rows[height - 1 - y], channels * x0, channels * x1)
+               if m.start() % channels == 0)
+fight = decode_png(work + "/first-fight.png")
 orange, blue = count(fight, (255, 128, 0)), count(fight, (56, 107, 219))
 if orange < 40 or blue < 40: fail("the fight's frame shows %d orange and %d blue pixels" % (orange, blue))
-last = read_png(work + "/first.png")
+last = decode_png(work + "/first.png")
 width = last[0]
 gold = count(last, (255, 217, 51))
 # The portraits (24 pixels square, the tinted red fill) at about 54 and 490 pixels from the frame's left,
