@@ -4,8 +4,8 @@
 # 101 at level 3, equipped in slot 1, with its first option 5; 2: Rune Blade 103 at level 0; 3: Short Sword
 # 101 at level 3), 1000 gold, 200 gems, level 45. From the title's START the hub opens (no story: the
 # first one is told), the character panel's inventory button ((251, 498) on the screen) shows the inventory
-# and the equipment, the second tab and then the first build the weapons' list (entries at (723, 240),
-# (843, 240), (963, 240) on the screen: rows 1, 2, 3),
+# and the equipment, the second tab and then the first build the weapons' list (entries at (642, 240),
+# (762, 240), (882, 240) on the screen, in the columns under the tabs: rows 1, 2, 3),
 # and a tap on an entry opens its detail (the body at x 224 beside the comparison for an item that is not
 # equipped, at x 0 for the equipped one). Cases:
 #   compare   the Rune Blade's detail: the comparison side (its backing (0.22, 0.16, 0.10)) shows the
@@ -21,6 +21,10 @@
 #             change, each drawn option within its range and the others "0".
 #   equip     the Rune Blade equipped (its button tapped twice): row 2 on and first in the table, row 1
 #             off, slot 1 holds item 103 of row 2 at level 0.
+#   crowded   thirty weapons (more than the list area holds): the entries in four columns under the four
+#             tabs (centres 638, 758, 878, 998 on the screen, 110 wide) and rows at 220, 340, 460; the
+#             fourth row cut at the list area's bottom (535) above the detail and sell buttons, nothing of
+#             an entry right of the fourth column or below the cut; nothing in the save changes.
 # After each the save holds exactly that change: every other key, row and column as prepared (the
 # timers' dates, the visit count and the session's connection record aside), each changed checked value
 # with its checksum. Usage: HubItemSession.sh <player> <data folder> <work folder> <case>. Exit status 77
@@ -44,7 +48,7 @@ if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; 
   exit 77
 fi
 [ -f "$prefs" ] || fail "the first start wrote no save"
-python3 - "$prefs" "$keys" "$here/demos" <<'PYTHON' || exit 1
+python3 - "$prefs" "$keys" "$here/demos" "$case" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[3])
 from checked_save import salt_keys, write_prefs
@@ -52,11 +56,13 @@ def row(serial, state, item, level, opt1):
     opts = " ".join('Opt%d="%s"' % (k, opt1 if k == 1 else "0") for k in range(1, 24))
     return ('<Row Serial="%d" State="%s" Item="%d" Category="1" CounterA="%d" CounterB="0" %s Socket1="101" Socket2="0" '
             'Socket3="0" Socket4="0" Mark="Off" />' % (serial, state, item, level, opts))
+crowded = sys.argv[4] == "crowded"
+rows = "".join(row(k, "On" if k == 1 else "Off", 101 if k % 2 else 103, k % 5, "1") for k in range(1, 31))
 write_prefs(sys.argv[1], {
     "Language": ("s", "English"), "gs.PlayerName": ("c", "Player"), "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"),
     "flow.Step": ("s", "flow.StepA"), "flow.Text": ("s", "Hero"),
     "gs.Gold0": ("ci", "1000"), "gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000"),
-    "gs.Table1": ("c", "<Rows>" + row(1, "On", 101, 3, "5") + row(2, "Off", 103, 0, "7") + row(3, "Off", 101, 3, "2") + "</Rows>"),
+    "gs.Table1": ("c", "<Rows>" + (rows if crowded else row(1, "On", 101, 3, "5") + row(2, "Off", 103, 0, "7") + row(3, "Off", 101, 3, "2")) + "</Rows>"),
     "gs.Table4": ("c", '<Rows><Row Slot="1" State="On" Item="101" Owned="1" CounterA="3" CounterB="0" /><Row Slot="3" State="On" '
                        'Item="201" Owned="1" CounterA="0" CounterB="0" /><Row Slot="6" State="On" Item="202" Owned="2" '
                        'CounterA="0" CounterB="0" /></Rows>'),
@@ -69,11 +75,12 @@ tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 open="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 251 498) ticks:40 $(tap 3 758 138) ticks:20 $(tap 4 638 138) ticks:30"
 double() { echo "$(tap $1 $3 $4) ticks:4 $(tap $2 $3 $4)"; }
 case "$case" in
-  compare) script="$open $(tap 5 843 240) ticks:40" ;;
-  upgrade) script="$open $(tap 5 843 240) ticks:30 $(double 6 7 737 470) ticks:60" ;;
-  transfer) script="$open $(tap 5 723 240) ticks:30 $(tap 6 458 540) ticks:30 $(tap 7 473 170) ticks:30 $(tap 8 438 550) ticks:30 $(double 9 10 438 550) ticks:60" ;;
-  reroll) script="$open $(tap 5 723 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
-  equip) script="$open $(tap 5 843 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
+  compare) script="$open $(tap 5 762 240) ticks:40" ;;
+  upgrade) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 737 470) ticks:60" ;;
+  transfer) script="$open $(tap 5 642 240) ticks:30 $(tap 6 458 540) ticks:30 $(tap 7 473 170) ticks:30 $(tap 8 438 550) ticks:30 $(double 9 10 438 550) ticks:60" ;;
+  reroll) script="$open $(tap 5 642 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
+  equip) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
+  crowded) script="$open ticks:10" ;;
   *) echo "HubItemSession: unknown case $case"; exit 2 ;;
 esac
 VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" \
@@ -131,6 +138,27 @@ if case == "compare":
         if any(abs(a - b) > 3 for a, b in zip(got, want)):
             fail("%s at (%d, %d) is %s, not %s" % (name, x, y, got, want))
         print("HubItemSession: %s at (%d, %d) is %s" % (name, x, y, got))
+if case == "crowded":
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    def pixel(x, y):
+        return tuple(pixels[y][channels * x:channels * x + 3])
+    def near(got, want, name, x, y):
+        if any(abs(a - b) > 4 for a, b in zip(got, want)):
+            fail("%s at (%d, %d) is %s, not %s" % (name, x, y, got, want))
+    # The inventory window's backing (0.10, 0.12, 0.22) and an entry's frame picture (a light grey) beside its
+    # icon, 50 left of the entry's centre.
+    back = tuple(round(v * 255) for v in (0.10, 0.12, 0.22))
+    entry = pixel(638 - 50, 230)
+    if min(entry) < 120 or max(entry) - min(entry) > 12:
+        fail("the first entry's frame at (588, 230) is %s, not a light grey" % (entry,))
+    for column, x in enumerate((638, 758, 878, 998)):
+        for row, y in enumerate((220, 340, 460)):
+            near(pixel(x - 50, y + 10), entry, "entry %d of row %d" % (column + 1, row + 1), x - 50, y + 10)
+        near(pixel(x - 50, 528), entry, "the top of entry %d of row 4" % (column + 1), x - 50, 528)
+        near(pixel(x - 50, 545), back, "the list area's bottom under column %d" % (column + 1), x - 50, 545)
+        near(pixel(x + 60, 220), back, "the gap right of column %d" % (column + 1), x + 60, 220)
+    near(pixel(1100, 340), back, "the window right of the fourth column", 1100, 340)
+    print("HubItemSession: entries in four columns under the tabs, cut at the list area's bottom")
 if case == "upgrade":
     if after["gs.Gold0"] != "986":
         fail("the gold is %s, not 986" % after["gs.Gold0"])
