@@ -88,7 +88,7 @@ def menus(language):
         steps.append(("", "%s ticks:70" % tap(40 + page, 998, 595)))
     steps.append(("hub", "ticks:120"))
     # The inventory, its first item's detail, the detail's close, the inventory's close.
-    steps += [("inventory", "%s ticks:160" % ui(50, -317, -178)), ("item-detail", "%s ticks:160" % ui(51, 154, 100)),
+    steps += [("inventory", "%s ticks:160" % ui(50, -317, -178)), ("item-detail", "%s ticks:160" % ui(51, 70, 100)),
               ("", "%s ticks:120" % ui(52, 110, -220)), ("", "%s ticks:120" % ui(53, -317, -178))]
     # The options, their language panel and its close, the options' close.
     steps += [("options", "%s ticks:160" % ui(54, 520, 285)), ("options-language", "%s ticks:160" % ui(55, 200, 160)),

@@ -35,7 +35,7 @@
 #   cap-raise    the prepared save with a Bronze Shield (650, grade 2) at its cap of 40 as the third armour
 #                row and seven Fire Shards (107, its material): the character panel's inventory button
 #                (-317, -178), the armour tab
-#                (758, 138), the shield's entry (963, 240) and its UPGRADE (737, 470) at the cap ask the
+#                (758, 138), the shield's entry (882, 240) and its UPGRADE (737, 470) at the cap ask the
 #                popup's level-cap question over the hub ("Lv.40  Fire Shard  Lv.45"), whose confirm button
 #                (-120, -100) tapped twice raises the cap once: the row's raise count 1, five shards taken
 #                (2 left), the question closed.
@@ -133,7 +133,7 @@ PYTHON
     level-equip) run "$draw $(ui -270 10) ticks:30 $(twice -250 -110) ticks:60 $(twice 0 -110) ticks:60" ;;
     cap-raise)
       VORNA_SCREENSHOT="415:$work/asked.png" run "launch active ticks:300 $(tap 568 440) ticks:400 $(tap 251 498) ticks:40 $(tap 758 138) \
-ticks:30 $(tap 963 240) ticks:30 $(tap 737 470) ticks:30 $(twice -120 -100) ticks:60" ;;
+ticks:30 $(tap 882 240) ticks:30 $(tap 737 470) ticks:30 $(twice -120 -100) ticks:60" ;;
   esac
   [ "$(scenes)" = "Title Hub " ] || fail "the scenes were: $(scenes)"
   ;;
