@@ -6,7 +6,7 @@
 # ("G:1001", "Tester"), 200 gems, 1000 gold, the first story told. From the title's START the hub opens, then
 #   inbox  the top bar's inbox button ((80, 285): (648, 35)) fetches the inbox (registration, then the
 #          entry list: "gem_50" twice and "gold_300" once) and opens the popup with its two entries; the
-#          first entry's claim button ((320, 140): (888, 180); the grid lays its cells out from its left) tapped twice
+#          first entry's claim button ((200, 140): (768, 180); the entries stand in the window's middle) tapped twice
 #          while the service holds its reply back: the second claim waits on the first and is not sent, the
 #          service grants the entry, the client applies 2 x 50 gems once (300), and the rebuilt list holds the
 #          one entry left; a claim request sent again as it was is refused ("replayed") and grants nothing;
@@ -109,7 +109,7 @@ twice() { echo "$(tap $1 $3 $4) ticks:4 $(tap $2 $3 $4)"; }
 # START and the hub's entrance.
 open="launch active ticks:300 $(tap 1 568 440) ticks:400"
 case "$case" in
-  inbox) script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(twice 3 4 888 180) until:20000:$work/relisted ticks:60"
+  inbox) script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(twice 3 4 768 180) until:20000:$work/relisted ticks:60"
          mark_when "Web service reply: [" 1 "$work/listed"
          mark_when "Web service reply: [" 2 "$work/relisted" ;;
   code) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 368 200) ticks:30 $(tap 4 568 320) ticks:10 type:SPRING2026 ticks:10 keyboard:done ticks:10 $(twice 5 6 468 420) until:20000:$work/redeemed ticks:120"
@@ -189,4 +189,23 @@ if want is not None and want not in applied:
     fail("online.applied is %r" % applied)
 print("OnlineServerSession: the save holds the case's change and nothing else")
 PYTHON
+# The inbox's list in the window's middle: the entry left (540 x 80 units of (0.20, 0.22, 0.34), its top
+# at the list area's top, 180) from x 298 to 838 of the frame, inside the window (620 units wide, its
+# backing (0.12, 0.10, 0.20)); beside it on either side the window's backing.
+if [ "$case" = "inbox" ]; then
+  python3 - "$work/last.png" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import decode_png
+width, height, channels, pixels = decode_png(sys.argv[1])
+entry, back = [tuple(round(v * 255) for v in c) for c in ((0.20, 0.22, 0.34), (0.12, 0.10, 0.20))]
+for name, (x, y), want in (("the entry's left end", (305, 212), entry), ("the entry's right end", (832, 148), entry),
+                           ("the window left of the entry", (280, 212), back), ("the window right of the entry", (855, 212), back),
+                           ("the window under the entry", (568, 232), back)):
+    got = tuple(pixels[y][channels * x:channels * x + 3])
+    if any(abs(a - b) > 4 for a, b in zip(got, want)):
+        sys.exit("OnlineServerSession (inbox): %s at (%d, %d) is %s, not %s" % (name, x, y, got, want))
+print("OnlineServerSession: the inbox's entry stands in the window's middle")
+PYTHON
+fi
 echo "OnlineServerSession: $case checked"
