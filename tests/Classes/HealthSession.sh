@@ -11,7 +11,8 @@
 # they run; every number is a popup taken from the shared pool of 20 (shown + free = 20); the hit points
 # reach 0 and the health reports the defeat to the battle screen. Checked from two frames: the gauge's red
 # fill (UI (-320, 275), 248 x 22 UI units at half scale: columns 62 to 186, rows 17 to 28 from the top)
-# reaches the column its hit points give in a run stopped mid-battle, and is gone at 0.
+# reaches the column its hit points give in a run stopped mid-battle, and is gone at 0; the bars' captions
+# stand beside the bars' right ends.
 # Usage: HealthSession.sh <player> <data folder> <tests' health data folder> <work folder>. Exit status 77
 # (skipped) without an OpenGL ES context.
 set -u
@@ -136,5 +137,14 @@ right, count = red_extent(sys.argv[5])
 print("HealthSession: at 0 hit points the gauge shows %d red pixels" % count)
 if count > 6:
     fail("the gauge still shows its fill at 0 hit points")
+# The bars' captions "HP" and "SP" (white, 18 units high) beside the bars' right ends, 400 UI units from the
+# screen's left edge and 45 and 85 from its top: columns 190 to 213, rows 17 to 28 and 37 to 48 from the top
+# hold their glyphs' white pixels (the sky behind them is a dark blue).
+width, height, pixel = read_png(sys.argv[3])
+for name, rows in (("HP", range(17, 29)), ("SP", range(37, 49))):
+    white = sum(1 for x in range(190, 214) for top in rows if min(pixel(x, height - 1 - top)[:3]) > 215)
+    print("HealthSession: the %s caption beside its bar: %d white pixels" % (name, white))
+    if white < 6:
+        fail("the %s caption is not beside its bar (%d white pixels there)" % (name, white))
 PYTHON
 echo "HealthSession: the striker lowered the hero's health to 0"
