@@ -25,6 +25,9 @@
 #             tabs (centres 638, 758, 878, 998 on the screen, 110 wide) and rows at 220, 340, 460; the
 #             fourth row cut at the list area's bottom (535) above the detail and sell buttons, nothing of
 #             an entry right of the fourth column or below the cut; nothing in the save changes.
+#   dragged   the same thirty, then a drag up from the first column's fourth row past the list's end: the
+#             list scrolls (its entries hand the drag to the scroll view) and springs back to its end, whose
+#             last row holds entries 29 and 30 in the first two columns and nothing in the other two.
 # After each the save holds exactly that change: every other key, row and column as prepared (the
 # timers' dates, the visit count and the session's connection record aside), each changed checked value
 # with its checksum. Usage: HubItemSession.sh <player> <data folder> <work folder> <case>. Exit status 77
@@ -56,7 +59,7 @@ def row(serial, state, item, level, opt1):
     opts = " ".join('Opt%d="%s"' % (k, opt1 if k == 1 else "0") for k in range(1, 24))
     return ('<Row Serial="%d" State="%s" Item="%d" Category="1" CounterA="%d" CounterB="0" %s Socket1="101" Socket2="0" '
             'Socket3="0" Socket4="0" Mark="Off" />' % (serial, state, item, level, opts))
-crowded = sys.argv[4] == "crowded"
+crowded = sys.argv[4] in ("crowded", "dragged")
 rows = "".join(row(k, "On" if k == 1 else "Off", 101 if k % 2 else 103, k % 5, "1") for k in range(1, 31))
 write_prefs(sys.argv[1], {
     "Language": ("s", "English"), "gs.PlayerName": ("c", "Player"), "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"),
@@ -81,6 +84,10 @@ case "$case" in
   reroll) script="$open $(tap 5 642 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
   equip) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
   crowded) script="$open ticks:10" ;;
+  dragged)
+    drag="touch:began:9:638:500 ticks:2"
+    for y in 470 440 410 380 350 320 290 260 230 200 170 140 110 80 50; do drag="$drag touch:moved:9:638:$y ticks:2"; done
+    script="$open ticks:10 $drag touch:ended:9:638:50 ticks:120" ;;
   *) echo "HubItemSession: unknown case $case"; exit 2 ;;
 esac
 VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" \
@@ -154,11 +161,26 @@ if case == "crowded":
     for column, x in enumerate((638, 758, 878, 998)):
         for row, y in enumerate((220, 340, 460)):
             near(pixel(x - 50, y + 10), entry, "entry %d of row %d" % (column + 1, row + 1), x - 50, y + 10)
-        near(pixel(x - 50, 528), entry, "the top of entry %d of row 4" % (column + 1), x - 50, 528)
+        near(pixel(x - 50, 530), entry, "the top of entry %d of row 4" % (column + 1), x - 50, 530)
         near(pixel(x - 50, 545), back, "the list area's bottom under column %d" % (column + 1), x - 50, 545)
         near(pixel(x + 60, 220), back, "the gap right of column %d" % (column + 1), x + 60, 220)
     near(pixel(1100, 340), back, "the window right of the fourth column", 1100, 340)
     print("HubItemSession: entries in four columns under the tabs, cut at the list area's bottom")
+if case == "dragged":
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    def pixel(x, y):
+        return tuple(pixels[y][channels * x:channels * x + 3])
+    back = tuple(round(v * 255) for v in (0.10, 0.12, 0.22))
+    # An entry's frame picture is a light grey; the last row's top lies just above the list area's bottom.
+    for column, x in enumerate((638, 758, 878, 998)):
+        got = pixel(x - 50, 500)
+        grey = min(got) >= 120 and max(got) - min(got) <= 12
+        empty = all(abs(a - b) <= 4 for a, b in zip(got, back))
+        if column < 2 and not grey:
+            fail("the last row's entry %d at (%d, 500) is %s, not an entry's frame" % (29 + column, x - 50, got))
+        if column >= 2 and not empty:
+            fail("the last row's column %d at (%d, 500) is %s, not the window's backing %s" % (column + 1, x - 50, got, back))
+    print("HubItemSession: the dragged list shows its last row: entries 29 and 30, two empty cells")
 if case == "upgrade":
     if after["gs.Gold0"] != "986":
         fail("the gold is %s, not 986" % after["gs.Gold0"])
