@@ -491,7 +491,7 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
         if args.without_backing:
             f.write("s\ttest.ScreenProbeHide\t%s\n" % args.without_backing)
     env = dict(os.environ, VORNA_BUNDLE_PATH=bundle, VORNA_HOME=home, VORNA_LANGUAGES="xx",
-               VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@0.5" % args.screen,
+               VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@%s" % (args.screen + (getattr(args, "scale", "0.5"),)),
                VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script_of(steps, args.screen) + " terminate",
                # The test's shader cache where it names one (its other sessions share it), else none.
                MESA_SHADER_CACHE_DISABLE=os.environ.get("MESA_SHADER_CACHE_DISABLE", "true"))
