@@ -95,8 +95,8 @@ void MoveLocal(GameObject* o, const char* axis, float value, float seconds, cons
 }
 // Game data: the captions' child paths under their panels and their text keys; the hint's stage and its
 // texts (the confirm and cancel keys are the screen's shared captions).
-constexpr const char* kHudTimeCaption = "TimeCaption";
-constexpr const char* kHudGoldCaption = "GoldCaption";
+constexpr const char* kHudTimeCaption = "Centre/TimeCaption";
+constexpr const char* kHudGoldCaption = "Centre/GoldCaption";
 constexpr const char* kHudHpCaption = "HpCaption";
 constexpr const char* kHudSpCaption = "SpCaption";
 constexpr const char* kPauseTitle = "Title";

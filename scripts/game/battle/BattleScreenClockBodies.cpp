@@ -13,7 +13,7 @@ using Screen = Game_BattleScreenController_t;
 using GameObject = VornaEngine_GameObject_t;
 
 // Game data: the HUD child put back at the panel's middle when the HUD goes.
-constexpr const char* kHudResetChild = "Clock";
+constexpr const char* kHudResetChild = "Centre/Clock";
 
 void PlaceAtMiddle(GameObject* o)
 {

@@ -45,7 +45,7 @@ protected:
     void AddUi(GameObject& ui)
     {
         GameObject& hud = Part(ui, "HUD");
-        Part(hud, "Clock", "UILabel");
+        Part(Part(hud, "Centre"), "Clock", "UILabel");
         m_Potion = &Part(hud, "Potion");
         m_PotionActive = &Part(*m_Potion, "Active");
         m_PotionCount = &Part(*m_Potion, "Count", "UILabel");

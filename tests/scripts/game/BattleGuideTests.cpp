@@ -35,7 +35,7 @@ protected:
     void AddUi(GameObject& ui) override
     {
         m_Hud = &Part(ui, "HUD", "Panel");
-        Part(*m_Hud, "Clock", "UILabel");
+        Part(Part(*m_Hud, "Centre"), "Clock", "UILabel");
         m_Guide = &Part(ui, "Guide", nullptr, false);
         for (const char* name : {"BoxA", "BoxB", "BoxC", "BoxD", "BoxE", "BoxF", "BoxG"})
         {

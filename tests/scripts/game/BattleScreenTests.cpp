@@ -436,9 +436,10 @@ TEST_F(BattleScreenTest, TheFixedCaptionsShowInThePlayersLanguage)
         // The battle UI's panel, above every widget of the screen.
         AddScript(ui, "Panel");
         GameObject& hud = Child(ui, "HUD");
+        GameObject& centre = Child(hud, "Centre");
         GameObject& pause = Child(ui, "PausePanel");
         GameObject& banner = Child(ui, "BannerPanel");
-        GameObject* shown[] = {&LabelChild(hud, "TimeCaption"), &LabelChild(hud, "GoldCaption"), &LabelChild(hud, "HpCaption"),
+        GameObject* shown[] = {&LabelChild(centre, "TimeCaption"), &LabelChild(centre, "GoldCaption"), &LabelChild(hud, "HpCaption"),
                                &LabelChild(hud, "SpCaption"),   &LabelChild(pause, "Title"),      &LabelChild(pause, "Note"),
                                &LabelChild(banner, "Caption"),  &LabelChild(banner, "ReviveCaption")};
         AddHealthGauge(ui);
