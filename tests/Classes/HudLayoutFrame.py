@@ -9,8 +9,9 @@ Where things stand, from the screen's edges (x from the left, y down from the to
     points' bar 40 below it; their captions HP and SP beside their right ends, the level line below;
   - the clock's row: the clock's digits centred 6 left of the screen's middle, its TIME caption 90 left of
     them, on the row 40 down on a screen as wide as 16:9 or wider (between the hero's bars and the opponent's
-    gauge) and 144 down on a 4:3 screen (whose top row the bars and the gauge fill from side to side: below
-    them); the gold's row, its value and its GOLD caption in gold, 40 below;
+    gauge) and 196 down on a 4:3 screen (whose top row the bars and the gauge fill from side to side: below
+    them and below the heroes' speech bubbles beside their heads); the gold's row, its value and its GOLD
+    caption in gold, 40 below;
   - the versus names: the first 260 from the left edge, the second 200 from the right, 111 down (below the
     hero's skill bar and below the opponent's gauge);
   - the timed mode's dark band across the whole top of the screen.
@@ -86,7 +87,7 @@ def main():
         def box(colour, x, y, half_width, half_height):
             return count(colour, int(x - half_width), int(x + half_width), int(y - half_height), int(y + half_height))
 
-        row = 40 if width >= 1136 else 144
+        row = 40 if width >= 1136 else 196
         middle = width / 2.0
         found = {
             "the clock's digits": (box(WHITE, middle - 6, row, 40, 13), 60),
