@@ -65,7 +65,9 @@ if len(manual) < 10 or any(x != 0.0 for x in manual):
 # The auto marker: a plate of 150 x 44 UI units at (480, 150) of the 640 units high UI root, which the 320
 # rows show at half a pixel a unit around the screen's centre (284, 160): columns 486 to 561, rows 74 to 96
 # from the top (the plate's rounded rim drawn 11 rows from the centre row 85); its inside the dark green-blue of the plate's tint over the button base, its caption AUTO
-# white. With the auto mode off the stage's sky and hills show there.
+# white. With the auto mode off the stage's sky and hills show there. The plate (alpha 0.95) keeps every channel
+# of its inside below 100 (the sky behind it lifts its lighter side to 99), and the backdrop behind it has a
+# channel of 102 or more everywhere (the mountains' green 102, the hills' 143, the sky's 191).
 def marker(path):
     width, height, pixel = read_png(path)
     assert (width, height) == (568, 320), "%dx%d" % (width, height)
@@ -73,7 +75,7 @@ def marker(path):
     for x in range(500, 550):
         for y in range(78, 92):
             r, g, b, _ = pixel(x, height - 1 - y)
-            dark += max(r, g, b) < 90 and g > r + 10 and b > r + 10
+            dark += max(r, g, b) < 100 and g > r + 10 and b > r + 10
     for x in range(505, 545):
         for y in range(80, 92):
             r, g, b, _ = pixel(x, height - 1 - y)

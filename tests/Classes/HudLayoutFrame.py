@@ -14,13 +14,16 @@ Where things stand, from the screen's edges (x from the left, y down from the to
     caption in gold, 40 below;
   - the versus names: the first 260 from the left edge, the second 200 from the right, 111 down (below the
     hero's skill bar and below the opponent's gauge);
-  - the timed mode's dark band across the whole top of the screen.
+  - the timed mode's dark band across the whole top of the screen;
+  - and, in a frame of its own on the 4:3 screen, 200 ticks after VERSUS (a second into the battle's opening),
+    the stage director's start banner "FIGHT!" centred 140 units above the screen's middle.
 Checked: the clock's white digits, the TIME caption's white letters, the gold's and its caption's gold where
 they stand; no white or gold caption pixel over the right part of either bar (305 to 372 from the left, inside
 the frames), where the HP text does not reach: at the HUD's own places, on a 4:3 screen, TIME and GOLD lay over
 the bars' right ends and the clock stood above the screen's top on every shape; both names' white letters
 (the first once stood off every screen, the second on the hero's side); the band's colour at both ends of the
-top rows (it once stopped short of a 19.5:9 screen's sides).
+top rows (it once stopped short of a 19.5:9 screen's sides); the banner's white letters (under the HUD, where
+the director did not find it, it was never shown).
 
 Usage: HudLayoutFrame.py <player> <data folder> <tests' battle data folder> <work folder>. Exit status 77
 without an OpenGL ES context."""
@@ -45,8 +48,8 @@ class Args:
     pass
 
 
-def versus_battle(language):
-    return ScreenCheckSession.stage_screen(language) + [("", "%s ticks:700" % ScreenCheckSession.ui(5, 60, -250))]
+def versus_battle(language, ticks=700):
+    return ScreenCheckSession.stage_screen(language) + [("", "%s ticks:%d" % (ScreenCheckSession.ui(5, 60, -250), ticks))]
 
 
 def main():
@@ -108,6 +111,20 @@ def main():
             if count(BAND, x, x + 1, 4, 9, 30) < 5:
                 faults.append("%s: the band does not reach the top row's end at x %d" % (shape, x))
         print("HudLayoutFrame: %s: %s" % (shape, ", ".join("%s %d" % (what, n) for what, (n, _) in found.items())))
+    # The start banner, white, 36 units high, its text about 100 wide, 180 rows down the 4:3 frame.
+    args.screen, args.scale = (852, 640), "1"
+    frame = os.path.join(args.work, "versus-start.png")
+    status, _ = ScreenCheckSession.play(args, "versus", versus_battle("en", 200), "", False, True,
+                                        os.path.join(args.work, "versus-start"), frame)
+    if status != 0 or not os.path.exists(frame):
+        faults.append("the versus start's run ended with status %d" % status)
+    else:
+        w, h, channels, rows = decode_png(frame)
+        banner = sum(1 for y in range(166, 194) for x in range(356, 496)
+                     if all(rows[y][channels * x + c] >= 235 for c in range(3)))
+        print("HudLayoutFrame: the start banner's white pixels: %d" % banner)
+        if banner < 80:
+            faults.append("no start banner in the middle of the versus battle's opening (%d white pixels)" % banner)
     for fault in faults:
         print("HudLayoutFrame: " + fault)
     print("HudLayoutFrame: %s" % ("failed" if faults else "the HUD laid out on all three shapes"))
