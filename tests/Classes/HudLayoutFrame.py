@@ -15,8 +15,12 @@ Where things stand, from the screen's edges (x from the left, y down from the to
   - the versus names: the first 260 from the left edge, the second 200 from the right, 111 down (below the
     hero's skill bar and below the opponent's gauge);
   - the timed mode's dark band across the whole top of the screen;
-  - and, in a frame of its own on the 4:3 screen, 200 ticks after VERSUS (a second into the battle's opening),
-    the stage director's start banner "FIGHT!" centred 140 units above the screen's middle.
+  - in a frame of its own on the 4:3 screen, 200 ticks after VERSUS (a second into the battle's opening), the
+    stage director's start banner "FIGHT!" centred 140 units above the screen's middle;
+  - and in a challenge's battle (the menu's CHALLENGE, its popup's Start, 900 ticks) on the 4:3 and 16:9
+    screens, the round label "1 R" beside the clock's place, 130 right of the screen's middle on the clock's
+    row, and on 16:9 nothing white between the hero's two bars' left ends (where it stood there, and where a
+    4:3 screen's left edge cut it).
 Checked: the clock's white digits, the TIME caption's white letters, the gold's and its caption's gold where
 they stand; no white or gold caption pixel over the right part of either bar (305 to 372 from the left, inside
 the frames), where the HP text does not reach: at the HUD's own places, on a 4:3 screen, TIME and GOLD lay over
@@ -125,6 +129,30 @@ def main():
         print("HudLayoutFrame: the start banner's white pixels: %d" % banner)
         if banner < 80:
             faults.append("no start banner in the middle of the versus battle's opening (%d white pixels)" % banner)
+    for width in (852, 1136):
+        args.screen, args.scale = (width, 640), "1"
+        frame = os.path.join(args.work, "challenge-%d.png" % width)
+        steps = [("", "launch active ticks:440 %s ticks:300 %s ticks:160 %s ticks:900" % (
+            ScreenCheckSession.tap(3, 468, 465), ScreenCheckSession.ui(50, 0, -260), ScreenCheckSession.ui(51, 0, -200)))]
+        status, _ = ScreenCheckSession.play(args, "challenge", steps, "", False, True,
+                                            os.path.join(args.work, "challenge-%d" % width), frame)
+        if status != 0 or not os.path.exists(frame):
+            faults.append("the challenge run on %d ended with status %d" % (width, status))
+            continue
+        w, h, channels, rows = decode_png(frame)
+
+        def white(x0, x1, y0, y1):
+            return sum(1 for y in range(y0, y1) for x in range(x0, x1) if all(rows[y][channels * x + c] >= 235 for c in range(3)))
+        row = 40 if width >= 1136 else 196
+        label = white(w // 2 + 100, w // 2 + 160, row - 13, row + 13)
+        # Where the label stood on 16:9, 427 units left of the middle (on 4:3 the stage's cloud drifts there).
+        between = white(116, 166, 50, 75) if width == 1136 else 0
+        print("HudLayoutFrame: the challenge on %d: the round label's white pixels %d, %d white pixels at the bars' "
+              "left ends" % (width, label, between))
+        if label < 30:
+            faults.append("%d: no round label beside the clock's place (%d white pixels)" % (width, label))
+        if between > 0:
+            faults.append("%d: %d white pixels between the bars' left ends (the round label)" % (width, between))
     for fault in faults:
         print("HudLayoutFrame: " + fault)
     print("HudLayoutFrame: %s" % ("failed" if faults else "the HUD laid out on all three shapes"))
