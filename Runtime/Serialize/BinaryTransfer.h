@@ -47,8 +47,16 @@ private:
     void TransferVector(std::vector<T>& data);
     void TransferString(std::string& data);
     // Reads an element count; a negative count or one that cannot fit in the bytes left is reported
-    // through the range check and gives 0.
-    int32_t ReadCount(uint64_t minimumElementSize);
+    // through the range check and gives 0. A count whose bytes lie in the locked block passes at once.
+    int32_t ReadCount(uint64_t minimumElementSize)
+    {
+        int32_t count = 0;
+        m_Cache.Read(count);
+        if (count >= 0 && m_Cache.FitsInRange(uint64_t(count) * minimumElementSize))
+            return count;
+        return CheckCount(count, minimumElementSize);
+    }
+    int32_t CheckCount(int32_t count, uint64_t minimumElementSize);
 
     uint32_t m_Options;
     void* m_Reserved = nullptr;

@@ -54,22 +54,25 @@ uint64_t FileCacherRead::ValidBytes(int block) const
     return std::min<uint64_t>(m_BlockSize, static_cast<uint64_t>(m_FileSize - start));
 }
 
-void FileCacherRead::DirectRead(void* buffer, uint64_t position, uint64_t size)
+uint64_t FileCacherRead::DirectRead(void* buffer, uint64_t position, uint64_t size)
 {
     if (static_cast<uint64_t>(m_FileSize) - position < size)
         LogMessage("m_FileSize - position < size", 0, "", 0, 0x8011);
-    // File reads take 32-bit lengths; larger ranges go in chunks.
-    uint8_t* out = static_cast<uint8_t*>(buffer);
-    while (size > 0)
+    // File reads take 32-bit lengths; larger ranges go in chunks. A read that ends early (the end of the
+    // file, or a file cut short since it was opened) stops there: the rest reads as zeros.
+    uint8_t* const out = static_cast<uint8_t*>(buffer);
+    uint64_t done = 0;
+    while (done < size && position + done <= static_cast<uint64_t>(INT_MAX))
     {
-        const int chunk = static_cast<int>(std::min<uint64_t>(size, INT_MAX / 2));
-        if (position > static_cast<uint64_t>(INT_MAX))
+        const int chunk = static_cast<int>(std::min<uint64_t>(size - done, INT_MAX / 2));
+        const int got = m_File.ReadAt(static_cast<int64_t>(position + done), out + done, chunk);
+        done += static_cast<uint64_t>(std::max(0, got));
+        if (got < chunk)
             break;
-        m_File.ReadAt(static_cast<int64_t>(position), out, chunk);
-        out += chunk;
-        position += chunk;
-        size -= chunk;
     }
+    if (done < size)
+        std::memset(out + done, 0, size - done);
+    return done;
 }
 
 bool FileCacherRead::WindowIsPinned() const
@@ -87,7 +90,7 @@ void FileCacherRead::DetachFromWindow()
         CacheBlock& entry = cached.second;
         if (entry.view != entry.data)
         {
-            std::memcpy(entry.data, entry.view, ValidBytes(entry.block));
+            std::memcpy(entry.data, entry.view, entry.valid);
             entry.view = entry.data;
         }
     }
@@ -97,6 +100,7 @@ void FileCacherRead::FillBlock(int block, CacheBlock& entry)
 {
     uint8_t* const data = entry.data;
     entry.view = data;
+    entry.valid = 0;
     const uint64_t n = ValidBytes(block);
     const int32_t previous = m_LastFilled;
     m_LastFilled = block;
@@ -126,18 +130,24 @@ void FileCacherRead::FillBlock(int block, CacheBlock& entry)
     }
     else if (!inWindow)
     {
-        m_File.ReadAt(position, data, static_cast<int>(n));
+        // Fewer bytes than the block should hold (the file was cut short) leave the block short.
+        entry.valid = static_cast<uint32_t>(std::max(0, m_File.ReadAt(position, data, static_cast<int>(n))));
         return;
     }
     const uint64_t offset = static_cast<uint64_t>(block - m_ReadAheadFirst) * m_BlockSize;
     if (offset < m_ReadAheadBytes && m_ReadAheadBytes - offset >= n)
     {
         entry.view = m_ReadAhead + offset;
+        entry.valid = static_cast<uint32_t>(n);
         return;
     }
-    // A window shorter than announced (the file shrank) leaves the rest of the block as it was.
+    // A window shorter than announced (the file was cut short) leaves the block short: only the bytes
+    // that were read count.
     if (offset < m_ReadAheadBytes)
+    {
         std::memcpy(data, m_ReadAhead + offset, m_ReadAheadBytes - offset);
+        entry.valid = static_cast<uint32_t>(m_ReadAheadBytes - offset);
+    }
 }
 
 void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
@@ -147,7 +157,7 @@ void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
         m_LastLocked->stamp = ++m_UseCounter;
         ++m_LastLocked->lockCount;
         *begin = m_LastLocked->view;
-        *end = m_LastLocked->view + ValidBytes(block);
+        *end = m_LastLocked->view + m_LastLocked->valid;
         return;
     }
     auto found = m_CachedBlocks.find(block);
@@ -160,12 +170,12 @@ void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
         {
             uint8_t* data = static_cast<uint8_t*>(
                 AllocateMemory(m_BlockSize == 0 ? 1 : m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
-            found = m_CachedBlocks.emplace(block, CacheBlock{data, data, block, 0, 0}).first;
+            found = m_CachedBlocks.emplace(block, CacheBlock{data, data, block, 0, 0, 0}).first;
         }
         else
         {
             reused.key() = block;
-            reused.mapped() = CacheBlock{reused.mapped().data, reused.mapped().data, block, 0, 0};
+            reused.mapped() = CacheBlock{reused.mapped().data, reused.mapped().data, block, 0, 0, 0};
             found = m_CachedBlocks.insert(std::move(reused)).position;
         }
         FillBlock(block, found->second);
@@ -176,7 +186,17 @@ void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
     m_LastLocked = &found->second;
     // A block at or past the end has no valid bytes: begin == end.
     *begin = found->second.view;
-    *end = found->second.view + ValidBytes(block);
+    *end = found->second.view + found->second.valid;
+}
+
+void FileCacherRead::LockCacheSpan(int block, uint8_t** begin, uint8_t** spanEnd)
+{
+    FileCacherRead::LockCacheBlock(block, begin, spanEnd);
+    // The locked entry is the latest one. Whole and seen in the window, it is followed there by the file's
+    // next bytes up to the window's end, which stays as it is while this block is locked.
+    const CacheBlock* entry = m_LastLocked;
+    if (entry != nullptr && entry->view != entry->data && entry->valid == m_BlockSize)
+        *spanEnd = m_ReadAhead + m_ReadAheadBytes;
 }
 
 void FileCacherRead::UnlockCacheBlock(int block)
@@ -235,13 +255,16 @@ void MemoryCacherReadBlocks::LockCacheBlock(int block, uint8_t** begin, uint8_t*
     *end = *begin + std::min<uint64_t>(m_BlockSize, static_cast<uint64_t>(m_Length - start));
 }
 
-void MemoryCacherReadBlocks::DirectRead(void* buffer, uint64_t position, uint64_t size)
+uint64_t MemoryCacherReadBlocks::DirectRead(void* buffer, uint64_t position, uint64_t size)
 {
     if (size == 0)
-        return;
+        return 0;
     const uint64_t first = m_BlockSize == 0 ? 0 : position / m_BlockSize;
     const uint64_t last = m_BlockSize == 0 ? 0 : (position + size - 1) / m_BlockSize;
     uint8_t* out = static_cast<uint8_t*>(buffer);
+    // The leading bytes copied before the first gap.
+    uint64_t delivered = 0;
+    bool gap = false;
     for (uint64_t i = first; i <= last; ++i)
     {
         uint8_t* begin;
@@ -256,6 +279,10 @@ void MemoryCacherReadBlocks::DirectRead(void* buffer, uint64_t position, uint64_
         // Bytes the blocks do not hold read as zeros rather than as whatever the buffer held.
         if (wanted > std::max(from, to))
             std::memset(out + (blockStart + std::max(from, to) - position), 0, wanted - std::max(from, to));
+        if (!gap)
+            delivered += to > from ? to - from : 0;
+        gap = gap || to < wanted;
         UnlockCacheBlock(static_cast<int>(i));
     }
+    return delivered;
 }

@@ -12,10 +12,15 @@ class CacheReaderBase
 {
 public:
     virtual ~CacheReaderBase() {}
-    // Copies size bytes starting at byte position into the buffer.
-    virtual void DirectRead(void* buffer, uint64_t position, uint64_t size) = 0;
+    // Copies size bytes starting at byte position into the buffer and returns how many leading bytes the
+    // source had; the bytes it lacks (past the end, a file cut short, a block never filled) read as zeros.
+    virtual uint64_t DirectRead(void* buffer, uint64_t position, uint64_t size) = 0;
     // Pins block i; [begin, end) are its valid bytes (empty for a block at or past the end).
     virtual void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) = 0;
+    // Pins block i as LockCacheBlock does; [begin, spanEnd) are the file's bytes from the block's start on
+    // that stay where they are while block i is locked: the block's valid bytes, or more where the following
+    // blocks lie beside it in memory. UnlockCacheBlock(i) releases it.
+    virtual void LockCacheSpan(int block, uint8_t** begin, uint8_t** spanEnd) { LockCacheBlock(block, begin, spanEnd); }
     virtual void UnlockCacheBlock(int block) = 0;
     virtual uint64_t GetCacheSize() const = 0;
     virtual std::string GetPathName() const = 0;
@@ -53,8 +58,11 @@ public:
     FileCacherRead(const std::string& path, uint64_t blockSize, uint64_t maximumCachedBlocks);
     ~FileCacherRead() override;
 
-    void DirectRead(void* buffer, uint64_t position, uint64_t size) override;
+    uint64_t DirectRead(void* buffer, uint64_t position, uint64_t size) override;
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
+    // A block seen in the read-ahead window spans to the window's end: the window is not read anew while a
+    // block viewed in it is locked.
+    void LockCacheSpan(int block, uint8_t** begin, uint8_t** spanEnd) override;
     void UnlockCacheBlock(int block) override;
     uint64_t GetCacheSize() const override { return m_BlockSize; }
     std::string GetPathName() const override { return m_Path; }
@@ -75,6 +83,9 @@ private:
         int32_t block;
         int32_t lockCount;
         int32_t stamp; // the use counter at the latest lock
+        // Bytes of the block that were read: fewer than ValidBytes when the file was cut short after it
+        // was opened (the cursors then find the block short and fail the read).
+        uint32_t valid;
     };
     using BlockMap = std::map<int32_t, CacheBlock>;
 
@@ -119,7 +130,7 @@ public:
     {
     }
 
-    void DirectRead(void* buffer, uint64_t position, uint64_t size) override;
+    uint64_t DirectRead(void* buffer, uint64_t position, uint64_t size) override;
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
     void UnlockCacheBlock(int) override {}
     uint64_t GetCacheSize() const override { return m_BlockSize; }

@@ -55,6 +55,8 @@ bool SerializedFile::InitializeMemoryBlocks(uint8_t** blocks, int32_t length, ui
 
 bool SerializedFile::ReadHeader()
 {
+    m_ReaderCacheSize = m_Reader->GetCacheSize();
+    m_ReaderLength = m_Reader->GetFileLength();
     // All arithmetic on header fields is in 64 bits, so no sum of 32-bit fields can wrap.
     const uint64_t readerLength = m_Reader->GetFileLength();
     const uint64_t start = m_StartOffset;
@@ -339,7 +341,7 @@ void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, ObjectCreat
         BinaryReadTransfer transfer(options);
         CacheReadCursor& cursor = transfer.GetCursor();
         const uint64_t begin = static_cast<uint64_t>(m_StartOffset) + info->byteStart;
-        cursor.Init(m_Reader.get(), begin, info->byteSize);
+        cursor.Init(m_Reader.get(), m_ReaderCacheSize, m_ReaderLength, begin, info->byteSize);
         cursor.SetResourceImageGroup(m_ResourceImages);
         object->VirtualRedirectTransfer(transfer);
         const uint64_t bytesRead = cursor.End() - begin;

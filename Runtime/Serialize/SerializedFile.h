@@ -89,5 +89,9 @@ private:
     // A deque never moves its entries when it grows.
     std::deque<FileIdentifier> m_Externals;
     std::unique_ptr<CacheReaderBase> m_Reader;
+    // The reader's block size and length, asked for once when the header is read: every object read's
+    // cursor takes them from here.
+    uint64_t m_ReaderCacheSize = 0;
+    uint64_t m_ReaderLength = 0;
     ResourceImageGroup m_ResourceImages;
 };

@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/CacheReader.h"
 #include "SerializeTestFiles.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 TEST(FileCacherRead, BlocksCoverFixedRangesAndTheLastIsShort)
 {
@@ -234,6 +235,7 @@ TEST(MemoryCacherReadBlocks, ABlockNeverFilledReadsAsEmptyAndFailsTheCursor)
     EXPECT_EQ(0, std::memcmp(buffer, block0.data() + 12, 4));
     EXPECT_EQ(std::vector<uint8_t>(buffer + 4, buffer + 8), std::vector<uint8_t>(4, 0));
 
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     LogCapture capture;
     CacheReadCursor cursor;
     cursor.Init(&reader, 0, 32);
@@ -242,5 +244,7 @@ TEST(MemoryCacherReadBlocks, ABlockNeverFilledReadsAsEmptyAndFailsTheCursor)
     cursor.ReadSlow(word, 8);
     EXPECT_TRUE(cursor.IsOutOfBounds());
     EXPECT_EQ(std::vector<uint8_t>(word, word + 8), (std::vector<uint8_t>{12, 13, 14, 15, 0, 0, 0, 0}));
+    // The read wanted bytes up to 20; the blocks end at 16.
+    EXPECT_EQ(capture.Count("[Position out of bounds! 20 > 16]"), 1);
     cursor.End();
 }
