@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Log/Log.h"
@@ -106,10 +107,11 @@ bool SerializedFile::ReadHeader()
         ErrorString("Failed to read file '" + m_Reader->GetPathName() + "' because it is corrupted.");
         return false;
     }
-    std::vector<uint8_t> metadata(metadataLength, 0);
+    // Not zeroed first: a direct read fills every byte (zeros for any the reader lacks).
+    std::unique_ptr<uint8_t[]> metadata(new uint8_t[metadataLength == 0 ? 1 : metadataLength]);
     if (metadataLength != 0)
-        m_Reader->DirectRead(metadata.data(), start + metadataStart, metadataLength);
-    if (!ReadMetadata(metadata.data(), metadata.size(), version, dataOffset, dataEnd))
+        m_Reader->DirectRead(metadata.get(), start + metadataStart, metadataLength);
+    if (!ReadMetadata(metadata.get(), metadataLength, version, dataOffset, dataEnd))
     {
         m_Objects.clear();
         m_Externals.clear();
@@ -161,14 +163,18 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t size, uint32_t ver
     const size_t recordSize = longIDs ? 24 : 20;
     // The count comes from the file: reserve no more records than the block can hold.
     m_Objects.reserve(std::min<size_t>(static_cast<size_t>(objectCount), reader.GetRemaining() / recordSize));
+    // Records that need no swapping are taken as they lie, one bounds test for the whole run of them; the
+    // rest (and a count beyond the block, which then fails) field by field.
+    const size_t wholeRecords = m_IsBigEndian ? 0 : std::min<size_t>(static_cast<size_t>(objectCount),
+                                                                      reader.GetRemaining() / recordSize);
+    const uint8_t* record = data + reader.GetPosition();
+    reader.Skip(wholeRecords * recordSize);
     for (int32_t i = 0; i < objectCount; ++i)
     {
         ObjectInfo info;
         uint32_t byteStart;
-        if (!m_IsBigEndian && reader.GetRemaining() >= recordSize)
+        if (static_cast<size_t>(i) < wholeRecords)
         {
-            // A whole record that needs no swapping: its fields copied as they lie, one bounds test for them all.
-            const uint8_t* record = data + reader.GetPosition();
             if (longIDs)
             {
                 int64_t id;
@@ -183,7 +189,7 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t size, uint32_t ver
             std::memcpy(&info.typeID, fields + 8, 4);
             std::memcpy(&info.classID, fields + 12, 2);
             std::memcpy(&info.isDestroyed, fields + 14, 2);
-            reader.Skip(recordSize);
+            record += recordSize;
         }
         else
         {
@@ -196,9 +202,9 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t size, uint32_t ver
             info.typeID = reader.Read<int32_t>();
             info.classID = reader.Read<int16_t>();
             info.isDestroyed = reader.Read<uint16_t>();
+            if (reader.Failed())
+                return false;
         }
-        if (reader.Failed())
-            return false;
         const int64_t begin = static_cast<int64_t>(dataOffset) + byteStart;
         if (begin > INT32_MAX || static_cast<int32_t>(info.byteSize) < 0 ||
             begin + static_cast<int64_t>(info.byteSize) > static_cast<int64_t>(dataEnd))
@@ -206,11 +212,15 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t size, uint32_t ver
         // Lookups halve the table: a table out of order cannot be searched.
         if (!m_Objects.empty() && m_Objects.back().localIdentifierInFile >= info.localIdentifierInFile)
             return false;
-        info.byteStart = static_cast<uint32_t>(begin);
-        if (info.typeID == 1012)
-            info.typeID = 1011;
-        info.classID = MapObsoleteClassID(info.classID);
-        m_Objects.push_back(info);
+        // Stored field by field: a record put together on the stack and copied whole would wait for its
+        // narrower stores at every object.
+        ObjectInfo& stored = m_Objects.emplace_back();
+        stored.localIdentifierInFile = info.localIdentifierInFile;
+        stored.byteStart = static_cast<uint32_t>(begin);
+        stored.byteSize = info.byteSize;
+        stored.typeID = info.typeID == 1012 ? 1011 : info.typeID;
+        stored.classID = MapObsoleteClassID(info.classID);
+        stored.isDestroyed = info.isDestroyed;
     }
 
     if (typeTreeFlag == 0 && !m_Objects.empty() && (m_Options & kIsBuiltinResourcesFile) == 0)
