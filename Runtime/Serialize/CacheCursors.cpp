@@ -177,12 +177,21 @@ void CacheReadCursor::ReadDirect(void* buffer, uint64_t n)
         return;
     }
     uint8_t* out = static_cast<uint8_t*>(buffer);
-    uint64_t position = GetPosition();
-    if (!CheckRange(position, n))
+    const uint64_t start = GetPosition();
+    if (!CheckRange(start, n))
     {
         std::memset(out, 0, n);
         return;
     }
+    // A reader that gives fewer bytes than it announced (a file cut short since it was opened) fails the
+    // whole read: zeros, and the position where the read began.
+    const uint64_t total = n;
+    auto fail = [&]
+    {
+        std::memset(buffer, 0, total);
+        SetPosition(start);
+    };
+    uint64_t position = start;
     // What the locked span holds is copied from it; when that ends at a block boundary, the whole blocks
     // after it come straight from the reader into the buffer (one copy, the cache left as it is), and the
     // tail through the tail's block, which the reads after the array go on in.
@@ -196,15 +205,12 @@ void CacheReadCursor::ReadDirect(void* buffer, uint64_t n)
         position += chunk;
     }
     const uint64_t offsetInBlock = m_CacheSize == 0 ? 0 : position % m_CacheSize;
-    if (offsetInBlock != 0)
+    if (offsetInBlock != 0 && n != 0)
     {
         const uint64_t chunk = std::min(n, m_CacheSize - offsetInBlock);
         ReadSlow(out, chunk);
         if (m_OutOfBounds)
-        {
-            std::memset(out, 0, n);
-            return;
-        }
+            return fail();
         out += chunk;
         n -= chunk;
         position += chunk;
@@ -215,10 +221,8 @@ void CacheReadCursor::ReadDirect(void* buffer, uint64_t n)
         const uint64_t got = m_Reader->DirectRead(out, position, whole);
         if (got < whole)
         {
-            // The file ended early (cut short since it was opened): the read fails where it began.
-            std::memset(out, 0, n);
             ReportShortRead(position + whole, position + got);
-            return;
+            return fail();
         }
         out += whole;
         n -= whole;
@@ -229,6 +233,8 @@ void CacheReadCursor::ReadDirect(void* buffer, uint64_t n)
     {
         const uint64_t chunk = std::min(n, m_CacheSize);
         ReadSlow(out, chunk);
+        if (m_OutOfBounds)
+            return fail();
         out += chunk;
         n -= chunk;
     }
@@ -236,7 +242,8 @@ void CacheReadCursor::ReadDirect(void* buffer, uint64_t n)
 
 void CacheReadCursor::Skip(uint64_t n)
 {
-    if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) > n)
+    // Landing on the block's end needs no new block: the next read past it takes the slow path.
+    if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) >= n)
         m_Current += n;
     else
         SetPosition(GetPosition() + n);

@@ -74,13 +74,13 @@ public:
     void Skip(uint64_t n);
     // Aligns relative to where the object's bytes begin, as they were written, not to the block: an object
     // inside memory blocks shared with other files (a web archive) may start at any offset. Padding inside
-    // the block moves the pointer only.
+    // the block moves the pointer only, also onto the block's end (an object's trailing padding).
     void Align4()
     {
         const uint64_t padding = (0 - (reinterpret_cast<uintptr_t>(m_Current) - m_AlignOrigin)) & 3u;
         if (padding == 0)
             return;
-        if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) > padding)
+        if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) >= padding)
             m_Current += padding;
         else
             Skip(padding);

@@ -38,8 +38,8 @@ FileCacherRead::FileCacherRead(const std::string& path, uint64_t blockSize, uint
 
 FileCacherRead::~FileCacherRead()
 {
-    for (auto& entry : m_CachedBlocks)
-        FreeMemory(entry.second.data, VORNA_MEMLABEL(File));
+    for (CacheBlock& entry : m_CachedBlocks)
+        FreeMemory(entry.data, VORNA_MEMLABEL(File));
     m_CachedBlocks.clear();
     if (m_ReadAhead != nullptr)
         FreeMemory(m_ReadAhead, VORNA_MEMLABEL(File));
@@ -77,17 +77,16 @@ uint64_t FileCacherRead::DirectRead(void* buffer, uint64_t position, uint64_t si
 
 bool FileCacherRead::WindowIsPinned() const
 {
-    for (const auto& cached : m_CachedBlocks)
-        if (cached.second.lockCount != 0 && cached.second.view != cached.second.data)
+    for (const CacheBlock& cached : m_CachedBlocks)
+        if (cached.lockCount != 0 && cached.view != cached.data)
             return true;
     return false;
 }
 
 void FileCacherRead::DetachFromWindow()
 {
-    for (auto& cached : m_CachedBlocks)
+    for (CacheBlock& entry : m_CachedBlocks)
     {
-        CacheBlock& entry = cached.second;
         if (entry.view != entry.data)
         {
             std::memcpy(entry.data, entry.view, entry.valid);
@@ -150,43 +149,50 @@ void FileCacherRead::FillBlock(int block, CacheBlock& entry)
     }
 }
 
+FileCacherRead::CacheBlock* FileCacherRead::Find(int block)
+{
+    for (CacheBlock& entry : m_CachedBlocks)
+        if (entry.block == block)
+            return &entry;
+    return nullptr;
+}
+
+const FileCacherRead::CacheBlock* FileCacherRead::Find(int block) const
+{
+    for (const CacheBlock& entry : m_CachedBlocks)
+        if (entry.block == block)
+            return &entry;
+    return nullptr;
+}
+
 void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
 {
-    if (m_LastLocked != nullptr && m_LastLocked->block == block)
+    CacheBlock* entry = m_LastLocked;
+    if (entry == nullptr || entry->block != block)
+        entry = Find(block);
+    if (entry == nullptr)
     {
-        m_LastLocked->stamp = ++m_UseCounter;
-        ++m_LastLocked->lockCount;
-        *begin = m_LastLocked->view;
-        *end = m_LastLocked->view + m_LastLocked->valid;
-        return;
-    }
-    auto found = m_CachedBlocks.find(block);
-    if (found == m_CachedBlocks.end())
-    {
-        BlockMap::node_type reused;
+        // At the maximum, the least recently used unpinned block's buffer takes the new block; with every
+        // block pinned (or below the maximum) a new buffer is made.
         if (m_CachedBlocks.size() >= m_MaximumCachedBlocks)
-            reused = TakeOldestUnpinned();
-        if (reused.empty())
+            entry = OldestUnpinned();
+        if (entry == nullptr)
         {
             uint8_t* data = static_cast<uint8_t*>(
                 AllocateMemory(m_BlockSize == 0 ? 1 : m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
-            found = m_CachedBlocks.emplace(block, CacheBlock{data, data, block, 0, 0, 0}).first;
+            m_CachedBlocks.push_back(CacheBlock{data, data, block, 0, 0, 0});
+            entry = &m_CachedBlocks.back();
         }
-        else
-        {
-            reused.key() = block;
-            reused.mapped() = CacheBlock{reused.mapped().data, reused.mapped().data, block, 0, 0, 0};
-            found = m_CachedBlocks.insert(std::move(reused)).position;
-        }
-        FillBlock(block, found->second);
+        entry->block = block;
+        entry->lockCount = 0;
+        FillBlock(block, *entry);
     }
-    ++m_UseCounter;
-    found->second.stamp = m_UseCounter;
-    ++found->second.lockCount;
-    m_LastLocked = &found->second;
+    entry->stamp = ++m_UseCounter;
+    ++entry->lockCount;
+    m_LastLocked = entry;
     // A block at or past the end has no valid bytes: begin == end.
-    *begin = found->second.view;
-    *end = found->second.view + found->second.valid;
+    *begin = entry->view;
+    *end = entry->view + entry->valid;
 }
 
 void FileCacherRead::LockCacheSpan(int block, uint8_t** begin, uint8_t** spanEnd)
@@ -203,41 +209,38 @@ void FileCacherRead::UnlockCacheBlock(int block)
 {
     CacheBlock* entry = m_LastLocked;
     if (entry == nullptr || entry->block != block)
-    {
-        auto found = m_CachedBlocks.find(block);
-        if (found == m_CachedBlocks.end())
-            return;
-        entry = &found->second;
-    }
+        entry = Find(block);
+    if (entry == nullptr)
+        return;
     --entry->lockCount;
     if (entry->lockCount == 0 && m_CachedBlocks.size() > m_MaximumCachedBlocks)
         EvictOneBlock();
 }
 
-FileCacherRead::BlockMap::node_type FileCacherRead::TakeOldestUnpinned()
+FileCacherRead::CacheBlock* FileCacherRead::OldestUnpinned()
 {
-    auto victim = m_CachedBlocks.end();
-    for (auto it = m_CachedBlocks.begin(); it != m_CachedBlocks.end(); ++it)
+    CacheBlock* victim = nullptr;
+    for (CacheBlock& entry : m_CachedBlocks)
     {
-        if (it->second.lockCount != 0)
+        if (entry.lockCount != 0)
             continue;
-        if (victim == m_CachedBlocks.end() ||
-            static_cast<uint32_t>(it->second.stamp) < static_cast<uint32_t>(victim->second.stamp))
-            victim = it;
+        if (victim == nullptr || static_cast<uint32_t>(entry.stamp) < static_cast<uint32_t>(victim->stamp) ||
+            (entry.stamp == victim->stamp && entry.block < victim->block))
+            victim = &entry;
     }
-    if (victim == m_CachedBlocks.end())
-        return BlockMap::node_type();
-    if (m_LastLocked == &victim->second)
-        m_LastLocked = nullptr;
-    return m_CachedBlocks.extract(victim);
+    return victim;
 }
 
 bool FileCacherRead::EvictOneBlock()
 {
-    BlockMap::node_type victim = TakeOldestUnpinned();
-    if (victim.empty())
+    CacheBlock* victim = OldestUnpinned();
+    if (victim == nullptr)
         return false;
-    FreeMemory(victim.mapped().data, VORNA_MEMLABEL(File));
+    FreeMemory(victim->data, VORNA_MEMLABEL(File));
+    // The last entry takes the victim's place: the list changed shape.
+    *victim = m_CachedBlocks.back();
+    m_CachedBlocks.pop_back();
+    m_LastLocked = nullptr;
     return true;
 }
 

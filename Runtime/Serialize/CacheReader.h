@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <vector>
 #include <string>
 
 #include "Runtime/Files/File.h"
@@ -69,7 +69,7 @@ public:
     uint64_t GetFileLength() const override { return static_cast<uint64_t>(m_FileSize); }
 
     size_t GetCachedBlockCount() const { return m_CachedBlocks.size(); }
-    bool IsBlockCached(int block) const { return m_CachedBlocks.count(block) != 0; }
+    bool IsBlockCached(int block) const { return Find(block) != nullptr; }
 
     // Bytes read ahead at most in one positioned read (whole blocks, at least one).
     static constexpr uint64_t kReadAheadBytes = 131072;
@@ -87,12 +87,15 @@ private:
         // was opened (the cursors then find the block short and fail the read).
         uint32_t valid;
     };
-    using BlockMap = std::map<int32_t, CacheBlock>;
+    // The cached blocks in no order: a few (the maximum, more only while pinned), searched one by one.
+    using BlockList = std::vector<CacheBlock>;
 
     // Number of valid bytes of block i, never negative.
     uint64_t ValidBytes(int block) const;
-    // The least recently used unpinned block, taken out of the map with its buffer; empty when all are pinned.
-    BlockMap::node_type TakeOldestUnpinned();
+    CacheBlock* Find(int block);
+    const CacheBlock* Find(int block) const;
+    // The least recently used unpinned block (on equal stamps the lowest index); null when all are pinned.
+    CacheBlock* OldestUnpinned();
     bool EvictOneBlock();
     // Reads block i's valid bytes: viewed in the read-ahead window when it holds them all (the current one
     // or a new one read from the block on), else into the entry's own buffer.
@@ -103,9 +106,9 @@ private:
     // True while a locked block is viewed in the window.
     bool WindowIsPinned() const;
 
-    BlockMap m_CachedBlocks;
-    // The entry of the latest lock, while it is in the map: a cursor unlocks the block it locked and locks
-    // the same or the next one, so most calls need no search. Null once that entry leaves the map.
+    BlockList m_CachedBlocks;
+    // The entry of the latest lock, while it is in the list: a cursor unlocks the block it locked and locks
+    // the same or the next one, so most calls need no search. Null once the list changes shape.
     CacheBlock* m_LastLocked = nullptr;
     uint64_t m_BlockSize;
     uint64_t m_MaximumCachedBlocks;
