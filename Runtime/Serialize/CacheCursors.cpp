@@ -60,16 +60,66 @@ void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t
     if (m_BlockEnd < m_BlockBegin)
         m_BlockEnd = m_BlockBegin;
     m_SpanBytes = static_cast<uint64_t>(m_BlockEnd - m_BlockBegin);
-    const uint64_t blockStart = static_cast<uint64_t>(block) * m_CacheSize;
+    StartInLockedBlock(position);
+}
+
+void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position,
+                           uint64_t size, CacheReadLock& held)
+{
+    if (held.block != -1)
+    {
+        const uint64_t heldStart = static_cast<uint64_t>(held.block) * cacheSize;
+        if (position >= heldStart && position - heldStart < static_cast<uint64_t>(held.spanEnd - held.begin))
+        {
+            m_Reader = reader;
+            m_CacheSize = cacheSize;
+            m_FileLength = fileLength;
+            m_MinimumPosition = position;
+            m_MaximumPosition = position + size;
+            m_OutOfBounds = false;
+            m_Block = held.block;
+            m_BlockBegin = held.begin;
+            m_BlockEnd = held.spanEnd;
+            m_SpanBytes = static_cast<uint64_t>(held.spanEnd - held.begin);
+            held.block = -1;
+            StartInLockedBlock(position);
+            return;
+        }
+        reader->UnlockCacheBlock(held.block);
+        held.block = -1;
+    }
+    Init(reader, cacheSize, fileLength, position, size);
+}
+
+void CacheReadCursor::StartInLockedBlock(uint64_t position)
+{
+    const uint64_t blockStart = static_cast<uint64_t>(m_Block) * m_CacheSize;
     if (m_MaximumPosition >= blockStart &&
         m_MaximumPosition - blockStart < static_cast<uint64_t>(m_BlockEnd - m_BlockBegin))
         m_BlockEnd = m_BlockBegin + (m_MaximumPosition - blockStart);
-    // SetPosition's work, its block being the one just locked (one division per object read, not two); the
-    // check says nothing for a start inside the file and a range that does not wrap.
+    // SetPosition's work, its block being the one locked (one division per object read, not two); the check
+    // says nothing for a start inside the file and a range that does not wrap.
     if (position > m_FileLength || m_MaximumPosition < position)
         CheckRange(position, 0);
     m_Current = m_BlockBegin + (position - blockStart);
     SetBlockLimits(blockStart);
+}
+
+uint64_t CacheReadCursor::End(CacheReadLock& held)
+{
+    const uint64_t position = GetPosition();
+    if (!m_OutOfBounds && (position > m_FileLength || position > m_MaximumPosition || position < m_MinimumPosition))
+        CheckRange(position, 0);
+    if (m_Block != -1)
+    {
+        if (held.block != -1)
+            m_Reader->UnlockCacheBlock(held.block);
+        held.block = m_Block;
+        held.begin = m_BlockBegin;
+        held.spanEnd = m_BlockBegin + m_SpanBytes;
+    }
+    m_Block = -1;
+    return position;
 }
 
 void CacheReadCursor::SetPosition(uint64_t position)

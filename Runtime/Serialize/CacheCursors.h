@@ -10,6 +10,15 @@
 class CacheReaderBase;
 class CacheWriterBase;
 
+// A block lock that one object's read hands to the next read of the same reader: most objects begin in
+// the span where the one before ended, and then neither read locks or unlocks anything.
+struct CacheReadLock
+{
+    int block = -1; // -1: none held
+    uint8_t* begin = nullptr;
+    uint8_t* spanEnd = nullptr;
+};
+
 class CacheReadCursor
 {
 public:
@@ -18,6 +27,10 @@ public:
     // The same with the reader's cache size and length already known (a serialized file asks for them
     // once, not at every object it reads).
     void Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position, uint64_t size);
+    // The same taking over the held lock when the position lies in its span (else the held block is unlocked
+    // first); the held lock is empty afterwards.
+    void Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position, uint64_t size,
+              CacheReadLock& held);
     void SetPosition(uint64_t position);
     // Inline: the transfers ask for it around every count and alignment of every object.
     uint64_t GetPosition() const
@@ -34,6 +47,9 @@ public:
         UnlockBlock();
         return position;
     }
+    // End, handing the locked block to `held` (for the next object's Init) instead of unlocking it; a block
+    // already held there (an inner read's) is unlocked.
+    uint64_t End(CacheReadLock& held);
 
     template <class T>
     void Read(T& value)
@@ -132,6 +148,8 @@ private:
     void UnlockBlock();
     // A reader that gave fewer bytes than it announced: logs the corruption message (once) and fails.
     void ReportShortRead(uint64_t end, uint64_t available);
+    // Init's work once the block of the position is locked: the cut to the range, the first range check.
+    void StartInLockedBlock(uint64_t position);
     // After a block is locked or the range check fails: the end of the range in the block and the origin
     // of the alignment.
     void SetBlockLimits(uint64_t blockStart);

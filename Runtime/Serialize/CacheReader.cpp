@@ -111,8 +111,12 @@ void FileCacherRead::FillBlock(int block, CacheBlock& entry)
                           static_cast<uint64_t>(block - m_ReadAheadFirst) < windowBlocks;
     // A locked block seen in the window holds the window: its cursor reads the bytes where they lie, so the
     // window is not read anew under it, and this block is read alone.
-    const bool inOrder = !inWindow && windowBlocks > 1 && previous >= 0 && block == previous + 1 &&
-                         (m_ReadAhead == nullptr || !WindowIsPinned());
+    // In order: right after the block filled before, or right after the window (whose blocks a cursor may
+    // have read through one block's span without filling them).
+    const bool follows = (previous >= 0 && block == previous + 1) ||
+                         (m_ReadAhead != nullptr && static_cast<uint64_t>(block - m_ReadAheadFirst) == windowBlocks &&
+                          m_ReadAheadBytes == windowBlocks * m_BlockSize);
+    const bool inOrder = !inWindow && windowBlocks > 1 && follows && (m_ReadAhead == nullptr || !WindowIsPinned());
     if (inOrder && m_ReadAhead == nullptr)
         m_ReadAhead = static_cast<uint8_t*>(
             AllocateMemory(windowBlocks * m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
