@@ -46,7 +46,7 @@ public:
 };
 
 // One open file with at most `maximum cached blocks` unpinned blocks kept; used by one serialized file,
-// under the persistent manager's main lock. The least recently used unpinned block's buffer (and map
+// under the persistent manager's main lock. The least recently used unpinned block's buffer (and list
 // entry) is reused for the next block rather than freed and allocated again. Blocks are filled with
 // positioned reads; when misses run in file order a window of following blocks is read at once, and the
 // blocks in it are locked where they lie in the window (their bytes are copied to their own buffers only
