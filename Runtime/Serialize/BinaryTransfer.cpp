@@ -6,10 +6,8 @@
 
 #include "Runtime/Serialize/ReferenceResolution.h"
 
-int32_t BinaryReadTransfer::ReadCount(uint64_t minimumElementSize)
+int32_t BinaryReadTransfer::CheckCount(int32_t count, uint64_t minimumElementSize)
 {
-    int32_t count = 0;
-    m_Cache.Read(count);
     if (count < 0)
     {
         m_Cache.CheckRange(m_Cache.GetPosition(), UINT64_MAX);

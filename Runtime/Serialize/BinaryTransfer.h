@@ -43,12 +43,21 @@ public:
     void TransferPPtr(int32_t& instanceID);
 
 private:
+    // Every call inside is inlined: an array's count, checks and copy are the whole work of reading it.
     template <class T>
-    void TransferVector(std::vector<T>& data);
-    void TransferString(std::string& data);
+    __attribute__((flatten)) void TransferVector(std::vector<T>& data);
+    __attribute__((flatten)) void TransferString(std::string& data);
     // Reads an element count; a negative count or one that cannot fit in the bytes left is reported
-    // through the range check and gives 0.
-    int32_t ReadCount(uint64_t minimumElementSize);
+    // through the range check and gives 0. A count whose bytes lie in the locked block passes at once.
+    int32_t ReadCount(uint64_t minimumElementSize)
+    {
+        int32_t count = 0;
+        m_Cache.Read(count);
+        if (count >= 0 && m_Cache.FitsInRange(uint64_t(count) * minimumElementSize))
+            return count;
+        return CheckCount(count, minimumElementSize);
+    }
+    int32_t CheckCount(int32_t count, uint64_t minimumElementSize);
 
     uint32_t m_Options;
     void* m_Reserved = nullptr;

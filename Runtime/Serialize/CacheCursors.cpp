@@ -10,10 +10,26 @@
 void CacheReadCursor::LockBlock(int block)
 {
     m_Block = block;
-    m_Reader->LockCacheBlock(block, &m_BlockBegin, &m_BlockEnd);
+    m_Reader->LockCacheSpan(block, &m_BlockBegin, &m_BlockEnd);
     if (m_BlockEnd < m_BlockBegin)
         m_BlockEnd = m_BlockBegin;
+    m_SpanBytes = static_cast<uint64_t>(m_BlockEnd - m_BlockBegin);
     m_Current = m_BlockBegin;
+    SetBlockLimits(static_cast<uint64_t>(block) * m_CacheSize);
+}
+
+void CacheReadCursor::SetBlockLimits(uint64_t blockStart)
+{
+    m_AlignOrigin = reinterpret_cast<uintptr_t>(m_BlockBegin) + static_cast<uintptr_t>(m_MinimumPosition - blockStart);
+    const uint64_t blockBytes = static_cast<uint64_t>(m_BlockEnd - m_BlockBegin);
+    if (m_OutOfBounds)
+        m_RangeEnd = nullptr;
+    else if (m_MaximumPosition <= blockStart)
+        m_RangeEnd = m_BlockBegin;
+    else if (m_MaximumPosition - blockStart < blockBytes)
+        m_RangeEnd = m_BlockBegin + (m_MaximumPosition - blockStart);
+    else
+        m_RangeEnd = m_BlockEnd;
 }
 
 void CacheReadCursor::UnlockBlock()
@@ -25,27 +41,100 @@ void CacheReadCursor::UnlockBlock()
 
 void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t position, uint64_t size)
 {
+    Init(reader, reader->GetCacheSize(), reader->GetFileLength(), position, size);
+}
+
+void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position,
+                           uint64_t size)
+{
     m_Reader = reader;
-    m_CacheSize = reader->GetCacheSize();
+    m_CacheSize = cacheSize;
     // A reader's length is fixed while it is open; every range check of this object's read compares with it.
-    m_FileLength = reader->GetFileLength();
+    m_FileLength = fileLength;
     m_MinimumPosition = position;
     m_MaximumPosition = position + size;
     m_OutOfBounds = false;
     const int block = m_CacheSize == 0 ? 0 : static_cast<int>(position / m_CacheSize);
-    LockBlock(block);
-    const uint64_t blockStart = static_cast<uint64_t>(block) * m_CacheSize;
+    m_Block = block;
+    m_Reader->LockCacheSpan(block, &m_BlockBegin, &m_BlockEnd);
+    if (m_BlockEnd < m_BlockBegin)
+        m_BlockEnd = m_BlockBegin;
+    m_SpanBytes = static_cast<uint64_t>(m_BlockEnd - m_BlockBegin);
+    StartInLockedBlock(position);
+}
+
+void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position,
+                           uint64_t size, CacheReadLock& held)
+{
+    if (held.block != -1)
+    {
+        const uint64_t heldStart = static_cast<uint64_t>(held.block) * cacheSize;
+        if (position >= heldStart && position - heldStart < static_cast<uint64_t>(held.spanEnd - held.begin))
+        {
+            m_Reader = reader;
+            m_CacheSize = cacheSize;
+            m_FileLength = fileLength;
+            m_MinimumPosition = position;
+            m_MaximumPosition = position + size;
+            m_OutOfBounds = false;
+            m_Block = held.block;
+            m_BlockBegin = held.begin;
+            m_BlockEnd = held.spanEnd;
+            m_SpanBytes = static_cast<uint64_t>(held.spanEnd - held.begin);
+            held.block = -1;
+            StartInLockedBlock(position);
+            return;
+        }
+        reader->UnlockCacheBlock(held.block);
+        held.block = -1;
+    }
+    Init(reader, cacheSize, fileLength, position, size);
+}
+
+void CacheReadCursor::StartInLockedBlock(uint64_t position)
+{
+    const uint64_t blockStart = static_cast<uint64_t>(m_Block) * m_CacheSize;
     if (m_MaximumPosition >= blockStart &&
         m_MaximumPosition - blockStart < static_cast<uint64_t>(m_BlockEnd - m_BlockBegin))
         m_BlockEnd = m_BlockBegin + (m_MaximumPosition - blockStart);
-    // SetPosition's work, its block being the one just locked (one division per object read, not two).
-    CheckRange(position, 0);
+    // SetPosition's work, its block being the one locked (one division per object read, not two); the check
+    // says nothing for a start inside the file and a range that does not wrap.
+    if (position > m_FileLength || m_MaximumPosition < position)
+        CheckRange(position, 0);
     m_Current = m_BlockBegin + (position - blockStart);
+    SetBlockLimits(blockStart);
+}
+
+uint64_t CacheReadCursor::End(CacheReadLock& held)
+{
+    const uint64_t position = GetPosition();
+    if (!m_OutOfBounds && (position > m_FileLength || position > m_MaximumPosition || position < m_MinimumPosition))
+        CheckRange(position, 0);
+    if (m_Block != -1)
+    {
+        if (held.block != -1)
+            m_Reader->UnlockCacheBlock(held.block);
+        held.block = m_Block;
+        held.begin = m_BlockBegin;
+        held.spanEnd = m_BlockBegin + m_SpanBytes;
+    }
+    m_Block = -1;
+    return position;
 }
 
 void CacheReadCursor::SetPosition(uint64_t position)
 {
     CheckRange(position, 0);
+    if (m_Block != -1)
+    {
+        // Inside the locked span (which may hold the blocks after the locked one): only the pointer moves.
+        const uint64_t blockStart = static_cast<uint64_t>(m_Block) * m_CacheSize;
+        if (position >= blockStart && position - blockStart < m_SpanBytes)
+        {
+            m_Current = m_BlockBegin + (position - blockStart);
+            return;
+        }
+    }
     const int block = m_CacheSize == 0 ? 0 : static_cast<int>(position / m_CacheSize);
     if (block != m_Block)
     {
@@ -55,12 +144,18 @@ void CacheReadCursor::SetPosition(uint64_t position)
     m_Current = m_BlockBegin + (position - static_cast<uint64_t>(block) * m_CacheSize);
 }
 
-uint64_t CacheReadCursor::End()
+void CacheReadCursor::ReportShortRead(uint64_t end, uint64_t available)
 {
-    const uint64_t position = GetPosition();
-    CheckRange(position, 0);
-    UnlockBlock();
-    return position;
+    if (m_OutOfBounds)
+        return;
+    const std::string path = m_Reader->GetPathName();
+    char message[1024];
+    std::snprintf(message, sizeof(message),
+                  "The file '%s' is corrupted! Remove it and launch vorna again!\n[Position out of bounds! %zu > %zu]",
+                  path.c_str(), static_cast<size_t>(end), static_cast<size_t>(available));
+    LogMessage(message, 0, "", 0, LogModeError | LogModeFatal);
+    m_OutOfBounds = true;
+    m_RangeEnd = nullptr;
 }
 
 bool CacheReadCursor::CheckRange(uint64_t position, uint64_t n)
@@ -80,6 +175,7 @@ bool CacheReadCursor::CheckRange(uint64_t position, uint64_t n)
             path.c_str(), static_cast<size_t>(end), relation, static_cast<size_t>(limit));
         LogMessage(message, 0, "", 0, LogModeError | LogModeFatal);
         m_OutOfBounds = true;
+        m_RangeEnd = nullptr;
     };
     if (end > m_FileLength)
         report(m_FileLength, ">");
@@ -106,9 +202,10 @@ void CacheReadCursor::ReadSlow(void* buffer, uint64_t n)
         const uint64_t available = m_Current < m_BlockEnd ? static_cast<uint64_t>(m_BlockEnd - m_Current) : 0;
         if (available == 0)
         {
-            // The reader gave fewer bytes than it announced: never read past its block.
+            // The reader gave fewer bytes than it announced (a file cut short since it was opened): never
+            // read past its block.
             std::memset(out, 0, n);
-            m_OutOfBounds = true;
+            ReportShortRead(position + n, position);
             return;
         }
         const uint64_t chunk = std::min(available, n);
@@ -130,17 +227,40 @@ void CacheReadCursor::ReadDirect(void* buffer, uint64_t n)
         return;
     }
     uint8_t* out = static_cast<uint8_t*>(buffer);
-    uint64_t position = GetPosition();
-    if (!CheckRange(position, n))
+    const uint64_t start = GetPosition();
+    if (!CheckRange(start, n))
     {
         std::memset(out, 0, n);
         return;
     }
+    // A reader that gives fewer bytes than it announced (a file cut short since it was opened) fails the
+    // whole read: zeros, and the position where the read began.
+    const uint64_t total = n;
+    auto fail = [&]
+    {
+        std::memset(buffer, 0, total);
+        SetPosition(start);
+    };
+    uint64_t position = start;
+    // What the locked span holds is copied from it; when that ends at a block boundary, the whole blocks
+    // after it come straight from the reader into the buffer (one copy, the cache left as it is), and the
+    // tail through the tail's block, which the reads after the array go on in.
+    if (m_Current >= m_BlockBegin && m_Current < m_BlockEnd)
+    {
+        const uint64_t chunk = std::min(n, static_cast<uint64_t>(m_BlockEnd - m_Current));
+        std::memcpy(out, m_Current, chunk);
+        m_Current += chunk;
+        out += chunk;
+        n -= chunk;
+        position += chunk;
+    }
     const uint64_t offsetInBlock = m_CacheSize == 0 ? 0 : position % m_CacheSize;
-    if (offsetInBlock != 0)
+    if (offsetInBlock != 0 && n != 0)
     {
         const uint64_t chunk = std::min(n, m_CacheSize - offsetInBlock);
         ReadSlow(out, chunk);
+        if (m_OutOfBounds)
+            return fail();
         out += chunk;
         n -= chunk;
         position += chunk;
@@ -148,7 +268,12 @@ void CacheReadCursor::ReadDirect(void* buffer, uint64_t n)
     const uint64_t whole = m_CacheSize == 0 ? 0 : n / m_CacheSize * m_CacheSize;
     if (whole != 0)
     {
-        m_Reader->DirectRead(out, position, whole);
+        const uint64_t got = m_Reader->DirectRead(out, position, whole);
+        if (got < whole)
+        {
+            ReportShortRead(position + whole, position + got);
+            return fail();
+        }
         out += whole;
         n -= whole;
         position += whole;
@@ -158,6 +283,8 @@ void CacheReadCursor::ReadDirect(void* buffer, uint64_t n)
     {
         const uint64_t chunk = std::min(n, m_CacheSize);
         ReadSlow(out, chunk);
+        if (m_OutOfBounds)
+            return fail();
         out += chunk;
         n -= chunk;
     }
@@ -165,20 +292,11 @@ void CacheReadCursor::ReadDirect(void* buffer, uint64_t n)
 
 void CacheReadCursor::Skip(uint64_t n)
 {
-    if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) > n)
+    // Landing on the block's end needs no new block: the next read past it takes the slow path.
+    if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) >= n)
         m_Current += n;
     else
         SetPosition(GetPosition() + n);
-}
-
-// Aligns relative to where the object's bytes begin, as they were written, not to the block: an object
-// inside memory blocks shared with other files (a web archive) may start at any offset.
-void CacheReadCursor::Align4()
-{
-    const uint64_t offset = GetPosition() - m_MinimumPosition;
-    const uint64_t padding = ((offset + 3) & ~uint64_t(3)) - offset;
-    if (padding != 0)
-        Skip(padding);
 }
 
 void CacheReadCursor::SetNextArrayResourceImage(ActiveResourceImage image)

@@ -10,11 +10,27 @@
 class CacheReaderBase;
 class CacheWriterBase;
 
+// A block lock that one object's read hands to the next read of the same reader: most objects begin in
+// the span where the one before ended, and then neither read locks or unlocks anything.
+struct CacheReadLock
+{
+    int block = -1; // -1: none held
+    uint8_t* begin = nullptr;
+    uint8_t* spanEnd = nullptr;
+};
+
 class CacheReadCursor
 {
 public:
     // Locks the block of the position, cuts that first block's end to position + size, moves there.
     void Init(CacheReaderBase* reader, uint64_t position, uint64_t size);
+    // The same with the reader's cache size and length already known (a serialized file asks for them
+    // once, not at every object it reads).
+    void Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position, uint64_t size);
+    // The same taking over the held lock when the position lies in its span (else the held block is unlocked
+    // first); the held lock is empty afterwards.
+    void Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position, uint64_t size,
+              CacheReadLock& held);
     void SetPosition(uint64_t position);
     // Inline: the transfers ask for it around every count and alignment of every object.
     uint64_t GetPosition() const
@@ -22,7 +38,18 @@ public:
         return static_cast<uint64_t>(m_Current - m_BlockBegin) + static_cast<uint64_t>(m_Block) * m_CacheSize;
     }
     // Range-checks the position, unlocks the block and returns the position.
-    uint64_t End();
+    uint64_t End()
+    {
+        const uint64_t position = GetPosition();
+        // Inside the range, or already reported: the check would say nothing.
+        if (!m_OutOfBounds && (position > m_FileLength || position > m_MaximumPosition || position < m_MinimumPosition))
+            CheckRange(position, 0);
+        UnlockBlock();
+        return position;
+    }
+    // End, handing the locked block to `held` (for the next object's Init) instead of unlocking it; a block
+    // already held there (an inner read's) is unlocked.
+    uint64_t End(CacheReadLock& held);
 
     template <class T>
     void Read(T& value)
@@ -36,9 +63,10 @@ public:
             ReadSlow(&value, sizeof(T));
     }
     void ReadByte(uint8_t& value) { Read(value); }
-    // n at most one block; zero-fills the buffer once out of bounds.
+    // Zero-fills the buffer once out of bounds.
     void ReadSlow(void* buffer, uint64_t n);
-    // Large reads: whole blocks come straight from the reader.
+    // Large reads: what the locked span holds is copied from it, whole blocks after it come straight from
+    // the reader into the buffer.
     void ReadDirect(void* buffer, uint64_t n);
     // The contents of `data` become the next n bytes as elements of its type (n a multiple of the size).
     // Bytes inside the locked block are copied once into the container; otherwise it is sized (filled
@@ -60,7 +88,27 @@ public:
             ReadDirect(data.data(), n);
     }
     void Skip(uint64_t n);
-    void Align4();
+    // Aligns relative to where the object's bytes begin, as they were written, not to the block: an object
+    // inside memory blocks shared with other files (a web archive) may start at any offset. Padding inside
+    // the block moves the pointer only, also onto the block's end (an object's trailing padding).
+    void Align4()
+    {
+        const uint64_t padding = (0 - (reinterpret_cast<uintptr_t>(m_Current) - m_AlignOrigin)) & 3u;
+        if (padding == 0)
+            return;
+        if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) >= padding)
+            m_Current += padding;
+        else
+            Skip(padding);
+    }
+    // True when n more bytes lie inside both the locked block and the cursor's range (never once out of
+    // bounds): a count of elements that passes needs no further check against the bytes left.
+    bool FitsInRange(uint64_t n) const
+    {
+        const uintptr_t current = reinterpret_cast<uintptr_t>(m_Current);
+        const uintptr_t end = reinterpret_cast<uintptr_t>(m_RangeEnd);
+        return current <= end && end - current >= n;
+    }
 
     // Logs the out-of-bounds message for each failed test and sets the sticky flag; true when in range.
     bool CheckRange(uint64_t position, uint64_t n);
@@ -98,10 +146,24 @@ public:
 private:
     void LockBlock(int block);
     void UnlockBlock();
+    // A reader that gave fewer bytes than it announced: logs the corruption message (once) and fails.
+    void ReportShortRead(uint64_t end, uint64_t available);
+    // Init's work once the block of the position is locked: the cut to the range, the first range check.
+    void StartInLockedBlock(uint64_t position);
+    // After a block is locked or the range check fails: the end of the range in the block and the origin
+    // of the alignment.
+    void SetBlockLimits(uint64_t blockStart);
 
     uint8_t* m_Current = nullptr;
     uint8_t* m_BlockBegin = nullptr;
     uint8_t* m_BlockEnd = nullptr;
+    // Bytes of the locked span before any cut: [block start, + m_SpanBytes) lies at m_BlockBegin.
+    uint64_t m_SpanBytes = 0;
+    // min(block end, the highest valid position in the block); null once out of bounds.
+    uint8_t* m_RangeEnd = nullptr;
+    // The address that an object offset of 0 would have in the locked block (modulo 2^64): the current
+    // offset from the object's start is m_Current - m_AlignOrigin.
+    uintptr_t m_AlignOrigin = 0;
     CacheReaderBase* m_Reader = nullptr;
     int m_Block = -1;
     uint64_t m_CacheSize = 0;

@@ -38,8 +38,8 @@ FileCacherRead::FileCacherRead(const std::string& path, uint64_t blockSize, uint
 
 FileCacherRead::~FileCacherRead()
 {
-    for (auto& entry : m_CachedBlocks)
-        FreeMemory(entry.second.data, VORNA_MEMLABEL(File));
+    for (CacheBlock& entry : m_CachedBlocks)
+        FreeMemory(entry.data, VORNA_MEMLABEL(File));
     m_CachedBlocks.clear();
     if (m_ReadAhead != nullptr)
         FreeMemory(m_ReadAhead, VORNA_MEMLABEL(File));
@@ -54,40 +54,42 @@ uint64_t FileCacherRead::ValidBytes(int block) const
     return std::min<uint64_t>(m_BlockSize, static_cast<uint64_t>(m_FileSize - start));
 }
 
-void FileCacherRead::DirectRead(void* buffer, uint64_t position, uint64_t size)
+uint64_t FileCacherRead::DirectRead(void* buffer, uint64_t position, uint64_t size)
 {
     if (static_cast<uint64_t>(m_FileSize) - position < size)
         LogMessage("m_FileSize - position < size", 0, "", 0, 0x8011);
-    // File reads take 32-bit lengths; larger ranges go in chunks.
-    uint8_t* out = static_cast<uint8_t*>(buffer);
-    while (size > 0)
+    // File reads take 32-bit lengths; larger ranges go in chunks. A read that ends early (the end of the
+    // file, or a file cut short since it was opened) stops there: the rest reads as zeros.
+    uint8_t* const out = static_cast<uint8_t*>(buffer);
+    uint64_t done = 0;
+    while (done < size && position + done <= static_cast<uint64_t>(INT_MAX))
     {
-        const int chunk = static_cast<int>(std::min<uint64_t>(size, INT_MAX / 2));
-        if (position > static_cast<uint64_t>(INT_MAX))
+        const int chunk = static_cast<int>(std::min<uint64_t>(size - done, INT_MAX / 2));
+        const int got = m_File.ReadAt(static_cast<int64_t>(position + done), out + done, chunk);
+        done += static_cast<uint64_t>(std::max(0, got));
+        if (got < chunk)
             break;
-        m_File.ReadAt(static_cast<int64_t>(position), out, chunk);
-        out += chunk;
-        position += chunk;
-        size -= chunk;
     }
+    if (done < size)
+        std::memset(out + done, 0, size - done);
+    return done;
 }
 
 bool FileCacherRead::WindowIsPinned() const
 {
-    for (const auto& cached : m_CachedBlocks)
-        if (cached.second.lockCount != 0 && cached.second.view != cached.second.data)
+    for (const CacheBlock& cached : m_CachedBlocks)
+        if (cached.lockCount != 0 && cached.view != cached.data)
             return true;
     return false;
 }
 
 void FileCacherRead::DetachFromWindow()
 {
-    for (auto& cached : m_CachedBlocks)
+    for (CacheBlock& entry : m_CachedBlocks)
     {
-        CacheBlock& entry = cached.second;
         if (entry.view != entry.data)
         {
-            std::memcpy(entry.data, entry.view, ValidBytes(entry.block));
+            std::memcpy(entry.data, entry.view, entry.valid);
             entry.view = entry.data;
         }
     }
@@ -97,6 +99,7 @@ void FileCacherRead::FillBlock(int block, CacheBlock& entry)
 {
     uint8_t* const data = entry.data;
     entry.view = data;
+    entry.valid = 0;
     const uint64_t n = ValidBytes(block);
     const int32_t previous = m_LastFilled;
     m_LastFilled = block;
@@ -108,8 +111,12 @@ void FileCacherRead::FillBlock(int block, CacheBlock& entry)
                           static_cast<uint64_t>(block - m_ReadAheadFirst) < windowBlocks;
     // A locked block seen in the window holds the window: its cursor reads the bytes where they lie, so the
     // window is not read anew under it, and this block is read alone.
-    const bool inOrder = !inWindow && windowBlocks > 1 && previous >= 0 && block == previous + 1 &&
-                         (m_ReadAhead == nullptr || !WindowIsPinned());
+    // In order: right after the block filled before, or right after the window (whose blocks a cursor may
+    // have read through one block's span without filling them).
+    const bool follows = (previous >= 0 && block == previous + 1) ||
+                         (m_ReadAhead != nullptr && static_cast<uint64_t>(block - m_ReadAheadFirst) == windowBlocks &&
+                          m_ReadAheadBytes == windowBlocks * m_BlockSize);
+    const bool inOrder = !inWindow && windowBlocks > 1 && follows && (m_ReadAhead == nullptr || !WindowIsPinned());
     if (inOrder && m_ReadAhead == nullptr)
         m_ReadAhead = static_cast<uint8_t*>(
             AllocateMemory(windowBlocks * m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
@@ -126,98 +133,118 @@ void FileCacherRead::FillBlock(int block, CacheBlock& entry)
     }
     else if (!inWindow)
     {
-        m_File.ReadAt(position, data, static_cast<int>(n));
+        // Fewer bytes than the block should hold (the file was cut short) leave the block short.
+        entry.valid = static_cast<uint32_t>(std::max(0, m_File.ReadAt(position, data, static_cast<int>(n))));
         return;
     }
     const uint64_t offset = static_cast<uint64_t>(block - m_ReadAheadFirst) * m_BlockSize;
     if (offset < m_ReadAheadBytes && m_ReadAheadBytes - offset >= n)
     {
         entry.view = m_ReadAhead + offset;
+        entry.valid = static_cast<uint32_t>(n);
         return;
     }
-    // A window shorter than announced (the file shrank) leaves the rest of the block as it was.
+    // A window shorter than announced (the file was cut short) leaves the block short: only the bytes
+    // that were read count.
     if (offset < m_ReadAheadBytes)
+    {
         std::memcpy(data, m_ReadAhead + offset, m_ReadAheadBytes - offset);
+        entry.valid = static_cast<uint32_t>(m_ReadAheadBytes - offset);
+    }
+}
+
+FileCacherRead::CacheBlock* FileCacherRead::Find(int block)
+{
+    for (CacheBlock& entry : m_CachedBlocks)
+        if (entry.block == block)
+            return &entry;
+    return nullptr;
+}
+
+const FileCacherRead::CacheBlock* FileCacherRead::Find(int block) const
+{
+    for (const CacheBlock& entry : m_CachedBlocks)
+        if (entry.block == block)
+            return &entry;
+    return nullptr;
 }
 
 void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
 {
-    if (m_LastLocked != nullptr && m_LastLocked->block == block)
+    CacheBlock* entry = m_LastLocked;
+    if (entry == nullptr || entry->block != block)
+        entry = Find(block);
+    if (entry == nullptr)
     {
-        m_LastLocked->stamp = ++m_UseCounter;
-        ++m_LastLocked->lockCount;
-        *begin = m_LastLocked->view;
-        *end = m_LastLocked->view + ValidBytes(block);
-        return;
-    }
-    auto found = m_CachedBlocks.find(block);
-    if (found == m_CachedBlocks.end())
-    {
-        BlockMap::node_type reused;
+        // At the maximum, the least recently used unpinned block's buffer takes the new block; with every
+        // block pinned (or below the maximum) a new buffer is made.
         if (m_CachedBlocks.size() >= m_MaximumCachedBlocks)
-            reused = TakeOldestUnpinned();
-        if (reused.empty())
+            entry = OldestUnpinned();
+        if (entry == nullptr)
         {
             uint8_t* data = static_cast<uint8_t*>(
                 AllocateMemory(m_BlockSize == 0 ? 1 : m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
-            found = m_CachedBlocks.emplace(block, CacheBlock{data, data, block, 0, 0}).first;
+            m_CachedBlocks.push_back(CacheBlock{data, data, block, 0, 0, 0});
+            entry = &m_CachedBlocks.back();
         }
-        else
-        {
-            reused.key() = block;
-            reused.mapped() = CacheBlock{reused.mapped().data, reused.mapped().data, block, 0, 0};
-            found = m_CachedBlocks.insert(std::move(reused)).position;
-        }
-        FillBlock(block, found->second);
+        entry->block = block;
+        entry->lockCount = 0;
+        FillBlock(block, *entry);
     }
-    ++m_UseCounter;
-    found->second.stamp = m_UseCounter;
-    ++found->second.lockCount;
-    m_LastLocked = &found->second;
+    entry->stamp = ++m_UseCounter;
+    ++entry->lockCount;
+    m_LastLocked = entry;
     // A block at or past the end has no valid bytes: begin == end.
-    *begin = found->second.view;
-    *end = found->second.view + ValidBytes(block);
+    *begin = entry->view;
+    *end = entry->view + entry->valid;
+}
+
+void FileCacherRead::LockCacheSpan(int block, uint8_t** begin, uint8_t** spanEnd)
+{
+    FileCacherRead::LockCacheBlock(block, begin, spanEnd);
+    // The locked entry is the latest one. Whole and seen in the window, it is followed there by the file's
+    // next bytes up to the window's end, which stays as it is while this block is locked.
+    const CacheBlock* entry = m_LastLocked;
+    if (entry != nullptr && entry->view != entry->data && entry->valid == m_BlockSize)
+        *spanEnd = m_ReadAhead + m_ReadAheadBytes;
 }
 
 void FileCacherRead::UnlockCacheBlock(int block)
 {
     CacheBlock* entry = m_LastLocked;
     if (entry == nullptr || entry->block != block)
-    {
-        auto found = m_CachedBlocks.find(block);
-        if (found == m_CachedBlocks.end())
-            return;
-        entry = &found->second;
-    }
+        entry = Find(block);
+    if (entry == nullptr)
+        return;
     --entry->lockCount;
     if (entry->lockCount == 0 && m_CachedBlocks.size() > m_MaximumCachedBlocks)
         EvictOneBlock();
 }
 
-FileCacherRead::BlockMap::node_type FileCacherRead::TakeOldestUnpinned()
+FileCacherRead::CacheBlock* FileCacherRead::OldestUnpinned()
 {
-    auto victim = m_CachedBlocks.end();
-    for (auto it = m_CachedBlocks.begin(); it != m_CachedBlocks.end(); ++it)
+    CacheBlock* victim = nullptr;
+    for (CacheBlock& entry : m_CachedBlocks)
     {
-        if (it->second.lockCount != 0)
+        if (entry.lockCount != 0)
             continue;
-        if (victim == m_CachedBlocks.end() ||
-            static_cast<uint32_t>(it->second.stamp) < static_cast<uint32_t>(victim->second.stamp))
-            victim = it;
+        if (victim == nullptr || static_cast<uint32_t>(entry.stamp) < static_cast<uint32_t>(victim->stamp) ||
+            (entry.stamp == victim->stamp && entry.block < victim->block))
+            victim = &entry;
     }
-    if (victim == m_CachedBlocks.end())
-        return BlockMap::node_type();
-    if (m_LastLocked == &victim->second)
-        m_LastLocked = nullptr;
-    return m_CachedBlocks.extract(victim);
+    return victim;
 }
 
 bool FileCacherRead::EvictOneBlock()
 {
-    BlockMap::node_type victim = TakeOldestUnpinned();
-    if (victim.empty())
+    CacheBlock* victim = OldestUnpinned();
+    if (victim == nullptr)
         return false;
-    FreeMemory(victim.mapped().data, VORNA_MEMLABEL(File));
+    FreeMemory(victim->data, VORNA_MEMLABEL(File));
+    // The last entry takes the victim's place: the list changed shape.
+    *victim = m_CachedBlocks.back();
+    m_CachedBlocks.pop_back();
+    m_LastLocked = nullptr;
     return true;
 }
 
@@ -235,13 +262,16 @@ void MemoryCacherReadBlocks::LockCacheBlock(int block, uint8_t** begin, uint8_t*
     *end = *begin + std::min<uint64_t>(m_BlockSize, static_cast<uint64_t>(m_Length - start));
 }
 
-void MemoryCacherReadBlocks::DirectRead(void* buffer, uint64_t position, uint64_t size)
+uint64_t MemoryCacherReadBlocks::DirectRead(void* buffer, uint64_t position, uint64_t size)
 {
     if (size == 0)
-        return;
+        return 0;
     const uint64_t first = m_BlockSize == 0 ? 0 : position / m_BlockSize;
     const uint64_t last = m_BlockSize == 0 ? 0 : (position + size - 1) / m_BlockSize;
     uint8_t* out = static_cast<uint8_t*>(buffer);
+    // The leading bytes copied before the first gap.
+    uint64_t delivered = 0;
+    bool gap = false;
     for (uint64_t i = first; i <= last; ++i)
     {
         uint8_t* begin;
@@ -256,6 +286,10 @@ void MemoryCacherReadBlocks::DirectRead(void* buffer, uint64_t position, uint64_
         // Bytes the blocks do not hold read as zeros rather than as whatever the buffer held.
         if (wanted > std::max(from, to))
             std::memset(out + (blockStart + std::max(from, to) - position), 0, wanted - std::max(from, to));
+        if (!gap)
+            delivered += to > from ? to - from : 0;
+        gap = gap || to < wanted;
         UnlockCacheBlock(static_cast<int>(i));
     }
+    return delivered;
 }

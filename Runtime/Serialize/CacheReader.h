@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <vector>
 #include <string>
 
 #include "Runtime/Files/File.h"
@@ -12,10 +12,15 @@ class CacheReaderBase
 {
 public:
     virtual ~CacheReaderBase() {}
-    // Copies size bytes starting at byte position into the buffer.
-    virtual void DirectRead(void* buffer, uint64_t position, uint64_t size) = 0;
+    // Copies size bytes starting at byte position into the buffer and returns how many leading bytes the
+    // source had; the bytes it lacks (past the end, a file cut short, a block never filled) read as zeros.
+    virtual uint64_t DirectRead(void* buffer, uint64_t position, uint64_t size) = 0;
     // Pins block i; [begin, end) are its valid bytes (empty for a block at or past the end).
     virtual void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) = 0;
+    // Pins block i as LockCacheBlock does; [begin, spanEnd) are the file's bytes from the block's start on
+    // that stay where they are while block i is locked: the block's valid bytes, or more where the following
+    // blocks lie beside it in memory. UnlockCacheBlock(i) releases it.
+    virtual void LockCacheSpan(int block, uint8_t** begin, uint8_t** spanEnd) { LockCacheBlock(block, begin, spanEnd); }
     virtual void UnlockCacheBlock(int block) = 0;
     virtual uint64_t GetCacheSize() const = 0;
     virtual std::string GetPathName() const = 0;
@@ -41,7 +46,7 @@ public:
 };
 
 // One open file with at most `maximum cached blocks` unpinned blocks kept; used by one serialized file,
-// under the persistent manager's main lock. The least recently used unpinned block's buffer (and map
+// under the persistent manager's main lock. The least recently used unpinned block's buffer (and list
 // entry) is reused for the next block rather than freed and allocated again. Blocks are filled with
 // positioned reads; when misses run in file order a window of following blocks is read at once, and the
 // blocks in it are locked where they lie in the window (their bytes are copied to their own buffers only
@@ -53,15 +58,18 @@ public:
     FileCacherRead(const std::string& path, uint64_t blockSize, uint64_t maximumCachedBlocks);
     ~FileCacherRead() override;
 
-    void DirectRead(void* buffer, uint64_t position, uint64_t size) override;
+    uint64_t DirectRead(void* buffer, uint64_t position, uint64_t size) override;
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
+    // A block seen in the read-ahead window spans to the window's end: the window is not read anew while a
+    // block viewed in it is locked.
+    void LockCacheSpan(int block, uint8_t** begin, uint8_t** spanEnd) override;
     void UnlockCacheBlock(int block) override;
     uint64_t GetCacheSize() const override { return m_BlockSize; }
     std::string GetPathName() const override { return m_Path; }
     uint64_t GetFileLength() const override { return static_cast<uint64_t>(m_FileSize); }
 
     size_t GetCachedBlockCount() const { return m_CachedBlocks.size(); }
-    bool IsBlockCached(int block) const { return m_CachedBlocks.count(block) != 0; }
+    bool IsBlockCached(int block) const { return Find(block) != nullptr; }
 
     // Bytes read ahead at most in one positioned read (whole blocks, at least one).
     static constexpr uint64_t kReadAheadBytes = 131072;
@@ -75,13 +83,19 @@ private:
         int32_t block;
         int32_t lockCount;
         int32_t stamp; // the use counter at the latest lock
+        // Bytes of the block that were read: fewer than ValidBytes when the file was cut short after it
+        // was opened (the cursors then find the block short and fail the read).
+        uint32_t valid;
     };
-    using BlockMap = std::map<int32_t, CacheBlock>;
+    // The cached blocks in no order: a few (the maximum, more only while pinned), searched one by one.
+    using BlockList = std::vector<CacheBlock>;
 
     // Number of valid bytes of block i, never negative.
     uint64_t ValidBytes(int block) const;
-    // The least recently used unpinned block, taken out of the map with its buffer; empty when all are pinned.
-    BlockMap::node_type TakeOldestUnpinned();
+    CacheBlock* Find(int block);
+    const CacheBlock* Find(int block) const;
+    // The least recently used unpinned block (on equal stamps the lowest index); null when all are pinned.
+    CacheBlock* OldestUnpinned();
     bool EvictOneBlock();
     // Reads block i's valid bytes: viewed in the read-ahead window when it holds them all (the current one
     // or a new one read from the block on), else into the entry's own buffer.
@@ -92,9 +106,9 @@ private:
     // True while a locked block is viewed in the window.
     bool WindowIsPinned() const;
 
-    BlockMap m_CachedBlocks;
-    // The entry of the latest lock, while it is in the map: a cursor unlocks the block it locked and locks
-    // the same or the next one, so most calls need no search. Null once that entry leaves the map.
+    BlockList m_CachedBlocks;
+    // The entry of the latest lock, while it is in the list: a cursor unlocks the block it locked and locks
+    // the same or the next one, so most calls need no search. Null once the list changes shape.
     CacheBlock* m_LastLocked = nullptr;
     uint64_t m_BlockSize;
     uint64_t m_MaximumCachedBlocks;
@@ -119,7 +133,7 @@ public:
     {
     }
 
-    void DirectRead(void* buffer, uint64_t position, uint64_t size) override;
+    uint64_t DirectRead(void* buffer, uint64_t position, uint64_t size) override;
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
     void UnlockCacheBlock(int) override {}
     uint64_t GetCacheSize() const override { return m_BlockSize; }

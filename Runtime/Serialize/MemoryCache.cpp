@@ -9,14 +9,15 @@
 #include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 
-void MemoryCacheReader::DirectRead(void* buffer, uint64_t position, uint64_t size)
+uint64_t MemoryCacheReader::DirectRead(void* buffer, uint64_t position, uint64_t size)
 {
-    // The cursor range-checks first; a stray call past the end copies only what is there.
-    if (position >= m_Data.size())
-        return;
-    const uint64_t n = std::min<uint64_t>(size, m_Data.size() - position);
+    // The cursor range-checks first; a stray call past the end copies what is there, zeros for the rest.
+    const uint64_t n = position >= m_Data.size() ? 0 : std::min<uint64_t>(size, m_Data.size() - position);
     if (n != 0)
         std::memcpy(buffer, m_Data.data() + position, n);
+    if (size > n)
+        std::memset(static_cast<uint8_t*>(buffer) + n, 0, size - n);
+    return n;
 }
 
 void MemoryCacheReader::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
@@ -30,6 +31,13 @@ void MemoryCacheReader::LockCacheBlock(int block, uint8_t** begin, uint8_t** end
     }
     *begin = const_cast<uint8_t*>(m_Data.data()) + start;
     *end = *begin + std::min<uint64_t>(kBlockSize, m_Data.size() - start);
+}
+
+void MemoryCacheReader::LockCacheSpan(int block, uint8_t** begin, uint8_t** spanEnd)
+{
+    LockCacheBlock(block, begin, spanEnd);
+    if (*begin != nullptr)
+        *spanEnd = const_cast<uint8_t*>(m_Data.data()) + m_Data.size();
 }
 
 bool MemoryCacheWriter::CompletedWriting(uint64_t size)

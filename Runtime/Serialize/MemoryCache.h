@@ -16,8 +16,10 @@ public:
     static constexpr uint64_t kBlockSize = 256;
     explicit MemoryCacheReader(const std::vector<uint8_t>& data) : m_Data(data) {}
 
-    void DirectRead(void* buffer, uint64_t position, uint64_t size) override;
+    uint64_t DirectRead(void* buffer, uint64_t position, uint64_t size) override;
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
+    // The array is one piece: a block spans to its end.
+    void LockCacheSpan(int block, uint8_t** begin, uint8_t** spanEnd) override;
     void UnlockCacheBlock(int) override { --m_LockCount; }
     uint64_t GetCacheSize() const override { return kBlockSize; }
     std::string GetPathName() const override { return "MemoryStream"; }

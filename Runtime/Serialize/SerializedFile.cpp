@@ -8,8 +8,10 @@
 #include "Runtime/Serialize/SerializedFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Log/Log.h"
@@ -28,12 +30,20 @@ int16_t MapObsoleteClassID(int16_t id) { return id == 1012 ? 1011 : id; }
 
 SerializedFile::SerializedFile() = default;
 
-SerializedFile::~SerializedFile() = default;
+SerializedFile::~SerializedFile() { ReleaseHeldLock(); }
+
+void SerializedFile::ReleaseHeldLock()
+{
+    if (m_HeldLock.block != -1 && m_Reader != nullptr)
+        m_Reader->UnlockCacheBlock(m_HeldLock.block);
+    m_HeldLock = CacheReadLock();
+}
 
 bool SerializedFile::InitializeRead(const std::string& path, const ResourceImageGroup& resourceImages,
                                     uint64_t cacheBlockSize, uint64_t cacheBlockCount, uint32_t options,
                                     uint32_t startOffset)
 {
+    ReleaseHeldLock();
     m_Reader = std::make_unique<FileCacherRead>(path, cacheBlockSize, cacheBlockCount);
     m_ResourceImages = resourceImages;
     m_StartOffset = startOffset;
@@ -45,6 +55,7 @@ bool SerializedFile::InitializeRead(const std::string& path, const ResourceImage
 bool SerializedFile::InitializeMemoryBlocks(uint8_t** blocks, int32_t length, uint32_t startOffset, uint32_t options)
 {
     m_MemoryLoaded = true;
+    ReleaseHeldLock();
     m_Reader = std::make_unique<MemoryCacherReadBlocks>(blocks, length, kMemoryBlockSize);
     m_ResourceImages = ResourceImageGroup();
     m_StartOffset = startOffset;
@@ -55,6 +66,8 @@ bool SerializedFile::InitializeMemoryBlocks(uint8_t** blocks, int32_t length, ui
 
 bool SerializedFile::ReadHeader()
 {
+    m_ReaderCacheSize = m_Reader->GetCacheSize();
+    m_ReaderLength = m_Reader->GetFileLength();
     // All arithmetic on header fields is in 64 bits, so no sum of 32-bit fields can wrap.
     const uint64_t readerLength = m_Reader->GetFileLength();
     const uint64_t start = m_StartOffset;
@@ -104,10 +117,11 @@ bool SerializedFile::ReadHeader()
         ErrorString("Failed to read file '" + m_Reader->GetPathName() + "' because it is corrupted.");
         return false;
     }
-    std::vector<uint8_t> metadata(metadataLength, 0);
+    // Not zeroed first: a direct read fills every byte (zeros for any the reader lacks).
+    std::unique_ptr<uint8_t[]> metadata(new uint8_t[metadataLength == 0 ? 1 : metadataLength]);
     if (metadataLength != 0)
-        m_Reader->DirectRead(metadata.data(), start + metadataStart, metadataLength);
-    if (!ReadMetadata(metadata.data(), metadata.size(), version, dataOffset, dataEnd))
+        m_Reader->DirectRead(metadata.get(), start + metadataStart, metadataLength);
+    if (!ReadMetadata(metadata.get(), metadataLength, version, dataOffset, dataEnd))
     {
         m_Objects.clear();
         m_Externals.clear();
@@ -159,56 +173,62 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t size, uint32_t ver
     const size_t recordSize = longIDs ? 24 : 20;
     // The count comes from the file: reserve no more records than the block can hold.
     m_Objects.reserve(std::min<size_t>(static_cast<size_t>(objectCount), reader.GetRemaining() / recordSize));
-    for (int32_t i = 0; i < objectCount; ++i)
+    // Takes one record: its range must lie in the data, and ids must rise (lookups halve the table: a table
+    // out of order cannot be searched). Stored field by field: a record put together on the stack and copied
+    // whole would wait for its narrower stores at every object.
+    int64_t previousID = m_Objects.empty() ? INT64_MIN : m_Objects.back().localIdentifierInFile;
+    auto accept = [&](int32_t id, uint32_t byteStart, uint32_t byteSize, int32_t typeID, int16_t classID,
+                      uint16_t isDestroyed)
     {
-        ObjectInfo info;
-        uint32_t byteStart;
-        if (!m_IsBigEndian && reader.GetRemaining() >= recordSize)
-        {
-            // A whole record that needs no swapping: its fields copied as they lie, one bounds test for them all.
-            const uint8_t* record = data + reader.GetPosition();
-            if (longIDs)
-            {
-                int64_t id;
-                std::memcpy(&id, record, 8);
-                info.localIdentifierInFile = static_cast<int32_t>(id);
-            }
-            else
-                std::memcpy(&info.localIdentifierInFile, record, 4);
-            const uint8_t* fields = record + (longIDs ? 8 : 4);
-            std::memcpy(&byteStart, fields, 4);
-            std::memcpy(&info.byteSize, fields + 4, 4);
-            std::memcpy(&info.typeID, fields + 8, 4);
-            std::memcpy(&info.classID, fields + 12, 2);
-            std::memcpy(&info.isDestroyed, fields + 14, 2);
-            reader.Skip(recordSize);
-        }
-        else
-        {
-            if (longIDs)
-                info.localIdentifierInFile = static_cast<int32_t>(reader.Read<int64_t>());
-            else
-                info.localIdentifierInFile = reader.Read<int32_t>();
-            byteStart = reader.Read<uint32_t>();
-            info.byteSize = reader.Read<uint32_t>();
-            info.typeID = reader.Read<int32_t>();
-            info.classID = reader.Read<int16_t>();
-            info.isDestroyed = reader.Read<uint16_t>();
-        }
-        if (reader.Failed())
-            return false;
         const int64_t begin = static_cast<int64_t>(dataOffset) + byteStart;
-        if (begin > INT32_MAX || static_cast<int32_t>(info.byteSize) < 0 ||
-            begin + static_cast<int64_t>(info.byteSize) > static_cast<int64_t>(dataEnd))
+        if (begin > INT32_MAX || static_cast<int32_t>(byteSize) < 0 ||
+            begin + static_cast<int64_t>(byteSize) > static_cast<int64_t>(dataEnd) || previousID >= id)
             return false;
-        // Lookups halve the table: a table out of order cannot be searched.
-        if (!m_Objects.empty() && m_Objects.back().localIdentifierInFile >= info.localIdentifierInFile)
+        previousID = id;
+        ObjectInfo& stored = m_Objects.emplace_back();
+        stored.localIdentifierInFile = id;
+        stored.byteStart = static_cast<uint32_t>(begin);
+        stored.byteSize = byteSize;
+        stored.typeID = typeID == 1012 ? 1011 : typeID;
+        stored.classID = MapObsoleteClassID(classID);
+        stored.isDestroyed = isDestroyed;
+        return true;
+    };
+    // Records that need no swapping are taken as they lie, one bounds test for the whole run of them; the
+    // rest (and a count beyond the block, which then fails) field by field.
+    const size_t wholeRecords = m_IsBigEndian ? 0 : std::min<size_t>(static_cast<size_t>(objectCount),
+                                                                      reader.GetRemaining() / recordSize);
+    const uint8_t* record = data + reader.GetPosition();
+    reader.Skip(wholeRecords * recordSize);
+    const size_t idBytes = longIDs ? 8 : 4;
+    for (size_t i = 0; i < wholeRecords; ++i, record += recordSize)
+    {
+        int32_t id;
+        uint32_t byteStart, byteSize;
+        int32_t typeID;
+        int16_t classID;
+        uint16_t isDestroyed;
+        // A long id keeps its low half, as the field-by-field path does.
+        std::memcpy(&id, record, 4);
+        const uint8_t* fields = record + idBytes;
+        std::memcpy(&byteStart, fields, 4);
+        std::memcpy(&byteSize, fields + 4, 4);
+        std::memcpy(&typeID, fields + 8, 4);
+        std::memcpy(&classID, fields + 12, 2);
+        std::memcpy(&isDestroyed, fields + 14, 2);
+        if (!accept(id, byteStart, byteSize, typeID, classID, isDestroyed))
             return false;
-        info.byteStart = static_cast<uint32_t>(begin);
-        if (info.typeID == 1012)
-            info.typeID = 1011;
-        info.classID = MapObsoleteClassID(info.classID);
-        m_Objects.push_back(info);
+    }
+    for (size_t i = wholeRecords; i < static_cast<size_t>(objectCount); ++i)
+    {
+        const int32_t id = longIDs ? static_cast<int32_t>(reader.Read<int64_t>()) : reader.Read<int32_t>();
+        const uint32_t byteStart = reader.Read<uint32_t>();
+        const uint32_t byteSize = reader.Read<uint32_t>();
+        const int32_t typeID = reader.Read<int32_t>();
+        const int16_t classID = reader.Read<int16_t>();
+        const uint16_t isDestroyed = reader.Read<uint16_t>();
+        if (reader.Failed() || !accept(id, byteStart, byteSize, typeID, classID, isDestroyed))
+            return false;
     }
 
     if (typeTreeFlag == 0 && !m_Objects.empty() && (m_Options & kIsBuiltinResourcesFile) == 0)
@@ -339,10 +359,10 @@ void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, ObjectCreat
         BinaryReadTransfer transfer(options);
         CacheReadCursor& cursor = transfer.GetCursor();
         const uint64_t begin = static_cast<uint64_t>(m_StartOffset) + info->byteStart;
-        cursor.Init(m_Reader.get(), begin, info->byteSize);
+        cursor.Init(m_Reader.get(), m_ReaderCacheSize, m_ReaderLength, begin, info->byteSize, m_HeldLock);
         cursor.SetResourceImageGroup(m_ResourceImages);
         object->VirtualRedirectTransfer(transfer);
-        const uint64_t bytesRead = cursor.End() - begin;
+        const uint64_t bytesRead = cursor.End(m_HeldLock) - begin;
         if (bytesRead != info->byteSize)
         {
             char message[512];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Serialize/CacheCursors.h"
 #include "Runtime/Serialize/ResourceImage.h"
 
 class CacheReaderBase;
@@ -76,6 +77,7 @@ public:
 private:
     bool ReadMetadata(const uint8_t* data, size_t size, uint32_t version, uint64_t dataOffset, uint64_t dataEnd);
     const ObjectInfo* FindObject(int32_t localID) const;
+    void ReleaseHeldLock();
 
     uint32_t m_StartOffset = 0;
     std::vector<ObjectInfo> m_Objects;
@@ -89,5 +91,12 @@ private:
     // A deque never moves its entries when it grows.
     std::deque<FileIdentifier> m_Externals;
     std::unique_ptr<CacheReaderBase> m_Reader;
+    // The reader's block size and length, asked for once when the header is read: every object read's
+    // cursor takes them from here.
+    uint64_t m_ReaderCacheSize = 0;
+    uint64_t m_ReaderLength = 0;
+    // The block the latest object read ended in, still locked for the next one (objects are mostly read in
+    // the file's order); released when the reader goes.
+    CacheReadLock m_HeldLock;
     ResourceImageGroup m_ResourceImages;
 };

@@ -20,11 +20,11 @@ class CountingBlockReader : public MemoryCacherReadBlocks
 {
 public:
     using MemoryCacherReadBlocks::MemoryCacherReadBlocks;
-    void DirectRead(void* buffer, uint64_t position, uint64_t size) override
+    uint64_t DirectRead(void* buffer, uint64_t position, uint64_t size) override
     {
         ++directReads;
         directBytes += size;
-        MemoryCacherReadBlocks::DirectRead(buffer, position, size);
+        return MemoryCacherReadBlocks::DirectRead(buffer, position, size);
     }
     int directReads = 0;
     uint64_t directBytes = 0;

@@ -1,14 +1,19 @@
-// Block cache readers: block bounds, least-recently-used eviction, pinned blocks, memory blocks.
+// Block cache readers: block bounds, least-recently-used eviction, pinned blocks, memory blocks, and the
+// cursor's direct reads of long arrays (across the read-ahead window's end, at the file's end, a file cut short).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
+#include <unistd.h>
 
+#include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/CacheCursors.h"
 #include "Runtime/Serialize/CacheReader.h"
 #include "SerializeTestFiles.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 TEST(FileCacherRead, BlocksCoverFixedRangesAndTheLastIsShort)
 {
@@ -234,6 +239,7 @@ TEST(MemoryCacherReadBlocks, ABlockNeverFilledReadsAsEmptyAndFailsTheCursor)
     EXPECT_EQ(0, std::memcmp(buffer, block0.data() + 12, 4));
     EXPECT_EQ(std::vector<uint8_t>(buffer + 4, buffer + 8), std::vector<uint8_t>(4, 0));
 
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!");
     LogCapture capture;
     CacheReadCursor cursor;
     cursor.Init(&reader, 0, 32);
@@ -242,5 +248,145 @@ TEST(MemoryCacherReadBlocks, ABlockNeverFilledReadsAsEmptyAndFailsTheCursor)
     cursor.ReadSlow(word, 8);
     EXPECT_TRUE(cursor.IsOutOfBounds());
     EXPECT_EQ(std::vector<uint8_t>(word, word + 8), (std::vector<uint8_t>{12, 13, 14, 15, 0, 0, 0, 0}));
+    // The read wanted bytes up to 20; the blocks end at 16.
+    EXPECT_EQ(capture.Count("[Position out of bounds! 20 > 16]"), 1);
     cursor.End();
+}
+
+namespace
+{
+// Bytes that differ from block to block and from their neighbours: i * 31 + i / 7168 * 7 + i / 251.
+std::vector<uint8_t> PatternBytes(size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 31 + i / 7168 * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+// The little-endian 32-bit word of the bytes at the position, put together byte by byte.
+uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+
+// Blocks of 7168 bytes: block 0 is read alone, the in-order miss of block 1 reads the window from block 1
+// on, so the window ends where this block begins.
+int WindowEndBlock() { return 1 + static_cast<int>(FileCacherRead::kReadAheadBytes / 7168); }
+}
+
+// Arrays longer than what the locked span holds: the span's part is copied from the read-ahead window, the
+// whole blocks after it come straight from the file (never cached), the tail through its own block.
+TEST(FileCacherReadDirect, AnArrayAcrossTheWindowsEndHoldsTheFilesBytes)
+{
+    TempFolder folder;
+    const uint64_t windowEnd = static_cast<uint64_t>(WindowEndBlock()) * 7168;
+    std::vector<uint8_t> bytes = PatternBytes(windowEnd + 7168 * 6);
+    // An array of words whose count stands 104 bytes before the window's end: 100 bytes of it in the window,
+    // then three whole blocks and 400 bytes of the fourth.
+    const uint64_t countAt = windowEnd - 104;
+    const uint32_t count = (100 + 3 * 7168 + 400) / 4;
+    std::memcpy(bytes.data() + countAt, &count, 4);
+    FileCacherRead reader(folder.Write("straddle", bytes), 7168, 2);
+
+    BinaryReadTransfer transfer;
+    CacheReadCursor& cursor = transfer.GetCursor();
+    cursor.Init(&reader, 0, bytes.size());
+    // In order through blocks 0 and 1: the window is read from block 1 on.
+    uint32_t first = 0;
+    cursor.Read(first);
+    cursor.SetPosition(7168 + 8);
+    cursor.Read(first);
+    EXPECT_EQ(first, WordAt(bytes, 7168 + 8));
+    cursor.SetPosition(countAt);
+    std::vector<uint32_t> values;
+    transfer.Transfer(values, "values");
+    ASSERT_FALSE(cursor.IsOutOfBounds());
+    ASSERT_EQ(values.size(), count);
+    for (uint32_t i = 0; i < count; ++i)
+        ASSERT_EQ(values[i], WordAt(bytes, countAt + 4 + 4 * i)) << "element " << i;
+    EXPECT_EQ(cursor.GetPosition(), countAt + 4 + 4 * uint64_t(count));
+    // The whole blocks were never cached; the tail's block is, and the next value comes from it.
+    const int windowEndBlock = WindowEndBlock();
+    for (int block = windowEndBlock; block < windowEndBlock + 3; ++block)
+        EXPECT_FALSE(reader.IsBlockCached(block)) << "block " << block;
+    EXPECT_TRUE(reader.IsBlockCached(windowEndBlock + 3));
+    uint32_t after = 0;
+    cursor.Read(after);
+    EXPECT_EQ(after, WordAt(bytes, countAt + 4 + 4 * uint64_t(count)));
+    EXPECT_EQ(cursor.End(), countAt + 8 + 4 * uint64_t(count));
+}
+
+TEST(FileCacherReadDirect, AnArrayThatEndsTheFileAndAReadPastIt)
+{
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!", 2);
+    TempFolder folder;
+    const uint64_t windowEnd = static_cast<uint64_t>(WindowEndBlock()) * 7168;
+    // The last block is short: 300 bytes after one whole block past the window.
+    const std::vector<uint8_t> bytes = PatternBytes(windowEnd + 7168 + 300);
+    FileCacherRead reader(folder.Write("end", bytes), 7168, 2);
+    CacheReadCursor cursor;
+    cursor.Init(&reader, 0, bytes.size());
+    uint8_t byte = 0;
+    cursor.Read(byte);
+    cursor.SetPosition(7168);
+    cursor.Read(byte);
+    const uint64_t start = windowEnd - 50;
+    cursor.SetPosition(start);
+    std::vector<uint8_t> tail(bytes.size() - start, 0xEE);
+    cursor.ReadDirect(tail.data(), tail.size());
+    EXPECT_FALSE(cursor.IsOutOfBounds());
+    EXPECT_EQ(tail, std::vector<uint8_t>(bytes.begin() + start, bytes.end()));
+    EXPECT_EQ(cursor.GetPosition(), bytes.size());
+
+    // One byte more passes both the file's end and the cursor's range: two messages, a zero, no move.
+    LogCapture capture;
+    uint8_t past = 0xEE;
+    cursor.ReadDirect(&past, 1);
+    EXPECT_TRUE(cursor.IsOutOfBounds());
+    EXPECT_EQ(past, 0);
+    const std::string end = std::to_string(bytes.size() + 1) + " > " + std::to_string(bytes.size()) + "]";
+    EXPECT_EQ(capture.Count("[Position out of bounds! " + end), 2);
+    EXPECT_EQ(cursor.End(), bytes.size());
+}
+
+// The file loses its end after the reader opened it (its length was taken then): a direct read that reaches
+// past the new end and a block read there fail with the corruption message, the buffer all zeros.
+TEST(FileCacherReadDirect, AFileCutShortAfterOpeningFailsTheReadsPastItsNewEnd)
+{
+    ExpectLoggedError("is corrupted! Remove it and launch vorna again!", 2);
+    TempFolder folder;
+    const std::vector<uint8_t> bytes = PatternBytes(7168 * 10 + 1000);
+    const std::string path = folder.Write("cut", bytes);
+    FileCacherRead reader(path, 7168, 2);
+    ASSERT_EQ(reader.GetFileLength(), bytes.size());
+    CacheReadCursor cursor;
+    cursor.Init(&reader, 0, bytes.size());
+    uint32_t word = 0;
+    cursor.Read(word);
+    ASSERT_EQ(truncate(path.c_str(), 30000), 0);
+
+    // Block 2 (14336-21503) is still whole; the array from 14352 takes its 7152 bytes and then wants the
+    // four whole blocks 21504-50175, of which the file now holds 8496 bytes.
+    LogCapture capture;
+    cursor.SetPosition(14352);
+    std::vector<uint8_t> array(5 * 7168, 0xEE);
+    cursor.ReadDirect(array.data(), array.size());
+    EXPECT_TRUE(cursor.IsOutOfBounds());
+    EXPECT_EQ(array, std::vector<uint8_t>(array.size(), 0));
+    EXPECT_EQ(capture.Count("[Position out of bounds! 50176 > 30000]"), 1);
+    EXPECT_EQ(cursor.GetPosition(), 14352u);
+    cursor.End();
+
+    // A fresh cursor: block 5 (35840 on) lies past the new end and reads as empty.
+    CacheReadCursor again;
+    again.Init(&reader, 0, bytes.size());
+    again.SetPosition(35840 + 4);
+    uint32_t value = 0xEEEEEEEE;
+    again.Read(value);
+    EXPECT_TRUE(again.IsOutOfBounds());
+    EXPECT_EQ(value, 0u);
+    EXPECT_EQ(capture.Count("[Position out of bounds! 35848 > 35844]"), 1);
+    again.End();
 }
