@@ -313,16 +313,16 @@ void Animator::BindAvatar(const AvatarConstant* constant)
     {
         // No avatar: an empty constant (no skeleton, no human, no root-motion bone) stands in.
         m_OwnedAvatarConstant =
-            CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), m_Allocator);
+            CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), m_BindingAllocator);
         if (m_OwnedAvatarConstant == nullptr)
             return;
         constant = m_OwnedAvatarConstant;
     }
     m_AvatarConstant = constant;
-    m_AvatarMemory = CreateAvatarMemory(m_Allocator);
-    m_AvatarInput = CreateAvatarInput(m_Allocator);
-    m_AvatarWorkspace = CreateAvatarWorkspace(*constant, m_Allocator);
-    m_AvatarOutput = CreateAvatarOutput(*constant, m_HasTransformHierarchy, m_Allocator);
+    m_AvatarMemory = CreateAvatarMemory(m_BindingAllocator);
+    m_AvatarInput = CreateAvatarInput(m_BindingAllocator);
+    m_AvatarWorkspace = CreateAvatarWorkspace(*constant, m_BindingAllocator);
+    m_AvatarOutput = CreateAvatarOutput(*constant, m_HasTransformHierarchy, m_BindingAllocator);
     if (m_AvatarMemory == nullptr || m_AvatarInput == nullptr || m_AvatarWorkspace == nullptr || m_AvatarOutput == nullptr)
     {
         ClearBindings();
@@ -362,7 +362,7 @@ void Animator::BindController(RuntimeAnimatorController& controller)
         return;
     m_ControllerConstant = constant;
     m_ClipSet = clips;
-    m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_Allocator,
+    m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_BindingAllocator,
                                 m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
     // The skeleton-only variant places the first-level children; a human avatar's hierarchy gets node slots
     // for the retargeted pose.
@@ -372,18 +372,18 @@ void Animator::BindController(RuntimeAnimatorController& controller)
         m_TransformBindings = BindTransforms(*root, *m_AvatarConstant, kBindHierarchy);
     const ValueArrayConstant& values = *set.m_ClipValueConstant;
     ControllerMemory* memory = m_SceneBindings != nullptr
-                                   ? CreateControllerMemory(*constant, *m_AvatarConstant, set, values, m_Allocator)
+                                   ? CreateControllerMemory(*constant, *m_AvatarConstant, set, values, m_BindingAllocator)
                                    : nullptr;
     m_OwnedControllerMemory = memory;
-    m_SetMemory = memory != nullptr ? CreateAnimationSetMemory(set, m_AllowConstantClipSamplingOptimization, m_Allocator)
+    m_SetMemory = memory != nullptr ? CreateAnimationSetMemory(set, m_AllowConstantClipSamplingOptimization, m_BindingAllocator)
                                     : nullptr;
     m_AvatarWorkspace->m_ControllerWorkspace =
-        m_SetMemory != nullptr ? CreateControllerWorkspace(*constant, *m_AvatarConstant, set, values, m_Allocator)
+        m_SetMemory != nullptr ? CreateControllerWorkspace(*constant, *m_AvatarConstant, set, values, m_BindingAllocator)
                                : nullptr;
     m_AvatarOutput->m_Values =
-        m_AvatarWorkspace->m_ControllerWorkspace != nullptr ? BuildValueArray(values, m_Allocator) : nullptr;
+        m_AvatarWorkspace->m_ControllerWorkspace != nullptr ? BuildValueArray(values, m_BindingAllocator) : nullptr;
     if (m_AvatarOutput->m_Values == nullptr ||
-        !CreateGotoStateInfos(*m_AvatarInput, constant->m_LayerCount, m_Allocator))
+        !CreateGotoStateInfos(*m_AvatarInput, constant->m_LayerCount, m_BindingAllocator))
     {
         ClearBindings();
         return;
@@ -404,19 +404,19 @@ void Animator::BindController(RuntimeAnimatorController& controller)
 void Animator::ClearBindings()
 {
     FireEventCallbacks(3);
-    DestroyAnimationSetMemory(m_SetMemory, m_Allocator);
-    DestroyScene(m_SceneBindings, m_Allocator);
+    DestroyAnimationSetMemory(m_SetMemory, m_BindingAllocator);
+    DestroyScene(m_SceneBindings, m_BindingAllocator);
     DestroyTransforms(m_TransformBindings);
     m_TransformBindings = nullptr;
     if (m_AvatarWorkspace != nullptr)
-        DestroyControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
+        DestroyControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_BindingAllocator);
     if (m_AvatarOutput != nullptr)
-        FreeValueArray(m_AvatarOutput->m_Values, m_Allocator);
+        FreeValueArray(m_AvatarOutput->m_Values, m_BindingAllocator);
     if (m_AvatarOutput != nullptr)
         m_AvatarOutput->m_Values = nullptr;
-    DestroyAvatarOutput(m_AvatarOutput, m_Allocator);
-    DestroyAvatarInput(m_AvatarInput, m_Allocator);
-    DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
+    DestroyAvatarOutput(m_AvatarOutput, m_BindingAllocator);
+    DestroyAvatarInput(m_AvatarInput, m_BindingAllocator);
+    DestroyControllerMemory(m_OwnedControllerMemory, m_BindingAllocator);
     if (m_AvatarMemorySize != 0)
     {
         // One block since playback began: it owns everything it reaches.
@@ -425,9 +425,9 @@ void Animator::ClearBindings()
         m_AvatarMemorySize = 0;
     }
     else
-        DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
-    DestroyAvatarWorkspace(m_AvatarWorkspace, m_Allocator);
-    DestroyAvatarConstant(m_OwnedAvatarConstant, m_Allocator);
+        DestroyAvatarMemory(m_AvatarMemory, m_BindingAllocator);
+    DestroyAvatarWorkspace(m_AvatarWorkspace, m_BindingAllocator);
+    DestroyAvatarConstant(m_OwnedAvatarConstant, m_BindingAllocator);
     m_OwnedAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;
     m_AvatarInput = nullptr;
@@ -442,6 +442,8 @@ void Animator::ClearBindings()
     m_Constants = EvaluationConstants();
     m_ControllerUser.Clear();
     m_AvatarUser.Clear();
+    // Every record above came from the binding's blocks, which go back at once.
+    m_BindingAllocator.Release();
 }
 
 void Animator::CopyTransformIntoAvatar(int flags)
@@ -862,9 +864,9 @@ void Animator::SetPlaybackTime(float time)
             m_PlaybackTime = 0.0f;
             return;
         }
-        DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
+        DestroyControllerMemory(m_OwnedControllerMemory, m_BindingAllocator);
         m_OwnedControllerMemory = nullptr;
-        DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
+        DestroyAvatarMemory(m_AvatarMemory, m_BindingAllocator);
         m_AvatarMemory = block.memory;
         m_AvatarMemorySize = block.size;
     }

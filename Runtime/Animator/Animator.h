@@ -219,6 +219,11 @@ private:
     void CopyTransformIntoAvatar(int flags);
 
     kinetra::memory::KinetraAllocator m_Allocator;
+    // The binding's records (avatar and controller records, value arrays, masks, clip memories), laid out
+    // one after the other in the order they are made, which is near the order an evaluation reads them:
+    // a few blocks instead of a heap block each. Released whole when the bindings are cleared.
+    static constexpr uint64_t kBindingBlockSize = 16384;
+    kinetra::memory::ChainedAllocator m_BindingAllocator{kBindingBlockSize};
     const kinetra::AvatarConstant* m_AvatarConstant = nullptr;
     kinetra::AvatarConstant* m_OwnedAvatarConstant = nullptr;
     kinetra::AvatarInput* m_AvatarInput = nullptr;
