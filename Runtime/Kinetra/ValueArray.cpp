@@ -301,6 +301,39 @@ void FlipValueMask(ValueMask& mask)
                  });
 }
 
+void LimitValueMask(ValueMask& mask, const ValueMask* limit, ValueMask& complement)
+{
+    auto pass = [limit](uint32_t n, bool* a, const bool* b, bool* c)
+    {
+        uint8_t* x = reinterpret_cast<uint8_t*>(a);
+        uint8_t* z = reinterpret_cast<uint8_t*>(c);
+        if (b != nullptr)
+        {
+            const uint8_t* y = reinterpret_cast<const uint8_t*>(b);
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                const uint8_t kept = (x[i] != 0) & (y[i] != 0);
+                x[i] = kept;
+                z[i] = kept == 0;
+            }
+        }
+        else
+            for (uint32_t i = 0; i < n; ++i)
+                z[i] = x[i] == 0;
+    };
+    const bool limited = limit != nullptr;
+    pass(mask.m_IntCount, mask.m_IntValues.Get(), limited ? limit->m_IntValues.Get() : nullptr,
+         complement.m_IntValues.Get());
+    pass(mask.m_FloatCount, mask.m_FloatValues.Get(), limited ? limit->m_FloatValues.Get() : nullptr,
+         complement.m_FloatValues.Get());
+    pass(mask.m_PositionCount, mask.m_PositionValues.Get(), limited ? limit->m_PositionValues.Get() : nullptr,
+         complement.m_PositionValues.Get());
+    pass(mask.m_QuaternionCount, mask.m_QuaternionValues.Get(), limited ? limit->m_QuaternionValues.Get() : nullptr,
+         complement.m_QuaternionValues.Get());
+    pass(mask.m_ScaleCount, mask.m_ScaleValues.Get(), limited ? limit->m_ScaleValues.Get() : nullptr,
+         complement.m_ScaleValues.Get());
+}
+
 void AssignValueArray(const ValueArray& source, ValueArray& destination)
 {
     auto copy = [](uint32_t sourceCount, const auto& from, uint32_t destinationCount, auto& to)
