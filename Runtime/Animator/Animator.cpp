@@ -450,24 +450,30 @@ void Animator::CopyTransformIntoAvatar(int flags)
 {
     GameObject* gameObject = GetGameObjectPtr();
     Transform* t = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
-    if (t == nullptr || m_AvatarMemory == nullptr)
+    if (t != nullptr)
+        CopyTransformIntoAvatar(*t, flags);
+}
+
+void Animator::CopyTransformIntoAvatar(const Transform& t, int flags)
+{
+    if (m_AvatarMemory == nullptr)
         return;
     math::xform& x = m_AvatarMemory->m_AvatarX;
     if ((flags & 1) != 0)
     {
-        const Vector3f p = t->GetPosition();
+        const Vector3f p = t.GetPosition();
         x.t = math::float4(p.x, p.y, p.z, 0.0f);
     }
     if ((flags & 2) != 0)
     {
-        const Quaternionf q = t->GetRotation();
+        const Quaternionf q = t.GetRotation();
         x.q = math::float4(q.x, q.y, q.z, q.w);
     }
     if ((flags & 8) != 0)
     {
         // The world scale without the rotation: the diagonal of the rotation-and-scale matrix would be the
         // scale only for an unturned object (a quarter turn about y gave a zero x scale).
-        const Vector3f scale = t->GetWorldScaleLossy();
+        const Vector3f scale = t.GetWorldScaleLossy();
         x.s = math::float4(scale.x, scale.y, scale.z, 1.0f);
     }
 }
@@ -677,13 +683,18 @@ void Animator::ApplyRootMotion()
             WriteRootChannels(*m_SceneBindings, *m_AvatarOutput->m_Values);
         return;
     }
+    // A message or a change notification may run code that moves, re-parents or destroys things: after one
+    // the transform is looked up again.
+    bool sent = false;
     if ((gameObject->GetWantedNotifications() & kWantsAnimatorMove) != 0)
     {
         MessageData none;
         gameObject->SendNativeMessage(kAnimatorMove, none);
+        sent = true;
     }
     else if (rootMotion)
     {
+        sent = true;
         RootMotionData record;
         record.deltaPosition = GetDeltaPosition();
         const math::float4 q = math::NormalizeQuaternion(m_AvatarMemory->m_AvatarX.q);
@@ -697,9 +708,14 @@ void Animator::ApplyRootMotion()
             PlaceAt(*t, m_AvatarMemory->m_AvatarX);
     }
     else if (HasRootChannels(*m_SceneBindings))
+    {
         WriteRootChannels(*m_SceneBindings, *m_AvatarOutput->m_Values);
+        sent = true; // its change notification calls the transform's handlers
+    }
     // The next evaluation starts where the object now is (a destroyed object leaves nothing to copy).
-    if (GetGameObjectPtr() != nullptr && m_AvatarMemory != nullptr)
+    if (!sent)
+        CopyTransformIntoAvatar(*t, 1 | 2);
+    else if (GetGameObjectPtr() != nullptr && m_AvatarMemory != nullptr)
         CopyTransformIntoAvatar(1 | 2);
 }
 

@@ -217,6 +217,7 @@ private:
     bool ValidateLayer(int layer);
     int32_t FindParameter(uint32_t id) const;
     void CopyTransformIntoAvatar(int flags);
+    void CopyTransformIntoAvatar(const Transform& t, int flags);
 
     kinetra::memory::KinetraAllocator m_Allocator;
     // The binding's records (avatar and controller records, value arrays, masks, clip memories), laid out

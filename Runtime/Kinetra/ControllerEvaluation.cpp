@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
@@ -315,25 +316,38 @@ xform AddWeighted(const xform& o, const xform& l, float weight)
 void ApplyClipValues(const ValueArray& defaults, const float* curves, const AnimationSetClip& clip,
                      int32_t integerStride, ValueArray& target, ValueMask& clipMask)
 {
-    auto vectors = [&](uint32_t n, const int16_t* index, float4* values, const float4* fallback, bool* mask,
-                       int components, float w)
+    // One loop a kind and width, the curve index table known present (a clip without one samples none of
+    // that kind: its values are the defaults).
+    auto vectors = [&](auto components, uint32_t n, const int16_t* index, float4* values, const float4* fallback,
+                       bool* mask, float w)
     {
+        if (index == nullptr)
+        {
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                mask[i] = false;
+                values[i] = fallback[i];
+            }
+            return;
+        }
         for (uint32_t i = 0; i < n; ++i)
         {
-            const int32_t k = index == nullptr ? -1 : index[i];
+            const int32_t k = index[i];
             mask[i] = k != -1;
             if (k == -1)
                 values[i] = fallback[i];
             else
-                values[i] = float4(curves[k], curves[k + 1], curves[k + 2], components == 4 ? curves[k + 3] : w);
+                values[i] = float4(curves[k], curves[k + 1], curves[k + 2], decltype(components)::value == 4 ? curves[k + 3] : w);
         }
     };
-    vectors(target.m_PositionCount, clip.m_PositionIndex, target.m_PositionValues.Get(),
-            defaults.m_PositionValues.Get(), clipMask.m_PositionValues.Get(), 3, 0.0f);
-    vectors(target.m_QuaternionCount, clip.m_QuaternionIndex, target.m_QuaternionValues.Get(),
-            defaults.m_QuaternionValues.Get(), clipMask.m_QuaternionValues.Get(), 4, 0.0f);
-    vectors(target.m_ScaleCount, clip.m_ScaleIndex, target.m_ScaleValues.Get(), defaults.m_ScaleValues.Get(),
-            clipMask.m_ScaleValues.Get(), 3, 1.0f);
+    using Three = std::integral_constant<int, 3>;
+    using Four = std::integral_constant<int, 4>;
+    vectors(Three(), target.m_PositionCount, clip.m_PositionIndex, target.m_PositionValues.Get(),
+            defaults.m_PositionValues.Get(), clipMask.m_PositionValues.Get(), 0.0f);
+    vectors(Four(), target.m_QuaternionCount, clip.m_QuaternionIndex, target.m_QuaternionValues.Get(),
+            defaults.m_QuaternionValues.Get(), clipMask.m_QuaternionValues.Get(), 0.0f);
+    vectors(Three(), target.m_ScaleCount, clip.m_ScaleIndex, target.m_ScaleValues.Get(), defaults.m_ScaleValues.Get(),
+            clipMask.m_ScaleValues.Get(), 1.0f);
     for (uint32_t i = 0; i < target.m_FloatCount; ++i)
     {
         const int32_t k = clip.m_FloatIndex == nullptr ? -1 : clip.m_FloatIndex[i];

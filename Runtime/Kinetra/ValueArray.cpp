@@ -301,42 +301,29 @@ void FlipValueMask(ValueMask& mask)
                  });
 }
 
-namespace
-{
-// Eight flags as the bytes of a word, each 1 where the flag's byte is not 0, else 0.
-inline uint64_t LoadFlags8(const bool* flags)
-{
-    uint64_t x;
-    std::memcpy(&x, flags, sizeof(x));
-    x |= (x >> 4) & 0x0F0F0F0F0F0F0F0Full;
-    x |= (x >> 2) & 0x0303030303030303ull;
-    x |= (x >> 1) & 0x0101010101010101ull;
-    return x & 0x0101010101010101ull;
-}
-} // namespace
-
 void LimitValueMask(ValueMask& mask, const ValueMask* limit, ValueMask& complement)
 {
-    // Eight flags at a time, then one by one.
     auto pass = [](uint32_t n, bool* a, const bool* b, bool* c)
     {
-        uint32_t i = 0;
-        for (; i + 8 <= n; i += 8)
+        uint8_t* x = reinterpret_cast<uint8_t*>(a);
+        uint8_t* z = reinterpret_cast<uint8_t*>(c);
+        if (b != nullptr)
         {
-            uint64_t x = LoadFlags8(a + i);
-            if (b != nullptr)
-                x &= LoadFlags8(b + i);
-            const uint64_t z = x ^ 0x0101010101010101ull;
-            std::memcpy(a + i, &x, sizeof(x));
-            std::memcpy(c + i, &z, sizeof(z));
+            const uint8_t* y = reinterpret_cast<const uint8_t*>(b);
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                const uint8_t kept = (x[i] != 0) & (y[i] != 0);
+                x[i] = kept;
+                z[i] = kept == 0;
+            }
         }
-        for (; i < n; ++i)
-        {
-            const uint8_t kept = (reinterpret_cast<const uint8_t*>(a)[i] != 0) &
-                                 (b == nullptr || reinterpret_cast<const uint8_t*>(b)[i] != 0);
-            reinterpret_cast<uint8_t*>(a)[i] = kept;
-            reinterpret_cast<uint8_t*>(c)[i] = kept == 0;
-        }
+        else
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                const uint8_t kept = x[i] != 0;
+                x[i] = kept;
+                z[i] = kept == 0;
+            }
     };
     const bool limited = limit != nullptr;
     pass(mask.m_IntCount, mask.m_IntValues.Get(), limited ? limit->m_IntValues.Get() : nullptr,
