@@ -727,6 +727,12 @@ void Animator::SetWritePass(bool on)
 
 void Animator::WriteValues()
 {
+    GameObject* gameObject = GetGameObjectPtr();
+    WriteValues(gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr);
+}
+
+void Animator::WriteValues(const Transform* own)
+{
     ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
     if (workspace == nullptr || !workspace->m_WritePass)
         return;
@@ -738,9 +744,7 @@ void Animator::WriteValues()
         if (m_TransformBindings != nullptr && m_AvatarOutput->m_SkeletonPose != nullptr &&
             kinetra::IsHuman(m_AvatarConstant))
             WriteSkeleton(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
-        GameObject* gameObject = GetGameObjectPtr();
-        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values,
-                               gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr);
+        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, own);
         return;
     }
     // An optimized hierarchy: the skeleton pose from the values, placed at the avatar's xform, global.

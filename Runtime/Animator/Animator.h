@@ -146,6 +146,8 @@ public:
     }
     void SetWritePass(bool on);
     void WriteValues(); // job: evaluated values into the bound transforms, once after SetWritePass
+    // The same, the animator's own transform (which the root-motion step writes, not this) given.
+    void WriteValues(const Transform* own);
     // Human avatars: the blended human pose turned into the human skeleton pose with the feet IK (job), then,
     // while the IK pass flag is set, the goals solved and the pose retargeted onto the avatar (job).
     void PrepareIK();
