@@ -362,6 +362,7 @@ void Animator::BindController(RuntimeAnimatorController& controller)
         return;
     m_ControllerConstant = constant;
     m_ClipSet = clips;
+    m_BoundController = &controller;
     m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_BindingAllocator,
                                 m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
     // The skeleton-only variant places the first-level children; a human avatar's hierarchy gets node slots
@@ -438,6 +439,7 @@ void Animator::ClearBindings()
     m_SetMemory = nullptr;
     m_ControllerConstant = nullptr;
     m_ClipSet = nullptr;
+    m_BoundController = nullptr;
     m_SceneBindings = nullptr;
     m_Constants = EvaluationConstants();
     m_ControllerUser.Clear();
@@ -512,7 +514,12 @@ void Animator::EvaluateController()
 
 void Animator::FireAnimationEvents()
 {
-    RuntimeAnimatorController* controller = m_Controller.Get();
+    // While bound, the bound controller is alive (its destruction clears the bindings first); the reference
+    // naming it is the same object without a look-up by id.
+    RuntimeAnimatorController* controller =
+        m_BoundController != nullptr && m_BoundController->GetInstanceID() == m_Controller.GetInstanceID()
+            ? m_BoundController
+            : m_Controller.Get();
     ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
     if (!m_FireEvents || controller == nullptr || workspace->m_ClipInfoCount == 0)
         return;

@@ -237,6 +237,7 @@ private:
     kinetra::AnimationSetMemory* m_SetMemory = nullptr;
     const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
     const ClipSetBindings* m_ClipSet = nullptr;
+    RuntimeAnimatorController* m_BoundController = nullptr; // the controller of m_ClipSet, while bound
     SceneBindingSet* m_SceneBindings = nullptr;
     TransformBindingSet* m_TransformBindings = nullptr; // without a transform hierarchy
     kinetra::EvaluationConstants m_Constants;
