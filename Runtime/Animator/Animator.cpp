@@ -313,16 +313,16 @@ void Animator::BindAvatar(const AvatarConstant* constant)
     {
         // No avatar: an empty constant (no skeleton, no human, no root-motion bone) stands in.
         m_OwnedAvatarConstant =
-            CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), m_Allocator);
+            CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), m_BindingAllocator);
         if (m_OwnedAvatarConstant == nullptr)
             return;
         constant = m_OwnedAvatarConstant;
     }
     m_AvatarConstant = constant;
-    m_AvatarMemory = CreateAvatarMemory(m_Allocator);
-    m_AvatarInput = CreateAvatarInput(m_Allocator);
-    m_AvatarWorkspace = CreateAvatarWorkspace(*constant, m_Allocator);
-    m_AvatarOutput = CreateAvatarOutput(*constant, m_HasTransformHierarchy, m_Allocator);
+    m_AvatarMemory = CreateAvatarMemory(m_BindingAllocator);
+    m_AvatarInput = CreateAvatarInput(m_BindingAllocator);
+    m_AvatarWorkspace = CreateAvatarWorkspace(*constant, m_BindingAllocator);
+    m_AvatarOutput = CreateAvatarOutput(*constant, m_HasTransformHierarchy, m_BindingAllocator);
     if (m_AvatarMemory == nullptr || m_AvatarInput == nullptr || m_AvatarWorkspace == nullptr || m_AvatarOutput == nullptr)
     {
         ClearBindings();
@@ -362,7 +362,8 @@ void Animator::BindController(RuntimeAnimatorController& controller)
         return;
     m_ControllerConstant = constant;
     m_ClipSet = clips;
-    m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_Allocator,
+    m_BoundController = &controller;
+    m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_BindingAllocator,
                                 m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
     // The skeleton-only variant places the first-level children; a human avatar's hierarchy gets node slots
     // for the retargeted pose.
@@ -372,18 +373,18 @@ void Animator::BindController(RuntimeAnimatorController& controller)
         m_TransformBindings = BindTransforms(*root, *m_AvatarConstant, kBindHierarchy);
     const ValueArrayConstant& values = *set.m_ClipValueConstant;
     ControllerMemory* memory = m_SceneBindings != nullptr
-                                   ? CreateControllerMemory(*constant, *m_AvatarConstant, set, values, m_Allocator)
+                                   ? CreateControllerMemory(*constant, *m_AvatarConstant, set, values, m_BindingAllocator)
                                    : nullptr;
     m_OwnedControllerMemory = memory;
-    m_SetMemory = memory != nullptr ? CreateAnimationSetMemory(set, m_AllowConstantClipSamplingOptimization, m_Allocator)
+    m_SetMemory = memory != nullptr ? CreateAnimationSetMemory(set, m_AllowConstantClipSamplingOptimization, m_BindingAllocator)
                                     : nullptr;
     m_AvatarWorkspace->m_ControllerWorkspace =
-        m_SetMemory != nullptr ? CreateControllerWorkspace(*constant, *m_AvatarConstant, set, values, m_Allocator)
+        m_SetMemory != nullptr ? CreateControllerWorkspace(*constant, *m_AvatarConstant, set, values, m_BindingAllocator)
                                : nullptr;
     m_AvatarOutput->m_Values =
-        m_AvatarWorkspace->m_ControllerWorkspace != nullptr ? BuildValueArray(values, m_Allocator) : nullptr;
+        m_AvatarWorkspace->m_ControllerWorkspace != nullptr ? BuildValueArray(values, m_BindingAllocator) : nullptr;
     if (m_AvatarOutput->m_Values == nullptr ||
-        !CreateGotoStateInfos(*m_AvatarInput, constant->m_LayerCount, m_Allocator))
+        !CreateGotoStateInfos(*m_AvatarInput, constant->m_LayerCount, m_BindingAllocator))
     {
         ClearBindings();
         return;
@@ -404,19 +405,19 @@ void Animator::BindController(RuntimeAnimatorController& controller)
 void Animator::ClearBindings()
 {
     FireEventCallbacks(3);
-    DestroyAnimationSetMemory(m_SetMemory, m_Allocator);
-    DestroyScene(m_SceneBindings, m_Allocator);
+    DestroyAnimationSetMemory(m_SetMemory, m_BindingAllocator);
+    DestroyScene(m_SceneBindings, m_BindingAllocator);
     DestroyTransforms(m_TransformBindings);
     m_TransformBindings = nullptr;
     if (m_AvatarWorkspace != nullptr)
-        DestroyControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
+        DestroyControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_BindingAllocator);
     if (m_AvatarOutput != nullptr)
-        FreeValueArray(m_AvatarOutput->m_Values, m_Allocator);
+        FreeValueArray(m_AvatarOutput->m_Values, m_BindingAllocator);
     if (m_AvatarOutput != nullptr)
         m_AvatarOutput->m_Values = nullptr;
-    DestroyAvatarOutput(m_AvatarOutput, m_Allocator);
-    DestroyAvatarInput(m_AvatarInput, m_Allocator);
-    DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
+    DestroyAvatarOutput(m_AvatarOutput, m_BindingAllocator);
+    DestroyAvatarInput(m_AvatarInput, m_BindingAllocator);
+    DestroyControllerMemory(m_OwnedControllerMemory, m_BindingAllocator);
     if (m_AvatarMemorySize != 0)
     {
         // One block since playback began: it owns everything it reaches.
@@ -425,9 +426,9 @@ void Animator::ClearBindings()
         m_AvatarMemorySize = 0;
     }
     else
-        DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
-    DestroyAvatarWorkspace(m_AvatarWorkspace, m_Allocator);
-    DestroyAvatarConstant(m_OwnedAvatarConstant, m_Allocator);
+        DestroyAvatarMemory(m_AvatarMemory, m_BindingAllocator);
+    DestroyAvatarWorkspace(m_AvatarWorkspace, m_BindingAllocator);
+    DestroyAvatarConstant(m_OwnedAvatarConstant, m_BindingAllocator);
     m_OwnedAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;
     m_AvatarInput = nullptr;
@@ -438,34 +439,43 @@ void Animator::ClearBindings()
     m_SetMemory = nullptr;
     m_ControllerConstant = nullptr;
     m_ClipSet = nullptr;
+    m_BoundController = nullptr;
     m_SceneBindings = nullptr;
     m_Constants = EvaluationConstants();
     m_ControllerUser.Clear();
     m_AvatarUser.Clear();
+    // Every record above came from the binding's blocks, which go back at once.
+    m_BindingAllocator.Release();
 }
 
 void Animator::CopyTransformIntoAvatar(int flags)
 {
     GameObject* gameObject = GetGameObjectPtr();
     Transform* t = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
-    if (t == nullptr || m_AvatarMemory == nullptr)
+    if (t != nullptr)
+        CopyTransformIntoAvatar(*t, flags);
+}
+
+void Animator::CopyTransformIntoAvatar(const Transform& t, int flags)
+{
+    if (m_AvatarMemory == nullptr)
         return;
     math::xform& x = m_AvatarMemory->m_AvatarX;
     if ((flags & 1) != 0)
     {
-        const Vector3f p = t->GetPosition();
+        const Vector3f p = t.GetPosition();
         x.t = math::float4(p.x, p.y, p.z, 0.0f);
     }
     if ((flags & 2) != 0)
     {
-        const Quaternionf q = t->GetRotation();
+        const Quaternionf q = t.GetRotation();
         x.q = math::float4(q.x, q.y, q.z, q.w);
     }
     if ((flags & 8) != 0)
     {
         // The world scale without the rotation: the diagonal of the rotation-and-scale matrix would be the
         // scale only for an unturned object (a quarter turn about y gave a zero x scale).
-        const Vector3f scale = t->GetWorldScaleLossy();
+        const Vector3f scale = t.GetWorldScaleLossy();
         x.s = math::float4(scale.x, scale.y, scale.z, 1.0f);
     }
 }
@@ -504,7 +514,12 @@ void Animator::EvaluateController()
 
 void Animator::FireAnimationEvents()
 {
-    RuntimeAnimatorController* controller = m_Controller.Get();
+    // While bound, the bound controller is alive (its destruction clears the bindings first); the reference
+    // naming it is the same object without a look-up by id.
+    RuntimeAnimatorController* controller =
+        m_BoundController != nullptr && m_BoundController->GetInstanceID() == m_Controller.GetInstanceID()
+            ? m_BoundController
+            : m_Controller.Get();
     ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
     if (!m_FireEvents || controller == nullptr || workspace->m_ClipInfoCount == 0)
         return;
@@ -675,13 +690,18 @@ void Animator::ApplyRootMotion()
             WriteRootChannels(*m_SceneBindings, *m_AvatarOutput->m_Values);
         return;
     }
+    // A message or a change notification may run code that moves, re-parents or destroys things: after one
+    // the transform is looked up again.
+    bool sent = false;
     if ((gameObject->GetWantedNotifications() & kWantsAnimatorMove) != 0)
     {
         MessageData none;
         gameObject->SendNativeMessage(kAnimatorMove, none);
+        sent = true;
     }
     else if (rootMotion)
     {
+        sent = true;
         RootMotionData record;
         record.deltaPosition = GetDeltaPosition();
         const math::float4 q = math::NormalizeQuaternion(m_AvatarMemory->m_AvatarX.q);
@@ -695,9 +715,14 @@ void Animator::ApplyRootMotion()
             PlaceAt(*t, m_AvatarMemory->m_AvatarX);
     }
     else if (HasRootChannels(*m_SceneBindings))
+    {
         WriteRootChannels(*m_SceneBindings, *m_AvatarOutput->m_Values);
+        sent = true; // its change notification calls the transform's handlers
+    }
     // The next evaluation starts where the object now is (a destroyed object leaves nothing to copy).
-    if (GetGameObjectPtr() != nullptr && m_AvatarMemory != nullptr)
+    if (!sent)
+        CopyTransformIntoAvatar(*t, 1 | 2);
+    else if (GetGameObjectPtr() != nullptr && m_AvatarMemory != nullptr)
         CopyTransformIntoAvatar(1 | 2);
 }
 
@@ -708,6 +733,12 @@ void Animator::SetWritePass(bool on)
 }
 
 void Animator::WriteValues()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    WriteValues(gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr);
+}
+
+void Animator::WriteValues(const Transform* own)
 {
     ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
     if (workspace == nullptr || !workspace->m_WritePass)
@@ -720,9 +751,7 @@ void Animator::WriteValues()
         if (m_TransformBindings != nullptr && m_AvatarOutput->m_SkeletonPose != nullptr &&
             kinetra::IsHuman(m_AvatarConstant))
             WriteSkeleton(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
-        GameObject* gameObject = GetGameObjectPtr();
-        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values,
-                               gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr);
+        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, own);
         return;
     }
     // An optimized hierarchy: the skeleton pose from the values, placed at the avatar's xform, global.
@@ -862,9 +891,9 @@ void Animator::SetPlaybackTime(float time)
             m_PlaybackTime = 0.0f;
             return;
         }
-        DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
+        DestroyControllerMemory(m_OwnedControllerMemory, m_BindingAllocator);
         m_OwnedControllerMemory = nullptr;
-        DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
+        DestroyAvatarMemory(m_AvatarMemory, m_BindingAllocator);
         m_AvatarMemory = block.memory;
         m_AvatarMemorySize = block.size;
     }

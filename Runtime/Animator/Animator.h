@@ -146,6 +146,8 @@ public:
     }
     void SetWritePass(bool on);
     void WriteValues(); // job: evaluated values into the bound transforms, once after SetWritePass
+    // The same, the animator's own transform (which the root-motion step writes, not this) given.
+    void WriteValues(const Transform* own);
     // Human avatars: the blended human pose turned into the human skeleton pose with the feet IK (job), then,
     // while the IK pass flag is set, the goals solved and the pose retargeted onto the avatar (job).
     void PrepareIK();
@@ -217,8 +219,14 @@ private:
     bool ValidateLayer(int layer);
     int32_t FindParameter(uint32_t id) const;
     void CopyTransformIntoAvatar(int flags);
+    void CopyTransformIntoAvatar(const Transform& t, int flags);
 
     kinetra::memory::KinetraAllocator m_Allocator;
+    // The binding's records (avatar and controller records, value arrays, masks, clip memories), laid out
+    // one after the other in the order they are made, which is near the order an evaluation reads them:
+    // a few blocks instead of a heap block each. Released whole when the bindings are cleared.
+    static constexpr uint64_t kBindingBlockSize = 16384;
+    kinetra::memory::ChainedAllocator m_BindingAllocator{kBindingBlockSize};
     const kinetra::AvatarConstant* m_AvatarConstant = nullptr;
     kinetra::AvatarConstant* m_OwnedAvatarConstant = nullptr;
     kinetra::AvatarInput* m_AvatarInput = nullptr;
@@ -229,6 +237,7 @@ private:
     kinetra::AnimationSetMemory* m_SetMemory = nullptr;
     const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
     const ClipSetBindings* m_ClipSet = nullptr;
+    RuntimeAnimatorController* m_BoundController = nullptr; // the controller of m_ClipSet, while bound
     SceneBindingSet* m_SceneBindings = nullptr;
     TransformBindingSet* m_TransformBindings = nullptr; // without a transform hierarchy
     kinetra::EvaluationConstants m_Constants;

@@ -66,10 +66,13 @@ bool JobsRunHere(size_t count)
 // object's transform, and the notification handlers there (native: the nested animator's copy of its place
 // among them) reach no further, so each animator of such a list may then be written and notified on its
 // own: the values and what each handler reads are those of the two loops.
-bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators)
+// `transforms` gets each animator's own transform, in list order, when the answer is true.
+bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::vector<Transform*>& transforms)
 {
     std::vector<const Transform*> own;
     own.reserve(animators.size());
+    transforms.clear();
+    transforms.reserve(animators.size());
     bool anyParent = false;
     for (size_t i = 0; i < animators.size(); ++i)
     {
@@ -77,11 +80,12 @@ bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators)
         if (i + 1 < animators.size() && !animator->FinishesWithoutScripts())
             return false;
         GameObject* gameObject = animator->GetGameObjectPtr();
-        const Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+        Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
         if (transform == nullptr)
             return false;
         anyParent = anyParent || transform->GetParent() != nullptr;
         own.push_back(transform);
+        transforms.push_back(transform);
     }
     std::sort(own.begin(), own.end());
     if (std::adjacent_find(own.begin(), own.end()) != own.end())
@@ -298,11 +302,14 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         // Without workers the write job would run here in list order before any notification; when the
         // animators' hierarchies are apart and only the last may wake a script, each is written and at once
         // notified, its transforms and records still in the caches.
-        if (JobsRunHere(all.size()) && MayWriteAndNotifyEachAtOnce(all))
-            for (Animator* animator : all)
+        // Each animator's own transform, found once here: the writes and notifications before its own reach
+        // only native handlers below the other animators, which leave its components as they are.
+        std::vector<Transform*> own;
+        if (JobsRunHere(all.size()) && MayWriteAndNotifyEachAtOnce(all, own))
+            for (size_t i = 0; i < all.size(); ++i)
             {
-                animator->WriteValues();
-                finish(animator);
+                all[i]->WriteValues(own[i]);
+                finish(all[i]);
             }
         else
         {

@@ -336,15 +336,30 @@ template <bool throughSetters>
 void WriteChannelsInOrder(const std::vector<TransformChannelRecord>& channels, const kinetra::ValueArray& values,
                           const Transform* skip)
 {
-    const float4* next[4] = {nullptr, ChannelValues(values, kChannelPosition), ChannelValues(values, kChannelRotation),
-                             ChannelValues(values, kChannelScale)};
+    // The three running positions kept apart (in registers): as an array indexed by kind, each channel's
+    // position was a load of what the channel before of its kind had just stored.
+    const float4* position = ChannelValues(values, kChannelPosition);
+    const float4* rotation = ChannelValues(values, kChannelRotation);
+    const float4* scale = ChannelValues(values, kChannelScale);
     for (const TransformChannelRecord& channel : channels)
     {
-        if (channel.kind == kChannelNone)
+        const float4* value;
+        switch (channel.kind)
+        {
+        case kChannelPosition:
+            value = position++;
+            break;
+        case kChannelRotation:
+            value = rotation++;
+            break;
+        case kChannelScale:
+            value = scale++;
+            break;
+        default:
             continue;
-        const float4& value = *next[channel.kind]++;
+        }
         if (channel.target != nullptr && channel.target != skip)
-            WriteChannel(*channel.target, channel.kind, value, throughSetters);
+            WriteChannel(*channel.target, channel.kind, *value, throughSetters);
     }
 }
 } // namespace

@@ -368,8 +368,16 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, float* outpu
     if (dense.m_CurveCount > 0 && dense.m_FrameCount > 0)
     {
         const DenseSample sample = LocateDenseFrames(dense, time);
-        for (uint32_t i = 0; i < dense.m_CurveCount; ++i)
-            output[streamed + i] = DenseValue(dense, sample, i);
+        // The two frames' rows resolved once: the stores could otherwise change the offset each read goes
+        // through, and the loop is the same interpolation a curve at a time in a form the compiler widens.
+        const float* samples = dense.m_SampleArray.Get();
+        const uint32_t n = dense.m_CurveCount;
+        const float* a = samples + size_t(sample.frame0) * n;
+        const float* b = samples + size_t(sample.frame1) * n;
+        const float fraction = sample.fraction;
+        float* out = output + streamed;
+        for (uint32_t i = 0; i < n; ++i)
+            out[i] = a[i] + fraction * (b[i] - a[i]);
     }
     if (memory.m_ConstantCount > 0)
         std::memcpy(output + streamed + dense.m_CurveCount, clip.m_ConstantClip.data.Get(),

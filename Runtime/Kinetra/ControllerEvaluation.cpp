@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
@@ -133,7 +134,8 @@ bool HasLeaves(const StateOutput& state, uint32_t motionSet)
 
 void SampleStateLeaves(const EvaluationConstants& constants, const AvatarInput& input, uint32_t layerIndex, bool additive,
                        const StateOutput& state, uint32_t motionSet, uint32_t& slotCount, AvatarOutput* output,
-                       AvatarWorkspace& workspace, float stateWeight, AnimationSetMemory& setMemory)
+                       AvatarWorkspace& workspace, float stateWeight, AnimationSetMemory& setMemory,
+                       bool& layerMaskSet)
 {
     if (!HasLeaves(state, motionSet))
         return;
@@ -178,7 +180,12 @@ void SampleStateLeaves(const EvaluationConstants& constants, const AvatarInput& 
             EvaluateClip(*curves, time, clipMemory, setMemory.m_ClipOutput->m_Values);
         ApplyClipValues(*constants.m_DefaultValues, setMemory.m_ClipOutput->m_Values, record,
                         set.m_IntegerValueStride, target, *cw.m_ClipMask);
-        UniteValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
+        // The layer's mask is the union of its leaves' masks: the first leaf's mask, then the others added.
+        if (layerMaskSet)
+            UniteValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
+        else
+            AssignValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
+        layerMaskSet = true;
         const bool closesLoop = clip.m_LoopTime && clip.m_LoopBlend;
         if (additive || closesLoop)
             ReadClipDeltaValues(clip, record, *cw.m_ClipMask, *cw.m_StartValues, *cw.m_StopValues);
@@ -309,25 +316,38 @@ xform AddWeighted(const xform& o, const xform& l, float weight)
 void ApplyClipValues(const ValueArray& defaults, const float* curves, const AnimationSetClip& clip,
                      int32_t integerStride, ValueArray& target, ValueMask& clipMask)
 {
-    auto vectors = [&](uint32_t n, const int16_t* index, float4* values, const float4* fallback, bool* mask,
-                       int components, float w)
+    // One loop a kind and width, the curve index table known present (a clip without one samples none of
+    // that kind: its values are the defaults).
+    auto vectors = [&](auto components, uint32_t n, const int16_t* index, float4* values, const float4* fallback,
+                       bool* mask, float w)
     {
+        if (index == nullptr)
+        {
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                mask[i] = false;
+                values[i] = fallback[i];
+            }
+            return;
+        }
         for (uint32_t i = 0; i < n; ++i)
         {
-            const int32_t k = index == nullptr ? -1 : index[i];
+            const int32_t k = index[i];
             mask[i] = k != -1;
             if (k == -1)
                 values[i] = fallback[i];
             else
-                values[i] = float4(curves[k], curves[k + 1], curves[k + 2], components == 4 ? curves[k + 3] : w);
+                values[i] = float4(curves[k], curves[k + 1], curves[k + 2], decltype(components)::value == 4 ? curves[k + 3] : w);
         }
     };
-    vectors(target.m_PositionCount, clip.m_PositionIndex, target.m_PositionValues.Get(),
-            defaults.m_PositionValues.Get(), clipMask.m_PositionValues.Get(), 3, 0.0f);
-    vectors(target.m_QuaternionCount, clip.m_QuaternionIndex, target.m_QuaternionValues.Get(),
-            defaults.m_QuaternionValues.Get(), clipMask.m_QuaternionValues.Get(), 4, 0.0f);
-    vectors(target.m_ScaleCount, clip.m_ScaleIndex, target.m_ScaleValues.Get(), defaults.m_ScaleValues.Get(),
-            clipMask.m_ScaleValues.Get(), 3, 1.0f);
+    using Three = std::integral_constant<int, 3>;
+    using Four = std::integral_constant<int, 4>;
+    vectors(Three(), target.m_PositionCount, clip.m_PositionIndex, target.m_PositionValues.Get(),
+            defaults.m_PositionValues.Get(), clipMask.m_PositionValues.Get(), 0.0f);
+    vectors(Four(), target.m_QuaternionCount, clip.m_QuaternionIndex, target.m_QuaternionValues.Get(),
+            defaults.m_QuaternionValues.Get(), clipMask.m_QuaternionValues.Get(), 0.0f);
+    vectors(Three(), target.m_ScaleCount, clip.m_ScaleIndex, target.m_ScaleValues.Get(), defaults.m_ScaleValues.Get(),
+            clipMask.m_ScaleValues.Get(), 1.0f);
     for (uint32_t i = 0; i < target.m_FloatCount; ++i)
     {
         const int32_t k = clip.m_FloatIndex == nullptr ? -1 : clip.m_FloatIndex[i];
@@ -459,7 +479,8 @@ uint32_t EvaluateLayer(const EvaluationConstants& constants, const AvatarInput& 
     ControllerMemory& cm = *memory.m_ControllerMemory;
     ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
     BlendingSlots& slots = *cw.m_BlendingSlots;
-    FillValueMask(*cw.m_LayerMask, false);
+    // Cleared only when no leaf sets it (the first leaf's mask is copied in).
+    bool layerMaskSet = false;
     uint32_t n = 0;
     const StateMachineMemory& machine = *cm.m_StateMachineMemory[s];
     const StateMachineOutput& result = *cw.m_StateMachineOutputs[s];
@@ -482,9 +503,12 @@ uint32_t EvaluateLayer(const EvaluationConstants& constants, const AvatarInput& 
     }
     else
         SampleStateLeaves(constants, input, layerIndex, additive, result.m_Current, m, n, output, workspace,
-                          HasLeaves(result.m_Next, m) ? 1.0f - blend : 1.0f, setMemory);
+                          HasLeaves(result.m_Next, m) ? 1.0f - blend : 1.0f, setMemory, layerMaskSet);
     SampleStateLeaves(constants, input, layerIndex, additive, result.m_Next, m, n, output, workspace,
-                      HasLeaves(result.m_Current, m) || machine.m_InInterruptedTransition ? blend : 1.0f, setMemory);
+                      HasLeaves(result.m_Current, m) || machine.m_InInterruptedTransition ? blend : 1.0f, setMemory,
+                      layerMaskSet);
+    if (!layerMaskSet)
+        FillValueMask(*cw.m_LayerMask, false);
 
     BlendingState* snapshot = machine.m_InTransition ? &blending : nullptr;
     layerDone = BlendStateValues(*constants.m_DefaultValues, *cw.m_LayerMask, slots, n, layerValues, snapshot, output,
@@ -580,6 +604,16 @@ void BlendAllLayers(const EvaluationConstants& constants, const AvatarInput& inp
     ControllerMemory* cm = memory.m_ControllerMemory.Get();
     const AnimationSet& set = *constants.m_AnimationSet;
     ValueArray& layerValues = *cw.m_LayerValues;
+    // The untouched mask is all set until a layer writes it: filled only when a layer reads it first (a
+    // layer that is done, the usual single one, replaces it whole).
+    bool untouchedSet = false;
+    const auto untouched = [&]() -> ValueMask&
+    {
+        if (!untouchedSet)
+            FillValueMask(*cw.m_UntouchedMask, true);
+        untouchedSet = true;
+        return *cw.m_UntouchedMask;
+    };
     for (uint32_t i = 0; i < controller->m_LayerCount; ++i)
     {
         const LayerConstant& layer = *controller->m_LayerArray[i];
@@ -593,15 +627,20 @@ void BlendAllLayers(const EvaluationConstants& constants, const AvatarInput& inp
         bool done = false;
         const uint32_t n =
             EvaluateLayer(constants, input, i, layerValues, memory, workspace, i == 0 ? &output : nullptr, setMemory, done);
-        if (i < set.m_LayerCount && set.m_LayerMasks != nullptr && set.m_LayerMasks[i] != nullptr)
-            IntersectValueMask(*cw.m_LayerMask, *set.m_LayerMasks[i]);
+        const ValueMask* limit =
+            i < set.m_LayerCount && set.m_LayerMasks != nullptr ? set.m_LayerMasks[i] : nullptr;
         if (!done)
+        {
+            if (limit != nullptr)
+                IntersectValueMask(*cw.m_LayerMask, *limit);
             MixLayerValues(*constants.m_DefaultValues, layerValues, *cw.m_LayerMask, additive, *output.m_Values,
-                           *cw.m_UntouchedMask, weight);
+                           untouched(), weight);
+        }
         else
         {
-            AssignValueMask(*cw.m_UntouchedMask, *cw.m_LayerMask);
-            FlipValueMask(*cw.m_UntouchedMask);
+            // The layer mask limited, and everything outside it untouched.
+            LimitValueMask(*cw.m_LayerMask, limit, *cw.m_UntouchedMask);
+            untouchedSet = true;
         }
         // A later layer that sampled no leaf has no motion or pose of its own this frame (its layer records
         // still hold the previous layer's), so it blends none.
@@ -632,7 +671,7 @@ void BlendAllLayers(const EvaluationConstants& constants, const AvatarInput& inp
                                     *output.m_HumanPose, *output.m_BaseHumanPose);
         }
     }
-    AssignValueArrayMasked(*constants.m_DefaultValues, *output.m_Values, *cw.m_UntouchedMask);
+    AssignValueArrayMasked(*constants.m_DefaultValues, *output.m_Values, untouched());
     if (set.m_ValueSources != nullptr && !controller->m_Values.IsNull())
         GatherValues(*constants.m_ValueConstant, *output.m_Values, *controller->m_Values, *cm->m_Values,
                      set.m_ValueSources);
@@ -672,7 +711,6 @@ void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& inp
 {
     ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
     const AvatarFlags flags = FlagsOf(constants);
-    FillValueMask(*cw.m_UntouchedMask, true);
     cw.m_ClipInfoCount = 0;
     if (flags.Motion())
         ResetMotionOutput(*output.m_Motion);
@@ -682,8 +720,11 @@ void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& inp
             workspace.m_RightFootSpeedQ = 0.0f;
     const ControllerConstant* controller = constants.m_Controller;
     ControllerMemory* cm = memory.m_ControllerMemory.Get();
+    // The layers' blend sets the untouched mask; without one it stays all set.
     if (controller != nullptr && cm != nullptr && !cm->m_StateMachineMemory.IsNull())
         BlendAllLayers(constants, input, output, memory, workspace, setMemory);
+    else
+        FillValueMask(*cw.m_UntouchedMask, true);
     if (human != nullptr && output.m_Motion != nullptr && output.m_HumanPose != nullptr)
         PlaceFeetPivot(*human, input, output, memory, workspace);
 }

@@ -301,6 +301,43 @@ void FlipValueMask(ValueMask& mask)
                  });
 }
 
+void LimitValueMask(ValueMask& mask, const ValueMask* limit, ValueMask& complement)
+{
+    auto pass = [](uint32_t n, bool* a, const bool* b, bool* c)
+    {
+        uint8_t* x = reinterpret_cast<uint8_t*>(a);
+        uint8_t* z = reinterpret_cast<uint8_t*>(c);
+        if (b != nullptr)
+        {
+            const uint8_t* y = reinterpret_cast<const uint8_t*>(b);
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                const uint8_t kept = (x[i] != 0) & (y[i] != 0);
+                x[i] = kept;
+                z[i] = kept == 0;
+            }
+        }
+        else
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                const uint8_t kept = x[i] != 0;
+                x[i] = kept;
+                z[i] = kept == 0;
+            }
+    };
+    const bool limited = limit != nullptr;
+    pass(mask.m_IntCount, mask.m_IntValues.Get(), limited ? limit->m_IntValues.Get() : nullptr,
+         complement.m_IntValues.Get());
+    pass(mask.m_FloatCount, mask.m_FloatValues.Get(), limited ? limit->m_FloatValues.Get() : nullptr,
+         complement.m_FloatValues.Get());
+    pass(mask.m_PositionCount, mask.m_PositionValues.Get(), limited ? limit->m_PositionValues.Get() : nullptr,
+         complement.m_PositionValues.Get());
+    pass(mask.m_QuaternionCount, mask.m_QuaternionValues.Get(), limited ? limit->m_QuaternionValues.Get() : nullptr,
+         complement.m_QuaternionValues.Get());
+    pass(mask.m_ScaleCount, mask.m_ScaleValues.Get(), limited ? limit->m_ScaleValues.Get() : nullptr,
+         complement.m_ScaleValues.Get());
+}
+
 void AssignValueArray(const ValueArray& source, ValueArray& destination)
 {
     auto copy = [](uint32_t sourceCount, const auto& from, uint32_t destinationCount, auto& to)
@@ -340,9 +377,26 @@ void ScatterValues(const ValueArrayConstant& sourceConstant, const ValueArray& s
 
 void AssignValueArrayMasked(const ValueArray& source, ValueArray& destination, const ValueMask& mask)
 {
-    auto copy = [](uint32_t n, const auto& from, auto& to, const OffsetPtr<bool>& selected)
+    // The arrays resolved once (a store through one could otherwise change an offset the next index reads),
+    // and eight flags at a time passed over while none is set: after a layer that sampled every value, none
+    // is.
+    auto copy = [](uint32_t n, const auto& fromArray, auto& toArray, const OffsetPtr<bool>& selectedArray)
     {
-        for (uint32_t i = 0; i < n; ++i)
+        const auto* from = fromArray.Get();
+        auto* to = toArray.Get();
+        const bool* selected = selectedArray.Get();
+        uint32_t i = 0;
+        for (; i + 8 <= n; i += 8)
+        {
+            uint64_t flags;
+            std::memcpy(&flags, selected + i, sizeof(flags));
+            if (flags == 0)
+                continue;
+            for (uint32_t k = i; k < i + 8; ++k)
+                if (selected[k])
+                    to[k] = from[k];
+        }
+        for (; i < n; ++i)
             if (selected[i])
                 to[i] = from[i];
     };

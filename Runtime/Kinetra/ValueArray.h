@@ -109,6 +109,8 @@ void AssignValueMask(ValueMask& destination, const ValueMask& source);
 void UniteValueMask(ValueMask& mask, const ValueMask& other);
 void IntersectValueMask(ValueMask& mask, const ValueMask& other);
 void FlipValueMask(ValueMask& mask);
+// In one pass: mask = mask and limit (when a limit is given), then complement = not mask.
+void LimitValueMask(ValueMask& mask, const ValueMask* limit, ValueMask& complement);
 
 // Per kind, the first min(source count, destination count) values.
 void AssignValueArray(const ValueArray& source, ValueArray& destination);

@@ -1,6 +1,7 @@
 // The Animator component over a small scene: its registration and stored form, poses written into the
 // hierarchy at sampled times against the clips' formulas, transitions on parameters set as a script
 // would, the script operations' results and messages, the manager's lists, and recorder playback.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -118,6 +119,38 @@ TEST_F(AnimatorTest, FiresThePlayingClipsEventsAsItsTimePassesThem)
     }
     SetAnimationEventCall(nullptr);
     EXPECT_EQ(perFrame, (std::vector<std::vector<float>>{{0.6f}, {1.0f}, {}, {}}));
+}
+
+// The events come from the controller bound now: after the bound one is destroyed (which clears the
+// bindings) and another takes its place, its clips' events fire, from its own start.
+TEST_F(AnimatorTest, EventsComeFromTheControllerBoundNowAfterTheFormerIsDestroyed)
+{
+    static std::vector<float> fired;
+    fired.clear();
+    SetAnimationEventCall([](AnimationEvent& event, AnimationState*, Component&) { fired.push_back(event.time); });
+    BuildLocomotion();
+    AnimationEvent event;
+    event.time = 0.1f;
+    idleClip->m_Events.push_back(event);
+    animator->Update(0.25f);
+    EXPECT_EQ(fired, std::vector<float>{0.1f});
+
+    AnimatorController* former = controller;
+    objects.erase(std::find(objects.begin(), objects.end(), static_cast<Object*>(former)));
+    DeleteObject(former);
+    EXPECT_FALSE(animator->HasControllerMemory()) << "the destroyed controller's bindings are gone";
+    fired.clear();
+    animator->Update(0.25f);
+    EXPECT_TRUE(fired.empty()) << "nothing is bound, nothing fires";
+
+    // A new controller over the same clips.
+    controller = Controller({idleClip, runClip});
+    animator->m_Controller = PPtr<RuntimeAnimatorController>(controller);
+    animator->AwakeAfterLoad(0);
+    ASSERT_TRUE(animator->IsInitialized());
+    animator->Update(0.25f);
+    SetAnimationEventCall(nullptr);
+    EXPECT_EQ(fired, std::vector<float>{0.1f});
 }
 
 TEST_F(AnimatorTest, ParametersSwitchStatesAndTheOtherClipTakesOver)

@@ -146,6 +146,58 @@ TEST_F(ValueArrayTest, MaskAlgebraOverLongMasksFollowsTheTruthTables)
     }
 }
 
+// The layer's finishing pass over long masks: the mask kept where the limit is set too (all of it without a
+// limit), the complement set exactly where the result is clear; flag bytes other than 0 read as set.
+TEST_F(ValueArrayTest, LimitValueMaskKeepsTheLimitedFlagsAndSetsTheirComplement)
+{
+    constexpr uint32_t kCount = 77;
+    ValueArrayConstant* positions = BuildTypedValueConstant(kPositionType, kCount, m_Allocator);
+    ValueMask* a = BuildValueMask(*positions, m_Allocator);
+    ValueMask* limit = BuildValueMask(*positions, m_Allocator);
+    ValueMask* complement = BuildValueMask(*positions, m_Allocator);
+    auto bytes = [](ValueMask* mask) { return reinterpret_cast<uint8_t*>(mask->m_PositionValues.Get()); };
+    for (const bool limited : {true, false})
+    {
+        SCOPED_TRACE(limited ? "limited" : "without a limit");
+        for (uint32_t i = 0; i < kCount; ++i)
+        {
+            bytes(a)[i] = (i & 1) ? uint8_t(1 + (i % 3) * 64) : 0;
+            bytes(limit)[i] = (i & 2) ? uint8_t(1 + (i % 5) * 2) : 0;
+            bytes(complement)[i] = uint8_t(i % 7 == 0 ? 1 : 0); // whatever it held before
+        }
+        LimitValueMask(*a, limited ? limit : nullptr, *complement);
+        for (uint32_t i = 0; i < kCount; ++i)
+        {
+            const bool kept = (i & 1) != 0 && (!limited || (i & 2) != 0);
+            EXPECT_EQ(int(bytes(a)[i]), kept ? 1 : 0) << "entry " << i;
+            EXPECT_EQ(int(bytes(complement)[i]), kept ? 0 : 1) << "entry " << i;
+        }
+    }
+}
+
+// A masked copy over long arrays copies the selected values alone, among runs of eight clear flags and runs
+// with a single flag set.
+TEST_F(ValueArrayTest, MaskedCopyOverLongArraysCopiesTheSelectedValuesAlone)
+{
+    constexpr uint32_t kCount = 41;
+    ValueArrayConstant* positions = BuildTypedValueConstant(kPositionType, kCount, m_Allocator);
+    ValueArray* source = BuildValueArray(*positions, m_Allocator);
+    ValueArray* destination = BuildValueArray(*positions, m_Allocator);
+    ValueMask* mask = BuildValueMask(*positions, m_Allocator);
+    auto selected = [](uint32_t i) { return i == 9 || i == 23 || (i >= 32 && i % 3 == 0) || i == 40; };
+    for (uint32_t i = 0; i < kCount; ++i)
+    {
+        source->m_PositionValues[i] = float4(float(i), 1.0f, 2.0f, 3.0f);
+        destination->m_PositionValues[i] = float4(-1.0f, -1.0f, -1.0f, -1.0f);
+        mask->m_PositionValues[i] = selected(i);
+    }
+    AssignValueArrayMasked(*source, *destination, *mask);
+    for (uint32_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(destination->m_PositionValues[i],
+                  selected(i) ? float4(float(i), 1.0f, 2.0f, 3.0f) : float4(-1.0f, -1.0f, -1.0f, -1.0f))
+            << "entry " << i;
+}
+
 TEST_F(ValueArrayTest, GatherAndScatterFollowTheMapAndSkipMismatches)
 {
     ValueArray* source = Make();
