@@ -292,6 +292,27 @@ inline bool WidgetVisible(const Widget* w)
     return w->visibleInPanel && w->visibleByAlpha && w->inFront && w->effectiveAlpha > 0.001f;
 }
 inline bool WidgetHasGeometry(const Widget* w) { return w->geometry->positions->size > 0; }
+// Color == Color and the Color32 a Color converts to, as the value types answer them, inline for the
+// widgets' per-frame colour setting and quad colours: equal when the squared distance of the four channels
+// is under 1e-10; a channel 0 below 0 (and for NaN), 255 above 1, else times 255 truncated.
+inline bool ColourEquals(Colour a, Colour b)
+{
+    const float r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b, al = a.a - b.a;
+    return ((r * r + g * g) + bl * bl) + al * al < 9.99999944e-11f;
+}
+inline uint8_t ColourChannelByte(float channel)
+{
+    if (channel < 0.0f)
+        return 0;
+    if (channel > 1.0f)
+        return 255;
+    const float scaled = channel * 255.0f;
+    return scaled >= 0.0f ? static_cast<uint8_t>(scaled) : 0;
+}
+inline Colour32 Colour32Of(Colour c)
+{
+    return Colour32{ColourChannelByte(c.r), ColourChannelByte(c.g), ColourChannelByte(c.b), ColourChannelByte(c.a)};
+}
 
 inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 // A behaviour's active-and-enabled test, and its switch.

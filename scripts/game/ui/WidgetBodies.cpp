@@ -101,7 +101,7 @@ void Game_Widget_set_height_Int32(Widget* self, int32_t value, const ZentuMethod
 VornaEngine_Color_t Game_Widget_get_color(Widget* self, const ZentuMethod*) { return self->colorField; }
 void Game_Widget_set_color_VornaEngine_Color(Widget* self, VornaEngine_Color_t value, const ZentuMethod*)
 {
-    if (Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(self->colorField, value))
+    if (ColourEquals(self->colorField, value))
         return;
     const bool alphaChanged = self->colorField.a != value.a;
     const bool wasChanged = self->changed;
@@ -716,7 +716,7 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
     self->filledRect = r;
     Colour c = self->colorField;
     c.a = self->effectiveAlpha;
-    const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
+    const Colour32 c32 = Colour32Of(c);
     // The four corners appended at once to each list, as four adds would leave them.
     V3* p = ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(positions), 4,
                                                         zentu::gen::kType_VornaEngine_Vector3);
@@ -750,7 +750,7 @@ bool Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(Game_FlatQuad_t* self, 
         return false;
     Colour c = self->colorField;
     c.a = self->effectiveAlpha;
-    const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
+    const Colour32 c32 = Colour32Of(c);
     Colour32* k = game::ElementsOf<Colour32>(colors->buffer);
     for (int32_t i = 0; i < 4; ++i)
         k[i] = c32;

@@ -3,6 +3,7 @@
 // clip areas and visibility, the draw call's mesh, index buffers and clip parameters, anchoring by table,
 // the root scaler, the layout maths, the unscaled clock and the spring panel.
 #include <cmath>
+#include <limits>
 
 #include "UIToolkitFixture.h"
 #include "scripts/game/tween/TweenSupport.h"
@@ -236,6 +237,57 @@ TEST_F(UIPanelTest, OnlyTheDrawCallOfAChangedWidgetIsRefilled)
     Frames(1);
     EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetVertices().at(0).x, -20.0f);
     EXPECT_TRUE(marked(1));
+}
+
+// A widget's colour setter and its quad's colours keep the value types' rules: a colour within the equality
+// distance (squared channel differences summed under 1e-10) is the same colour and refills nothing; one just
+// past it is a change. Each channel becomes a byte as 0 below 0 (and NaN), 255 above 1, else times 255
+// truncated, in the whole fill and in the recolour alike.
+TEST_F(UIPanelTest, ColourSetterEqualityAndQuadColourBytesFollowTheValueTypes)
+{
+    Material* a = NewMaterial("A");
+    PanelRef panel = NewPanel();
+    QuadRef quad = NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0});
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{0.5f, 0.5f, 0.5f, 1});
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    Mesh* mesh = MeshOf(DrawCallAt(panel, 0));
+    auto mark = [&]
+    {
+        std::vector<ColorRGBA32> colours(mesh->GetVertexCount(), ColorRGBA32(1, 2, 3, 4));
+        mesh->SetColors(colours.data(), uint32_t(colours.size()));
+    };
+    auto first = [&] { return MeshOf(DrawCallAt(panel, 0))->GetColors().at(0); };
+    EXPECT_EQ(first(), ColorRGBA32(127, 127, 127, 255)) << "0.5 x 255 = 127.5, truncated";
+
+    mark();
+    // 0.5 + 5e-6 in red: a squared distance of about 2.5e-11, under the threshold.
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{0.500005f, 0.5f, 0.5f, 1});
+    Frames(1);
+    EXPECT_EQ(first(), ColorRGBA32(1, 2, 3, 4)) << "a colour within the equality distance changes nothing";
+    // 1.2e-5 off in red and green: about 2.9e-10 squared, past it.
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{0.500012f, 0.500012f, 0.5f, 1});
+    Frames(1);
+    EXPECT_EQ(first(), ColorRGBA32(127, 127, 127, 255)) << "a colour past the equality distance refills";
+
+    struct Case
+    {
+        Colour colour;
+        ColorRGBA32 bytes;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {Colour{-0.25f, 1.5f, 0.999f, 1}, ColorRGBA32(0, 255, 254, 255)}, // 0.999 x 255 = 254.745
+        {Colour{nan, 0.2f, 1.0f, 1}, ColorRGBA32(0, 51, 255, 255)},       // 0.2 x 255 = 51.000001
+        {Colour{0.01f, 0.0039f, 0.75f, 1}, ColorRGBA32(2, 0, 191, 255)},  // 2.55, 0.99, 191.25
+    };
+    for (const Case& c : cases)
+    {
+        Call_Game_Widget_set_color_VornaEngine_Color(quad, c.colour);
+        Frames(1);
+        EXPECT_EQ(first(), c.bytes) << c.colour.r << " " << c.colour.g << " " << c.colour.b;
+        EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetColors().at(3), c.bytes) << "all four corners";
+    }
 }
 
 // Three Automatic panels with 2, 0 and 3 draw calls start at 3000, 3002 and 3002; an Explicit panel at
