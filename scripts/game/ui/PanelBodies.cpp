@@ -757,6 +757,8 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
     bool geometryChanged = false;
     const int32_t n = Count(self->widgets);
     const int32_t frame = FrameCount();
+    // The walk's kept shader answers end with it, before the handler below.
+    WidgetWalk walk;
     for (int32_t i = 0; i < n && i < Count(self->widgets); ++i)
     {
         Widget* w = Item(self->widgets, i);
@@ -799,6 +801,7 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
             }
         }
     }
+    walk.End();
     if (geometryChanged && self->geometryUpdated != nullptr)
         Call_Game_Panel_GeometryUpdatedHandler_Invoke(self->geometryUpdated);
     self->recheckVisibility = false;

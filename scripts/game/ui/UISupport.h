@@ -314,6 +314,44 @@ inline Colour32 Colour32Of(Colour c)
     return Colour32{ColourChannelByte(c.r), ColourChannelByte(c.g), ColourChannelByte(c.b), ColourChannelByte(c.a)};
 }
 
+// The panels' refresh walks (Panel.RefreshWidgets) ask each changed widget whether its material has a live
+// shader (Widget.shader, not overridden); within one walk the answer for the material last asked is kept
+// while only the toolkit's own refresh code has run. A widget's fill (its own code) or a handler may change
+// materials: each counts in `gWidgetCodeRuns`, which drops the kept answer; every walk starts and ends
+// without one (`WidgetWalk`, ended by `End` or at the end of its scope).
+struct ShaderAnswer
+{
+    const void* material = nullptr;
+    uint32_t codeRuns = 0;
+    bool live = false;
+    bool held = false;
+};
+inline ShaderAnswer gShaderAnswer;
+inline uint32_t gWidgetCodeRuns = 0;
+inline int32_t gWidgetWalks = 0;
+struct WidgetWalk
+{
+    WidgetWalk()
+    {
+        ++gWidgetWalks;
+        gShaderAnswer.held = false;
+    }
+    ~WidgetWalk() { End(); }
+    void End()
+    {
+        if (!open)
+            return;
+        open = false;
+        --gWidgetWalks;
+        gShaderAnswer.held = false;
+    }
+    WidgetWalk(const WidgetWalk&) = delete;
+    WidgetWalk& operator=(const WidgetWalk&) = delete;
+
+private:
+    bool open = true;
+};
+
 inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 // A behaviour's active-and-enabled test, and its switch.
 inline bool ActiveBehaviour(const void* behaviour)

@@ -36,6 +36,23 @@ void FitIfAsked(Widget* w)
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidOperation(
         zentu::utils::ZentuUtf16ToUtf8(message->chars, message->length).c_str()));
 }
+// Widget.shader is alive (its material's shader), the answer kept within a panel's walk (ShaderAnswer) for a
+// widget whose class keeps Widget.shader as it is.
+bool HasLiveShader(Widget* w)
+{
+    if (gWidgetWalks > 0 && zentu::gen::VirtualMethod(w, zentu::gen::kSlot_Game_Widget_get_shader).code ==
+                                reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_get_shader))
+    {
+        Material* m = CallVirtual_Game_Widget_get_material(w);
+        ShaderAnswer& kept = gShaderAnswer;
+        if (kept.held && kept.material == m && kept.codeRuns == gWidgetCodeRuns)
+            return kept.live;
+        const bool live = Alive(m) && Alive(Call_VornaEngine_Material_get_shader(m));
+        kept = ShaderAnswer{m, gWidgetCodeRuns, live, true};
+        return live;
+    }
+    return Alive(CallVirtual_Game_Widget_get_shader(w));
+}
 void RecomputeToPanel(Widget* w, int32_t frame)
 {
     w->toPanel = Multiply(w->panel->worldToLocal, Call_VornaEngine_Transform_get_localToWorldMatrix(WidgetOwn(w)));
@@ -401,7 +418,10 @@ bool Game_Widget_RefreshTransform_Int32(Widget* self, int32_t frame, const Zentu
         }
     }
     if (self->moved && self->dimensionsChanged != nullptr)
+    {
+        ++gWidgetCodeRuns;
         Call_Game_Widget_DimensionsChangedHandler_Invoke(self->dimensionsChanged);
+    }
     return self->moved || self->changed;
 }
 bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuMethod*)
@@ -418,7 +438,7 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
     if (self->changed)
     {
         self->changed = false;
-        if (final > 0.001f && byAlpha && Alive(CallVirtual_Game_Widget_get_shader(self)))
+        if (final > 0.001f && byAlpha && HasLiveShader(self))
         {
             const bool had = g->positions->size > 0;
             // Only the colour changed, nothing moved, and the matrix to the panel is the one the panel positions
@@ -432,6 +452,7 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
             }
             if (self->buildGeometry)
             {
+                ++gWidgetCodeRuns;
                 Call_Game_WidgetGeometry_Reset(g);
                 CallVirtual_Game_Widget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
                     self, g->positions, g->texCoords, g->colors);

@@ -290,6 +290,49 @@ TEST_F(UIPanelTest, ColourSetterEqualityAndQuadColourBytesFollowTheValueTypes)
     }
 }
 
+// A refreshed widget draws only while its material has a shader, asked anew in every frame's walk and per
+// material within it: with one material's shader taken away, its two widgets (around a widget of another
+// material) lose their geometry when next refreshed and the other keeps its own; given back, all three draw.
+TEST_F(UIPanelTest, AMaterialsShaderChangeReachesItsRefreshedWidgetsInTheNextFrame)
+{
+    Material* a = NewMaterial("A");
+    Material* b = NewMaterial("B");
+    Shader* shader = a->GetShader();
+    ASSERT_NE(shader, nullptr);
+    PanelRef panel = NewPanel();
+    GameObject& root = ObjectOf(panel);
+    const QuadRef quads[3] = {NewQuad(root, a, 1, V3{0, 0, 0}), NewQuad(root, b, 2, V3{0, 0, 0}),
+                              NewQuad(root, a, 3, V3{0, 0, 0})};
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 3) << "depth runs a, b, a";
+    auto recolourAll = [&](float red)
+    {
+        for (QuadRef q : quads)
+            Call_Game_Widget_set_color_VornaEngine_Color(q, Colour{red, 0, 0, 1});
+    };
+    auto drawn = [&]
+    {
+        std::vector<bool> has;
+        for (QuadRef q : quads)
+            has.push_back(Call_Game_Widget_get_hasGeometry(q));
+        return has;
+    };
+
+    a->SetShader(nullptr);
+    recolourAll(1);
+    Frames(1);
+    EXPECT_EQ(drawn(), (std::vector<bool>{false, true, false})) << "the widgets of the material without a shader";
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetColors().at(0), ColorRGBA32(255, 0, 0, 255))
+        << "the other widget's draw call took its new colour";
+
+    a->SetShader(shader);
+    recolourAll(0.5f);
+    Frames(1);
+    EXPECT_EQ(drawn(), (std::vector<bool>{true, true, true})) << "the shader back: every widget draws again";
+    EXPECT_EQ(DrawCallCount(panel), 3);
+}
+
 // Three Automatic panels with 2, 0 and 3 draw calls start at 3000, 3002 and 3002; an Explicit panel at
 // 4000 puts its draw calls in 4000 and raises the next Automatic one to 4001.
 TEST_F(UIPanelTest, RenderQueuesRunAcrossPanelsInDepthOrder)
