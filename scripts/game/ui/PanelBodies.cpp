@@ -111,9 +111,13 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
         colours[j].reserve(size_t(drawCalls[j]->triangleCountField) * 2); // as many vertices as the last fill
     std::vector<char> fits(count, 1);
     const int32_t n = Count(self->widgets);
+    // Nothing runs during the walk that could change the list: its items are read in place, and the draw
+    // call of the widget before is tried first (widgets of one draw call lie in one run).
+    Widget* const* items = n > 0 ? game::ElementsOf<Widget*>(self->widgets->_items) : nullptr;
+    size_t j = count;
     for (int32_t i = 0; i < n; ++i)
     {
-        Widget* w = Item(self->widgets, i);
+        Widget* w = items[i];
         PrefetchAhead(self->widgets, i, n);
         if (!Alive(w))
         {
@@ -123,9 +127,9 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
         DrawCall* own = w->drawCall;
         if (own == nullptr)
             continue;
-        size_t j = 0;
-        while (j < count && drawCalls[j] != own)
-            ++j;
+        if (j == count || drawCalls[j] != own)
+            for (j = 0; j < count && drawCalls[j] != own;)
+                ++j;
         if (j == count || !fits[j])
             continue;
         if (!WidgetVisible(w) || !WidgetHasGeometry(w))
