@@ -277,6 +277,13 @@ void Game_Panel_set_alpha_Single(Panel* self, float value, const ZentuMethod*)
         return;
     self->recheckVisibility = true;
     self->panelAlpha = value;
+    // The alpha a panel worked out for the frame holds its parents' alpha: this panel's, and those of the
+    // panels that may lie below it, are worked out again when next asked (a widget recoloured earlier in the
+    // same frame had made its panel keep the old alpha for the frame's refresh).
+    PanelList* all = PanelStatics()->allPanels;
+    for (int32_t i = 0; i < Count(all); ++i)
+        Item(all, i)->alphaFrame = -1;
+    self->alphaFrame = -1;
     Call_Game_Panel_MarkDrawCallsDirty(self);
 }
 float Game_Panel_ComputeFinalAlpha_Int32(Panel* self, int32_t frame, const ZentuMethod*)

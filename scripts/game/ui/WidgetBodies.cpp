@@ -334,8 +334,15 @@ float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const Zentu
 {
     // RectBase.parentRect, its resolved answer taken in place.
     Rect* parent = self->parentResolved ? self->cachedParent : Call_Game_RectBase_get_parentRect(self);
-    return Alive(parent) ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->colorField.a
-                         : self->colorField.a;
+    if (!Alive(parent))
+        return self->colorField.a;
+    // A panel of that class itself (no override) answers ComputeFinalAlpha from the alpha it worked out for the
+    // frame, once it has: read in place.
+    static zentu::vm::ManagedClass* const panelClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_Panel);
+    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == panelClass)
+        if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
+            return p->effectiveAlpha * self->colorField.a;
+    return CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->colorField.a;
 }
 void Game_Widget_MarkStale_Boolean(Widget* self, bool includeChildren, const ZentuMethod*)
 {

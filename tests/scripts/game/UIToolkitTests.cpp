@@ -333,6 +333,35 @@ TEST_F(UIPanelTest, AMaterialsShaderChangeReachesItsRefreshedWidgetsInTheNextFra
     EXPECT_EQ(DrawCallCount(panel), 3);
 }
 
+// A panel's alpha reaches its widgets' drawn colours in the next frame, with a recolour in the same frame as
+// the change or after it: each vertex's alpha byte is the widget's alpha times the panel's, times 255 truncated.
+TEST_F(UIPanelTest, APanelsAlphaReachesItsWidgetsDrawnColours)
+{
+    Material* a = NewMaterial("A");
+    PanelRef panel = NewPanel();
+    QuadRef quad = NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0});
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    auto drawn = [&] { return MeshOf(DrawCallAt(panel, 0))->GetColors().at(2); };
+    EXPECT_EQ(drawn(), ColorRGBA32(255, 255, 255, 255));
+
+    Call_Game_Panel_set_alpha_Single(panel, 0.5f);
+    Frames(1);
+    EXPECT_EQ(drawn(), ColorRGBA32(255, 255, 255, 127)) << "0.5 x 255 = 127.5";
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{1, 0, 0, 1});
+    Frames(1);
+    EXPECT_EQ(drawn(), ColorRGBA32(255, 0, 0, 127)) << "a recolour keeps the panel's alpha";
+    Call_Game_Panel_set_alpha_Single(panel, 0.25f);
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{0, 1, 0, 0.5f});
+    Frames(1);
+    EXPECT_EQ(drawn(), ColorRGBA32(0, 255, 0, 31))
+        << "0.5 x 0.25 x 255 = 31.875, the change and the recolour in one frame";
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{0, 0, 1, 0.5f});
+    Call_Game_Panel_set_alpha_Single(panel, 1.0f);
+    Frames(1);
+    EXPECT_EQ(drawn(), ColorRGBA32(0, 0, 255, 127)) << "the recolour before the change in one frame";
+}
+
 // Three Automatic panels with 2, 0 and 3 draw calls start at 3000, 3002 and 3002; an Explicit panel at
 // 4000 puts its draw calls in 4000 and raises the next Automatic one to 4001.
 TEST_F(UIPanelTest, RenderQueuesRunAcrossPanelsInDepthOrder)
