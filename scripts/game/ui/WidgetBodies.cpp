@@ -433,7 +433,14 @@ bool Game_Widget_RefreshTransform_Int32(Widget* self, int32_t frame, const Zentu
 }
 bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
-    const float final = CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(self, frame);
+    // Widget.ComputeFinalAlpha's answer already worked out for the frame, read in place where the class keeps
+    // the widget's own.
+    const float final =
+        self->alphaFrame == frame &&
+                zentu::gen::VirtualMethod(self, zentu::gen::kSlot_Game_RectBase_ComputeFinalAlpha_Int32).code ==
+                    reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_ComputeFinalAlpha_Int32)
+            ? self->effectiveAlpha
+            : CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(self, frame);
     const bool byAlpha = self->visibleByAlpha;
     if (byAlpha && self->lastAlpha != final)
         self->changed = true;
