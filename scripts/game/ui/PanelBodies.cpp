@@ -111,9 +111,13 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
         colours[j].reserve(size_t(drawCalls[j]->triangleCountField) * 2); // as many vertices as the last fill
     std::vector<char> fits(count, 1);
     const int32_t n = Count(self->widgets);
+    // Nothing runs during the walk that could change the list: its items are read in place, and the draw
+    // call of the widget before is tried first (widgets of one draw call lie in one run).
+    Widget* const* items = n > 0 ? game::ElementsOf<Widget*>(self->widgets->_items) : nullptr;
+    size_t j = count;
     for (int32_t i = 0; i < n; ++i)
     {
-        Widget* w = Item(self->widgets, i);
+        Widget* w = items[i];
         PrefetchAhead(self->widgets, i, n);
         if (!Alive(w))
         {
@@ -123,9 +127,9 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
         DrawCall* own = w->drawCall;
         if (own == nullptr)
             continue;
-        size_t j = 0;
-        while (j < count && drawCalls[j] != own)
-            ++j;
+        if (j == count || drawCalls[j] != own)
+            for (j = 0; j < count && drawCalls[j] != own;)
+                ++j;
         if (j == count || !fits[j])
             continue;
         if (!WidgetVisible(w) || !WidgetHasGeometry(w))
@@ -273,6 +277,13 @@ void Game_Panel_set_alpha_Single(Panel* self, float value, const ZentuMethod*)
         return;
     self->recheckVisibility = true;
     self->panelAlpha = value;
+    // The alpha a panel worked out for the frame holds its parents' alpha: this panel's, and those of the
+    // panels that may lie below it, are worked out again when next asked (a widget recoloured earlier in the
+    // same frame had made its panel keep the old alpha for the frame's refresh).
+    PanelList* all = PanelStatics()->allPanels;
+    for (int32_t i = 0; i < Count(all); ++i)
+        Item(all, i)->alphaFrame = -1;
+    self->alphaFrame = -1;
     Call_Game_Panel_MarkDrawCallsDirty(self);
 }
 float Game_Panel_ComputeFinalAlpha_Int32(Panel* self, int32_t frame, const ZentuMethod*)
@@ -757,6 +768,8 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
     bool geometryChanged = false;
     const int32_t n = Count(self->widgets);
     const int32_t frame = FrameCount();
+    // The walk's kept shader answers end with it, before the handler below.
+    WidgetWalk walk;
     for (int32_t i = 0; i < n && i < Count(self->widgets); ++i)
     {
         Widget* w = Item(self->widgets, i);
@@ -799,6 +812,7 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
             }
         }
     }
+    walk.End();
     if (geometryChanged && self->geometryUpdated != nullptr)
         Call_Game_Panel_GeometryUpdatedHandler_Invoke(self->geometryUpdated);
     self->recheckVisibility = false;

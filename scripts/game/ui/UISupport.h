@@ -292,6 +292,65 @@ inline bool WidgetVisible(const Widget* w)
     return w->visibleInPanel && w->visibleByAlpha && w->inFront && w->effectiveAlpha > 0.001f;
 }
 inline bool WidgetHasGeometry(const Widget* w) { return w->geometry->positions->size > 0; }
+// Color == Color and the Color32 a Color converts to, as the value types answer them, inline for the
+// widgets' per-frame colour setting and quad colours: equal when the squared distance of the four channels
+// is under 1e-10; a channel 0 below 0 (and for NaN), 255 above 1, else times 255 truncated.
+inline bool ColourEquals(Colour a, Colour b)
+{
+    const float r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b, al = a.a - b.a;
+    return ((r * r + g * g) + bl * bl) + al * al < 9.99999944e-11f;
+}
+inline uint8_t ColourChannelByte(float channel)
+{
+    if (channel < 0.0f)
+        return 0;
+    if (channel > 1.0f)
+        return 255;
+    const float scaled = channel * 255.0f;
+    return scaled >= 0.0f ? static_cast<uint8_t>(scaled) : 0;
+}
+inline Colour32 Colour32Of(Colour c)
+{
+    return Colour32{ColourChannelByte(c.r), ColourChannelByte(c.g), ColourChannelByte(c.b), ColourChannelByte(c.a)};
+}
+
+// The panels' refresh walks (Panel.RefreshWidgets) ask each changed widget whether its material has a live
+// shader (Widget.shader, not overridden); within one walk the answer for the material last asked is kept
+// while only the toolkit's own refresh code has run. A widget's fill (its own code) or a handler may change
+// materials: each counts in `gWidgetCodeRuns`, which drops the kept answer; every walk starts and ends
+// without one (`WidgetWalk`, ended by `End` or at the end of its scope).
+struct ShaderAnswer
+{
+    const void* material = nullptr;
+    uint32_t codeRuns = 0;
+    bool live = false;
+    bool held = false;
+};
+inline ShaderAnswer gShaderAnswer;
+inline uint32_t gWidgetCodeRuns = 0;
+inline int32_t gWidgetWalks = 0;
+struct WidgetWalk
+{
+    WidgetWalk()
+    {
+        ++gWidgetWalks;
+        gShaderAnswer.held = false;
+    }
+    ~WidgetWalk() { End(); }
+    void End()
+    {
+        if (!open)
+            return;
+        open = false;
+        --gWidgetWalks;
+        gShaderAnswer.held = false;
+    }
+    WidgetWalk(const WidgetWalk&) = delete;
+    WidgetWalk& operator=(const WidgetWalk&) = delete;
+
+private:
+    bool open = true;
+};
 
 inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 // A behaviour's active-and-enabled test, and its switch.

@@ -36,6 +36,23 @@ void FitIfAsked(Widget* w)
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidOperation(
         zentu::utils::ZentuUtf16ToUtf8(message->chars, message->length).c_str()));
 }
+// Widget.shader is alive (its material's shader), the answer kept within a panel's walk (ShaderAnswer) for a
+// widget whose class keeps Widget.shader as it is.
+bool HasLiveShader(Widget* w)
+{
+    if (gWidgetWalks > 0 && zentu::gen::VirtualMethod(w, zentu::gen::kSlot_Game_Widget_get_shader).code ==
+                                reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_get_shader))
+    {
+        Material* m = CallVirtual_Game_Widget_get_material(w);
+        ShaderAnswer& kept = gShaderAnswer;
+        if (kept.held && kept.material == m && kept.codeRuns == gWidgetCodeRuns)
+            return kept.live;
+        const bool live = Alive(m) && Alive(Call_VornaEngine_Material_get_shader(m));
+        kept = ShaderAnswer{m, gWidgetCodeRuns, live, true};
+        return live;
+    }
+    return Alive(CallVirtual_Game_Widget_get_shader(w));
+}
 void RecomputeToPanel(Widget* w, int32_t frame)
 {
     w->toPanel = Multiply(w->panel->worldToLocal, Call_VornaEngine_Transform_get_localToWorldMatrix(WidgetOwn(w)));
@@ -101,7 +118,7 @@ void Game_Widget_set_height_Int32(Widget* self, int32_t value, const ZentuMethod
 VornaEngine_Color_t Game_Widget_get_color(Widget* self, const ZentuMethod*) { return self->colorField; }
 void Game_Widget_set_color_VornaEngine_Color(Widget* self, VornaEngine_Color_t value, const ZentuMethod*)
 {
-    if (Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(self->colorField, value))
+    if (ColourEquals(self->colorField, value))
         return;
     const bool alphaChanged = self->colorField.a != value.a;
     const bool wasChanged = self->changed;
@@ -317,8 +334,15 @@ float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const Zentu
 {
     // RectBase.parentRect, its resolved answer taken in place.
     Rect* parent = self->parentResolved ? self->cachedParent : Call_Game_RectBase_get_parentRect(self);
-    return Alive(parent) ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->colorField.a
-                         : self->colorField.a;
+    if (!Alive(parent))
+        return self->colorField.a;
+    // A panel of that class itself (no override) answers ComputeFinalAlpha from the alpha it worked out for the
+    // frame, once it has: read in place.
+    static zentu::vm::ManagedClass* const panelClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_Panel);
+    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == panelClass)
+        if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
+            return p->effectiveAlpha * self->colorField.a;
+    return CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->colorField.a;
 }
 void Game_Widget_MarkStale_Boolean(Widget* self, bool includeChildren, const ZentuMethod*)
 {
@@ -401,12 +425,22 @@ bool Game_Widget_RefreshTransform_Int32(Widget* self, int32_t frame, const Zentu
         }
     }
     if (self->moved && self->dimensionsChanged != nullptr)
+    {
+        ++gWidgetCodeRuns;
         Call_Game_Widget_DimensionsChangedHandler_Invoke(self->dimensionsChanged);
+    }
     return self->moved || self->changed;
 }
 bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
-    const float final = CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(self, frame);
+    // Widget.ComputeFinalAlpha's answer already worked out for the frame, read in place where the class keeps
+    // the widget's own.
+    const float final =
+        self->alphaFrame == frame &&
+                zentu::gen::VirtualMethod(self, zentu::gen::kSlot_Game_RectBase_ComputeFinalAlpha_Int32).code ==
+                    reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_ComputeFinalAlpha_Int32)
+            ? self->effectiveAlpha
+            : CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(self, frame);
     const bool byAlpha = self->visibleByAlpha;
     if (byAlpha && self->lastAlpha != final)
         self->changed = true;
@@ -418,7 +452,7 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
     if (self->changed)
     {
         self->changed = false;
-        if (final > 0.001f && byAlpha && Alive(CallVirtual_Game_Widget_get_shader(self)))
+        if (final > 0.001f && byAlpha && HasLiveShader(self))
         {
             const bool had = g->positions->size > 0;
             // Only the colour changed, nothing moved, and the matrix to the panel is the one the panel positions
@@ -432,6 +466,7 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
             }
             if (self->buildGeometry)
             {
+                ++gWidgetCodeRuns;
                 Call_Game_WidgetGeometry_Reset(g);
                 CallVirtual_Game_Widget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
                     self, g->positions, g->texCoords, g->colors);
@@ -716,7 +751,7 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
     self->filledRect = r;
     Colour c = self->colorField;
     c.a = self->effectiveAlpha;
-    const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
+    const Colour32 c32 = Colour32Of(c);
     // The four corners appended at once to each list, as four adds would leave them.
     V3* p = ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(positions), 4,
                                                         zentu::gen::kType_VornaEngine_Vector3);
@@ -750,7 +785,7 @@ bool Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(Game_FlatQuad_t* self, 
         return false;
     Colour c = self->colorField;
     c.a = self->effectiveAlpha;
-    const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
+    const Colour32 c32 = Colour32Of(c);
     Colour32* k = game::ElementsOf<Colour32>(colors->buffer);
     for (int32_t i = 0; i < 4; ++i)
         k[i] = c32;

@@ -3,6 +3,7 @@
 // clip areas and visibility, the draw call's mesh, index buffers and clip parameters, anchoring by table,
 // the root scaler, the layout maths, the unscaled clock and the spring panel.
 #include <cmath>
+#include <limits>
 
 #include "UIToolkitFixture.h"
 #include "scripts/game/tween/TweenSupport.h"
@@ -236,6 +237,129 @@ TEST_F(UIPanelTest, OnlyTheDrawCallOfAChangedWidgetIsRefilled)
     Frames(1);
     EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetVertices().at(0).x, -20.0f);
     EXPECT_TRUE(marked(1));
+}
+
+// A widget's colour setter and its quad's colours keep the value types' rules: a colour within the equality
+// distance (squared channel differences summed under 1e-10) is the same colour and refills nothing; one just
+// past it is a change. Each channel becomes a byte as 0 below 0 (and NaN), 255 above 1, else times 255
+// truncated, in the whole fill and in the recolour alike.
+TEST_F(UIPanelTest, ColourSetterEqualityAndQuadColourBytesFollowTheValueTypes)
+{
+    Material* a = NewMaterial("A");
+    PanelRef panel = NewPanel();
+    QuadRef quad = NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0});
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{0.5f, 0.5f, 0.5f, 1});
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    Mesh* mesh = MeshOf(DrawCallAt(panel, 0));
+    auto mark = [&]
+    {
+        std::vector<ColorRGBA32> colours(mesh->GetVertexCount(), ColorRGBA32(1, 2, 3, 4));
+        mesh->SetColors(colours.data(), uint32_t(colours.size()));
+    };
+    auto first = [&] { return MeshOf(DrawCallAt(panel, 0))->GetColors().at(0); };
+    EXPECT_EQ(first(), ColorRGBA32(127, 127, 127, 255)) << "0.5 x 255 = 127.5, truncated";
+
+    mark();
+    // 0.5 + 5e-6 in red: a squared distance of about 2.5e-11, under the threshold.
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{0.500005f, 0.5f, 0.5f, 1});
+    Frames(1);
+    EXPECT_EQ(first(), ColorRGBA32(1, 2, 3, 4)) << "a colour within the equality distance changes nothing";
+    // 1.2e-5 off in red and green: about 2.9e-10 squared, past it.
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{0.500012f, 0.500012f, 0.5f, 1});
+    Frames(1);
+    EXPECT_EQ(first(), ColorRGBA32(127, 127, 127, 255)) << "a colour past the equality distance refills";
+
+    struct Case
+    {
+        Colour colour;
+        ColorRGBA32 bytes;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {Colour{-0.25f, 1.5f, 0.999f, 1}, ColorRGBA32(0, 255, 254, 255)}, // 0.999 x 255 = 254.745
+        {Colour{nan, 0.2f, 1.0f, 1}, ColorRGBA32(0, 51, 255, 255)},       // 0.2 x 255 = 51.000001
+        {Colour{0.01f, 0.0039f, 0.75f, 1}, ColorRGBA32(2, 0, 191, 255)},  // 2.55, 0.99, 191.25
+    };
+    for (const Case& c : cases)
+    {
+        Call_Game_Widget_set_color_VornaEngine_Color(quad, c.colour);
+        Frames(1);
+        EXPECT_EQ(first(), c.bytes) << c.colour.r << " " << c.colour.g << " " << c.colour.b;
+        EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetColors().at(3), c.bytes) << "all four corners";
+    }
+}
+
+// A refreshed widget draws only while its material has a shader, asked anew in every frame's walk and per
+// material within it: with one material's shader taken away, its two widgets (around a widget of another
+// material) lose their geometry when next refreshed and the other keeps its own; given back, all three draw.
+TEST_F(UIPanelTest, AMaterialsShaderChangeReachesItsRefreshedWidgetsInTheNextFrame)
+{
+    Material* a = NewMaterial("A");
+    Material* b = NewMaterial("B");
+    Shader* shader = a->GetShader();
+    ASSERT_NE(shader, nullptr);
+    PanelRef panel = NewPanel();
+    GameObject& root = ObjectOf(panel);
+    const QuadRef quads[3] = {NewQuad(root, a, 1, V3{0, 0, 0}), NewQuad(root, b, 2, V3{0, 0, 0}),
+                              NewQuad(root, a, 3, V3{0, 0, 0})};
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 3) << "depth runs a, b, a";
+    auto recolourAll = [&](float red)
+    {
+        for (QuadRef q : quads)
+            Call_Game_Widget_set_color_VornaEngine_Color(q, Colour{red, 0, 0, 1});
+    };
+    auto drawn = [&]
+    {
+        std::vector<bool> has;
+        for (QuadRef q : quads)
+            has.push_back(Call_Game_Widget_get_hasGeometry(q));
+        return has;
+    };
+
+    a->SetShader(nullptr);
+    recolourAll(1);
+    Frames(1);
+    EXPECT_EQ(drawn(), (std::vector<bool>{false, true, false})) << "the widgets of the material without a shader";
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetColors().at(0), ColorRGBA32(255, 0, 0, 255))
+        << "the other widget's draw call took its new colour";
+
+    a->SetShader(shader);
+    recolourAll(0.5f);
+    Frames(1);
+    EXPECT_EQ(drawn(), (std::vector<bool>{true, true, true})) << "the shader back: every widget draws again";
+    EXPECT_EQ(DrawCallCount(panel), 3);
+}
+
+// A panel's alpha reaches its widgets' drawn colours in the next frame, with a recolour in the same frame as
+// the change or after it: each vertex's alpha byte is the widget's alpha times the panel's, times 255 truncated.
+TEST_F(UIPanelTest, APanelsAlphaReachesItsWidgetsDrawnColours)
+{
+    Material* a = NewMaterial("A");
+    PanelRef panel = NewPanel();
+    QuadRef quad = NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0});
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    auto drawn = [&] { return MeshOf(DrawCallAt(panel, 0))->GetColors().at(2); };
+    EXPECT_EQ(drawn(), ColorRGBA32(255, 255, 255, 255));
+
+    Call_Game_Panel_set_alpha_Single(panel, 0.5f);
+    Frames(1);
+    EXPECT_EQ(drawn(), ColorRGBA32(255, 255, 255, 127)) << "0.5 x 255 = 127.5";
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{1, 0, 0, 1});
+    Frames(1);
+    EXPECT_EQ(drawn(), ColorRGBA32(255, 0, 0, 127)) << "a recolour keeps the panel's alpha";
+    Call_Game_Panel_set_alpha_Single(panel, 0.25f);
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{0, 1, 0, 0.5f});
+    Frames(1);
+    EXPECT_EQ(drawn(), ColorRGBA32(0, 255, 0, 31))
+        << "0.5 x 0.25 x 255 = 31.875, the change and the recolour in one frame";
+    Call_Game_Widget_set_color_VornaEngine_Color(quad, Colour{0, 0, 1, 0.5f});
+    Call_Game_Panel_set_alpha_Single(panel, 1.0f);
+    Frames(1);
+    EXPECT_EQ(drawn(), ColorRGBA32(0, 0, 255, 127)) << "the recolour before the change in one frame";
 }
 
 // Three Automatic panels with 2, 0 and 3 draw calls start at 3000, 3002 and 3002; an Explicit panel at
