@@ -21,6 +21,12 @@
 #             change, each drawn option within its range and the others "0".
 #   equip     the Rune Blade equipped (its button tapped twice): row 2 on and first in the table, row 1
 #             off, slot 1 holds item 103 of row 2 at level 0.
+#   details   the inventory's DETAILS button ((-150, -250) under the inventory: (668, 570)), its face
+#             (0.30, 0.45, 0.62) beside its caption: the character's stats in full (frame 424, as open.png),
+#             the sub-panel raised with the summary under the top bar and the stats' backing
+#             (0.14, 0.20, 0.40) from 185 to 599 over the character panel's buttons, its "Character" caption
+#             and stat labels on it; the button again: the stats gone, the character panel's frame
+#             (0.20, 0.30, 0.55) where their backing stood; nothing in the save changes.
 #   crowded   thirty weapons (more than the list area holds): the entries in four columns under the four
 #             tabs (centres 638, 758, 878, 998 on the screen, 110 wide) and rows at 220, 340, 460; the
 #             fourth row cut at the list area's bottom (535) above the detail and sell buttons, nothing of
@@ -104,6 +110,8 @@ case "$case" in
   reroll) script="$open $(tap 5 642 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
   equip) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
   crowded) script="$open ticks:10" ;;
+  details) script="$open $(tap 5 668 570) ticks:60 $(tap 6 668 570) ticks:60"
+           export VORNA_SCREENSHOT="424:$work/open.png" ;;
   dragged) script="$open ticks:10 $(drag 9 638 500 50) ticks:30 $(drag 10 638 500 50) ticks:120" ;;
   transfer-dragged) script="$open $(tap 5 642 240) ticks:30 $(tap 6 458 540) ticks:30 $(drag 7 388 410 60) ticks:30 $(drag 8 388 410 60) ticks:120" ;;
   stage-dragged)
@@ -283,5 +291,30 @@ if case == "equip":
         fail("slot 1 is %s, not %s" % (slot["1"], want))
     if {r["Slot"]: r for r in new_slots}.keys() != {r["Slot"]: r for r in old_slots}.keys():
         fail("the slot rows changed")
+if case == "details":
+    def frame(path):
+        width, height, channels, pixels = decode_png(path)
+        return lambda x, y: tuple(pixels[y][channels * x:channels * x + 3])
+    shown, hidden = frame(sys.argv[7].replace("last.png", "open.png")), frame(sys.argv[7])
+    def expect(pixel, name, x, y, colour):
+        got, want = pixel(x, y), tuple(round(v * 255) for v in colour)
+        if any(abs(a - b) > 4 for a, b in zip(got, want)):
+            fail("%s at (%d, %d) is %s, not %s" % (name, x, y, got, want))
+    stats, panel, face = (0.14, 0.20, 0.40), (0.20, 0.30, 0.55), (0.30, 0.45, 0.62)
+    for pixel in (shown, hidden):
+        expect(pixel, "the details button's face", 600, 556, face)
+    for x, y in ((90, 590), (395, 192), (90, 340), (395, 470)):
+        expect(shown, "the stats' backing", x, y, stats)
+    expect(hidden, "the character panel's frame where the stats stood", 90, 590, panel)
+    expect(hidden, "the character panel's frame where the stats stood", 90, 340, panel)
+    # Glyphs (bright pixels) of the "Character" caption over the backing and of the first stat row.
+    def bright(pixel, x0, x1, y0, y1):
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if min(pixel(x, y)) > 200)
+    for name, box in (("the stats' caption", (200, 300, 200, 222)), ("the first stat row", (90, 400, 233, 249))):
+        if bright(shown, *box) < 40:
+            fail("%s shows %d bright pixels in %s" % (name, bright(shown, *box), box))
+        if bright(hidden, *box) > 0 and name == "the stats' caption":
+            fail("the stats' caption is still shown after the second press")
+    print("HubItemSession: DETAILS shows the character's stats in full and hides them again")
 print("HubItemSession (%s): the save holds exactly the change" % case)
 PYTHON
