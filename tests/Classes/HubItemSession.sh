@@ -31,21 +31,23 @@
 #             tabs (centres 638, 758, 878, 998 on the screen, 110 wide) and rows at 220, 340, 460; the
 #             fourth row cut at the list area's bottom (535) above the detail and sell buttons, nothing of
 #             an entry right of the fourth column or below the cut; nothing in the save changes.
-#   dragged   the same thirty, then two drags up from the first column's fourth row, the second past the
+#   dragged   the same thirty, then two drags up from the fourth row, the first on the first column's
+#             entry, the second between the first two columns (on the list area's own target), past the
 #             list's end (eight rows: 584 units to scroll, 450 dragged each time): the list scrolls (its
-#             entries hand the drag to the scroll view) and springs back to its end, where the last row,
-#             entries 29 and 30 in the first two columns and nothing in the other two, stands whole from 421
-#             to 531 on the screen (its bottom at the list area's, 535, less the clip's softness), the seventh
-#             row 10 above it, nothing below the area.
+#             entries and its area hand the drag to the scroll view) and springs back to its end, where the
+#             last row, entries 29 and 30 in the first two columns and nothing in the other two, stands whole
+#             from 421 to 531 on the screen (its bottom at the list area's, 535, less the clip's softness),
+#             the seventh row 10 above it, nothing below the area.
 #   transfer-dragged  thirty weapons at level 0 but the first (equipped, level 3): its MOVE lists the 29 others
 #             (eight rows, the last holding one entry) in the transfer's target list (rows at 170, 290, 410 on
-#             the screen, columns at 388 .. 748); two drags up on the third row, the second past the end: the
-#             last row from 401 to 511 (the area's bottom, 525, less the softness), entry 29 alone in it.
+#             the screen, columns at 388 .. 748); two drags up on the third row, on an entry and then between
+#             two (x 448), the second past the end: the last row from 401 to 511 (the area's bottom, 525,
+#             less the softness), entry 29 alone in it.
 #   stage-dragged  the thirty weapons in the stage screen's owned-item list (the hub's STAGES, the screen's
-#             Items: rows 70 apart, six in the list area from 108 to 520, 1694 units to scroll): six drags up
-#             of 390 on the rows, the last past the end: the thirtieth row (a Rune Blade at level 0, no level
-#             caption) from 456 to 516 (the area's bottom less the softness), the twenty-ninth (+4) ending 10
-#             above it.
+#             Items: rows 70 apart, six in the list area from 108 to 520, 1694 units to scroll): four drags
+#             up of 390 on the list (on rows or between them), the last past the end: the thirtieth row (a
+#             Rune Blade at level 0, no level caption) from 456 to 516 (the area's bottom less the
+#             softness), the twenty-ninth (+4) ending 10 above it.
 # After each the save holds exactly that change: every other key, row and column as prepared (the
 # timers' dates, the visit count and the session's connection record aside), each changed checked value
 # with its checksum. Usage: HubItemSession.sh <player> <data folder> <work folder> <case>. Exit status 77
@@ -112,8 +114,8 @@ case "$case" in
   crowded) script="$open ticks:10" ;;
   details) script="$open $(tap 5 668 570) ticks:60 $(tap 6 668 570) ticks:60"
            export VORNA_SCREENSHOT="424:$work/open.png" ;;
-  dragged) script="$open ticks:10 $(drag 9 638 500 50) ticks:30 $(drag 10 638 500 50) ticks:120" ;;
-  transfer-dragged) script="$open $(tap 5 642 240) ticks:30 $(tap 6 458 540) ticks:30 $(drag 7 388 410 60) ticks:30 $(drag 8 388 410 60) ticks:120" ;;
+  dragged) script="$open ticks:10 $(drag 9 638 500 50) ticks:30 $(drag 10 698 500 50) ticks:120" ;;
+  transfer-dragged) script="$open $(tap 5 642 240) ticks:30 $(tap 6 458 540) ticks:30 $(drag 7 388 410 60) ticks:30 $(drag 8 448 410 60) ticks:120" ;;
   stage-dragged)
     script="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 948 258) ticks:300 $(tap 3 948 51) ticks:60"
     for n in 4 5 6 7; do script="$script $(drag $n 568 450 60) ticks:30"; done

@@ -11,10 +11,11 @@
 #          service grants the entry, the client applies 2 x 50 gems once (300), and the rebuilt list holds the
 #          one entry left; a claim request sent again as it was is refused ("replayed") and grants nothing;
 #   inbox-many  eight entries (seven "gem_50", the last "gold_300"), more than the list area holds (four): a
-#          drag up on the fourth entry's text ((-100, -140): (468, 460)), twice, moves the list to its end (the
-#          entries hand the drag to the scroll view), where the last entry stands whole at the list area's
-#          bottom (-180); its claim button ((200, -140): (768, 460)) tapped twice grants 300 gold once (1300),
-#          the gems as they were;
+#          drag up from between the first two entries ((-100, 95): (468, 225), on the list area's own target),
+#          then one on the fourth entry's text ((-100, -140): (468, 460)) move the list to its end (the area
+#          and the entries hand the drag to the scroll view), where the last entry stands whole at the list
+#          area's bottom (-180); its claim button ((200, -140): (768, 460)) tapped twice grants 300 gold once
+#          (1300), the gems as they were;
 #   code   the options button ((520, 285): (1088, 35)), its code button ((-200, 120): (368, 200)), the code
 #          typed into the input ((0, 0)) and OK ((-100, -100): (468, 420)) tapped twice: the second submit
 #          waits on the first ("Reward code: a request still awaits its reply; this one is not sent.") or,
@@ -130,7 +131,7 @@ case "$case" in
          mark_when "Web service reply: [" 1 "$work/listed"
          mark_when "Web service reply: [" 2 "$work/relisted" ;;
   # (its markers' watchers start after its first run, below)
-  inbox-many) script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(drag 3 468 460 100) ticks:30 $(drag 4 468 460 100) ticks:120 $(twice 5 6 768 460) until:20000:$work/relisted ticks:60" ;;
+  inbox-many) script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(drag 3 468 225 60) ticks:30 $(drag 4 468 460 100) ticks:120 $(twice 5 6 768 460) until:20000:$work/relisted ticks:60" ;;
   code) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 368 200) ticks:30 $(tap 4 568 320) ticks:10 type:SPRING2026 ticks:10 keyboard:done ticks:10 $(twice 5 6 468 420) until:20000:$work/redeemed ticks:120"
         mark_when "Reward code record: ok|" 1 "$work/redeemed" ;;
   link) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 568 320) ticks:30 resign ticks:10 active ticks:30 resign ticks:10 active ticks:30" ;;
@@ -144,7 +145,7 @@ if [ "$case" = "inbox-many" ]; then
   mark_when "Web service reply: [" 1 "$work/viewed"
   VORNA_GAME_SERVER="http://127.0.0.1:$port" VORNA_HEADLESS_DATE="$(date -u +%Y-%m-%dT%H:%M:%SZ)" \
     VORNA_HEADLESS_PNG="$work/end.png" \
-    VORNA_HEADLESS_SCRIPT="$open $(tap 2 648 35) until:20000:$work/viewed ticks:30 $(drag 3 468 460 100) ticks:30 $(drag 4 468 460 100) ticks:120 terminate" \
+    VORNA_HEADLESS_SCRIPT="$open $(tap 2 648 35) until:20000:$work/viewed ticks:30 $(drag 3 468 225 60) ticks:30 $(drag 4 468 460 100) ticks:120 terminate" \
     timeout 150 stdbuf -oL -eL "$player" >"$log" 2>&1 || fail "the run to the list's end failed"
   python3 - "$work/end.png" "$here/demos" <<'PYTHON' || fail "the list's end is not as it should be"
 import sys
