@@ -25,7 +25,8 @@
 #             (0.30, 0.45, 0.62) beside its caption: the character's stats in full (frame 424, as open.png),
 #             the sub-panel raised with the summary under the top bar and the stats' backing
 #             (0.14, 0.20, 0.40) from 185 to 599 over the character panel's buttons, its "Character" caption
-#             and stat labels on it; the button again: the stats gone, the character panel's frame
+#             and stat labels on it, nothing of the sub-panel above the top bar (the clear colour
+#             (0.06, 0.10, 0.12) over its rows 0-3); the button again: the stats gone, the character panel's frame
 #             (0.20, 0.30, 0.55) where their backing stood; nothing in the save changes.
 #   crowded   thirty weapons (more than the list area holds): the entries in four columns under the four
 #             tabs (centres 638, 758, 878, 998 on the screen, 110 wide) and rows at 220, 340, 460; the
@@ -317,6 +318,11 @@ if case == "details":
             fail("%s shows %d bright pixels in %s" % (name, bright(shown, *box), box))
         if bright(hidden, *box) > 0 and name == "the stats' caption":
             fail("the stats' caption is still shown after the second press")
+    # Above the top bar (rows 0 to 3) the camera's clear colour, nothing of the raised sub-panel's level line.
+    clear = (0.06, 0.10, 0.12)
+    for x in range(150, 350, 2):
+        for y in range(0, 4):
+            expect(shown, "the band above the top bar", x, y, clear)
     print("HubItemSession: DETAILS shows the character's stats in full and hides them again")
 print("HubItemSession (%s): the save holds exactly the change" % case)
 PYTHON
