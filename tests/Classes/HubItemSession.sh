@@ -43,7 +43,7 @@
 #             (eight rows, the last holding one entry) in the transfer's target list (rows at 170, 290, 410 on
 #             the screen, columns at 388 .. 748); two drags up on the third row, on an entry and then between
 #             two (x 448), the second past the end: the last row from 401 to 511 (the area's bottom, 525,
-#             less the softness), entry 29 alone in it.
+#             less the softness), entry 29 alone in it; under the list the close button with its caption.
 #   stage-dragged  the thirty weapons in the stage screen's owned-item list (the hub's STAGES, the screen's
 #             Items: rows 70 apart, six in the list area from 108 to 520, 1694 units to scroll): four drags
 #             up of 390 on the list (on rows or between them), the last past the end: the thirtieth row (a
@@ -236,6 +236,12 @@ if case == "transfer-dragged":
         near(pixel(x - 50, 388), entry, "the seventh row's bottom (column %d)" % (column + 1), x - 50, 388)
         near(pixel(x - 50, 396), back, "the gap above the last row (column %d)" % (column + 1), x - 50, 396)
     near(pixel(338, 530), back, "the window under the list area", 338, 530)
+    # The close button under the list (200 x 56 of (0.40, 0.40, 0.45) at (568, 550)) with its caption's
+    # glyphs (brighter than the button) in its middle.
+    near(pixel(480, 550), tuple(round(v * 255) for v in (0.40, 0.40, 0.45)), "the close button", 480, 550)
+    glyphs = sum(1 for y in range(538, 562) for x in range(520, 616) if min(pixel(x, y)) > 200)
+    if glyphs < 30:
+        fail("the close button's caption shows %d bright pixels" % glyphs)
     print("HubItemSession: the transfer's target list dragged to its end shows its last entry whole")
 if case == "stage-dragged":
     # Each row's plate, left of its name: the thirtieth's as the twenty-ninth's, the window below the area
