@@ -21,13 +21,34 @@
 #             change, each drawn option within its range and the others "0".
 #   equip     the Rune Blade equipped (its button tapped twice): row 2 on and first in the table, row 1
 #             off, slot 1 holds item 103 of row 2 at level 0.
+#   details   the inventory's DETAILS button ((-150, -250) under the inventory: (668, 570)), its face
+#             (0.30, 0.45, 0.62) beside its caption: the character's stats in full (frame 424, as open.png),
+#             the sub-panel raised with the summary under the top bar and the stats' backing
+#             (0.14, 0.20, 0.40) from 185 to 599 over the character panel's buttons, its "Character" caption
+#             and stat labels on it, nothing of the sub-panel above the top bar (the clear colour
+#             (0.06, 0.10, 0.12) over its rows 0-3); the button again: the stats gone, the character panel's frame
+#             (0.20, 0.30, 0.55) where their backing stood; nothing in the save changes.
 #   crowded   thirty weapons (more than the list area holds): the entries in four columns under the four
 #             tabs (centres 638, 758, 878, 998 on the screen, 110 wide) and rows at 220, 340, 460; the
 #             fourth row cut at the list area's bottom (535) above the detail and sell buttons, nothing of
 #             an entry right of the fourth column or below the cut; nothing in the save changes.
-#   dragged   the same thirty, then a drag up from the first column's fourth row past the list's end: the
-#             list scrolls (its entries hand the drag to the scroll view) and springs back to its end, whose
-#             last row holds entries 29 and 30 in the first two columns and nothing in the other two.
+#   dragged   the same thirty, then two drags up from the fourth row, the first on the first column's
+#             entry, the second between the first two columns (on the list area's own target), past the
+#             list's end (eight rows: 584 units to scroll, 450 dragged each time): the list scrolls (its
+#             entries and its area hand the drag to the scroll view) and springs back to its end, where the
+#             last row, entries 29 and 30 in the first two columns and nothing in the other two, stands whole
+#             from 421 to 531 on the screen (its bottom at the list area's, 535, less the clip's softness),
+#             the seventh row 10 above it, nothing below the area.
+#   transfer-dragged  thirty weapons at level 0 but the first (equipped, level 3): its MOVE lists the 29 others
+#             (eight rows, the last holding one entry) in the transfer's target list (rows at 170, 290, 410 on
+#             the screen, columns at 388 .. 748); two drags up on the third row, on an entry and then between
+#             two (x 448), the second past the end: the last row from 401 to 511 (the area's bottom, 525,
+#             less the softness), entry 29 alone in it; under the list the close button with its caption.
+#   stage-dragged  the thirty weapons in the stage screen's owned-item list (the hub's STAGES, the screen's
+#             Items: rows 70 apart, six in the list area from 108 to 520, 1694 units to scroll): four drags
+#             up of 390 on the list (on rows or between them), the last past the end: the thirtieth row (a
+#             Rune Blade at level 0, no level caption) from 456 to 516 (the area's bottom less the
+#             softness), the twenty-ninth (+4) ending 10 above it.
 # After each the save holds exactly that change: every other key, row and column as prepared (the
 # timers' dates, the visit count and the session's connection record aside), each changed checked value
 # with its checksum. Usage: HubItemSession.sh <player> <data folder> <work folder> <case>. Exit status 77
@@ -59,8 +80,10 @@ def row(serial, state, item, level, opt1):
     opts = " ".join('Opt%d="%s"' % (k, opt1 if k == 1 else "0") for k in range(1, 24))
     return ('<Row Serial="%d" State="%s" Item="%d" Category="1" CounterA="%d" CounterB="0" %s Socket1="101" Socket2="0" '
             'Socket3="0" Socket4="0" Mark="Off" />' % (serial, state, item, level, opts))
-crowded = sys.argv[4] in ("crowded", "dragged")
-rows = "".join(row(k, "On" if k == 1 else "Off", 101 if k % 2 else 103, k % 5, "1") for k in range(1, 31))
+crowded = sys.argv[4] in ("crowded", "dragged", "transfer-dragged", "stage-dragged")
+# The transfer's targets are the weapons at level 0.
+level = (lambda k: 3 if k == 1 else 0) if sys.argv[4] == "transfer-dragged" else (lambda k: k % 5)
+rows = "".join(row(k, "On" if k == 1 else "Off", 101 if k % 2 else 103, level(k), "1") for k in range(1, 31))
 write_prefs(sys.argv[1], {
     "Language": ("s", "English"), "gs.PlayerName": ("c", "Player"), "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"),
     "flow.Step": ("s", "flow.StepA"), "flow.Text": ("s", "Hero"),
@@ -77,6 +100,12 @@ tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 # START, the hub's entrance, ITEMS, the second tab, the first tab.
 open="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 251 498) ticks:40 $(tap 3 758 138) ticks:20 $(tap 4 638 138) ticks:30"
 double() { echo "$(tap $1 $3 $4) ticks:4 $(tap $2 $3 $4)"; }
+# drag <id> <x> <from y> <to y>: a touch moved in fifteen steps of two ticks and let go.
+drag() {
+  local d="touch:began:$1:$2:$3 ticks:2" k
+  for k in $(seq 15); do d="$d touch:moved:$1:$2:$(($3 + ($4 - $3) * k / 15)) ticks:2"; done
+  echo "$d touch:ended:$1:$2:$4"
+}
 case "$case" in
   compare) script="$open $(tap 5 762 240) ticks:40" ;;
   upgrade) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 737 470) ticks:60" ;;
@@ -84,16 +113,22 @@ case "$case" in
   reroll) script="$open $(tap 5 642 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
   equip) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
   crowded) script="$open ticks:10" ;;
-  dragged)
-    drag="touch:began:9:638:500 ticks:2"
-    for y in 470 440 410 380 350 320 290 260 230 200 170 140 110 80 50; do drag="$drag touch:moved:9:638:$y ticks:2"; done
-    script="$open ticks:10 $drag touch:ended:9:638:50 ticks:120" ;;
+  details) script="$open $(tap 5 668 570) ticks:60 $(tap 6 668 570) ticks:60"
+           export VORNA_SCREENSHOT="424:$work/open.png" ;;
+  dragged) script="$open ticks:10 $(drag 9 638 500 50) ticks:30 $(drag 10 698 500 50) ticks:120" ;;
+  transfer-dragged) script="$open $(tap 5 642 240) ticks:30 $(tap 6 458 540) ticks:30 $(drag 7 388 410 60) ticks:30 $(drag 8 448 410 60) ticks:120" ;;
+  stage-dragged)
+    script="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 948 258) ticks:300 $(tap 3 948 51) ticks:60"
+    for n in 4 5 6 7; do script="$script $(drag $n 568 450 60) ticks:30"; done
+    script="$script ticks:90" ;;
   *) echo "HubItemSession: unknown case $case"; exit 2 ;;
 esac
 VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" \
   timeout 150 "$player" >"$log" 2>&1 || fail "the run failed"
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
-[ "$scenes" = "Title Hub " ] || fail "the scenes were: $scenes"
+want_scenes="Title Hub "
+[ "$case" = stage-dragged ] && want_scenes="Title Hub Shop "
+[ "$scenes" = "$want_scenes" ] || fail "the scenes were: $scenes"
 for line in "Exception" "No text for the key" "corrupted" "has no receiver"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
 done
@@ -166,21 +201,66 @@ if case == "crowded":
         near(pixel(x + 60, 220), back, "the gap right of column %d" % (column + 1), x + 60, 220)
     near(pixel(1100, 340), back, "the window right of the fourth column", 1100, 340)
     print("HubItemSession: entries in four columns under the tabs, cut at the list area's bottom")
-if case == "dragged":
+if case in ("dragged", "transfer-dragged", "stage-dragged"):
     width, height, channels, pixels = decode_png(sys.argv[7])
     def pixel(x, y):
         return tuple(pixels[y][channels * x:channels * x + 3])
+    def near(got, want, name, x, y, tolerance=4):
+        if any(abs(a - b) > tolerance for a, b in zip(got, want)):
+            fail("%s at (%d, %d) is %s, not %s" % (name, x, y, got, want))
+    def grey(got):
+        return min(got) >= 120 and max(got) - min(got) <= 12
+if case == "dragged":
     back = tuple(round(v * 255) for v in (0.10, 0.12, 0.22))
-    # An entry's frame picture is a light grey; the last row's top lies just above the list area's bottom.
+    # An entry's frame picture is a light grey, 50 left of the entry's centre.
     for column, x in enumerate((638, 758, 878, 998)):
-        got = pixel(x - 50, 500)
-        grey = min(got) >= 120 and max(got) - min(got) <= 12
-        empty = all(abs(a - b) <= 4 for a, b in zip(got, back))
-        if column < 2 and not grey:
-            fail("the last row's entry %d at (%d, 500) is %s, not an entry's frame" % (29 + column, x - 50, got))
-        if column >= 2 and not empty:
-            fail("the last row's column %d at (%d, 500) is %s, not the window's backing %s" % (column + 1, x - 50, got, back))
-    print("HubItemSession: the dragged list shows its last row: entries 29 and 30, two empty cells")
+        for y, what in ((424, "top"), (528, "bottom")):
+            got = pixel(x - 50, y)
+            if column < 2 and not grey(got):
+                fail("the last row's entry %d at (%d, %d) (its %s) is %s, not an entry's frame" % (29 + column, x - 50, y, what, got))
+            if column >= 2:
+                near(got, back, "the last row's empty column %d" % (column + 1), x - 50, y)
+        if not grey(pixel(x - 50, 408)):
+            fail("the seventh row's entry %d at (%d, 408) is %s, not an entry's frame" % (25 + column, x - 50, pixel(x - 50, 408)))
+        near(pixel(x - 50, 416), back, "the gap above the last row", x - 50, 416)
+        near(pixel(x - 50, 540), back, "the list area's bottom", x - 50, 540)
+    print("HubItemSession: the list dragged to its end shows its last row whole: entries 29 and 30, two empty cells")
+if case == "transfer-dragged":
+    # The entries' box (0.18, 0.20, 0.28), 50 left of an entry's centre, beside its picture; the window's
+    # backing (0.12, 0.12, 0.20).
+    entry, back = [tuple(round(v * 255) for v in c) for c in ((0.18, 0.20, 0.28), (0.12, 0.12, 0.20))]
+    for column, x in enumerate((388, 508, 628, 748)):
+        for y, what in ((404, "top"), (508, "bottom")):
+            near(pixel(x - 50, y), entry if column == 0 else back,
+                 "the last row's %s (column %d)" % (what, column + 1), x - 50, y)
+        near(pixel(x - 50, 388), entry, "the seventh row's bottom (column %d)" % (column + 1), x - 50, 388)
+        near(pixel(x - 50, 396), back, "the gap above the last row (column %d)" % (column + 1), x - 50, 396)
+    near(pixel(338, 530), back, "the window under the list area", 338, 530)
+    # The close button under the list (200 x 56 of (0.40, 0.40, 0.45) at (568, 550)) with its caption's
+    # glyphs (brighter than the button) in its middle.
+    near(pixel(480, 550), tuple(round(v * 255) for v in (0.40, 0.40, 0.45)), "the close button", 480, 550)
+    glyphs = sum(1 for y in range(538, 562) for x in range(520, 616) if min(pixel(x, y)) > 200)
+    if glyphs < 30:
+        fail("the close button's caption shows %d bright pixels" % glyphs)
+    print("HubItemSession: the transfer's target list dragged to its end shows its last entry whole")
+if case == "stage-dragged":
+    # Each row's plate, left of its name: the thirtieth's as the twenty-ninth's, the window below the area
+    # not.
+    plate = pixel(400, 430)
+    if max(plate) < 60:
+        fail("the twenty-ninth row's plate at (400, 430) is %s" % (plate,))
+    for y, what in ((459, "top"), (513, "bottom")):
+        near(pixel(400, y), plate, "the last row's %s" % what, 400, y, 8)
+    got = pixel(400, 449)
+    if all(abs(a - b) <= 8 for a, b in zip(got, plate)):
+        fail("the gap above the last row at (400, 449) is the rows' plate %s" % (got,))
+    # The level captions' glyphs (white) around x 768: the twenty-ninth row's "+4", none in the thirtieth's.
+    def glyphs(top, bottom):
+        return sum(1 for y in range(top, bottom) for x in range(740, 800) if min(pixel(x, y)) > 200)
+    if glyphs(400, 432) < 10 or glyphs(470, 502) != 0:
+        fail("the last two rows' level captions hold %d and %d white pixels, not a level and none"
+             % (glyphs(400, 432), glyphs(470, 502)))
+    print("HubItemSession: the stage screen's list dragged to its end shows its thirtieth row whole")
 if case == "upgrade":
     if after["gs.Gold0"] != "986":
         fail("the gold is %s, not 986" % after["gs.Gold0"])
@@ -220,5 +300,35 @@ if case == "equip":
         fail("slot 1 is %s, not %s" % (slot["1"], want))
     if {r["Slot"]: r for r in new_slots}.keys() != {r["Slot"]: r for r in old_slots}.keys():
         fail("the slot rows changed")
+if case == "details":
+    def frame(path):
+        width, height, channels, pixels = decode_png(path)
+        return lambda x, y: tuple(pixels[y][channels * x:channels * x + 3])
+    shown, hidden = frame(sys.argv[7].replace("last.png", "open.png")), frame(sys.argv[7])
+    def expect(pixel, name, x, y, colour):
+        got, want = pixel(x, y), tuple(round(v * 255) for v in colour)
+        if any(abs(a - b) > 4 for a, b in zip(got, want)):
+            fail("%s at (%d, %d) is %s, not %s" % (name, x, y, got, want))
+    stats, panel, face = (0.14, 0.20, 0.40), (0.20, 0.30, 0.55), (0.30, 0.45, 0.62)
+    for pixel in (shown, hidden):
+        expect(pixel, "the details button's face", 600, 556, face)
+    for x, y in ((90, 590), (395, 192), (90, 340), (395, 470)):
+        expect(shown, "the stats' backing", x, y, stats)
+    expect(hidden, "the character panel's frame where the stats stood", 90, 590, panel)
+    expect(hidden, "the character panel's frame where the stats stood", 90, 340, panel)
+    # Glyphs (bright pixels) of the "Character" caption over the backing and of the first stat row.
+    def bright(pixel, x0, x1, y0, y1):
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if min(pixel(x, y)) > 200)
+    for name, box in (("the stats' caption", (200, 300, 200, 222)), ("the first stat row", (90, 400, 233, 249))):
+        if bright(shown, *box) < 40:
+            fail("%s shows %d bright pixels in %s" % (name, bright(shown, *box), box))
+        if bright(hidden, *box) > 0 and name == "the stats' caption":
+            fail("the stats' caption is still shown after the second press")
+    # Above the top bar (rows 0 to 3) the camera's clear colour, nothing of the raised sub-panel's level line.
+    clear = (0.06, 0.10, 0.12)
+    for x in range(150, 350, 2):
+        for y in range(0, 4):
+            expect(shown, "the band above the top bar", x, y, clear)
+    print("HubItemSession: DETAILS shows the character's stats in full and hides them again")
 print("HubItemSession (%s): the save holds exactly the change" % case)
 PYTHON

@@ -10,6 +10,12 @@
 #          while the service holds its reply back: the second claim waits on the first and is not sent, the
 #          service grants the entry, the client applies 2 x 50 gems once (300), and the rebuilt list holds the
 #          one entry left; a claim request sent again as it was is refused ("replayed") and grants nothing;
+#   inbox-many  eight entries (seven "gem_50", the last "gold_300"), more than the list area holds (four): a
+#          drag up from between the first two entries ((-100, 95): (468, 225), on the list area's own target),
+#          then one on the fourth entry's text ((-100, -140): (468, 460)) move the list to its end (the area
+#          and the entries hand the drag to the scroll view), where the last entry stands whole at the list
+#          area's bottom (-180); its claim button ((200, -140): (768, 460)) tapped twice grants 300 gold once
+#          (1300), the gems as they were;
 #   code   the options button ((520, 285): (1088, 35)), its code button ((-200, 120): (368, 200)), the code
 #          typed into the input ((0, 0)) and OK ((-100, -100): (468, 420)) tapped twice: the second submit
 #          waits on the first ("Reward code: a request still awaits its reply; this one is not sent.") or,
@@ -89,7 +95,13 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$port" ] || fail "the service did not start"
-command 'entries [{"id": "E1", "title": "Gems", "reward": "gem_50", "quantity": "2", "lifetime": "90000", "note": ""}, {"id": "E2", "title": "Gold", "reward": "gold_300", "quantity": "1", "lifetime": "3600", "note": ""}]'
+if [ "$case" = "inbox-many" ]; then
+  entries=""
+  for n in 1 2 3 4 5 6 7; do entries="$entries{\"id\": \"E$n\", \"title\": \"Gems\", \"reward\": \"gem_50\", \"quantity\": \"1\", \"lifetime\": \"90000\", \"note\": \"\"}, "; done
+  command "entries [$entries{\"id\": \"E8\", \"title\": \"Gold\", \"reward\": \"gold_300\", \"quantity\": \"1\", \"lifetime\": \"3600\", \"note\": \"\"}]"
+else
+  command 'entries [{"id": "E1", "title": "Gems", "reward": "gem_50", "quantity": "2", "lifetime": "90000", "note": ""}, {"id": "E2", "title": "Gold", "reward": "gold_300", "quantity": "1", "lifetime": "3600", "note": ""}]'
+fi
 command "rewardcode SPRING2026 gold_500"
 # The claim's reply comes after the second tap whatever the machine's speed.
 command "delay /claim 0.5"
@@ -106,17 +118,53 @@ mark_when() {
 }
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 twice() { echo "$(tap $1 $3 $4) ticks:4 $(tap $2 $3 $4)"; }
+# drag <id> <x> <from y> <to y>: a touch moved up in ten steps of two ticks and let go.
+drag() {
+  local d="touch:began:$1:$2:$3 ticks:2" k
+  for k in 1 2 3 4 5 6 7 8 9 10; do d="$d touch:moved:$1:$2:$(($3 + ($4 - $3) * k / 10)) ticks:2"; done
+  echo "$d touch:ended:$1:$2:$4"
+}
 # START and the hub's entrance.
 open="launch active ticks:300 $(tap 1 568 440) ticks:400"
 case "$case" in
   inbox) script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(twice 3 4 768 180) until:20000:$work/relisted ticks:60"
          mark_when "Web service reply: [" 1 "$work/listed"
          mark_when "Web service reply: [" 2 "$work/relisted" ;;
+  # (its markers' watchers start after its first run, below)
+  inbox-many) script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(drag 3 468 225 60) ticks:30 $(drag 4 468 460 100) ticks:120 $(twice 5 6 768 460) until:20000:$work/relisted ticks:60" ;;
   code) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 368 200) ticks:30 $(tap 4 568 320) ticks:10 type:SPRING2026 ticks:10 keyboard:done ticks:10 $(twice 5 6 468 420) until:20000:$work/redeemed ticks:120"
         mark_when "Reward code record: ok|" 1 "$work/redeemed" ;;
   link) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 568 320) ticks:30 resign ticks:10 active ticks:30 resign ticks:10 active ticks:30" ;;
   *) echo "OnlineServerSession: no case $case"; exit 2 ;;
 esac
+# The eight entries' list at its end: a run of its own up to the drags' end, its last frame read back (the
+# entries' box (0.20, 0.22, 0.34) and the window's backing (0.12, 0.10, 0.20), at x -40 clear of the texts):
+# the last entry from y -100 to the list area's bottom, -180 (screen 420 to 500), the one above it ending
+# 10 units higher, nothing under the area (at -188: screen 508).
+if [ "$case" = "inbox-many" ]; then
+  mark_when "Web service reply: [" 1 "$work/viewed"
+  VORNA_GAME_SERVER="http://127.0.0.1:$port" VORNA_HEADLESS_DATE="$(date -u +%Y-%m-%dT%H:%M:%SZ)" \
+    VORNA_HEADLESS_PNG="$work/end.png" \
+    VORNA_HEADLESS_SCRIPT="$open $(tap 2 648 35) until:20000:$work/viewed ticks:30 $(drag 3 468 225 60) ticks:30 $(drag 4 468 460 100) ticks:120 terminate" \
+    timeout 150 stdbuf -oL -eL "$player" >"$log" 2>&1 || fail "the run to the list's end failed"
+  python3 - "$work/end.png" "$here/demos" <<'PYTHON' || fail "the list's end is not as it should be"
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import decode_png
+width, height, channels, pixels = decode_png(sys.argv[1])
+entry, back = [tuple(round(v * 255) for v in c) for c in ((0.20, 0.22, 0.34), (0.12, 0.10, 0.20))]
+for name, y, want in (("the last entry's top", 426, entry), ("the last entry's bottom", 497, entry),
+                      ("the gap above the last entry", 418, back), ("the entry above's bottom", 405, entry),
+                      ("the window under the list area", 508, back)):
+    got = tuple(pixels[y][channels * 528:channels * 528 + 3])
+    if any(abs(a - b) > 6 for a, b in zip(got, want)):
+        sys.exit("OnlineServerSession (inbox-many): %s at (528, %d) is %s, not %s" % (name, y, got, want))
+print("OnlineServerSession: the inbox's list dragged to its end shows its last entry whole")
+PYTHON
+  : >"$log"
+  mark_when "Web service reply: [" 1 "$work/listed"
+  mark_when "Web service reply: [" 2 "$work/relisted"
+fi
 # The log line by line as it is written, for the markers.
 VORNA_GAME_SERVER="http://127.0.0.1:$port" VORNA_HEADLESS_DATE="$(date -u +%Y-%m-%dT%H:%M:%SZ)" \
   VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" timeout 150 stdbuf -oL -eL "$player" >"$log" 2>&1
@@ -168,6 +216,7 @@ def fail(message):
     sys.exit("OnlineServerSession (%s): %s" % (case, message))
 volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
 changed = {"inbox": {"gs.Gems": "300", "online.applied": None},
+           "inbox-many": {"gs.Gold0": "1300", "online.applied": None},
            "code": {"gs.Gold0": "1500", "online.applied": None},
            "link": {"gs.Gems": "220", "LinkButtonA": "True", "options.CycleSetting": "1"}}[case]
 for key in sorted(set(before) | set(after)):
@@ -184,7 +233,7 @@ for key, value in changed.items():
         fail("%s is %r, not %r" % (key, after.get(key), value))
     print("OnlineServerSession: %s is %s" % (key, after.get(key)))
 applied = after.get("online.applied", "")
-want = {"inbox": "claim:C0001:E1", "code": "rewardcode:SPRING2026:"}.get(case)
+want = {"inbox": "claim:C0001:E1", "inbox-many": "claim:C0001:E8", "code": "rewardcode:SPRING2026:"}.get(case)
 if want is not None and want not in applied:
     fail("online.applied is %r" % applied)
 print("OnlineServerSession: the save holds the case's change and nothing else")

@@ -19,6 +19,11 @@
 #              seconds after the purchase ("23:59:58") and one after an hour has passed (clock:+3600, the
 #              device asleep) differ in the countdown's hours; the save holds 150 gems and timer 2's date,
 #              the purchase's moment and a day (2026-03-02 12:00:20, within a second), as the log names it.
+#   captions-852, captions-1136, captions-1386  on a screen of that width and 640 high (at 852 the menus are
+#              fitted to its width, three quarters of a UI unit a pixel, letterboxed; the taps are placed
+#              alike): the shop opened on the GEMS tab: each of the five tab buttons' captions centred on its
+#              button and the gem page's "Gem packs" on the window's centre, within a pixel and a half, read
+#              back from the glyphs' extents in the frame.
 # Every run: the scenes in order and no script fault in the log.
 # Usage: ShopSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
 # OpenGL ES context.
@@ -30,12 +35,19 @@ prefs="$home/Library/Preferences/com.vorna.player.defaults"
 keys_header="$here/../../scripts/game/state/GameStateKeys.h"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
+# The screen's width: 1136 but for the captions cases; a point of the 1136-wide screen in UI units from
+# its centre, scaled by k and placed about this screen's centre.
+width=1136
+case "$case" in captions-852) width=852 ;; captions-1386) width=1386 ;; esac
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=${width}x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 fail() { tail -n 30 "$log"; echo "ShopSession: $1"; exit 1; }
 skip_without_gles() { grep -qF "Failed to create a graphics device" "$log" && { echo "ShopSession: no OpenGL ES context"; exit 77; }; }
 
-tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+place() {
+  awk -v w="$width" -v x="$1" -v y="$2" 'BEGIN { k = w < 1136 ? w / 1136 : 1; printf "%d:%d", w / 2 + (x - 568) * k + 0.5, 320 + (y - 320) * k + 0.5 }'
+}
+tap() { local at; at="$(place "$2" "$3")"; echo "touch:began:$1:$at ticks:2 touch:ended:$1:$at"; }
 # A first play: the title (English, the name's OK, START), the four tips, the menu's story entrance and its
 # three lines; the entrance is over at tick 1502.
 first="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
@@ -254,6 +266,45 @@ expect("gs.Gold0", "0")
 expect("gs.Gems", "30")
 '
   echo "ShopSession: without video ads the free gold offer grants nothing"
+  ;;
+captions-852|captions-1136|captions-1386)
+  run 1 "$first $shop ticks:10 $(tab 41 1) ticks:20"
+  [ "$(scenes)" = "Title Loading Hub " ] || fail "the scenes were: $(scenes)"
+  faults
+  python3 - "$work/last.png" "$here/demos" "$width" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import decode_png
+width, height, channels, rows = decode_png(sys.argv[1])
+w = int(sys.argv[3])
+assert (width, height) == (w, 640), "the frame is %d x %d" % (width, height)
+k = min(1.0, w / 1136)
+pixel = lambda x, y: tuple(rows[y][channels * x:channels * x + 3])
+def screen(ux, uy):
+    return w / 2 + ux * k, 320 - uy * k
+def glyph_centre(name, ux0, ux1, uy0, uy1, is_glyph):
+    (x0, y0), (x1, y1) = screen(ux0, uy1), screen(ux1, uy0)
+    xs = [x for y in range(round(y0), round(y1)) for x in range(round(x0), round(x1)) if is_glyph(pixel(x, y))]
+    if len(xs) < 20:
+        sys.exit("ShopSession (captions-%d): %s: %d glyph pixels" % (w, name, len(xs)))
+    return (min(xs) + max(xs)) / 2
+def check(name, got, want):
+    if abs(got - want) > 1.5:
+        sys.exit("ShopSession (captions-%d): %s is centred at x %.1f, not %.1f" % (w, name, got, want))
+    print("ShopSession (captions-%d): %s centred at x %.1f" % (w, name, got))
+# The five tab buttons, 150 x 50 units at x -300 .. 300, y 220: a caption's pixels are those lighter than
+# the button's own fill (sampled beside the caption) by more than 120 over the three channels.
+for i, name in enumerate(("GOLD", "GEMS", "ENERGY", "DRAW", "PASS")):
+    ux = 150 * (i - 2)
+    fx, fy = screen(ux - 66, 220)
+    fill = pixel(round(fx), round(fy))
+    centre = glyph_centre(name, ux - 70, ux + 70, 205, 235, lambda c: sum(c) > sum(fill) + 120)
+    check("the %s tab's caption" % name, centre, screen(ux, 0)[0])
+# The gem page's caption, white on the window, in the window's middle (UI x 0) above its centre.
+centre = glyph_centre("Gem packs", -300, 300, 60, 110, lambda c: min(c) > 200)
+check("the gem page's caption", centre, w / 2)
+PYTHON
+  echo "ShopSession: the tab captions and the gem page's caption stand centred at width $width"
   ;;
 *)
   echo "ShopSession: unknown case $case"; exit 2 ;;
