@@ -453,6 +453,40 @@ def misplaced(run, name, screen):
     return failures
 
 
+# Labels that show a text of the player's language by its key: by run, the screen, the label's path and the key;
+# the text expected is the key's row in the language's text table (the title's START and QUIT and the options'
+# language panel once showed English, or "ChineseSimplified", in every language).
+LOCALIZED = [
+    ("menus", "title", r"^TitleRoot/TitleGroup/StartButton/Label$", "title.start"),
+    ("menus", "title", r"^TitleRoot/TitleGroup/QuitButton/Label$", "title.quit"),
+    ("menus", "options-language", r"/Options/LanguagePanel/Row3/Label$", "options.language.chinese_simplified"),
+    ("menus", "options-language", r"/Options/LanguagePanel/Row6/Label$", "options.language.german"),
+    ("menus", "options-language", r"/Options/LanguagePanel/CloseButton/Label$", "menu.common.close"),
+]
+
+
+def text_table(language):
+    """The game's text table of a language (content/tables/texts_<language>.csv): key to text."""
+    import csv
+    path = os.path.join(HERE, "..", "..", "content", "tables", "texts_%s.csv" % language)
+    with open(path, encoding="utf-8") as f:
+        return {row[0]: row[1] for row in csv.reader(f) if len(row) >= 2}
+
+
+def unlocalized(run, name, screen, texts):
+    """The LOCALIZED rules of a screen that its description breaks."""
+    failures = []
+    for rule_run, rule_screen, path, key in LOCALIZED:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        labels = [w for w in screen.seen() if re.search(path, w.path)]
+        if not labels:
+            failures.append("the label %s not seen" % path)
+        elif labels[0].shown_text() != texts.get(key):
+            failures.append("%s shows %r, not the text of %s, %r" % (labels[0].name, labels[0].shown_text(), key, texts.get(key)))
+    return failures
+
+
 # Widgets a run must never show (a tap a window's blocker should have kept from the screen behind it): by run,
 # the widget's path and what it is.
 NEVER = [
@@ -594,6 +628,7 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     failures, seen_screens = [], {}
+    texts = text_table(args.language)
     for run in args.runs.split(","):
         make, prefs, overlay, after_menus = RUNS[run][:4]
         folder = os.path.join(args.work, run)
@@ -616,7 +651,8 @@ def main():
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole)
-                      + far_apart(run, screen, seen_near) + never_shown(run, screen)):
+                      + far_apart(run, screen, seen_near) + never_shown(run, screen)
+                      + unlocalized(run, name, screen, texts)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue
