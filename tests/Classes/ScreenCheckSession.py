@@ -360,6 +360,28 @@ SAME = [
 ]
 
 
+# Tags that name another widget of their screen and so read as it does, but for case, wherever the tag is seen
+# in its run: by run, the tag's and the named widget's paths and what they name (the menu tutorial's tags once
+# read SHOP, INBOX and OPTIONS beside German captions).
+SAME_AS_NAMED = [
+    ("menus", r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton/Label$", "the shop"),
+    ("menus", r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the inbox"),
+    ("menus", r"/TutorialButtons/Button3(/Face)?/Label$", r"/TopBar/OptionsButton/Label$", "the options"),
+]
+
+
+def named_otherwise(run, screen):
+    """The SAME_AS_NAMED rules of a run that a description showing their tag breaks."""
+    failures = []
+    for rule_run, tag_path, named_path, what in SAME_AS_NAMED:
+        tags = [w for w in screen.seen() if re.search(tag_path, w.path)] if rule_run == run else []
+        named = [w for w in screen.widgets if re.search(named_path, w.path)]
+        if tags and named and tags[0].shown_text().casefold() != named[0].shown_text().casefold():
+            failures.append("%s named two ways: %s %r and %s %r" % (what, tags[0].name, tags[0].shown_text(),
+                                                                 named[0].name, named[0].shown_text()))
+    return failures
+
+
 def named_apart(run, name, screen):
     """The SAME rules of a screen that its description breaks."""
     failures = []
@@ -652,7 +674,7 @@ def main():
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen)
-                      + unlocalized(run, name, screen, texts)):
+                      + unlocalized(run, name, screen, texts) + named_otherwise(run, screen)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue
