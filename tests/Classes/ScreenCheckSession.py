@@ -509,6 +509,32 @@ def unlocalized(run, name, screen, texts):
     return failures
 
 
+# Captions that stand left of their value, apart from it: by run, the screen, the caption's and the value's
+# paths and what they are (German's "Edelsteine" once ran into the gems' number).
+LEFT_OF = [
+    ("menus", "hub", r"/TopBar/GemsCaption$", r"/TopBar/Gems/Label$", "the gems caption"),
+    ("menus", "hub", r"/TopBar/EnergyCaption$", r"/TopBar/EnergyLabel$", "the energy caption"),
+]
+
+
+def run_into(run, name, screen, seen_left_of):
+    """The LEFT_OF rules of a screen that its description breaks (one showing both widgets; the rules it shows
+    go in seen_left_of)."""
+    failures = []
+    for k, (rule_run, rule_screen, caption_path, value_path, what) in enumerate(LEFT_OF):
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        captions = [w for w in screen.seen() if re.search(caption_path, w.path)]
+        values = [w for w in screen.seen() if re.search(value_path, w.path)]
+        if not captions or not values:
+            continue
+        seen_left_of.add(k)
+        if captions[0].rect[2] >= values[0].rect[0]:
+            failures.append("%s %r at %s runs into its value %r at %s" % (what, captions[0].shown_text(), ScreenCheck.fmt(captions[0].rect),
+                                                                         values[0].shown_text(), ScreenCheck.fmt(values[0].rect)))
+    return failures
+
+
 # Widgets a run must never show (a tap a window's blocker should have kept from the screen behind it): by run,
 # the widget's path and what it is.
 NEVER = [
@@ -666,6 +692,7 @@ def main():
         reported = set()
         seen_near = set()
         seen_whole = set()
+        seen_left_of = set()
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)
             seen_screens.setdefault(run, []).append(name)
@@ -674,7 +701,8 @@ def main():
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen)
-                      + unlocalized(run, name, screen, texts) + named_otherwise(run, screen)):
+                      + unlocalized(run, name, screen, texts) + named_otherwise(run, screen)
+                      + run_into(run, name, screen, seen_left_of)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue
@@ -685,6 +713,9 @@ def main():
         rules = [k for k, rule in enumerate(NEAR) if rule[0] == run]
         if rules and not seen_near:
             failures.append("%s %s: none of %s was seen" % (run, args.language, ", ".join(NEAR[k][3] for k in rules)))
+        for k, (rule_run, rule_screen, _, _, what) in enumerate(LEFT_OF):
+            if rule_run == run and k not in seen_left_of:
+                failures.append("%s %s: %s was never seen with its value on the screen %s" % (run, args.language, what, rule_screen))
         for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
             if rule_run == run and k not in seen_whole:
                 failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))
