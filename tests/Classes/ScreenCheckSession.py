@@ -476,14 +476,16 @@ def misplaced(run, name, screen):
 
 
 # Labels that show a text of the player's language by its key: by run, the screen, the label's path and the key;
-# the text expected is the key's row in the language's text table (the title's START and QUIT and the options'
-# language panel once showed English, or "ChineseSimplified", in every language).
+# the text expected is the key's row in the language's text table (the title's START and QUIT, the options'
+# language panel and the stage screen's timed series once showed English, or "ChineseSimplified", in every
+# language).
 LOCALIZED = [
     ("menus", "title", r"^TitleRoot/TitleGroup/StartButton/Label$", "title.start"),
     ("menus", "title", r"^TitleRoot/TitleGroup/QuitButton/Label$", "title.quit"),
     ("menus", "options-language", r"/Options/LanguagePanel/Row3/Label$", "options.language.chinese_simplified"),
     ("menus", "options-language", r"/Options/LanguagePanel/Row6/Label$", "options.language.german"),
     ("menus", "options-language", r"/Options/LanguagePanel/CloseButton/Label$", "menu.common.close"),
+    ("versus", "stage-map", r"^StageUI/StageMap/TimedButton/Label$", "stage.timed_series"),
 ]
 
 
