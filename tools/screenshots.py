@@ -113,11 +113,11 @@ SHOTS = [
     ]),
     ("results", RESULTS, True,
      "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", [
-         # The three stars (orange, 28 pixels, centred at x 249, 284, 319 on row 32) and the experience bar's
+         # The three stars (orange, 28 pixels, centred at x 249, 284, 319 on row 38) and the experience bar's
          # blue fill from x 181 over its first 30 % on row 84.
-         ("the first star", (235, 18, 263, 46), rgb(1, 0.6, 0.15), 40, 60),
-         ("the second star", (270, 18, 298, 46), rgb(1, 0.6, 0.15), 40, 60),
-         ("the third star", (305, 18, 333, 46), rgb(1, 0.6, 0.15), 40, 60),
+         ("the first star", (235, 24, 263, 52), rgb(1, 0.6, 0.15), 40, 60),
+         ("the second star", (270, 24, 298, 52), rgb(1, 0.6, 0.15), 40, 60),
+         ("the third star", (305, 24, 333, 52), rgb(1, 0.6, 0.15), 40, 60),
          ("the experience bar's fill", (183, 84, 240, 84), rgb(0.25, 0.55, 0.95), 40, 50),
      ]),
 ]

@@ -8,8 +8,9 @@
 #                page (English is the fifth language of the list, which shares the third address with the
 #                fourth) once; the system browser opens nothing.
 #   page-german  PAGE in German (the sixth language): the fourth address, once.
-#   share        SHARE 1, SHARE 2 and RECORD: the online object is sent the share request with 1, then with
-#                2, then the record request, each once, in that order.
+#   share        SHARE 1, SHARE 2 and RECORD, each preview closed by its close button ((708, 582)) before the
+#                next tap: the online object is sent the share request with 1, then with 2, then the record
+#                request, each once, in that order.
 #   intro        SET: the set intro shows (its backing (0.12, 0.18, 0.16) at (568, 460)) with its six lines.
 #   setbonus     SET, then the intro's OPEN ((468, 470)): the set bonus popup on tab 2 (no whole set is
 #                worn): tab 2 lit (1.0, 0.9, 0.2), tab 1 at 0.35 over the popup's backing (0.16, 0.12,
@@ -55,7 +56,7 @@ tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
 open="launch active ticks:300 $(tap 1 568 440) ticks:400"
 case "$case" in
   page | page-german) script="$open $(tap 2 129 386) ticks:30" ;;
-  share) script="$open $(tap 2 207 386) ticks:20 $(tap 3 285 386) ticks:20 $(tap 4 363 386) ticks:30" ;;
+  share) script="$open $(tap 2 207 386) ticks:20 $(tap 5 708 582) ticks:20 $(tap 3 285 386) ticks:20 $(tap 6 708 582) ticks:20 $(tap 4 363 386) ticks:30" ;;
   intro) script="$open $(tap 2 362 498) ticks:30" ;;
   setbonus) script="$open $(tap 2 362 498) ticks:30 $(tap 3 468 470) ticks:30" ;;
   *) echo "HubPanelSession: unknown case $case"; exit 2 ;;

@@ -21,8 +21,8 @@
 #   - the pick panel closed and the result's exit to the menu scene.
 # The cases:
 #   levelup: the run ends a few seconds into the level-up panel; its last frame read back: the three stars
-#            drawn (the HUD atlas's orange star, 56 units: 28 pixels, at (-70, 0, 70; 200) of the result panel,
-#            which has moved up to y 55: centred at (249, 284, 319; 32) on the screen), the bar's blue fill
+#            drawn (the HUD atlas's orange star, 56 units: 28 pixels, at (-70, 0, 70; 188) of the result panel,
+#            which has moved up to y 55: centred at (249, 284, 319; 38) on the screen), the bar's blue fill
 #            (412 x 22 units at (0, 96): x 181 to 387 on row 84) drawn over its first 30 %, up to x 243.
 #   menu:    the whole flow to the menu scene; the log's texts, the scenes and the save key by key (experience,
 #            gold, gems, potions, the elixir's stack row and the grown stats), each with its checksum.
@@ -359,10 +359,10 @@ width, height, pixel = read_png(sys.argv[2])
 assert (width, height) == (568, 320), "%dx%d" % (width, height)
 def near(p, colour, tolerance=40):
     return all(abs(a - round(b * 255)) <= tolerance for a, b in zip(p[:3], colour))
-# The HUD atlas's star: orange (1, 0.6, 0.15) inside, 28 pixels wide, centred at x 249, 284, 319 on row 32
-# from the top (the picture's rows count from the bottom: 288).
+# The HUD atlas's star: orange (1, 0.6, 0.15) inside, 28 pixels wide, centred at x 249, 284, 319 on row 38
+# from the top (the picture's rows count from the bottom: 281).
 orange = (1.0, 0.6, 0.15)
-stars = [sum(1 for x in range(cx - 14, cx + 15) for y in range(274, 303) if near(pixel(x, y), orange)) for cx in (249, 284, 319)]
+stars = [sum(1 for x in range(cx - 14, cx + 15) for y in range(267, 296) if near(pixel(x, y), orange)) for cx in (249, 284, 319)]
 print("the stars' orange pixels:", stars)
 if min(stars) < 60:
     sys.exit("ResultsSession: not every star is drawn")

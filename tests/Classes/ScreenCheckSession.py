@@ -28,6 +28,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
            workshop's facility panel, closed by its X;
+  share:   the character panel's SHARE 1: the capture's preview in its window, a tap beside it kept from the
+           menu, its close, then STAGES and the stage screen;
   flow-pause: on the tests' battle data, whose hook shows the scene flow's pause overlay and its dialog 3 s
            into the battle (no screen of the game shows them);
   long-name: the menus run to the inventory with the longest name typed into the name panel (the character
@@ -143,6 +145,16 @@ def workshop(language):
     return steps + [("workshop", "%s ticks:120" % tap(63, 642, 160)), ("", "%s ticks:120" % ui(64, 475, 255))]
 
 
+def share(language):
+    """From a save past the first play: START, then the character panel's SHARE 1: the capture's preview in its
+    window (its share and close buttons), a tap beside the window (on the EVENT button, which the window's
+    blocker keeps from the menu), the preview's close, then STAGES: the stage screen (the preview once stood on
+    the menu as a bare picture, with no close button)."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
+    return steps + [("share-preview", "%s ticks:120" % ui(80, -362, -66)), ("", "%s ticks:60" % ui(81, -420, 200)),
+                    ("", "%s ticks:60" % ui(82, 140, -262)), ("stage-map", "%s ticks:300" % ui(83, 380, 62))]
+
+
 def stage_screen(language):
     """From a save past the first play: START, the menu, STAGES."""
     return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("stage-map", "%s ticks:300" % ui(4, 380, 62))]
@@ -166,6 +178,9 @@ def ready_panel(language):
 # edges on every shape of screen (the battle's UI is fitted to the height only): moved by script_of with
 # those edges, not with the fitted menus' UI.
 TOP_RIGHT_TOUCHES = {207}
+# Touches of the results' panels (the result panel, its item slots, the pick boxes and their question), which the
+# battle's UI keeps at the screen's centre at the height's scale: moved with the centre at that scale.
+RESULT_TOUCHES = {150, 151, 152, 153}
 
 
 def ready_and_battle(language):
@@ -183,9 +198,9 @@ def battle_walk(language):
 def results(language):
     # The clear about 27 s in, the level-up panel shown by 42 s; its tap, the slots' OK, box 2 and its
     # question.
-    return battle_walk(language) + [("level-up", "ticks:1800"), ("item-slots", "%s ticks:160" % tap(50, 568, 400)),
-                                    ("pick-boxes", "%s ticks:160" % tap(51, 568, 470)),
-                                    ("pick-question", "%s ticks:120" % tap(52, 568, 320)), ("", "%s ticks:120" % tap(53, 478, 106))]
+    return battle_walk(language) + [("level-up", "ticks:1800"), ("item-slots", "%s ticks:160" % tap(150, 568, 400)),
+                                    ("pick-boxes", "%s ticks:160" % tap(151, 568, 470)),
+                                    ("pick-question", "%s ticks:120" % tap(152, 568, 320)), ("", "%s ticks:120" % tap(153, 478, 106))]
 
 
 def revive(language):
@@ -205,7 +220,7 @@ def script_of(steps, screen=(1136, 640)):
     """The steps' events; on another screen than 1136 x 640 points each touch moved to the same point of the
     UI, which the game fits whole on the screen, centred (its 1136 x 640 units scaled to the screen's
     narrower side), but for the battle's touches at its top right edges (TOP_RIGHT_TOUCHES), moved with
-    those edges (the battle's UI fitted to the height)."""
+    those edges, and the results' (RESULT_TOUCHES), moved with the centre (the battle's UI fitted to the height)."""
     text = " ".join(events for _, events in steps)
     width, height = screen
     if (width, height) == (1136, 640):
@@ -217,13 +232,16 @@ def script_of(steps, screen=(1136, 640)):
         if int(match.group(2)) in TOP_RIGHT_TOUCHES:
             return "touch:%s:%s:%d:%d" % (match.group(1), match.group(2), width - (1136 - x) * height / 640.0,
                                           y * height / 640.0)
+        if int(match.group(2)) in RESULT_TOUCHES:
+            return "touch:%s:%s:%d:%d" % (match.group(1), match.group(2), round(width / 2.0 + (x - 568) * height / 640.0),
+                                          round(height / 2.0 + (y - 320) * height / 640.0))
         return "touch:%s:%s:%d:%d" % (match.group(1), match.group(2), round(width / 2.0 + (x - 568) * k),
                                       round(height / 2.0 + (y - 320) * k))
     return re.sub(r"touch:(\w+):(\d+):(\d+):(\d+)", move, text)
 
 
 RUNS = {
-    # name: (script, prefs, tests' battle data, home from the menus run)
+    # name: (script, prefs, tests' battle data, home from the menus run[, one frame drawn in N: 60 unless given])
     "menus": (menus, "", False, False),
     "battle": (ready_and_battle, "i\tbattle.TutorialDone\t1\n", False, True),
     "stages": (ready_panel, "", False, True),
@@ -234,6 +252,7 @@ RUNS = {
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
+    "share": (share, "", False, True, 1),
     "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
 }
 
@@ -286,6 +305,11 @@ SCREENS = {
     "facility": [
         ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
     ],
+    "share": [
+        ("share-preview", r"/OnlineMenu/OptionA/CloseButton$"),
+        ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
     "workshop": [
         ("workshop", r"^SceneFlow/OverlayRoot/FacilityPanel/"),
     ],
@@ -334,6 +358,28 @@ OVER = [
 SAME = [
     ("menus", "shop-tab2", r"/TopBar/GemsCaption$", r"/ShopWindow/TabButton2/Label$", "the gems"),
 ]
+
+
+# Tags that name another widget of their screen and so read as it does, but for case, wherever the tag is seen
+# in its run: by run, the tag's and the named widget's paths and what they name (the menu tutorial's tags once
+# read SHOP, INBOX and OPTIONS beside German captions).
+SAME_AS_NAMED = [
+    ("menus", r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton/Label$", "the shop"),
+    ("menus", r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the inbox"),
+    ("menus", r"/TutorialButtons/Button3(/Face)?/Label$", r"/TopBar/OptionsButton/Label$", "the options"),
+]
+
+
+def named_otherwise(run, screen):
+    """The SAME_AS_NAMED rules of a run that a description showing their tag breaks."""
+    failures = []
+    for rule_run, tag_path, named_path, what in SAME_AS_NAMED:
+        tags = [w for w in screen.seen() if re.search(tag_path, w.path)] if rule_run == run else []
+        named = [w for w in screen.widgets if re.search(named_path, w.path)]
+        if tags and named and tags[0].shown_text().casefold() != named[0].shown_text().casefold():
+            failures.append("%s named two ways: %s %r and %s %r" % (what, tags[0].name, tags[0].shown_text(),
+                                                                 named[0].name, named[0].shown_text()))
+    return failures
 
 
 def named_apart(run, name, screen):
@@ -429,6 +475,85 @@ def misplaced(run, name, screen):
     return failures
 
 
+# Labels that show a text of the player's language by its key: by run, the screen, the label's path and the key;
+# the text expected is the key's row in the language's text table (the title's START and QUIT, the options'
+# language panel and the stage screen's timed series once showed English, or "ChineseSimplified", in every
+# language).
+LOCALIZED = [
+    ("menus", "title", r"^TitleRoot/TitleGroup/StartButton/Label$", "title.start"),
+    ("menus", "title", r"^TitleRoot/TitleGroup/QuitButton/Label$", "title.quit"),
+    ("menus", "options-language", r"/Options/LanguagePanel/Row3/Label$", "options.language.chinese_simplified"),
+    ("menus", "options-language", r"/Options/LanguagePanel/Row6/Label$", "options.language.german"),
+    ("menus", "options-language", r"/Options/LanguagePanel/CloseButton/Label$", "menu.common.close"),
+    ("versus", "stage-map", r"^StageUI/StageMap/TimedButton/Label$", "stage.timed_series"),
+]
+
+
+def text_table(language):
+    """The game's text table of a language (content/tables/texts_<language>.csv): key to text."""
+    import csv
+    path = os.path.join(HERE, "..", "..", "content", "tables", "texts_%s.csv" % language)
+    with open(path, encoding="utf-8") as f:
+        return {row[0]: row[1] for row in csv.reader(f) if len(row) >= 2}
+
+
+def unlocalized(run, name, screen, texts):
+    """The LOCALIZED rules of a screen that its description breaks."""
+    failures = []
+    for rule_run, rule_screen, path, key in LOCALIZED:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        labels = [w for w in screen.seen() if re.search(path, w.path)]
+        if not labels:
+            failures.append("the label %s not seen" % path)
+        elif labels[0].shown_text() != texts.get(key):
+            failures.append("%s shows %r, not the text of %s, %r" % (labels[0].name, labels[0].shown_text(), key, texts.get(key)))
+    return failures
+
+
+# Captions that stand left of their value, apart from it: by run, the screen, the caption's and the value's
+# paths and what they are (German's "Edelsteine" once ran into the gems' number).
+LEFT_OF = [
+    ("menus", "hub", r"/TopBar/GemsCaption$", r"/TopBar/Gems/Label$", "the gems caption"),
+    ("menus", "hub", r"/TopBar/EnergyCaption$", r"/TopBar/EnergyLabel$", "the energy caption"),
+]
+
+
+def run_into(run, name, screen, seen_left_of):
+    """The LEFT_OF rules of a screen that its description breaks (one showing both widgets; the rules it shows
+    go in seen_left_of)."""
+    failures = []
+    for k, (rule_run, rule_screen, caption_path, value_path, what) in enumerate(LEFT_OF):
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        captions = [w for w in screen.seen() if re.search(caption_path, w.path)]
+        values = [w for w in screen.seen() if re.search(value_path, w.path)]
+        if not captions or not values:
+            continue
+        seen_left_of.add(k)
+        if captions[0].rect[2] >= values[0].rect[0]:
+            failures.append("%s %r at %s runs into its value %r at %s" % (what, captions[0].shown_text(), ScreenCheck.fmt(captions[0].rect),
+                                                                         values[0].shown_text(), ScreenCheck.fmt(values[0].rect)))
+    return failures
+
+
+# Widgets a run must never show (a tap a window's blocker should have kept from the screen behind it): by run,
+# the widget's path and what it is.
+NEVER = [
+    ("share", r"/MenuPopups/Event\w*Popup/", "the event popups behind the share preview"),
+]
+
+
+def never_shown(run, screen):
+    """The NEVER rules of a run that a description breaks."""
+    failures = []
+    for rule_run, path, what in NEVER:
+        shown = [w for w in screen.seen() if re.search(path, w.path)] if rule_run == run else []
+        if shown:
+            failures.append("%s shown (%s)" % (what, shown[0].name))
+    return failures
+
+
 # Faults the check finds outside the screens' data, each with its reason and, where it is one shape's, the
 # screen (WxH) it shows on: reported as known rather than failed while they stand, and a failure once one is
 # gone (so that its entry goes too).
@@ -449,6 +574,9 @@ WHOLE = [
     ("battle", "battle", r"^BattleUI/HUD/Potion$"),
     ("versus", "versus", r"^BattleUI/VersusGauge/Frame$"),
     ("versus", "versus", r"^BattleUI/AttackLock/Frame$"),
+    # The result's stars while the pick boxes show, the result panel at its highest (they once stood past
+    # the screen's top edge there).
+    ("results", "pick-boxes", r"^BattleUI/ResultPanel/Star[123]$"),
 ]
 
 
@@ -492,7 +620,8 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
             f.write("s\ttest.ScreenProbeHide\t%s\n" % args.without_backing)
     env = dict(os.environ, VORNA_BUNDLE_PATH=bundle, VORNA_HOME=home, VORNA_LANGUAGES="xx",
                VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@%s" % (args.screen + (getattr(args, "scale", "0.5"),)),
-               VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script_of(steps, args.screen) + " terminate",
+               VORNA_HEADLESS_DRAW_EVERY=str(RUNS[run][4] if len(RUNS.get(run, ())) > 4 else 60),
+               VORNA_HEADLESS_SCRIPT=script_of(steps, args.screen) + " terminate",
                # The test's shader cache where it names one (its other sessions share it), else none.
                MESA_SHADER_CACHE_DISABLE=os.environ.get("MESA_SHADER_CACHE_DISABLE", "true"))
     for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
@@ -537,7 +666,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility,workshop,flow-pause")
+    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -549,8 +678,9 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     failures, seen_screens = [], {}
+    texts = text_table(args.language)
     for run in args.runs.split(","):
-        make, prefs, overlay, after_menus = RUNS[run]
+        make, prefs, overlay, after_menus = RUNS[run][:4]
         folder = os.path.join(args.work, run)
         status, log = play(args, run, make(args.language), prefs, overlay, after_menus, folder, None)
         if status == 77:
@@ -564,6 +694,7 @@ def main():
         reported = set()
         seen_near = set()
         seen_whole = set()
+        seen_left_of = set()
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)
             seen_screens.setdefault(run, []).append(name)
@@ -571,7 +702,9 @@ def main():
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole)
-                      + far_apart(run, screen, seen_near)):
+                      + far_apart(run, screen, seen_near) + never_shown(run, screen)
+                      + unlocalized(run, name, screen, texts) + named_otherwise(run, screen)
+                      + run_into(run, name, screen, seen_left_of)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue
@@ -582,6 +715,9 @@ def main():
         rules = [k for k, rule in enumerate(NEAR) if rule[0] == run]
         if rules and not seen_near:
             failures.append("%s %s: none of %s was seen" % (run, args.language, ", ".join(NEAR[k][3] for k in rules)))
+        for k, (rule_run, rule_screen, _, _, what) in enumerate(LEFT_OF):
+            if rule_run == run and k not in seen_left_of:
+                failures.append("%s %s: %s was never seen with its value on the screen %s" % (run, args.language, what, rule_screen))
         for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
             if rule_run == run and k not in seen_whole:
                 failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))

@@ -33,8 +33,10 @@ constexpr const char* kBoxFrame = "Frame";
 constexpr const char* kKind3TitleKey = "battle.pick.title3";
 constexpr const char* kKind3SubtitleKey = "battle.pick.subtitle3";
 constexpr const char* kUnitWordKey = "battle.pick.unit";
-constexpr const char* kKind0Suffix = ": free";
-constexpr const char* kKind3Suffix = " gems";
+// The free box's price line (the unit word, then "free" in the player's language) and the gem-priced box's
+// (the price, then the gems' word): texts of the player's language, not English ones in every language.
+constexpr const char* kKind0PriceKey = "battle.pick.free_price";
+constexpr const char* kKind3PriceKey = "battle.pick.gem_price";
 constexpr const char* kFirstSpecialLanguage = "Japanese";
 constexpr const char* kSecondSpecialLanguage = "Korean";
 constexpr const char* kSecondLanguageSuffix = "";
@@ -171,7 +173,6 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
         {
             GameObject* box = boxes[i];
             const int32_t k = EntryInt(lists, 2, i);
-            const char* suffix = k == 3 ? kKind3Suffix : (k == 0 ? kKind0Suffix : "");
             ManagedString* icon = EntryText(lists, 0, i);
             Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxIcon), icon);
             int32_t amount = EntryInt(lists, 5, i);
@@ -186,15 +187,19 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
                 ManagedString* language = Call_Game_GameState_get_Language();
                 const bool first = SameText(language, Text(kFirstSpecialLanguage));
                 const bool second = SameText(language, Text(kSecondSpecialLanguage));
-                SetLabelIfAny(extra, Concat({Localised(kUnitWordKey),
-                                             Text(first ? "" : (second ? kSecondLanguageSuffix : suffix))}));
+                ManagedString* unit = Localised(kUnitWordKey);
+                SetLabelIfAny(extra, first    ? unit
+                                     : second ? Concat({unit, Text(kSecondLanguageSuffix)})
+                                              : LocalisedFormat(kKind0PriceKey, unit));
                 if (first || second)
                     Call_Game_Widget_set_width_Int32(extra, 185);
             }
             else if (k == 1)
                 SetLabelIfAny(extra, GroupedNumber(EntryInt(lists, 3, i)));
+            else if (k == 3)
+                SetLabelIfAny(extra, LocalisedFormat(kKind3PriceKey, EntryText(lists, 3, i)));
             else
-                SetLabelIfAny(extra, Concat({EntryText(lists, 3, i), Text(suffix)}));
+                SetLabelIfAny(extra, EntryText(lists, 3, i));
             SetLabelIfAny(BoxPart<Game_UILabel_t>(box, kBoxDescription),
                           Localised(Utf8(EntryText(lists, 7, i)).c_str()));
             Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxFrame),

@@ -228,4 +228,37 @@ TEST_F(RewardChoiceTest, AnotherKindHasNoMarkAndAChallengeKeepsThePanelsPlace)
     EXPECT_EQ(LabelText(ChildOf(*m_Boxes[0], "Name")), "Gold x40");
 }
 
+// The price lines in the player's language: the free box's (the unit word and "free") and the gem-priced box's
+// (the price and the gems' word) read as the language's table words them, in English and in German (they once
+// read "Preis: free" and "7 gems" in German); a gold price is the number alone in both.
+TEST_F(RewardChoiceTest, ThePriceLinesAreWordedInThePlayersLanguage)
+{
+    PutText("tables/random_picks",
+            "id,category,group,p3,p4,v5,p6,p7,p8,p9,p10,weight\n"
+            "1,0,5,battle.pick.gold,battle.pick.gold.desc,1,icon_jump,40,0,0,button_base,100\n"
+            "2,1,5,battle.pick.potions,battle.pick.potions.desc,1,icon_skill_2,3,3,7,button_base,100\n"
+            "3,2,5,battle.pick.elixir,battle.pick.elixir.desc,1,icon_attack,1,1,1200,button_base,100\n");
+    Call_Game_RandomPickTable_Load(Call_Game_RandomPickTable_get_Instance());
+    const struct
+    {
+        const char* language;
+        const char* free;
+        const char* gems;
+    } cases[] = {{"English", "Cost: free", "7 gems"}, {"German", "Preis: gratis", "7 Edelsteine"}};
+    ResultBattle();
+    for (const auto& c : cases)
+    {
+        Call_Game_GameState_set_Language_String(S(c.language));
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+        StartWith("ShowRewardChoices", 5);
+        RunFor(0.6f);
+        ASSERT_TRUE(m_Picks->IsActive()) << c.language;
+        EXPECT_EQ(LabelText(ChildOf(*m_Boxes[0], "Extra")), c.free) << c.language;
+        EXPECT_EQ(LabelText(ChildOf(*m_Boxes[1], "Extra")), c.gems) << c.language;
+        EXPECT_EQ(LabelText(ChildOf(*m_Boxes[2], "Extra")), "1,200") << c.language;
+    }
+    Call_Game_GameState_set_Language_String(S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+}
+
 } // namespace reward_choice_tests
