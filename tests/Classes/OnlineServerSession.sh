@@ -143,7 +143,9 @@ esac
 # 10 units higher, nothing under the area (at -188: screen 508).
 if [ "$case" = "inbox-many" ]; then
   mark_when "Web service reply: [" 1 "$work/viewed"
-  VORNA_GAME_SERVER="http://127.0.0.1:$port" VORNA_HEADLESS_DATE="$(date -u +%Y-%m-%dT%H:%M:%SZ)" \
+  # Its clock starts a minute back: the two runs sign the same nonces on the virtual clock, and a second run
+  # started within the same wall-clock second would send the first's sign-in again (refused as replayed).
+  VORNA_GAME_SERVER="http://127.0.0.1:$port" VORNA_HEADLESS_DATE="$(date -u -d '-60 seconds' +%Y-%m-%dT%H:%M:%SZ)" \
     VORNA_HEADLESS_PNG="$work/end.png" \
     VORNA_HEADLESS_SCRIPT="$open $(tap 2 648 35) until:20000:$work/viewed ticks:30 $(drag 3 468 225 60) ticks:30 $(drag 4 468 460 100) ticks:120 terminate" \
     timeout 150 stdbuf -oL -eL "$player" >"$log" 2>&1 || fail "the run to the list's end failed"
