@@ -29,7 +29,10 @@ mkdir -p "$bundle/Data" "$(dirname "$prefs")" "$work/screen" || exit 2
 cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\n' > "$prefs" || exit 2
 
-Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+# One server starts at a time (a lock of the machine's sessions, held until the display number is written):
+# two started together could take the same number, one of them then unreachable.
+exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
+Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
 server=$!
 run=""
 # Whatever ends the run stops the player (if still running) and the server.
@@ -39,6 +42,7 @@ cleanup() {
 }
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+exec 9>&-
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "GameLoopWindow: Xvfb did not start: skipped"; exit 77; }
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
 # On a loaded machine a client that connected at once was refused (the number written, the server not
