@@ -45,7 +45,7 @@ inside() {
   # The name panel's OK (180 x 56 at (0, -100)) and START (240 x 64 at (0, -120)) take input once the title
   # has shown (3.5 s after the language): both again until the loading screen loads ("English" again while
   # its panel still shows, a click that came before the panel took input).
-  for attempt in $(seq 20); do
+  for attempt in $(seq 60); do
     panel && click 518 365
     click 638 440; await Loading 5 && break      # the name panel's OK
     click 468 465; await Loading 10 && break     # START

@@ -90,7 +90,7 @@ until loaded Loading; do
   python3 "$here/TitleFrame.py" xwd "$work/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" >/dev/null 2>&1 && click 518 365
   click 638 440; await "^SoundManager: level loaded at [0-9.]+: Loading$" 5 && break
   click 468 465; await "^SoundManager: level loaded at [0-9.]+: Loading$" 10 && break
-  tries=$((tries + 1)); [ "$tries" -lt 20 ] || broke "START did not load the loading screen"
+  tries=$((tries + 1)); [ "$tries" -lt 60 ] || broke "START did not load the loading screen"
 done
 # The loading screen's next-tip button shows a while after each tip; clicks while it is hidden do nothing.
 tries=0

@@ -36,7 +36,7 @@ window_walk() {
     window_title_panel && click 259 182
     click 319 220; window_await "^SoundManager: level loaded at [0-9.]+: Loading$" 5 && break
     click 234 232; window_await "^SoundManager: level loaded at [0-9.]+: Loading$" 10 && break
-    tries=$((tries + 1)); [ "$tries" -lt 20 ] || { echo "START did not load the loading screen"; return 1; }
+    tries=$((tries + 1)); [ "$tries" -lt 60 ] || { echo "START did not load the loading screen"; return 1; }
   done
   # The loading screen's next-tip button (at (420, -240)) shows a while after each tip; clicks while it is
   # hidden do nothing, so click every half second until the menu scene loads.

@@ -1,2 +1,0 @@
-// The target that compiles the modules' shared precompiled header (VORNA_MODULE_PCH, CMakeLists.txt); the
-// modules reuse it. It holds no code of its own.
