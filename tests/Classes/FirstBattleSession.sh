@@ -293,10 +293,14 @@ PYTHON
   window)
     command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "FirstBattleSession: no Xvfb or xdotool: skipped"; exit 77; }
     mkdir -p "$work/screen"
-    Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+    # One server starts at a time (a lock of the machine's sessions, held until the display number is written):
+    # two started together could take the same number, one of them then unreachable.
+    exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
+    Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
     server=$!
     trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    exec 9>&-
     [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "FirstBattleSession: Xvfb did not start: skipped"; exit 77; }
     export DISPLAY=":$(tr -d '\n' <"$work/display")"
     # On a loaded machine a client that connected at once was refused (the number written, the server not
@@ -309,36 +313,32 @@ PYTHON
     stop() { kill "$run" 2>/dev/null; wait "$run" 2>/dev/null; }
     window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
     [ -n "$window" ] || { stop; fail "no window named Vorna appeared"; }
-    # Waits up to $2 tenths of a second for a log line matching $1.
-    await() {
-      local waited=0
-      until grep -qE "$1" "$log"; do
-        sleep 0.1; waited=$((waited + 1))
-        [ "$waited" -lt "$2" ] || return 1
-      done
-    }
-    # A click at a point of the 568 x 320 layout, in the window's pixels (twice that).
-    click() { xdotool mousemove --window "$window" $(($1 * 2)) $(($2 * 2)) click 1; }
-    await "^SoundManager: level loaded at [0-9.]+: Title" 900 || {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    # A click at a point of the 568 x 320 layout, in the window's pixels (twice that), the button held a
+    # tenth of a second so that a frame sees it down.
+    click() { xdotool mousemove --window "$window" $(($1 * 2)) $(($2 * 2)) mousedown 1 && sleep 0.1 && xdotool mouseup 1; }
+    . "$here/WindowWalk.sh"
+    window_await "^SoundManager: level loaded at [0-9.]+: Title" 900 || {
       stop; grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log" || { echo "FirstBattleSession: no OpenGL ES context here: skipped"; exit 77; }
       tail -n 30 "$log"; fail "the title did not open in the window"; }
-    # The title's START, the name and its OK, the loading screen's tips, the menu's battle button.
-    sleep 4; click 259 182; sleep 5; click 319 220; sleep 1; click 234 232; sleep 3
-    for tip in 1 2 3 4; do
-      await "^SoundManager: level loaded at [0-9.]+: (Loading|Hub)" 300 || true
-      click 494 280; sleep 2
-    done
-    await "^SoundManager: level loaded at [0-9.]+: Hub" 600 || { stop; tail -n 30 "$log"; fail "the menu scene did not open"; }
-    sleep 2; click 284 245
-    await "^BattleSessionLog: .* the hero strikes for 100" 900 || { stop; tail -n 30 "$log"; fail "the battle did not start"; }
-    # The opening's hand-over, then the drag: down on the joystick, right, held.
-    sleep 5
+    # The title's language, name and START, the loading screen's tips, the menu's battle button, the opening.
+    why="$(window_walk "^BattleSessionLog: .* the hero strikes for 100")" || { stop; tail -n 30 "$log"; fail "$why"; }
+    # The drag: down on the joystick, right, held until the hero has run past x 32 (the log's summaries, one a
+    # second); then the attack button clicked, and the window closed once two summaries after the last click
+    # find the hero where it stopped (the log's checks want its run, its stop and the camera at rest).
     xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.3
     xdotool mousemove --window "$window" 118 550; sleep 0.2
-    xdotool mousemove --window "$window" 208 550; sleep 4.5
+    xdotool mousemove --window "$window" 208 550
+    window_await "^BattleSessionLog: [0-9.]+ s: hero x (3[2-9]|[4-9][0-9]|[1-9][0-9][0-9])\\." 150 || {
+      xdotool mouseup 1; stop; tail -n 30 "$log"; fail "the joystick did not run the hero past x 32"; }
     xdotool mouseup 1; sleep 0.5
     for strike in 1 2 3 4 5 6; do xdotool mousemove --window "$window" 1038 550 click 1; sleep 0.5; done
-    sleep 4
+    summaries() { grep -oE "^BattleSessionLog: [0-9.]+ s: hero x -?[0-9.]+" "$log"; }
+    before="$(summaries | wc -l)" waited=0
+    until [ "$(summaries | wc -l)" -ge $((before + 2)) ] && [ "$(summaries | tail -n 2 | sed 's/.* //' | uniq | wc -l)" = 1 ]; do
+      sleep 0.1; waited=$((waited + 1))
+      [ "$waited" -lt 150 ] || { stop; tail -n 30 "$log"; fail "the hero did not come to rest after the strikes"; }
+    done
     python3 "$here/CloseWindow.py" "${DISPLAY#:}" "$window" || { stop; fail "the close message could not be sent"; }
     timeout 60 tail --pid="$run" -f /dev/null || { stop; fail "the player did not end when its window was closed"; }
     if grep -qF -- "Exception" "$log"; then grep -m3 -A8 -F Exception "$log"; fail "a script failed"; fi

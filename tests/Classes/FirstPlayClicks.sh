@@ -8,6 +8,7 @@
 # sound manager (kept across loads) names as loaded; the save then holds the language and the dialog seen.
 # Usage: FirstPlayClicks.sh <player> <data folder> <work folder>; exit 77 when xvfb-run or xdotool is missing.
 set -u
+here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${1:-}" = --inside ]; then inside_run=1; shift; else inside_run=0; fi
 player="$1" data="$2" work="$3"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "FirstPlayClicks: no xvfb-run or xdotool"; exit 77; }
@@ -34,13 +35,20 @@ inside() {
     done
   }
   await Title 600 || { kill "$pid"; echo "FirstPlayClicks: the title scene did not load"; return 1; }
-  sleep 0.5
-  click 518 365                          # "English" (240 x 64 at (-150, -20))
-  sleep 4.5                              # the title shows after 3.5 s
-  for attempt in 1 2 3; do               # a loaded machine may need a second round
-    click 638 440; sleep 0.8             # the name panel's OK (180 x 56 at (0, -100))
-    click 468 465                        # START (240 x 64 at (0, -120))
-    await Loading 30 && break
+  # The language panel, read from the server's screen dump, then "English" (240 x 64 at (-150, -20)).
+  local X Y WIDTH HEIGHT SCREEN WINDOW shown=0
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  panel() { python3 "$here/TitleFrame.py" xwd "$work/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" >"$work/title.txt" 2>&1; }
+  for _ in $(seq 150); do panel && { shown=1; break; }; sleep 0.1; done
+  [ "$shown" = 1 ] || { kill "$pid"; cat "$work/title.txt"; echo "FirstPlayClicks: the title's language panel did not show"; return 1; }
+  click 518 365
+  # The name panel's OK (180 x 56 at (0, -100)) and START (240 x 64 at (0, -120)) take input once the title
+  # has shown (3.5 s after the language): both again until the loading screen loads ("English" again while
+  # its panel still shows, a click that came before the panel took input).
+  for attempt in $(seq 60); do
+    panel && click 518 365
+    click 638 440; await Loading 5 && break      # the name panel's OK
+    click 468 465; await Loading 10 && break     # START
   done
   loaded Loading || { kill "$pid"; echo "FirstPlayClicks: START did not load the loading screen"; return 1; }
   # The next-tip button (120 x 64 at (420, -240)) is shown 1.5 s after a tip starts to fade in; clicks
@@ -70,7 +78,8 @@ inside() {
 if [ "$inside_run" = 1 ]; then inside; exit $?; fi
 rm -rf "$work" && mkdir -p "$bundle/Data" "$work/home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
-xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" --inside "$player" "$data" "$work"
+mkdir -p "$work/screen" || exit 2
+xvfb-run -a -s "-screen 0 1280x720x24 -fbdir $work/screen" bash "$0" --inside "$player" "$data" "$work"
 status=$?
 cat "$log"
 [ "$status" -eq 0 ] || { echo "FirstPlayClicks: exit status $status"; exit 1; }

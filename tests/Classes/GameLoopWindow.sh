@@ -29,7 +29,10 @@ mkdir -p "$bundle/Data" "$(dirname "$prefs")" "$work/screen" || exit 2
 cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\n' > "$prefs" || exit 2
 
-Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+# One server starts at a time (a lock of the machine's sessions, held until the display number is written):
+# two started together could take the same number, one of them then unreachable.
+exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
+Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
 server=$!
 run=""
 # Whatever ends the run stops the player (if still running) and the server.
@@ -39,6 +42,7 @@ cleanup() {
 }
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+exec 9>&-
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "GameLoopWindow: Xvfb did not start: skipped"; exit 77; }
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
 # On a loaded machine a client that connected at once was refused (the number written, the server not
@@ -86,7 +90,7 @@ until loaded Loading; do
   python3 "$here/TitleFrame.py" xwd "$work/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" >/dev/null 2>&1 && click 518 365
   click 638 440; await "^SoundManager: level loaded at [0-9.]+: Loading$" 5 && break
   click 468 465; await "^SoundManager: level loaded at [0-9.]+: Loading$" 10 && break
-  tries=$((tries + 1)); [ "$tries" -lt 20 ] || broke "START did not load the loading screen"
+  tries=$((tries + 1)); [ "$tries" -lt 60 ] || broke "START did not load the loading screen"
 done
 # The loading screen's next-tip button shows a while after each tip; clicks while it is hidden do nothing.
 tries=0

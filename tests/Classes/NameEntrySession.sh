@@ -42,7 +42,10 @@ headless empty "launch active ticks:280 $(tap 3 638 440) ticks:10"
 echo "NameEntrySession: headless: an untouched field saves 'Player'"
 
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "NameEntrySession: no Xvfb or xdotool: the window part skipped"; exit 0; }
-Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+# One server starts at a time (a lock of the machine's sessions, held until the display number is written):
+# two started together could take the same number, one of them then unreachable.
+exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
+Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
 server=$!
 game=""
 cleanup() {
@@ -51,6 +54,7 @@ cleanup() {
 }
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+exec 9>&-
 [ -s "$work/display" ] || { echo "NameEntrySession: Xvfb did not start: the window part skipped"; exit 0; }
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
 for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done

@@ -60,7 +60,10 @@ echo "ResizeSession: headless through every size: the last frame $w x $h, $share
 # The window.
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "ResizeSession: no Xvfb or xdotool: the window part skipped"; exit 0; }
 mkdir -p "$work/screen"
-Xvfb -displayfd 5 -screen 0 800x600x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+# One server starts at a time (a lock of the machine's sessions, held until the display number is written):
+# two started together could take the same number, one of them then unreachable.
+exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
+Xvfb -displayfd 5 -screen 0 800x600x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
 server=$!
 game=""
 cleanup() {
@@ -69,6 +72,7 @@ cleanup() {
 }
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+exec 9>&-
 [ -s "$work/display" ] || { echo "ResizeSession: Xvfb did not start: the window part skipped"; exit 0; }
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
 # A loaded machine's Xvfb may name its display well before it answers: wait for it (30 s at most), and skip the

@@ -74,10 +74,14 @@ case "$case" in
     command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "RunCommand: no Xvfb or xdotool"; exit 77; }
     mkdir -p "$work/screen"
     # Xvfb picks a free display number and writes it to the descriptor; its screen is kept in an XWD file.
-    Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+    # One server starts at a time (a lock of the machine's sessions, held until the display number is written):
+    # two started together could take the same number, one of them then unreachable.
+    exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
+    Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
     server=$!
     trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    exec 9>&-
     [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "RunCommand: Xvfb did not start: skipped"; exit 77; }
     display="$(tr -d '\n' <"$work/display")"
     export DISPLAY=":$display"

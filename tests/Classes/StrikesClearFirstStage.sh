@@ -69,10 +69,14 @@ opening="${fight%% touch:began:1:74:$stick_y *}"
 if [ "$case" = window ]; then
   command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "StrikesClearFirstStage: no Xvfb or xdotool: skipped"; exit 77; }
   mkdir -p "$work/screen"
-  Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+  # One server starts at a time (a lock of the machine's sessions, held until the display number is written):
+  # two started together could take the same number, one of them then unreachable.
+  exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
+  Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
   server=$!
   trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  exec 9>&-
   [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "StrikesClearFirstStage: Xvfb did not start: skipped"; exit 77; }
   export DISPLAY=":$(tr -d '\n' <"$work/display")"
   for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
@@ -84,30 +88,17 @@ if [ "$case" = window ]; then
   window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
   [ -n "$window" ] || { stop; fail "no window named Vorna appeared"; }
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  await() {
-    local waited=0
-    until grep -qE "$1" "$log"; do
-      sleep 0.1; waited=$((waited + 1))
-      [ "$waited" -lt "$2" ] || return 1
-    done
-  }
+  await() { window_await "$@"; }
   # A click at a point of the 568 x 320 layout, in the window's pixels (twice that).
   click() { xdotool mousemove --window "$window" $(($1 * 2)) $(($2 * 2)) mousedown 1 && sleep 0.1 && xdotool mouseup 1; }
+  . "$here/WindowWalk.sh"
   await "^SoundManager: level loaded at [0-9.]+: Title" 900 || {
     stop; grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log" || { echo "StrikesClearFirstStage: no OpenGL ES context here: skipped"; exit 77; }
     tail -n 30 "$log"; fail "the title did not open in the window"; }
-  # The title's START, the name and its OK, the loading screen's tips, the menu's battle button.
-  sleep 4; click 259 182; sleep 5; click 319 220; sleep 1; click 234 232; sleep 3
-  for tip in 1 2 3 4; do
-    await "^SoundManager: level loaded at [0-9.]+: (Loading|Hub)" 300 || true
-    click 494 280; sleep 2
-  done
-  await "^SoundManager: level loaded at [0-9.]+: Hub" 600 || { stop; tail -n 30 "$log"; fail "the menu scene did not open"; }
-  sleep 2; click 284 245
-  await "^BattleSessionLog: .* the game's hero strikes for" 900 || { stop; tail -n 30 "$log"; fail "the battle did not start"; }
-  # The opening's hand-over; the joystick dragged right and held until the first slime sees the hero, let go;
-  # the slime comes to it; then the attack button clicked until a hit lands.
-  sleep 5
+  # The title's language, name and START, the loading screen's tips, the menu's battle button, the opening.
+  why="$(window_walk "^BattleSessionLog: .* the game's hero strikes for")" || { stop; tail -n 30 "$log"; fail "$why"; }
+  # The joystick dragged right and held until the first slime sees the hero, let go; the slime comes to it;
+  # then the attack button clicked until a hit lands.
   xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.2
   xdotool mousemove --window "$window" 148 550; sleep 0.1
   xdotool mousemove --window "$window" 208 550
