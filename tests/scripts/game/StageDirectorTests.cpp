@@ -3,7 +3,8 @@
 // sections 100 wide, four slots each, the boss 1001 second to last in the last wave) run wave by wave as the
 // test's enemies report their deaths through the director's death report, to the clear and the saved
 // unlocked stage; a stage none of whose enemies can spawn skipped to its clear; flank enemies taken from
-// the pools and given back when they die, outside the wave's count; the event spawner sizing its array.
+// the pools and given back when they die, outside the wave's count; the event spawner sizing its array; the
+// boss clear's result banner shown, grown and faded in and out as a whole (its own panel).
 #include <cctype>
 
 #include "BattleWorld.h"
@@ -40,9 +41,9 @@ protected:
     {
         BattleWorld::HeroBattleParts parts;
         parts.addUi = [this](GameObject& ui) {
-            GameObject& banner = Part(ui, "ResultBanner");
-            Part(banner, "Clear");
-            Part(banner, "BossClear");
+            GameObject& banner = Part(ui, "ResultBanner", "Panel");
+            Part(banner, "Clear", "UILabel");
+            Part(banner, "BossClear", "UILabel");
             Part(ui, "BannerLabel");
             Part(ui, "BossWarning");
             Part(ui, "BossWarningAux");
@@ -288,6 +289,89 @@ TEST_F(StageDirectorTest, AFallenBossClearsTheStageUnlessTheBattleIsOver)
     EXPECT_EQ(drops(), 0u) << "the drops left on the ground go with the clear";
     RunFor(12.0f);
     EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 102) << "the clear ran to its end";
+}
+
+// The clear's result banner, a panel of its own: from the director's start hidden, its alpha 0 and both clears
+// hidden; after a boss stage's clear (the boss fallen) the boss clear alone shown, the banner at (0, 160)
+// grown from (0.4, 0.01) to 1.1 x 1.1 within 0.6 s, its panel faded in to 1 within 0.2 s and held 2 s from the
+// show, then faded out to 0 within 0.6 s and put away 1 s after the fade began. Sampled a frame (0.02 s) at a
+// time, the times taken from the show (the clear's slow motion is over by then).
+TEST_F(StageDirectorTest, TheBossClearsBannerShowsAndFadesAsAWhole)
+{
+    PutPrefab("enemies/Slime");
+    PutPrefab("enemies/Bat");
+    PutPrefab("enemies/Brute");
+    PutPrefab("enemies/Boss");
+    PutPrefab("effects/DamagePopup");
+    Story(101, 1, 101, 1);
+    Game_StageDirector_t* director = Director();
+    RunFor(1.0f);
+    ASSERT_NE(director->resultPanel, nullptr) << "the banner's own panel";
+    auto* banner = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(director->resultPanel));
+    auto* transform = Call_VornaEngine_GameObject_get_transform(banner);
+    auto child = [&](const char* name) {
+        return Call_VornaEngine_Component_get_gameObject(
+            reinterpret_cast<VornaEngine_Component_t*>(Call_VornaEngine_Transform_Find_String(transform, S(name))));
+    };
+    auto* normal = child("Clear");
+    auto* boss = child("BossClear");
+    auto alpha = [&] { return CallVirtual_Game_RectBase_get_alpha(reinterpret_cast<Game_RectBase_t*>(director->resultPanel)); };
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(banner));
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(normal));
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(boss));
+    EXPECT_FLOAT_EQ(alpha(), 0.0f);
+
+    director->bossInWave = true;
+    director->bossDown = true;
+    Call_Game_StageDirector_OnBossDefeated(director);
+    ASSERT_TRUE(director->stageCleared);
+    int frames = 0;
+    while (!Call_VornaEngine_GameObject_get_activeSelf(banner) && frames < 500)
+    {
+        Frame();
+        ++frames;
+    }
+    ASSERT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(banner)) << "no banner within 10 s of the clear";
+    EXPECT_TRUE(Call_VornaEngine_GameObject_get_activeSelf(boss));
+    EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(normal)) << "a boss stage shows the boss clear alone";
+    const VornaEngine_Vector3_t at = Call_VornaEngine_Transform_get_localPosition(transform);
+    EXPECT_FLOAT_EQ(at.x, 0.0f);
+    EXPECT_FLOAT_EQ(at.y, 160.0f);
+    EXPECT_LT(alpha(), 0.5f) << "the banner fades in";
+    EXPECT_LT(Call_VornaEngine_Transform_get_localScale(transform).y, 0.5f) << "the banner grows from a thin line";
+    // From the show on, the frame's time, the alpha and the scale.
+    struct Sample
+    {
+        float t, alpha, x, y;
+        bool shown;
+    };
+    std::vector<Sample> samples;
+    for (int i = 1; i <= 175; ++i)
+    {
+        Frame();
+        const VornaEngine_Vector3_t scale = Call_VornaEngine_Transform_get_localScale(transform);
+        samples.push_back({0.02f * i, alpha(), scale.x, scale.y, Call_VornaEngine_GameObject_get_activeSelf(banner)});
+    }
+    for (const Sample& s : samples)
+    {
+        SCOPED_TRACE(testing::Message() << s.t << " s after the show");
+        if (s.t >= 0.26f && s.t <= 1.94f)
+        {
+            EXPECT_TRUE(s.shown);
+            EXPECT_NEAR(s.alpha, 1.0f, 1e-3f) << "faded in within 0.2 s, held to 2 s";
+        }
+        if (s.t >= 0.66f && s.t <= 1.94f)
+        {
+            EXPECT_NEAR(s.x, 1.1f, 1e-3f);
+            EXPECT_NEAR(s.y, 1.1f, 1e-3f);
+        }
+        if (s.t >= 2.25f && s.t <= 2.35f)
+            EXPECT_TRUE(s.alpha > 0.2f && s.alpha < 0.8f) << "halfway through the fade: " << s.alpha;
+        if (s.t >= 2.66f && s.t <= 2.94f)
+            EXPECT_NEAR(s.alpha, 0.0f, 1e-3f) << "faded out within 0.6 s";
+        if (s.t >= 3.06f)
+            EXPECT_FALSE(s.shown) << "put away 1 s after the fade began";
+    }
 }
 
 // A versus battle whose AI hero prefab does not load: the director says so and goes on with its wake-up, its
