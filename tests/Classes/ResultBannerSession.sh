@@ -16,7 +16,8 @@
 #          background and the caption's colour: the alpha about 1 - 17/36; a banner drawn outside a panel of
 #          its own kept its full colour to the end, never fading);
 #   clear: a player at stage 102 (its two waves without a boss) entering from the hub: "STAGE CLEAR!" in the
-#          normal clear's yellow (1, 1, 0.6): two words of 5 and 6 letters, none of the boss clear's orange.
+#          normal clear's yellow (1, 1, 0.6): two words of 5 and 6 letters, none of the boss clear's orange;
+#          the stage's dialogue, left open (its enemies fall on their own), closed by the clear.
 # (Before the banner had a panel of its own it lay across the HUD's skill bar, 60 units higher, drawn under it.)
 # Usage: ResultBannerSession.sh <player> <data folder> <tests' battle data folder> <work folder> <case>. Exit
 # status 77 (skipped) without an OpenGL ES context.
@@ -71,6 +72,11 @@ write_prefs(sys.argv[1], {"Language": ("s", "English"), "battle.TutorialDone": (
             salt_keys(sys.argv[2]))
 SAVE
     shot shown "$hub_walk ticks:850"
+    # The clear of stage 102, the newest stage, in the first tier: reported to Game Center with that stage, whose
+    # log names the thresholds it reaches: 101 only (the next is 110).
+    reports="$(grep -F "Game Center: stage achievement at " "$work/shown.txt")"
+    [ "$reports" = "Game Center: stage achievement at 101" ] ||
+      { echo "ResultBannerSession: clear: the stage's clear reported as: ${reports:-nothing}"; exit 1; }
     ;;
   *)
     echo "ResultBannerSession: unknown case $case"; exit 2 ;;
@@ -178,6 +184,15 @@ if case == "boss":
     if not 0.2 <= alpha <= 0.8:
         fail("17 ticks into the banner's 0.6 s fade its caption's alpha is %.2f, not about 0.5" % alpha)
 else:
-    check_caption(frame("shown"), YELLOW, ORANGE, (5, 6), "stage clear")
+    shown = frame("shown")
+    check_caption(shown, YELLOW, ORANGE, (5, 6), "stage clear")
+    # Stage 102 at the player's frontier opens with its dialogue, never paged on here: the clear closes it, so
+    # none of its white line ("The meadow hides danger (1/2).", about 230 x 14 pixels a little below the
+    # screen's middle) is left over the ground under the banner. (It stayed open over the banner and the
+    # results before.)
+    white = [(x, y) for y in range(180, 300) for x in range(30, 540) if min(shown(x, y)) >= 220]
+    if len(white) > 20:
+        fail("the stage dialogue still shows under the clear's banner (%d white pixels where its line stood)"
+             % len(white))
 PYTHON
 echo "ResultBannerSession: $case: passed"

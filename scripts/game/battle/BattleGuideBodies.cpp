@@ -249,6 +249,14 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
         SetShown(NoticeChild(self, roles::kDialogueNextChild), true);
         [[fallthrough]];
     case 3:
+        // A stage cleared while the dialogue still shows (its enemies struck down from the keyboard, which the
+        // dialogue does not hold) closes the dialogue at the next poll: the clear's banner and the results come
+        // next, and the HUD, the clock and the auto battle stay as the clear leaves them.
+        if (self->stageDirector != nullptr && self->stageDirector->stageCleared)
+        {
+            SetShown(self->noticePanel, false);
+            return zentu::gen::Yield(it, 4, nullptr);
+        }
         if (!self->noticeAcknowledged)
             return zentu::gen::Yield(
                 it, 3,
