@@ -20,6 +20,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   results: on the tests' battle data (its enemies fall on their own, its hook gives the cleared battle 550
            experience and 1250 gold): the battle to its clear, the results with the level-up panel, the result's
            item slots and the pick boxes with a bought box's question;
+  drops:   on the tests' battle data, its hook revealing a shield, a shard and a mail 3 s in: the item slots
+           with their equip, sell and OK buttons;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
