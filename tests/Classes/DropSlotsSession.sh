@@ -29,7 +29,11 @@ printf 'i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t650,10
 # the slots' sell button (UI (-160, -184): (204, 252), tapped at its centre) marks both sellable drops, a
 # tap on the shield's slot 1 (UI (-320, 46): (124, 137)) takes its mark off, the sell button again asks for
 # confirmation, whose confirm button (UI (120, -40): (344, 180)) sells the mail.
-sale="$(tap 30 204 252) ticks:12 $(tap 31 124 137) ticks:12 $(tap 32 204 252) ticks:12 $(tap 33 344 180) ticks:40"
+# First the result's exits, covered by the slots' window (UI (-150, 0, 150; -259): (209, 284, 359; 289)),
+# are tapped where they stand: the window takes those taps, so the battle is not left (they once went
+# through to the exits under it).
+exits="$(tap 27 209 289) ticks:12 $(tap 28 284 289) ticks:12 $(tap 29 359 289) ticks:12"
+sale="$exits $(tap 30 204 252) ticks:12 $(tap 31 124 137) ticks:12 $(tap 32 204 252) ticks:12 $(tap 33 344 180) ticks:40"
 # Then the shield upgraded once: the sale leaves the slots in mark mode, so a tap on slot 1 marks the shield,
 # a second takes the mark off and ends mark mode, and a third opens its detail; the detail's upgrade button
 # (UI (160, -200): (364, 260), where it is drawn, over the result's next-stage button) pays for level 1, and

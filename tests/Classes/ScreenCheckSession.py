@@ -20,6 +20,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   results: on the tests' battle data (its enemies fall on their own, its hook gives the cleared battle 550
            experience and 1250 gold): the battle to its clear, the results with the level-up panel, the result's
            item slots and the pick boxes with a bought box's question;
+  drops:   on the tests' battle data, its hook revealing a shield, a shard and a mail 3 s in: the item slots
+           with their equip, sell and OK buttons;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
@@ -203,6 +205,12 @@ def results(language):
                                     ("pick-question", "%s ticks:120" % tap(152, 568, 320)), ("", "%s ticks:120" % tap(153, 478, 106))]
 
 
+def drops(language):
+    # The tests' hook reveals three drops 3 s into the battle (a shield and a mail to sell, a shard): the
+    # slots' sell, OK and equip buttons side by side.
+    return battle_walk(language) + [("item-slots", "ticks:420")]
+
+
 def revive(language):
     return battle_walk(language) + [("revive", "ticks:420 %s ticks:900" % tap(40, 110, 170))]
 
@@ -250,6 +258,7 @@ RUNS = {
     "facility": (facility, "", False, True),
     "workshop": (workshop, "i\tflow.Unlocked\t1\n", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
+    "drops": (drops, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t650,107,10500\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
     "versus": (versus, "", False, True),
     "share": (share, "", False, True, 1),
@@ -285,6 +294,9 @@ SCREENS = {
         ("level-up", r"^BattleUI/ResultPanel/LevelUp/Back$"),
         ("results", r"^BattleUI/ResultPanel/Back$"),
         ("battle", r"^BattleUI/HpBar$"),
+    ],
+    "drops": [
+        ("item-slots", r"^BattleUI/ResultPanel/ItemSlots/OkButton$"),
     ],
     "revive": [
         ("revive", r"^BattleUI/BannerPanel/Revive/ReviveButton$"),
@@ -438,6 +450,9 @@ def far_apart(run, screen, seen_near):
 CAPTIONED = [
     ("results", "item-slots", r"/ItemSlots/OkButton$"),
     ("results", "item-slots", r"/ItemSlots/EquipAll$"),
+    ("drops", "item-slots", r"/ItemSlots/OkButton$"),
+    ("drops", "item-slots", r"/ItemSlots/SellButton$"),
+    ("drops", "item-slots", r"/ItemSlots/EquipAll$"),
 ]
 
 
@@ -577,7 +592,31 @@ WHOLE = [
     # The result's stars while the pick boxes show, the result panel at its highest (they once stood past
     # the screen's top edge there).
     ("results", "pick-boxes", r"^BattleUI/ResultPanel/Star[123]$"),
+    # The item slots' window (once 860 points wide, cut at a 4:3 screen's 852-point sides).
+    ("results", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
+    ("drops", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
 ]
+
+
+# Widgets a window covers whole while it shows, so that nothing of them peeks out beside it: by run, the
+# screen, the widget's path and what it is (the result's exits and their captions once showed below the
+# item slots' window).
+COVERED = [
+    ("results", "item-slots", r"^BattleUI/ResultPanel/(Menu|Retry|Next)Button(/|$)", "the result's exits"),
+    ("drops", "item-slots", r"^BattleUI/ResultPanel/(Menu|Retry|Next)Button(/|$)", "the result's exits"),
+]
+
+
+def not_covered(run, name, screen):
+    """The COVERED rules of a screen that its description breaks."""
+    failures = []
+    for rule_run, rule_screen, path, what in COVERED:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        shown = [w for w in screen.seen() if re.search(path, w.path)]
+        if shown:
+            failures.append("%s not covered: %s at %s" % (what, shown[0].name, ScreenCheck.fmt(shown[0].rect)))
+    return failures
 
 
 def cut_off(run, name, screen, seen_whole):
@@ -666,7 +705,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,revive,versus,offers,facility,workshop,flow-pause,share")
+    parser.add_argument("--runs", default="menus,battle,results,drops,revive,versus,offers,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -701,7 +740,7 @@ def main():
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
-                      + cut_off(run, name, screen, seen_whole)
+                      + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen)
                       + unlocalized(run, name, screen, texts) + named_otherwise(run, screen)
                       + run_into(run, name, screen, seen_left_of)):
