@@ -490,11 +490,31 @@ def misplaced(run, name, screen):
     return failures
 
 
-# Labels that show a text of the player's language by its key: by run, the screen, the label's path and the key;
-# the text expected is the key's row in the language's text table (the title's START and QUIT, the options'
-# language panel and the stage screen's timed series once showed English, or "ChineseSimplified", in every
-# language).
+# Labels that show a text of the player's language by its key: by run, the screen, the label's path and the key
+# (and, for a text with a number in it, the number its "{0}" stands for); the text expected is the key's row in
+# the language's text table (the title's START and QUIT, the options' language panel and the stage screen's timed
+# series once showed English, or "ChineseSimplified", in every language; so did the hub's own buttons, the hero
+# kind, the challenge's cost, the timed offers' TAKE, the stage screen's item list button and the shop's ended
+# countdowns, and the draw tab's level lines after German was chosen on the title).
 LOCALIZED = [
+    ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/StoryButton/Label$", "menu.hub.story"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/BattleButton/Label$", "menu.hub.battle"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/ChallengeButton/Label$", "menu.hub.challenge"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/EventButton/Label$", "menu.hub.event"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/OfferWallButton/Label$", "menu.hub.offers"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/OfferWallVideoButton/Label$", "menu.hub.video"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/CharacterPanel/PageButton/Label$", "menu.hub.page"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/CharacterPanel/ShareButtonA/Label$", "menu.hub.share_1"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/CharacterPanel/ShareButtonB/Label$", "menu.hub.share_2"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/CharacterPanel/RecordButton/Label$", "menu.hub.record"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/CharacterPanel/SetButton/Label$", "menu.hub.set"),
+    ("menus", "hub", r"^MenuUI/MenuRoot/HeroKindButton/Label$", "menu.hero.instant"),
+    ("menus", "shop-tab3", r"/ShopWindow/Tab2/Countdown$", "shopwin.expired"),
+    ("menus", "shop-draws", r"/ShopWindow/Tab3/LevelLabelA$", "shop.draw_level_a", "2"),
+    ("menus", "shop-draws", r"/ShopWindow/Tab3/LevelLabelB$", "shop.draw_level_b", "2"),
+    ("offers", "offer-daily", r"^MenuUI/MenuPopups/DailyOffer/TakeButton/Label$", "offer.take"),
+    ("offers", "challenge", r"^MenuUI/MenuPopups/Challenge/CostLabel$", "menu.challenge.free"),
+    ("share", "stage-map", r"^StageUI/StageMap/ItemsButton/Label$", "stage.items_button"),
     ("menus", "title", r"^TitleRoot/TitleGroup/StartButton/Label$", "title.start"),
     ("menus", "title", r"^TitleRoot/TitleGroup/QuitButton/Label$", "title.quit"),
     ("menus", "options-language", r"/Options/LanguagePanel/Row3/Label$", "options.language.chinese_simplified"),
@@ -512,17 +532,22 @@ def text_table(language):
         return {row[0]: row[1] for row in csv.reader(f) if len(row) >= 2}
 
 
-def unlocalized(run, name, screen, texts):
-    """The LOCALIZED rules of a screen that its description breaks."""
+def unlocalized(run, name, screen, texts, seen_localized):
+    """The LOCALIZED rules of a screen that its description breaks. A rule's label need not be seen on every
+    description of its screen (a window opening over the hub covers some of its buttons), but once in its run:
+    the rules whose labels were seen are added to seen_localized."""
     failures = []
-    for rule_run, rule_screen, path, key in LOCALIZED:
+    for k, (rule_run, rule_screen, path, key, *number) in enumerate(LOCALIZED):
         if (rule_run, rule_screen) != (run, name):
             continue
+        expected = texts.get(key)
+        if expected is not None and number:
+            expected = expected.replace("{0}", number[0])
         labels = [w for w in screen.seen() if re.search(path, w.path)]
-        if not labels:
-            failures.append("the label %s not seen" % path)
-        elif labels[0].shown_text() != texts.get(key):
-            failures.append("%s shows %r, not the text of %s, %r" % (labels[0].name, labels[0].shown_text(), key, texts.get(key)))
+        if labels:
+            seen_localized.add(k)
+        if labels and labels[0].shown_text() != expected:
+            failures.append("%s shows %r, not the text of %s, %r" % (labels[0].name, labels[0].shown_text(), key, expected))
     return failures
 
 
@@ -734,6 +759,7 @@ def main():
         seen_near = set()
         seen_whole = set()
         seen_left_of = set()
+        seen_localized = set()
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)
             seen_screens.setdefault(run, []).append(name)
@@ -742,7 +768,7 @@ def main():
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen)
-                      + unlocalized(run, name, screen, texts) + named_otherwise(run, screen)
+                      + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
                       + run_into(run, name, screen, seen_left_of)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
@@ -754,6 +780,9 @@ def main():
         rules = [k for k, rule in enumerate(NEAR) if rule[0] == run]
         if rules and not seen_near:
             failures.append("%s %s: none of %s was seen" % (run, args.language, ", ".join(NEAR[k][3] for k in rules)))
+        for k, (rule_run, rule_screen, path, _, *_) in enumerate(LOCALIZED):
+            if rule_run == run and rule_screen in seen_screens.get(run, []) and k not in seen_localized:
+                failures.append("%s %s: the label %s was never seen on the screen %s" % (run, args.language, path, rule_screen))
         for k, (rule_run, rule_screen, _, _, what) in enumerate(LEFT_OF):
             if rule_run == run and k not in seen_left_of:
                 failures.append("%s %s: %s was never seen with its value on the screen %s" % (run, args.language, what, rule_screen))

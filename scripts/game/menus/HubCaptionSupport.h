@@ -7,10 +7,10 @@
 namespace game::hub_captions_shared
 {
 
-// Game data: the hero-kind captions (shown as they are): the first while the charge kind is stored, the
-// second while the instant kind is.
-inline constexpr const char* kChargeHeroCaption = "HERO: CHARGE";
-inline constexpr const char* kInstantHeroCaption = "HERO: INSTANT";
+// Game data: the keys of the hero-kind captions: the first while the charge kind is stored, the second while
+// the instant kind is.
+inline constexpr const char* kChargeHeroCaptionKey = "menu.hero.charge";
+inline constexpr const char* kInstantHeroCaptionKey = "menu.hero.instant";
 
 // Game data: the scene flow's messages (receiver required): the text shown to the player, the loading
 // indicator before a scene loads and the busy indicator around a multi-step change.

@@ -176,6 +176,8 @@ constexpr const char* kSideCaptionKey = "menu.stats.caption";
 constexpr const char* kLayoutAPath = "LayoutA";
 constexpr const char* kLayoutBPath = "LayoutB";
 constexpr const char* kLayoutCPath = "LayoutC";
+// The shop popup's two text fills, run again in the new language: its level-dependent texts, then its fixed ones.
+constexpr const char* kLevelTextsChangedMessage = "FillLevelTexts";
 constexpr const char* kLanguageChangedMessage = "FillStaticTexts";
 
 constexpr int32_t kLongTextFontSize = 52;
@@ -253,6 +255,7 @@ void Game_MenuScreenControllerB_FindCaptionLabels(Hub* self, const ZentuMethod*)
 
 void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
 {
+    menus::SendTo(roles::kMenuPopupObject, kLevelTextsChangedMessage);
     menus::SendTo(roles::kMenuPopupObject, kLanguageChangedMessage);
     Call_Game_MenuScreenControllerB_FindCaptionLabels(self);
     const int32_t language = Call_Game_LocalizationManager_LanguagePosition_String(Call_Game_GameState_get_Language());
@@ -262,9 +265,9 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
 
     const int32_t heroKind = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kHeroKindKey), 0);
     if (heroKind == 1)
-        SetLabelText(self->menuRootCaption1, Text(kChargeHeroCaption));
+        SetLabelText(self->menuRootCaption1, Localized(kChargeHeroCaptionKey));
     else if (heroKind == 0)
-        SetLabelText(self->menuRootCaption1, Text(kInstantHeroCaption));
+        SetLabelText(self->menuRootCaption1, Localized(kInstantHeroCaptionKey));
 
     // The top bar's layout for the languages whose captions run longer or shorter; any other name is laid
     // out as the first language.

@@ -161,12 +161,12 @@ void Game_MenuScreenControllerB_ToggleHeroKind(Hub* self, const ZentuMethod*)
     const int32_t kind = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kHeroKindKey), 0);
     if (kind == 1)
     {
-        game::SetLabelText(self->menuRootCaption1, Text(kInstantHeroCaption));
+        game::SetLabelText(self->menuRootCaption1, Localized(kInstantHeroCaptionKey));
         Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kHeroKindKey), 0);
     }
     else if (kind == 0)
     {
-        game::SetLabelText(self->menuRootCaption1, Text(kChargeHeroCaption));
+        game::SetLabelText(self->menuRootCaption1, Localized(kChargeHeroCaptionKey));
         Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kHeroKindKey), 1);
     }
 }

@@ -41,6 +41,8 @@ constexpr const char* kOptionsOnlineMessage = "OpenOnlinePage";
 constexpr const char* kOptionsLanguagePanelPath = "LanguagePanel";
 constexpr const char* kOptionsMarkPathFormat = "Row%d/Mark";
 constexpr int32_t kOptionsLanguageCount = 12;
+// The shop popup's two text fills, run again in the new language: its level-dependent texts, then its fixed ones.
+constexpr const char* kOptionsLevelTextsMessage = "FillLevelTexts";
 constexpr const char* kOptionsLanguageMessage = "FillStaticTexts";
 
 GameObject* OptionsChild(GameObject* parent, const char* path) { return ChildAt(parent, path); }
@@ -291,6 +293,7 @@ void Game_MenuScreenControllerB_ConfirmLanguageChoice(Hub* self, const ZentuMeth
     Call_Game_LocalizationManager_LoadLanguageTable(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()));
     Call_Game_ItemTable_Load(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()));
     GameObject* popup = Call_VornaEngine_GameObject_Find_String(Text(game::menus::kPopupObjectName));
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(popup), Text(kOptionsLevelTextsMessage));
     Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(popup), Text(kOptionsLanguageMessage));
     // The scene flow's texts again; the controller is the scene-flow object's when the field was not set.
     Game_SceneFlowController_t* flow = self->sceneFlow;

@@ -19,8 +19,8 @@ constexpr const char* kHubEnergyCountdownFormat = "{0}:{1:00}";
 constexpr const char* kHubEnergyPrefix = "";
 constexpr const char* kHubEnergySeparator = " ";
 constexpr const char* kHubEnergyNumberFormat = "{0}";
-constexpr const char* kHubChallengeCostText = "1 ENERGY";
-constexpr const char* kHubChallengeFreeText = "FREE";
+constexpr const char* kHubChallengeCostKey = "menu.challenge.cost";
+constexpr const char* kHubChallengeFreeKey = "menu.challenge.free";
 constexpr const char* kHubOfferCountdownFormat = "{0}:{1:00}:{2:00}";
 constexpr float kHubNoticeSeconds = 0.3f;
 constexpr float kHubRefreshSeconds = 1.0f;
@@ -107,7 +107,7 @@ void Game_MenuScreenControllerB_RefreshFreeChallengeLabel(Hub* self, const Zentu
 {
     System_TimeSpan_t remaining = Call_Game_ExpiryTimers_GetRemaining2();
     const bool running = Call_System_TimeSpan_get_TotalSeconds(&remaining) >= 1.0;
-    game::SetLabelText(self->challengeCostLabel, Text(running ? kHubChallengeFreeText : kHubChallengeCostText));
+    game::SetLabelText(self->challengeCostLabel, Localized(running ? kHubChallengeFreeKey : kHubChallengeCostKey));
     self->freeChallengeActive = running;
 }
 

@@ -12,10 +12,10 @@ namespace shop_window_nav
 {
 
 // Game data: the tab-1 page's scroll view, the remaining-time format (total hours, minutes, seconds) and the
-// text of a timer that ran out, the managers' parent and its message.
+// key of the text of a timer that ran out, the managers' parent and its message.
 constexpr const char* kShopNavScrollViewPath = "ScrollView";
 constexpr const char* kShopNavRemainingFormat = "{0}:{1:00}:{2:00}";
-constexpr const char* kShopNavExpiredText = "Expired";
+constexpr const char* kShopNavExpiredKey = "shopwin.expired";
 constexpr const char* kShopNavManagersObject = "Game Data";
 constexpr const char* kShopNavManagersMessage = "ShowRequestedPlacement";
 constexpr const char* kShopNavLoadingIndicatorPath = "LoadingIndicator";
@@ -60,7 +60,7 @@ ManagedString* RemainingText(System_TimeSpan_t span)
     const int32_t minutes = Call_System_TimeSpan_get_Minutes(&span);
     const int32_t seconds = Call_System_TimeSpan_get_Seconds(&span);
     if ((hours | minutes | seconds) < 0)
-        return Text(kShopNavExpiredText);
+        return Localized(kShopNavExpiredKey);
     return Call_System_String_Format_String_Object_Object_Object(Text(kShopNavRemainingFormat), BoxInt(hours),
                                                                  BoxInt(minutes), BoxInt(seconds));
 }

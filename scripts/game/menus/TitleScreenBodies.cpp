@@ -40,6 +40,8 @@ constexpr const char* kWebClientObjectName = "WebClient";
 // Messages and routines by name.
 constexpr const char* kStartupRequest = "RunStartupSequence";
 constexpr const char* kGameStartRequest = "StartRefreshSequence";
+// The shop popup's two text fills, run again in the new language: its level-dependent texts, then its fixed ones.
+constexpr const char* kLevelTextRefreshMessage = "FillLevelTexts";
 constexpr const char* kTextRefreshMessage = "FillStaticTexts";
 constexpr const char* kHideNoticeRoutine = "HideNotice";
 constexpr const char* kShowTitleRoutine = "ShowTitle";
@@ -93,6 +95,7 @@ void ChooseLanguage(Title* self, const char* language)
     Click();
     Call_Game_GameState_set_Language_String(Text(language));
     Call_Game_LocalizationManager_LoadLanguageTable(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()));
+    SendTo(kPopupObjectName, kLevelTextRefreshMessage);
     SendTo(kPopupObjectName, kTextRefreshMessage);
     StartCoroutineNamed(self, kShowTitleRoutine);
 }
