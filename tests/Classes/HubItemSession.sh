@@ -9,7 +9,12 @@
 # and a tap on an entry opens its detail (the body at x 224 beside the comparison for an item that is not
 # equipped, at x 0 for the equipped one). Cases:
 #   compare   the Rune Blade's detail: the comparison side (its backing (0.22, 0.16, 0.10)) shows the
-#             equipped Short Sword, its empty marker hidden; nothing in the save changes.
+#             equipped Short Sword, its empty marker hidden; the body's Lock and "More +" stand on button
+#             faces (beside their captions, off the window's backing (0.12, 0.13, 0.24)) as Upgrade and
+#             Sell do; nothing in the save changes.
+#   lock      the Rune Blade's "More +" ((94, -15) in the body: (662, 335)) and then its Lock ((59, -150):
+#             (627, 470)) tapped, each at the edge of its face, away from its caption: row 2 locked ("On"),
+#             nothing else changes (before the faces Lock took taps only near its middle and "More +" none).
 #   upgrade   the Rune Blade upgraded, its button tapped twice 4 ticks apart: 14 gold (base 14 x (0 + 1))
 #             paid once (986), row 2's level 1.
 #   transfer  the Short Sword's upgrade moved (MOVE, the one candidate row 2, its preview's TRANSFER, the
@@ -109,6 +114,7 @@ drag() {
 case "$case" in
   compare) script="$open $(tap 5 762 240) ticks:40" ;;
   upgrade) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 737 470) ticks:60" ;;
+  lock) script="$open $(tap 5 762 240) ticks:30 $(tap 6 618 350) ticks:40 $(tap 7 574 494) ticks:60" ;;
   transfer) script="$open $(tap 5 642 240) ticks:30 $(tap 6 458 540) ticks:30 $(tap 7 388 170) ticks:30 $(tap 8 438 550) ticks:30 $(double 9 10 438 550) ticks:60" ;;
   reroll) script="$open $(tap 5 642 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
   equip) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
@@ -150,7 +156,7 @@ def rows(text):
 # date.
 volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
 changed = {"upgrade": {"gs.Gold0", "gs.Table1"}, "transfer": {"gs.Gems", "gs.Table1", "gs.Table4"},
-           "reroll": {"gs.Gems", "gs.Table1"}, "equip": {"gs.Table1", "gs.Table4"}}.get(case, set())
+           "reroll": {"gs.Gems", "gs.Table1"}, "equip": {"gs.Table1", "gs.Table4"}, "lock": {"gs.Table1"}}.get(case, set())
 for key in sorted(set(before) | set(after)):
     if volatile.match(key) or key in changed or key[:-4] in changed:
         continue
@@ -163,6 +169,10 @@ for key in changed:
 old, new = rows(before["gs.Table1"]), rows(after["gs.Table1"])
 old_slots, new_slots = rows(before["gs.Table4"]), rows(after["gs.Table4"])
 by_serial = lambda table: {r["Serial"]: r for r in table}
+def sign_rows(pixels, channels):
+    """The rows of the side panel's toggle sign (the caption's last glyph, "+" closed, "-" open, about
+    (690, 336) on the screen) that hold a bright pixel: a "+" spans a dozen, a "-" two or three."""
+    return sum(1 for y in range(322, 352) if any(pixels[y][channels * x] > 200 for x in range(684, 705)))
 def expect_rows(edits):
     """Every row and column as prepared but the edits ({serial: {column: value}})."""
     want = by_serial(old)
@@ -180,6 +190,29 @@ if case == "compare":
         if any(abs(a - b) > 3 for a, b in zip(got, want)):
             fail("%s at (%d, %d) is %s, not %s" % (name, x, y, got, want))
         print("HubItemSession: %s at (%d, %d) is %s" % (name, x, y, got))
+    # The body's buttons on their faces: a corner of each face, clear of its caption, is neither the window's
+    # backing nor dark; Lock's face as tall as Upgrade's beside it (its top and bottom rows, 443 and 497).
+    back = tuple(round(v * 255) for v in (0.12, 0.13, 0.24))
+    for name, (x, y) in (("Lock's face", (576, 446)), ("Lock's face's bottom", (576, 496)), ("Lock's face's right", (678, 446)),
+                         ("More's face", (617, 318)), ("More's face's bottom", (617, 352)), ("Upgrade's face", (686, 446)),
+                         ("Sell's face", (906, 448))):
+        got = pixel(x, y)
+        if max(abs(a - b) for a, b in zip(got, back)) < 30 or max(got) < 90:
+            fail("%s at (%d, %d) is %s: no button face (the window's backing is %s)" % (name, x, y, got, back))
+    for name, (x, y) in (("above Lock's face", (576, 438)), ("left of More's face", (608, 318))):
+        got = pixel(x, y)
+        if any(abs(a - b) > 3 for a, b in zip(got, back)):
+            fail("%s at (%d, %d) is %s, not the window's backing %s" % (name, x, y, got, back))
+    print("HubItemSession: Lock and More + stand on button faces")
+    if sign_rows(pixels, channels) < 8:
+        fail("the side panel's toggle does not read \"More +\" (%d rows of its sign)" % sign_rows(pixels, channels))
+if case == "lock":
+    # The tap on "More +" opened the side panel: its caption reads "More -".
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    if not 1 <= sign_rows(pixels, channels) <= 4:
+        fail("the side panel's toggle does not read \"More -\" (%d rows of its sign)" % sign_rows(pixels, channels))
+    expect_rows({"2": {"Mark": "On"}})
+    print("HubItemSession: the Rune Blade is locked")
 if case == "crowded":
     width, height, channels, pixels = decode_png(sys.argv[7])
     def pixel(x, y):

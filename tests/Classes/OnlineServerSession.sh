@@ -10,6 +10,9 @@
 #          while the service holds its reply back: the second claim waits on the first and is not sent, the
 #          service grants the entry, the client applies 2 x 50 gems once (300), and the rebuilt list holds the
 #          one entry left; a claim request sent again as it was is refused ("replayed") and grants nothing;
+#          before the claim a tap on the hub's STAGES beside the popup ((380, 62) by its right end: (1050, 280))
+#          reaches nothing behind it (no stage screen loads), and the last frame shows the hub dimmed around
+#          the window;
 #   inbox-many  eight entries (seven "gem_50", the last "gold_300"), more than the list area holds (four): a
 #          drag up from between the first two entries ((-100, 95): (468, 225), on the list area's own target),
 #          then one on the fourth entry's text ((-100, -140): (468, 460)) move the list to its end (the area
@@ -127,7 +130,7 @@ drag() {
 # START and the hub's entrance.
 open="launch active ticks:300 $(tap 1 568 440) ticks:400"
 case "$case" in
-  inbox) script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(twice 3 4 768 180) until:20000:$work/relisted ticks:60"
+  inbox) script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(tap 7 1050 280) ticks:30 $(twice 3 4 768 180) until:20000:$work/relisted ticks:60"
          mark_when "Web service reply: [" 1 "$work/listed"
          mark_when "Web service reply: [" 2 "$work/relisted" ;;
   # (its markers' watchers start after its first run, below)
@@ -257,6 +260,25 @@ for name, (x, y), want in (("the entry's left end", (305, 212), entry), ("the en
     if any(abs(a - b) > 4 for a, b in zip(got, want)):
         sys.exit("OnlineServerSession (inbox): %s at (%d, %d) is %s, not %s" % (name, x, y, got, want))
 print("OnlineServerSession: the inbox's entry stands in the window's middle")
+PYTHON
+fi
+# The inbox over the hub: its blocker dims the hub around the window (the STAGES button, (0.30, 0.62, 0.35),
+# under 0.6 of black at (1050, 280), right of its caption).
+if [ "$case" = "inbox" ] || [ "$case" = "inbox-many" ]; then
+  python3 - "$work/last.png" "$here/demos" "$case" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import decode_png
+width, height, channels, pixels = decode_png(sys.argv[1])
+problems = []
+got, want = tuple(pixels[280][channels * 1050:channels * 1050 + 3]), tuple(round(0.4 * 255 * v) for v in (0.30, 0.62, 0.35))
+if any(abs(a - b) > 5 for a, b in zip(got, want)):
+    problems.append("the hub's STAGES beside the inbox at (1050, 280) is %s, not dimmed to %s" % (got, want))
+for line in problems:
+    print("OnlineServerSession (%s): %s" % (sys.argv[3], line))
+if problems:
+    sys.exit(1)
+print("OnlineServerSession: the hub dimmed behind the inbox")
 PYTHON
 fi
 echo "OnlineServerSession: $case checked"
