@@ -45,6 +45,8 @@ loop_faults() {
 # button (UI (200, -260)) once.
 loop_guide="$(tap 60 284 180) ticks:100 $(tap 61 284 215) ticks:100 $(tap 62 284 160) ticks:100 $(tap 63 284 160) ticks:100"
 loop_guide="$loop_guide $(tap 64 284 160) ticks:120 $(tap 65 384 290) ticks:20"
-# The result panel after the clear (its count-ups done) and its exit to the menu (UI (-150, -185) of the
-# panel at y 26: the pixel (209, 289)).
-loop_results_menu="ticks:180 $(tap 72 209 289) ticks:400"
+# The result panel after the clear (its count-ups done): the item slots' OK (the boss's drop is sellable, so OK
+# stands at (160, -184) of the UI: the pixel (364, 252); the slots' window covers the exits and takes taps
+# beside its buttons), the pick boxes that follow closed by their close button ((250, 150): (409, 85)), and the
+# exit to the menu under the result panel, which has risen to y 100 ((-150, -185): the pixel (209, 252)).
+loop_results_menu="ticks:180 $(tap 72 364 252) ticks:120 $(tap 73 409 85) ticks:60 $(tap 74 209 252) ticks:400"
