@@ -108,6 +108,12 @@ frame = sum(1 for y in range(115, 179) for x in range(176, 233) if near(px(x, y)
 print("frame pixels: the shield's name %d, the shard's frame %d" % (name, frame))
 expect(name > 20, "the shield's name is not drawn in its grade's colour")
 expect(frame > 40, "the shard's frame is not drawn in its material's colour")
+# Each revealed slot draws its item's icon: the shield's armour (its fill (0.60, 0.45, 0.30)) at slot 1's middle
+# (UI (-320, 46): the pixel (124, 137)), the shard's star (its fill (1, 0.84, 0.20)) at slot 2's ((204, 137)),
+# at 0.9 alpha over the slot's frame (once the slots kept their empty pad: the icons were not in their atlas).
+for slot_x, fill, item in ((124, (153, 115, 77), "the shield's armour"), (204, (255, 214, 51), "the shard's star")):
+    icon = sum(1 for y in range(131, 144) for x in range(slot_x - 6, slot_x + 7) if near(px(x, y), fill, 30))
+    expect(icon > 100, "%s icon is not drawn in its slot (%d pixels of its fill)" % (item, icon))
 
 # The frame with the detail up: its backdrop (black at 0.6) leaves 0.4 of the still parts under it (the
 # ground at the screen's foot corners, the health bar's red and the sky) against the last frame, where it is
