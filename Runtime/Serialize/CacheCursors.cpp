@@ -7,13 +7,20 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Serialize/CacheReader.h"
 
-void CacheReadCursor::LockBlock(int block)
+void CacheReadCursor::TakeSpan(int block, uint8_t* begin, uint8_t* end)
 {
     m_Block = block;
-    m_Reader->LockCacheSpan(block, &m_BlockBegin, &m_BlockEnd);
-    if (m_BlockEnd < m_BlockBegin)
-        m_BlockEnd = m_BlockBegin;
+    m_BlockBegin = begin;
+    m_BlockEnd = end < begin ? begin : end;
     m_SpanBytes = static_cast<uint64_t>(m_BlockEnd - m_BlockBegin);
+}
+
+void CacheReadCursor::LockBlock(int block)
+{
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr;
+    m_Reader->LockCacheSpan(block, &begin, &end);
+    TakeSpan(block, begin, end);
     m_Current = m_BlockBegin;
     SetBlockLimits(static_cast<uint64_t>(block) * m_CacheSize);
 }
@@ -44,8 +51,8 @@ void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t position, uint64_t 
     Init(reader, reader->GetCacheSize(), reader->GetFileLength(), position, size);
 }
 
-void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position,
-                           uint64_t size)
+void CacheReadCursor::SetRange(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position,
+                               uint64_t size)
 {
     m_Reader = reader;
     m_CacheSize = cacheSize;
@@ -54,12 +61,17 @@ void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t
     m_MinimumPosition = position;
     m_MaximumPosition = position + size;
     m_OutOfBounds = false;
+}
+
+void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position,
+                           uint64_t size)
+{
+    SetRange(reader, cacheSize, fileLength, position, size);
     const int block = m_CacheSize == 0 ? 0 : static_cast<int>(position / m_CacheSize);
-    m_Block = block;
-    m_Reader->LockCacheSpan(block, &m_BlockBegin, &m_BlockEnd);
-    if (m_BlockEnd < m_BlockBegin)
-        m_BlockEnd = m_BlockBegin;
-    m_SpanBytes = static_cast<uint64_t>(m_BlockEnd - m_BlockBegin);
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr;
+    m_Reader->LockCacheSpan(block, &begin, &end);
+    TakeSpan(block, begin, end);
     StartInLockedBlock(position);
 }
 
@@ -71,16 +83,8 @@ void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t
         const uint64_t heldStart = static_cast<uint64_t>(held.block) * cacheSize;
         if (position >= heldStart && position - heldStart < static_cast<uint64_t>(held.spanEnd - held.begin))
         {
-            m_Reader = reader;
-            m_CacheSize = cacheSize;
-            m_FileLength = fileLength;
-            m_MinimumPosition = position;
-            m_MaximumPosition = position + size;
-            m_OutOfBounds = false;
-            m_Block = held.block;
-            m_BlockBegin = held.begin;
-            m_BlockEnd = held.spanEnd;
-            m_SpanBytes = static_cast<uint64_t>(held.spanEnd - held.begin);
+            SetRange(reader, cacheSize, fileLength, position, size);
+            TakeSpan(held.block, held.begin, held.spanEnd);
             held.block = -1;
             StartInLockedBlock(position);
             return;

@@ -148,6 +148,10 @@ private:
     void UnlockBlock();
     // A reader that gave fewer bytes than it announced: logs the corruption message (once) and fails.
     void ReportShortRead(uint64_t end, uint64_t available);
+    // An object's read begins: its reader, the reader's figures and the object's byte range.
+    void SetRange(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position, uint64_t size);
+    // The span locked for a block (begin and end as the reader gave them, an end before the begin taken as empty).
+    void TakeSpan(int block, uint8_t* begin, uint8_t* end);
     // Init's work once the block of the position is locked: the cut to the range, the first range check.
     void StartInLockedBlock(uint64_t position);
     // After a block is locked or the range check fails: the end of the range in the block and the origin
