@@ -154,14 +154,23 @@ SceneValueResult SetCanvasSceneValue(Object& object, const std::string& key, con
         return SetCanvasValue(static_cast<Canvas&>(object), key, value, find);
     case Sprite::kClassID:
     {
-        // "border <left> <bottom> <right> <top>": the slice borders in pixels, which a sliced or tiled
-        // image keeps unscaled; none negative, and each pair no wider than the sprite's rectangle.
+        // "border <left> <bottom> <right> <top>": the slice borders in pixels of the sprite's picture, which a
+        // sliced or tiled image keeps unscaled; none negative, and each pair no wider than the sprite's
+        // rectangle. A packed sprite whose picture the atlas shrank has its borders shrunk with it, so that
+        // they cut the picture at the same places (its pixels per unit shrank by the same scale).
         if (key != "border")
             return kSceneValueNotHandled;
         std::vector<float> n;
         Sprite& sprite = static_cast<Sprite&>(object);
-        if (!ParseCanvasNumbers(value, 4, n) || n[0] < 0.0f || n[1] < 0.0f || n[2] < 0.0f || n[3] < 0.0f ||
-            n[0] + n[2] > sprite.m_Rect.width || n[1] + n[3] > sprite.m_Rect.height)
+        if (!ParseCanvasNumbers(value, 4, n) || n[0] < 0.0f || n[1] < 0.0f || n[2] < 0.0f || n[3] < 0.0f)
+            return kSceneValueRefused;
+        float scaleX = 1.0f, scaleY = 1.0f;
+        if (GetPackedSpriteScale(sprite.GetInstanceID(), scaleX, scaleY))
+        {
+            n[0] *= scaleX, n[2] *= scaleX;
+            n[1] *= scaleY, n[3] *= scaleY;
+        }
+        if (n[0] + n[2] > sprite.m_Rect.width || n[1] + n[3] > sprite.m_Rect.height)
             return kSceneValueRefused;
         sprite.m_Border = Vector4f(n[0], n[1], n[2], n[3]);
         return kSceneValueSet;

@@ -296,15 +296,21 @@ bool SetTexturePattern(Texture2D& texture, const std::string& value)
 
 // ---- Atlases and sprites ----
 
+// An atlas's largest side unless its declaration gives another ("packLimit"): every device the player runs on
+// takes textures of 2048 pixels (an OpenGL ES 3 device reports at least that). The packer's own cap, the
+// device's largest texture, is not the builder's: the builder has no device, and the capabilities' value
+// before one is opened (256) shrank every atlas that needed more (the battle's backdrop strips, 256 pixels
+// wide, were packed at 192).
 constexpr int32_t kAtlasMaximumSize = 2048;
 constexpr int32_t kAtlasPadding = 2;
 
-// Per atlas texture (by instance id): the pictures packed into it so far, in order, and their rectangles in
-// normalised atlas coordinates after the last packing.
+// Per atlas texture (by instance id): the pictures packed into it so far, in order, and where each went after
+// the last packing; its largest side.
 struct AtlasRecord
 {
     std::vector<int32_t> sources;
-    std::vector<Rectf> rects;
+    std::vector<PackedPicture> places;
+    int32_t maximumSize = kAtlasMaximumSize;
 };
 std::map<int32_t, AtlasRecord>& Atlases()
 {
@@ -312,11 +318,18 @@ std::map<int32_t, AtlasRecord>& Atlases()
     return atlases;
 }
 
+// Per packed sprite (by instance id): the scale its picture was drawn at in the atlas.
+std::map<int32_t, std::pair<float, float>>& PackedSpriteScales()
+{
+    static std::map<int32_t, std::pair<float, float>> scales;
+    return scales;
+}
+
 // The packed pictures' edges bled into the padding around them: each picture's edge pixels repeated outwards
 // by half the padding (the packer leaves `kAtlasPadding` pixels between neighbours), so that a sprite sampled
 // at its edge with filtering mixes in its own colour, not the padding's transparent black (the battle's ground
 // strips showed a dark band where they met). Only a ring pixel that lies in no picture is written.
-void BleedAtlasEdges(Texture2D& atlas, const std::vector<Rectf>& rects)
+void BleedAtlasEdges(Texture2D& atlas, const std::vector<PackedPicture>& places)
 {
     if (atlas.GetTextureFormat() != kTexFormatRGBA32)
         return;
@@ -329,11 +342,9 @@ void BleedAtlasEdges(Texture2D& atlas, const std::vector<Rectf>& rects)
         int32_t x0, y0, x1, y1; // [x0, x1) x [y0, y1)
     };
     std::vector<PixelRect> boxes;
-    for (const Rectf& r : rects)
+    for (const PackedPicture& p : places)
     {
-        const int32_t x0 = int32_t(std::round(r.x * float(w))), y0 = int32_t(std::round(r.y * float(h)));
-        const int32_t x1 = x0 + int32_t(std::round(r.width * float(w)));
-        const int32_t y1 = y0 + int32_t(std::round(r.height * float(h)));
+        const int32_t x0 = p.x, y0 = p.y, x1 = p.x + p.width, y1 = p.y + p.height;
         if (x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h && x1 > x0 && y1 > y0)
             boxes.push_back({x0, y0, x1, y1});
     }
@@ -356,20 +367,31 @@ void BleedAtlasEdges(Texture2D& atlas, const std::vector<Rectf>& rects)
 
 // "pack <local id> [file]": the picture joins the atlas, and every picture so far is packed again (so the
 // sprites cut from an atlas are declared after its last "pack"); the pictures' edges are bled into the
-// padding between them, and the atlas clamps at its sides.
+// padding between them, and the atlas clamps at its sides. The atlas grows by powers of two up to its largest
+// side before the packer shrinks its pictures (all by the same steps of three quarters); a picture packed
+// twice is refused.
 SceneValueResult PackIntoAtlas(Texture2D& atlas, const std::string& value, const FindDeclaredObject& find)
 {
     Object* target = find(value);
     if (target == nullptr || target == &atlas || !target->IsDerivedFrom(Texture2D::kClassID))
         return kSceneValueRefused;
     AtlasRecord record = Atlases()[atlas.GetInstanceID()];
+    if (std::find(record.sources.begin(), record.sources.end(), target->GetInstanceID()) != record.sources.end())
+        return kSceneValueRefused;
     record.sources.push_back(target->GetInstanceID());
     std::vector<Texture2D*> pictures;
     for (int32_t id : record.sources)
-        pictures.push_back(PPtr<Texture2D>(id).Get());
+    {
+        Texture2D* picture = PPtr<Texture2D>(id).Get();
+        if (picture == nullptr || picture->GetDataWidth() <= 0 || picture->GetDataHeight() <= 0)
+            return kSceneValueRefused;
+        pictures.push_back(picture);
+    }
+    // The packing itself, without the device's cap (see kAtlasMaximumSize); the atlas keeps no device texture
+    // (it is written, never uploaded here).
     std::vector<Rectf> rects(pictures.size());
-    if (!PackTextures(atlas, kAtlasMaximumSize, int32_t(pictures.size()), pictures.data(), rects.data(),
-                      kAtlasPadding, false, false))
+    if (!PackTexturesIntoAtlas(atlas, record.maximumSize, int32_t(pictures.size()), pictures.data(), rects.data(),
+                               kAtlasPadding, Texture2D::kKeepPreviousDataFlag))
         return kSceneValueRefused;
     // The packer's ARGB32 atlas is stored as RGBA32, the byte order the OpenGL ES devices take as it is
     // (they convert ARGB32 at every upload).
@@ -382,38 +404,69 @@ SceneValueResult PackIntoAtlas(Texture2D& atlas, const std::string& value, const
             return kSceneValueRefused;
         std::memcpy(atlas.GetRawImageData(), pixels.data(), pixels.size() * 4);
     }
-    BleedAtlasEdges(atlas, rects);
+    // The rectangles in atlas pixels: the packer's normalised ones are whole pixels over a power-of-two side.
+    const float w = float(atlas.GetDataWidth()), h = float(atlas.GetDataHeight());
+    record.places.assign(pictures.size(), PackedPicture());
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        PackedPicture& place = record.places[i];
+        const Rectf& r = rects[i];
+        place.x = int32_t(std::lround(r.x * w));
+        place.y = int32_t(std::lround(r.y * h));
+        place.width = int32_t(std::lround((r.x + r.width) * w)) - place.x;
+        place.height = int32_t(std::lround((r.y + r.height) * h)) - place.y;
+        place.scaleX = float(place.width) / float(pictures[i]->GetDataWidth());
+        place.scaleY = float(place.height) / float(pictures[i]->GetDataHeight());
+    }
+    BleedAtlasEdges(atlas, record.places);
     // An atlas clamps: a picture packed at its left or bottom edge has no padding there, and a repeating
     // atlas's filtering mixed that edge with the far side's padding (a dark line down the left end of each
     // battle ground strip where it met the strip before it).
     atlas.GetSettings().m_WrapMode = kTexWrapClamp;
-    record.rects = rects;
     Atlases()[atlas.GetInstanceID()] = record;
+    return kSceneValueSet;
+}
+
+// "packLimit <pixels>": the atlas's largest side, a power of two from 8 to 2048 (2048 when not given), before
+// its first "pack".
+SceneValueResult SetAtlasLimit(Texture2D& atlas, const std::string& value)
+{
+    float f = 0.0f;
+    const auto found = Atlases().find(atlas.GetInstanceID());
+    if (!ParseNumber(value, f) || (found != Atlases().end() && !found->second.sources.empty()))
+        return kSceneValueRefused;
+    const int32_t size = int32_t(f);
+    if (float(size) != f || size < 8 || size > kAtlasMaximumSize || (size & (size - 1)) != 0)
+        return kSceneValueRefused;
+    Atlases()[atlas.GetInstanceID()].maximumSize = size;
     return kSceneValueSet;
 }
 
 // "packed <local id> [file]": the sprite shows that picture where its atlas holds it: the rectangle in atlas
 // pixels, its pivot at the centre, a mesh over the picture's opaque pixels (the whole rectangle when it has
 // none), rectangle-packed with texture coordinates completed from the mapping at load. "pixelsPerUnit"
-// comes first.
+// comes first and is the picture's own: a picture the packer shrank keeps its size in units, so the sprite's
+// pixels per unit shrink with it (by the width's scale; a height shrunk by another scale is stretched back by
+// the mesh and its mapping).
 SceneValueResult SetPackedSprite(Sprite& sprite, const std::string& value, const FindDeclaredObject& find)
 {
     Object* picture = find(value);
-    if (picture == nullptr)
+    if (picture == nullptr || PackedSpriteScales().count(sprite.GetInstanceID()) != 0)
         return kSceneValueRefused;
     for (const auto& [atlasID, record] : Atlases())
-        for (size_t i = 0; i < record.sources.size() && i < record.rects.size(); ++i)
+        for (size_t i = 0; i < record.sources.size() && i < record.places.size(); ++i)
         {
             if (record.sources[i] != picture->GetInstanceID())
                 continue;
             Texture2D* atlas = PPtr<Texture2D>(atlasID).Get();
-            if (atlas == nullptr)
+            const PackedPicture& place = record.places[i];
+            if (atlas == nullptr || !(place.scaleX > 0.0f && place.scaleY > 0.0f))
                 return kSceneValueRefused;
-            const float w = float(atlas->GetDataWidth()), h = float(atlas->GetDataHeight());
-            const Rectf& r = record.rects[i];
-            const Rectf rect(std::round(r.x * w), std::round(r.y * h), std::round(r.width * w),
-                             std::round(r.height * h));
-            const float ppu = sprite.m_PixelsToUnits;
+            const Rectf rect(float(place.x), float(place.y), float(place.width), float(place.height));
+            const float ppu = sprite.m_PixelsToUnits * place.scaleX;
+            // Local units up to atlas pixels along y, over those along x.
+            const float stretch = place.scaleY / place.scaleX;
+            sprite.m_PixelsToUnits = ppu;
             sprite.m_Rect = rect;
             sprite.m_Offset = Vector2f(0.0f, 0.0f);
             sprite.m_RD.texture = PPtr<Texture2D>(atlas);
@@ -425,8 +478,6 @@ SceneValueResult SetPackedSprite(Sprite& sprite, const std::string& value, const
             sprite.m_RD.indices.clear();
             GenerateSpriteOutline(atlas, rect, sprite.m_Offset, 0, 1, 0, 1, nullptr, ppu, 1.0f,
                                   &sprite.m_RD.vertices, &sprite.m_RD.indices, nullptr, nullptr);
-            // Local units about the centre back to atlas pixels.
-            sprite.m_RD.uvTransform = Vector4f(ppu, rect.x + rect.width * 0.5f, ppu, rect.y + rect.height * 0.5f);
             if (sprite.m_RD.indices.empty())
             {
                 const float hx = rect.width * 0.5f / ppu, hy = rect.height * 0.5f / ppu;
@@ -436,6 +487,13 @@ SceneValueResult SetPackedSprite(Sprite& sprite, const std::string& value, const
                                         SpriteVertex{Vector3f(hx, -hy, 0), Vector2f()}};
                 sprite.m_RD.indices = {0, 1, 2, 0, 2, 3};
             }
+            if (stretch != 1.0f)
+                for (SpriteVertex& vertex : sprite.m_RD.vertices)
+                    vertex.pos.y /= stretch;
+            // Local units about the centre back to atlas pixels.
+            sprite.m_RD.uvTransform =
+                Vector4f(ppu, rect.x + rect.width * 0.5f, ppu * stretch, rect.y + rect.height * 0.5f);
+            PackedSpriteScales()[sprite.GetInstanceID()] = {place.scaleX, place.scaleY};
             return kSceneValueSet;
         }
     return kSceneValueRefused;
@@ -449,7 +507,8 @@ SceneValueResult SetSpriteValue(Sprite& sprite, const std::string& key, const st
     if (key != "pixelsPerUnit")
         return kSceneValueNotHandled;
     float f = 0.0f;
-    if (!ParseNumber(value, f) || !(f > 0.0f))
+    // After "packed" the mesh is made: a later scale would not reach it.
+    if (!ParseNumber(value, f) || !(f > 0.0f) || PackedSpriteScales().count(sprite.GetInstanceID()) != 0)
         return kSceneValueRefused;
     sprite.m_PixelsToUnits = f;
     return kSceneValueSet;
@@ -755,17 +814,28 @@ bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>
 void ForgetSceneContent()
 {
     Atlases().clear();
+    PackedSpriteScales().clear();
     OcclusionBakes().clear();
 }
 
-bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, std::vector<Rectf>& rects)
+bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, std::vector<PackedPicture>& places)
 {
     const auto found = Atlases().find(atlasInstanceID);
     if (found == Atlases().end() || found->second.sources.empty())
         return false;
     pictures = found->second.sources;
-    rects = found->second.rects;
-    return pictures.size() == rects.size();
+    places = found->second.places;
+    return pictures.size() == places.size();
+}
+
+bool GetPackedSpriteScale(int32_t spriteInstanceID, float& scaleX, float& scaleY)
+{
+    const auto found = PackedSpriteScales().find(spriteInstanceID);
+    if (found == PackedSpriteScales().end())
+        return false;
+    scaleX = found->second.first;
+    scaleY = found->second.second;
+    return true;
 }
 
 // The 3D colliders (a button's box): attached by "gameObject"; a box takes "size" and "center" (local units).
@@ -861,6 +931,8 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     case Texture2D::kClassID:
         if (key == "pack")
             return PackIntoAtlas(static_cast<Texture2D&>(object), value, find);
+        if (key == "packLimit")
+            return SetAtlasLimit(static_cast<Texture2D&>(object), value);
         if (key == "wrap")
         {
             // "wrap repeat" or "wrap clamp".

@@ -99,10 +99,21 @@ void ResetDeclaredTagsAndLayers();
 // Exactly `count` blank-separated finite numbers in the C locale.
 bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values);
 
-// The pictures packed into an atlas texture (instance ids, in packing order) and their rectangles in
-// normalised atlas coordinates (y from the bottom); false when the texture packed none.
-struct Rectf;
-bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, std::vector<Rectf>& rects);
+// Where a picture went in the atlas that packed it: its rectangle in atlas pixels (y from the bottom) and the
+// scale it was drawn at, per axis (the packed size over the picture's own: 1 unless the pictures did not fit
+// the atlas's largest size and the packer shrank them). Whatever names pixels of the picture (a sprite's
+// rectangle, border and pixels per unit, a sprite record) follows this rectangle and scale.
+struct PackedPicture
+{
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    float scaleX = 1.0f, scaleY = 1.0f;
+};
+// The pictures packed into an atlas texture (instance ids, in packing order) and where each went; false when
+// the texture packed none.
+bool GetPackedPictures(int32_t atlasInstanceID, std::vector<int32_t>& pictures, std::vector<PackedPicture>& places);
+// The scale a packed sprite's picture was drawn at in its atlas (see PackedPicture); false for a sprite that
+// is not packed.
+bool GetPackedSpriteScale(int32_t spriteInstanceID, float& scaleX, float& scaleY);
 
 // Forgets what one build gathered (the atlases' pictures, the occlusion bakes); the builder calls it before
 // and after a build.

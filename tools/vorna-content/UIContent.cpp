@@ -368,17 +368,15 @@ DeclaredScriptField StringField(const std::string& text)
     return field;
 }
 
-// The opaque bounds of a picture (rows from the bottom); false when it has no opaque pixel.
-bool OpaqueBounds(Texture2D& picture, int& minX, int& minY, int& maxX, int& maxY)
+// The opaque bounds of a rectangle of the atlas (rows from the bottom, relative to the rectangle); false when
+// it has no opaque pixel.
+bool OpaqueBounds(const std::vector<ColorRGBA32>& atlas, int atlasWidth, const PackedPicture& place, int& minX,
+                  int& minY, int& maxX, int& maxY)
 {
-    const int w = picture.GetDataWidth(), h = picture.GetDataHeight();
-    std::vector<ColorRGBA32> pixels(size_t(w) * size_t(h));
-    if (w <= 0 || h <= 0 || !picture.GetPixels32(0, pixels.data()))
-        return false;
-    minX = w, minY = h, maxX = -1, maxY = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (pixels[size_t(y) * size_t(w) + size_t(x)].a != 0)
+    minX = place.width, minY = place.height, maxX = -1, maxY = -1;
+    for (int y = 0; y < place.height; ++y)
+        for (int x = 0; x < place.width; ++x)
+            if (atlas[size_t(place.y + y) * size_t(atlasWidth) + size_t(place.x + x)].a != 0)
             {
                 minX = std::min(minX, x), maxX = std::max(maxX, x);
                 minY = std::min(minY, y), maxY = std::max(maxY, y);
@@ -386,31 +384,42 @@ bool OpaqueBounds(Texture2D& picture, int& minX, int& minY, int& maxX, int& maxY
     return maxX >= 0;
 }
 
+// One record per packed picture, from where the atlas holds it: its rectangle as packed (a picture the packer
+// shrank has the shrunk size), the transparent margins of those atlas pixels trimmed as paddings, and the
+// picture's borders at the scale it was packed at, so that the record cuts the picture's own pixels.
 bool AppendSpriteRecords(Object& atlasObject, std::vector<DeclaredScriptField>& fields)
 {
     std::vector<int32_t> pictures;
-    std::vector<Rectf> rects;
+    std::vector<PackedPicture> places;
     if (!atlasObject.IsDerivedFrom(Texture2D::kClassID) ||
-        !GetPackedPictures(atlasObject.GetInstanceID(), pictures, rects))
+        !GetPackedPictures(atlasObject.GetInstanceID(), pictures, places))
         return false;
     Texture2D& atlas = static_cast<Texture2D&>(atlasObject);
-    const float atlasWidth = float(atlas.GetDataWidth()), atlasHeight = float(atlas.GetDataHeight());
+    const int atlasWidth = atlas.GetDataWidth(), atlasHeight = atlas.GetDataHeight();
+    std::vector<ColorRGBA32> pixels(size_t(std::max(atlasWidth, 0)) * size_t(std::max(atlasHeight, 0)));
+    if (pixels.empty() || !atlas.GetPixels32(0, pixels.data()))
+        return false;
     fields.push_back(IntField(int64_t(pictures.size())));
     for (size_t i = 0; i < pictures.size(); ++i)
     {
         Texture2D* picture = PPtr<Texture2D>(pictures[i]).Get();
-        if (picture == nullptr)
+        const PackedPicture& place = places[i];
+        if (picture == nullptr || place.x < 0 || place.y < 0 || place.width <= 0 || place.height <= 0 ||
+            place.x + place.width > atlasWidth || place.y + place.height > atlasHeight)
             return false;
-        const int w = picture->GetDataWidth(), h = picture->GetDataHeight();
-        const int left = int(std::lround(rects[i].x * atlasWidth));
-        const int top = int(atlasHeight) - int(std::lround((rects[i].y + rects[i].height) * atlasHeight));
+        const int w = place.width, h = place.height;
+        const int left = place.x, top = atlasHeight - (place.y + h);
         // The transparent margins are trimmed from the rectangle and kept as paddings.
         int minX = 0, minY = 0, maxX = w - 1, maxY = h - 1;
-        if (!OpaqueBounds(*picture, minX, minY, maxX, maxY))
+        if (!OpaqueBounds(pixels, atlasWidth, place, minX, minY, maxX, maxY))
             minX = minY = 0, maxX = w - 1, maxY = h - 1;
         const int padLeft = minX, padRight = w - 1 - maxX, padBottom = minY, padTop = h - 1 - maxY;
         const auto found = BordersByPicture().find(pictures[i]);
-        const Borders borders = found != BordersByPicture().end() ? found->second : Borders{};
+        Borders borders = found != BordersByPicture().end() ? found->second : Borders{};
+        borders.left = int(std::lround(float(borders.left) * place.scaleX));
+        borders.right = int(std::lround(float(borders.right) * place.scaleX));
+        borders.bottom = int(std::lround(float(borders.bottom) * place.scaleY));
+        borders.top = int(std::lround(float(borders.top) * place.scaleY));
         fields.push_back(StringField(picture->GetName()));
         for (int value : {left + padLeft, top + padTop, maxX - minX + 1, maxY - minY + 1,
                           std::max(0, borders.left - padLeft), std::max(0, borders.right - padRight),
