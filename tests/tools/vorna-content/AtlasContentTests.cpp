@@ -284,6 +284,49 @@ TEST_F(AtlasContentTest, BackdropStripsKeepTheirPixelsAndTheirWidthInUnits)
     }
 }
 
+// A picture wider than the atlas's side: 64 x 8 in an atlas of at most 32 is halved along its width (32 x 8),
+// which with its padding still does not fit, then shrunk to three quarters, 24 x 6: its width at 3/8, its
+// height at 3/4. The sprite (8 pixels a unit: 8 x 1 units) keeps both sides in units: 3 atlas pixels a unit
+// along x, and its mesh and mapping stretch y back (6 rows over 1 unit).
+TEST_F(AtlasContentTest, APictureShrunkUnevenlyKeepsBothSidesInUnits)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file a\n object 1 Texture2D arrow\n  shape triangle 64 8 0 1 0.9 0.6 0.1 1 0.2 0.1 0.0 1\n"
+                      " object 2 Texture2D Atlas\n  packLimit 32\n  pack 1\n"
+                      " object 3 Sprite arrow\n  pixelsPerUnit 8\n  packed 1\n",
+                      error))
+        << error;
+    const Pixels atlas = Read(Load<Texture2D>("a", 2)), arrow = Read(Load<Texture2D>("a", 1));
+    Sprite* sprite = Load<Sprite>("a", 3);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_FALSE(atlas.colours.empty());
+    const Rectf& rect = sprite->m_Rect;
+    ASSERT_EQ(rect.width, 24.0f);
+    ASSERT_EQ(rect.height, 6.0f);
+    EXPECT_FLOAT_EQ(sprite->m_PixelsToUnits, 3.0f);
+    const Pixels expected = Scaled(arrow, 24, 6);
+    int wrong = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 24; ++x)
+            wrong += Same(atlas.At(int(rect.x) + x, int(rect.y) + y), expected.At(x, y)) ? 0 : 1;
+    EXPECT_EQ(wrong, 0);
+    ASSERT_FALSE(sprite->m_RD.vertices.empty());
+    float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+    for (const SpriteVertex& v : sprite->m_RD.vertices)
+        lowX = std::min(lowX, v.pos.x), highX = std::max(highX, v.pos.x), lowY = std::min(lowY, v.pos.y),
+        highY = std::max(highY, v.pos.y);
+    // The triangle's opaque pixels reach every side of its picture.
+    EXPECT_NEAR(lowX, -4.0f, 1e-4f);
+    EXPECT_NEAR(highX, 4.0f, 1e-4f);
+    EXPECT_NEAR(lowY, -0.5f, 1e-4f);
+    EXPECT_NEAR(highY, 0.5f, 1e-4f);
+    const Vector4f& map = sprite->m_RD.uvTransform;
+    EXPECT_NEAR(lowX * map.x + map.y, rect.x, 1e-4f);
+    EXPECT_NEAR(highX * map.x + map.y, rect.x + 24.0f, 1e-4f);
+    EXPECT_NEAR(lowY * map.z + map.w, rect.y, 1e-4f);
+    EXPECT_NEAR(highY * map.z + map.w, rect.y + 6.0f, 1e-4f);
+}
+
 // What the atlas limit takes: a power of two from 8 to 2048, before the first picture; a picture packed twice
 // into one atlas, and a sprite's pixels per unit after its mesh was made from them, are refused (errors name
 // the object's line).
