@@ -5,9 +5,10 @@
 # sample data: every enemy falls on time, four game seconds after it wakes, the boss five, whatever holds the
 # battle). The opening's hand-over plays the dialogue 2.1 s in and nobody taps it: the enemies of both waves
 # fall under it (the HUD hidden: their log lines find no clock text) and the last one's fall clears the
-# stage (its wave row has no boss), which unlocks stage 103. The clear ends the stage there: the opening, which waited for the dialogue, does
-# not go on to hand the battle over, so the battle is never counted as started (battle.BattlesStarted not in
-# the save); it once did, 0.7 s after the clear, and turned the touch controls on under the hidden controls.
+# stage (its wave row has no boss), which unlocks stage 103. The clear ends the stage there: the opening,
+# which waited for the dialogue, does not go on to hand the battle over, so the battle is never counted as
+# started (battle.BattlesStarted not in the save); it once did, 0.7 s after the clear, and turned the touch
+# controls on under the hidden controls.
 # Usage: DialogueClearSession.sh <player> <data folder> <tests' battle data folder> <work folder>. Exit status
 # 77 (skipped) without an OpenGL ES context.
 set -u

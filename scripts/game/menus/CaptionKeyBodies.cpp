@@ -26,11 +26,11 @@ void Game_CaptionKey_Apply(Game_CaptionKey_t* self, const ZentuMethod*)
 
 void Game_CaptionKey_Start(Game_CaptionKey_t* self, const ZentuMethod*) { Call_Game_CaptionKey_Apply(self); }
 void Game_CaptionKey_OnEnable(Game_CaptionKey_t* self, const ZentuMethod*) { Call_Game_CaptionKey_Apply(self); }
-// A language change that keeps the scene (the title's language buttons) loads the other table under a
-// caption that shows: it follows on the next frame.
+// A language change that keeps the scene loads the other table under a caption that shows: it follows on
+// the next frame.
 void Game_CaptionKey_Update(Game_CaptionKey_t* self, const ZentuMethod*)
 {
-    if (!self->applied ||
-        !Call_System_String_op_Equality_String_String(self->shownTable, Call_Game_LocalizationManager_get_CurrentTableName()))
+    if (!self->applied || !Call_System_String_op_Equality_String_String(
+                              self->shownTable, Call_Game_LocalizationManager_get_CurrentTableName()))
         Call_Game_CaptionKey_Apply(self);
 }

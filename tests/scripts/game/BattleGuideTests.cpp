@@ -108,7 +108,8 @@ protected:
         return Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(m_Screen->battleCamera));
     }
 
-    // The opening of stage 102 (two dialogue lines) with the touch controls, the dialogue cleared under or paged through.
+    // The opening of stage 102 (two dialogue lines) with the touch controls, the dialogue cleared under or
+    // paged through.
     void OpeningUnderDialogue(bool cleared)
     {
         auto started = [] { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("battle.BattlesStarted"), 0); };
