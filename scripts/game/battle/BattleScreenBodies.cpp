@@ -175,6 +175,12 @@ void BeginPositionMap(Screen* self)
     if (radar != nullptr)
         Call_Game_BattleRadar_Begin(radar);
 }
+// A clear that came while the opening still ran (its enemies struck down during the stage's dialogue) ends the
+// stage: the opening's later steps (the controls back, the position map, the count) must not follow it.
+bool StageClearedDuringOpening(const Screen* self)
+{
+    return self->stageDirector != nullptr && self->stageDirector->stageCleared;
+}
 void CountBattleStarted()
 {
     Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kBattlesStartedKey),
@@ -626,6 +632,8 @@ bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(
                     it->m_This, Text(roles::kStageDialogueCoroutine))));
         [[fallthrough]];
     case 1:
+        if (StageClearedDuringOpening(it->m_This))
+            return zentu::gen::Finish(it);
         it->m_This->enemiesActive = true;
         it->m_This->cameraHold = false;
         return zentu::gen::Yield(it, 2, nullptr);
@@ -641,6 +649,9 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
     Screen* self = it->m_This;
     const bool timed = Call_Game_GameState_get_FlagC();
     const bool challenge = Call_Game_GameState_get_FlagA();
+    // Every step after the hand-over's start waits on something a clear may overtake.
+    if (it->m_State >= 3 && StageClearedDuringOpening(self))
+        return zentu::gen::Finish(it);
     switch (it->m_State)
     {
     case 0:

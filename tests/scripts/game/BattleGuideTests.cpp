@@ -30,6 +30,7 @@ protected:
     {
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.TutorialDone"));
         HeroBattleTest::TearDown();
+        Statics_Game_VCTouchTracker()->instance = nullptr;
     }
     // The guide and the dialogue panel as the sample data has them, the HUD and the far camera.
     void AddUi(GameObject& ui) override
@@ -56,6 +57,9 @@ protected:
         m_Speaker = &Part(*m_Notice, "Speaker", "UILabel");
         m_Portrait = &Part(*m_Notice, "Portrait", "AtlasSprite");
         m_Next = &Part(*m_Notice, "Next");
+        // The touch controls the opening turns off and on, where a test asks for them.
+        if (m_WithTouchTracker)
+            m_Tracker = AddScript(*ui.GetTransformPtr()->Find("Controls")->GetGameObjectPtr(), "VCTouchTracker", -300);
         GameObject& far = NewGameObject();
         far.SetName("BattleFarCamera");
         far.GetTransformPtr()->SetLocalPosition(Vector3f(3.2f, -150.0f, -33.0f));
@@ -104,6 +108,44 @@ protected:
         return Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(m_Screen->battleCamera));
     }
 
+    // The opening of stage 102 (two dialogue lines) with the touch controls, the dialogue cleared under or
+    // paged through.
+    void OpeningUnderDialogue(bool cleared)
+    {
+        auto started = [] { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("battle.BattlesStarted"), 0); };
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.TutorialDone"), 1);
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.BattlesStarted"), 4);
+        Call_Game_GameState_set_CurrentStage_Int32(102);
+        Call_Game_GameState_set_UnlockedStage_Int32(102);
+        Call_Game_GameState_set_StageTier_Int32(1);
+        Call_Game_GameState_set_TierLimit_Int32(1);
+        m_WithTouchTracker = true;
+        Battle(0);
+        ASSERT_NE(m_Tracker, nullptr);
+        m_Screen->stageDirector = m_Director;
+        m_Screen->enemiesActive = false;
+        RunFor(5.0f);
+        ASSERT_TRUE(m_Notice->IsActive());
+        EXPECT_FALSE(m_Tracker->GetEnabled());
+        EXPECT_FALSE(m_Screen->positionMapBegun);
+        EXPECT_EQ(started(), 4);
+        if (cleared)
+            Call_Game_StageDirector_OnBossDefeated(m_Director);
+        else
+        {
+            Start("ShowNextDialogueLine");
+            RunFor(0.6f);
+            Start("ShowNextDialogueLine");
+        }
+        RunFor(4.0f);
+        EXPECT_FALSE(m_Notice->IsActive());
+        EXPECT_EQ(m_Tracker->GetEnabled(), !cleared);
+        EXPECT_EQ(m_Screen->positionMapBegun, !cleared);
+        EXPECT_EQ(started(), cleared ? 4 : 5);
+    }
+
+    bool m_WithTouchTracker = false;
+    MonoBehaviour* m_Tracker = nullptr;
     GameObject* m_Hud = nullptr;
     GameObject* m_Guide = nullptr;
     GameObject* m_Boxes[7] = {};
@@ -309,6 +351,13 @@ TEST_F(BattleGuideTest, TheOpeningOfAStageWithDialoguePlaysItBeforeTheBattleStar
     EXPECT_FALSE(m_Screen->cameraHold);
     EXPECT_FALSE(m_Screen->clockPaused);
 }
+
+// A stage cleared while the opening's dialogue shows (the boss struck down under it) ends the stage there: the
+// dialogue closes at its next poll and the opening stops; the touch controls stay off, the position map does not
+// start and the battle is not counted as started, however long the clear's sequence then runs. Without the
+// clear, the same opening turns all three on once the last line is paged past.
+TEST_F(BattleGuideTest, AClearDuringTheOpeningsDialogueEndsTheOpening) { OpeningUnderDialogue(true); }
+TEST_F(BattleGuideTest, TheOpeningsDialoguePagedThroughHandsTheBattleOver) { OpeningUnderDialogue(false); }
 
 // The dialogue plays only at the frontier: an earlier stage or tier shows nothing; a stage above the unlocked
 // one with the tier at its limit plays, and a stage key of no lines (1051, 1012: 0) still shows line 1, the
