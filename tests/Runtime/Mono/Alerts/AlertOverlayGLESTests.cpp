@@ -232,6 +232,16 @@ TEST_P(AlertOverlayGLES, TheAlertIsDrawnOverTheFrameAndItsButtonAloneTakesItAway
     auto dark = [](const DrawnPixel& p) { return p[0] < 120 && p[1] < 120 && p[2] < 120 && std::abs(p[0] - p[1]) < 16; };
     EXPECT_GT(Count(pixels, 64, 68, 192, 96, dark), 20) << "the title";
     EXPECT_GT(Count(pixels, 64, 96, 192, 156, dark), 40) << "the text";
+    // The text is wider than the panel: it wraps into lines, bands of rows with dark pixels between clear rows.
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 96; y < 156; ++y)
+    {
+        const bool inked = Count(pixels, 64, y, 192, y + 1, dark) > 0;
+        lines += inked && !inLine ? 1 : 0;
+        inLine = inked;
+    }
+    EXPECT_GE(lines, 2) << "the text wrapped";
     // The button's title, blue, in the lowest quarter only; the separator on its top edge, a grey below the panel's.
     auto blue = [](const DrawnPixel& p) { return p[2] > 200 && p[0] < 150 && p[2] - p[0] > 80; };
     EXPECT_GT(Count(pixels, 64, 162, 192, 192, blue), 10) << "the button's title";
