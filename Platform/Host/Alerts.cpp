@@ -34,7 +34,8 @@ public:
 
 private:
     // Hands the touches that are not the view's own to the view under it; answers the view's own.
-    std::vector<HostTouch> Split(const std::vector<HostTouch>& touches, void (HostView::*forward)(const std::vector<HostTouch>&));
+    std::vector<HostTouch> Split(const std::vector<HostTouch>& touches,
+                                 void (HostView::*forward)(const std::vector<HostTouch>&));
     bool OnButton(const HostTouch& touch) const;
     int m_Pressing = -1;
     bool m_Inside = false;

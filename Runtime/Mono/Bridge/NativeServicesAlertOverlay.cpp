@@ -1,5 +1,5 @@
 // The host's front alert drawn by the immediate-mode GUI in its repaint, laid out in the screen's points by the
-// host and scaled to the GUI's pixels (the render window over the screen's width).
+// host and scaled to the GUI's pixels (the render window over the screen, each axis).
 //
 // Rules kept: drawn last of the repaint (the lowest depth); nothing drawn and no script left listed without an
 // alert; the solid colours come from one white texture of the overlay's, made again when it has gone.
@@ -50,18 +50,20 @@ int32_t WhiteTexture()
     if (gWhiteTexture != 0 && FindObjectByInstanceID(gWhiteTexture) != nullptr)
         return gWhiteTexture;
     Texture2D* texture = BuildTexture2DFromGenerator(
-        4, 4, kTexFormatRGBA32, [](uint8_t* texel, int32_t, int32_t, int32_t, int32_t) { texel[0] = texel[1] = texel[2] = texel[3] = 255; },
+        4, 4, kTexFormatRGBA32,
+        [](uint8_t* texel, int32_t, int32_t, int32_t, int32_t) { texel[0] = texel[1] = texel[2] = texel[3] = 255; },
         false);
     gWhiteTexture = texture != nullptr ? texture->GetInstanceID() : 0;
     return gWhiteTexture;
 }
 
+// Points to the GUI's pixels, each axis on its own (a render target of another shape than the screen).
 struct PixelLayout
 {
-    float scale = 1.0f;
+    float x = 1.0f, y = 1.0f;
     Rectf Of(const HostRect& rect) const
     {
-        return Rectf(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+        return Rectf(rect.origin.x * x, rect.origin.y * y, rect.size.width * x, rect.size.height * y);
     }
 };
 
@@ -94,10 +96,10 @@ void DrawAlert(GUIState& state, const HostAlert& alert)
 {
     const HostSize screen = HostScreen::Main().bounds.size;
     const Rectf& window = GetRenderManager().GetWindowRect();
-    if (screen.width <= 0.0f || window.width <= 0.0f)
+    if (screen.width <= 0.0f || screen.height <= 0.0f || window.width <= 0.0f || window.height <= 0.0f)
         return;
     const HostAlertLayout layout = HostAlertLayoutForScreen(screen);
-    const PixelLayout pixels{window.width / screen.width};
+    const PixelLayout pixels{window.width / screen.width, window.height / screen.height};
     const Rectf panel = pixels.Of(layout.panel);
 
     DrawSolid(Rectf(0.0f, 0.0f, window.width, window.height), kDimColor);

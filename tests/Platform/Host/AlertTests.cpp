@@ -120,9 +120,9 @@ TEST_F(HostAlertTouches, OnlyATapOnTheButtonDismissesAndTheGameGetsNothingMeanwh
     HostShowAlert(alert);
     EXPECT_EQ(HostFrontAlert()->buttonTitle, "OK") << "the system's button";
 
-    Tap(1, 100, 100);   // outside the panel
-    Tap(2, 568, 300);   // the panel's text
-    Tap(3, 568, 399);   // just above the button
+    Tap(1, 100, 100); // outside the panel
+    Tap(2, 568, 300); // the panel's text
+    Tap(3, 568, 399); // just above the button
     Send(kHostTouchBegan, 4, 568, 450);
     EXPECT_TRUE(HostAlertButtonHeld());
     Send(kHostTouchMoved, 4, 568, 500); // slides off the button

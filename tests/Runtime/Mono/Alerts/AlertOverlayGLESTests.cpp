@@ -119,7 +119,8 @@ protected:
     template <class T>
     T* Make()
     {
-        auto* object = static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        auto* object =
+            static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         object->Reset();
         return object;
     }
@@ -199,7 +200,8 @@ bool Near(const DrawnPixel& got, const DrawnPixel& want, int tolerance = 2)
 TEST_P(AlertOverlayGLES, TheAlertIsDrawnOverTheFrameAndItsButtonAloneTakesItAway)
 {
     // Without an alert the repaint leaves the game's frame as it is.
-    ExpectDrawnPixels(Frame(), kSize, kSize, [](int, int) { return kGame; }, 0, 7, 3);
+    ExpectDrawnPixels(
+        Frame(), kSize, kSize, [](int, int) { return kGame; }, 0, 7, 3);
 
     HostAlert alert;
     alert.title = "Sign in";
@@ -220,16 +222,19 @@ TEST_P(AlertOverlayGLES, TheAlertIsDrawnOverTheFrameAndItsButtonAloneTakesItAway
         {
             const bool inside = x >= 64 && x < 192 && y >= 64 && y < 192;
             if (!inside)
-                EXPECT_TRUE(Near(At(pixels, x, y), dimmed)) << x << ", " << y << ": " << ::testing::PrintToString(At(pixels, x, y));
+                EXPECT_TRUE(Near(At(pixels, x, y), dimmed))
+                    << x << ", " << y << ": " << ::testing::PrintToString(At(pixels, x, y));
         }
     for (int y = 64; y < 192; ++y)
         for (int x : {64, 66, 189, 191})
             if (y != 160 && y != 161)
-                EXPECT_TRUE(Near(At(pixels, x, y), panel)) << x << ", " << y << ": " << ::testing::PrintToString(At(pixels, x, y));
+                EXPECT_TRUE(Near(At(pixels, x, y), panel))
+                    << x << ", " << y << ": " << ::testing::PrintToString(At(pixels, x, y));
     for (int x = 64; x < 192; ++x)
         EXPECT_TRUE(Near(At(pixels, x, 65), panel)) << x << ": " << ::testing::PrintToString(At(pixels, x, 65));
     // The title in the panel's top sixth and the text under it: dark pixels there, and nowhere outside the panel.
-    auto dark = [](const DrawnPixel& p) { return p[0] < 120 && p[1] < 120 && p[2] < 120 && std::abs(p[0] - p[1]) < 16; };
+    auto dark = [](const DrawnPixel& p)
+    { return p[0] < 120 && p[1] < 120 && p[2] < 120 && std::abs(p[0] - p[1]) < 16; };
     EXPECT_GT(Count(pixels, 64, 68, 192, 96, dark), 20) << "the title";
     EXPECT_GT(Count(pixels, 64, 96, 192, 156, dark), 40) << "the text";
     // The text is wider than the panel: it wraps into lines, bands of rows with dark pixels between clear rows.
@@ -270,7 +275,8 @@ TEST_P(AlertOverlayGLES, TheAlertIsDrawnOverTheFrameAndItsButtonAloneTakesItAway
     Tap(4, 64, 90);
     EXPECT_EQ(HostFrontAlert(), nullptr);
     EXPECT_EQ(dismissed, 1);
-    ExpectDrawnPixels(Frame(), kSize, kSize, [](int, int) { return kGame; }, 0, 5, 3);
+    ExpectDrawnPixels(
+        Frame(), kSize, kSize, [](int, int) { return kGame; }, 0, 5, 3);
     EXPECT_FALSE(HostAlertOverlayListed()) << "the overlay leaves the GUI with the last alert";
     Tap(5, 64, 90);
     EXPECT_EQ(m_Game.seen, (std::vector<std::string>{"began 5", "ended 5"}));
