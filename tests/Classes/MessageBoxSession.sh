@@ -10,11 +10,15 @@
 # grey at its inner edges, its title and text dark and its button's title blue inside it; the game's frame
 # around it dimmed to 60% of the same pixels of the last frame; the last frame's panel area the game's own; and
 # the saved music setting, off, toggled once.
-# Usage: MessageBoxSession.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL
-# ES context.
+# The case "window" then plays the same in the SDL window on a virtual X server (1136 x 640, one pixel a point),
+# on the save the headless run left: START, the options, Leaderboards by the mouse (xdotool); the screen read back
+# until the panel shows at its inner corners; Music under it, OK, the screen read until the panel has gone,
+# Music again; the window closed: the music setting, off after the headless run, is on again (toggled once).
+# Usage: MessageBoxSession.sh <player> <data folder> <work folder> [window]. Exit status 77 (skipped) without an
+# OpenGL ES context, or for the window without Xvfb and xdotool.
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-player="$1" data="$2" work="$3"
+player="$1" data="$2" work="$3" case="${4:-headless}"
 bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
@@ -35,7 +39,8 @@ for page in 1 2 3 4 5 6; do tutorial="$tutorial $(tap $((30 + page)) 998 595) ti
 alert="$(tap 50 1088 35) ticks:30 $(tap 51 768 200) ticks:20 $(tap 52 368 140) ticks:20"
 after="$(tap 53 568 440) ticks:20 $(tap 54 368 140) ticks:20 terminate"
 
-VORNA_SCREENSHOT="1042:$work/alert.png" VORNA_HEADLESS_PNG="$work/last.png" \
+# One frame in sixty drawn, as the headless sessions do (the screenshot's frame and the last ones always are).
+VORNA_HEADLESS_DRAW_EVERY="${VORNA_HEADLESS_DRAW_EVERY:-60}" VORNA_SCREENSHOT="1042:$work/alert.png" VORNA_HEADLESS_PNG="$work/last.png" \
   VORNA_HEADLESS_SCRIPT="$intro $tutorial $alert $after" timeout 200 "$player" >"$log" 2>&1 || fail "the run failed"
 if [ ! -s "$work/alert.png" ]; then
   grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log" || { echo "MessageBoxSession: no OpenGL ES context here: skipped"; exit 77; }
@@ -101,4 +106,91 @@ if faults:
     sys.exit("MessageBoxSession: " + "; ".join(faults))
 print("MessageBoxSession: the alert showed over the dimmed menu (%d of %d pixels), swallowed the tap under it, "
       "and went with OK" % (dimmed, checked))
+PYTHON
+[ "$case" = window ] || exit 0
+
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "MessageBoxSession: no Xvfb or xdotool: skipped"; exit 77; }
+mkdir -p "$work/screen" || exit 2
+# One server starts at a time (GuiControlsWindow.sh has why).
+exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
+Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+exec 9>&-
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "MessageBoxSession: Xvfb did not start: skipped"; exit 77; }
+export DISPLAY=":$(tr -d '\n' <"$work/display")"
+for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+log="$work/window.log"
+env -u WAYLAND_DISPLAY -u VORNA_HEADLESS_CLOCK -u VORNA_HEADLESS_REPORT -u VORNA_HEADLESS_SCREEN VORNA_PLATFORM=sdl \
+  VORNA_SDL_WINDOW=1136x640 VORNA_SDL_FRAMES=14400 "$player" >"$log" 2>&1 &
+run=$!
+stop() { kill "$run" 2>/dev/null; wait "$run" 2>/dev/null; }
+window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+[ -n "$window" ] || { stop; fail "no window named Vorna appeared"; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1; sleep 0.1; xdotool mouseup 1; }
+# Clicks ($2, $3) until the log has a line matching $1: at most $4 clicks, $5 tenths of a second apart.
+click_until() {
+  for _ in $(seq "$4"); do
+    click "$2" "$3"
+    for _ in $(seq "$5"); do grep -qE -- "$1" "$log" && return 0; sleep 0.1; done
+  done
+  return 1
+}
+# Whether the window shows the panel at its inner corners ($1: 1 shows, 0 does not).
+panel() {
+  python3 - "$work/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$1" "$here" <<'PYTHON'
+import sys
+sys.path.insert(0, sys.argv[7])
+from TitleFrame import read_xwd
+width, height, pixel = read_xwd(sys.argv[1], *(int(v) for v in sys.argv[2:6]))
+left, top, right, bottom = width // 4, height // 4, width * 3 // 4, height * 3 // 4
+corners = [pixel(x, y)[:3] for x, y in ((left + 2, top + 2), (right - 3, top + 2), (left + 2, bottom - 3), (right - 3, bottom - 3))]
+shown = all(all(abs(c - 242) <= 3 for c in p) for p in corners)
+sys.exit(0 if shown == (sys.argv[6] == "1") else 1)
+PYTHON
+}
+await_panel() { for _ in $(seq 50); do panel "$1" && return 0; sleep 0.2; done; return 1; }
+# The title takes START once its game service sign-in has been answered and its intro has run (the headless
+# runs tap at 4.7 s); the menu scene follows at once on a save. A click that missed is made again only when no
+# scene has started loading, so no click lands on the menu.
+for _ in $(seq 300); do grep -qF -- "Game Center: sign-in" "$log" && break; sleep 0.1; done
+if ! grep -qF -- "Game Center: sign-in" "$log"; then
+  stop
+  grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log" || { echo "MessageBoxSession: no OpenGL ES context here: skipped"; exit 77; }
+  fail "the title did not start in the window"
+fi
+sleep 5
+click_until ": (Loading|Hub)$" 468 465 4 80 || { stop; fail "START did not leave the title in the window"; }
+for _ in $(seq 300); do grep -qE -- ": Hub$" "$log" && break; sleep 0.1; done
+sleep 3
+click_until "MenuScreen: options:" 1088 35 5 30 || { stop; fail "the options popup did not open in the window"; }
+sleep 1
+# A click while the alert is up goes nowhere, so Leaderboards is clicked again until the panel shows.
+shown=0
+for _ in $(seq 5); do
+  click 768 200
+  await_panel 1 && { shown=1; break; }
+done
+[ "$shown" = 1 ] || { stop; fail "the window does not show the alert's panel"; }
+click 368 140
+sleep 0.5
+panel 1 || { stop; fail "the panel went with a click under it"; }
+click 568 440
+await_panel 0 || { stop; fail "the panel is still on the screen after OK"; }
+click 368 140
+sleep 1
+python3 "$here/CloseWindow.py" "${DISPLAY#:}" "$window" || { stop; fail "the close message could not be sent"; }
+timeout 60 tail --pid="$run" -f /dev/null || { stop; fail "the player did not end when its window was closed"; }
+grep -qF -- "Exception" "$log" && { grep -m3 -A8 -F Exception "$log"; fail "a script failed in the window"; }
+python3 - "$prefs" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from checked_save import read_prefs
+value = read_prefs(sys.argv[1]).get("SoundOffA")
+if value != "0":
+    sys.exit("MessageBoxSession: the music setting after the window is %r, not '0': the click under the alert "
+             "reached the game, or the one after OK did not" % value)
+print("MessageBoxSession: in the window the alert showed, kept the click under it and went with OK")
 PYTHON
