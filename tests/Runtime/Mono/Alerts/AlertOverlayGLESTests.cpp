@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,6 @@
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
-#include "tests/Runtime/IMGUI/GLES/GUITestShaders.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GlesDrawTest.h"
@@ -37,6 +37,20 @@
 
 namespace
 {
+// The GUI's three shaders from the content folder, by the file names the GUI's materials ask for.
+constexpr const char* kShaderFiles[] = {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader",
+                                        "Internal-GUITextureBlit.shader"};
+std::map<std::string, Shader*>& Shaders()
+{
+    static std::map<std::string, Shader*> shaders;
+    return shaders;
+}
+Shader* FindShader(const char* path)
+{
+    auto it = Shaders().find(path);
+    return it != Shaders().end() ? it->second : nullptr;
+}
+
 constexpr int kSize = 256;
 constexpr float kScreenPoints = 128.0f;
 const DrawnPixel kGame = {200, 100, 50, 255};
@@ -76,15 +90,15 @@ protected:
         GetGlobalManagerTable().InitClassIDs();
         m_Time = Make<TimeManager>();
         SetManagerInTable(kTimeManager, m_Time);
-        for (const char* file : kGUITestShaderFiles)
+        for (const char* file : kShaderFiles)
         {
             std::string text;
             ASSERT_TRUE(ReadTextFile(text, JoinPath(VORNA_CONTENT_SHADER_FOLDER, file))) << file;
             Shader* shader = Make<Shader>();
             ASSERT_TRUE(shader->SetScript(text)) << file;
-            GUITestShaders()[file] = shader;
+            Shaders()[file] = shader;
         }
-        SetGUIShaderLookup(FindGUITestShader);
+        SetGUIShaderLookup(FindShader);
         GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
         InitIMGUI();
         SetGUIStyleDefaultFont(LiberationSans()->GetInstanceID());
@@ -106,7 +120,7 @@ protected:
         m_App.reset();
         CleanupIMGUI();
         SetGUIShaderLookup(nullptr);
-        GUITestShaders().clear();
+        Shaders().clear();
         CachedTextMesh::Flush();
         SetGUIStyleDefaultFont(0);
         SetManagerInTable(kTimeManager, nullptr);
