@@ -1,11 +1,15 @@
 // Natives of the game's native-services bridge (Game.NativeNotifications, Game.NativeSharing): the host's
 // native side records what it is asked; a permission request also reaches the host application's
-// notification settings, on system version 8 or later.
+// notification settings, on system version 8 or later; a message box comes up as the host's alert with the
+// system's button, over the player's frame (NativeServicesAlertOverlay.h), and answers the game nothing.
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "Platform/Host/Alerts.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/SystemInfo.h"
+#include "Runtime/Mono/Bridge/NativeServicesAlertOverlay.h"
 #include "Runtime/Mono/Bridge/NativeServicesHost.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "libzentu/vm/Object.h"
@@ -141,7 +145,13 @@ void Game_NativeSharing_NativeShare_String_String(ManagedString* text_, ManagedS
 
 void Game_NativeSharing_NativeShowMessageBox_String_String(ManagedString* title_, ManagedString* text_)
 {
-    GetNativeServicesHostRecord().messageBoxes.push_back({StringArgument(title_), StringArgument(text_)});
+    HostMessageBox box{StringArgument(title_), StringArgument(text_)};
+    HostAlert alert;
+    alert.title = box.title;
+    alert.message = box.text;
+    GetNativeServicesHostRecord().messageBoxes.push_back(std::move(box));
+    HostShowAlert(std::move(alert));
+    ShowHostAlertOverlay();
 }
 
 } // namespace zentu::icall

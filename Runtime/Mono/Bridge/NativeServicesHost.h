@@ -1,5 +1,6 @@
-// The native side of the game's native-services bridge on this host, which has no notification centre,
-// social services or alert views: what the game asked of it, kept for the process. Main thread only.
+// The native side of the game's native-services bridge on this host, which has no notification centre or
+// social services: what the game asked of it, kept for the process (a message box also comes up as the host's
+// alert, Platform/Host/Alerts.h). Main thread only.
 #pragma once
 
 #include <cstdint>
