@@ -84,6 +84,15 @@ bool RunGuideStep(Iterator* it, const GuideStep& step)
     }
 }
 
+// The stage dialogue is the story's: it shows the first time the player reaches a story stage and tier.
+// An event battle is no step of that story (its stage id is never unlocked, so the frontier test would pass
+// for every event battle, and the stage information has no dialogue of an event stage), nor are the
+// challenge's arena and the timed bouts.
+bool StageDialogueBattle()
+{
+    return !Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagB() && !Call_Game_GameState_get_FlagC();
+}
+
 // The stage key (stage x 10 + tier) and its dialogue record; no table is the runtime's null reference.
 static int32_t StageKey() { return Call_Game_GameState_get_CurrentStage() * 10 + Call_Game_GameState_get_StageTier(); }
 static Game_StageInfoRecord_t DialogueRecord()
@@ -207,8 +216,8 @@ bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_MoveNext(
     }
 }
 
-// The dialogue plays at the player's frontier only: line 1 in, the next button after it, then polls until
-// the last line has been paged past.
+// The dialogue plays in a story battle at the player's frontier only: line 1 in, the next button after it,
+// then polls until the last line has been paged past.
 bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -217,7 +226,7 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
     {
     case 0:
     {
-        if (Call_Game_GameState_get_StageTier() < Call_Game_GameState_get_TierLimit() ||
+        if (!StageDialogueBattle() || Call_Game_GameState_get_StageTier() < Call_Game_GameState_get_TierLimit() ||
             Call_Game_GameState_get_CurrentStage() < Call_Game_GameState_get_UnlockedStage())
             return zentu::gen::Finish(it);
         self->dialogueLine = 1;
