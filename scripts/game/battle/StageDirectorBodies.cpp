@@ -1036,8 +1036,10 @@ bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector
         return zentu::gen::Yield(it, 3, Wait(1.0f));
     case 3:
         ShowIf(ResultBannerObject(self), false);
+        // The won event ends on its reward panel (the gems to claim, then the exit panel's ways out); the
+        // story's result panel, which only the story's result sequence fills, would stand empty with no way on.
         if (self->battleScreen != nullptr)
-            Call_Game_BattleScreenController_ShowResultControls_Boolean(self->battleScreen, true);
+            Call_Game_BattleScreenController_ShowRewardOffer_Boolean(self->battleScreen, true);
         return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);

@@ -59,6 +59,8 @@ protected:
         m_Speaker = &Part(*m_Notice, "Speaker", "UILabel");
         m_Portrait = &Part(*m_Notice, "Portrait", "AtlasSprite");
         m_Next = &Part(*m_Notice, "Next");
+        // The event's reward panel (found in event mode only).
+        m_Reward = &Part(ui, "RewardPanel", "Panel", false);
         // The touch controls the opening turns off and on, where a test asks for them.
         if (m_WithTouchTracker)
             m_Tracker = AddScript(*ui.GetTransformPtr()->Find("Controls")->GetGameObjectPtr(), "VCTouchTracker", -300);
@@ -176,6 +178,7 @@ protected:
                                                                     reinterpret_cast<zentu::vm::ManagedObject*>(report));
     }
 
+    GameObject* m_Reward = nullptr;
     bool m_WithTouchTracker = false;
     MonoBehaviour* m_Tracker = nullptr;
     GameObject* m_Hud = nullptr;
@@ -415,9 +418,9 @@ TEST_F(BattleGuideTest, AnEventBattlePlaysNoStageDialogue)
 
 // The event's last enemy struck down while the opening still runs (2.3 s in: the hand-over has begun, the
 // opening waits its half second) ends the stage as a story clear does: the touch controls stay off, the position
-// map does not start and the battle is not counted as started. The event's own clear runs once: its result
-// controls 4 s after the clear, no story progress (the unlocked stage kept, no stage result); a kill after it
-// starts no second clear.
+// map does not start and the battle is not counted as started. The event's own clear runs once: its banner,
+// then 4 s after the clear the reward panel for a win, no story progress (the unlocked stage kept, no stage
+// result); a kill after it starts no second clear.
 TEST_F(BattleGuideTest, AnEventClearDuringTheOpeningEndsTheOpening)
 {
     EventBattle(20001);
@@ -432,18 +435,19 @@ TEST_F(BattleGuideTest, AnEventClearDuringTheOpeningEndsTheOpening)
     EXPECT_FALSE(m_Tracker->GetEnabled());
     EXPECT_FALSE(m_Screen->positionMapBegun);
     EXPECT_EQ(BattlesStarted(), 3);
-    EXPECT_FALSE(m_Screen->resultControlsShown);
+    EXPECT_FALSE(m_Reward->IsActive());
     RunFor(1.2f);
-    EXPECT_TRUE(m_Screen->resultControlsShown);
+    EXPECT_TRUE(m_Reward->IsActive());
+    EXPECT_TRUE(m_Screen->rewardWon);
     EXPECT_FALSE(m_Tracker->GetEnabled());
     EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 102);
     EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), 20001);
     EXPECT_FALSE(m_Director->resultFlag);
-    // Put away (as the reward's panel takes over), the result controls stay away after another kill.
-    Call_Game_BattleScreenController_ShowResultControls_Boolean(m_Screen, false);
+    // Put away (as the claim puts it away for the exit panel), the reward panel stays away after another kill.
+    m_Reward->Deactivate(kNormalDeactivate);
     ReportDeath();
     RunFor(5.0f);
-    EXPECT_FALSE(m_Screen->resultControlsShown);
+    EXPECT_FALSE(m_Reward->IsActive());
     EXPECT_EQ(BattlesStarted(), 3);
 }
 
