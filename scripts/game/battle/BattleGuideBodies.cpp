@@ -203,6 +203,9 @@ bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_MoveNext(
         return zentu::gen::Yield(it, 1, Wait(0.3f));
     case 1:
         SetShown(zentu::gen::NotNull(self->guidePopup), false);
+        // A clear that came meanwhile has hidden the controls for good.
+        if (StageClearedDuringOpening(self))
+            return zentu::gen::Finish(it);
         SetTouchControls(self, true);
         self->clockPaused = false;
         return zentu::gen::Yield(it, 2, Wait(0.5f));

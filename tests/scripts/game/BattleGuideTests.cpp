@@ -166,6 +166,13 @@ protected:
         m_Screen->stageDirector = m_Director;
         m_Screen->enemiesActive = false;
     }
+    // The director running its clear's sequences on the screen (idle until here, as the other tests' battles
+    // keep it; its start, which finds the screen in the scene, has not run).
+    void RunDirector()
+    {
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, true);
+        m_Director->battleScreen = m_Screen;
+    }
     static int32_t BattlesStarted() { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("battle.BattlesStarted"), 0); }
     // The death of one of the director's enemies, reported as an enemy reports it (0.1 s before it goes).
     void ReportDeath()
@@ -426,8 +433,7 @@ TEST_F(BattleGuideTest, AnEventClearDuringTheOpeningEndsTheOpening)
     EventBattle(20001);
     RunFor(2.3f);
     ASSERT_FALSE(m_Tracker->GetEnabled());
-    // The director runs its clear's sequence (idle until here, as the other tests' battles keep it).
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, true);
+    RunDirector();
     m_Director->liveEnemies = 1;
     ReportDeath();
     EXPECT_TRUE(m_Director->stageCleared);
@@ -449,6 +455,58 @@ TEST_F(BattleGuideTest, AnEventClearDuringTheOpeningEndsTheOpening)
     RunFor(5.0f);
     EXPECT_FALSE(m_Reward->IsActive());
     EXPECT_EQ(BattlesStarted(), 3);
+}
+
+// A new player's opening shows the guide's first page 3.4 s in. An event's last enemy struck down while it
+// shows (4 s in) closes the guide unread with the clear's hiding of the controls: the touch controls stay off,
+// the position map does not start, the battle is not counted as started and the tutorial is not recorded as
+// done, so the next battle opens the guide again.
+TEST_F(BattleGuideTest, AnEventClearUnderTheGuideClosesItUnread)
+{
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.BattlesStarted"), 3);
+    Call_Game_GameState_set_FlagB_Boolean(true);
+    Call_Game_GameState_set_IntB_Int32(1);
+    Call_Game_GameState_set_CurrentStage_Int32(20001);
+    m_WithTouchTracker = true;
+    Battle(0);
+    ASSERT_NE(m_Tracker, nullptr);
+    m_Screen->stageDirector = m_Director;
+    m_Screen->enemiesActive = false;
+    RunFor(4.0f);
+    ASSERT_TRUE(m_Guide->IsActive());
+    ASSERT_EQ(ShownBoxes(), "AB");
+    RunDirector();
+    m_Director->liveEnemies = 1;
+    ReportDeath();
+    RunFor(0.1f);
+    EXPECT_FALSE(m_Guide->IsActive());
+    RunFor(5.0f);
+    EXPECT_FALSE(m_Guide->IsActive());
+    EXPECT_FALSE(m_Tracker->GetEnabled());
+    EXPECT_FALSE(m_Screen->positionMapBegun);
+    EXPECT_EQ(BattlesStarted(), 3);
+    EXPECT_EQ(TutorialDone(), -1);
+    EXPECT_TRUE(m_Reward->IsActive());
+}
+
+// The guide's close under way (its last page tapped) as the stage's boss falls: the guide goes, and the close
+// does not give the touch controls back under the clear.
+TEST_F(BattleGuideTest, TheGuidesCloseUnderAClearGivesNoControlsBack)
+{
+    m_WithTouchTracker = true;
+    Battle(0);
+    ASSERT_NE(m_Tracker, nullptr);
+    m_Screen->stageDirector = m_Director;
+    RunFor(4.0f);
+    ASSERT_TRUE(m_Guide->IsActive());
+    ASSERT_FALSE(m_Tracker->GetEnabled());
+    RunDirector();
+    Start("CloseGuide");
+    Call_Game_StageDirector_OnBossDefeated(m_Director);
+    // The clear's slow half second (at a time scale of 0.3), then a second to its hiding of the controls.
+    RunFor(3.0f);
+    EXPECT_FALSE(m_Guide->IsActive());
+    EXPECT_FALSE(m_Tracker->GetEnabled());
 }
 
 // The dialogue plays only at the frontier: an earlier stage or tier shows nothing; a stage above the unlocked
