@@ -84,6 +84,15 @@ bool RunGuideStep(Iterator* it, const GuideStep& step)
     }
 }
 
+// The stage dialogue is the story's: it shows the first time the player reaches a story stage and tier.
+// An event battle is no step of that story (its stage id is never unlocked, so the frontier test would pass
+// for every event battle, and the stage information has no dialogue of an event stage), nor are the
+// challenge's arena and the timed bouts.
+bool StageDialogueBattle()
+{
+    return !Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagB() && !Call_Game_GameState_get_FlagC();
+}
+
 // The stage key (stage x 10 + tier) and its dialogue record; no table is the runtime's null reference.
 static int32_t StageKey() { return Call_Game_GameState_get_CurrentStage() * 10 + Call_Game_GameState_get_StageTier(); }
 static Game_StageInfoRecord_t DialogueRecord()
@@ -194,6 +203,9 @@ bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_MoveNext(
         return zentu::gen::Yield(it, 1, Wait(0.3f));
     case 1:
         SetShown(zentu::gen::NotNull(self->guidePopup), false);
+        // A clear that came meanwhile has hidden the controls for good.
+        if (StageClearedDuringOpening(self))
+            return zentu::gen::Finish(it);
         SetTouchControls(self, true);
         self->clockPaused = false;
         return zentu::gen::Yield(it, 2, Wait(0.5f));
@@ -207,8 +219,8 @@ bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_MoveNext(
     }
 }
 
-// The dialogue plays at the player's frontier only: line 1 in, the next button after it, then polls until
-// the last line has been paged past.
+// The dialogue plays in a story battle at the player's frontier only: line 1 in, the next button after it,
+// then polls until the last line has been paged past.
 bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -217,7 +229,7 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
     {
     case 0:
     {
-        if (Call_Game_GameState_get_StageTier() < Call_Game_GameState_get_TierLimit() ||
+        if (!StageDialogueBattle() || Call_Game_GameState_get_StageTier() < Call_Game_GameState_get_TierLimit() ||
             Call_Game_GameState_get_CurrentStage() < Call_Game_GameState_get_UnlockedStage())
             return zentu::gen::Finish(it);
         self->dialogueLine = 1;

@@ -155,9 +155,12 @@ GameObject* PlaceStageBackdrop(GameObject* holder, ManagedString* scenery)
     return backdrop;
 }
 
-// The number of dialogue lines the stage and tier being played have (none without the stage information).
+// The number of dialogue lines the stage and tier being played have (none without the stage information, and
+// none outside a story battle).
 int32_t StageDialogueLines()
 {
+    if (!StageDialogueBattle())
+        return 0;
     Game_StageInfoTable_t* table = Call_Game_StageInfoTable_get_Instance();
     if (table == nullptr)
         return 0;

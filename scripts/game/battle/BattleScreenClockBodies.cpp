@@ -34,6 +34,11 @@ void Game_BattleScreenController_HideControls(Game_BattleScreenController_t* sel
 {
     if (self->hudPanel != nullptr && Call_VornaEngine_GameObject_get_activeSelf(self->hudPanel))
         SetShown(self->hudPanel, false);
+    // A new player's guide, when the clear comes while it is open, closes unread (the tutorial is not recorded
+    // as done, so the next battle opens it again): its pages would lie over the clear's banner and panels, and
+    // its last page would give back the controls the clear has taken.
+    if (self->guidePopup != nullptr && Call_VornaEngine_GameObject_get_activeSelf(self->guidePopup))
+        SetShown(self->guidePopup, false);
     GameObject* controls = ControlsRoot(self);
     if (controls == nullptr)
         return;

@@ -40,6 +40,11 @@ void MoveLocalTo(GameObject* o, std::initializer_list<std::pair<const char*, flo
 void SetBoxTappable(GameObject* box, bool tappable);
 void PrepareGuideBox(GameObject* box, const char* key);
 Game_UILabel_t* LabelAt(GameObject* panel, const char* path);
+// A stage dialogue belongs to a story battle (BattleGuideBodies.cpp): the event's, the challenge's and the
+// timed battles play none, whatever stage the game state's current stage still names.
+bool StageDialogueBattle();
+// The stage is cleared (BattleScreenBodies.cpp): the opening, the dialogue and the guide give nothing back after it.
+bool StageClearedDuringOpening(const Game_BattleScreenController_t* self);
 ManagedString* Localised(const char* key);
 // The result's helpers (ResultExperienceBodies.cpp, ResultCountUpBodies.cpp): a number with one decimal and
 // one with thousands separators ("1,250"), whatever the process's locale; the reward sound after a delay;

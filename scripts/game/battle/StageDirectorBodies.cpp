@@ -178,6 +178,23 @@ void BeginStageClear(Director* self)
     DestroyTagged(roles::kDropTag);
     StartCoroutineNamed(self, roles::kStageClearedCoroutine);
 }
+// The event is won: it ends the stage as a story clear does (the opening, the dialogue, the hero's health and
+// the auto battle stop on the cleared flag), with the event's own clear sequence and none of the story's
+// progress. Only the first clear counts: a kill after it starts no second sequence.
+void BeginEventClear(Director* self, bool centreKnob)
+{
+    if (self->stageCleared)
+        return;
+    self->stageCleared = true;
+    Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
+    ClearSharedPools(self);
+    if (centreKnob)
+    {
+        CentreKnob(self);
+        DestroyTagged(roles::kDropTag);
+    }
+    StartCoroutineNamed(self, roles::kEventClearedCoroutine);
+}
 // A round or event enemy of that id placed and named by its index; an id without a loadable prefab leaves
 // its entry empty (logged) and the spawner goes on with the next.
 GameObject* SpawnNamedEnemy(int32_t id, int32_t index, V3 at)
@@ -660,9 +677,7 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
                 {Text("StageDirector: wave "), Decimal(self->waveNo), Text(" has no enemy that can spawn; skipped")}));
             if (Call_Game_GameState_get_FlagB())
             {
-                Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
-                ClearSharedPools(self);
-                StartCoroutineNamed(self, roles::kEventClearedCoroutine);
+                BeginEventClear(self, false);
                 return zentu::gen::Finish(it);
             }
             if (self->waveNo < self->waveCount)
@@ -776,11 +791,7 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
         self->liveEnemies -= 1;
         if (self->liveEnemies <= 0 && Call_Game_GameState_get_FlagB())
         {
-            Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
-            ClearSharedPools(self);
-            CentreKnob(self);
-            DestroyTagged(roles::kDropTag);
-            StartCoroutineNamed(self, roles::kEventClearedCoroutine);
+            BeginEventClear(self, true);
             return zentu::gen::Yield(it, 2, Wait(wait));
         }
         if (self->liveEnemies < 1 && self->waveNo < self->waveCount)
@@ -1025,8 +1036,10 @@ bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector
         return zentu::gen::Yield(it, 3, Wait(1.0f));
     case 3:
         ShowIf(ResultBannerObject(self), false);
+        // The won event ends on its reward panel (the gems to claim, then the exit panel's ways out); the
+        // story's result panel, which only the story's result sequence fills, would stand empty with no way on.
         if (self->battleScreen != nullptr)
-            Call_Game_BattleScreenController_ShowResultControls_Boolean(self->battleScreen, true);
+            Call_Game_BattleScreenController_ShowRewardOffer_Boolean(self->battleScreen, true);
         return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);

@@ -29,6 +29,8 @@ protected:
     void TearDown() override
     {
         Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.TutorialDone"));
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.BattlesStarted"));
+        Call_Game_GameState_set_FlagB_Boolean(false);
         HeroBattleTest::TearDown();
         Statics_Game_VCTouchTracker()->instance = nullptr;
     }
@@ -57,6 +59,8 @@ protected:
         m_Speaker = &Part(*m_Notice, "Speaker", "UILabel");
         m_Portrait = &Part(*m_Notice, "Portrait", "AtlasSprite");
         m_Next = &Part(*m_Notice, "Next");
+        // The event's reward panel (found in event mode only).
+        m_Reward = &Part(ui, "RewardPanel", "Panel", false);
         // The touch controls the opening turns off and on, where a test asks for them.
         if (m_WithTouchTracker)
             m_Tracker = AddScript(*ui.GetTransformPtr()->Find("Controls")->GetGameObjectPtr(), "VCTouchTracker", -300);
@@ -144,6 +148,44 @@ protected:
         EXPECT_EQ(started(), cleared ? 4 : 5);
     }
 
+    // An event battle (event 1, stage 20001) on a game state whose current stage the test sets, the tutorial
+    // done, three battles counted as started and the touch controls; the opening runs.
+    void EventBattle(int32_t currentStage)
+    {
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.TutorialDone"), 1);
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.BattlesStarted"), 3);
+        Call_Game_GameState_set_FlagB_Boolean(true);
+        Call_Game_GameState_set_IntB_Int32(1);
+        Call_Game_GameState_set_CurrentStage_Int32(currentStage);
+        Call_Game_GameState_set_UnlockedStage_Int32(102);
+        Call_Game_GameState_set_StageTier_Int32(1);
+        Call_Game_GameState_set_TierLimit_Int32(1);
+        m_WithTouchTracker = true;
+        Battle(0);
+        ASSERT_NE(m_Tracker, nullptr);
+        m_Screen->stageDirector = m_Director;
+        m_Screen->enemiesActive = false;
+    }
+    // The director running its clear's sequences on the screen (idle until here, as the other tests' battles
+    // keep it; its start, which finds the screen in the scene, has not run).
+    void RunDirector()
+    {
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(m_Director, true);
+        m_Director->battleScreen = m_Screen;
+    }
+    static int32_t BattlesStarted() { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("battle.BattlesStarted"), 0); }
+    // The death of one of the director's enemies, reported as an enemy reports it (0.1 s before it goes).
+    void ReportDeath()
+    {
+        System_Collections_ArrayList_t* report = New_System_Collections_ArrayList();
+        Call_System_Collections_ArrayList_Add_Object(
+            report, reinterpret_cast<zentu::vm::ManagedObject*>(Wrap<VornaEngine_GameObject_t>(&NewGameObject())));
+        Call_System_Collections_ArrayList_Add_Object(report, game::BoxFloat(0.1f));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(m_Director, S("OnEnemyKilled"),
+                                                                    reinterpret_cast<zentu::vm::ManagedObject*>(report));
+    }
+
+    GameObject* m_Reward = nullptr;
     bool m_WithTouchTracker = false;
     MonoBehaviour* m_Tracker = nullptr;
     GameObject* m_Hud = nullptr;
@@ -358,6 +400,114 @@ TEST_F(BattleGuideTest, TheOpeningOfAStageWithDialoguePlaysItBeforeTheBattleStar
 // clear, the same opening turns all three on once the last line is paged past.
 TEST_F(BattleGuideTest, AClearDuringTheOpeningsDialogueEndsTheOpening) { OpeningUnderDialogue(true); }
 TEST_F(BattleGuideTest, TheOpeningsDialoguePagedThroughHandsTheBattleOver) { OpeningUnderDialogue(false); }
+
+// An event battle plays no stage dialogue, even where the game state's current stage still names a story stage
+// at the player's frontier (102 at tier 1, two lines, which the same opening of a story battle plays: the test
+// above): the opening hands the battle over 2.6 s in, the clock running, and the dialogue started by name ends
+// at once.
+TEST_F(BattleGuideTest, AnEventBattlePlaysNoStageDialogue)
+{
+    EventBattle(102);
+    RunFor(3.0f);
+    EXPECT_FALSE(m_Notice->IsActive());
+    EXPECT_TRUE(m_Screen->enemiesActive);
+    EXPECT_FALSE(m_Screen->cameraHold);
+    EXPECT_FALSE(m_Screen->clockPaused);
+    EXPECT_TRUE(m_Tracker->GetEnabled());
+    EXPECT_TRUE(m_Screen->positionMapBegun);
+    EXPECT_EQ(BattlesStarted(), 4);
+    Start("ShowStageDialogue");
+    RunFor(0.1f);
+    EXPECT_FALSE(m_Notice->IsActive());
+    EXPECT_FALSE(m_Screen->clockPaused);
+    EXPECT_FALSE(m_Screen->autoSuspended);
+}
+
+// The event's last enemy struck down while the opening still runs (2.3 s in: the hand-over has begun, the
+// opening waits its half second) ends the stage as a story clear does: the touch controls stay off, the position
+// map does not start and the battle is not counted as started. The event's own clear runs once: its banner,
+// then 4 s after the clear the reward panel for a win, no story progress (the unlocked stage kept, no stage
+// result); a kill after it starts no second clear.
+TEST_F(BattleGuideTest, AnEventClearDuringTheOpeningEndsTheOpening)
+{
+    EventBattle(20001);
+    RunFor(2.3f);
+    ASSERT_FALSE(m_Tracker->GetEnabled());
+    RunDirector();
+    m_Director->liveEnemies = 1;
+    ReportDeath();
+    EXPECT_TRUE(m_Director->stageCleared);
+    RunFor(3.0f);
+    EXPECT_FALSE(m_Tracker->GetEnabled());
+    EXPECT_FALSE(m_Screen->positionMapBegun);
+    EXPECT_EQ(BattlesStarted(), 3);
+    EXPECT_FALSE(m_Reward->IsActive());
+    RunFor(1.2f);
+    EXPECT_TRUE(m_Reward->IsActive());
+    EXPECT_TRUE(m_Screen->rewardWon);
+    EXPECT_FALSE(m_Tracker->GetEnabled());
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 102);
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), 20001);
+    EXPECT_FALSE(m_Director->resultFlag);
+    // Put away (as the claim puts it away for the exit panel), the reward panel stays away after another kill.
+    m_Reward->Deactivate(kNormalDeactivate);
+    ReportDeath();
+    RunFor(5.0f);
+    EXPECT_FALSE(m_Reward->IsActive());
+    EXPECT_EQ(BattlesStarted(), 3);
+}
+
+// A new player's opening shows the guide's first page 3.4 s in. An event's last enemy struck down while it
+// shows (4 s in) closes the guide unread with the clear's hiding of the controls: the touch controls stay off,
+// the position map does not start, the battle is not counted as started and the tutorial is not recorded as
+// done, so the next battle opens the guide again.
+TEST_F(BattleGuideTest, AnEventClearUnderTheGuideClosesItUnread)
+{
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.BattlesStarted"), 3);
+    Call_Game_GameState_set_FlagB_Boolean(true);
+    Call_Game_GameState_set_IntB_Int32(1);
+    Call_Game_GameState_set_CurrentStage_Int32(20001);
+    m_WithTouchTracker = true;
+    Battle(0);
+    ASSERT_NE(m_Tracker, nullptr);
+    m_Screen->stageDirector = m_Director;
+    m_Screen->enemiesActive = false;
+    RunFor(4.0f);
+    ASSERT_TRUE(m_Guide->IsActive());
+    ASSERT_EQ(ShownBoxes(), "AB");
+    RunDirector();
+    m_Director->liveEnemies = 1;
+    ReportDeath();
+    RunFor(0.1f);
+    EXPECT_FALSE(m_Guide->IsActive());
+    RunFor(5.0f);
+    EXPECT_FALSE(m_Guide->IsActive());
+    EXPECT_FALSE(m_Tracker->GetEnabled());
+    EXPECT_FALSE(m_Screen->positionMapBegun);
+    EXPECT_EQ(BattlesStarted(), 3);
+    EXPECT_EQ(TutorialDone(), -1);
+    EXPECT_TRUE(m_Reward->IsActive());
+}
+
+// The guide's close under way (its last page tapped) as the stage's boss falls: the guide goes, and the close
+// does not give the touch controls back under the clear.
+TEST_F(BattleGuideTest, TheGuidesCloseUnderAClearGivesNoControlsBack)
+{
+    m_WithTouchTracker = true;
+    Battle(0);
+    ASSERT_NE(m_Tracker, nullptr);
+    m_Screen->stageDirector = m_Director;
+    RunFor(4.0f);
+    ASSERT_TRUE(m_Guide->IsActive());
+    ASSERT_FALSE(m_Tracker->GetEnabled());
+    RunDirector();
+    Start("CloseGuide");
+    Call_Game_StageDirector_OnBossDefeated(m_Director);
+    // The clear's slow half second (at a time scale of 0.3), then a second to its hiding of the controls.
+    RunFor(3.0f);
+    EXPECT_FALSE(m_Guide->IsActive());
+    EXPECT_FALSE(m_Tracker->GetEnabled());
+}
 
 // The dialogue plays only at the frontier: an earlier stage or tier shows nothing; a stage above the unlocked
 // one with the tier at its limit plays, and a stage key of no lines (1051, 1012: 0) still shows line 1, the
