@@ -790,6 +790,22 @@ void Animator::EvaluateIK()
                                    *m_AvatarWorkspace, m_ControllerConstant);
 }
 
+void Animator::SetSteadyPathAllowed(bool allowed)
+{
+    if (!IsInitialized())
+        return;
+    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    workspace->m_SteadyPathAllowed = allowed;
+    for (uint32_t s = 0; s < workspace->m_StateMachineCount; ++s)
+        workspace->m_StateMachineWorkspaces[s]->m_KeepSteadyLeaves = allowed;
+}
+
+uint32_t Animator::GetSteadyFrameCount() const
+{
+    const ControllerWorkspace* workspace = m_AvatarWorkspace != nullptr ? m_AvatarWorkspace->m_ControllerWorkspace : nullptr;
+    return workspace != nullptr ? workspace->m_SteadyFrames : 0;
+}
+
 void Animator::SetIKPass(bool on)
 {
     if (ControllerWorkspace* workspace = m_AvatarWorkspace != nullptr ? m_AvatarWorkspace->m_ControllerWorkspace : nullptr)

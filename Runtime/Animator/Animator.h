@@ -177,6 +177,12 @@ public:
     // The byte size of the avatar memory once playback made it one block; 0 before.
     size_t GetAvatarMemorySize() const { return m_AvatarMemorySize; }
 
+    // Tests: false makes every frame of this binding take the general evaluation (no kept state leaves, no
+    // steady one-leaf path); the bindings are built first, and rebuilt ones allow it again.
+    void SetSteadyPathAllowed(bool allowed);
+    // The frames the steady one-leaf path evaluated since the bindings were built.
+    uint32_t GetSteadyFrameCount() const;
+
     // Read by tests and the recorder.
     kinetra::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
     kinetra::ControllerMemory* GetControllerMemory() const;

@@ -384,6 +384,19 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, float* outpu
                     sizeof(float) * size_t(memory.m_ConstantCount));
 }
 
+bool LocateDenseRows(const Clip& clip, float time, const float*& a, const float*& b, float& fraction)
+{
+    const animation::DenseClip& dense = clip.m_DenseClip;
+    if (dense.m_CurveCount == 0 || dense.m_FrameCount <= 0)
+        return false;
+    const DenseSample sample = LocateDenseFrames(dense, time);
+    const float* samples = dense.m_SampleArray.Get();
+    a = samples + size_t(sample.frame0) * dense.m_CurveCount;
+    b = samples + size_t(sample.frame1) * dense.m_CurveCount;
+    fraction = sample.fraction;
+    return true;
+}
+
 float EvaluateClipCurve(const Clip& clip, float time, ClipMemory& memory, uint32_t curve)
 {
     const uint32_t streamed = clip.m_StreamedClip.curveCount;
