@@ -742,6 +742,10 @@ bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarInput
         cw.m_SteadyLimit = limit;
         cw.m_SteadyLimitFull = LimitKeepsAll(limit);
         cw.m_SteadyDense = BindsDenseCurvesOnly(clip.m_Clip.Get(), record, target);
+        cw.m_SteadyGathers = false;
+        if (set.m_ValueSources != nullptr && !controller->m_Values.IsNull())
+            for (uint32_t i = 0; i < controller->m_Values->m_Count; ++i)
+                cw.m_SteadyGathers = cw.m_SteadyGathers || set.m_ValueSources[i] != -1;
     }
     if (!cw.m_SteadyLimitFull)
         return false;
@@ -774,7 +778,9 @@ bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarInput
         info.m_Time = time;
         info.m_Reverse = reverse;
     }
-    if (set.m_ValueSources != nullptr && !controller->m_Values.IsNull())
+    // The set and the controller's parameters are the same every frame: without an animated parameter
+    // the gather copies nothing.
+    if (cw.m_SteadyGathers)
         GatherValues(*constants.m_ValueConstant, target, *controller->m_Values, *cm.m_Values, set.m_ValueSources);
     ++cw.m_SteadyFrames;
     return true;
