@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/Math.h"
 #include "Runtime/Kinetra/BlendTree.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
@@ -94,7 +95,7 @@ struct DenseSample
 DenseSample LocateDenseFrames(const animation::DenseClip& dense, float time)
 {
     const float x = (time - dense.m_BeginTime) * dense.m_SampleRate;
-    float whole = std::trunc(x);
+    float whole = math::Truncate(x);
     float fraction = x - whole;
     const float last = float(dense.m_FrameCount - 1);
     // Clamped before the conversion so that huge, infinite and NaN positions convert soundly.
