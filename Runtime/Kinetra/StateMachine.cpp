@@ -220,6 +220,20 @@ float EvaluateStateLeaves(const StateConstant& state, StateOutput& output, State
     return sum;
 }
 
+// n floats bit for bit (a handful: compared in place, without a library call).
+bool SameBits(const float* a, const float* b, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        uint32_t x, y;
+        std::memcpy(&x, a + i, sizeof(x));
+        std::memcpy(&y, b + i, sizeof(y));
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 // The current state's leaves of a machine of one motion set: the kept lists when nothing they depend on
 // changed, else the trees evaluated and kept.
 float CurrentStateLeaves(const StateConstant& state, StateOutput& output, StateMachineWorkspace& workspace,
@@ -236,7 +250,7 @@ float CurrentStateLeaves(const StateConstant& state, StateOutput& output, StateM
         std::memcmp(&kept.m_MotionSetWeight, &weight, sizeof(float)) == 0 &&
         std::memcmp(&kept.m_Speed, &state.m_Speed, sizeof(float)) == 0 &&
         std::memcmp(&kept.m_CycleOffset, &state.m_CycleOffset, sizeof(float)) == 0 && kept.m_Mirror == state.m_Mirror &&
-        (floats == 0 || std::memcmp(kept.m_Floats, current, sizeof(float) * floats) == 0))
+        SameBits(kept.m_Floats, current, floats))
     {
         output.m_LeafLists[0].m_Count = kept.m_LeafCount;
         return kept.m_Leaves;
