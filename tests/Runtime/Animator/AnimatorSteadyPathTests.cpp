@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Kinetra/EvaluationRecords.h"
 #include "Runtime/Kinetra/ValueArray.h"
 #include "tests/Runtime/Animator/AnimatorSceneFixture.h"
@@ -115,6 +116,24 @@ std::vector<Case> Cases()
         {"events inside the clip", false, 0, true, 0.0f, 0.0f, {0.3f, 0.9f, 1.95f}, {}, kFrames},
         {"speed changes", false, 0, true, 0.0f, 0.0f, {0.5f},
          {{4, animatorSpeed(2.0f)}, {9, animatorSpeed(0.5f)}, {12, animatorSpeed(0.0f)}, {16, animatorSpeed(1.0f)}}, kFrames},
+        // The controller's users told of a change: both animators rebind and start again from the default state.
+        {"bindings rebuilt mid-state", false, 0, true, 0.0f, 0.0f, {0.1f},
+         {{8, [](Animator& a) { a.GetRuntimeAnimatorController()->NotifyUsers(kDidModifyAnimatorController.messageID); }}},
+         -1},
+        // An event added to the playing clip after frames without any (the clip as bound is the one read).
+        {"an event added while the clip plays", false, 0, true, 0.0f, 0.0f, {},
+         {{6,
+           [](Animator& a)
+           {
+               AnimationClip* clip = (*a.GetRuntimeAnimatorController()->GetStoredAnimationClips())[0].Get();
+               if (clip->m_Events.empty())
+               {
+                   AnimationEvent event;
+                   event.time = 0.7f;
+                   clip->m_Events.push_back(event);
+               }
+           }}},
+         kFrames},
         {"play and cross-fade", false, 0, true, 0.0f, 0.0f, {0.2f},
          {{5, [](Animator& a) { a.GotoState(0, kRunName, 0.25f, 0.0f, 0.0f); }},
           {12, [](Animator& a) { a.GotoState(0, kIdleName, 0.1f, 0.2f, 0.0f); }},
@@ -264,6 +283,8 @@ TEST_F(AnimatorSteadyPathTest, EveryFrameIsTheGeneralEvaluationsBitForBit)
                     operation.second(*steady);
                     operation.second(*general);
                 }
+            // Rebuilt bindings allow the steady path again: the general animator is held to it each frame.
+            general->SetSteadyPathAllowed(false);
             steady->Update(kStep);
             general->Update(kStep);
             ExpectSameValues(*steady->GetAvatarOutput()->m_Values, *general->GetAvatarOutput()->m_Values);
@@ -291,6 +312,8 @@ TEST_F(AnimatorSteadyPathTest, EveryFrameIsTheGeneralEvaluationsBitForBit)
             expectedEvents += time <= kFrames * kStep ? 1 : 0;
         if (c.loop && c.operations.empty())
             EXPECT_EQ(heardSteady.size(), expectedEvents);
+        if (std::string(c.name) == "an event added while the clip plays")
+            EXPECT_EQ(heardSteady, std::vector<float>{0.7f});
         // The steady path ran where it should and never where it was refused.
         if (c.steadyFrames >= 0)
             EXPECT_EQ(steady->GetSteadyFrameCount(), uint32_t(c.steadyFrames));
