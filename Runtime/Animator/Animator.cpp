@@ -363,6 +363,15 @@ void Animator::BindController(RuntimeAnimatorController& controller)
     m_ControllerConstant = constant;
     m_ClipSet = clips;
     m_BoundController = &controller;
+    m_BoundClips.clear();
+    m_BoundClipsKept = false;
+    if (const std::vector<PPtr<AnimationClip>>* stored = controller.GetStoredAnimationClips())
+    {
+        m_BoundClips.reserve(stored->size());
+        for (const PPtr<AnimationClip>& clip : *stored)
+            m_BoundClips.push_back(clip.Get());
+        m_BoundClipsKept = true;
+    }
     m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_BindingAllocator,
                                 m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
     // The skeleton-only variant places the first-level children; a human avatar's hierarchy gets node slots
@@ -440,6 +449,8 @@ void Animator::ClearBindings()
     m_ControllerConstant = nullptr;
     m_ClipSet = nullptr;
     m_BoundController = nullptr;
+    m_BoundClips.clear();
+    m_BoundClipsKept = false;
     m_SceneBindings = nullptr;
     m_Constants = EvaluationConstants();
     m_ControllerUser.Clear();
@@ -526,7 +537,20 @@ void Animator::FireAnimationEvents()
     // Every frame of every animator asks, and most clips have no events: when the controller keeps its list,
     // a look at it (no copy, no user code) tells whether any playing clip has some. Events run user code,
     // which may change what the controller holds, so they go over a copy of the list as before.
-    if (const std::vector<PPtr<AnimationClip>>* stored = controller->GetStoredAnimationClips())
+    if (controller == m_BoundController && m_BoundClipsKept)
+    {
+        // The bound controller's clips as bound: the playing ones without a look-up by id.
+        bool anyEvents = false;
+        for (uint32_t i = 0; i < workspace->m_ClipInfoCount && !anyEvents; ++i)
+        {
+            const uint32_t id = workspace->m_ClipInfos[i].m_ClipId;
+            const AnimationClip* clip = id < m_BoundClips.size() ? m_BoundClips[id] : nullptr;
+            anyEvents = clip != nullptr && clip->HasEvents();
+        }
+        if (!anyEvents)
+            return;
+    }
+    else if (const std::vector<PPtr<AnimationClip>>* stored = controller->GetStoredAnimationClips())
     {
         bool anyEvents = false;
         for (uint32_t i = 0; i < workspace->m_ClipInfoCount && !anyEvents; ++i)
@@ -676,19 +700,27 @@ void PlaceAt(Transform& t, const math::xform& x)
 
 void Animator::ApplyRootMotion()
 {
+    bool ranCode = false;
+    ApplyRootMotion(ranCode);
+}
+
+Transform* Animator::ApplyRootMotion(bool& ranCode)
+{
+    ranCode = false;
     GameObject* gameObject = GetGameObjectPtr();
     Transform* t = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
     if (t == nullptr || m_SceneBindings == nullptr)
-        return;
+        return t;
     const bool rootMotion = HasRootMotion() && m_ApplyRootMotion;
     const bool playback = m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f);
     if (playback)
     {
+        ranCode = true; // the placement's change notifications
         if (rootMotion)
             PlaceAt(*t, m_AvatarMemory->m_AvatarX);
         else if (HasRootChannels(*m_SceneBindings))
             WriteRootChannels(*m_SceneBindings, *m_AvatarOutput->m_Values);
-        return;
+        return t;
     }
     // A message or a change notification may run code that moves, re-parents or destroys things: after one
     // the transform is looked up again.
@@ -720,10 +752,12 @@ void Animator::ApplyRootMotion()
         sent = true; // its change notification calls the transform's handlers
     }
     // The next evaluation starts where the object now is (a destroyed object leaves nothing to copy).
+    ranCode = sent;
     if (!sent)
         CopyTransformIntoAvatar(*t, 1 | 2);
     else if (GetGameObjectPtr() != nullptr && m_AvatarMemory != nullptr)
         CopyTransformIntoAvatar(1 | 2);
+    return t;
 }
 
 void Animator::SetWritePass(bool on)
@@ -788,6 +822,22 @@ void Animator::EvaluateIK()
                              m_ControllerConstant);
     kinetra::RetargetHumanToAvatar(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory,
                                    *m_AvatarWorkspace, m_ControllerConstant);
+}
+
+void Animator::SetSteadyPathAllowed(bool allowed)
+{
+    if (!IsInitialized())
+        return;
+    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    workspace->m_SteadyPathAllowed = allowed;
+    for (uint32_t s = 0; s < workspace->m_StateMachineCount; ++s)
+        workspace->m_StateMachineWorkspaces[s]->m_KeepSteadyLeaves = allowed;
+}
+
+uint32_t Animator::GetSteadyFrameCount() const
+{
+    const ControllerWorkspace* workspace = m_AvatarWorkspace != nullptr ? m_AvatarWorkspace->m_ControllerWorkspace : nullptr;
+    return workspace != nullptr ? workspace->m_SteadyFrames : 0;
 }
 
 void Animator::SetIKPass(bool on)

@@ -19,6 +19,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/BackRefList.h"
 
+class AnimationClip;
 class Avatar;
 class Renderer;
 class RuntimeAnimatorController;
@@ -136,6 +137,9 @@ public:
     void EvaluateController(); // job: state machines, layers, root motion
     void FireAnimationEvents();
     void ApplyRootMotion();
+    // The same; returns the animator's own transform as it found it (null without one), and sets ranCode
+    // when a message or a change notification may have run other code.
+    Transform* ApplyRootMotion(bool& ranCode);
     // The avatar has a human or a root-motion bone (its clips move the character as a whole).
     bool HasRootMotion() const;
     // World-space displacement and rotation of the last evaluation (zero and identity without root motion).
@@ -176,6 +180,12 @@ public:
     const AvatarPlayback& GetRecorder() const { return m_Recorder; }
     // The byte size of the avatar memory once playback made it one block; 0 before.
     size_t GetAvatarMemorySize() const { return m_AvatarMemorySize; }
+
+    // Tests: false makes every frame of this binding take the general evaluation (no kept state leaves, no
+    // steady one-leaf path); the bindings are built first, and rebuilt ones allow it again.
+    void SetSteadyPathAllowed(bool allowed);
+    // The frames the steady one-leaf path evaluated since the bindings were built.
+    uint32_t GetSteadyFrameCount() const;
 
     // Read by tests and the recorder.
     kinetra::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
@@ -238,6 +248,11 @@ private:
     const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
     const ClipSetBindings* m_ClipSet = nullptr;
     RuntimeAnimatorController* m_BoundController = nullptr; // the controller of m_ClipSet, while bound
+    // The bound controller's stored clips as they resolved when it was bound (null where one did not), by
+    // clip id, when it keeps its list: a clip's destruction reaches the animator (through the controller)
+    // and clears the bindings first, as it would for the clip records the evaluation reads.
+    std::vector<AnimationClip*> m_BoundClips;
+    bool m_BoundClipsKept = false;
     SceneBindingSet* m_SceneBindings = nullptr;
     TransformBindingSet* m_TransformBindings = nullptr; // without a transform hierarchy
     kinetra::EvaluationConstants m_Constants;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -66,8 +68,10 @@ bool JobsRunHere(size_t count)
 // object's transform, and the notification handlers there (native: the nested animator's copy of its place
 // among them) reach no further, so each animator of such a list may then be written and notified on its
 // own: the values and what each handler reads are those of the two loops.
-// `transforms` gets each animator's own transform, in list order, when the answer is true.
-bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::vector<Transform*>& transforms)
+// `transforms` gets each animator's own transform, in list order, when the answer is true; `known`, when
+// given, holds them already (found since the last code that could have changed them ran).
+bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::vector<Transform*>& transforms,
+                                 const std::vector<Transform*>* known)
 {
     std::vector<const Transform*> own;
     own.reserve(animators.size());
@@ -79,8 +83,14 @@ bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::v
         Animator* animator = animators[i];
         if (i + 1 < animators.size() && !animator->FinishesWithoutScripts())
             return false;
-        GameObject* gameObject = animator->GetGameObjectPtr();
-        Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+        Transform* transform;
+        if (known != nullptr)
+            transform = (*known)[i];
+        else
+        {
+            GameObject* gameObject = animator->GetGameObjectPtr();
+            transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+        }
         if (transform == nullptr)
             return false;
         anyParent = anyParent || transform->GetParent() != nullptr;
@@ -228,6 +238,9 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                                       float deltaTime, float unscaledDeltaTime)
 {
     auto stepOf = [=](const Animator& a) { return a.m_UpdateMode == 2 ? unscaledDeltaTime : deltaTime; };
+    std::vector<Transform*> found;
+    std::vector<Animator*> foundFor;
+    bool foundValid = false;
     if (firstPass)
     {
         std::vector<Animator*> collected;
@@ -251,8 +264,22 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         }
         for (Animator* animator : collected)
             animator->FireAnimationEvents();
+        // Each animator's own transform as the root-motion step found it, for the second pass of this call
+        // while no message or notification of that step ran other code.
+        bool ranCode = false;
+        if (secondPass)
+            found.reserve(collected.size());
         for (Animator* animator : collected)
-            animator->ApplyRootMotion();
+        {
+            bool ran = false;
+            Transform* own = animator->ApplyRootMotion(ran);
+            ranCode = ranCode || ran;
+            if (secondPass)
+                found.push_back(own);
+        }
+        foundValid = secondPass && !ranCode;
+        if (foundValid)
+            foundFor = std::move(collected);
     }
     if (secondPass)
     {
@@ -305,7 +332,9 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         // Each animator's own transform, found once here: the writes and notifications before its own reach
         // only native handlers below the other animators, which leave its components as they are.
         std::vector<Transform*> own;
-        if (JobsRunHere(all.size()) && MayWriteAndNotifyEachAtOnce(all, own))
+        // The first pass's transforms serve when the list is the same and no IK message ran since.
+        const bool known = foundValid && humans.empty() && all == foundFor;
+        if (JobsRunHere(all.size()) && MayWriteAndNotifyEachAtOnce(all, own, known ? &found : nullptr))
             for (size_t i = 0; i < all.size(); ++i)
             {
                 all[i]->WriteValues(own[i]);

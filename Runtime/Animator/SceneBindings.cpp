@@ -97,6 +97,10 @@ void OnTargetEvent(void* userData, Object* object, int eventKind)
     for (TransformChannelRecord& channel : set->channels)
         if (channel.target == object)
             channel.target = nullptr;
+    for (std::vector<Transform*>& targets : set->kindTargets)
+        for (Transform*& target : targets)
+            if (target == object)
+                target = nullptr;
     for (auto* list : {&set->floats, &set->objects})
         for (BoundGenericValue& value : *list)
             if (value.target == object)
@@ -275,6 +279,10 @@ SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, const 
             continue;
         // Unbound channels keep their kind so that the running index of each kind stays aligned.
         set->channels[b] = {int32_t(attribute), target};
+        std::vector<Transform*>& targets = set->kindTargets[attribute];
+        if (targets.size() <= size_t(index))
+            targets.resize(size_t(index) + 1, nullptr);
+        targets[size_t(index)] = target;
         if (target == nullptr)
             continue;
         set->channelFlags |= attribute == kChannelScale ? 11 : 3;
@@ -364,12 +372,36 @@ void WriteChannelsInOrder(const std::vector<TransformChannelRecord>& channels, c
 }
 } // namespace
 
+namespace
+{
+// Plain transforms: each kind's targets with their values one after the other. The stores and flags of
+// one channel touch nothing another channel reads, so the order of the kinds is free (within a kind it is
+// the channels' own).
+template <int32_t kind>
+void WriteKind(const std::vector<Transform*>& targets, const float4* values, const Transform* skip)
+{
+    const size_t n = targets.size();
+    Transform* const* target = targets.data();
+    for (size_t i = 0; i < n; ++i)
+    {
+        Transform* t = target[i];
+        if (t != nullptr && t != skip)
+            WriteChannel(*t, kind, values[i], false);
+    }
+}
+} // namespace
+
 void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArray& values, const Transform* skip)
 {
     if (set.hasRectTransform)
+    {
+        // Their setters notify at once: the channels' own order.
         WriteChannelsInOrder<true>(set.channels, values, skip);
-    else
-        WriteChannelsInOrder<false>(set.channels, values, skip);
+        return;
+    }
+    WriteKind<kChannelPosition>(set.kindTargets[kChannelPosition], ChannelValues(values, kChannelPosition), skip);
+    WriteKind<kChannelRotation>(set.kindTargets[kChannelRotation], ChannelValues(values, kChannelRotation), skip);
+    WriteKind<kChannelScale>(set.kindTargets[kChannelScale], ChannelValues(values, kChannelScale), skip);
 }
 
 bool HasRootChannels(const SceneBindingSet& set)

@@ -48,6 +48,8 @@ struct SceneBindingSet
     // The channels written every frame: the animated ones, then the constant ones up to the last whose
     // constant differs from the scene.
     std::vector<TransformChannelRecord> channels;
+    // The same targets by kind (1 position, 2 rotation, 3 scale), each at its value's index within the kind.
+    std::vector<Transform*> kindTargets[4];
     std::vector<BoundGenericValue> floats;  // one per float binding of the clip set
     std::vector<BoundGenericValue> objects; // one per object-reference binding
     int32_t channelFlags = 0;               // 3 position or rotation bound, 11 scale bound

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/Math.h"
 #include "Runtime/Kinetra/BlendTree.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
@@ -94,7 +95,7 @@ struct DenseSample
 DenseSample LocateDenseFrames(const animation::DenseClip& dense, float time)
 {
     const float x = (time - dense.m_BeginTime) * dense.m_SampleRate;
-    float whole = std::trunc(x);
+    float whole = math::Truncate(x);
     float fraction = x - whole;
     const float last = float(dense.m_FrameCount - 1);
     // Clamped before the conversion so that huge, infinite and NaN positions convert soundly.
@@ -382,6 +383,19 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, float* outpu
     if (memory.m_ConstantCount > 0)
         std::memcpy(output + streamed + dense.m_CurveCount, clip.m_ConstantClip.data.Get(),
                     sizeof(float) * size_t(memory.m_ConstantCount));
+}
+
+bool LocateDenseRows(const Clip& clip, float time, const float*& a, const float*& b, float& fraction)
+{
+    const animation::DenseClip& dense = clip.m_DenseClip;
+    if (dense.m_CurveCount == 0 || dense.m_FrameCount <= 0)
+        return false;
+    const DenseSample sample = LocateDenseFrames(dense, time);
+    const float* samples = dense.m_SampleArray.Get();
+    a = samples + size_t(sample.frame0) * dense.m_CurveCount;
+    b = samples + size_t(sample.frame1) * dense.m_CurveCount;
+    fraction = sample.fraction;
+    return true;
 }
 
 float EvaluateClipCurve(const Clip& clip, float time, ClipMemory& memory, uint32_t curve)

@@ -95,6 +95,9 @@ void DestroyClipOutput(ClipOutput* output, memory::Allocator& allocator);
 
 // Writes the streamed values, then the dense ones, then the memory's constant count of constant values.
 void EvaluateClip(const animation::Clip& clip, float time, ClipMemory& memory, float* output);
+// The two rows of the dense curves that EvaluateClip interpolates at time, and the fraction between them
+// (curve i is a[i] + fraction * (b[i] - a[i])); false for a clip without dense curves or frames.
+bool LocateDenseRows(const animation::Clip& clip, float time, const float*& a, const float*& b, float& fraction);
 // The value of one curve, numbered as in EvaluateClip's output.
 float EvaluateClipCurve(const animation::Clip& clip, float time, ClipMemory& memory, uint32_t curve);
 

@@ -313,8 +313,55 @@ xform AddWeighted(const xform& o, const xform& l, float weight)
 }
 } // namespace
 
-void ApplyClipValues(const ValueArray& defaults, const float* curves, const AnimationSetClip& clip,
-                     int32_t integerStride, ValueArray& target, ValueMask& clipMask)
+namespace
+{
+// The curves as the clip's output holds them.
+struct OutputCurves
+{
+    const float* curves;
+    float operator()(int32_t k) const { return curves[k]; }
+    // Curves k to k + components - 1, w in the fourth lane of a three-component value.
+    float4 Vector(int32_t k, int components, float w) const
+    {
+        return float4(curves[k], curves[k + 1], curves[k + 2], components == 4 ? curves[k + 3] : w);
+    }
+};
+
+// The dense curves interpolated where they are read: the value EvaluateClip would have stored (the same
+// operations lane by lane, so the same bits).
+struct DenseCurves
+{
+    const float* a;
+    const float* b;
+    float fraction;
+    int64_t count; // curves in a row
+    float operator()(int32_t k) const { return a[k] + fraction * (b[k] - a[k]); }
+    float4 Vector(int32_t k, int components, float w) const
+    {
+#ifdef KINETRA_HAVE_SSE
+        // Four lanes read where the row holds them (a position's fourth lane is the next curve's, replaced).
+        if (int64_t(k) + 4 <= count)
+        {
+            const __m128 x = _mm_loadu_ps(a + k);
+            const __m128 y = _mm_loadu_ps(b + k);
+            float4 v;
+            _mm_store_ps(&v.x, _mm_add_ps(x, _mm_mul_ps(_mm_set1_ps(fraction), _mm_sub_ps(y, x))));
+            if (components != 4)
+                v.w = w;
+            return v;
+        }
+#endif
+        const float* p = a + k;
+        const float* q = b + k;
+        return float4(p[0] + fraction * (q[0] - p[0]), p[1] + fraction * (q[1] - p[1]), p[2] + fraction * (q[2] - p[2]),
+                      components == 4 ? p[3] + fraction * (q[3] - p[3]) : w);
+    }
+};
+
+// ApplyClipValues over any curve source; without kMask the mask is left alone (and may be null).
+template <bool kMask, class Curves>
+void ApplyClipValuesFrom(const ValueArray& defaults, const Curves& curve, const AnimationSetClip& clip,
+                         int32_t integerStride, ValueArray& target, ValueMask* clipMask)
 {
     // One loop a kind and width, the curve index table known present (a clip without one samples none of
     // that kind: its values are the defaults).
@@ -325,7 +372,8 @@ void ApplyClipValues(const ValueArray& defaults, const float* curves, const Anim
         {
             for (uint32_t i = 0; i < n; ++i)
             {
-                mask[i] = false;
+                if constexpr (kMask)
+                    mask[i] = false;
                 values[i] = fallback[i];
             }
             return;
@@ -333,31 +381,35 @@ void ApplyClipValues(const ValueArray& defaults, const float* curves, const Anim
         for (uint32_t i = 0; i < n; ++i)
         {
             const int32_t k = index[i];
-            mask[i] = k != -1;
+            if constexpr (kMask)
+                mask[i] = k != -1;
             if (k == -1)
                 values[i] = fallback[i];
             else
-                values[i] = float4(curves[k], curves[k + 1], curves[k + 2], decltype(components)::value == 4 ? curves[k + 3] : w);
+                values[i] = curve.Vector(k, decltype(components)::value, w);
         }
     };
+    auto maskOf = [&](OffsetPtr<bool> ValueMask::*kind) -> bool* { return kMask ? (clipMask->*kind).Get() : nullptr; };
     using Three = std::integral_constant<int, 3>;
     using Four = std::integral_constant<int, 4>;
     vectors(Three(), target.m_PositionCount, clip.m_PositionIndex, target.m_PositionValues.Get(),
-            defaults.m_PositionValues.Get(), clipMask.m_PositionValues.Get(), 0.0f);
+            defaults.m_PositionValues.Get(), maskOf(&ValueMask::m_PositionValues), 0.0f);
     vectors(Four(), target.m_QuaternionCount, clip.m_QuaternionIndex, target.m_QuaternionValues.Get(),
-            defaults.m_QuaternionValues.Get(), clipMask.m_QuaternionValues.Get(), 0.0f);
+            defaults.m_QuaternionValues.Get(), maskOf(&ValueMask::m_QuaternionValues), 0.0f);
     vectors(Three(), target.m_ScaleCount, clip.m_ScaleIndex, target.m_ScaleValues.Get(), defaults.m_ScaleValues.Get(),
-            clipMask.m_ScaleValues.Get(), 1.0f);
+            maskOf(&ValueMask::m_ScaleValues), 1.0f);
     for (uint32_t i = 0; i < target.m_FloatCount; ++i)
     {
         const int32_t k = clip.m_FloatIndex == nullptr ? -1 : clip.m_FloatIndex[i];
-        clipMask.m_FloatValues[i] = k != -1;
-        target.m_FloatValues[i] = k == -1 ? defaults.m_FloatValues[i] : curves[k];
+        if constexpr (kMask)
+            clipMask->m_FloatValues[i] = k != -1;
+        target.m_FloatValues[i] = k == -1 ? defaults.m_FloatValues[i] : curve(k);
     }
     for (uint32_t i = 0; i < target.m_IntCount; ++i)
     {
         const int32_t k = clip.m_IntIndex == nullptr ? -1 : clip.m_IntIndex[i];
-        clipMask.m_IntValues[i] = k != -1;
+        if constexpr (kMask)
+            clipMask->m_IntValues[i] = k != -1;
         if (k == -1)
         {
             target.m_IntValues[i] = defaults.m_IntValues[i];
@@ -366,12 +418,20 @@ void ApplyClipValues(const ValueArray& defaults, const float* curves, const Anim
         // The sampled float picks an entry of the clip's table (a byte offset of stride 4 per entry). A value
         // that names no entry (negative, NaN or past the table, only from damaged clips) gives 0 rather than a
         // read outside the table.
-        const float f = curves[k];
+        const float f = curve(k);
         const uint64_t entry = f >= 0.0f && f < 4294967296.0f ? uint64_t(f) : UINT64_MAX;
         const uint64_t offset = entry == UINT64_MAX ? UINT64_MAX : entry * uint64_t(integerStride > 0 ? integerStride : 4);
         const uint64_t slot = offset == UINT64_MAX ? UINT64_MAX : offset / 4;
         target.m_IntValues[i] = clip.m_IntegerTable != nullptr && slot < clip.m_IntegerCount ? clip.m_IntegerTable[slot] : 0;
     }
+}
+
+} // namespace
+
+void ApplyClipValues(const ValueArray& defaults, const float* curves, const AnimationSetClip& clip,
+                     int32_t integerStride, ValueArray& target, ValueMask& clipMask)
+{
+    ApplyClipValuesFrom<true>(defaults, OutputCurves{curves}, clip, integerStride, target, &clipMask);
 }
 
 void ReadClipDeltaValues(const animation::ClipMuscleConstant& clip, const AnimationSetClip& binding,
@@ -457,6 +517,7 @@ void EvaluateStateMachines(const AvatarInput& input, AvatarMemory& memory, Avata
         machineWorkspace.m_ValuesConstant = controller->m_Values.Get();
         machineWorkspace.m_ConsumedTriggers = cw.m_TriggerFlags;
         machineWorkspace.m_ConsumedTriggerCount = cw.m_TriggerFlagCount;
+        machineWorkspace.m_KeepSteadyLeaves = cw.m_SteadyPathAllowed;
         StateMachineOutput& machineOutput = *cw.m_StateMachineOutputs[s];
         EvaluateStateMachine(*controller->m_StateMachineArray[s], machineInput, machineOutput,
                              *cm.m_StateMachineMemory[s], machineWorkspace, set);
@@ -594,6 +655,137 @@ void BlendLayerHumanPose(float weight, const human::Human& human, const human::H
 
 namespace
 {
+bool LimitKeepsAll(const ValueMask* limit)
+{
+    if (limit == nullptr)
+        return true;
+    auto all = [](uint32_t n, const bool* flags)
+    {
+        for (uint32_t i = 0; i < n; ++i)
+            if (!flags[i])
+                return false;
+        return true;
+    };
+    return all(limit->m_IntCount, limit->m_IntValues.Get()) && all(limit->m_FloatCount, limit->m_FloatValues.Get()) &&
+           all(limit->m_PositionCount, limit->m_PositionValues.Get()) &&
+           all(limit->m_QuaternionCount, limit->m_QuaternionValues.Get()) &&
+           all(limit->m_ScaleCount, limit->m_ScaleValues.Get());
+}
+
+// Every curve the record binds lies among the clip's dense curves (none streamed), so the values can be
+// interpolated where they are read.
+bool BindsDenseCurvesOnly(const animation::Clip* curves, const AnimationSetClip& record, const ValueArray& target)
+{
+    if (curves == nullptr || curves->m_StreamedClip.curveCount != 0 || curves->m_DenseClip.m_CurveCount == 0 ||
+        curves->m_DenseClip.m_FrameCount <= 0)
+        return false;
+    const int64_t n = curves->m_DenseClip.m_CurveCount;
+    auto within = [n](uint32_t count, const int16_t* index, int width)
+    {
+        if (index == nullptr)
+            return true;
+        for (uint32_t i = 0; i < count; ++i)
+            if (index[i] != -1 && (index[i] < 0 || int64_t(index[i]) + width > n))
+                return false;
+        return true;
+    };
+    return within(target.m_PositionCount, record.m_PositionIndex, 3) &&
+           within(target.m_QuaternionCount, record.m_QuaternionIndex, 4) &&
+           within(target.m_ScaleCount, record.m_ScaleIndex, 3) && within(target.m_FloatCount, record.m_FloatIndex, 1) &&
+           within(target.m_IntCount, record.m_IntIndex, 1);
+}
+
+// The steady frame of a controller of one layer: its state machine in no transition, its current state one
+// leaf of weight 1 and nothing in the next, a generic avatar without a root-motion bone, an override layer
+// whose mask keeps every value, a clip that does not close its loop. The general path would sample the leaf
+// into the output (the defaults where the clip animates nothing), set its masks, find every value
+// either animated or untouched and copy the defaults over the untouched ones, which hold them already; this
+// does the sampling alone, the same clip record and the same time, and the same after it (the slot's
+// weight, the clip's record for the events, the values fed back into the parameters). False, with nothing
+// written, when the frame is not of that kind.
+bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarInput&, AvatarOutput& output, AvatarMemory& memory,
+                         AvatarWorkspace& workspace, AnimationSetMemory& setMemory)
+{
+    const ControllerConstant* controller = constants.m_Controller;
+    ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
+    if (!cw.m_SteadyPathAllowed || controller->m_LayerCount != 1 || FlagsOf(constants).Motion())
+        return false;
+    const LayerConstant& layer = *controller->m_LayerArray[0];
+    const uint32_t s = layer.m_StateMachineIndex, m = layer.m_StateMachineMotionSetIndex;
+    if (s == 0xFFFFFFFFu || layer.m_LayerBlendingMode == 1 || cw.m_BlendingSlots->m_Count == 0)
+        return false;
+    ControllerMemory& cm = *memory.m_ControllerMemory;
+    const StateMachineMemory& machine = *cm.m_StateMachineMemory[s];
+    const StateMachineOutput& result = *cw.m_StateMachineOutputs[s];
+    if (machine.m_InTransition || machine.m_InInterruptedTransition || HasLeaves(result.m_Next, m) ||
+        result.m_Current.m_LeafLists == nullptr || result.m_Current.m_LeafLists[m].m_Count != 1)
+        return false;
+    const StateOutput& state = result.m_Current;
+    const StateLeafList& leaves = state.m_LeafLists[m];
+    const AnimationSet& set = *constants.m_AnimationSet;
+    const uint32_t clipIndex = leaves.m_ClipIndex[0];
+    if (clipIndex >= set.m_ClipCount || set.m_ClipArray[clipIndex].m_Clip == nullptr ||
+        setMemory.m_ClipMemories[clipIndex] == nullptr)
+        return false;
+    const float weight = leaves.m_Weight[0] * 1.0f;
+    if (!(std::fabs(weight - 1.0f) < 1e-6f))
+        return false;
+    const AnimationSetClip& record = set.m_ClipArray[clipIndex];
+    const animation::ClipMuscleConstant& clip = *record.m_Clip;
+    if (clip.m_LoopTime && clip.m_LoopBlend)
+        return false;
+    ValueArray& target = *output.m_Values;
+    const ValueMask* limit = set.m_LayerCount != 0 && set.m_LayerMasks != nullptr ? set.m_LayerMasks[0] : nullptr;
+    if (cw.m_SteadyClip != clipIndex || cw.m_SteadyLimit != limit)
+    {
+        cw.m_SteadyClip = clipIndex;
+        cw.m_SteadyLimit = limit;
+        cw.m_SteadyLimitFull = LimitKeepsAll(limit);
+        cw.m_SteadyDense = BindsDenseCurvesOnly(clip.m_Clip.Get(), record, target);
+        cw.m_SteadyGathers = false;
+        if (set.m_ValueSources != nullptr && !controller->m_Values.IsNull())
+            for (uint32_t i = 0; i < controller->m_Values->m_Count; ++i)
+                cw.m_SteadyGathers = cw.m_SteadyGathers || set.m_ValueSources[i] != -1;
+    }
+    if (!cw.m_SteadyLimitFull)
+        return false;
+
+    const ValueArray& defaults = *constants.m_DefaultValues;
+    const bool reverse = leaves.m_Reverse[0];
+    const float time = ComputeClipTime(clip.m_LoopTime, reverse, nullptr, nullptr, state.m_NormalizedTime,
+                                       clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset + leaves.m_CycleOffset[0]);
+    const animation::Clip* curves = clip.m_Clip.Get();
+    DenseCurves dense{};
+    dense.count = curves != nullptr ? int64_t(curves->m_DenseClip.m_CurveCount) : 0;
+    if (cw.m_SteadyDense && LocateDenseRows(*curves, time, dense.a, dense.b, dense.fraction))
+        ApplyClipValuesFrom<false>(defaults, dense, record, set.m_IntegerValueStride, target, nullptr);
+    else
+    {
+        if (curves != nullptr)
+            EvaluateClip(*curves, time, *setMemory.m_ClipMemories[clipIndex], setMemory.m_ClipOutput->m_Values);
+        ApplyClipValuesFrom<false>(defaults, OutputCurves{setMemory.m_ClipOutput->m_Values}, record,
+                                   set.m_IntegerValueStride, target, nullptr);
+    }
+    cw.m_BlendingSlots->m_Weights[0] = weight;
+    if (cw.m_ClipInfoCount < cw.m_ClipInfoCapacity)
+    {
+        ClipInfo& info = cw.m_ClipInfos[cw.m_ClipInfoCount++];
+        info.m_ClipId = uint32_t(record.m_ClipId);
+        info.m_LayerIndex = 0;
+        info.m_Weight = weight;
+        info.m_PreviousTime = ComputeClipTime(clip.m_LoopTime, reverse, nullptr, nullptr, state.m_PreviousNormalizedTime,
+                                              clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset);
+        info.m_Time = time;
+        info.m_Reverse = reverse;
+    }
+    // The set and the controller's parameters are the same every frame: without an animated parameter
+    // the gather copies nothing.
+    if (cw.m_SteadyGathers)
+        GatherValues(*constants.m_ValueConstant, target, *controller->m_Values, *cm.m_Values, set.m_ValueSources);
+    ++cw.m_SteadyFrames;
+    return true;
+}
+
 void BlendAllLayers(const EvaluationConstants& constants, const AvatarInput& input, AvatarOutput& output,
                     AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& setMemory)
 {
@@ -603,6 +795,8 @@ void BlendAllLayers(const EvaluationConstants& constants, const AvatarInput& inp
     const ControllerConstant* controller = constants.m_Controller;
     ControllerMemory* cm = memory.m_ControllerMemory.Get();
     const AnimationSet& set = *constants.m_AnimationSet;
+    if (EvaluateSteadyLayer(constants, input, output, memory, workspace, setMemory))
+        return;
     ValueArray& layerValues = *cw.m_LayerValues;
     // The untouched mask is all set until a layer writes it: filled only when a layer reads it first (a
     // layer that is done, the usual single one, replaces it whole).

@@ -155,6 +155,16 @@ struct ControllerWorkspace
     uint32_t m_TriggerFlagCount = 0;
     bool m_IKPass = false;
     bool m_WritePass = false;
+    // A controller of one layer playing one leaf of weight 1, in no transition, samples that leaf straight
+    // into the output (ControllerEvaluation.cpp); false: every frame takes the general path (tests).
+    bool m_SteadyPathAllowed = true;
+    // The leaf's clip whose bindings that path checked, against which layer mask, and what it found.
+    uint32_t m_SteadyClip = 0xFFFFFFFFu;
+    const ValueMask* m_SteadyLimit = nullptr;
+    bool m_SteadyLimitFull = false; // the layer mask keeps every value
+    bool m_SteadyDense = false;     // every bound curve lies among the clip's dense curves
+    bool m_SteadyGathers = false;   // some parameter takes an animated value
+    uint32_t m_SteadyFrames = 0;    // frames that path evaluated (read by tests)
 };
 
 // A new avatar constant over the given blobs (any may be null; bone index -1 for none) with its index arrays:

@@ -67,6 +67,23 @@ inline float4 float4AddDelta(const float4& a, const float4& b, const float4& c, 
 inline float4 float4Lerp(const float4& a, const float4& b, const float4& t) { return a + (b - a) * t; }
 
 // Sum of the squares of the four lanes.
+// std::trunc and the fraction std::modf gives, without the library calls and with the same results: signed
+// zeros (-0.5 truncates to -0, -1 leaves a fraction of -0), infinities (a fraction of 0 of their sign) and
+// NaN (NaN both). Below 2^23 the conversion to an integer truncates exactly; from there on every float is
+// whole already.
+inline float Truncate(float x)
+{
+    if (std::fabs(x) < 8388608.0f)
+        return std::copysign(float(int32_t(x)), x);
+    return x;
+}
+inline float Fraction(float x)
+{
+    if (std::isinf(x))
+        return std::copysign(0.0f, x);
+    return std::copysign(x - Truncate(x), x);
+}
+
 inline float Dot4(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 // The reciprocal square root shared by every blend: the processor's estimate refined by two

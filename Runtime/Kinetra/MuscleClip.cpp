@@ -71,8 +71,9 @@ void HumanPoseFrom(const ClipMuscleConstant& clip, human::HumanPose& pose, Read 
 float ComputeClipTime(bool loop, bool reverse, float* normalized, float* cycles, float normalizedTime,
                       float startTime, float stopTime, float cycleOffset)
 {
-    float whole = 0.0f;
-    const float fraction = std::modf(normalizedTime + cycleOffset, &whole);
+    const float shifted = normalizedTime + cycleOffset;
+    const float whole = math::Truncate(shifted);
+    const float fraction = math::Fraction(shifted);
     if (cycles != nullptr)
         *cycles = whole;
     float t = loop ? fraction : std::fmin(std::fmax(normalizedTime, 0.0f), 1.0f);

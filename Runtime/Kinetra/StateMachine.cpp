@@ -6,6 +6,7 @@
 #include "Runtime/Kinetra/StateMachine.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Kinetra/Allocator.h"
 
@@ -219,6 +220,62 @@ float EvaluateStateLeaves(const StateConstant& state, StateOutput& output, State
     return sum;
 }
 
+// n floats bit for bit (a handful: compared in place, without a library call).
+bool SameBits(const float* a, const float* b, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        uint32_t x, y;
+        std::memcpy(&x, a + i, sizeof(x));
+        std::memcpy(&y, b + i, sizeof(y));
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The current state's leaves of a machine of one motion set: the kept lists when nothing they depend on
+// changed, else the trees evaluated and kept.
+float CurrentStateLeaves(const StateConstant& state, StateOutput& output, StateMachineWorkspace& workspace,
+                         const StateMachineInput& input, const AnimationSet* animationSet)
+{
+    SteadyStateLeaves& kept = workspace.m_Steady;
+    const ValueArray& values = *input.m_Values;
+    const uint32_t floats = values.m_FloatCount;
+    const float* current = floats != 0 ? values.m_FloatValues.Get() : nullptr;
+    const float weight = input.m_MotionSetWeights[0];
+    const uint32_t* list = output.m_LeafLists[0].m_ClipIndex;
+    if (kept.m_State == &state && kept.m_List == list && kept.m_AnimationSet == animationSet &&
+        kept.m_ValuesConstant == workspace.m_ValuesConstant && kept.m_FloatCount == floats &&
+        std::memcmp(&kept.m_MotionSetWeight, &weight, sizeof(float)) == 0 &&
+        std::memcmp(&kept.m_Speed, &state.m_Speed, sizeof(float)) == 0 &&
+        std::memcmp(&kept.m_CycleOffset, &state.m_CycleOffset, sizeof(float)) == 0 && kept.m_Mirror == state.m_Mirror &&
+        SameBits(kept.m_Floats, current, floats))
+    {
+        output.m_LeafLists[0].m_Count = kept.m_LeafCount;
+        return kept.m_Leaves;
+    }
+    const float leaves = EvaluateStateLeaves(state, output, workspace, input, 1, animationSet);
+    kept.m_State = nullptr;
+    if (floats <= SteadyStateLeaves::kFloats)
+    {
+        kept.m_State = &state;
+        kept.m_List = list;
+        kept.m_AnimationSet = animationSet;
+        kept.m_ValuesConstant = workspace.m_ValuesConstant;
+        kept.m_FloatCount = floats;
+        if (floats != 0)
+            std::memcpy(kept.m_Floats, current, sizeof(float) * floats);
+        kept.m_MotionSetWeight = weight;
+        kept.m_Speed = state.m_Speed;
+        kept.m_CycleOffset = state.m_CycleOffset;
+        kept.m_Mirror = state.m_Mirror;
+        kept.m_LeafCount = output.m_LeafLists[0].m_Count;
+        kept.m_Leaves = leaves;
+    }
+    return leaves;
+}
+
 float EvaluateState(const StateConstant& state, const StateMachineInput& input, StateMachineMemory& memory,
                     StateOutput& output, StateMachineWorkspace& workspace, bool isCurrent, uint32_t motionSets,
                     const AnimationSet* animationSet)
@@ -226,7 +283,9 @@ float EvaluateState(const StateConstant& state, const StateMachineInput& input, 
     for (uint32_t i = 0; i < motionSets; ++i)
         output.m_LeafLists[i].m_Count = 0;
     output.m_IKOnFeet = state.m_IKOnFeet;
-    const float leaves = EvaluateStateLeaves(state, output, workspace, input, motionSets, animationSet);
+    const float leaves = isCurrent && motionSets == 1 && workspace.m_KeepSteadyLeaves
+                             ? CurrentStateLeaves(state, output, workspace, input, animationSet)
+                             : EvaluateStateLeaves(state, output, workspace, input, motionSets, animationSet);
     // A state without motions has duration 0 at every speed (0 / 0 would have none); with motions, speed 0
     // gives an infinite duration and a time that stands still.
     const float duration = leaves == 0.0f ? 0.0f : leaves / std::fabs(state.m_Speed);

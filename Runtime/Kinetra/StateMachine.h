@@ -96,12 +96,36 @@ struct BlendTreeWorkspaceSet
     BlendTreeWorkspace** m_Workspaces = nullptr;
 };
 
+// The current state's leaves as its last evaluation left them in the output's lists, with what they were
+// worked out from: a state's blend trees read nothing but the float parameters, the motion set weight and the
+// clip lengths, and the lists take the state's speed sign, mirror flag and cycle offset, so while those are
+// the same (bit for bit) the lists and the duration are too. Kept for a
+// machine of one motion set whose parameters hold at most kFloats floats.
+struct SteadyStateLeaves
+{
+    static constexpr uint32_t kFloats = 8;
+    const StateConstant* m_State = nullptr; // null: nothing kept
+    const uint32_t* m_List = nullptr;       // the output list they are in (its clip indices)
+    const AnimationSet* m_AnimationSet = nullptr;
+    const ValueArrayConstant* m_ValuesConstant = nullptr;
+    uint32_t m_FloatCount = 0;
+    float m_Floats[kFloats] = {};
+    float m_MotionSetWeight = 0.0f;
+    float m_Speed = 0.0f; // the state's playback fields the lists carry
+    float m_CycleOffset = 0.0f;
+    bool m_Mirror = false;
+    uint32_t m_LeafCount = 0;
+    float m_Leaves = 0.0f; // the weighted duration sum of the leaves
+};
+
 struct StateMachineWorkspace
 {
     BlendTreeWorkspaceSet* m_BlendTreeSet = nullptr;
     const ValueArrayConstant* m_ValuesConstant = nullptr; // set by the caller each frame
     bool* m_ConsumedTriggers = nullptr;                   // the caller's, one per bool slot; may be null
     uint32_t m_ConsumedTriggerCount = 0;                  // how many flags m_ConsumedTriggers holds
+    bool m_KeepSteadyLeaves = true;                       // false: every frame evaluates the trees (tests)
+    SteadyStateLeaves m_Steady;
 };
 
 StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& constant, memory::Allocator& allocator);

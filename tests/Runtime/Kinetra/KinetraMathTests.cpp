@@ -1,5 +1,9 @@
 // The runtime's value types: lane-wise operations, the shared normalisation and the two transform blends.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +30,48 @@ TEST(KinetraMath, LaneWiseOperations)
     EXPECT_EQ(float4Sub(b, a), float4(9, 18, 27, 36));
     EXPECT_EQ(float4AddDelta(a, b, c, d), float4(20, 41.5f, 59, 86));
     EXPECT_EQ(float4Lerp(a, b, float4(0.5f)), float4(5.5f, 11, 16.5f, 22));
+}
+
+// Truncate and Fraction are the library's trunc and modf fraction bit for bit, signed zeros, the 2^23 edge,
+// denormals, infinities and NaN included, and over a sweep of every exponent.
+TEST(KinetraMath, TruncateAndFractionAreTheLibrarys)
+{
+    auto bits = [](float f)
+    {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof(b));
+        return b;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> values = {0.0f, -0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f, 2.999999f, -2.999999f,
+                                 8388607.5f, -8388607.5f, 8388608.0f, -8388608.0f, 8388609.0f, 16777217.0f,
+                                 1e-45f, -1e-45f, 1e-38f, 3e38f, -3e38f, inf, -inf,
+                                 std::numeric_limits<float>::quiet_NaN()};
+    // Every exponent, a few mantissas each, both signs.
+    for (uint32_t exponent = 0; exponent < 255; ++exponent)
+        for (uint32_t mantissa : {0u, 1u, 0x2AAAAAu, 0x400000u, 0x7FFFFFu})
+            for (uint32_t sign : {0u, 0x80000000u})
+            {
+                const uint32_t b = sign | (exponent << 23) | mantissa;
+                float f;
+                std::memcpy(&f, &b, sizeof(f));
+                values.push_back(f);
+            }
+    for (float x : values)
+    {
+        SCOPED_TRACE(x);
+        float whole = 0.0f;
+        const float fraction = std::modf(x, &whole);
+        if (std::isnan(x))
+        {
+            EXPECT_TRUE(std::isnan(Truncate(x)));
+            EXPECT_TRUE(std::isnan(Fraction(x)));
+            continue;
+        }
+        EXPECT_EQ(bits(Truncate(x)), bits(std::trunc(x)));
+        EXPECT_EQ(bits(Truncate(x)), bits(whole));
+        EXPECT_EQ(bits(Fraction(x)), bits(fraction));
+    }
 }
 
 TEST(KinetraMath, ReciprocalSqrtReachesFloatPrecision)
