@@ -22,6 +22,7 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            item slots and the pick boxes with a bought box's question;
   drops:   on the tests' battle data, its hook revealing a shield, a shard and a mail 3 s in: the item slots
            with their equip, sell and OK buttons;
+  guided:  the same as the guided pick (a grade-4 mail first): its label over the mail's slot, the others dimmed;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
@@ -211,6 +212,12 @@ def drops(language):
     return battle_walk(language) + [("item-slots", "ticks:420")]
 
 
+def guided(language):
+    # The tests' hook reveals a grade-4 mail first, then a shield and a shard, 3 s in, as the guided pick: the
+    # mail's slot (the first, at the window's left) marked and labelled, the others dimmed.
+    return battle_walk(language) + [("item-slots", "ticks:420")]
+
+
 def revive(language):
     return battle_walk(language) + [("revive", "ticks:420 %s ticks:900" % tap(40, 110, 170))]
 
@@ -260,6 +267,8 @@ RUNS = {
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "drops": (drops, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t650,107,10500\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
+    "guided": (guided, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t10500,650,107\ni\ttest.GuidedPick\t1\n",
+               True, False),
     "versus": (versus, "", False, True),
     "share": (share, "", False, True, 1),
     "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
@@ -296,6 +305,9 @@ SCREENS = {
         ("battle", r"^BattleUI/HpBar$"),
     ],
     "drops": [
+        ("item-slots", r"^BattleUI/ResultPanel/ItemSlots/OkButton$"),
+    ],
+    "guided": [
         ("item-slots", r"^BattleUI/ResultPanel/ItemSlots/OkButton$"),
     ],
     "revive": [
@@ -359,6 +371,8 @@ SCREENS = {
 OVER = [
     ("menus", "shop-tab1", r"/ShopWindow/Tab0/FreeGold$", r"/ShopWindow/Tab0/Buttons/Buy3$", "the free gold offer's amount"),
     ("menus", "inventory", r"/SidePanelB/Summary4$", r"/SidePanelB/Summary1$", "the health caption"),
+    # The guided pick's label over the pick's slot, inside the slots' window (it once stood above the window).
+    ("guided", "item-slots", r"/ItemSlots/PickAnchor/PickLabel$", r"/ItemSlots/Slot1$", "the guided pick's label"),
 ] + [(run, screen, r"^StageUI/ItemScreen/ItemDetail/%s$" % label, r"^StageUI/ItemScreen/ItemDetail/%s$" % button, what)
      for run in ("stages", "battle") for screen in ("stage-item", "stage-item-lock")
      for label, button, what in (("Price", "LevelUp", "the stage item's level-up price"),
@@ -620,6 +634,7 @@ WHOLE = [
     # The item slots' window (once 860 points wide, cut at a 4:3 screen's 852-point sides).
     ("results", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
     ("drops", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
+    ("guided", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
 ]
 
 
@@ -730,7 +745,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,drops,revive,versus,offers,facility,workshop,flow-pause,share")
+    parser.add_argument("--runs", default="menus,battle,results,drops,guided,revive,versus,offers,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")

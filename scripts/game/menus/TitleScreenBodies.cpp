@@ -113,6 +113,22 @@ ManagedString* StepPrefix(Title* self, int32_t enemyId)
     return enemyId > Statics_Game_GameState()->IdThreshold ? Concat({Text(kGallerySpecialPrefix), position}) : position;
 }
 
+// The signed-in player's line: "Player: <id> / <name>", the separator only between two parts; signed out
+// (neither an id nor a name) the line is hidden rather than written from empty names.
+void ShowAccountLine(Title* self)
+{
+    ManagedString* id = Call_Game_GameCenterLink_get_PlayerId();
+    ManagedString* name = Call_Game_GameCenterLink_get_PlayerName();
+    const bool hasId = !IsNullOrEmpty(id);
+    const bool hasName = !IsNullOrEmpty(name);
+    Game_UILabel_t* line = zentu::gen::NotNull(LabelAt(self->infoPanel, kLabelPath));
+    SetShown(Call_VornaEngine_Component_get_gameObject(line), hasId || hasName);
+    if (!hasId && !hasName)
+        return;
+    SetLabelText(line, Concat({Text(kAccountPrefix), hasId ? id : Text(""), Text(hasId && hasName ? kAccountSeparator : ""),
+                               hasName ? name : Text("")}));
+}
+
 } // namespace title_screen
 
 using namespace title_screen;
@@ -242,9 +258,7 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
         SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
         SetLabelText(LabelAt(self->infoPanel, kInfoTextPath),
                      Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));
-        SetLabelText(LabelAt(self->infoPanel, kLabelPath),
-                     Concat({Text(kAccountPrefix), Call_Game_GameCenterLink_get_PlayerId(), Text(kAccountSeparator),
-                             Call_Game_GameCenterLink_get_PlayerName()}));
+        ShowAccountLine(self);
         SetShown(self->titleGroup, true);
         return zentu::gen::Yield(it, 1, Wait(kTitleHold));
     case 1:
