@@ -28,6 +28,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
            run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
+  hub-detail: the inventory and the first play's drawn blade's detail, with its skills' icons;
+  hub-draw: the shop's single draw of a legendary armour of a long name, its grade marker beside the name;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
            workshop's facility panel, closed by its X;
@@ -120,6 +122,22 @@ def long_name(language):
     steps[1] = ("name", "%s ticks:420 %s ticks:10 type:%s ticks:10" % (tap(1, x, y), tap(90, 568, 330), LONG_NAME))
     end = [name for name, _ in steps].index("inventory")
     return steps[:end + 1]
+
+
+def hub_detail(language):
+    """From a save past the first play (whose draw gave a rare blade with two skills): START, the inventory and
+    the drawn blade's detail beside the worn sword's: its skills' icons, the skills' toggle and the options."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
+    return steps + [("inventory", "%s ticks:160" % ui(4, -317, -178)), ("item-detail", "%s ticks:160" % ui(5, 190, 100))]
+
+
+def hub_draw(language):
+    """From a save past the first play: START, the shop's draw tab and a single draw, which on this run's clock
+    reveals a legendary armour of a long name ("Galdur Leather Armour of the North"): its grade marker shown
+    beside the name."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(60, -180, 285)),
+             ("", "%s ticks:172" % ui(66, 150, 220)), ("draw-question", "%s ticks:120" % ui(67, -200, -60))]
+    return steps + [("draw", "%s ticks:240" % ui(68, -120, -70))]
 
 
 def offers(language):
@@ -262,6 +280,8 @@ RUNS = {
     "stages": (ready_panel, "", False, True),
     "long-name": (long_name, "", False, False),
     "offers": (offers, "", False, True),
+    "hub-detail": (hub_detail, "", False, True),
+    "hub-draw": (hub_draw, "", False, True),
     "facility": (facility, "", False, True),
     "workshop": (workshop, "i\tflow.Unlocked\t1\n", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
@@ -328,6 +348,17 @@ SCREENS = {
     ],
     "facility": [
         ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
+    ],
+    "hub-detail": [
+        ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
+        ("inventory", r"/InventoryPanel/Tab1$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
+    "hub-draw": [
+        ("draw", r"/ShopWindow/SingleDrawPanel/Slot/Title$"),
+        ("draw-question", r"/ShopWindow/ConfirmPanel/"),
+        ("shop-draws", r"/ShopWindow/Tab3/"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
     "share": [
         ("share-preview", r"/OnlineMenu/OptionA/CloseButton$"),
@@ -615,6 +646,16 @@ KNOWN = [
 ]
 
 
+# Pictures that must be seen on their screen, so that the rules over them are kept (the skills' icons once drew
+# nothing, and a long name ran into the draw's grade marker only with a grade of four or more): by run, the
+# screen and the picture's path.
+SHOWN = [
+    ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/Skills/Skill1/Icon$"),
+    ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/LockButton/Icon$"),
+    ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Marker$"),
+]
+
+
 # Pictures that show whole wherever their screen is seen, on every shape of screen (the check's own rules take
 # only labels and touch targets to the screen's edges): by run, the screen and the widget's path. The battle's
 # portrait and its two bars, left of the HUD, and the potion button once stood at fixed places from the
@@ -745,7 +786,8 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,drops,guided,revive,versus,offers,facility,workshop,flow-pause,share")
+    parser.add_argument("--runs", default="menus,battle,results,drops,guided,revive,versus,offers,hub-detail,hub-draw,facility,"
+                                          "workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -756,7 +798,7 @@ def main():
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    failures, seen_screens = [], {}
+    failures, seen_screens, described = [], {}, {}
     texts = text_table(args.language)
     for run in args.runs.split(","):
         make, prefs, overlay, after_menus = RUNS[run][:4]
@@ -778,6 +820,7 @@ def main():
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)
             seen_screens.setdefault(run, []).append(name)
+            described.setdefault(run, []).append((name, screen))
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
@@ -801,6 +844,10 @@ def main():
         for k, (rule_run, rule_screen, _, _, what) in enumerate(LEFT_OF):
             if rule_run == run and k not in seen_left_of:
                 failures.append("%s %s: %s was never seen with its value on the screen %s" % (run, args.language, what, rule_screen))
+        for rule_run, rule_screen, path in SHOWN:
+            if rule_run == run and not any(re.search(path, w.path) for name, screen in described.get(run, [])
+                                           if name == rule_screen for w in screen.seen()):
+                failures.append("%s %s: %s was never seen on the screen %s" % (run, args.language, path, rule_screen))
         for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
             if rule_run == run and k not in seen_whole:
                 failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))

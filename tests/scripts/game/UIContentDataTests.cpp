@@ -212,6 +212,11 @@ TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
         {"flag_off", {1077, {0, 0, 0, 0}}},
         {"lock_on", {1078, {0, 0, 0, 0}}},
         {"lock_off", {1079, {0, 0, 0, 0}}},
+        // The skills' icons.
+        {"icon_slash", {1080, {0, 0, 0, 0}}},
+        {"icon_guard", {1081, {0, 0, 0, 0}}},
+        {"icon_haste", {1082, {0, 0, 0, 0}}},
+        {"icon_ward", {1083, {0, 0, 0, 0}}},
     };
     ASSERT_EQ(atlas->sprites->_size, int32_t(expected.size()));
     for (const auto& [name, entry] : expected)
