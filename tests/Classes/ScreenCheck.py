@@ -186,7 +186,10 @@ def check(screen):
                     panels.setdefault("/".join(parts[:i]), []).append(w)
                 break
     for panel, members in panels.items():
-        backing = [w for w in screen.widgets if (w.panel == panel or w.path.startswith(panel + "/")) and w.opaque()]
+        # A framed panel of its own inside this one (a window's second side, beside its first) is backed on
+        # its own: its pictures are no backing of this one.
+        backing = [w for w in screen.widgets if (w.panel == panel or w.path.startswith(panel + "/")) and w.opaque()
+                   and not (w.panel != panel and w.panel.startswith(panel + "/") and framed(w.panel))]
         backing.sort(key=lambda w: (w.depth, w.order))
         frame = None
         for w in backing:

@@ -629,6 +629,25 @@ NEVER = [
 ]
 
 
+# Lines written from fields that a run may leave empty, which must show no empty field (a separator or a
+# caption with nothing beside it): by run and the label's path (the title's account line once read
+# "Player:  / " for a player who was not signed in).
+NO_EMPTY_FIELDS = [
+    ("menus", r"^TitleRoot/InfoPanel/Label$"),
+]
+EMPTY_FIELD = re.compile(r":\s*(/|$)|/\s*$|^\s*/")
+
+
+def empty_fields(run, screen):
+    """The NO_EMPTY_FIELDS rules of a run that a description breaks."""
+    failures = []
+    for rule_run, path in NO_EMPTY_FIELDS:
+        shown = [w for w in screen.seen() if re.search(path, w.path)] if rule_run == run else []
+        if shown and EMPTY_FIELD.search(shown[0].shown_text()):
+            failures.append("an empty field in %s %r" % (shown[0].name, shown[0].shown_text()))
+    return failures
+
+
 def never_shown(run, screen):
     """The NEVER rules of a run that a description breaks."""
     failures = []
@@ -825,7 +844,7 @@ def main():
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
-                      + far_apart(run, screen, seen_near) + never_shown(run, screen)
+                      + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
                       + run_into(run, name, screen, seen_left_of)):
                 key = (name, re.sub(r"\d", "0", p))
