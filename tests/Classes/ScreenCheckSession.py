@@ -566,6 +566,9 @@ LOCALIZED = [
     ("menus", "options-language", r"/Options/LanguagePanel/Row6/Label$", "options.language.german"),
     ("menus", "options-language", r"/Options/LanguagePanel/CloseButton/Label$", "menu.common.close"),
     ("versus", "stage-map", r"^StageUI/StageMap/TimedButton/Label$", "stage.timed_series"),
+    # A drop's name, after the language chosen on the title (the item table once kept the names it was first
+    # read with: English).
+    ("guided", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Slot1/Name$", "item.hero_mail"),
 ]
 
 

@@ -95,6 +95,9 @@ void ChooseLanguage(Title* self, const char* language)
     Click();
     Call_Game_GameState_set_Language_String(Text(language));
     Call_Game_LocalizationManager_LoadLanguageTable(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()));
+    // The item table keeps its names in the language it was read in: read again, as the options' language
+    // choice does, its names are the new language's (German players once saw the drops' English names).
+    Call_Game_ItemTable_Load(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()));
     SendTo(kPopupObjectName, kLevelTextRefreshMessage);
     SendTo(kPopupObjectName, kTextRefreshMessage);
     StartCoroutineNamed(self, kShowTitleRoutine);
