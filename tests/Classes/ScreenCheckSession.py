@@ -47,7 +47,8 @@ Usage: ScreenCheckSession.py <player> <data folder> <tests' battle data folder> 
 --screen plays on a screen of another shape (points, at half a pixel a point): 852x640 is 4:3, 1386x640 19.5:9;
 the taps go to the same points of the UI, which fits its 1136 x 640 units whole on the screen.
 --shots writes each screen's frame as a palette PNG (tools/screenshots.py's) under the folder, as
-<screen>-<language>.png (a run of its own for each screen, ending there, every frame drawn).
+<screen>-<language>.png, or <run>-<screen>-<language>.png for the runs of SHOTS_BY_RUN (a run of its own for each
+screen, ending there, every frame drawn).
 --without-backing switches the named object (a window's backing) off whenever the game shows it; with
 --expect-failure the session passes only when the check fails with a failure matching the pattern: the
 check's own test. Exit status 77 without an OpenGL ES context.
@@ -779,6 +780,11 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
     return result.returncode, log
 
 
+# Runs whose screens repeat another run's screen names (the item slots, the item detail, the draw): their
+# pictures are named with the run in front, so that they keep the first run's pictures.
+SHOTS_BY_RUN = {"guided", "hub-detail", "hub-draw"}
+
+
 def take_shots(args, run, steps, prefs, overlay, after_menus, folder):
     """Each named step's screen: the run up to that step's end, its last frame as a palette PNG."""
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools"))
@@ -796,7 +802,7 @@ def take_shots(args, run, steps, prefs, overlay, after_menus, folder):
             continue
         width, height, channels, rows = decode_png(frame)
         palette, indices = screenshots.quantize(rows, channels)
-        out = os.path.join(args.shots, "%s-%s.png" % (name, args.language))
+        out = os.path.join(args.shots, "%s%s-%s.png" % (run + "-" if run in SHOTS_BY_RUN else "", name, args.language))
         screenshots.write_palette_png(out, palette, indices)
         print("ScreenCheckSession: %s (%d colours, %d bytes)" % (out, len(palette), os.path.getsize(out)))
 
