@@ -12,7 +12,7 @@
 #             equipped Short Sword, its empty marker hidden; the body's Lock and "More +" stand on button
 #             faces (beside their captions, off the window's backing (0.12, 0.13, 0.24)) as Upgrade and
 #             Sell do; nothing in the save changes.
-#   lock      the Rune Blade's "More +" ((94, -15) in the body: (662, 335)) and then its Lock ((59, -150):
+#   lock      the Rune Blade's "More +" ((60, 0) in the body: (628, 320)) and then its Lock ((59, -150):
 #             (627, 470)) tapped, each at the edge of its face, away from its caption: row 2 locked ("On"),
 #             nothing else changes (before the faces Lock took taps only near its middle and "More +" none).
 #   upgrade   the Rune Blade upgraded, its button tapped twice 4 ticks apart: 14 gold (base 14 x (0 + 1))
@@ -114,7 +114,7 @@ drag() {
 case "$case" in
   compare) script="$open $(tap 5 762 240) ticks:40" ;;
   upgrade) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 737 470) ticks:60" ;;
-  lock) script="$open $(tap 5 762 240) ticks:30 $(tap 6 618 350) ticks:40 $(tap 7 574 494) ticks:60" ;;
+  lock) script="$open $(tap 5 762 240) ticks:30 $(tap 6 618 336) ticks:40 $(tap 7 574 494) ticks:60" ;;
   transfer) script="$open $(tap 5 642 240) ticks:30 $(tap 6 458 540) ticks:30 $(tap 7 388 170) ticks:30 $(tap 8 438 550) ticks:30 $(double 9 10 438 550) ticks:60" ;;
   reroll) script="$open $(tap 5 642 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
   equip) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
@@ -171,8 +171,8 @@ old_slots, new_slots = rows(before["gs.Table4"]), rows(after["gs.Table4"])
 by_serial = lambda table: {r["Serial"]: r for r in table}
 def sign_rows(pixels, channels):
     """The rows of the side panel's toggle sign (the caption's last glyph, "+" closed, "-" open, about
-    (690, 336) on the screen) that hold a bright pixel: a "+" spans a dozen, a "-" two or three."""
-    return sum(1 for y in range(322, 352) if any(pixels[y][channels * x] > 200 for x in range(684, 705)))
+    (655, 321) on the screen) that hold a bright pixel: a "+" spans a dozen, a "-" two or three."""
+    return sum(1 for y in range(306, 336) if any(pixels[y][channels * x] > 200 for x in range(645, 666)))
 def expect_rows(edits):
     """Every row and column as prepared but the edits ({serial: {column: value}})."""
     want = by_serial(old)
@@ -185,7 +185,7 @@ if case == "compare":
     width, height, channels, pixels = decode_png(sys.argv[7])
     def pixel(x, y):
         return tuple(pixels[y][channels * x:channels * x + 3])
-    for name, (x, y) in {"the comparison's backing": (118, 570), "the comparison's middle, above its skills (no empty marker)": (302, 296)}.items():
+    for name, (x, y) in {"the comparison's backing": (118, 570), "the comparison's middle, between its skills (no empty marker)": (262, 296)}.items():
         got, want = pixel(x, y), tuple(round(v * 255) for v in (0.22, 0.16, 0.10))
         if any(abs(a - b) > 3 for a, b in zip(got, want)):
             fail("%s at (%d, %d) is %s, not %s" % (name, x, y, got, want))
@@ -194,12 +194,12 @@ if case == "compare":
     # backing nor dark; Lock's face as tall as Upgrade's beside it (its top and bottom rows, 443 and 497).
     back = tuple(round(v * 255) for v in (0.12, 0.13, 0.24))
     for name, (x, y) in (("Lock's face", (576, 446)), ("Lock's face's bottom", (576, 496)), ("Lock's face's right", (678, 446)),
-                         ("More's face", (617, 318)), ("More's face's bottom", (617, 352)), ("Upgrade's face", (686, 446)),
+                         ("More's face", (583, 303)), ("More's face's bottom", (583, 337)), ("Upgrade's face", (686, 446)),
                          ("Sell's face", (906, 448))):
         got = pixel(x, y)
         if max(abs(a - b) for a, b in zip(got, back)) < 30 or max(got) < 90:
             fail("%s at (%d, %d) is %s: no button face (the window's backing is %s)" % (name, x, y, got, back))
-    for name, (x, y) in (("above Lock's face", (576, 438)), ("left of More's face", (608, 318))):
+    for name, (x, y) in (("above Lock's face", (576, 438)), ("left of More's face", (576, 303))):
         got = pixel(x, y)
         if any(abs(a - b) > 3 for a, b in zip(got, back)):
             fail("%s at (%d, %d) is %s, not the window's backing %s" % (name, x, y, got, back))

@@ -187,6 +187,10 @@ def check(screen):
                 break
     for panel, members in panels.items():
         backing = [w for w in screen.widgets if (w.panel == panel or w.path.startswith(panel + "/")) and w.opaque()]
+        # A framed panel of its own inside this one (a window's second side, beside its first) is backed on
+        # its own: where this panel has a backing of its own, the inner panel's pictures are none of it.
+        own = [w for w in backing if not (w.panel != panel and w.panel.startswith(panel + "/") and framed(w.panel))]
+        backing = own or backing
         backing.sort(key=lambda w: (w.depth, w.order))
         frame = None
         for w in backing:

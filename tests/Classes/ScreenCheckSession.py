@@ -22,11 +22,14 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            item slots and the pick boxes with a bought box's question;
   drops:   on the tests' battle data, its hook revealing a shield, a shard and a mail 3 s in: the item slots
            with their equip, sell and OK buttons;
+  guided:  the same as the guided pick (a grade-4 mail first): its label over the mail's slot, the others dimmed;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
            run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
+  hub-detail: the inventory and the first play's drawn blade's detail, with its skills' icons;
+  hub-draw: the shop's single draw of a legendary armour of a long name, its grade marker beside the name;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
            workshop's facility panel, closed by its X;
@@ -44,7 +47,8 @@ Usage: ScreenCheckSession.py <player> <data folder> <tests' battle data folder> 
 --screen plays on a screen of another shape (points, at half a pixel a point): 852x640 is 4:3, 1386x640 19.5:9;
 the taps go to the same points of the UI, which fits its 1136 x 640 units whole on the screen.
 --shots writes each screen's frame as a palette PNG (tools/screenshots.py's) under the folder, as
-<screen>-<language>.png (a run of its own for each screen, ending there, every frame drawn).
+<screen>-<language>.png, or <run>-<screen>-<language>.png for the runs of SHOTS_BY_RUN (a run of its own for each
+screen, ending there, every frame drawn).
 --without-backing switches the named object (a window's backing) off whenever the game shows it; with
 --expect-failure the session passes only when the check fails with a failure matching the pattern: the
 check's own test. Exit status 77 without an OpenGL ES context.
@@ -119,6 +123,22 @@ def long_name(language):
     steps[1] = ("name", "%s ticks:420 %s ticks:10 type:%s ticks:10" % (tap(1, x, y), tap(90, 568, 330), LONG_NAME))
     end = [name for name, _ in steps].index("inventory")
     return steps[:end + 1]
+
+
+def hub_detail(language):
+    """From a save past the first play (whose draw gave a rare blade with two skills): START, the inventory and
+    the drawn blade's detail beside the worn sword's: its skills' icons, the skills' toggle and the options."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
+    return steps + [("inventory", "%s ticks:160" % ui(4, -317, -178)), ("item-detail", "%s ticks:160" % ui(5, 190, 100))]
+
+
+def hub_draw(language):
+    """From a save past the first play: START, the shop's draw tab and a single draw, which on this run's clock
+    reveals a legendary armour of a long name ("Galdur Leather Armour of the North"): its grade marker shown
+    beside the name."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(60, -180, 285)),
+             ("", "%s ticks:172" % ui(66, 150, 220)), ("draw-question", "%s ticks:120" % ui(67, -200, -60))]
+    return steps + [("draw", "%s ticks:240" % ui(68, -120, -70))]
 
 
 def offers(language):
@@ -211,6 +231,12 @@ def drops(language):
     return battle_walk(language) + [("item-slots", "ticks:420")]
 
 
+def guided(language):
+    # The tests' hook reveals a grade-4 mail first, then a shield and a shard, 3 s in, as the guided pick: the
+    # mail's slot (the first, at the window's left) marked and labelled, the others dimmed.
+    return battle_walk(language) + [("item-slots", "ticks:420")]
+
+
 def revive(language):
     return battle_walk(language) + [("revive", "ticks:420 %s ticks:900" % tap(40, 110, 170))]
 
@@ -255,11 +281,15 @@ RUNS = {
     "stages": (ready_panel, "", False, True),
     "long-name": (long_name, "", False, False),
     "offers": (offers, "", False, True),
+    "hub-detail": (hub_detail, "", False, True),
+    "hub-draw": (hub_draw, "", False, True),
     "facility": (facility, "", False, True),
     "workshop": (workshop, "i\tflow.Unlocked\t1\n", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "drops": (drops, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t650,107,10500\n", True, False),
     "revive": (revive, "i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n", True, False),
+    "guided": (guided, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t10500,650,107\ni\ttest.GuidedPick\t1\n",
+               True, False),
     "versus": (versus, "", False, True),
     "share": (share, "", False, True, 1),
     "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
@@ -298,6 +328,9 @@ SCREENS = {
     "drops": [
         ("item-slots", r"^BattleUI/ResultPanel/ItemSlots/OkButton$"),
     ],
+    "guided": [
+        ("item-slots", r"^BattleUI/ResultPanel/ItemSlots/OkButton$"),
+    ],
     "revive": [
         ("revive", r"^BattleUI/BannerPanel/Revive/ReviveButton$"),
         ("battle", r"^BattleUI/HpBar$"),
@@ -316,6 +349,17 @@ SCREENS = {
     ],
     "facility": [
         ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
+    ],
+    "hub-detail": [
+        ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
+        ("inventory", r"/InventoryPanel/Tab1$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
+    "hub-draw": [
+        ("draw", r"/ShopWindow/SingleDrawPanel/Slot/Title$"),
+        ("draw-question", r"/ShopWindow/ConfirmPanel/"),
+        ("shop-draws", r"/ShopWindow/Tab3/"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
     "share": [
         ("share-preview", r"/OnlineMenu/OptionA/CloseButton$"),
@@ -359,6 +403,8 @@ SCREENS = {
 OVER = [
     ("menus", "shop-tab1", r"/ShopWindow/Tab0/FreeGold$", r"/ShopWindow/Tab0/Buttons/Buy3$", "the free gold offer's amount"),
     ("menus", "inventory", r"/SidePanelB/Summary4$", r"/SidePanelB/Summary1$", "the health caption"),
+    # The guided pick's label over the pick's slot, inside the slots' window (it once stood above the window).
+    ("guided", "item-slots", r"/ItemSlots/PickAnchor/PickLabel$", r"/ItemSlots/Slot1$", "the guided pick's label"),
 ] + [(run, screen, r"^StageUI/ItemScreen/ItemDetail/%s$" % label, r"^StageUI/ItemScreen/ItemDetail/%s$" % button, what)
      for run in ("stages", "battle") for screen in ("stage-item", "stage-item-lock")
      for label, button, what in (("Price", "LevelUp", "the stage item's level-up price"),
@@ -521,6 +567,9 @@ LOCALIZED = [
     ("menus", "options-language", r"/Options/LanguagePanel/Row6/Label$", "options.language.german"),
     ("menus", "options-language", r"/Options/LanguagePanel/CloseButton/Label$", "menu.common.close"),
     ("versus", "stage-map", r"^StageUI/StageMap/TimedButton/Label$", "stage.timed_series"),
+    # A drop's name, after the language chosen on the title (the item table once kept the names it was first
+    # read with: English).
+    ("guided", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Slot1/Name$", "item.hero_mail"),
 ]
 
 
@@ -584,6 +633,25 @@ NEVER = [
 ]
 
 
+# Lines written from fields that a run may leave empty, which must show no empty field (a separator or a
+# caption with nothing beside it): by run and the label's path (the title's account line once read
+# "Player:  / " for a player who was not signed in).
+NO_EMPTY_FIELDS = [
+    ("menus", r"^TitleRoot/InfoPanel/Label$"),
+]
+EMPTY_FIELD = re.compile(r":\s*(/|$)|/\s*$|^\s*/")
+
+
+def empty_fields(run, screen):
+    """The NO_EMPTY_FIELDS rules of a run that a description breaks."""
+    failures = []
+    for rule_run, path in NO_EMPTY_FIELDS:
+        shown = [w for w in screen.seen() if re.search(path, w.path)] if rule_run == run else []
+        if shown and EMPTY_FIELD.search(shown[0].shown_text()):
+            failures.append("an empty field in %s %r" % (shown[0].name, shown[0].shown_text()))
+    return failures
+
+
 def never_shown(run, screen):
     """The NEVER rules of a run that a description breaks."""
     failures = []
@@ -598,6 +666,16 @@ def never_shown(run, screen):
 # screen (WxH) it shows on: reported as known rather than failed while they stand, and a failure once one is
 # gone (so that its entry goes too).
 KNOWN = [
+]
+
+
+# Pictures that must be seen on their screen, so that the rules over them are kept (the skills' icons once drew
+# nothing, and a long name ran into the draw's grade marker only with a grade of four or more): by run, the
+# screen and the picture's path.
+SHOWN = [
+    ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/Skills/Skill1/Icon$"),
+    ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/LockButton/Icon$"),
+    ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Marker$"),
 ]
 
 
@@ -620,6 +698,7 @@ WHOLE = [
     # The item slots' window (once 860 points wide, cut at a 4:3 screen's 852-point sides).
     ("results", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
     ("drops", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
+    ("guided", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
 ]
 
 
@@ -701,6 +780,11 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
     return result.returncode, log
 
 
+# Runs whose screens repeat another run's screen names (the item slots, the item detail, the draw): their
+# pictures are named with the run in front, so that they keep the first run's pictures.
+SHOTS_BY_RUN = {"guided", "hub-detail", "hub-draw"}
+
+
 def take_shots(args, run, steps, prefs, overlay, after_menus, folder):
     """Each named step's screen: the run up to that step's end, its last frame as a palette PNG."""
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools"))
@@ -718,7 +802,7 @@ def take_shots(args, run, steps, prefs, overlay, after_menus, folder):
             continue
         width, height, channels, rows = decode_png(frame)
         palette, indices = screenshots.quantize(rows, channels)
-        out = os.path.join(args.shots, "%s-%s.png" % (name, args.language))
+        out = os.path.join(args.shots, "%s%s-%s.png" % (run + "-" if run in SHOTS_BY_RUN else "", name, args.language))
         screenshots.write_palette_png(out, palette, indices)
         print("ScreenCheckSession: %s (%d colours, %d bytes)" % (out, len(palette), os.path.getsize(out)))
 
@@ -730,7 +814,8 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,drops,revive,versus,offers,facility,workshop,flow-pause,share")
+    parser.add_argument("--runs", default="menus,battle,results,drops,guided,revive,versus,offers,hub-detail,hub-draw,facility,"
+                                          "workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -741,7 +826,7 @@ def main():
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    failures, seen_screens = [], {}
+    failures, seen_screens, described = [], {}, {}
     texts = text_table(args.language)
     for run in args.runs.split(","):
         make, prefs, overlay, after_menus = RUNS[run][:4]
@@ -763,11 +848,12 @@ def main():
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)
             seen_screens.setdefault(run, []).append(name)
+            described.setdefault(run, []).append((name, screen))
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
             for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
-                      + far_apart(run, screen, seen_near) + never_shown(run, screen)
+                      + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
                       + run_into(run, name, screen, seen_left_of)):
                 key = (name, re.sub(r"\d", "0", p))
@@ -786,6 +872,10 @@ def main():
         for k, (rule_run, rule_screen, _, _, what) in enumerate(LEFT_OF):
             if rule_run == run and k not in seen_left_of:
                 failures.append("%s %s: %s was never seen with its value on the screen %s" % (run, args.language, what, rule_screen))
+        for rule_run, rule_screen, path in SHOWN:
+            if rule_run == run and not any(re.search(path, w.path) for name, screen in described.get(run, [])
+                                           if name == rule_screen for w in screen.seen()):
+                failures.append("%s %s: %s was never seen on the screen %s" % (run, args.language, path, rule_screen))
         for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
             if rule_run == run and k not in seen_whole:
                 failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))

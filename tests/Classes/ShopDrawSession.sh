@@ -16,7 +16,7 @@
 #                its row is gone, and the gems are 20.
 #   twelve       a prepared save (200 gems, 5000 gold, level 45) from the title's START to the hub: the
 #                twelve-item draw (YES tapped twice: 100 gems paid once); after the reveal every slot of the
-#                grid (four columns of three rows, x -270 .. 270, y 150, 10, -130) shows its item's grade
+#                grid (four columns of three rows, x -270 .. 270, y 128, -4, -136) shows its item's grade
 #                frame: its outline (the frame picture's outline tinted green, white or red for grades 4,
 #                5 and 6) at the frame's left edge, or the backdrop for other grades, and its item's icon at
 #                its centre (the icon picture's colours from its shape line); the save holds the
@@ -129,7 +129,7 @@ PYTHON
   draw="launch active ticks:300 $(tap 568 440) ticks:400 $shop $(ui 200 -60) ticks:20 $(twice -120 -70) ticks:560"
   case "$case" in
     twelve) run "$draw" ;;
-    sell-marked) run "$draw $(ui 300 -222) ticks:20 $(ui -270 150) ticks:20 $(ui 300 -222) ticks:20 $(twice -110 -50) ticks:120" ;;
+    sell-marked) run "$draw $(ui 300 -222) ticks:20 $(ui -270 128) ticks:20 $(ui 300 -222) ticks:20 $(twice -110 -50) ticks:120" ;;
     level-equip) run "$draw $(ui -270 10) ticks:30 $(twice -250 -110) ticks:60 $(twice 0 -110) ticks:60" ;;
     cap-raise)
       VORNA_SCREENSHOT="415:$work/asked.png" run "launch active ticks:300 $(tap 568 440) ticks:400 $(tap 251 498) ticks:40 $(tap 758 138) \
@@ -276,7 +276,7 @@ for i in untouched:
     r = by_serial(rows(after, kind)).get(serial)
     need(r is not None and r["Item"] == str(item) and r["State"] == "Off" and r["CounterA"] == "0" and r["CounterB"] == "0"
          and r["Mark"] == "Off", "slot %d's row %s of table %d is %s, not item %d as drawn" % (i + 1, serial, kind, r, item))
-slot_place = [(568 + x, 320 - y) for y in (150, 10, -130) for x in (-270, -90, 90, 270)]
+slot_place = [(568 + x, 320 - y) for y in (128, -4, -136) for x in (-270, -90, 90, 270)]
 
 need(after["gs.Gems"] == "100", "the gems are %s, not 200 - 100 = 100 (one draw)" % after["gs.Gems"])
 # The rows: those prepared, as they were (but the case's edits), and the drawn ones kept.
@@ -324,11 +324,11 @@ if case == "sell-marked":
     gold = 5000 + sum(sale_value(item, 0) for kind, serial, item in slots[1:])
     need(after["gs.Gold0"] == str(gold), "the gold is %s, not 5000 + the eleven sale values = %d" % (after["gs.Gold0"], gold))
     # The first slot still shows its name (its label's pixels differ from the backdrop); the sold ones show
-    # nothing but the backdrop over their place below their name line (a long name reaches over its
-    # neighbours' places; the first row's tops reach up into the tab row).
+    # nothing but the backdrop over their place below their name line, down to their frame's bottom edge
+    # (64 below the centre: the grid's buttons stand just below the last row).
     def shows_something(i):
         x, y = slot_place[i]
-        return any(not near(pixel(px, py), rgb(backdrop)) for py in range(y - 30, y + 68, 2) for px in range(x - 84, x + 84, 2))
+        return any(not near(pixel(px, py), rgb(backdrop)) for py in range(y - 30, y + 62, 2) for px in range(x - 84, x + 84, 2))
     need(shows_something(0), "the kept slot shows nothing")
     for i in range(1, 12):
         need(not shows_something(i), "the sold slot %d still shows something" % (i + 1))

@@ -1,6 +1,6 @@
 // Game.CutInTestHook: the tests' hook that starts the battle screen's stage dialogue and focus pan, and the
 // result's item slots on drops of the save (the HUD hidden and the clock stopped first, as at a stage
-// clear), at the save's times.
+// clear), at the save's times, as the guided pick where the save asks for it.
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -75,6 +75,10 @@ void Game_CutInTestHook_Update(Game_CutInTestHook_t* self, const ZentuMethod*)
         if (screen != nullptr && screen->resultPanel != nullptr)
         {
             h::PutSavedDrops();
+            // "test.GuidedPick" 1: the reveal runs as the guided pick, as after a first clear of stage 1-3.
+            if (Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text("test.GuidedPick"), 0) == 1 &&
+                screen->stageDirector != nullptr)
+                screen->stageDirector->stage103Flag = true;
             // As a stage clear leaves the battle: the HUD and its buttons go and the clock stops before the
             // result panel shows.
             Call_Game_BattleScreenController_HideHud(screen);

@@ -184,9 +184,13 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
             Game_UILabel_t* extra = BoxPart<Game_UILabel_t>(box, kBoxExtra);
             if (k == 0)
             {
+                // The two languages' own tables word the unit as the whole line; a language shown through
+                // another's table (one the game has no texts for) gets that table's whole line.
                 ManagedString* language = Call_Game_GameState_get_Language();
-                const bool first = SameText(language, Text(kFirstSpecialLanguage));
-                const bool second = SameText(language, Text(kSecondSpecialLanguage));
+                const bool ownTable = SameText(Call_Game_LocalizationManager_get_CurrentTableName(),
+                                               Call_Game_LocalizationManager_TableNameFor_String(language));
+                const bool first = ownTable && SameText(language, Text(kFirstSpecialLanguage));
+                const bool second = ownTable && SameText(language, Text(kSecondSpecialLanguage));
                 ManagedString* unit = Localised(kUnitWordKey);
                 SetLabelIfAny(extra, first    ? unit
                                      : second ? Concat({unit, Text(kSecondLanguageSuffix)})

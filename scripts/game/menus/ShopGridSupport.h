@@ -49,9 +49,10 @@ inline constexpr const char* kShopHintLinePaths[3] = {"Line1", "Line2", "Line3"}
 inline constexpr const char* kShopCapLine1 = "Line1";
 inline constexpr const char* kShopCapLine2 = "Line2";
 
-// Game data: the twelve places of the grid (local to the draw panel), four columns of three rows.
+// Game data: the twelve places of the grid (local to the draw panel), four columns of three rows, between the
+// window's tab row and the grid's buttons (the top row once reached under the tabs).
 inline constexpr float kShopSlotTargetX[12] = {-270, -90, 90, 270, -270, -90, 90, 270, -270, -90, 90, 270};
-inline constexpr float kShopSlotTargetY[12] = {150, 150, 150, 150, 10, 10, 10, 10, -130, -130, -130, -130};
+inline constexpr float kShopSlotTargetY[12] = {128, 128, 128, 128, -4, -4, -4, -4, -136, -136, -136, -136};
 
 // Game data: the menu scene's object and its messages.
 inline constexpr const char* kShopHubScene = game::flow::kHubScene;

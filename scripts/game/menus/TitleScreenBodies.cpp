@@ -95,6 +95,9 @@ void ChooseLanguage(Title* self, const char* language)
     Click();
     Call_Game_GameState_set_Language_String(Text(language));
     Call_Game_LocalizationManager_LoadLanguageTable(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()));
+    // The item table keeps its names in the language it was read in: read again, as the options' language
+    // choice does, its names are the new language's (German players once saw the drops' English names).
+    Call_Game_ItemTable_Load(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()));
     SendTo(kPopupObjectName, kLevelTextRefreshMessage);
     SendTo(kPopupObjectName, kTextRefreshMessage);
     StartCoroutineNamed(self, kShowTitleRoutine);
@@ -111,6 +114,22 @@ ManagedString* StepPrefix(Title* self, int32_t enemyId)
 {
     ManagedString* position = Concat({TitleScreenDecimal(self->galleryIndex), Text(kGallerySeparator)});
     return enemyId > Statics_Game_GameState()->IdThreshold ? Concat({Text(kGallerySpecialPrefix), position}) : position;
+}
+
+// The signed-in player's line: "Player: <id> / <name>", the separator only between two parts; signed out
+// (neither an id nor a name) the line is hidden rather than written from empty names.
+void ShowAccountLine(Title* self)
+{
+    ManagedString* id = Call_Game_GameCenterLink_get_PlayerId();
+    ManagedString* name = Call_Game_GameCenterLink_get_PlayerName();
+    const bool hasId = !IsNullOrEmpty(id);
+    const bool hasName = !IsNullOrEmpty(name);
+    Game_UILabel_t* line = zentu::gen::NotNull(LabelAt(self->infoPanel, kLabelPath));
+    SetShown(Call_VornaEngine_Component_get_gameObject(line), hasId || hasName);
+    if (!hasId && !hasName)
+        return;
+    SetLabelText(line, Concat({Text(kAccountPrefix), hasId ? id : Text(""), Text(hasId && hasName ? kAccountSeparator : ""),
+                               hasName ? name : Text("")}));
 }
 
 } // namespace title_screen
@@ -242,9 +261,7 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
         SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
         SetLabelText(LabelAt(self->infoPanel, kInfoTextPath),
                      Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));
-        SetLabelText(LabelAt(self->infoPanel, kLabelPath),
-                     Concat({Text(kAccountPrefix), Call_Game_GameCenterLink_get_PlayerId(), Text(kAccountSeparator),
-                             Call_Game_GameCenterLink_get_PlayerName()}));
+        ShowAccountLine(self);
         SetShown(self->titleGroup, true);
         return zentu::gen::Yield(it, 1, Wait(kTitleHold));
     case 1:

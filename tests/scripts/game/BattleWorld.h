@@ -461,7 +461,7 @@ public:
         Part(equipAll, "Done", nullptr, false);
         Part(*r.itemSlots, "NoDrop", "UILabel");
         Part(*r.itemSlots, "PickMarker", nullptr, false);
-        Part(*r.itemSlots, "PickLabel", "UILabel", false);
+        Part(Part(*r.itemSlots, "PickAnchor"), "PickLabel", "UILabel", false);
 
         r.picks = &Part(ui, "PickBoxPanel", "Panel", false);
         r.pickTitle = &Part(*r.picks, "Title", "UILabel");

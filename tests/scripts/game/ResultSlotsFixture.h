@@ -73,7 +73,7 @@ protected:
         m_SellLabel = &Find(*m_Sell, "Label");
         m_NoDrop = &Part(*m_SlotsRoot, "NoDrop", "UILabel");
         m_PickMarker = &Part(*m_SlotsRoot, "PickMarker", nullptr, false);
-        m_PickLabel = &Part(*m_SlotsRoot, "PickLabel", "UILabel", false);
+        m_PickLabel = &Part(Part(*m_SlotsRoot, "PickAnchor"), "PickLabel", "UILabel", false);
         m_RewardGroup = &Part(*m_ResultPanel, "RewardGroup", "Panel", false);
         m_DropsHint = &Part(*m_ResultPanel, "DropsHint");
 

@@ -37,6 +37,40 @@ protected:
         EXPECT_NE(t, nullptr) << name;
         return *t->GetGameObjectPtr();
     }
+    // Group 5 of a small pick table: a free gold box, a gem-priced potion box and a gold-priced elixir box.
+    void PutPriceTable()
+    {
+        PutText("tables/random_picks",
+                "id,category,group,p3,p4,v5,p6,p7,p8,p9,p10,weight\n"
+                "1,0,5,battle.pick.gold,battle.pick.gold.desc,1,icon_jump,40,0,0,button_base,100\n"
+                "2,1,5,battle.pick.potions,battle.pick.potions.desc,1,icon_skill_2,3,3,7,button_base,100\n"
+                "3,2,5,battle.pick.elixir,battle.pick.elixir.desc,1,icon_attack,1,1,1200,button_base,100\n");
+        Call_Game_RandomPickTable_Load(Call_Game_RandomPickTable_get_Instance());
+    }
+    struct PriceCase
+    {
+        std::string language;
+        std::string free;
+        std::string gems;
+    };
+    // Each language's table loaded, the choices drawn from group 5: the three boxes' price lines; English again
+    // at the end.
+    void ExpectPriceLines(const std::vector<PriceCase>& cases)
+    {
+        for (const PriceCase& c : cases)
+        {
+            Call_Game_GameState_set_Language_String(S(c.language.c_str()));
+            Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+            StartWith("ShowRewardChoices", 5);
+            RunFor(0.6f);
+            ASSERT_TRUE(m_Picks->IsActive()) << c.language;
+            EXPECT_EQ(LabelText(ChildOf(*m_Boxes[0], "Extra")), c.free) << c.language;
+            EXPECT_EQ(LabelText(ChildOf(*m_Boxes[1], "Extra")), c.gems) << c.language;
+            EXPECT_EQ(LabelText(ChildOf(*m_Boxes[2], "Extra")), "1,200") << c.language;
+        }
+        Call_Game_GameState_set_Language_String(S("English"));
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    }
 };
 
 TEST_F(RewardChoiceTest, AtTheHighestLevelTheExperienceIsSavedAndNothingElseHappens)
@@ -233,32 +267,24 @@ TEST_F(RewardChoiceTest, AnotherKindHasNoMarkAndAChallengeKeepsThePanelsPlace)
 // read "Preis: free" and "7 gems" in German); a gold price is the number alone in both.
 TEST_F(RewardChoiceTest, ThePriceLinesAreWordedInThePlayersLanguage)
 {
-    PutText("tables/random_picks",
-            "id,category,group,p3,p4,v5,p6,p7,p8,p9,p10,weight\n"
-            "1,0,5,battle.pick.gold,battle.pick.gold.desc,1,icon_jump,40,0,0,button_base,100\n"
-            "2,1,5,battle.pick.potions,battle.pick.potions.desc,1,icon_skill_2,3,3,7,button_base,100\n"
-            "3,2,5,battle.pick.elixir,battle.pick.elixir.desc,1,icon_attack,1,1,1200,button_base,100\n");
-    Call_Game_RandomPickTable_Load(Call_Game_RandomPickTable_get_Instance());
-    const struct
-    {
-        const char* language;
-        const char* free;
-        const char* gems;
-    } cases[] = {{"English", "Cost: free", "7 gems"}, {"German", "Preis: gratis", "7 Edelsteine"}};
+    PutPriceTable();
     ResultBattle();
-    for (const auto& c : cases)
-    {
-        Call_Game_GameState_set_Language_String(S(c.language));
-        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
-        StartWith("ShowRewardChoices", 5);
-        RunFor(0.6f);
-        ASSERT_TRUE(m_Picks->IsActive()) << c.language;
-        EXPECT_EQ(LabelText(ChildOf(*m_Boxes[0], "Extra")), c.free) << c.language;
-        EXPECT_EQ(LabelText(ChildOf(*m_Boxes[1], "Extra")), c.gems) << c.language;
-        EXPECT_EQ(LabelText(ChildOf(*m_Boxes[2], "Extra")), "1,200") << c.language;
-    }
-    Call_Game_GameState_set_Language_String(S("English"));
-    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    ExpectPriceLines({{"English", "Cost: free", "7 gems"}, {"German", "Preis: gratis", "7 Edelsteine"}});
+}
+
+// Japanese and Korean word the unit as the free box's whole line in their own tables; a player of either
+// language without its table reads the English table, and so the English whole line (Japanese with the
+// English fallback once showed "Cost" alone). With a Japanese table of its own the unit word stands alone.
+TEST_F(RewardChoiceTest, TheUnitWordStandsAloneOnlyInTheLanguagesOwnTable)
+{
+    PutPriceTable();
+    ResultBattle();
+    ExpectPriceLines({{"Japanese", "Cost: free", "7 gems"}, {"Korean", "Cost: free", "7 gems"}});
+    const std::string free = "\xE7\x84\xA1\xE6\x96\x99";
+    PutText("tables/texts_ja", "key,text\nbattle.pick.unit," + free +
+                                   "\nbattle.pick.gem_price,{0} G\nbattle.pick.gold,Gold\nbattle.pick.potions,Potions\n"
+                                   "battle.pick.elixir,Elixir\n");
+    ExpectPriceLines({{"Japanese", free, "7 G"}});
 }
 
 } // namespace reward_choice_tests

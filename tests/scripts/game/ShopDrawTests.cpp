@@ -68,9 +68,9 @@ TEST_F(ShopDrawTest, TwelveItemsAreOwnedAndPaidForThenFlownInAndRevealedOneByOne
     const Vector3f first = At(SlotPath(0)).GetTransform().GetLocalPosition();
     const Vector3f last = At(SlotPath(11)).GetTransform().GetLocalPosition();
     EXPECT_NEAR(first.x, -270.0f, 0.5f);
-    EXPECT_NEAR(first.y, 150.0f, 0.5f);
+    EXPECT_NEAR(first.y, 128.0f, 0.5f);
     EXPECT_NEAR(last.x, 270.0f, 0.5f);
-    EXPECT_NEAR(last.y, -130.0f, 0.5f);
+    EXPECT_NEAR(last.y, -136.0f, 0.5f);
     const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), items[0]);
     EXPECT_EQ(PopupText(SlotPath(0, "/Name")), Utf8(record.name));
     EXPECT_TRUE(Active(SlotPath(0, "/Revealed")));

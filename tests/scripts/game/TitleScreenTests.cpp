@@ -161,8 +161,6 @@ TEST_F(TitleScreenTest, TheTitleShowsItsTextsThenTheNamePanelOrTheStartPrompt)
         EXPECT_TRUE(m_Group->IsSelfActive());
         EXPECT_EQ(TitleText("StartPrompt"), EnglishText("title.start_prompt"));
         EXPECT_EQ(TitleText("InfoPanel/InfoText"), "Version " + Utf8(Call_Game_GameState_get_InfoText()));
-        EXPECT_EQ(TitleText("InfoPanel/Label"),
-                  "Player: " + Utf8(Call_Game_GameCenterLink_get_PlayerId()) + " / " + Utf8(Call_Game_GameCenterLink_get_PlayerName()));
         Seconds(3.4);
         EXPECT_FALSE(Shown("NamePanel"));
         EXPECT_FALSE(Shown("StartPrompt"));
@@ -182,6 +180,34 @@ TEST_F(TitleScreenTest, TheTitleShowsItsTextsThenTheNamePanelOrTheStartPrompt)
     }
 }
 
+// The account line names the signed-in player, and shows nothing of a player who is not signed in (it once
+// read "Player:  / " there); a player known by one part alone gets no separator.
+TEST_F(TitleScreenTest, TheAccountLineNamesTheSignedInPlayerAndIsHiddenWhenSignedOut)
+{
+    const struct
+    {
+        const char* id;
+        const char* name;
+        const char* line; // null: hidden
+    } cases[] = {{"", "", nullptr}, {"G:1000", "Mira", "Player: G:1000 / Mira"}, {"G:1000", "", "Player: G:1000"},
+                 {"", "Mira", "Player: Mira"}};
+    Call_Game_GameState_set_Language_String(game::Text("English"));
+    for (const auto& row : cases)
+    {
+        Call_Game_GameCenterLink_set_PlayerId_String(game::Text(row.id));
+        Call_Game_GameCenterLink_set_PlayerName_String(game::Text(row.name));
+        MakeTitle();
+        Frame();
+        ASSERT_TRUE(Shown("InfoPanel")) << row.id << "/" << row.name;
+        EXPECT_EQ(Shown("InfoPanel/Label"), row.line != nullptr) << row.id << "/" << row.name;
+        if (row.line != nullptr)
+            EXPECT_EQ(TitleText("InfoPanel/Label"), row.line);
+        StartOver();
+    }
+    Call_Game_GameCenterLink_set_PlayerId_String(game::Text(""));
+    Call_Game_GameCenterLink_set_PlayerName_String(game::Text(""));
+}
+
 // A language button with the panel kept open: the language saved and its table loaded, the title shown.
 TEST_F(TitleScreenTest, ALanguageButtonSavesTheLanguageAndShowsTheTitle)
 {
@@ -190,7 +216,12 @@ TEST_F(TitleScreenTest, ALanguageButtonSavesTheLanguageAndShowsTheTitle)
     Seconds(8.0);
     EXPECT_TRUE(Shown("LanguagePanel"));
     EXPECT_FALSE(Shown("InfoPanel"));
+    // The item table read before the choice, in the fallback language's words.
+    Call_Game_ItemTable_Load(Call_Game_ItemTable_get_Instance());
+    EXPECT_EQ(Utf8(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 101).name), "Short Sword");
     Call_Game_TitleScreen_ChooseLanguageB(title);
+    // The items are named in the chosen language from then on.
+    EXPECT_EQ(Utf8(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 101).name), "Kurzschwert");
     EXPECT_FALSE(Shown("LanguagePanel"));
     EXPECT_EQ(m_Sounds.Plays("button_click"), 1);
     EXPECT_EQ(Utf8(Call_Game_GameState_get_Language()), "German");

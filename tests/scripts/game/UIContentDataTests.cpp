@@ -210,6 +210,13 @@ TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
         {"icon_material", {1075, {0, 0, 0, 0}}},
         {"flag_on", {1076, {0, 0, 0, 0}}},
         {"flag_off", {1077, {0, 0, 0, 0}}},
+        {"lock_on", {1078, {0, 0, 0, 0}}},
+        {"lock_off", {1079, {0, 0, 0, 0}}},
+        // The skills' icons.
+        {"icon_slash", {1080, {0, 0, 0, 0}}},
+        {"icon_guard", {1081, {0, 0, 0, 0}}},
+        {"icon_haste", {1082, {0, 0, 0, 0}}},
+        {"icon_ward", {1083, {0, 0, 0, 0}}},
     };
     ASSERT_EQ(atlas->sprites->_size, int32_t(expected.size()));
     for (const auto& [name, entry] : expected)
@@ -254,6 +261,20 @@ TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
     EXPECT_GE(star->paddingBottom, 3);
     EXPECT_LE(star->paddingBottom, 4);
     EXPECT_LE(star->paddingTop, 1);
+    // The item detail's padlocks (its lock button once named two pictures the atlas did not hold, so it drew
+    // nothing): a solid body in the lower half, a shackle above it whose legs are drawn and whose hole between
+    // them is clear (pixels from the bottom left: body 6-26 by 2-15, legs at 9-12 and 20-23, the hole 12-20 up
+    // to 25).
+    for (int32_t id : {1078, 1079})
+    {
+        SCOPED_TRACE(id);
+        Texture2D& lock = Texture(id);
+        EXPECT_EQ(Alpha(lock, 16, 8), 255) << "the body";
+        EXPECT_EQ(Alpha(lock, 10, 19), 255) << "the shackle's left leg";
+        EXPECT_EQ(Alpha(lock, 21, 19), 255) << "the shackle's right leg";
+        EXPECT_EQ(Alpha(lock, 16, 20), 0) << "the shackle's hole";
+        EXPECT_EQ(Alpha(lock, 3, 20), 0) << "beside the shackle";
+    }
 }
 
 // The font's glyph data: the page's size, the size and baseline of Liberation Sans at 24 pixels, the 95
