@@ -16,6 +16,7 @@
 # (skipped) without Xvfb and xdotool or without an OpenGL ES context.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/VirtualDisplay.sh"
 player="$1" data="$2" test_data="$3" work="$4"
 rm -rf "$work" && mkdir -p "$work" || exit 2
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "GameLoopWindow: no Xvfb or xdotool: skipped"; exit 77; }
@@ -29,25 +30,14 @@ mkdir -p "$bundle/Data" "$(dirname "$prefs")" "$work/screen" || exit 2
 cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\n' > "$prefs" || exit 2
 
-# One server starts at a time (a lock of the machine's sessions, held until the display number is written):
-# two started together could take the same number, one of them then unreachable.
-exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
-Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
-server=$!
 run=""
 # Whatever ends the run stops the player (if still running) and the server.
 cleanup() {
   [ -n "$run" ] && { kill "$run" 2>/dev/null; wait "$run" 2>/dev/null; }
   kill "$server" 2>/dev/null; wait "$server" 2>/dev/null
 }
+virtual_display_start "$work" || { echo "GameLoopWindow: $virtual_display_fault: skipped"; exit 77; }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-exec 9>&-
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "GameLoopWindow: Xvfb did not start: skipped"; exit 77; }
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
-# On a loaded machine a client that connected at once was refused (the number written, the server not
-# yet answering): wait until it answers.
-for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 \
     VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &
 run=$!

@@ -10,22 +10,13 @@
 set -u
 player="$1" data="$2" work="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/VirtualDisplay.sh"
 fail() { echo "GuiControlsWindow: $*"; exit 1; }
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "GuiControlsWindow: no Xvfb or xdotool: skipped"; exit 77; }
 rm -rf "$work" && mkdir -p "$work/bundle/Data" "$work/screen" || exit 2
 cp -R "$data/." "$work/bundle/Data/" || exit 2
-# One server starts at a time (a lock of the machine's sessions, held until the display number is written):
-# two started together could take the same number, one of them then unreachable.
-exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
-Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
-server=$!
+virtual_display_start "$work" || { echo "GuiControlsWindow: $virtual_display_fault: skipped"; exit 77; }
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-exec 9>&-
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "GuiControlsWindow: Xvfb did not start: skipped"; exit 77; }
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
-# A loaded machine's server may not answer at once.
-for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 log="$work/window.txt"
 env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home" VORNA_FIRST_LEVEL=DemoGuiControls \
   MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 VORNA_SDL_FRAMES=14400 \

@@ -18,6 +18,7 @@
 # OpenGL ES context, or for the window without Xvfb and xdotool.
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/VirtualDisplay.sh"
 player="$1" data="$2" work="$3" case="${4:-headless}"
 bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
@@ -111,16 +112,8 @@ PYTHON
 
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "MessageBoxSession: no Xvfb or xdotool: skipped"; exit 77; }
 mkdir -p "$work/screen" || exit 2
-# One server starts at a time (GuiControlsWindow.sh has why).
-exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
-Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
-server=$!
+virtual_display_start "$work" || { echo "MessageBoxSession: $virtual_display_fault: skipped"; exit 77; }
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-exec 9>&-
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "MessageBoxSession: Xvfb did not start: skipped"; exit 77; }
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
-for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 log="$work/window.log"
 env -u WAYLAND_DISPLAY -u VORNA_HEADLESS_CLOCK -u VORNA_HEADLESS_REPORT -u VORNA_HEADLESS_SCREEN VORNA_PLATFORM=sdl \
   VORNA_SDL_WINDOW=1136x640 VORNA_SDL_FRAMES=14400 "$player" >"$log" 2>&1 &

@@ -8,6 +8,7 @@
 set -u
 player="$1" data="$2" work="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/VirtualDisplay.sh"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
 cp -R "$data/." "$work/bundle/Data/" || exit 2
 export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_BUNDLE_PATH="$work/bundle" VORNA_LANGUAGES=en
@@ -42,22 +43,13 @@ headless empty "launch active ticks:280 $(tap 3 638 440) ticks:10"
 echo "NameEntrySession: headless: an untouched field saves 'Player'"
 
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "NameEntrySession: no Xvfb or xdotool: the window part skipped"; exit 0; }
-# One server starts at a time (a lock of the machine's sessions, held until the display number is written):
-# two started together could take the same number, one of them then unreachable.
-exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
-Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
-server=$!
 game=""
 cleanup() {
   [ -n "$game" ] && { kill "$game" 2>/dev/null; wait "$game" 2>/dev/null; }
   kill "$server" 2>/dev/null; wait "$server" 2>/dev/null
 }
+virtual_display_start "$work" || { echo "NameEntrySession: $virtual_display_fault: the window part skipped"; exit 0; }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-exec 9>&-
-[ -s "$work/display" ] || { echo "NameEntrySession: Xvfb did not start: the window part skipped"; exit 0; }
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
-for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 log="$work/window.log"
 env -u WAYLAND_DISPLAY VORNA_HOME="$work/home-window" VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 \
     VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &

@@ -9,6 +9,7 @@
 set -u
 player="$1" data="$2" work="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/VirtualDisplay.sh"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
 cp -R "$data/." "$work/bundle/Data/" || exit 2
 export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
@@ -60,26 +61,13 @@ echo "ResizeSession: headless through every size: the last frame $w x $h, $share
 # The window.
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "ResizeSession: no Xvfb or xdotool: the window part skipped"; exit 0; }
 mkdir -p "$work/screen"
-# One server starts at a time (a lock of the machine's sessions, held until the display number is written):
-# two started together could take the same number, one of them then unreachable.
-exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
-Xvfb -displayfd 5 -screen 0 800x600x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
-server=$!
 game=""
 cleanup() {
   [ -n "$game" ] && { kill "$game" 2>/dev/null; wait "$game" 2>/dev/null; }
   kill "$server" 2>/dev/null; wait "$server" 2>/dev/null
 }
+virtual_display_start "$work" 800x600x24 || { echo "ResizeSession: $virtual_display_fault: the window part skipped"; exit 0; }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-exec 9>&-
-[ -s "$work/display" ] || { echo "ResizeSession: Xvfb did not start: the window part skipped"; exit 0; }
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
-# A loaded machine's Xvfb may name its display well before it answers: wait for it (30 s at most), and skip the
-# window part, as without Xvfb, when it never does.
-answered=""
-for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && { answered=1; break; }; sleep 0.1; done
-[ -n "$answered" ] || { cat "$work/xvfb.log"; echo "ResizeSession: Xvfb on $DISPLAY never answered: the window part skipped"; exit 0; }
 # Asked for a window wider than the 800 x 600 screen, the player opens it on the screen, its shape kept.
 env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home-window" VORNA_LANGUAGES=en \
     VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=960x540 VORNA_SDL_FRAMES=3600 "$player" >"$work/window.log" 2>&1 &

@@ -18,6 +18,7 @@
 set -u
 launcher="$1" player="$2" data="$3" work="$4" case="$5"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/VirtualDisplay.sh"
 rm -rf "$work" && mkdir -p "$work/bin" "$work/bundle/Data" "$work/home" || exit 2
 cp -R "$data/." "$work/bundle/Data/" || exit 2
 # The default frame path is the folder above the player's: the player is linked into bin/ of the work folder.
@@ -73,21 +74,9 @@ case "$case" in
   window)
     command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "RunCommand: no Xvfb or xdotool"; exit 77; }
     mkdir -p "$work/screen"
-    # Xvfb picks a free display number and writes it to the descriptor; its screen is kept in an XWD file.
-    # One server starts at a time (a lock of the machine's sessions, held until the display number is written):
-    # two started together could take the same number, one of them then unreachable.
-    exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
-    Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
-    server=$!
+    virtual_display_start "$work" || { echo "RunCommand: $virtual_display_fault: skipped"; exit 77; }
     trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    exec 9>&-
-    [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "RunCommand: Xvfb did not start: skipped"; exit 77; }
-    display="$(tr -d '\n' <"$work/display")"
-    export DISPLAY=":$display"
-    # On a loaded machine a client that connected at once was refused (the number written, the server not
-    # yet answering): wait until it answers.
-    for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    display="${DISPLAY#:}"
     env -u WAYLAND_DISPLAY VORNA_SDL_WINDOW=1136x640 VORNA_HEADLESS_REPORT=1 \
       bash "$launcher" "$work/bin/VornaPlayer" >"$log" 2>&1 &
     run=$!

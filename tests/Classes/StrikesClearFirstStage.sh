@@ -26,6 +26,7 @@
 # status 77 (skipped) without an OpenGL ES context.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/VirtualDisplay.sh"
 player="$1" data="$2" test_data="$3" work="$4" case="$5"
 rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
@@ -69,17 +70,8 @@ opening="${fight%% touch:began:1:74:$stick_y *}"
 if [ "$case" = window ]; then
   command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "StrikesClearFirstStage: no Xvfb or xdotool: skipped"; exit 77; }
   mkdir -p "$work/screen"
-  # One server starts at a time (a lock of the machine's sessions, held until the display number is written):
-  # two started together could take the same number, one of them then unreachable.
-  exec 9>"${TMPDIR:-/tmp}/vorna-xvfb-start.lock" && flock -w 120 9
-  Xvfb -displayfd 5 -screen 0 1280x720x24 -fbdir "$work/screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" 9>&- &
-  server=$!
+  virtual_display_start "$work" || { echo "StrikesClearFirstStage: $virtual_display_fault: skipped"; exit 77; }
   trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  exec 9>&-
-  [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "StrikesClearFirstStage: Xvfb did not start: skipped"; exit 77; }
-  export DISPLAY=":$(tr -d '\n' <"$work/display")"
-  for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   log="$work/window.txt"
   env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 \
       VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &
