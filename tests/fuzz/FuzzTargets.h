@@ -11,6 +11,8 @@
 #include <vector>
 
 std::string FuzzSerializedFile(const uint8_t* data, size_t size);
+// The same through a file of its own on disk; the first byte cuts the file short once it is open (0: whole).
+std::string FuzzSerializedFileOnDisk(const uint8_t* data, size_t size);
 std::string FuzzTypeTree(const uint8_t* data, size_t size);
 std::string FuzzWebArchive(const uint8_t* data, size_t size);
 std::string FuzzMetadataFile(const uint8_t* data, size_t size);
@@ -40,6 +42,7 @@ std::string FuzzAnimatorPlayed(const uint8_t* data, size_t size);
 std::string FuzzMovieSound(const uint8_t* data, size_t size);
 std::string FuzzStringCompressor(const uint8_t* data, size_t size);
 std::string FuzzProxyMessages(const uint8_t* data, size_t size);
+std::string FuzzRichText(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -102,5 +105,7 @@ std::vector<FuzzInput> FuzzOfferWallReplySeeds();
 std::vector<FuzzInput> FuzzRpcArgumentsSeeds();
 // The packed-text target's seeds (StringCompressorTarget.cpp).
 std::vector<FuzzInput> FuzzStringCompressorSeeds();
+// The rich-text target's seeds (RichTextTarget.cpp).
+std::vector<FuzzInput> FuzzRichTextSeeds();
 // The proxy message target's seeds (ProxyMessagesTarget.cpp).
 std::vector<FuzzInput> FuzzProxyMessagesSeeds();
