@@ -771,5 +771,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzProxyMessagesSeeds();
     if (target == "rich_text")
         return FuzzRichTextSeeds();
+    if (target == "download_cache_info")
+        return FuzzDownloadCacheInfoSeeds();
     return {};
 }

@@ -36,6 +36,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"string_compressor", FuzzStringCompressor, "refused"},
         {"proxy_messages", FuzzProxyMessages, "refused"},
         {"rich_text", FuzzRichText, "accepted: 0 tags"},
+        {"download_cache_info", FuzzDownloadCacheInfo, "refused"},
     };
     return targets;
 }

@@ -43,6 +43,7 @@ std::string FuzzMovieSound(const uint8_t* data, size_t size);
 std::string FuzzStringCompressor(const uint8_t* data, size_t size);
 std::string FuzzProxyMessages(const uint8_t* data, size_t size);
 std::string FuzzRichText(const uint8_t* data, size_t size);
+std::string FuzzDownloadCacheInfo(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -107,5 +108,7 @@ std::vector<FuzzInput> FuzzRpcArgumentsSeeds();
 std::vector<FuzzInput> FuzzStringCompressorSeeds();
 // The rich-text target's seeds (RichTextTarget.cpp).
 std::vector<FuzzInput> FuzzRichTextSeeds();
+// The download cache info target's seeds (DownloadCacheInfoTarget.cpp).
+std::vector<FuzzInput> FuzzDownloadCacheInfoSeeds();
 // The proxy message target's seeds (ProxyMessagesTarget.cpp).
 std::vector<FuzzInput> FuzzProxyMessagesSeeds();
