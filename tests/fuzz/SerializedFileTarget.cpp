@@ -124,7 +124,9 @@ const char* const kFuzzDiskFileName = "CAB-fuzz-disk";
 // The file the on-disk inputs are written to: one per process, in the temporary folder.
 const std::string& DiskFilePath()
 {
-    static const std::string path = []
+    // Never destroyed: the exit handler below is registered before a static string's destructor would be, so it
+    // would run after that destructor and read a freed string.
+    static const std::string& path = *new std::string([]
     {
         const char* folder = std::getenv("TMPDIR");
         std::string made = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
@@ -135,7 +137,7 @@ const std::string& DiskFilePath()
         close(descriptor);
         std::atexit([] { std::remove(DiskFilePath().c_str()); });
         return made;
-    }();
+    }());
     return path;
 }
 }
