@@ -773,5 +773,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzRichTextSeeds();
     if (target == "download_cache_info")
         return FuzzDownloadCacheInfoSeeds();
+    if (target == "number_text")
+        return FuzzNumberTextSeeds();
     return {};
 }

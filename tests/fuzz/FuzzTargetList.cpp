@@ -37,6 +37,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"proxy_messages", FuzzProxyMessages, "refused"},
         {"rich_text", FuzzRichText, "accepted: 0 tags"},
         {"download_cache_info", FuzzDownloadCacheInfo, "refused"},
+        {"number_text", FuzzNumberText, "refused"},
     };
     return targets;
 }

@@ -44,6 +44,7 @@ std::string FuzzStringCompressor(const uint8_t* data, size_t size);
 std::string FuzzProxyMessages(const uint8_t* data, size_t size);
 std::string FuzzRichText(const uint8_t* data, size_t size);
 std::string FuzzDownloadCacheInfo(const uint8_t* data, size_t size);
+std::string FuzzNumberText(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -110,5 +111,7 @@ std::vector<FuzzInput> FuzzStringCompressorSeeds();
 std::vector<FuzzInput> FuzzRichTextSeeds();
 // The download cache info target's seeds (DownloadCacheInfoTarget.cpp).
 std::vector<FuzzInput> FuzzDownloadCacheInfoSeeds();
+// The number text target's seeds (NumberTextTarget.cpp).
+std::vector<FuzzInput> FuzzNumberTextSeeds();
 // The proxy message target's seeds (ProxyMessagesTarget.cpp).
 std::vector<FuzzInput> FuzzProxyMessagesSeeds();
