@@ -361,6 +361,19 @@ std::vector<FuzzInput> SerializedFileOnDiskSeeds()
         return bytes;
     };
     seeds.push_back({"long-name-over-several-blocks", withCut(0), "accepted: 1 GameObject '" + longName + "' []"});
+    // Forty game objects of 4,000-character names: read in order, more than the file reader's read-ahead window
+    // (the window is read anew, the blocks seen in the last one keep their bytes).
+    std::vector<SerializedFileWriterObject> many;
+    std::string manyVerdict = "accepted: ";
+    for (int32_t i = 1; i <= 40; ++i)
+    {
+        const std::string name(4000, static_cast<char>('a' + i % 26));
+        many.push_back({i, kGameObject, GameObjectBytes({}, name)});
+        manyVerdict += (i == 1 ? "" : "; ") + std::to_string(i) + " GameObject '" + name + "' []";
+    }
+    Bytes manyFile = WriteSerializedFile(many, {});
+    manyFile.insert(manyFile.begin(), 0);
+    seeds.push_back({"many-objects-past-the-read-ahead-window", manyFile, manyVerdict});
     // Cut short, the name's read fails as a whole (no part of it is kept) and the object stays.
     seeds.push_back({"crafted-long-name-cut-in-half-once-open", withCut(128), "accepted: 1 GameObject '' []"});
     seeds.push_back({"crafted-long-name-cut-at-its-end-once-open", withCut(255), "accepted: 1 GameObject '' []"});
