@@ -328,9 +328,10 @@ void ProceduralMaterial::Transfer(TransferFunction& transfer)
     transfer.Transfer(textures, "m_Textures");
     if (!transfer.IsRemapping())
     {
-        transfer.Transfer(m_Flags, "m_Flags");
+        uint32_t flags = m_Flags.load();
+        transfer.Transfer(flags, "m_Flags");
         if (transfer.IsReading())
-            m_Flags &= ~0x1u;
+            m_Flags.store(flags & ~0x1u);
         m_Flags &= ~kInputChangedByScript;
         transfer.Transfer(m_LoadingBehavior, "m_LoadingBehavior");
     }

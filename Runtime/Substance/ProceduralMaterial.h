@@ -4,6 +4,8 @@
 // computes it on its worker. Input values change only under the process-wide inputs mutex.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -183,7 +185,8 @@ private:
     std::vector<SubstanceImageSlot> m_ImageSlots;
     int32_t m_AnimationUpdateRate = 42;
     float m_LastTimeUpdate = 0.0f;
-    uint32_t m_Flags = 0;
+    // Changed by the main thread, the loading thread and the worker (its cache write, its link passes).
+    std::atomic<uint32_t> m_Flags{0};
     int32_t m_LoadingBehavior = 1;
 };
 

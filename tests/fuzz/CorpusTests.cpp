@@ -4,10 +4,14 @@
 // short must give the same verdict each time they are read.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "tests/fuzz/FuzzTargets.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LoggedErrors.h"
+#include "tests/support/TestTempFolder.h"
 
 namespace
 {
@@ -55,6 +59,36 @@ TEST_P(FuzzCorpus, SeedsCutShortGiveTheSameVerdictEachTime)
             EXPECT_EQ(target.function(part.data(), part.size()), first) << seed.name << " cut at " << cut;
         }
     LookAtTheRefusals();
+}
+
+// The targets that write their input to a file of their own (one per process, in the temporary folder) remove
+// it when the process ends. Run as a child of the test below, with a temporary folder of its own.
+TEST(FuzzTemporaryFiles, ChildReadsASeedOfEachTargetWritingAFile)
+{
+    if (std::getenv("VORNA_FUZZ_TEMPORARY_FILES_CHILD") == nullptr)
+        GTEST_SKIP() << "run as a child of FuzzTemporaryFiles.AreRemovedWhenTheProcessEnds";
+    for (const char* name : {"movie", "serialized_file_on_disk", "download_cache_info"})
+    {
+        const std::vector<FuzzInput> seeds = FuzzSeeds(name);
+        ASSERT_FALSE(seeds.empty());
+        for (const FuzzTarget& target : FuzzTargetList())
+            if (std::string(target.name) == name)
+                EXPECT_EQ(target.function(seeds[0].bytes.data(), seeds[0].bytes.size()), seeds[0].verdict) << name;
+    }
+    LookAtTheRefusals();
+}
+
+TEST(FuzzTemporaryFiles, AreRemovedWhenTheProcessEnds)
+{
+    const std::string folder = MakeTestTempFolder("fuzz-temporary-files");
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(RunTestInChildProcess("FuzzTemporaryFiles.ChildReadsASeedOfEachTargetWritingAFile",
+                                      {"TMPDIR=" + folder, "VORNA_FUZZ_TEMPORARY_FILES_CHILD=1"}));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << "left behind: " << ::testing::PrintToString(left);
+    RemoveTestTempFolder(folder, "fuzz-temporary-files");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(FuzzTargetList()),

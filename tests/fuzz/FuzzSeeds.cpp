@@ -341,6 +341,45 @@ std::vector<FuzzInput> SerializedFileSeeds()
     };
 }
 
+// The serialized-file seeds through a file on disk, whole (the same verdicts as from memory blocks), and a
+// game object whose name runs over several of the file reader's blocks (read straight into the string),
+// whole and cut short once the file is open.
+std::vector<FuzzInput> SerializedFileOnDiskSeeds()
+{
+    std::vector<FuzzInput> seeds;
+    for (FuzzInput& seed : SerializedFileSeeds())
+    {
+        seed.bytes.insert(seed.bytes.begin(), 0);
+        seeds.push_back(std::move(seed));
+    }
+    const std::string longName(20000, 'n');
+    const Bytes longFile = WriteSerializedFile({{1, kGameObject, GameObjectBytes({}, longName)}}, {});
+    auto withCut = [&](uint8_t cut)
+    {
+        Bytes bytes = longFile;
+        bytes.insert(bytes.begin(), cut);
+        return bytes;
+    };
+    seeds.push_back({"long-name-over-several-blocks", withCut(0), "accepted: 1 GameObject '" + longName + "' []"});
+    // Forty game objects of 4,000-character names: read in order, more than the file reader's read-ahead window
+    // (the window is read anew, the blocks seen in the last one keep their bytes).
+    std::vector<SerializedFileWriterObject> many;
+    std::string manyVerdict = "accepted: ";
+    for (int32_t i = 1; i <= 40; ++i)
+    {
+        const std::string name(4000, static_cast<char>('a' + i % 26));
+        many.push_back({i, kGameObject, GameObjectBytes({}, name)});
+        manyVerdict += (i == 1 ? "" : "; ") + std::to_string(i) + " GameObject '" + name + "' []";
+    }
+    Bytes manyFile = WriteSerializedFile(many, {});
+    manyFile.insert(manyFile.begin(), 0);
+    seeds.push_back({"many-objects-past-the-read-ahead-window", manyFile, manyVerdict});
+    // Cut short, the name's read fails as a whole (no part of it is kept) and the object stays.
+    seeds.push_back({"crafted-long-name-cut-in-half-once-open", withCut(128), "accepted: 1 GameObject '' []"});
+    seeds.push_back({"crafted-long-name-cut-at-its-end-once-open", withCut(255), "accepted: 1 GameObject '' []"});
+    return seeds;
+}
+
 std::vector<FuzzInput> WebArchiveSeeds()
 {
     const Bytes bundle = BundleFile(Hierarchy({4}, 0, {}, 2, 1));
@@ -683,6 +722,8 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
 {
     if (target == "serialized_file")
         return SerializedFileSeeds();
+    if (target == "serialized_file_on_disk")
+        return SerializedFileOnDiskSeeds();
     if (target == "type_tree")
         return TypeTreeSeeds();
     if (target == "web_archive")
@@ -741,5 +782,11 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzStringCompressorSeeds();
     if (target == "proxy_messages")
         return FuzzProxyMessagesSeeds();
+    if (target == "rich_text")
+        return FuzzRichTextSeeds();
+    if (target == "download_cache_info")
+        return FuzzDownloadCacheInfoSeeds();
+    if (target == "number_text")
+        return FuzzNumberTextSeeds();
     return {};
 }

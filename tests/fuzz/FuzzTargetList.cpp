@@ -5,6 +5,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
 {
     static const std::vector<FuzzTarget> targets = {
         {"serialized_file", FuzzSerializedFile, "refused"},
+        {"serialized_file_on_disk", FuzzSerializedFileOnDisk, "refused"},
         {"type_tree", FuzzTypeTree, "refused"},
         {"web_archive", FuzzWebArchive, "refused"},
         {"metadata_file", FuzzMetadataFile, "refused"},
@@ -34,6 +35,9 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"movie_sound", FuzzMovieSound, "refused"},
         {"string_compressor", FuzzStringCompressor, "refused"},
         {"proxy_messages", FuzzProxyMessages, "refused"},
+        {"rich_text", FuzzRichText, "accepted: 0 tags"},
+        {"download_cache_info", FuzzDownloadCacheInfo, "refused"},
+        {"number_text", FuzzNumberText, "refused"},
     };
     return targets;
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 std::string FuzzSerializedFile(const uint8_t* data, size_t size);
+// The same through a file of its own on disk; the first byte cuts the file short once it is open (0: whole).
+std::string FuzzSerializedFileOnDisk(const uint8_t* data, size_t size);
 std::string FuzzTypeTree(const uint8_t* data, size_t size);
 std::string FuzzWebArchive(const uint8_t* data, size_t size);
 std::string FuzzMetadataFile(const uint8_t* data, size_t size);
@@ -40,6 +42,9 @@ std::string FuzzAnimatorPlayed(const uint8_t* data, size_t size);
 std::string FuzzMovieSound(const uint8_t* data, size_t size);
 std::string FuzzStringCompressor(const uint8_t* data, size_t size);
 std::string FuzzProxyMessages(const uint8_t* data, size_t size);
+std::string FuzzRichText(const uint8_t* data, size_t size);
+std::string FuzzDownloadCacheInfo(const uint8_t* data, size_t size);
+std::string FuzzNumberText(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -102,5 +107,11 @@ std::vector<FuzzInput> FuzzOfferWallReplySeeds();
 std::vector<FuzzInput> FuzzRpcArgumentsSeeds();
 // The packed-text target's seeds (StringCompressorTarget.cpp).
 std::vector<FuzzInput> FuzzStringCompressorSeeds();
+// The rich-text target's seeds (RichTextTarget.cpp).
+std::vector<FuzzInput> FuzzRichTextSeeds();
+// The download cache info target's seeds (DownloadCacheInfoTarget.cpp).
+std::vector<FuzzInput> FuzzDownloadCacheInfoSeeds();
+// The number text target's seeds (NumberTextTarget.cpp).
+std::vector<FuzzInput> FuzzNumberTextSeeds();
 // The proxy message target's seeds (ProxyMessagesTarget.cpp).
 std::vector<FuzzInput> FuzzProxyMessagesSeeds();

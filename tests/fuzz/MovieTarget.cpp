@@ -14,7 +14,9 @@ namespace
 // The file the inputs are written to: one per process, in the temporary folder.
 const std::string& MoviePath()
 {
-    static const std::string path = []
+    // Never destroyed: the exit handler below is registered before a static string's destructor would be, so it
+    // would run after that destructor and read a freed string.
+    static const std::string& path = *new std::string([]
     {
         const char* folder = std::getenv("TMPDIR");
         std::string made = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
@@ -25,7 +27,7 @@ const std::string& MoviePath()
         close(descriptor);
         std::atexit([] { std::remove(MoviePath().c_str()); });
         return made;
-    }();
+    }());
     return path;
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 #include "Runtime/Memory/VornaDefaultAllocator.h"
+#include "tests/support/sanitizer/AddressSanitizer.h"
 
 namespace
 {
@@ -102,8 +103,14 @@ TEST(VornaDefaultAllocator, EmptiedLeavesLeaveTheBookkeepingAndTheBitmapEveryRou
     for (int i = 0; i < 3; ++i)
     {
         // 19 bytes a block and at least one 136-byte leaf for the 8 KiB ranges they lie in.
-        EXPECT_GE(largeRound(), before + 8 * 19 + 136);
+        const size_t full = largeRound();
+        EXPECT_GE(full, before + 8 * 19 + 136);
+        EXPECT_LE(heap.GetBookKeepingBytes() + 8 * 19 + 136, full) << "the blocks' bytes and leaves go with them";
+#if !VORNA_TEST_ADDRESS_SANITIZER
+        // Under the address sanitizer freed blocks wait in its quarantine: no round's blocks lie where the
+        // last one's did, and each may make upper tables of its own.
         EXPECT_EQ(heap.GetBookKeepingBytes(), before) << "every emptied leaf is released again";
+#endif
     }
 }
 

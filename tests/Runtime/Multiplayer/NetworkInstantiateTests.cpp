@@ -149,6 +149,9 @@ TEST_F(NetworkInstantiateTest, AClientsInstantiationReachesEveryoneAndOnlyItsOwn
     EXPECT_TRUE(first->NetworkDestroy(NetworkViewID::AllocatedID(1)));
     ASSERT_TRUE(Run({server, first, late}, [&] { return Find(server, 1) == nullptr; }));
     EXPECT_EQ(Find(first, 2), nullptr);
+    // A state update the owner sent unreliably before its destroy may arrive after it (more often the slower
+    // the run, as under the thread sanitizer): the receiver logs it and drops it.
+    MarkLoggedErrorsLookedAt("but the NetworkView doesn't exist");
 }
 
 TEST_F(NetworkInstantiateTest, ForgedInstantiationsAreRefusedAndNeitherRelayedNorBuffered)

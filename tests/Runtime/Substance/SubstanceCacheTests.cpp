@@ -100,6 +100,43 @@ TEST_F(SubstanceCacheTest, ASecondRunReadsEveryOutputFromTheCache)
     EXPECT_EQ(Repeat({0, 0, 255, 255}, 4), second.textures[2]->GetBakedData());
 }
 
+// The worker marks the cache written while the main thread changes the same material's flags: neither
+// change is lost (the flags were a plain word the two threads read and wrote unordered).
+TEST_F(SubstanceCacheTest, TheWorkersCacheFlagAndTheMainThreadsFlagChangesAreBothKept)
+{
+    const Package package = ThreeColours(1, 1, 1);
+    SubstanceArchive* archive = MakeArchive(package);
+    std::vector<ProceduralTexture*> textures;
+    for (uint32_t id = 1; id <= 3; ++id)
+    {
+        textures.push_back(MakeTexture(id));
+        textures.back()->SetAlphaSourceIsGrayscale(false);
+    }
+    ProceduralMaterial* material = MakeMaterial(archive, package, textures, 4);
+    const uint8_t hash[16] = {1, 2, 255};
+    material->SetHash(hash);
+    // A bit no part of the system reads or writes.
+    constexpr uint32_t kMark = 0x40000000u;
+    material->AwakeOnLoadingThread();
+    material->AwakeAfterLoad(kDidLoadFromDisk);
+    // Frames (the main thread's update hands the request to the worker) until the worker's flag shows, with the
+    // main thread changing the flags between them (bounded).
+    for (int frame = 0; frame < 5000 && (material->GetFlags() & ProceduralMaterial::kCacheWritten) == 0; ++frame)
+    {
+        System().Update(false);
+        for (int i = 0; i < 2000; ++i)
+        {
+            material->AddFlags(kMark);
+            material->ClearFlags(kMark);
+        }
+    }
+    material->AddFlags(kMark);
+    System().WaitForIdle(nullptr);
+    EXPECT_NE(0u, material->GetFlags() & ProceduralMaterial::kCacheWritten);
+    EXPECT_NE(0u, material->GetFlags() & kMark);
+    EXPECT_EQ((std::vector<std::string>{"1.cache", "2.cache", "3.cache"}), ListedNames());
+}
+
 TEST_F(SubstanceCacheTest, OneFileOfThreeDeletedReadsTwoAndComputesOne)
 {
     Generate(ThreeColours(1, 1, 1));

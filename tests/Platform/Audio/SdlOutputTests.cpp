@@ -1,0 +1,110 @@
+// The sound kit on the SDL device, through SDL's dummy driver: the device's callback mixes on SDL's audio
+// thread while the caller starts, changes, stops and releases channels and sounds on its own. The mixer clock and
+// a playing channel move with no pumping by the caller; under the thread sanitizer the two threads' accesses are
+// checked against each other.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/Audio/fmod.h"
+#include "tests/Platform/Audio/KitTestSupport.h"
+
+namespace
+{
+// Sets an environment variable for the test's life and puts back what was there.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : m_Name(name)
+    {
+        const char* old = std::getenv(name);
+        m_Had = old != nullptr;
+        if (m_Had)
+            m_Old = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedVariable()
+    {
+        if (m_Had)
+            setenv(m_Name, m_Old.c_str(), 1);
+        else
+            unsetenv(m_Name);
+    }
+
+private:
+    const char* m_Name;
+    bool m_Had = false;
+    std::string m_Old;
+};
+
+uint64_t Clock(FMOD::System* system)
+{
+    unsigned hi = 0, lo = 0;
+    EXPECT_EQ(system->getDSPClock(&hi, &lo), FMOD_OK);
+    return (uint64_t(hi) << 32) | lo;
+}
+
+// Waits, with a bound, until the condition holds.
+template <class Condition>
+bool WaitFor(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST(SdlOutput, MixesOnItsOwnThreadWhileTheCallerChangesChannels)
+{
+    ScopedVariable platform("VORNA_PLATFORM", "sdl");
+    ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD::System_Create(&system), FMOD_OK);
+    ASSERT_EQ(system->init(8, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    const uint64_t start = Clock(system);
+    ASSERT_TRUE(WaitFor([&] { return Clock(system) > start; })) << "the device's thread never mixed";
+
+    std::vector<float> tone(4800);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = (i % 48) < 24 ? 0.25f : -0.25f;
+    FMOD::Sound* looping = RawFloatSound(system, tone, 1, 48000, FMOD_LOOP_NORMAL);
+    ASSERT_NE(looping, nullptr);
+    FMOD::Channel* held = nullptr;
+    ASSERT_EQ(system->playSound(-1, looping, false, &held), FMOD_OK);
+    unsigned position = 0;
+    ASSERT_TRUE(WaitFor([&] { return held->getPosition(&position, FMOD_TIMEUNIT_PCM) == FMOD_OK && position > 0; }))
+        << "the playing channel never moved";
+
+    // Channels started, changed and stopped, and sounds made and released, while the device mixes.
+    for (int round = 0; round < 40; ++round)
+    {
+        FMOD::Sound* once = RawFloatSound(system, tone, 1, 44100 + round);
+        ASSERT_NE(once, nullptr);
+        FMOD::Channel* channel = nullptr;
+        ASSERT_EQ(system->playSound(-1, once, true, &channel), FMOD_OK);
+        EXPECT_EQ(channel->setVolume(0.5f), FMOD_OK);
+        EXPECT_EQ(channel->setPaused(false), FMOD_OK);
+        EXPECT_EQ(held->setVolume(round % 2 == 0 ? 0.25f : 1.0f), FMOD_OK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(channel->stop(), FMOD_OK);
+        bool playing = true;
+        EXPECT_EQ(channel->isPlaying(&playing), FMOD_ERR_INVALID_HANDLE);
+        EXPECT_EQ(once->release(), FMOD_OK);
+    }
+    const uint64_t before = Clock(system);
+    EXPECT_TRUE(WaitFor([&] { return Clock(system) > before; })) << "the device stopped mixing";
+    EXPECT_EQ(held->stop(), FMOD_OK);
+    EXPECT_EQ(looping->release(), FMOD_OK);
+    // Closing waits for the device's callback; nothing mixes after it.
+    EXPECT_EQ(system->close(), FMOD_OK);
+    EXPECT_EQ(system->release(), FMOD_OK);
+}
+} // namespace
