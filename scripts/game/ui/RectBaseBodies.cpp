@@ -1,5 +1,7 @@
 // Game.RectBase and its EdgeAnchor: the cached object and transform, the parent rectangle and root, the
 // once-per-frame update (anchor targets first, then the class's own tick), anchor resolution and re-pinning.
+#include <vector>
+
 #include "scripts/game/ui/UISupport.h"
 
 using namespace ui;
@@ -297,6 +299,48 @@ void Game_RectBase_AnchorTo_VornaEngine_GameObject_Int32_Int32_Int32_Int32(Rect*
     Call_Game_RectBase_ResolveAnchorTargets(self);
     Call_Game_RectBase_RefreshAnchors(self);
 }
+namespace
+{
+// The engine runs the rectangles' updates in the same order frame after frame, and each update reads its
+// rectangle's edges, which lie apart from it. The edges' addresses are noted in the order the updates ran;
+// each update asks for those noted kUpdatesAhead places further on in the last frame, so that they are at
+// hand when that update comes. Addresses only: never read, and a stale one is a wasted hint.
+constexpr size_t kUpdatesAhead = 6;
+struct EdgeAddresses
+{
+    const void* edges[4];
+};
+struct UpdateOrder
+{
+    std::vector<EdgeAddresses> seen;
+    size_t position = 0;
+    int32_t frame = -1;
+};
+UpdateOrder& Order()
+{
+    static UpdateOrder* order = new UpdateOrder;
+    return *order;
+}
+void NoteUpdateOrder(Rect* self, int32_t frame)
+{
+    UpdateOrder& order = Order();
+    if (frame != order.frame)
+    {
+        order.frame = frame;
+        order.position = 0;
+    }
+    const size_t at = order.position++;
+    if (at + kUpdatesAhead < order.seen.size())
+        for (const void* edge : order.seen[at + kUpdatesAhead].edges)
+            __builtin_prefetch(edge);
+    const EdgeAddresses mine{{self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge}};
+    if (at < order.seen.size())
+        order.seen[at] = mine;
+    else if (at < 65536)
+        order.seen.push_back(mine);
+}
+} // namespace
+
 // The frame's update: the rectangles this one is anchored to go first, each once per frame.
 void Game_RectBase_RunUpdate(Rect* self, const ZentuMethod*)
 {
@@ -306,6 +350,7 @@ void Game_RectBase_RunUpdate(Rect* self, const ZentuMethod*)
     if (frame == self->lastUpdateFrame)
         return;
     self->lastUpdateFrame = frame;
+    NoteUpdateOrder(self, frame);
     bool anchored = false;
     Edge* edges[4] = {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge};
     for (Edge* e : edges)

@@ -278,6 +278,20 @@ inline void SetWidgetFinalAlpha(Widget* w, float cumulative)
 {
     w->effectiveAlpha = w->visibleByAlpha && w->inFront ? cumulative : 0.0f;
 }
+// Widget.CumulativeAlpha (not overridable): its own alpha times its parent rectangle's final alpha for the
+// frame. RectBase.parentRect's resolved answer is taken in place, and a panel of that class itself (no
+// override) answers ComputeFinalAlpha from the alpha it worked out for the frame, once it has.
+inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
+{
+    Rect* parent = w->parentResolved ? w->cachedParent : Call_Game_RectBase_get_parentRect(w);
+    if (!Alive(parent))
+        return w->colorField.a;
+    static zentu::vm::ManagedClass* const panelClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_Panel);
+    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == panelClass)
+        if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
+            return p->effectiveAlpha * w->colorField.a;
+    return CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * w->colorField.a;
+}
 // The pivot's fraction of the rectangle (LayoutMath.PivotFraction), for the per-frame corner sums.
 inline V2 PivotFractionOf(int32_t pivot)
 {
@@ -328,6 +342,16 @@ struct ShaderAnswer
 };
 inline ShaderAnswer gShaderAnswer;
 inline uint32_t gWidgetCodeRuns = 0;
+// The last refresh that recoloured a widget's own quad in place (FlatQuad's recolour of its geometry's
+// colours): the widget, the code-run count then, and the colour its four vertices now hold. While the count
+// is unchanged no code but the toolkit's refresh has run, so the geometry still holds that quad.
+struct QuadRecolour
+{
+    const void* widget = nullptr;
+    uint32_t codeRuns = 0;
+    Colour32 colour{};
+};
+inline QuadRecolour gQuadRecolour;
 inline int32_t gWidgetWalks = 0;
 struct WidgetWalk
 {
