@@ -303,38 +303,38 @@ namespace
 {
 // The engine runs the rectangles' updates in the same order frame after frame, and each update reads its
 // rectangle's edges, which lie apart from it. The edges' addresses are noted in the order the updates ran;
-// each update asks for those noted kUpdatesAhead places further on in the last frame, so that they are at
-// hand when that update comes. Addresses only: never read, and a stale one is a wasted hint.
+// each update asks for those noted kUpdatesAhead places further on in the last frame (their first three
+// lines), so that they are at hand when that update comes. Addresses only: never read, and a stale one is
+// a wasted hint.
 constexpr size_t kUpdatesAhead = 6;
-struct EdgeAddresses
-{
-    const void* edges[4];
-};
 struct UpdateOrder
 {
-    std::vector<EdgeAddresses> seen;
+    // The first edge's address of each update (a rectangle's four edges are made one after the other).
+    std::vector<const char*> seen;
     size_t position = 0;
     int32_t frame = -1;
 };
-UpdateOrder& Order()
+// Made once and kept to the end of the process (updates may run while it closes).
+UpdateOrder* const gUpdateOrder = new UpdateOrder;
+inline void NoteUpdateOrder(Rect* self, int32_t frame)
 {
-    static UpdateOrder* order = new UpdateOrder;
-    return *order;
-}
-void NoteUpdateOrder(Rect* self, int32_t frame)
-{
-    UpdateOrder& order = Order();
+    UpdateOrder& order = *gUpdateOrder;
     if (frame != order.frame)
     {
         order.frame = frame;
         order.position = 0;
     }
     const size_t at = order.position++;
-    if (at + kUpdatesAhead < order.seen.size())
-        for (const void* edge : order.seen[at + kUpdatesAhead].edges)
-            __builtin_prefetch(edge);
-    const EdgeAddresses mine{{self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge}};
-    if (at < order.seen.size())
+    const size_t known = order.seen.size();
+    if (at + kUpdatesAhead < known)
+    {
+        const char* edges = order.seen[at + kUpdatesAhead];
+        __builtin_prefetch(edges);
+        __builtin_prefetch(edges + 64);
+        __builtin_prefetch(edges + 128);
+    }
+    const char* mine = reinterpret_cast<const char*>(self->leftEdge);
+    if (at < known)
         order.seen[at] = mine;
     else if (at < 65536)
         order.seen.push_back(mine);

@@ -295,10 +295,10 @@ inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
 // The pivot's fraction of the rectangle (LayoutMath.PivotFraction), for the per-frame corner sums.
 inline V2 PivotFractionOf(int32_t pivot)
 {
-    if (pivot < 0 || pivot > 8)
-        return V2{0, 0};
-    const int32_t column = pivot % 3, row = pivot / 3;
-    return V2{float(column) * 0.5f, row == 0 ? 1.0f : (row == 1 ? 0.5f : 0.0f)};
+    // Columns left to right (0, 0.5, 1), rows top to bottom (1, 0.5, 0).
+    static constexpr V2 kFractions[9] = {{0, 1},   {0.5f, 1},   {1, 1},   {0, 0.5f}, {0.5f, 0.5f},
+                                         {1, 0.5f}, {0, 0},     {0.5f, 0}, {1, 0}};
+    return uint32_t(pivot) < 9u ? kFractions[pivot] : V2{0, 0};
 }
 // Widget.isVisible and Widget.hasGeometry (neither overridable), for the panel's walks over every widget.
 inline bool WidgetVisible(const Widget* w)
