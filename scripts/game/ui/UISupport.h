@@ -296,8 +296,8 @@ inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
 inline V2 PivotFractionOf(int32_t pivot)
 {
     // Columns left to right (0, 0.5, 1), rows top to bottom (1, 0.5, 0).
-    static constexpr V2 kFractions[9] = {{0, 1},   {0.5f, 1},   {1, 1},   {0, 0.5f}, {0.5f, 0.5f},
-                                         {1, 0.5f}, {0, 0},     {0.5f, 0}, {1, 0}};
+    static constexpr V2 kFractions[9] = {{0, 1},    {0.5f, 1}, {1, 1},    {0, 0.5f}, {0.5f, 0.5f},
+                                         {1, 0.5f}, {0, 0},    {0.5f, 0}, {1, 0}};
     return uint32_t(pivot) < 9u ? kFractions[pivot] : V2{0, 0};
 }
 // Widget.isVisible and Widget.hasGeometry (neither overridable), for the panel's walks over every widget.

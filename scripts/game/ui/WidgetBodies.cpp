@@ -77,10 +77,11 @@ bool Recolour(Widget* w, Game_ItemListColor32_t* colors)
 {
     const zentu::vm::ZentuCallTarget target =
         zentu::gen::VirtualMethod(w, zentu::gen::kSlot_Game_Widget_RecolourGeometry_Game_ItemListColor32);
-    if (target.code == reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_FlatQuad_RecolourGeometry_Game_ItemListColor32))
+    if (target.code ==
+        reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_FlatQuad_RecolourGeometry_Game_ItemListColor32))
     {
         if (!Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(reinterpret_cast<Game_FlatQuad_t*>(w), colors,
-                                                                target.method))
+                                                                 target.method))
             return false;
         gQuadRecolour = QuadRecolour{w, gWidgetCodeRuns, game::ElementsOf<Colour32>(colors->buffer)[0]};
         return true;
@@ -357,8 +358,7 @@ float Game_Widget_ComputeFinalAlpha_Int32(Widget* self, int32_t frame, const Zen
 void Game_Widget_UpdateFinalAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
     // The parents' alpha is asked only when it counts.
-    SetWidgetFinalAlpha(
-        self, self->visibleByAlpha && self->inFront ? WidgetCumulativeAlpha(self, frame) : 0.0f);
+    SetWidgetFinalAlpha(self, self->visibleByAlpha && self->inFront ? WidgetCumulativeAlpha(self, frame) : 0.0f);
 }
 float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
