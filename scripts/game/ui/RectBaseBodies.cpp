@@ -303,14 +303,18 @@ namespace
 {
 // The engine runs the rectangles' updates in the same order frame after frame, and each update reads its
 // rectangle's edges, which lie apart from it. The edges' addresses are noted in the order the updates ran;
-// each update asks for those noted kUpdatesAhead places further on in the last frame (their first three
-// lines), so that they are at hand when that update comes. Addresses only: never read, and a stale one is
+// each update asks for those noted kUpdatesAhead places further on in the last frame (and for the line of that
+// rectangle's own update state), so that they are at hand when that update comes. Addresses only: never read, and a stale one is
 // a wasted hint.
 constexpr size_t kUpdatesAhead = 6;
+struct UpdateAddresses
+{
+    const void* state;    // the rectangle's update state (its frame and resolution flags)
+    const void* edges[4]; // its edges
+};
 struct UpdateOrder
 {
-    // The first edge's address of each update (a rectangle's four edges are made one after the other).
-    std::vector<const char*> seen;
+    std::vector<UpdateAddresses> seen;
     size_t position = 0;
     int32_t frame = -1;
 };
@@ -328,12 +332,13 @@ inline void NoteUpdateOrder(Rect* self, int32_t frame)
     const size_t known = order.seen.size();
     if (at + kUpdatesAhead < known)
     {
-        const char* edges = order.seen[at + kUpdatesAhead];
-        __builtin_prefetch(edges);
-        __builtin_prefetch(edges + 64);
-        __builtin_prefetch(edges + 128);
+        const UpdateAddresses& ahead = order.seen[at + kUpdatesAhead];
+        __builtin_prefetch(ahead.state);
+        for (const void* edge : ahead.edges)
+            __builtin_prefetch(edge);
     }
-    const char* mine = reinterpret_cast<const char*>(self->leftEdge);
+    const UpdateAddresses mine{&self->lastUpdateFrame,
+                               {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge}};
     if (at < known)
         order.seen[at] = mine;
     else if (at < 65536)
