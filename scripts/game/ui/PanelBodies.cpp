@@ -65,7 +65,7 @@ bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
 // The walks over every widget wait on each widget's objects in turn (a widget, its geometry and the
 // geometry's lists lie in regions of their own): the widgets a few places ahead are asked for early, their
 // geometry and its colour list a step later, as each walk comes to read them.
-void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n)
+void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n, bool lists = true)
 {
     constexpr int32_t kWidgetAhead = 8, kGeometryAhead = 4, kListAhead = 2;
     Widget* const* items = game::ElementsOf<Widget*>(widgets->_items);
@@ -76,6 +76,8 @@ void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n)
         __builtin_prefetch(w + 64 * 3);
         __builtin_prefetch(w + 64 * 4);
     }
+    if (!lists)
+        return;
     if (i + kGeometryAhead < n)
         if (const Widget* w = items[i + kGeometryAhead]; w != nullptr && w->geometry != nullptr)
             __builtin_prefetch(w->geometry);
@@ -86,6 +88,21 @@ void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n)
             __builtin_prefetch(w->geometry->positions);
             __builtin_prefetch(w->geometry->panelPositions);
         }
+}
+
+// The quads the panel's last refresh walk recoloured in place, by their place in its widget list: the widget,
+// the code-run count then and the colour of its four vertices (gQuadRecolour). The recolour walk that follows
+// takes a noted quad's colours from here while the count is the same (nothing but the toolkit's refresh ran
+// since: the quad's geometry is the one noted), instead of from its geometry's lists.
+struct RecolourNotes
+{
+    const Panel* panel = nullptr;
+    std::vector<QuadRecolour> quads;
+};
+RecolourNotes& Notes()
+{
+    static RecolourNotes* notes = new RecolourNotes;
+    return *notes;
 }
 
 // A change to what the draw call holds other than a recolour.
@@ -114,11 +131,14 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
     // Nothing runs during the walk that could change the list: its items are read in place, and the draw
     // call of the widget before is tried first (widgets of one draw call lie in one run).
     Widget* const* items = n > 0 ? game::ElementsOf<Widget*>(self->widgets->_items) : nullptr;
+    const RecolourNotes& notes = Notes();
+    const QuadRecolour* noted = notes.panel == self && notes.quads.size() == size_t(n) ? notes.quads.data() : nullptr;
     size_t j = count;
     for (int32_t i = 0; i < n; ++i)
     {
         Widget* w = items[i];
-        PrefetchAhead(self->widgets, i, n);
+        const bool held = noted != nullptr && noted[i].widget == w && noted[i].codeRuns == gWidgetCodeRuns;
+        PrefetchAhead(self->widgets, i, n, noted == nullptr);
         if (!Alive(w))
         {
             refill.insert(refill.end(), calls.begin(), calls.end());
@@ -132,6 +152,19 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
                 ++j;
         if (j == count || !fits[j])
             continue;
+        if (held)
+        {
+            // A quad recoloured in this refresh: four vertices, each of the noted colour.
+            if (!WidgetVisible(w))
+            {
+                fits[j] = 0;
+                continue;
+            }
+            std::vector<Colour32>& to = colours[j];
+            for (int32_t q = 0; q < 4; ++q)
+                to.push_back(noted[i].colour);
+            continue;
+        }
         if (!WidgetVisible(w) || !WidgetHasGeometry(w))
         {
             fits[j] = 0;
@@ -770,6 +803,9 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
     const int32_t frame = FrameCount();
     // The walk's kept shader answers end with it, before the handler below.
     WidgetWalk walk;
+    RecolourNotes& notes = Notes();
+    notes.panel = self;
+    notes.quads.assign(size_t(n), QuadRecolour{});
     for (int32_t i = 0; i < n && i < Count(self->widgets); ++i)
     {
         Widget* w = Item(self->widgets, i);
@@ -778,7 +814,7 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
             continue;
         if (Call_Game_Widget_RefreshTransform_Int32(w, frame) || self->recheckVisibility)
         {
-            const float cumulative = fv ? 0.0f : Call_Game_Widget_CumulativeAlpha_Int32(w, frame);
+            const float cumulative = fv ? 0.0f : WidgetCumulativeAlpha(w, frame);
             const bool byAlpha = fv || cumulative > 0.001f;
             const bool inPanel =
                 fv || ((Clips(self) || w->hideOutsideClip) ? Call_Game_Panel_IsVisible_Game_Widget(self, w) : true);
@@ -799,6 +835,8 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
         if (Call_Game_Widget_RefreshGeometry_Int32(w, frame))
         {
             geometryChanged = true;
+            if (w->recoloured && gQuadRecolour.widget == w && gQuadRecolour.codeRuns == gWidgetCodeRuns)
+                notes.quads[size_t(i)] = gQuadRecolour;
             if (!self->needsRebuild)
             {
                 if (DrawCall* dc = w->drawCall; Alive(dc))
@@ -814,7 +852,10 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
     }
     walk.End();
     if (geometryChanged && self->geometryUpdated != nullptr)
+    {
+        ++gWidgetCodeRuns;
         Call_Game_Panel_GeometryUpdatedHandler_Invoke(self->geometryUpdated);
+    }
     self->recheckVisibility = false;
 }
 void Game_Panel_RebuildDrawCalls(Panel* self, const ZentuMethod*)

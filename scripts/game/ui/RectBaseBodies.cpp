@@ -1,5 +1,7 @@
 // Game.RectBase and its EdgeAnchor: the cached object and transform, the parent rectangle and root, the
 // once-per-frame update (anchor targets first, then the class's own tick), anchor resolution and re-pinning.
+#include <vector>
+
 #include "scripts/game/ui/UISupport.h"
 
 using namespace ui;
@@ -297,6 +299,53 @@ void Game_RectBase_AnchorTo_VornaEngine_GameObject_Int32_Int32_Int32_Int32(Rect*
     Call_Game_RectBase_ResolveAnchorTargets(self);
     Call_Game_RectBase_RefreshAnchors(self);
 }
+namespace
+{
+// The engine runs the rectangles' updates in the same order frame after frame, and each update reads its
+// rectangle's edges, which lie apart from it. The edges' addresses are noted in the order the updates ran;
+// each update asks for those noted kUpdatesAhead places further on in the last frame (and for the line of that
+// rectangle's own update state), so that they are at hand when that update comes. Addresses only: never read, and a stale one is
+// a wasted hint.
+constexpr size_t kUpdatesAhead = 6;
+struct UpdateAddresses
+{
+    const void* state;    // the rectangle's update state (its frame and resolution flags)
+    const void* edges[4]; // its edges
+};
+struct UpdateOrder
+{
+    std::vector<UpdateAddresses> seen;
+    size_t position = 0;
+    int32_t frame = -1;
+};
+// Made once and kept to the end of the process (updates may run while it closes).
+UpdateOrder* const gUpdateOrder = new UpdateOrder;
+inline void NoteUpdateOrder(Rect* self, int32_t frame)
+{
+    UpdateOrder& order = *gUpdateOrder;
+    if (frame != order.frame)
+    {
+        order.frame = frame;
+        order.position = 0;
+    }
+    const size_t at = order.position++;
+    const size_t known = order.seen.size();
+    if (at + kUpdatesAhead < known)
+    {
+        const UpdateAddresses& ahead = order.seen[at + kUpdatesAhead];
+        __builtin_prefetch(ahead.state);
+        for (const void* edge : ahead.edges)
+            __builtin_prefetch(edge);
+    }
+    const UpdateAddresses mine{&self->lastUpdateFrame,
+                               {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge}};
+    if (at < known)
+        order.seen[at] = mine;
+    else if (at < 65536)
+        order.seen.push_back(mine);
+}
+} // namespace
+
 // The frame's update: the rectangles this one is anchored to go first, each once per frame.
 void Game_RectBase_RunUpdate(Rect* self, const ZentuMethod*)
 {
@@ -306,6 +355,7 @@ void Game_RectBase_RunUpdate(Rect* self, const ZentuMethod*)
     if (frame == self->lastUpdateFrame)
         return;
     self->lastUpdateFrame = frame;
+    NoteUpdateOrder(self, frame);
     bool anchored = false;
     Edge* edges[4] = {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge};
     for (Edge* e : edges)

@@ -278,13 +278,27 @@ inline void SetWidgetFinalAlpha(Widget* w, float cumulative)
 {
     w->effectiveAlpha = w->visibleByAlpha && w->inFront ? cumulative : 0.0f;
 }
+// Widget.CumulativeAlpha (not overridable): its own alpha times its parent rectangle's final alpha for the
+// frame. RectBase.parentRect's resolved answer is taken in place, and a panel of that class itself (no
+// override) answers ComputeFinalAlpha from the alpha it worked out for the frame, once it has.
+inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
+{
+    Rect* parent = w->parentResolved ? w->cachedParent : Call_Game_RectBase_get_parentRect(w);
+    if (!Alive(parent))
+        return w->colorField.a;
+    static zentu::vm::ManagedClass* const panelClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_Panel);
+    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == panelClass)
+        if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
+            return p->effectiveAlpha * w->colorField.a;
+    return CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * w->colorField.a;
+}
 // The pivot's fraction of the rectangle (LayoutMath.PivotFraction), for the per-frame corner sums.
 inline V2 PivotFractionOf(int32_t pivot)
 {
-    if (pivot < 0 || pivot > 8)
-        return V2{0, 0};
-    const int32_t column = pivot % 3, row = pivot / 3;
-    return V2{float(column) * 0.5f, row == 0 ? 1.0f : (row == 1 ? 0.5f : 0.0f)};
+    // Columns left to right (0, 0.5, 1), rows top to bottom (1, 0.5, 0).
+    static constexpr V2 kFractions[9] = {{0, 1},    {0.5f, 1}, {1, 1},    {0, 0.5f}, {0.5f, 0.5f},
+                                         {1, 0.5f}, {0, 0},    {0.5f, 0}, {1, 0}};
+    return uint32_t(pivot) < 9u ? kFractions[pivot] : V2{0, 0};
 }
 // Widget.isVisible and Widget.hasGeometry (neither overridable), for the panel's walks over every widget.
 inline bool WidgetVisible(const Widget* w)
@@ -328,6 +342,16 @@ struct ShaderAnswer
 };
 inline ShaderAnswer gShaderAnswer;
 inline uint32_t gWidgetCodeRuns = 0;
+// The last refresh that recoloured a widget's own quad in place (FlatQuad's recolour of its geometry's
+// colours): the widget, the code-run count then, and the colour its four vertices now hold. While the count
+// is unchanged no code but the toolkit's refresh has run, so the geometry still holds that quad.
+struct QuadRecolour
+{
+    const void* widget = nullptr;
+    uint32_t codeRuns = 0;
+    Colour32 colour{};
+};
+inline QuadRecolour gQuadRecolour;
 inline int32_t gWidgetWalks = 0;
 struct WidgetWalk
 {

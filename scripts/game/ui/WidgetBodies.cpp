@@ -23,6 +23,25 @@ void Extent(Widget* w, float& x0, float& y0, float& x1, float& y1)
     x1 = x0 + float(w->widthField);
     y1 = y0 + float(w->heightField);
 }
+// Widget.drawRect as Widget answers it (the quads call that one, not an override), for their fills and recolours.
+inline V4 DrawRectOf(Widget* w)
+{
+    float x0, y0, x1, y1;
+    Extent(w, x0, y0, x1, y1);
+    const V4 a = w->drawAreaField;
+    return V4{a.x == 0.0f ? x0 : Lerp(x0, x1, a.x), a.y == 0.0f ? y0 : Lerp(y0, y1, a.y),
+              a.z == 1.0f ? x1 : Lerp(x0, x1, a.z), a.w == 1.0f ? y1 : Lerp(y0, y1, a.w)};
+}
+// Widget.SetVisibility, for the widget's own calls.
+inline bool ApplyVisibility(Widget* w, bool byAlpha, bool inPanel)
+{
+    if (w->visibleByAlpha == byAlpha && w->visibleInPanel == inPanel)
+        return false;
+    w->visibleByAlpha = byAlpha;
+    w->visibleInPanel = inPanel;
+    w->changed = true;
+    return true;
+}
 void FitIfAsked(Widget* w)
 {
     if (w->fitBoxCollider)
@@ -52,6 +71,24 @@ bool HasLiveShader(Widget* w)
         return live;
     }
     return Alive(CallVirtual_Game_Widget_get_shader(w));
+}
+// Widget.RecolourGeometry, FlatQuad's own called in place where the class keeps it.
+bool Recolour(Widget* w, Game_ItemListColor32_t* colors)
+{
+    const zentu::vm::ZentuCallTarget target =
+        zentu::gen::VirtualMethod(w, zentu::gen::kSlot_Game_Widget_RecolourGeometry_Game_ItemListColor32);
+    if (target.code ==
+        reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_FlatQuad_RecolourGeometry_Game_ItemListColor32))
+    {
+        if (!Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(reinterpret_cast<Game_FlatQuad_t*>(w), colors,
+                                                                 target.method))
+            return false;
+        gQuadRecolour = QuadRecolour{w, gWidgetCodeRuns, game::ElementsOf<Colour32>(colors->buffer)[0]};
+        return true;
+    }
+    // Another class's own code.
+    ++gWidgetCodeRuns;
+    return zentu::gen::CallTarget<bool, Game_ItemListColor32_t*>(target, colors);
 }
 void RecomputeToPanel(Widget* w, int32_t frame)
 {
@@ -123,7 +160,13 @@ void Game_Widget_set_color_VornaEngine_Color(Widget* self, VornaEngine_Color_t v
     const bool alphaChanged = self->colorField.a != value.a;
     const bool wasChanged = self->changed;
     self->colorField = value;
-    CallVirtual_Game_RectBase_MarkStale_Boolean(self, alphaChanged);
+    // Widget.MarkStale itself where the class keeps it, called in place.
+    const zentu::vm::ZentuCallTarget stale =
+        zentu::gen::VirtualMethod(self, zentu::gen::kSlot_Game_RectBase_MarkStale_Boolean);
+    if (stale.code == reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_MarkStale_Boolean))
+        Game_Widget_MarkStale_Boolean(self, alphaChanged, stale.method);
+    else
+        zentu::gen::CallTarget<void, bool>(stale, alphaChanged);
     // Nothing else changed since the last refresh: that refresh may only recolour (RefreshGeometry).
     if (!wasChanged && !alphaChanged)
         self->colourOnly = true;
@@ -205,14 +248,7 @@ VornaEngine_Vector2_t Game_Widget_get_localExtent(Widget* self, const ZentuMetho
     ManagedArray* q = CallVirtual_Game_RectBase_get_localQuad(self);
     return V2{At<V3>(q, 2).x - At<V3>(q, 0).x, At<V3>(q, 2).y - At<V3>(q, 0).y};
 }
-VornaEngine_Vector4_t Game_Widget_get_drawRect(Widget* self, const ZentuMethod*)
-{
-    float x0, y0, x1, y1;
-    Extent(self, x0, y0, x1, y1);
-    const V4 a = self->drawAreaField;
-    return V4{a.x == 0.0f ? x0 : Lerp(x0, x1, a.x), a.y == 0.0f ? y0 : Lerp(y0, y1, a.y),
-              a.z == 1.0f ? x1 : Lerp(x0, x1, a.z), a.w == 1.0f ? y1 : Lerp(y0, y1, a.w)};
-}
+VornaEngine_Vector4_t Game_Widget_get_drawRect(Widget* self, const ZentuMethod*) { return DrawRectOf(self); }
 VornaEngine_Material_t* Game_Widget_get_material(Widget*, const ZentuMethod*) { return nullptr; }
 void Game_Widget_set_material_VornaEngine_Material(Widget* self, Material*, const ZentuMethod*)
 {
@@ -306,12 +342,7 @@ void Game_Widget_MatchPanelLayer(Widget* self, const ZentuMethod*)
 }
 bool Game_Widget_SetVisibility_Boolean_Boolean(Widget* self, bool byAlpha, bool inPanel, const ZentuMethod*)
 {
-    if (self->visibleByAlpha == byAlpha && self->visibleInPanel == inPanel)
-        return false;
-    self->visibleByAlpha = byAlpha;
-    self->visibleInPanel = inPanel;
-    self->changed = true;
-    return true;
+    return ApplyVisibility(self, byAlpha, inPanel);
 }
 
 // Alpha chain.
@@ -327,22 +358,11 @@ float Game_Widget_ComputeFinalAlpha_Int32(Widget* self, int32_t frame, const Zen
 void Game_Widget_UpdateFinalAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
     // The parents' alpha is asked only when it counts.
-    SetWidgetFinalAlpha(
-        self, self->visibleByAlpha && self->inFront ? Call_Game_Widget_CumulativeAlpha_Int32(self, frame) : 0.0f);
+    SetWidgetFinalAlpha(self, self->visibleByAlpha && self->inFront ? WidgetCumulativeAlpha(self, frame) : 0.0f);
 }
 float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
-    // RectBase.parentRect, its resolved answer taken in place.
-    Rect* parent = self->parentResolved ? self->cachedParent : Call_Game_RectBase_get_parentRect(self);
-    if (!Alive(parent))
-        return self->colorField.a;
-    // A panel of that class itself (no override) answers ComputeFinalAlpha from the alpha it worked out for the
-    // frame, once it has: read in place.
-    static zentu::vm::ManagedClass* const panelClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_Panel);
-    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == panelClass)
-        if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
-            return p->effectiveAlpha * self->colorField.a;
-    return CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->colorField.a;
+    return WidgetCumulativeAlpha(self, frame);
 }
 void Game_Widget_MarkStale_Boolean(Widget* self, bool includeChildren, const ZentuMethod*)
 {
@@ -357,8 +377,8 @@ void Game_Widget_MarkStale_Boolean(Widget* self, bool includeChildren, const Zen
                              : true;
     // The cumulative alpha decides the visibility and, once it is set, the final alpha (the parents' alpha
     // is the same for both within the call).
-    const float cumulative = Call_Game_Widget_CumulativeAlpha_Int32(self, FrameCount());
-    Call_Game_Widget_SetVisibility_Boolean_Boolean(self, cumulative > 0.001f, inPanel);
+    const float cumulative = WidgetCumulativeAlpha(self, FrameCount());
+    ApplyVisibility(self, cumulative > 0.001f, inPanel);
     SetWidgetFinalAlpha(self, cumulative);
     if (includeChildren)
         Call_Game_RectBase_MarkStale_Boolean(self, true);
@@ -459,7 +479,7 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
             // were made with (not made again this frame): the geometry's colours are all a rebuild would change.
             if (colourOnly && self->buildGeometry && had && !self->moved && !self->panel->staticWidgets &&
                 self->matrixFrame != frame && g->panelPositions->size == g->positions->size &&
-                CallVirtual_Game_Widget_RecolourGeometry_Game_ItemListColor32(self, g->colors))
+                Recolour(self, g->colors))
             {
                 self->recoloured = true;
                 return true;
@@ -747,7 +767,7 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
     Game_FlatQuad_t* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords,
     Game_ItemListColor32_t* colors, const ZentuMethod*)
 {
-    const V4 r = Call_Game_Widget_get_drawRect(self);
+    const V4 r = DrawRectOf(self);
     self->filledRect = r;
     Colour c = self->colorField;
     c.a = self->effectiveAlpha;
@@ -779,7 +799,7 @@ bool Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(Game_FlatQuad_t* self, 
     Game_WidgetGeometry_t* g = self->geometry;
     if (g->positions->size != 4 || g->texCoords->size != 4 || zentu::gen::NotNull(colors)->size != 4)
         return false;
-    const V4 r = Call_Game_Widget_get_drawRect(self);
+    const V4 r = DrawRectOf(self);
     const V4 f = self->filledRect;
     if (r.x != f.x || r.y != f.y || r.z != f.z || r.w != f.w)
         return false;

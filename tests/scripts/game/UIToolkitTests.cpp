@@ -290,6 +290,48 @@ TEST_F(UIPanelTest, ColourSetterEqualityAndQuadColourBytesFollowTheValueTypes)
     }
 }
 
+// A draw call whose quads were only recoloured takes, in list order, the new colours of the quads recoloured
+// in the frame and the colours the others already had; a quad whose colour and alpha changed in a later frame
+// (a whole refill) keeps what that refill gave it when a neighbour alone is recoloured after it.
+TEST_F(UIPanelTest, ARecolourOnlyFillMixesRecolouredAndUnchangedQuadsInOrder)
+{
+    Material* a = NewMaterial("A");
+    PanelRef panel = NewPanel();
+    GameObject& root = ObjectOf(panel);
+    const QuadRef quads[3] = {NewQuad(root, a, 1, V3{0, 0, 0}), NewQuad(root, a, 2, V3{0, 0, 0}),
+                              NewQuad(root, a, 3, V3{0, 0, 0})};
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    auto corners = [&](int32_t quad)
+    {
+        const std::vector<ColorRGBA32> c = MeshOf(DrawCallAt(panel, 0))->GetColors();
+        std::vector<ColorRGBA32> four;
+        for (int32_t k = 0; k < 4 && size_t(4 * quad + k) < c.size(); ++k)
+            four.push_back(c[size_t(4 * quad + k)]);
+        return four;
+    };
+    auto all = [](ColorRGBA32 c) { return std::vector<ColorRGBA32>(4, c); };
+    const ColorRGBA32 white(255, 255, 255, 255), red(255, 0, 0, 255), blue(0, 0, 255, 255);
+
+    Call_Game_Widget_set_color_VornaEngine_Color(quads[0], Colour{1, 0, 0, 1});
+    Call_Game_Widget_set_color_VornaEngine_Color(quads[2], Colour{0, 0, 1, 1});
+    Frames(1);
+    EXPECT_EQ(corners(0), all(red)) << "recoloured";
+    EXPECT_EQ(corners(1), all(white)) << "not recoloured: the colours it had";
+    EXPECT_EQ(corners(2), all(blue)) << "recoloured";
+
+    // Alpha too: the whole draw call is refilled. 0.5 x 255 = 127.5, truncated.
+    Call_Game_Widget_set_color_VornaEngine_Color(quads[0], Colour{0, 1, 0, 0.5f});
+    Frames(1);
+    EXPECT_EQ(corners(0), all(ColorRGBA32(0, 255, 0, 127)));
+
+    Call_Game_Widget_set_color_VornaEngine_Color(quads[1], Colour{0, 0, 0, 1});
+    Frames(1);
+    EXPECT_EQ(corners(0), all(ColorRGBA32(0, 255, 0, 127))) << "not the red of its recolour two frames before";
+    EXPECT_EQ(corners(1), all(ColorRGBA32(0, 0, 0, 255)));
+    EXPECT_EQ(corners(2), all(blue));
+}
+
 // A refreshed widget draws only while its material has a shader, asked anew in every frame's walk and per
 // material within it: with one material's shader taken away, its two widgets (around a widget of another
 // material) lose their geometry when next refreshed and the other keeps its own; given back, all three draw.
