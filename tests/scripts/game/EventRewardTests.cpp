@@ -138,7 +138,7 @@ void EventRewardTest::ClaimAWin(int event, int month, int day, const std::string
     EXPECT_EQ(Text(*m_Message), "Event stage cleared! Claim your gems.");
     EXPECT_EQ(Text(*m_Amount), amount);
     EXPECT_EQ(Text(*m_ClaimLabel), "OK");
-    EXPECT_EQ(SpriteName(*m_Icon), "icon_star");
+    EXPECT_EQ(SpriteName(*m_Icon), "icon_gem");
     SetGameDate(month, day);
     const int gems = Call_Game_GameState_get_Gems();
     const int gold = Call_Game_GameState_get_Gold();
@@ -175,7 +175,7 @@ TEST_F(EventRewardTest, ALossPaysTenThousandGold)
     EXPECT_EQ(Text(*m_Title), "EVENT OVER");
     EXPECT_EQ(Text(*m_Message), "The event stage is over. Claim your gold.");
     EXPECT_EQ(Text(*m_Amount), "x10000");
-    EXPECT_EQ(SpriteName(*m_Icon), "icon_dot");
+    EXPECT_EQ(SpriteName(*m_Icon), "icon_gold");
     auto* title = LabelOf(*m_Title);
     const VornaEngine_Color_t tint = Call_Game_UILabel_get_effectTint(title);
     const VornaEngine_Color_t second = Call_Game_UILabel_get_gradientBottomColor(title);
