@@ -7,8 +7,10 @@
 # banner, then the reward panel of a win ("EVENT CLEAR" in its title's colour (1, 0.9, 0.3) in the frame),
 # whose OK is tapped twice (the second tap while the panel fades), then the exit panel's Continue, which
 # leaves for the hub. The save shows one gem more than before the battle and the claim stamp of 20 December's
-# window 3 ("12203"), the battle counted as started once, and no story progress (stage 102 still the
-# unlocked one). The won event once ended on the story's result panel, empty and without a way on.
+# window 3 ("12203"), the battle counted as started once, no story progress (stage 102 still the unlocked
+# one) and, back at the hub, the current stage the story's 102 again, not the event's 20002. The won event
+# once ended on the story's result panel, empty and without a way on. The reward panel's icon is the gem's
+# picture (it once was the star's).
 # Case "done" as above; case "new", a new player (the tutorial not done): the guide's first page opens 3.4 s
 # into the battle and the event clears under it, which closes the guide unread: the reward panel's frame
 # shows no guide box over the ground below its amount (box B's strip, x 170 to 399, y 186 to 200, all of the
@@ -83,6 +85,13 @@ near = sum(1 for y in range(60, 110) for x in range(180, 390)
            if all(abs(a - b) <= 4 for a, b in zip(rows[y][channels * x:channels * x + 3], title)))
 if near < 40:
     fail("the frame of the won event shows no reward panel's title (%d pixels of its colour)" % near)
+# The reward's icon, the square of 60 units left of the amount (x 239 to 268, y 145 to 174): the gem's own
+# picture, of the gem's fill (0.45, 0.6, 1) and none of the star's (1, 0.84, 0.2), which stood for the gems.
+icon = [tuple(rows[y][channels * x:channels * x + 3]) for y in range(145, 175) for x in range(239, 269)]
+gem = sum(1 for p in icon if all(abs(a - b) <= 4 for a, b in zip(p, (115, 153, 255))))
+star = sum(1 for p in icon if all(abs(a - b) <= 4 for a, b in zip(p, (255, 214, 51))))
+if gem < 100 or star:
+    fail("the reward's icon shows %d pixels of the gem's fill and %d of the star's" % (gem, star))
 # No guide box below the amount: box B's strip all of the ground's colour.
 ground = tuple(rows[300][channels * 60:channels * 60 + 3])
 strip = [tuple(rows[y][channels * x:channels * x + 3]) for y in range(186, 201) for x in range(170, 400)]
@@ -92,7 +101,8 @@ if other:
 prefs, keys = read_prefs(sys.argv[3]), salt_keys(sys.argv[4])
 case = sys.argv[7]
 gems = str(int(sys.argv[6]) + 1)
-for key, expected in (("gs.Gems", gems), ("gs.Unlocked0", "102")):
+# Back at the hub the current stage is the story's again (the event's 20002 was once left in it).
+for key, expected in (("gs.Gems", gems), ("gs.Unlocked0", "102"), ("gs.Current0", "102")):
     wrong = check_int(prefs, keys, key, expected)
     if wrong:
         fail(wrong)
