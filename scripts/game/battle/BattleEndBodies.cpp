@@ -318,9 +318,15 @@ bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_MoveNext(
     }
 }
 
+// One offer a battle: the event's clear that comes after the hero's fall (its last enemy falling in the
+// defeat's slow motion) neither turns the loss's open panel into a win's nor offers the gems again after the
+// gold was claimed; the first offer stands.
 void Game_BattleScreenController_ShowRewardOffer_Boolean(Game_BattleScreenController_t* self, bool won_,
                                                          const ZentuMethod*)
 {
+    if (self->rewardClaimed ||
+        (self->rewardPanel != nullptr && Call_VornaEngine_GameObject_get_activeSelf(self->rewardPanel)))
+        return;
     self->rewardWon = won_;
     if (won_)
     {

@@ -54,12 +54,29 @@ constexpr const char* kEventTextBKey = "menu.event.text_b";
 constexpr const char* kEventPlayKey = "menu.event.play";
 constexpr const char* kEventRewardKeys[3] = {"menu.event.reward_gems", "menu.event.reward_gold",
                                              "menu.event.reward_stage"};
+// The event stages of the open windows 1, 3, 5 and 7.
+constexpr int32_t kEventStages[4] = {20001, 20002, 20003, 20004};
 constexpr const char* kEventClosedKey = "menu.event.closed";
 constexpr const char* kEventCloseKey = "menu.event.close";
 
 System_DateTime_t EventNow()
 {
     return Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
+}
+
+// The play button writes the window's event stage into the saved current stage for the event's battle; the
+// hub, its stage line, the stage screen and the story's battles know only story stages, so back at the hub
+// (after the event, or on a start whose save kept it: the game closed during or after an event) the current
+// stage is the story's frontier again, where the battle button starts.
+void ReturnFromEventStage()
+{
+    const int32_t current = Call_Game_GameState_get_CurrentStage();
+    for (int32_t stage : kEventStages)
+        if (current == stage)
+        {
+            Call_Game_GameState_set_CurrentStage_Int32(Call_Game_GameState_get_UnlockedStage());
+            return;
+        }
 }
 
 Game_UILabel_t* EventLabel(GameObject* parent, const char* path) { return menus::LabelAt(parent, path); }
@@ -83,6 +100,7 @@ void Game_MenuScreenControllerB_SetUpEventPanel(Hub* self, const ZentuMethod*)
     self->eventRewardRow3 = ChildAt(self->eventPopup, kEventRewardRows[2]);
     self->eventClosedPopup = ChildAt(self->popupRoot, kEventClosedChild);
     self->eventClosedPopupButton = ChildAt(self->eventClosedPopup, kEventClosedButtonChild);
+    ReturnFromEventStage();
     System_DateTime_t now = EventNow();
     if (Call_Game_GameState_get_ModeSlot() != 0)
     {

@@ -138,7 +138,7 @@ void EventRewardTest::ClaimAWin(int event, int month, int day, const std::string
     EXPECT_EQ(Text(*m_Message), "Event stage cleared! Claim your gems.");
     EXPECT_EQ(Text(*m_Amount), amount);
     EXPECT_EQ(Text(*m_ClaimLabel), "OK");
-    EXPECT_EQ(SpriteName(*m_Icon), "icon_star");
+    EXPECT_EQ(SpriteName(*m_Icon), "icon_gem");
     SetGameDate(month, day);
     const int gems = Call_Game_GameState_get_Gems();
     const int gold = Call_Game_GameState_get_Gold();
@@ -175,7 +175,7 @@ TEST_F(EventRewardTest, ALossPaysTenThousandGold)
     EXPECT_EQ(Text(*m_Title), "EVENT OVER");
     EXPECT_EQ(Text(*m_Message), "The event stage is over. Claim your gold.");
     EXPECT_EQ(Text(*m_Amount), "x10000");
-    EXPECT_EQ(SpriteName(*m_Icon), "icon_dot");
+    EXPECT_EQ(SpriteName(*m_Icon), "icon_gold");
     auto* title = LabelOf(*m_Title);
     const VornaEngine_Color_t tint = Call_Game_UILabel_get_effectTint(title);
     const VornaEngine_Color_t second = Call_Game_UILabel_get_gradientBottomColor(title);
@@ -186,6 +186,31 @@ TEST_F(EventRewardTest, ALossPaysTenThousandGold)
     Tap("ClaimReward");
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 10000);
     EXPECT_EQ(Call_Game_GameState_get_Gems(), gems);
+}
+
+// The event's clear coming after the hero's fall: the loss's panel stays the loss's (its title, amount and
+// gold icon), its claim pays the gold alone, and a clear after the claim offers nothing more.
+TEST_F(EventRewardTest, AClearAfterTheFallKeepsTheLossOffered)
+{
+    EventBattle();
+    Call_Game_BattleScreenController_ShowRewardOffer_Boolean(m_Screen, false);
+    RunFor(0.1f);
+    Call_Game_BattleScreenController_ShowRewardOffer_Boolean(m_Screen, true);
+    EXPECT_EQ(Text(*m_Title), "EVENT OVER");
+    EXPECT_EQ(Text(*m_Amount), "x10000");
+    EXPECT_EQ(SpriteName(*m_Icon), "icon_gold");
+    const int gems = Call_Game_GameState_get_Gems();
+    const int gold = Call_Game_GameState_get_Gold();
+    Tap("ClaimReward");
+    RunFor(0.6f);
+    ASSERT_FALSE(m_Reward->IsActive());
+    Call_Game_BattleScreenController_ShowRewardOffer_Boolean(m_Screen, true);
+    EXPECT_FALSE(m_Reward->IsActive());
+    Tap("ClaimReward");
+    RunFor(0.6f);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 10000);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems);
+    EXPECT_TRUE(m_Exit->IsActive());
 }
 
 // Repeated taps: the claim tapped again while its panel fades pays nothing more; the bonus gem tapped three

@@ -1,7 +1,8 @@
 // The hub menu's timed event windows: the window by the game clock's hour (minute 59 keeps the last one),
 // the claim stamp of today's window greying the button, the two popups and their reward values, the
-// once-a-second check as the game clock moves, mode 1 hiding the button, the play button's event stage,
-// and the test button's steps through the open windows.
+// once-a-second check as the game clock moves, mode 1 hiding the button, the play button's event stage
+// and the hub's start taking it back out of the story's current stage, and the test button's steps through
+// the open windows.
 #include <string>
 #include <vector>
 
@@ -198,6 +199,33 @@ TEST_F(MenuEventWindowTest, ThePlayButtonStartsTheWindowsStageInEventMode)
         EXPECT_EQ(game_test::Utf8(Call_Game_GameState_get_NextScene()), "Battle") << c.window;
         EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"BattleLoading"}) << c.window;
     }
+}
+
+// The play button's event stage stays in the save after the event (and after the game is closed during it);
+// the hub's start puts the story's frontier back as the current stage, while a story stage chosen behind the
+// frontier stays chosen. The frontier is stage 104 here, so the expectations differ from both the saved value
+// and the stage the story starts on.
+TEST_F(MenuEventWindowTest, TheHubsStartTurnsAnEventStageBackToTheStorysFrontier)
+{
+    struct Case
+    {
+        int32_t saved;
+        int32_t atTheHub;
+    };
+    const Case cases[] = {{20001, 104}, {20002, 104}, {20003, 104}, {20004, 104}, {103, 103}, {104, 104}};
+    for (const Case& c : cases)
+    {
+        DestroyEverything();
+        Call_Game_GameState_set_UnlockedStage_Int32(104);
+        Call_Game_GameState_set_CurrentStage_Int32(c.saved);
+        GameClockAt(12, 20);
+        StartHub();
+        EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), c.atTheHub) << c.saved;
+        EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 104) << c.saved;
+    }
+    // Entering the event again writes the window's stage for its battle.
+    SendToHubObject("OnEventPlayButton");
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStage(), 20002);
 }
 
 TEST_F(MenuEventWindowTest, TheTestButtonStepsThroughTheOpenWindowsThenBack)

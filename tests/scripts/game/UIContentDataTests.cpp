@@ -176,6 +176,8 @@ TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
         {"button_pressed", {1002, {10, 10, 10, 10}}}, {"bar_back", {1003, {6, 5, 6, 5}}},
         {"bar_fill", {1004, {6, 5, 6, 5}}},    {"icon_star", {1005, {0, 0, 0, 0}}},
         {"icon_play", {1006, {0, 0, 0, 0}}},   {"icon_dot", {1007, {0, 0, 0, 0}}},
+        // The rewards' gem and gold coin.
+        {"icon_gem", {1090, {0, 0, 0, 0}}},    {"icon_gold", {1091, {0, 0, 0, 0}}},
         {"white", {1008, {3, 3, 3, 3}}},       {"tip_1", {1030, {0, 0, 0, 0}}},
         {"tip_2", {1031, {0, 0, 0, 0}}},       {"tip_3", {1032, {0, 0, 0, 0}}},
         {"tip_4", {1033, {0, 0, 0, 0}}},

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The hub's event entry in the player (virtual clock from 12:30 UTC on 20 December, when event window 3 is
+# open), for a player who has done the tutorial, at the frontier on stage 1-2 (the save's stage 102) while the
+# hub's story box tells its line.
+# Cases "popup-1136" (English, a 1136 x 640 screen) and "popup-852" (German, 852 x 640; both at half a pixel a
+# point): the title's START, then the hub's EVENT button. The frame of the open popup shows the popup's window
+# over the story box, and the hub, the story box with it, dimmed by the popup's shade around it: where the two
+# overlap (UI x -250 to 250, y 80 to 200) mostly the window's own colour (0.1, 0.12, 0.24), and along the story
+# box's top above the window (x -250 to 330, y 214 to 226) the box's colour (0.12, 0.16, 0.32) at most half as
+# bright, yet still seen. The story box once drew over the popup's title and texts.
+# Case "restart": a save that kept the event's stage 20002 as its current stage (the game closed during or
+# after an event): the title's START and the hub; the save then holds the story's stage 102 again.
+# Usage: EventHubSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
+# OpenGL ES context.
+set -u
+here="$(cd "$(dirname "$0")" && pwd)"
+player="$1" data="$2" work="$3" case="$4"
+case "$case" in
+  popup-1136) points="1136 640" language=English current=102 ;;
+  popup-852) points="852 640" language=German current=102 ;;
+  restart) points="1136 640" language=English current=20002 ;;
+  *) echo "EventHubSession: no case $case"; exit 2 ;;
+esac
+read -r width height <<<"$points"
+rm -rf "$work" && mkdir -p "$work" || exit 2
+export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN="${width}x${height}@0.5" TZ=UTC \
+       MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
+fail() { echo "EventHubSession: $*"; exit 1; }
+
+keys="$here/../../scripts/game/state/GameStateKeys.h"
+# A tap at a point of the UI (1136 x 640 units fitted whole to the screen, centred), in the screen's points.
+tap() {
+  python3 - "$width" "$height" "$@" <<'TAP'
+import sys
+w, h, touch, ux, uy = (float(v) for v in sys.argv[1:])
+s = min(w / 1136.0, h / 640.0)
+x, y = int(round(w / 2 + s * ux)), int(round(h / 2 - s * uy))
+print("touch:began:%d:%d:%d ticks:2 touch:ended:%d:%d:%d" % (touch, x, y, touch, x, y))
+TAP
+}
+# The title's START; the hub's EVENT button and 60 ticks for its popup.
+walk="launch active ticks:300 $(tap 1 0 -120) ticks:460"
+[ "$case" = restart ] || walk="$walk $(tap 2 -420 200) ticks:60"
+bundle="$work/bundle" home="$work/home"
+prefs="$home/Library/Preferences/com.vorna.player.defaults"
+mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
+cp -R "$data/." "$bundle/Data/" || exit 2
+# A first start writes the save; the frontier's stage, the current stage and the tutorial's flag are written over it.
+VORNA_HEADLESS_DATE="2026-12-20T12:29:00Z" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" \
+  VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/first.txt" 2>&1 || exit 2
+[ -f "$prefs" ] || fail "the first start wrote no save"
+python3 - "$prefs" "$keys" "$here/demos" "$language" "$current" <<'SAVE' || exit 2
+import sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import salt_keys, write_prefs
+write_prefs(sys.argv[1], {"Language": ("s", sys.argv[4]), "battle.TutorialDone": ("i", "1"), "gs.PlayerName": ("c", "Player"),
+                          "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"), "flow.Step": ("s", "flow.StepA"),
+                          "flow.Text": ("s", "Hero"), "gs.Current0": ("ci", sys.argv[5]), "gs.Unlocked0": ("ci", "102")},
+            salt_keys(sys.argv[2]))
+SAVE
+# Frame 410 (a frame every second tick): the popup open 50 ticks.
+shot=""
+[ "$case" = restart ] || shot="410:$work/popup.png"
+output="$(VORNA_HEADLESS_DATE="2026-12-20T12:30:00Z" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" \
+          VORNA_SCREENSHOT="$shot" VORNA_HEADLESS_SCRIPT="$walk terminate" "$player" 2>&1)"
+status=$?
+printf '%s\n' "$output" > "$work/output.txt"
+echo "$output" | grep -E "^(SoundManager: level loaded|headless:|player:)"
+[ "$status" -eq 0 ] || { echo "$output" | tail -n 30; fail "exit status $status"; }
+grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output" || { echo "EventHubSession: no OpenGL ES context here: skipped"; exit 77; }
+for line in "Exception" "corrupted" "does not load"; do
+  if grep -qF -- "$line" <<<"$output"; then fail "unexpected output: $line"; fi
+done
+
+python3 - "$here/demos" "$prefs" "$keys" "$work/popup.png" "$case" "$width" "$height" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+import png
+from checked_save import check_int, read_prefs, salt_keys
+def fail(why):
+    sys.exit("EventHubSession: " + why)
+case, width, height = sys.argv[5], float(sys.argv[6]), float(sys.argv[7])
+prefs, keys = read_prefs(sys.argv[2]), salt_keys(sys.argv[3])
+wrong = check_int(prefs, keys, "gs.Current0", "102")
+if wrong:
+    fail(wrong + " after the hub's start")
+if case == "restart":
+    print("EventHubSession: the saved event stage 20002 is the story's stage 102 again at the hub")
+    sys.exit(0)
+w, h, channels, rows = png.decode_png(sys.argv[4])
+scale = 0.5 * min(width / 1136.0, height / 640.0)  # pixels a UI unit
+def pixels(x0, x1, y0, y1):
+    """The frame's pixels in a rectangle of UI units (y up from the screen's middle)."""
+    left, right = int(round(w / 2 + scale * x0)), int(round(w / 2 + scale * x1))
+    top, bottom = int(round(h / 2 - scale * y1)), int(round(h / 2 - scale * y0))
+    return [tuple(rows[y][channels * x:channels * x + 3]) for y in range(top, bottom) for x in range(left, right)]
+window, box = (25.5, 30.6, 61.2), (30.6, 40.8, 81.6)
+inside = pixels(-250, 250, 80, 200)
+own = sum(1 for p in inside if all(abs(a - b) <= 3 for a, b in zip(p, window)))
+if own < 0.6 * len(inside):
+    fail("where the popup's window and the story box overlap, %d of %d pixels are the window's colour" % (own, len(inside)))
+strip = pixels(-250, 330, 214, 226)
+undimmed = [p for p in strip if any(a > 0.5 * b + 2 for a, b in zip(p, box)) or p[2] < 0.25 * box[2]]
+if undimmed:
+    fail("%d of %d pixels of the story box above the popup are not dimmed by its shade (%s)" % (len(undimmed), len(strip), undimmed[0]))
+print("EventHubSession: %s: the popup's window over the story box (%d of %d pixels its own), the box dimmed around it"
+      % (case, own, len(inside)))
+PYTHON
