@@ -2,7 +2,8 @@
 //
 // Rules kept: one alert up at a time, the others in the order they were shown; the button acts on a touch that
 // began on it and ends on it; touches that began while an alert is up never reach the view under it; touches
-// that began before go on to that view; a dismissed alert's call runs after it has left the queue.
+// that began before go on to that view; a dismissed alert's call runs after it has left the queue; while one is up
+// no key reaches the first responder and no controller the game.
 #include "Platform/Host/Alerts.h"
 
 #include <algorithm>
@@ -200,6 +201,17 @@ bool HostDismissFrontAlert()
         gone.dismissed();
     return true;
 }
+
+bool HostAlertTakesKey(HostAlertKey key)
+{
+    if (Queue().alerts.empty())
+        return false;
+    if (key == HostAlertKey::kReturn || key == HostAlertKey::kDone || key == HostAlertKey::kCancel)
+        HostDismissFrontAlert();
+    return true;
+}
+
+bool HostAlertHoldsControllers() { return !Queue().alerts.empty(); }
 
 void HostRemoveAllAlerts()
 {

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 
+#include "Platform/Host/Alerts.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Backend.h"
 #include "Platform/Host/DisplayLink.h"
@@ -239,7 +240,8 @@ private:
             HostKeyboardInsertText(event.text.text);
             break;
         case SDL_KEYDOWN:
-            if (HostFirstResponder() == nullptr)
+            // The keys go to the text being edited, or to an alert that is up (Alerts.h).
+            if (HostFirstResponder() == nullptr && HostFrontAlert() == nullptr)
                 break;
             if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
                 HostKeyboardReturn();
