@@ -7,6 +7,8 @@
 #include "Platform/Host/Alerts.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <set>
 #include <utility>
@@ -172,6 +174,14 @@ HostAlertLayout HostAlertLayoutForScreen(HostSize screen)
 
 void HostShowAlert(HostAlert alert)
 {
+    // A run that asks for a report names each alert on stderr, its lines joined by " | ".
+    if (getenv("VORNA_HEADLESS_REPORT") != nullptr)
+    {
+        std::string text = alert.title + ": " + alert.message;
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, " | ");
+        fprintf(stderr, "host: alert %s\n", text.c_str());
+    }
     AlertQueue& queue = Queue();
     queue.alerts.push_back(std::move(alert));
     AttachView();
