@@ -9,9 +9,10 @@
 #                alert comes up with the share text ("My best record in Vorna: 7 ...") and the capture's size
 #                (602 x 506, a capture of type 4 on this screen). The run ends with the alert up.
 #   leaderboard  the options popup ((1088, 35)), Leaderboards ((768, 200)): the leaderboard alert lists what the
-#                game reported at the hub (its level leaderboard); a tap on the popup's Music ((368, 140)) under
-#                it does not reach the game; its OK ((568, 440)) takes it away, and then the popup's
-#                Achievements ((368, 260)) brings up the achievement alert, with which the run ends.
+#                game reported at the hub (its level leaderboard); a tap on the popup's Music ((368, 140)), typed
+#                text and a controller's pause and A under it do not reach the game; the keyboard's Return takes
+#                it away as its OK does, and then the popup's Achievements ((368, 260)) brings up the achievement
+#                alert, with which the run ends.
 # Checked: the host's alert lines in the log; the last frame shows the alert's panel (where a centred half-size
 # panel falls, (284, 160) to (852, 480), light grey at its inner edges) with dark text in its middle and the blue
 # OK in its lowest quarter; the music setting unchanged; no script fails.
@@ -89,7 +90,8 @@ case "$case" in
           draw_every=1
           ( until grep -qF -- "host: alert Share:" "$log" 2>/dev/null; do sleep 0.05; done; touch "$work/shared" ) &
           watcher=$! ;;
-  leaderboard) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 768 200) ticks:20 $(tap 4 368 140) ticks:20 $(tap 5 568 440) ticks:20 $(tap 6 368 260) ticks:30" ;;
+  # Under the leaderboard alert: a tap on Music, typing and a controller's pause; the keyboard's Return closes it.
+  leaderboard) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 768 200) ticks:20 $(tap 4 368 140) ticks:10 pad:connect type:zz keyboard:backspace pad:0:pause pad:0:a:1 ticks:10 keyboard:return ticks:20 $(tap 6 368 260) ticks:30" ;;
   *) echo "SignedInSession: no case $case"; exit 2 ;;
 esac
 VORNA_GAME_SERVER="http://127.0.0.1:$port" VORNA_HEADLESS_DATE="$(date -u +%Y-%m-%dT%H:%M:%SZ)" \
