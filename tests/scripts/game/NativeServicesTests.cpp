@@ -179,6 +179,11 @@ TEST_F(NativeServicesTest, PostsSharesAndMessageBoxesReachTheNativeSide)
     ASSERT_EQ(host.shares.size(), 1u);
     EXPECT_EQ(host.shares[0].text, "Look");
     EXPECT_EQ(host.shares[0].picture, (std::vector<uint8_t>{0, 1, 2}));
+    // The host's share alert: the text; three bytes are no PNG, so no picture size.
+    ASSERT_NE(HostFrontAlert(), nullptr);
+    EXPECT_EQ(HostFrontAlert()->title, "Share");
+    EXPECT_EQ(HostFrontAlert()->message, "Look");
+    HostDismissFrontAlert();
     Call_Game_NativeSharing_ShowMessageBox_String_String(m_Sharing, S("Notice"), S("Maintenance at 10:00"));
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].title, "Notice");
