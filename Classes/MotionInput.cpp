@@ -10,6 +10,7 @@
 #include "Classes/EngineInterfaces.h"
 #include "Classes/UI/VornaView.h"
 #include "Classes/VornaAppController.h"
+#include "Platform/Host/Alerts.h"
 #include "Platform/Host/Motion.h"
 
 namespace
@@ -150,8 +151,11 @@ void SetJoystickButton(int joystick, int button, bool pressed)
     VornaSetKeyPressed(VornaKeyCodeFromName(name), pressed);
 }
 
+// A pause press while a system alert is up is the alert's, as every other control is.
 void OnControllerPause(HostGameController* controller)
 {
+    if (HostAlertHoldsControllers())
+        return;
     const std::vector<HostGameController*>& controllers = HostGameControllers();
     for (size_t i = 0; i < controllers.size() && i < 4; ++i)
         if (controllers[i] == controller)
@@ -163,13 +167,16 @@ void PollGameControllers()
     if (!gControllerClassKnown)
         return;
     const std::vector<HostGameController*> controllers = HostGameControllers();
+    // While a system alert is up the game reads every controller as let go.
+    const bool held = HostAlertHoldsControllers();
+    const HostGamepadState released;
     for (size_t i = 0; i < controllers.size(); ++i)
     {
         HostGameController* controller = controllers[i];
         if (!controller->controllerPausedHandler)
             controller->controllerPausedHandler = &OnControllerPause;
         const int j = (int)i + 1;
-        const HostGamepadState& s = controller->state;
+        const HostGamepadState& s = held ? released : controller->state;
         const bool extended = controller->extendedGamepad();
         VornaSetJoystickAxis(j, 0, extended ? s.leftX : s.padX);
         VornaSetJoystickAxis(j, 1, -(extended ? s.leftY : s.padY));

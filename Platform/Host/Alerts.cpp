@@ -2,10 +2,13 @@
 //
 // Rules kept: one alert up at a time, the others in the order they were shown; the button acts on a touch that
 // began on it and ends on it; touches that began while an alert is up never reach the view under it; touches
-// that began before go on to that view; a dismissed alert's call runs after it has left the queue.
+// that began before go on to that view; a dismissed alert's call runs after it has left the queue; while one is up
+// no key reaches the first responder and no controller the game.
 #include "Platform/Host/Alerts.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <set>
 #include <utility>
@@ -171,6 +174,14 @@ HostAlertLayout HostAlertLayoutForScreen(HostSize screen)
 
 void HostShowAlert(HostAlert alert)
 {
+    // A run that asks for a report names each alert on stderr, its lines joined by " | ".
+    if (getenv("VORNA_HEADLESS_REPORT") != nullptr)
+    {
+        std::string text = alert.title + ": " + alert.message;
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, " | ");
+        fprintf(stderr, "host: alert %s\n", text.c_str());
+    }
     AlertQueue& queue = Queue();
     queue.alerts.push_back(std::move(alert));
     AttachView();
@@ -200,6 +211,17 @@ bool HostDismissFrontAlert()
         gone.dismissed();
     return true;
 }
+
+bool HostAlertTakesKey(HostAlertKey key)
+{
+    if (Queue().alerts.empty())
+        return false;
+    if (key == HostAlertKey::kReturn || key == HostAlertKey::kDone || key == HostAlertKey::kCancel)
+        HostDismissFrontAlert();
+    return true;
+}
+
+bool HostAlertHoldsControllers() { return !Queue().alerts.empty(); }
 
 void HostRemoveAllAlerts()
 {

@@ -13,6 +13,9 @@
 // - the title and the text sit inside the rest, a sixteenth of the panel's width in from its sides: the
 //   title a sixth of the panel's height tall from a sixteenth below its top, the text under it down to a
 //   sixteenth above the button.
+// The keyboard and the game controllers are the alert's as well while it is up: Return, the keyboard's Done and
+// Cancel (Escape) act as its button, typed text and every other key are swallowed (a text field under it gets
+// nothing), and the game reads every controller as let go (HostAlertHoldsControllers).
 // Drawing is the client's (the engine draws the front alert over its frame with HostAlertLayoutForScreen).
 // Main thread only.
 #pragma once
@@ -48,8 +51,9 @@ inline bool HostRectContains(const HostRect& rect, HostPoint point)
            point.y < rect.origin.y + rect.size.height;
 }
 
-// Shows the alert at once when none is up, else queues it. Its view joins the key window's root view (the
-// window itself without a root controller) when there is one, now or at the next show.
+// Shows the alert at once when none is up, else queues it; a run with VORNA_HEADLESS_REPORT set names it on
+// stderr ("host: alert <title>: <text>", the text's lines joined by " | "). Its view joins the key window's root
+// view (the window itself without a root controller) when there is one, now or at the next show.
 void HostShowAlert(HostAlert alert);
 // The alert on the screen; null when none is up.
 const HostAlert* HostFrontAlert();
@@ -59,5 +63,19 @@ size_t HostAlertCount();
 bool HostAlertButtonHeld();
 // Dismisses the front alert as its button does; false with none up.
 bool HostDismissFrontAlert();
+// A key of the keyboard, offered to the alert before the first responder.
+enum class HostAlertKey
+{
+    kText,
+    kBackspace,
+    kReturn,
+    kDone,
+    kCancel,
+};
+// True when an alert is up: the key is the alert's (Return, Done and Cancel dismiss the front alert as its
+// button does); false with none up, the key going on as usual.
+bool HostAlertTakesKey(HostAlertKey key);
+// Whether the game must read its controllers as let go: an alert is up.
+bool HostAlertHoldsControllers();
 // Takes every alert off the screen and out of the queue without their calls (the application's end, tests).
 void HostRemoveAllAlerts();

@@ -1,6 +1,8 @@
-// The first responder, the on-screen keyboard's frame and notices, and the keyboard's deliveries.
+// The first responder, the on-screen keyboard's frame and notices, and the keyboard's deliveries (the host's
+// alert, while one is up, takes them first).
 #include "Platform/Host/TextInput.h"
 
+#include "Platform/Host/Alerts.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/View.h"
 
@@ -70,30 +72,40 @@ void HostOnScreenKeyboardScreenChanged()
 
 void HostKeyboardInsertText(const std::string& text)
 {
+    if (HostAlertTakesKey(HostAlertKey::kText))
+        return;
     if (gFirstResponder != nullptr && !text.empty())
         gFirstResponder->InsertText(text);
 }
 
 void HostKeyboardDeleteBackward()
 {
+    if (HostAlertTakesKey(HostAlertKey::kBackspace))
+        return;
     if (gFirstResponder != nullptr)
         gFirstResponder->DeleteBackward();
 }
 
 void HostKeyboardReturn()
 {
+    if (HostAlertTakesKey(HostAlertKey::kReturn))
+        return;
     if (gFirstResponder != nullptr)
         gFirstResponder->ReturnKey();
 }
 
 void HostKeyboardDone()
 {
+    if (HostAlertTakesKey(HostAlertKey::kDone))
+        return;
     if (gFirstResponder != nullptr)
         gFirstResponder->DoneButton();
 }
 
 void HostKeyboardCancel()
 {
+    if (HostAlertTakesKey(HostAlertKey::kCancel))
+        return;
     if (gFirstResponder != nullptr)
         gFirstResponder->CancelButton();
 }

@@ -46,7 +46,8 @@ bool HostOnScreenKeyboardShown();
 // did-change-frame notice; nothing while hidden.
 void HostOnScreenKeyboardScreenChanged();
 
-// What the back ends deliver; nothing without a first responder.
+// What the back ends deliver; nothing without a first responder. While an alert is up the keys are the alert's
+// (Alerts.h: Return, Done and Cancel dismiss it) and the first responder gets nothing.
 void HostKeyboardInsertText(const std::string& text);
 void HostKeyboardDeleteBackward();
 void HostKeyboardReturn();

@@ -13,7 +13,8 @@
 # The case "window" then plays the same in the SDL window on a virtual X server (1136 x 640, one pixel a point),
 # on the save the headless run left: START, the options, Leaderboards by the mouse (xdotool); the screen read back
 # until the panel shows at its inner corners; Music under it, OK, the screen read until the panel has gone,
-# Music again; the window closed: the music setting, off after the headless run, is on again (toggled once).
+# Music again; Leaderboards again, whose alert the keyboard's Return takes away; the window closed: the music
+# setting, off after the headless run, is on again (toggled once).
 # Usage: MessageBoxSession.sh <player> <data folder> <work folder> [window]. Exit status 77 (skipped) without an
 # OpenGL ES context, or for the window without Xvfb and xdotool.
 set -u
@@ -174,6 +175,16 @@ click 568 440
 await_panel 0 || { stop; fail "the panel is still on the screen after OK"; }
 click 368 140
 sleep 1
+# Leaderboards again; the keyboard's Return (the window focused) takes the alert away as its OK does.
+shown=0
+for _ in $(seq 5); do
+  click 768 200
+  await_panel 1 && { shown=1; break; }
+done
+[ "$shown" = 1 ] || { stop; fail "the window does not show the alert's panel a second time"; }
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key Return
+await_panel 0 || { stop; fail "the panel is still on the screen after Return"; }
 python3 "$here/CloseWindow.py" "${DISPLAY#:}" "$window" || { stop; fail "the close message could not be sent"; }
 timeout 60 tail --pid="$run" -f /dev/null || { stop; fail "the player did not end when its window was closed"; }
 grep -qF -- "Exception" "$log" && { grep -m3 -A8 -F Exception "$log"; fail "a script failed in the window"; }

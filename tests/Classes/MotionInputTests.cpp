@@ -2,6 +2,7 @@
 #include "Classes/DeviceHelpers.h"
 #include "Classes/MotionInput.h"
 #include "Classes/UI/VornaView.h"
+#include "Platform/Host/Alerts.h"
 #include "Platform/Host/Motion.h"
 #include "ShellTestSupport.h"
 
@@ -132,6 +133,38 @@ TEST_F(MotionInput, APausePressHoldsButtonZeroForOneFrame)
     Run("pad:0:pause ticks:2 ticks:2");
     EXPECT_EQ(Writes("joystick 1 button 0"), "10");
     EXPECT_EQ(Writes("joystick button 0"), "10");
+}
+
+// A system alert takes the controllers while it is up: the game reads them let go (a stick held as the alert comes
+// up is released), a pause press is dropped, and once OK has taken the alert away the held controls reach it again.
+TEST_F(MotionInput, WhileAnAlertIsUpTheGameReadsTheControllersLetGo)
+{
+    struct Clear
+    {
+        ~Clear() { HostRemoveAllAlerts(); }
+    } clear;
+    Launch();
+    Run("pad:connect pad:0:lx:0.5 pad:0:b:1 ticks:2");
+    ASSERT_FLOAT_EQ(Axis(1, 0), 0.5f);
+    ASSERT_TRUE(Key("joystick 1 button 13"));
+    HostAlert alert;
+    alert.title = "Alert";
+    HostShowAlert(alert);
+    EngineStandInInput().keyEvents.clear();
+    Run("pad:0:rx:1 pad:0:a:1 pad:0:up:1 pad:0:pause ticks:2 ticks:2");
+    for (int axis = 0; axis < 4; ++axis)
+        EXPECT_FLOAT_EQ(Axis(1, axis), 0.0f) << "axis " << axis;
+    for (const char* name : {"joystick 1 button 13", "joystick 1 button 14", "joystick 1 button 4", "joystick button 14"})
+        EXPECT_FALSE(Key(name)) << name;
+    EXPECT_EQ(Writes("joystick 1 button 0").find('1'), std::string::npos) << "the pause press is the alert's";
+    ASSERT_TRUE(HostDismissFrontAlert());
+    EngineStandInInput().keyEvents.clear();
+    Run("ticks:2 ticks:2");
+    EXPECT_FLOAT_EQ(Axis(1, 0), 0.5f);
+    EXPECT_FLOAT_EQ(Axis(1, 2), 1.0f);
+    for (const char* name : {"joystick 1 button 13", "joystick 1 button 14", "joystick 1 button 4"})
+        EXPECT_TRUE(Key(name)) << name;
+    EXPECT_EQ(Writes("joystick 1 button 0").find('1'), std::string::npos) << "a press made under the alert stays dropped";
 }
 
 TEST_F(MotionInput, ABasicGamepadLeavesTheSecondStickAndTheTriggersUntouched)

@@ -1,7 +1,10 @@
-// Natives of the game's native-services bridge (Game.NativeNotifications, Game.NativeSharing): the host's
-// native side records what it is asked; a permission request also reaches the host application's
-// notification settings, on system version 8 or later; a message box comes up as the host's alert with the
-// system's button, over the player's frame (NativeServicesAlertOverlay.h), and answers the game nothing.
+// Natives of the game's native-services bridge (Game.NativeGameCenter, Game.NativeNotifications,
+// Game.NativeSharing): the host's native side records what it is asked; a permission request also reaches the
+// host application's notification settings, on system version 8 or later; a message box, a share and the
+// achievement and leaderboard screens come up as the host's alert with the system's button, over the player's
+// frame (NativeServicesAlertOverlay.h), and answer the game nothing.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -41,7 +44,80 @@ int Base64Value(char c)
     return -1;
 }
 
+void ShowAlert(HostAlert alert)
+{
+    HostShowAlert(std::move(alert));
+    ShowHostAlertOverlay();
+}
+
+// A PNG's size from its header (the signature, then the IHDR chunk's width and height, big-endian).
+bool PngSize(const std::vector<uint8_t>& png, uint32_t& width, uint32_t& height)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (png.size() < 24 || !std::equal(kSignature, kSignature + 8, png.begin()) ||
+        std::string(png.begin() + 12, png.begin() + 16) != "IHDR")
+        return false;
+    auto word = [&png](size_t at) {
+        return (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
+    };
+    width = word(16), height = word(20);
+    return true;
+}
+
+// A whole percent from 0 to 100 (reports may pass 100; what is not a number counts as none).
+int WholePercent(float percent)
+{
+    if (!(percent > 0.0f))
+        return 0;
+    return percent >= 100.0f ? 100 : static_cast<int>(std::floor(percent));
+}
+
+template <typename Entry, typename Line>
+std::string ScreenLines(const std::vector<Entry>& entries, const char* none, Line line)
+{
+    if (entries.empty())
+        return none;
+    std::string text;
+    for (size_t i = 0; i < entries.size() && i < kHostScreenLines; ++i)
+        text += (i == 0 ? "" : "\n") + line(entries[i]);
+    if (entries.size() > kHostScreenLines)
+        text += "\nand " + std::to_string(entries.size() - kHostScreenLines) + " more";
+    return text;
+}
+
 } // namespace
+
+HostAlert NativeServicesScreenAlert(const NativeServicesHostRecord& record, int32_t screen)
+{
+    HostAlert alert;
+    if (screen == 1)
+    {
+        alert.title = "Achievements";
+        alert.message = ScreenLines(record.achievements, "No achievements reported yet.", [](const HostReportedProgress& entry) {
+            return entry.achievementId + ": " + std::to_string(WholePercent(entry.percent)) + "%";
+        });
+    }
+    else
+    {
+        alert.title = "Leaderboards";
+        alert.message = ScreenLines(record.scores, "No scores reported yet.", [](const HostReportedScore& entry) {
+            return entry.leaderboardId + ": " + std::to_string(entry.score);
+        });
+    }
+    return alert;
+}
+
+HostAlert NativeServicesShareAlert(const HostSharedText& share)
+{
+    HostAlert alert;
+    alert.title = "Share";
+    alert.message = share.text;
+    uint32_t width = 0, height = 0;
+    if (PngSize(share.picture, width, height))
+        alert.message += (alert.message.empty() ? "" : "\n") + std::string("With a picture of ") + std::to_string(width) +
+                         " x " + std::to_string(height) + " pixels.";
+    return alert;
+}
 
 NativeServicesHostRecord& GetNativeServicesHostRecord()
 {
@@ -140,6 +216,7 @@ void Game_NativeSharing_NativeShare_String_String(ManagedString* text_, ManagedS
     HostSharedText share;
     share.text = StringArgument(text_);
     DecodeBase64Text(StringArgument(picture_), share.picture);
+    ShowAlert(NativeServicesShareAlert(share));
     GetNativeServicesHostRecord().shares.push_back(std::move(share));
 }
 
@@ -150,8 +227,42 @@ void Game_NativeSharing_NativeShowMessageBox_String_String(ManagedString* title_
     alert.title = box.title;
     alert.message = box.text;
     GetNativeServicesHostRecord().messageBoxes.push_back(std::move(box));
-    HostShowAlert(std::move(alert));
-    ShowHostAlertOverlay();
+    ShowAlert(std::move(alert));
+}
+
+// A report replaces the leaderboard's or the achievement's last one, in its place.
+void Game_NativeGameCenter_NativeReportScore_String_Int64(ManagedString* leaderboardId_, int64_t score_)
+{
+    std::vector<HostReportedScore>& scores = GetNativeServicesHostRecord().scores;
+    const std::string id = StringArgument(leaderboardId_);
+    auto found = std::find_if(scores.begin(), scores.end(), [&id](const HostReportedScore& s) { return s.leaderboardId == id; });
+    if (found != scores.end())
+        found->score = score_;
+    else
+        scores.push_back(HostReportedScore{id, score_});
+}
+
+void Game_NativeGameCenter_NativeReportProgress_String_Single(ManagedString* achievementId_, float percent_)
+{
+    std::vector<HostReportedProgress>& achievements = GetNativeServicesHostRecord().achievements;
+    const std::string id = StringArgument(achievementId_);
+    auto found = std::find_if(achievements.begin(), achievements.end(),
+                              [&id](const HostReportedProgress& a) { return a.achievementId == id; });
+    if (found != achievements.end())
+        found->percent = percent_;
+    else
+        achievements.push_back(HostReportedProgress{id, percent_});
+}
+
+void Game_NativeGameCenter_NativeResetAchievements() { GetNativeServicesHostRecord().achievements.clear(); }
+
+// Another screen number shows nothing.
+void Game_NativeGameCenter_NativeShowScreen_Int32(int32_t screen_)
+{
+    if (screen_ != 1 && screen_ != 2)
+        return;
+    GetNativeServicesHostRecord().shownScreens.push_back(screen_);
+    ShowAlert(NativeServicesScreenAlert(GetNativeServicesHostRecord(), screen_));
 }
 
 } // namespace zentu::icall

@@ -201,6 +201,7 @@ void Game_NativeGameCenter_ReportScore_String_String(ManagedString* score_, Mana
     Call_System_Collections_Hashtable_set_Item_Object_Object(
         GC()->s_Scores, reinterpret_cast<ManagedObject*>(leaderboardId_),
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int64), &boxed));
+    Call_Game_NativeGameCenter_NativeReportScore_String_Int64(leaderboardId_, score);
 }
 
 int64_t Game_NativeGameCenter_GetReportedScore_String(ManagedString* leaderboardId_, const ZentuMethod*)
@@ -224,13 +225,23 @@ void Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(Manag
     Call_System_Collections_Hashtable_set_Item_Object_Object(
         GC()->s_Progress, reinterpret_cast<ManagedObject*>(achievementId_),
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &boxed));
+    Call_Game_NativeGameCenter_NativeReportProgress_String_Single(achievementId_, percent_);
 }
 
-void Game_NativeGameCenter_ShowAchievements(const ZentuMethod*) { GC()->ShownScreen = 1; }
-void Game_NativeGameCenter_ShowLeaderboards(const ZentuMethod*) { GC()->ShownScreen = 2; }
+void Game_NativeGameCenter_ShowAchievements(const ZentuMethod*)
+{
+    GC()->ShownScreen = 1;
+    Call_Game_NativeGameCenter_NativeShowScreen_Int32(1);
+}
+void Game_NativeGameCenter_ShowLeaderboards(const ZentuMethod*)
+{
+    GC()->ShownScreen = 2;
+    Call_Game_NativeGameCenter_NativeShowScreen_Int32(2);
+}
 void Game_NativeGameCenter_ResetAchievements(const ZentuMethod*)
 {
     CallVirtual_System_Collections_Hashtable_Clear(GC()->s_Progress);
+    Call_Game_NativeGameCenter_NativeResetAchievements();
 }
 
 void Game_NativeGameCenter_DeliverSignInFinished_Boolean(bool success_, const ZentuMethod*)

@@ -4,7 +4,8 @@
 //
 // Rules kept: the notice's picture, link and app link are read and checked (`IsServerLink`) before anything is kept;
 // only the time-outs hide the busy panel; its URL values are URL-escaped like every other request's. An own record's
-// reply without a readable rank ends the share quietly, the busy panel hidden (`RecordRank`).
+// reply without a readable rank ends the share quietly, the busy panel hidden (`RecordRank`); a menu without the
+// share dialog's rank label or the confirmation panel still shares the record.
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;
@@ -247,9 +248,9 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(
             SetShown(owner->busyPanel, false);
             return zentu::gen::Finish(self);
         }
-        Game_UILabel_t* label =
-            zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(owner->shareDialog, kShareRankChild)));
-        Call_Game_UILabel_set_text_String(label, rank);
+        // The share dialog's rank label only shows the rank: a menu without one still shares the record.
+        if (Game_UILabel_t* label = ComponentIfAny<Game_UILabel_t>(FindChild(owner->shareDialog, kShareRankChild)))
+            Call_Game_UILabel_set_text_String(label, rank);
         self->reply = rank; // kept for the share text
         SetShown(owner->busyPanel, false);
         return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(4)));
@@ -259,14 +260,15 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(
         Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
         owner->shareText = Concat({Localized(kShareRecordKey), Text(kShareRecordJoin), self->reply,
                                    Text(kShareRecordJoin), Call_Game_GameState_GetLocalizedLink(state)});
-        owner->shareConfirm = ChildAt(owner->panelRoot, kShareConfirmChild);
+        // Null for a menu without the confirmation panel: the record is then shared without asking.
+        owner->shareConfirm = FindChild(owner->panelRoot, kShareConfirmChild);
         if (IsIos(owner))
         {
             ManagedString* picture = Call_System_Convert_ToBase64String_ByteArray(
                 Call_VornaEngine_Texture2D_EncodeToPNG(zentu::gen::NotNull(owner->shareImage)));
             Call_Game_NativeSharing_ShareTextWithPicture_String_String(SharingObject(), owner->shareText, picture);
         }
-        else if (owner->optionAvailable)
+        else if (owner->optionAvailable && owner->shareConfirm != nullptr)
             SetShown(owner->shareConfirm, true);
         else
             Call_Game_AndroidServices_Share_String_String_String_String(Text(kShareTitle), owner->shareText, Text(""),

@@ -1,5 +1,5 @@
-// The host's alerts: where the panel and the button fall on screens of several shapes, and which touches the
-// alert takes from the key window's root view.
+// The host's alerts: where the panel and the button fall on screens of several shapes, and which touches and
+// keys the alert takes from the key window's root view and the text being edited.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "Platform/Host/Alerts.h"
 #include "Platform/Host/Application.h"
+#include "Platform/Host/TextInput.h"
 #include "Platform/Host/View.h"
 
 namespace
@@ -168,6 +169,52 @@ TEST_F(HostAlertTouches, QueuedAlertsComeUpInOrderAndAFingerOfTheGameIsLetGo)
     EXPECT_EQ(HostFrontAlert(), nullptr);
     EXPECT_TRUE(m_Game.seen.empty()) << ::testing::PrintToString(m_Game.seen);
     EXPECT_TRUE(m_Game.Subviews().empty()) << "the alert's view leaves with the last alert";
+}
+
+// A text field being edited: what reaches it, in order.
+class RecordingField final : public HostTextInputClient
+{
+public:
+    std::vector<std::string> seen;
+    void InsertText(const std::string& text) override { seen.push_back("text " + text); }
+    void DeleteBackward() override { seen.push_back("backspace"); }
+    void ReturnKey() override { seen.push_back("return"); }
+    void DoneButton() override { seen.push_back("done"); }
+    void CancelButton() override { seen.push_back("cancel"); }
+};
+
+TEST_F(HostAlertTouches, WhileAnAlertIsUpTheKeysAreItsAndTheFieldUnderItGetsNone)
+{
+    RecordingField field;
+    HostBecomeFirstResponder(&field);
+    HostKeyboardInsertText("a");
+    std::vector<std::string> titles;
+    for (const char* title : {"first", "second", "third"})
+    {
+        HostAlert alert;
+        alert.title = title;
+        alert.dismissed = [&titles, title] { titles.push_back(title); };
+        HostShowAlert(alert);
+    }
+    // Typed text and backspace are swallowed; the alert stays.
+    HostKeyboardInsertText("bc");
+    HostKeyboardDeleteBackward();
+    EXPECT_EQ(HostAlertCount(), 3u);
+    // Return, Done and Cancel each act as the front alert's button, one alert a key.
+    HostKeyboardReturn();
+    EXPECT_EQ(titles, (std::vector<std::string>{"first"}));
+    HostKeyboardInsertText("d");
+    HostKeyboardDone();
+    HostKeyboardCancel();
+    EXPECT_EQ(titles, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(HostFrontAlert(), nullptr);
+    EXPECT_EQ(field.seen, (std::vector<std::string>{"text a"})) << "nothing typed under an alert reaches the field";
+    EXPECT_FALSE(HostAlertHoldsControllers());
+    // With the alerts gone the keys are the field's again, and a key dismisses nothing.
+    HostKeyboardInsertText("e");
+    HostKeyboardReturn();
+    EXPECT_EQ(field.seen, (std::vector<std::string>{"text a", "text e", "return"}));
+    HostResignFirstResponder(&field);
 }
 
 } // namespace

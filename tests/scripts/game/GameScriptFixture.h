@@ -15,6 +15,7 @@
 #include "Classes/ShellScriptServices.h"
 #include "Classes/UserDefaultsPreferenceStore.h"
 #include "Game.gen.h"
+#include "Platform/Host/Alerts.h"
 #include "Platform/Host/UserDefaults.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Physics/Collider.h"
@@ -94,6 +95,8 @@ protected:
     void TearDown() override
     {
         ForgetToolkitState();
+        // The host's alerts a test brought up (message boxes) would take the next test's keys and controllers.
+        HostRemoveAllAlerts();
         DestroyObjectsTheScriptsMade();
         ScriptComponentTest::TearDown();
         InstallShellScriptServicesTable(nullptr);

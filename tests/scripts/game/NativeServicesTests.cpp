@@ -7,6 +7,7 @@
 #include "Classes/Notifications/NotificationLists.h"
 #include "Classes/Notifications/NotificationRecords.h"
 #include "GameScriptFixture.h"
+#include "Platform/Host/Alerts.h"
 #include "Platform/Host/Application.h"
 #include "Runtime/Mono/Bridge/NativeServicesHost.h"
 
@@ -178,10 +179,65 @@ TEST_F(NativeServicesTest, PostsSharesAndMessageBoxesReachTheNativeSide)
     ASSERT_EQ(host.shares.size(), 1u);
     EXPECT_EQ(host.shares[0].text, "Look");
     EXPECT_EQ(host.shares[0].picture, (std::vector<uint8_t>{0, 1, 2}));
+    // The host's share alert: the text; three bytes are no PNG, so no picture size.
+    ASSERT_NE(HostFrontAlert(), nullptr);
+    EXPECT_EQ(HostFrontAlert()->title, "Share");
+    EXPECT_EQ(HostFrontAlert()->message, "Look");
+    HostDismissFrontAlert();
     Call_Game_NativeSharing_ShowMessageBox_String_String(m_Sharing, S("Notice"), S("Maintenance at 10:00"));
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].title, "Notice");
     EXPECT_EQ(host.messageBoxes[0].text, "Maintenance at 10:00");
+}
+
+// The game service's screens on this host: an alert over the game listing what the game reported, each
+// leaderboard with its last score and each achievement with its progress in whole percent (0 to 100), in the
+// order first reported; at most eight lines and then how many more; a line saying there is nothing yet.
+TEST_F(NativeServicesTest, TheAchievementAndLeaderboardScreensShowWhatTheGameReported)
+{
+    auto shown = [](const char* title) {
+        const HostAlert* front = HostFrontAlert();
+        EXPECT_NE(front, nullptr);
+        if (front == nullptr)
+            return std::string();
+        EXPECT_EQ(front->title, title);
+        EXPECT_EQ(front->buttonTitle, "OK");
+        const std::string message = front->message;
+        HostDismissFrontAlert();
+        EXPECT_EQ(HostFrontAlert(), nullptr);
+        return message;
+    };
+    Call_Game_NativeGameCenter_ShowLeaderboards();
+    EXPECT_EQ(shown("Leaderboards"), "No scores reported yet.");
+    Call_Game_NativeGameCenter_ShowAchievements();
+    EXPECT_EQ(shown("Achievements"), "No achievements reported yet.");
+
+    Call_Game_NativeGameCenter_ReportScore_String_String(S("1200"), S("vorna.board.level"));
+    Call_Game_NativeGameCenter_ReportScore_String_String(S("30"), S("vorna.board.stage"));
+    Call_Game_NativeGameCenter_ReportScore_String_String(S("9000000000"), S("vorna.board.level"));
+    Call_Game_NativeGameCenter_ShowLeaderboards();
+    EXPECT_EQ(Statics_Game_NativeGameCenter()->ShownScreen, 2);
+    EXPECT_EQ(shown("Leaderboards"), "vorna.board.level: 9000000000\nvorna.board.stage: 30");
+
+    Call_Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(S("a.first"), 33.7f, true);
+    Call_Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(S("a.gold"), 100.5f, true);
+    Call_Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(S("a.none"), 0.0f, true);
+    Call_Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(S("a.first"), 66.0f, true);
+    Call_Game_NativeGameCenter_ShowAchievements();
+    EXPECT_EQ(Statics_Game_NativeGameCenter()->ShownScreen, 1);
+    EXPECT_EQ(shown("Achievements"), "a.first: 66%\na.gold: 100%\na.none: 0%");
+
+    Call_Game_NativeGameCenter_ResetAchievements();
+    EXPECT_FLOAT_EQ(Call_Game_NativeGameCenter_GetAchievementProgress_String(S("a.first")), 0.0f);
+    Call_Game_NativeGameCenter_ShowAchievements();
+    EXPECT_EQ(shown("Achievements"), "No achievements reported yet.");
+
+    for (int i = 1; i <= 10; ++i)
+        Call_Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(S(("a" + std::to_string(i)).c_str()),
+                                                                                  float(i * 10), false);
+    Call_Game_NativeGameCenter_ShowAchievements();
+    EXPECT_EQ(shown("Achievements"), "a1: 10%\na2: 20%\na3: 30%\na4: 40%\na5: 50%\na6: 60%\na7: 70%\na8: 80%\nand 2 more");
+    EXPECT_EQ(GetNativeServicesHostRecord().shownScreens, (std::vector<int32_t>{2, 1, 2, 1, 1, 1}));
 }
 
 // Standard Base64 only, with padding closing the text.

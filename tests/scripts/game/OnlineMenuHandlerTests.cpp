@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include "OnlineMenuFixture.h"
+#include "Platform/Host/Alerts.h"
 #include "Platform/Host/Application.h"
 #include "Runtime/Player/PlayerScriptServices.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/webclient/WebClientTexts.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoggedErrors.h"
 
 namespace
@@ -468,6 +470,36 @@ TEST_F(OnlineNoticeTest, ANoticeThatTimesOutHidesTheBusyPanel)
     EXPECT_TRUE(Busy());
     ASSERT_TRUE(FramesUntil([this] { return !Busy(); }, 700));
     EXPECT_FALSE(NoticeShown());
+}
+
+// The player's own record, signed in: the service's rank shows in the share dialog's label, the busy panel goes
+// and the record goes on to the screen capture (which finds no screen in this test: the player's session shares
+// it and reads the host's alert). A menu without the rank label or the confirmation panel goes on the same way
+// (it once stopped at the label with NullReferenceException).
+TEST_F(OnlineNoticeTest, TheOwnRecordShowsItsRankAndGoesOnWithoutTheRankLabel)
+{
+    ASSERT_TRUE(m_Server->Command("rank G%3A12%2034%26%C3%A9 12"));
+    for (const bool withLabel : {true, false})
+    {
+        SCOPED_TRACE(withLabel ? "with the rank label" : "without the rank label and the confirmation");
+        if (!withLabel)
+        {
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Wrap<VornaEngine_GameObject_t>(&PartOf("Share", "Rank")));
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Wrap<VornaEngine_GameObject_t>(m_Confirm));
+            m_Confirm = nullptr;
+        }
+        else
+            SetLabel("Share", "Rank", "");
+        LogCapture log;
+        Start("RequestOwnRecord");
+        ASSERT_TRUE(FramesUntil([&log] { return log.Contains("Unable to retrieve image reference"); })) << log.Text();
+        EXPECT_FALSE(log.Contains("NullReferenceException")) << log.Text();
+        EXPECT_TRUE(log.Contains("Own record reply: {\"rank\": \"12\"}")) << log.Text();
+        EXPECT_FALSE(Busy());
+        if (withLabel)
+            EXPECT_EQ(LabelAt("Share", "Rank"), "12");
+        log.Count(""); // the capture's errors without a screen
+    }
 }
 
 } // namespace
