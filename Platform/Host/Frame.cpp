@@ -180,9 +180,14 @@ bool HostWriteFramePNG(const HostFrame& frame, const std::string& path, std::str
     state.info = png_create_info_struct(state.png);
     if (state.info == nullptr)
         return Fail(error, "libpng unavailable");
+    // The file holds what the screen shows: a display takes no alpha from the frame, and the alpha the drawing
+    // left (below one where blended layers wrote it) would wash the picture out in a viewer.
+    std::vector<uint8_t> opaque(frame.pixels.begin(), frame.pixels.end());
+    for (size_t i = 3; i < opaque.size(); i += 4)
+        opaque[i] = 255;
     std::vector<png_bytep> rows((size_t)frame.height);
     for (int y = 0; y < frame.height; ++y)
-        rows[(size_t)y] = const_cast<png_bytep>(frame.pixels.data() + (size_t)y * (size_t)frame.width * 4);
+        rows[(size_t)y] = opaque.data() + (size_t)y * (size_t)frame.width * 4;
     if (!WritePngRows(state.png, state.info, state.file, frame.width, frame.height, rows.data()))
         return Fail(error, "cannot write " + path);
     return true;

@@ -71,5 +71,5 @@ void HostFinishPresentedFrame();
 // Forgets a deferred present of `owner` (its pixels are gone): the last frame keeps its size and no pixels.
 void HostDropPresentedFrame(void* owner);
 
-// Writes the frame as an 8-bit RGBA PNG. Answers false (with a reason in `error`) on failure.
+// Writes the frame as an 8-bit RGBA PNG, opaque as a display shows it. Answers false (with a reason in `error`) on failure.
 bool HostWriteFramePNG(const HostFrame& frame, const std::string& path, std::string* error = nullptr);
