@@ -239,9 +239,11 @@ void SampleStateLeaves(const EvaluationConstants& constants, const AvatarInput& 
             info.m_ClipId = uint32_t(record.m_ClipId);
             info.m_LayerIndex = int32_t(layerIndex);
             info.m_Weight = slots.m_Weights[c];
+            // The events' interval runs between the two times of one mapping: the previous time takes the
+            // leaf's (and its state's) cycle offset as the current time does.
             info.m_PreviousTime =
                 ComputeClipTime(clip.m_LoopTime, leaves.m_Reverse[j], nullptr, nullptr, state.m_PreviousNormalizedTime,
-                                clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset);
+                                clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset + leaves.m_CycleOffset[j]);
             info.m_Time = time;
             info.m_Reverse = leaves.m_Reverse[j];
         }
@@ -774,7 +776,8 @@ bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarInput
         info.m_LayerIndex = 0;
         info.m_Weight = weight;
         info.m_PreviousTime = ComputeClipTime(clip.m_LoopTime, reverse, nullptr, nullptr, state.m_PreviousNormalizedTime,
-                                              clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset);
+                                              clip.m_StartTime, clip.m_StopTime,
+                                              clip.m_CycleOffset + leaves.m_CycleOffset[0]);
         info.m_Time = time;
         info.m_Reverse = reverse;
     }
