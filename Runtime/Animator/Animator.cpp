@@ -374,6 +374,10 @@ void Animator::BindController(RuntimeAnimatorController& controller)
     }
     m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_BindingAllocator,
                                 m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
+    {
+        GameObject* gameObject = GetGameObjectPtr();
+        m_BoundRootIsOwn = m_SceneBindings != nullptr && gameObject != nullptr && gameObject->GetTransformPtr() == root;
+    }
     // The skeleton-only variant places the first-level children; a human avatar's hierarchy gets node slots
     // for the retargeted pose.
     if (!m_HasTransformHierarchy)
@@ -452,6 +456,7 @@ void Animator::ClearBindings()
     m_BoundClips.clear();
     m_BoundClipsKept = false;
     m_SceneBindings = nullptr;
+    m_BoundRootIsOwn = false;
     m_Constants = EvaluationConstants();
     m_ControllerUser.Clear();
     m_AvatarUser.Clear();
@@ -708,7 +713,10 @@ Transform* Animator::ApplyRootMotion(bool& ranCode)
 {
     ranCode = false;
     GameObject* gameObject = GetGameObjectPtr();
-    Transform* t = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    Transform* t = nullptr;
+    if (gameObject != nullptr)
+        t = m_BoundRootIsOwn && m_SceneBindings != nullptr && m_SceneBindings->root != nullptr ? m_SceneBindings->root
+                                                                                              : gameObject->GetTransformPtr();
     if (t == nullptr || m_SceneBindings == nullptr)
         return t;
     const bool rootMotion = HasRootMotion() && m_ApplyRootMotion;
