@@ -530,14 +530,16 @@ void Animator::EvaluateController()
 
 void Animator::FireAnimationEvents()
 {
+    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    if (!m_FireEvents || workspace->m_ClipInfoCount == 0)
+        return;
     // While bound, the bound controller is alive (its destruction clears the bindings first); the reference
     // naming it is the same object without a look-up by id.
     RuntimeAnimatorController* controller =
         m_BoundController != nullptr && m_BoundController->GetInstanceID() == m_Controller.GetInstanceID()
             ? m_BoundController
             : m_Controller.Get();
-    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
-    if (!m_FireEvents || controller == nullptr || workspace->m_ClipInfoCount == 0)
+    if (controller == nullptr)
         return;
     // Every frame of every animator asks, and most clips have no events: when the controller keeps its list,
     // a look at it (no copy, no user code) tells whether any playing clip has some. Events run user code,
@@ -886,8 +888,10 @@ void Animator::FinishFrame(float timeStep, float deltaTime)
     else if (m_TransformBindings != nullptr && m_AvatarMemory->m_SkeletonPoseOutputReady &&
              m_AvatarOutput->m_SkeletonPose != nullptr)
         WriteSkeletonRoots(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
-    WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
-    WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    if (!m_SceneBindings->floats.empty())
+        WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    if (!m_SceneBindings->objects.empty())
+        WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
     if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
         m_Recorder.RecordFrame(*m_AvatarMemory, m_Speed * timeStep);
     if (deltaTime != 0.0f)
