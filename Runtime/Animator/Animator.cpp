@@ -374,6 +374,10 @@ void Animator::BindController(RuntimeAnimatorController& controller)
     }
     m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_BindingAllocator,
                                 m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
+    {
+        GameObject* gameObject = GetGameObjectPtr();
+        m_BoundRootIsOwn = m_SceneBindings != nullptr && gameObject != nullptr && gameObject->GetTransformPtr() == root;
+    }
     // The skeleton-only variant places the first-level children; a human avatar's hierarchy gets node slots
     // for the retargeted pose.
     if (!m_HasTransformHierarchy)
@@ -452,6 +456,7 @@ void Animator::ClearBindings()
     m_BoundClips.clear();
     m_BoundClipsKept = false;
     m_SceneBindings = nullptr;
+    m_BoundRootIsOwn = false;
     m_Constants = EvaluationConstants();
     m_ControllerUser.Clear();
     m_AvatarUser.Clear();
@@ -525,14 +530,16 @@ void Animator::EvaluateController()
 
 void Animator::FireAnimationEvents()
 {
+    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    if (!m_FireEvents || workspace->m_ClipInfoCount == 0)
+        return;
     // While bound, the bound controller is alive (its destruction clears the bindings first); the reference
     // naming it is the same object without a look-up by id.
     RuntimeAnimatorController* controller =
         m_BoundController != nullptr && m_BoundController->GetInstanceID() == m_Controller.GetInstanceID()
             ? m_BoundController
             : m_Controller.Get();
-    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
-    if (!m_FireEvents || controller == nullptr || workspace->m_ClipInfoCount == 0)
+    if (controller == nullptr)
         return;
     // Every frame of every animator asks, and most clips have no events: when the controller keeps its list,
     // a look at it (no copy, no user code) tells whether any playing clip has some. Events run user code,
@@ -708,7 +715,10 @@ Transform* Animator::ApplyRootMotion(bool& ranCode)
 {
     ranCode = false;
     GameObject* gameObject = GetGameObjectPtr();
-    Transform* t = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    Transform* t = nullptr;
+    if (gameObject != nullptr)
+        t = m_BoundRootIsOwn && m_SceneBindings != nullptr && m_SceneBindings->root != nullptr ? m_SceneBindings->root
+                                                                                              : gameObject->GetTransformPtr();
     if (t == nullptr || m_SceneBindings == nullptr)
         return t;
     const bool rootMotion = HasRootMotion() && m_ApplyRootMotion;
@@ -878,8 +888,10 @@ void Animator::FinishFrame(float timeStep, float deltaTime)
     else if (m_TransformBindings != nullptr && m_AvatarMemory->m_SkeletonPoseOutputReady &&
              m_AvatarOutput->m_SkeletonPose != nullptr)
         WriteSkeletonRoots(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
-    WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
-    WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    if (!m_SceneBindings->floats.empty())
+        WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    if (!m_SceneBindings->objects.empty())
+        WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
     if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
         m_Recorder.RecordFrame(*m_AvatarMemory, m_Speed * timeStep);
     if (deltaTime != 0.0f)

@@ -254,6 +254,9 @@ private:
     std::vector<AnimationClip*> m_BoundClips;
     bool m_BoundClipsKept = false;
     SceneBindingSet* m_SceneBindings = nullptr;
+    // The scene bindings' root is the game object's own transform (the bindings null it when it is
+    // destroyed): the root-motion step takes it from there without a look-up.
+    bool m_BoundRootIsOwn = false;
     TransformBindingSet* m_TransformBindings = nullptr; // without a transform hierarchy
     kinetra::EvaluationConstants m_Constants;
     BackRefNode m_AvatarUser;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Animator/ClipSetBindings.h"
 #include "Runtime/Animator/PropertyBinding.h"
@@ -101,6 +103,9 @@ void OnTargetEvent(void* userData, Object* object, int eventKind)
         for (Transform*& target : targets)
             if (target == object)
                 target = nullptr;
+    for (SceneBindingSet::PositionRotation& pair : set->pairs)
+        if (pair.target == object)
+            pair.target = nullptr;
     for (auto* list : {&set->floats, &set->objects})
         for (BoundGenericValue& value : *list)
             if (value.target == object)
@@ -132,14 +137,36 @@ void ForEachTarget(SceneBindingSet& set, Each each)
             each(value.target);
 }
 
+// A sampled rotation as it is written: of unit length, the identity where it has no finite length.
+[[gnu::always_inline]] inline Quaternionf ChannelRotation(const float4& v)
+{
+#ifdef KINETRA_HAVE_SSE
+    // The same operations lane by lane (the squares summed x, y, z, w in that order, each lane divided by the
+    // length), so the same bits, in a quarter of the instructions.
+    const __m128 x = _mm_loadu_ps(&v.x);
+    const __m128 squares = _mm_mul_ps(x, x);
+    __m128 sum = _mm_add_ss(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1)));
+    sum = _mm_add_ss(sum, _mm_movehl_ps(squares, squares));
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128 root = _mm_sqrt_ss(sum);
+    const float length = _mm_cvtss_f32(root);
+    if (!(length > 0.0f && std::isfinite(length)))
+        return Quaternionf();
+    Quaternionf q;
+    _mm_storeu_ps(&q.x, _mm_div_ps(x, _mm_shuffle_ps(root, root, _MM_SHUFFLE(0, 0, 0, 0))));
+    return q;
+#else
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
+    return length > 0.0f && std::isfinite(length) ? Quaternionf(v.x / length, v.y / length, v.z / length, v.w / length)
+                                                  : Quaternionf();
+#endif
+}
+
 [[gnu::always_inline]] inline void WriteChannel(Transform& t, int32_t kind, const float4& v, bool throughSetters)
 {
     if (kind == kChannelRotation)
     {
-        const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
-        const Quaternionf q = length > 0.0f && std::isfinite(length)
-                                  ? Quaternionf(v.x / length, v.y / length, v.z / length, v.w / length)
-                                  : Quaternionf();
+        const Quaternionf q = ChannelRotation(v);
         if (throughSetters)
             t.SetLocalRotation(q);
         else
@@ -195,6 +222,55 @@ void WriteBoundValues(const std::vector<BoundGenericValue>& records, Write write
     }
     if (pending != nullptr)
         NotifyBoundTargetWritten(*pending);
+}
+} // namespace
+
+namespace
+{
+// Moves the position and rotation channels of each transform that has exactly one of each from the kind
+// lists into `pairs` (in the order of the positions).
+void PairPositionsWithRotations(SceneBindingSet& set)
+{
+    std::vector<Transform*>& positions = set.kindTargets[kChannelPosition];
+    std::vector<Transform*>& rotations = set.kindTargets[kChannelRotation];
+    // Per target its channel's index in each of the two kinds: -1 none, -2 more than one.
+    std::vector<std::pair<Transform*, std::pair<int64_t, int64_t>>> seen;
+    auto find = [&seen](Transform* t) -> std::pair<int64_t, int64_t>&
+    {
+        auto at = std::lower_bound(seen.begin(), seen.end(), t,
+                                   [](const auto& entry, const Transform* key) { return entry.first < key; });
+        if (at == seen.end() || at->first != t)
+            at = seen.insert(at, {t, {-1, -1}});
+        return at->second;
+    };
+    for (size_t i = 0; i < positions.size(); ++i)
+        if (positions[i] != nullptr)
+        {
+            int64_t& slot = find(positions[i]).first;
+            slot = slot == -1 ? int64_t(i) : -2;
+        }
+    for (size_t i = 0; i < rotations.size(); ++i)
+        if (rotations[i] != nullptr)
+        {
+            int64_t& slot = find(rotations[i]).second;
+            slot = slot == -1 ? int64_t(i) : -2;
+        }
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        Transform* t = positions[i];
+        if (t == nullptr)
+            continue;
+        const std::pair<int64_t, int64_t> indices = find(t);
+        if (indices.first < 0 || indices.second < 0)
+            continue;
+        set.pairs.push_back({t, uint32_t(indices.first), uint32_t(indices.second)});
+        positions[i] = nullptr;
+        rotations[size_t(indices.second)] = nullptr;
+    }
+    // The kind loops pass over what is left (an entry's place is its value's index: only the tail goes).
+    for (std::vector<Transform*>* list : {&positions, &rotations})
+        while (!list->empty() && list->back() == nullptr)
+            list->pop_back();
 }
 } // namespace
 
@@ -295,6 +371,8 @@ SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, const 
     }
     if (!hierarchy && skeleton != nullptr && defaultPose != nullptr)
         kinetra::SkeletonPoseToValues(*skeleton, *defaultPose, set->nodeBindings.data(), *set->defaults);
+    if (hierarchy && !set->hasRectTransform)
+        PairPositionsWithRotations(*set);
 
     // Float and object values, bound on the game object their path reaches (skeleton-only: the transform
     // whose own node is the node of the binding's path).
@@ -399,8 +477,20 @@ void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArra
         WriteChannelsInOrder<true>(set.channels, values, skip);
         return;
     }
-    WriteKind<kChannelPosition>(set.kindTargets[kChannelPosition], ChannelValues(values, kChannelPosition), skip);
-    WriteKind<kChannelRotation>(set.kindTargets[kChannelRotation], ChannelValues(values, kChannelRotation), skip);
+    const float4* positions = ChannelValues(values, kChannelPosition);
+    const float4* rotations = ChannelValues(values, kChannelRotation);
+    for (const SceneBindingSet::PositionRotation& pair : set.pairs)
+    {
+        Transform* t = pair.target;
+        if (t == nullptr || t == skip)
+            continue;
+        const float4& p = positions[pair.position];
+        t->SetLocalPositionWithoutNotification(Vector3f(p.x, p.y, p.z));
+        t->SetLocalRotationWithoutNotification(ChannelRotation(rotations[pair.rotation]));
+        t->AddPendingChange(::kPositionChanged | ::kRotationChanged);
+    }
+    WriteKind<kChannelPosition>(set.kindTargets[kChannelPosition], positions, skip);
+    WriteKind<kChannelRotation>(set.kindTargets[kChannelRotation], rotations, skip);
     WriteKind<kChannelScale>(set.kindTargets[kChannelScale], ChannelValues(values, kChannelScale), skip);
 }
 

@@ -48,8 +48,18 @@ struct SceneBindingSet
     // The channels written every frame: the animated ones, then the constant ones up to the last whose
     // constant differs from the scene.
     std::vector<TransformChannelRecord> channels;
-    // The same targets by kind (1 position, 2 rotation, 3 scale), each at its value's index within the kind.
+    // The same targets by kind (1 position, 2 rotation, 3 scale), each at its value's index within the kind;
+    // null where `pairs` writes the channel.
     std::vector<Transform*> kindTargets[4];
+    // Plain transforms with exactly one position and one rotation channel: both written with one change
+    // mark, from their values' indices within the two kinds.
+    struct PositionRotation
+    {
+        Transform* target;
+        uint32_t position;
+        uint32_t rotation;
+    };
+    std::vector<PositionRotation> pairs;
     std::vector<BoundGenericValue> floats;  // one per float binding of the clip set
     std::vector<BoundGenericValue> objects; // one per object-reference binding
     int32_t channelFlags = 0;               // 3 position or rotation bound, 11 scale bound

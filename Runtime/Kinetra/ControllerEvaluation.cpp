@@ -239,9 +239,11 @@ void SampleStateLeaves(const EvaluationConstants& constants, const AvatarInput& 
             info.m_ClipId = uint32_t(record.m_ClipId);
             info.m_LayerIndex = int32_t(layerIndex);
             info.m_Weight = slots.m_Weights[c];
+            // The events' interval runs between the two times of one mapping: the previous time takes the
+            // leaf's (and its state's) cycle offset as the current time does.
             info.m_PreviousTime =
                 ComputeClipTime(clip.m_LoopTime, leaves.m_Reverse[j], nullptr, nullptr, state.m_PreviousNormalizedTime,
-                                clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset);
+                                clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset + leaves.m_CycleOffset[j]);
             info.m_Time = time;
             info.m_Reverse = leaves.m_Reverse[j];
         }
@@ -485,6 +487,36 @@ void EvaluateStateMachines(const AvatarInput& input, AvatarMemory& memory, Avata
     ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
     ValueArray& parameters = *cm.m_Values;
     workspace.m_IKOnFeet = false;
+    // One machine under one layer playing its state: the machine's steady frame, set up as below, when it
+    // applies. No transition ends there, so no trigger is consumed (the flags are read only below, after
+    // this call's own fill).
+    if (cw.m_SteadyPathAllowed && controller->m_StateMachineCount == 1 && controller->m_LayerCount == 1 &&
+        cw.m_MotionSetWeightCount != 0)
+    {
+        const LayerConstant& layer = *controller->m_LayerArray[0];
+        if (layer.m_StateMachineIndex == 0 && layer.m_StateMachineMotionSetIndex == 0)
+        {
+            for (uint32_t i = 1; i < cw.m_MotionSetWeightCount; ++i)
+                cw.m_MotionSetWeights[i] = 0.0f;
+            cw.m_MotionSetWeights[0] = 1.0f;
+            StateMachineInput machineInput;
+            machineInput.m_DeltaTime = input.m_DeltaTime;
+            machineInput.m_Values = &parameters;
+            machineInput.m_MotionSetWeights = cw.m_MotionSetWeights;
+            StateMachineWorkspace& machineWorkspace = *cw.m_StateMachineWorkspaces[0];
+            machineWorkspace.m_ValuesConstant = controller->m_Values.Get();
+            machineWorkspace.m_ConsumedTriggers = cw.m_TriggerFlags;
+            machineWorkspace.m_ConsumedTriggerCount = cw.m_TriggerFlagCount;
+            machineWorkspace.m_KeepSteadyLeaves = true;
+            StateMachineOutput& machineOutput = *cw.m_StateMachineOutputs[0];
+            if (EvaluateSteadyStateMachine(*controller->m_StateMachineArray[0], machineInput, machineOutput,
+                                           *cm.m_StateMachineMemory[0], machineWorkspace, set))
+            {
+                workspace.m_IKOnFeet = machineOutput.m_Current.m_IKOnFeet || machineOutput.m_Next.m_IKOnFeet;
+                return;
+            }
+        }
+    }
     const uint32_t bools = std::min(parameters.m_BoolCount, cw.m_TriggerFlagCount);
     std::fill_n(cw.m_TriggerFlags, cw.m_TriggerFlagCount, false);
     for (uint32_t s = 0; s < controller->m_StateMachineCount; ++s)
@@ -774,7 +806,8 @@ bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarInput
         info.m_LayerIndex = 0;
         info.m_Weight = weight;
         info.m_PreviousTime = ComputeClipTime(clip.m_LoopTime, reverse, nullptr, nullptr, state.m_PreviousNormalizedTime,
-                                              clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset);
+                                              clip.m_StartTime, clip.m_StopTime,
+                                              clip.m_CycleOffset + leaves.m_CycleOffset[0]);
         info.m_Time = time;
         info.m_Reverse = reverse;
     }

@@ -236,6 +236,24 @@ bool SameBits(const float* a, const float* b, uint32_t n)
 
 // The current state's leaves of a machine of one motion set: the kept lists when nothing they depend on
 // changed, else the trees evaluated and kept.
+// Whether the kept leaves are those the current state's trees would give now.
+bool KeptLeavesHold(const StateConstant& state, const StateOutput& output, const StateMachineWorkspace& workspace,
+                    const StateMachineInput& input, const AnimationSet* animationSet)
+{
+    const SteadyStateLeaves& kept = workspace.m_Steady;
+    const ValueArray& values = *input.m_Values;
+    const uint32_t floats = values.m_FloatCount;
+    const float* current = floats != 0 ? values.m_FloatValues.Get() : nullptr;
+    const float weight = input.m_MotionSetWeights[0];
+    const uint32_t* list = output.m_LeafLists[0].m_ClipIndex;
+    return kept.m_State == &state && kept.m_List == list && kept.m_AnimationSet == animationSet &&
+           kept.m_ValuesConstant == workspace.m_ValuesConstant && kept.m_FloatCount == floats &&
+           std::memcmp(&kept.m_MotionSetWeight, &weight, sizeof(float)) == 0 &&
+           std::memcmp(&kept.m_Speed, &state.m_Speed, sizeof(float)) == 0 &&
+           std::memcmp(&kept.m_CycleOffset, &state.m_CycleOffset, sizeof(float)) == 0 &&
+           kept.m_Mirror == state.m_Mirror && SameBits(kept.m_Floats, current, floats);
+}
+
 float CurrentStateLeaves(const StateConstant& state, StateOutput& output, StateMachineWorkspace& workspace,
                          const StateMachineInput& input, const AnimationSet* animationSet)
 {
@@ -245,12 +263,7 @@ float CurrentStateLeaves(const StateConstant& state, StateOutput& output, StateM
     const float* current = floats != 0 ? values.m_FloatValues.Get() : nullptr;
     const float weight = input.m_MotionSetWeights[0];
     const uint32_t* list = output.m_LeafLists[0].m_ClipIndex;
-    if (kept.m_State == &state && kept.m_List == list && kept.m_AnimationSet == animationSet &&
-        kept.m_ValuesConstant == workspace.m_ValuesConstant && kept.m_FloatCount == floats &&
-        std::memcmp(&kept.m_MotionSetWeight, &weight, sizeof(float)) == 0 &&
-        std::memcmp(&kept.m_Speed, &state.m_Speed, sizeof(float)) == 0 &&
-        std::memcmp(&kept.m_CycleOffset, &state.m_CycleOffset, sizeof(float)) == 0 && kept.m_Mirror == state.m_Mirror &&
-        SameBits(kept.m_Floats, current, floats))
+    if (KeptLeavesHold(state, output, workspace, input, animationSet))
     {
         output.m_LeafLists[0].m_Count = kept.m_LeafCount;
         return kept.m_Leaves;
@@ -629,6 +642,48 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
     memory.m_CurrentStatePreviousTime = memory.m_NextStatePreviousTime;
     memory.m_CurrentStateDuration = memory.m_NextStateDuration;
     output.m_BlendFactor = 1.0f;
+}
+
+bool EvaluateSteadyStateMachine(const StateMachineConstant& constant, const StateMachineInput& input,
+                                StateMachineOutput& output, StateMachineMemory& memory,
+                                StateMachineWorkspace& workspace, const AnimationSet* animationSet)
+{
+    if (constant.m_MotionSetCount != 1 || constant.m_StateConstantCount == 0 || memory.m_InTransition ||
+        memory.m_ActiveGotoState || !workspace.m_KeepSteadyLeaves || output.m_Current.m_LeafLists == nullptr ||
+        output.m_Next.m_LeafLists == nullptr)
+        return false;
+    const uint32_t s = memory.m_CurrentStateIndex;
+    const StateConstant& state = *constant.m_StateConstantArray[s];
+    if (!KeptLeavesHold(state, output.m_Current, workspace, input, animationSet))
+        return false;
+    // EvaluateState's time for the current state (no request pending).
+    const SteadyStateLeaves& kept = workspace.m_Steady;
+    const float leaves = kept.m_Leaves;
+    const float duration = leaves == 0.0f ? 0.0f : leaves / std::fabs(state.m_Speed);
+    const float f = duration == 0.0f ? 1.0f : duration;
+    const float previous = memory.m_CurrentStatePreviousTime;
+    const float time = previous + input.m_DeltaTime / f;
+    // A transition whose conditions pass (taken or not) is the general evaluation's.
+    const TransitionInput transitionInput = {input.m_Values, time, previous, duration};
+    float overshoot = 0.0f;
+    for (uint32_t j = 0; j < constant.m_AnyStateTransitionConstantCount; ++j)
+        if (EvaluateTransition(*constant.m_AnyStateTransitionConstantArray[j], transitionInput,
+                               workspace.m_ValuesConstant, overshoot))
+            return false;
+    for (uint32_t j = 0; j < state.m_TransitionConstantCount; ++j)
+        if (EvaluateTransition(*state.m_TransitionConstantArray[j], transitionInput, workspace.m_ValuesConstant,
+                               overshoot))
+            return false;
+    output.m_BlendFactor = 0.0f;
+    output.m_Next.m_LeafLists[0].m_Count = 0;
+    output.m_Current.m_LeafLists[0].m_Count = kept.m_LeafCount;
+    output.m_Current.m_IKOnFeet = state.m_IKOnFeet;
+    output.m_Current.m_NormalizedTime = time;
+    output.m_Current.m_PreviousNormalizedTime = previous;
+    memory.m_CurrentStatePreviousTime = time;
+    memory.m_CurrentStateDuration = duration;
+    memory.m_MotionSetAutoWeightArray[0] = kept.m_LeafCount != 0 ? 1.0f : 0.0f;
+    return true;
 }
 
 } // namespace kinetra

@@ -152,4 +152,12 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
                           StateMachineOutput& output, StateMachineMemory& memory, StateMachineWorkspace& workspace,
                           const AnimationSet* animationSet);
 
+// The frame of EvaluateStateMachine for a machine of one motion set in its current state, in no transition and
+// without a pending request, whose kept leaves hold (SteadyStateLeaves) and none of whose transitions' conditions
+// pass: the same results (the state's times and duration, its leaf list, the auto weight) without the general
+// steps. False, with nothing changed, for any other frame.
+bool EvaluateSteadyStateMachine(const StateMachineConstant& constant, const StateMachineInput& input,
+                                StateMachineOutput& output, StateMachineMemory& memory,
+                                StateMachineWorkspace& workspace, const AnimationSet* animationSet);
+
 } // namespace kinetra

@@ -164,7 +164,8 @@ protected:
 
     // Clip 0: Arm = (2t, 1, -t) turning about y by 0.4 t radians, Hand's value 10 + 5t, over 2 s; or Arm
     // = (t, 2t, 0) with Hand's value a constant 42. Clip 1: Arm = (100 + t, 0, 0) over 4 s.
-    AnimatorController* Build(const Case& c)
+    // `stateOffset` and `leafOffset`: Idle's cycle offset and its (single-clip) leaf's, normalized.
+    AnimatorController* Build(const Case& c, float stateOffset = 0.0f, float leafOffset = 0.0f)
     {
         std::vector<float> samples;
         AnimationClip* first;
@@ -197,6 +198,9 @@ protected:
         kinetra::ControllerConstant& constant = *built->GetOrCreateController();
         memory::Allocator& a = built->GetBlobAllocator();
         kinetra::StateConstant* idle = c.blendIdle ? MakeBlendState(a, kIdleName) : MakeState(a, kIdleName, 0);
+        idle->m_CycleOffset = stateOffset;
+        if (!c.blendIdle)
+            idle->m_BlendTreeConstantArray[0]->m_NodeArray[0]->m_CycleOffset = leafOffset;
         kinetra::StateConstant* run = MakeState(a, kRunName, 1);
         MakeTransition(a, *idle, kRun, kGo);
         idle->m_TransitionConstantArray[0]->m_TransitionDuration = c.transition;
@@ -353,4 +357,45 @@ TEST_F(AnimatorSteadyPathTest, ATreeAtAThresholdPlaysThatChildsClip)
     steady->Update(0.0f);
     EXPECT_NEAR(arm->GetTransform().GetLocalPosition().x, 0.5f * 1.5f + 0.5f * 101.5f, 1e-3f);
     EXPECT_EQ(steady->GetSteadyFrameCount(), 6u);
+}
+
+// A looping 2 s clip played with a cycle offset (Idle's 0.15 and its leaf's 0.1 of the cycle: the clip starts
+// at 0.5 s): its event at 1.0 s lies between the clip times of the 7th and 8th updates at 1/15 s (0.967 and
+// 1.033 s), and a loop later between those of the 37th and 38th, so it fires once a loop, on updates 8, 38
+// and 68, on both paths. The events' interval starts at the previous frame's clip time with the same offset.
+TEST_F(AnimatorSteadyPathTest, AnEventFiresOnceALoopUnderACycleOffset)
+{
+    static std::vector<std::pair<Component*, int>> heard;
+    static int update = 0;
+    heard.clear();
+    SetAnimationEventCall([](AnimationEvent& event, AnimationState*, Component& receiver)
+                          { heard.push_back({&receiver, event.time == 1.0f ? update : -update}); });
+    Case c{"", false, 0, true, 0.0f, 0.0f, {1.0f}, {}, 0};
+    AnimatorController* built = Build(c, 0.15f, 0.1f);
+    Animator* steady = AddAnimator(*root, built);
+    Animator* general = AddAnimator(*root2, built);
+    ASSERT_TRUE(steady->IsInitialized());
+    ASSERT_TRUE(general->IsInitialized());
+    general->SetSteadyPathAllowed(false);
+    for (update = 1; update <= 90; ++update)
+    {
+        steady->Update(kStep);
+        general->Update(kStep);
+        if (update == 1)
+        {
+            // The offset is in the pose: Arm.x = 2 t at clip time 0.5 + 1/15 s.
+            EXPECT_NEAR(arm->GetTransform().GetLocalPosition().x, 2.0f * (0.5f + 1.0f / 15.0f), 1e-4f);
+            EXPECT_NEAR(arm2->GetTransform().GetLocalPosition().x, 2.0f * (0.5f + 1.0f / 15.0f), 1e-4f);
+        }
+    }
+    SetAnimationEventCall(nullptr);
+    std::vector<int> steadyUpdates, generalUpdates;
+    for (const auto& h : heard)
+        (h.first == steady ? steadyUpdates : generalUpdates).push_back(h.second);
+    EXPECT_EQ(steadyUpdates, (std::vector<int>{8, 38, 68}));
+    EXPECT_EQ(generalUpdates, (std::vector<int>{8, 38, 68}));
+    EXPECT_GT(steady->GetSteadyFrameCount(), 80u);
+    EXPECT_EQ(general->GetSteadyFrameCount(), 0u);
+    DestroyObjectImmediate(steady, true);
+    DestroyObjectImmediate(general, true);
 }

@@ -2,6 +2,8 @@
 // written hierarchy hears each frame's change once, after every value of the frame is in place, whether the
 // animators of a list are apart (each written and notified on its own) or one sits in another's hierarchy
 // (all written first, then all notified). Expected places are the clips' formulas added up by hand.
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "Runtime/Animator/AnimatorManager.h"
@@ -155,4 +157,69 @@ TEST_F(AnimatorWritePassTest, AnAnimatorInsideAnothersHierarchyIsHeardOnceAfterB
     }
     root->GetTransform().SetParent(nullptr);
     DestroyObjectImmediate(&outer, true);
+}
+
+TEST_F(AnimatorWritePassTest, PositionsAndRotationsOfOneOrBothKindsPerTransformAreWrittenAndHeardOnce)
+{
+    // Below Root: B animated in position alone, A in position and rotation, C in rotation alone (so A's
+    // position and rotation are not at the same place within their kinds). Over 1 s:
+    // A from (1, 2, 3) to (3, 2, 1), its rotation from (0, 0, 0, 2) to (0, 2, 0, 0); B from (10, 0, 0) to
+    // (20, 0, 0); C's rotation (0, 0, 3, 4) throughout. Rotations are written of unit length.
+    // Each kind's values follow their paths' ids: B's id below A's and C's above it, so that A's position is
+    // the second of its kind and its rotation the first.
+    auto nameAround = [](bool below)
+    {
+        for (int i = 0;; ++i)
+        {
+            const std::string name = (below ? "B" : "C") + std::to_string(i);
+            if ((kinetra::HashName(name.c_str()) < kinetra::HashName("A")) == below)
+                return name;
+        }
+    };
+    const std::string bName = nameAround(true), cName = nameAround(false);
+    GameObject& a = AddChild("A", *root);
+    GameObject& b = AddChild(bName.c_str(), *root);
+    GameObject& c = AddChild(cName.c_str(), *root);
+    c.GetTransform().SetLocalPosition(Vector3f(0, 7, 0));
+    b.GetTransform().SetLocalRotation(Quaternionf(0, 0.6f, 0, 0.8f));
+    const GenericBinding aPosition{kinetra::HashName("A"), 1, 0, 4, 0, 0};
+    const GenericBinding aRotation{kinetra::HashName("A"), 2, 0, 4, 0, 0};
+    const GenericBinding bPosition{kinetra::HashName(bName.c_str()), 1, 0, 4, 0, 0};
+    const GenericBinding cRotation{kinetra::HashName(cName.c_str()), 2, 0, 4, 0, 0};
+    AnimationClip* clip = Clip(14,
+                               {10, 0, 0, 1, 2, 3, 0, 0, 0, 2, 0, 0, 3, 4, //
+                                20, 0, 0, 3, 2, 1, 0, 2, 0, 0, 0, 0, 3, 4},
+                               {}, {bPosition, aPosition, aRotation, cRotation}, 1.0f);
+    Animator* played = AddAnimator(*root, Controller({clip, clip}));
+    PlaceListener* heardA = Listen(a);
+    PlaceListener* heardB = Listen(b);
+    PlaceListener* heardC = Listen(c);
+
+    Frame({played}, 0.5f);
+    const float half = std::sqrt(0.5f);
+    auto expectRotation = [](const Transform& t, float x, float y, float z, float w)
+    {
+        const Quaternionf q = t.GetLocalRotation();
+        EXPECT_NEAR(q.x, x, 1e-5f);
+        EXPECT_NEAR(q.y, y, 1e-5f);
+        EXPECT_NEAR(q.z, z, 1e-5f);
+        EXPECT_NEAR(q.w, w, 1e-5f);
+    };
+    // A at (2, 2, 2), turned halfway from the identity to a half turn about y: (0, 1, 0, 1) normalised.
+    ExpectHeardOnceAt(*heardA, 2, 2, 2);
+    expectRotation(a.GetTransform(), 0, half, 0, half);
+    // B at (15, 0, 0) keeping its own rotation; C keeping its own position, turned (0, 0, 0.6, 0.8).
+    ExpectHeardOnceAt(*heardB, 15, 0, 0);
+    expectRotation(b.GetTransform(), 0, 0.6f, 0, 0.8f);
+    ExpectHeardOnceAt(*heardC, 0, 7, 0);
+    expectRotation(c.GetTransform(), 0, 0, 0.6f, 0.8f);
+
+    // A destroyed while bound: the others are still written and heard, at 0.75 s.
+    DestroyObjectImmediate(&a, true);
+    heardB->places.clear();
+    heardC->places.clear();
+    Frame({played}, 0.25f);
+    ExpectHeardOnceAt(*heardB, 17.5f, 0, 0);
+    ExpectHeardOnceAt(*heardC, 0, 7, 0);
+    expectRotation(c.GetTransform(), 0, 0, 0.6f, 0.8f);
 }
