@@ -177,6 +177,10 @@ struct SystemImpl
     // go frees it, so objects released after their system still find its lock and lists.
     std::atomic<unsigned> holders{1};
     std::recursive_mutex lock;
+    // Held by init and close for their whole run, and by the settings init reads, taken before `lock` and never
+    // by the mixer: the SDL device opens, starts and closes under it and outside `lock`, since SDL's audio thread
+    // holds the device's own lock when its callback takes `lock`.
+    std::mutex deviceLock;
     System* owner = nullptr;
     FMOD_OUTPUTTYPE output = FMOD_OUTPUTTYPE_AUTODETECT;
     bool initialised = false;
