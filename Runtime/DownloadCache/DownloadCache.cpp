@@ -256,25 +256,38 @@ DownloadCache::DownloadCache() = default;
 DownloadCache::~DownloadCache()
 {
     m_ScanDone.store(true);
-    // A scan that has finished is joined too: its thread's resources stay until it is.
-    m_Thread.WaitForExit(true);
+    m_Thread.SignalQuit();
+    WaitForScanThread(-1);
+}
+
+// The scan's thread is detached once started, so a scan that ends leaves nothing to join, also in a cache that
+// lives to the process's end (the manager's). Whoever needs the scan over waits until its thread has stopped
+// touching this cache: the thread body clears the running flag as its last use of the thread object.
+bool DownloadCache::WaitForScanThread(double seconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (m_Thread.IsRunning())
+    {
+        if (seconds >= 0 && std::chrono::steady_clock::now() >= until)
+            return false;
+        Thread::Sleep(0.001);
+    }
+    return true;
 }
 
 void DownloadCache::Activate(const std::string& folderName, bool startScan)
 {
+    // The previous scan, running or finished, is ended before the folder changes or another starts.
+    m_ScanDone.store(true);
+    m_Thread.SignalQuit();
+    WaitForScanThread(-1);
     m_FolderName = folderName;
     m_Expiry = GetCacheTimeNow() + kExpirationPeriod;
     int64_t expiry = 0, oldest = 0;
     if (ReadCacheInfo(GetPath("", false), expiry, oldest))
         m_Expiry = expiry;
     if (!startScan)
-    {
-        m_ScanDone.store(true);
         return;
-    }
-    // The previous scan, running or finished, is ended and joined before another starts.
-    m_ScanDone.store(true);
-    m_Thread.WaitForExit(true);
     m_ScanDone.store(false);
     {
         Mutex::AutoLock lock(m_Lock);
@@ -283,6 +296,14 @@ void DownloadCache::Activate(const std::string& folderName, bool startScan)
     }
     m_Thread.SetName("VornaCacheScan");
     m_Thread.Run(&DownloadCache::ScanThread, this);
+    if (m_Thread.GetPlatformThread().HasHandle())
+    {
+        pthread_detach(m_Thread.GetPlatformThread().GetHandle());
+        return;
+    }
+    // No thread could be made: the running flag is cleared and the scan runs here.
+    m_Thread.WaitForExit(false);
+    ScanThread(this);
 }
 
 bool DownloadCache::WaitForScan(double seconds)
@@ -294,9 +315,8 @@ bool DownloadCache::WaitForScan(double seconds)
             return false;
         Thread::Sleep(0.002);
     }
-    // The finished scan's thread is joined here, so a cache that lives to the process's end leaves none.
-    m_Thread.WaitForExit(false);
-    return true;
+    const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+    return WaitForScanThread(std::max(left, 0.0));
 }
 
 void* DownloadCache::ScanThread(void* userData)

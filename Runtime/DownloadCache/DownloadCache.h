@@ -61,7 +61,7 @@ public:
     DownloadCache& operator=(const DownloadCache&) = delete;
 
     void Activate(const std::string& folderName, bool startScan);
-    // Until the scan is done (bounded by seconds); true when it is.
+    // Until the scan is done and its thread has ended (bounded by seconds); true when it is.
     bool WaitForScan(double seconds);
     bool IsScanDone() const { return m_ScanDone.load(); }
 
@@ -84,6 +84,8 @@ public:
 
 private:
     static void* ScanThread(void* self);
+    // Until the scan's thread has ended (bounded by seconds; a negative bound waits as long as it takes).
+    bool WaitForScanThread(double seconds);
     void InsertLocked(const CacheEntry& entry);
 
     std::string m_FolderName = "Shared";

@@ -1,8 +1,12 @@
 // Folder names, info files, the index with its eviction and expiry, the scan and the Temp clean-up.
 #include "tests/Runtime/DownloadCache/CacheTestFolder.h"
 
+#include "Runtime/Core/WordFormatting.h"
 #include "Runtime/Files/File.h"
 
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -217,4 +221,48 @@ TEST_F(CacheTestFolder, StartUpRemovesUnlockedTemporaryFolders)
     EXPECT_FALSE(DirectoryExists(crashed));
     EXPECT_FALSE(DirectoryExists(noLock));
     lock.Close();
+}
+
+// A cache that lives to the process's end, as the manager's does, whose scan is seen done only through
+// IsScanDone: nobody joins its scan's thread, which must leave nothing behind (the thread sanitizer reports a
+// finished thread nobody joined when the process ends).
+TEST_F(CacheTestFolder, AScanSeenDoneInACacheThatIsNeverDestroyedLeavesNoThreadBehind)
+{
+    MakeEntry(Shared("older"), 30, gCacheTestNow - 20);
+    MakeEntry(Shared("newer"), 40, gCacheTestNow - 10);
+    static DownloadCache* const kept = new DownloadCache(); // never destroyed, like the manager's
+    kept->Activate("Shared", true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!kept->IsScanDone() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(kept->IsScanDone());
+    const std::vector<CacheEntry> entries = kept->GetEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].path, Shared("older"));
+    EXPECT_EQ(entries[1].path, Shared("newer"));
+    // The cache stays, idle, its scan's thread ending by itself.
+}
+
+// A cache destroyed, or moved to another folder, while its scan runs: the scan stops and its thread is waited
+// for before the cache goes or its index is rebuilt, so the index holds the new folder's entries only.
+TEST_F(CacheTestFolder, DestroyingOrReactivatingDuringAScanWaitsForItsThread)
+{
+    for (int i = 0; i < 200; ++i)
+        MakeEntry(Shared(FormatString("entry%03d", i)), 1, gCacheTestNow - 1000 + i);
+    MakeEntry(Root() + "/Other/only", 5, gCacheTestNow - 3);
+    for (int round = 0; round < 5; ++round)
+    {
+        auto cache = std::make_unique<DownloadCache>();
+        cache->Activate("Shared", true);
+        cache.reset();
+
+        DownloadCache moved;
+        moved.Activate("Shared", true);
+        moved.Activate("Other", true);
+        ASSERT_TRUE(moved.WaitForScan(20));
+        const std::vector<CacheEntry> entries = moved.GetEntries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].path, Root() + "/Other/only");
+        EXPECT_EQ(moved.GetUsedSize(), GetFolderSize(Root() + "/Other/only"));
+    }
 }
