@@ -259,9 +259,8 @@ FMOD_RESULT System::release()
 
 FMOD_RESULT System::setOutput(FMOD_OUTPUTTYPE output)
 {
-    std::lock_guard<std::mutex> serial(impl->deviceLock); // not while an init reads it
     std::lock_guard<std::recursive_mutex> l(impl->lock);
-    if (impl->initialised)
+    if (impl->initialised || impl->opening)
         return FMOD_ERR_INITIALIZED;
     if (output != FMOD_OUTPUTTYPE_AUTODETECT && output != FMOD_OUTPUTTYPE_NOSOUND)
         return FMOD_ERR_UNSUPPORTED;
@@ -305,9 +304,8 @@ FMOD_RESULT System::getDriverCaps(int id, unsigned int* caps, int* rate, FMOD_SP
 }
 FMOD_RESULT System::setSpeakerMode(FMOD_SPEAKERMODE mode)
 {
-    std::lock_guard<std::mutex> serial(impl->deviceLock); // not while an init reads it
     std::lock_guard<std::recursive_mutex> l(impl->lock);
-    if (impl->initialised)
+    if (impl->initialised || impl->opening)
         return FMOD_ERR_INITIALIZED;
     if (mode < FMOD_SPEAKERMODE_RAW || mode > FMOD_SPEAKERMODE_SRS5_1_MATRIX)
         return FMOD_ERR_INVALID_PARAM;
@@ -317,9 +315,8 @@ FMOD_RESULT System::setSpeakerMode(FMOD_SPEAKERMODE mode)
 }
 FMOD_RESULT System::setDSPBufferSize(unsigned int length, int num)
 {
-    std::lock_guard<std::mutex> serial(impl->deviceLock); // not while an init reads it
     std::lock_guard<std::recursive_mutex> l(impl->lock);
-    if (impl->initialised)
+    if (impl->initialised || impl->opening)
         return FMOD_ERR_INITIALIZED;
     if (length < 16 || length > 65536 || num < 2 || num > 64)
         return FMOD_ERR_INVALID_PARAM;
@@ -374,6 +371,7 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
         output = impl->output;
         outputChannels = kChannelsOfMode[impl->speakerMode];
         blockLength = impl->blockLength;
+        impl->opening = true; // the settings read here stay as they are until the state is published
     }
     // Autodetect is the SDL device under the SDL host back end (VORNA_PLATFORM=sdl), else the null output. The
     // device opens paused and outside the state's lock: its callback takes that lock while SDL holds the device's.
@@ -412,6 +410,7 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
         impl->sdlDevice = device;
         impl->sdl = device != 0;
         impl->initialised = true;
+        impl->opening = false;
     }
     // Started outside the state's lock; a close waits for this on the device lock, so the device is still open.
     if (device != 0)
