@@ -177,9 +177,14 @@ struct SystemImpl
     // go frees it, so objects released after their system still find its lock and lists.
     std::atomic<unsigned> holders{1};
     std::recursive_mutex lock;
+    // Held by init and close for their whole run, taken before `lock` and never by the mixer: the SDL device
+    // opens, starts and closes under it and outside `lock`, since SDL's audio thread holds the device's own lock
+    // when its callback takes `lock`.
+    std::mutex deviceLock;
     System* owner = nullptr;
     FMOD_OUTPUTTYPE output = FMOD_OUTPUTTYPE_AUTODETECT;
     bool initialised = false;
+    bool opening = false; // an init is opening the output: the settings it read are refused as after it
     bool sdl = false;
     unsigned sdlDevice = 0;
     FMOD_SPEAKERMODE speakerMode = FMOD_SPEAKERMODE_STEREO;

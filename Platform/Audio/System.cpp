@@ -260,7 +260,7 @@ FMOD_RESULT System::release()
 FMOD_RESULT System::setOutput(FMOD_OUTPUTTYPE output)
 {
     std::lock_guard<std::recursive_mutex> l(impl->lock);
-    if (impl->initialised)
+    if (impl->initialised || impl->opening)
         return FMOD_ERR_INITIALIZED;
     if (output != FMOD_OUTPUTTYPE_AUTODETECT && output != FMOD_OUTPUTTYPE_NOSOUND)
         return FMOD_ERR_UNSUPPORTED;
@@ -305,7 +305,7 @@ FMOD_RESULT System::getDriverCaps(int id, unsigned int* caps, int* rate, FMOD_SP
 FMOD_RESULT System::setSpeakerMode(FMOD_SPEAKERMODE mode)
 {
     std::lock_guard<std::recursive_mutex> l(impl->lock);
-    if (impl->initialised)
+    if (impl->initialised || impl->opening)
         return FMOD_ERR_INITIALIZED;
     if (mode < FMOD_SPEAKERMODE_RAW || mode > FMOD_SPEAKERMODE_SRS5_1_MATRIX)
         return FMOD_ERR_INVALID_PARAM;
@@ -316,7 +316,7 @@ FMOD_RESULT System::setSpeakerMode(FMOD_SPEAKERMODE mode)
 FMOD_RESULT System::setDSPBufferSize(unsigned int length, int num)
 {
     std::lock_guard<std::recursive_mutex> l(impl->lock);
-    if (impl->initialised)
+    if (impl->initialised || impl->opening)
         return FMOD_ERR_INITIALIZED;
     if (length < 16 || length > 65536 || num < 2 || num > 64)
         return FMOD_ERR_INVALID_PARAM;
@@ -356,28 +356,28 @@ FMOD_RESULT System::getSoftwareFormat(int* rate, FMOD_SOUND_FORMAT* format, int*
 
 FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
 {
-    std::lock_guard<std::recursive_mutex> l(impl->lock);
-    if (impl->initialised)
-        return FMOD_ERR_INITIALIZED;
-    if (maxchannels <= 0 || maxchannels > 4093)
-        return FMOD_ERR_INVALID_PARAM;
-    impl->slots.assign(size_t(maxchannels), Slot{});
-    impl->cells.reset(new Channel[size_t(kGenerations) * size_t(maxchannels)]);
-    ChannelGroup* master = new ChannelGroup;
-    master->d = new ChannelGroup::Data;
-    master->d->sys = impl;
-    master->d->name = "ChannelGroup master";
-    impl->master = master;
-    impl->groups.push_back(master);
-    impl->clock = 0;
-    // The output's channel count by speaker mode; the mix is stereo and fills the front pair.
-    static const int kChannelsOfMode[] = {2, 1, 2, 4, 5, 6, 8, 2};
-    impl->outputChannels = kChannelsOfMode[impl->speakerMode];
-    impl->initialised = true;
-    impl->sdl = false;
-    // Autodetect is the SDL device under the SDL host back end (VORNA_PLATFORM=sdl), else the null output.
+    std::lock_guard<std::mutex> serial(impl->deviceLock);
+    FMOD_OUTPUTTYPE output;
+    int outputChannels;
+    unsigned blockLength;
+    {
+        std::lock_guard<std::recursive_mutex> l(impl->lock);
+        if (impl->initialised)
+            return FMOD_ERR_INITIALIZED;
+        if (maxchannels <= 0 || maxchannels > 4093)
+            return FMOD_ERR_INVALID_PARAM;
+        // The output's channel count by speaker mode; the mix is stereo and fills the front pair.
+        static const int kChannelsOfMode[] = {2, 1, 2, 4, 5, 6, 8, 2};
+        output = impl->output;
+        outputChannels = kChannelsOfMode[impl->speakerMode];
+        blockLength = impl->blockLength;
+        impl->opening = true; // the settings read here stay as they are until the state is published
+    }
+    // Autodetect is the SDL device under the SDL host back end (VORNA_PLATFORM=sdl), else the null output. The
+    // device opens paused and outside the state's lock: its callback takes that lock while SDL holds the device's.
+    SDL_AudioDeviceID device = 0;
     const char* platform = std::getenv("VORNA_PLATFORM");
-    if (impl->output == FMOD_OUTPUTTYPE_AUTODETECT && platform != nullptr && std::strcmp(platform, "sdl") == 0)
+    if (output == FMOD_OUTPUTTYPE_AUTODETECT && platform != nullptr && std::strcmp(platform, "sdl") == 0)
     {
         // SDL audio when a device opens; the null output otherwise.
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
@@ -385,25 +385,42 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
             SDL_AudioSpec want{}, have{};
             want.freq = kOutputRate;
             want.format = AUDIO_F32SYS;
-            want.channels = Uint8(impl->outputChannels);
-            want.samples = Uint16(impl->blockLength);
+            want.channels = Uint8(outputChannels);
+            want.samples = Uint16(blockLength);
             want.callback = SDLMix;
             want.userdata = impl;
-            impl->sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (impl->sdlDevice != 0)
-            {
-                impl->sdl = true;
-                SDL_PauseAudioDevice(impl->sdlDevice, 0);
-            }
-            else
+            device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (device == 0)
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
+    {
+        // Published together: whoever sees the system initialised finds its output chosen and, on SDL, open.
+        std::lock_guard<std::recursive_mutex> l(impl->lock);
+        impl->slots.assign(size_t(maxchannels), Slot{});
+        impl->cells.reset(new Channel[size_t(kGenerations) * size_t(maxchannels)]);
+        ChannelGroup* master = new ChannelGroup;
+        master->d = new ChannelGroup::Data;
+        master->d->sys = impl;
+        master->d->name = "ChannelGroup master";
+        impl->master = master;
+        impl->groups.push_back(master);
+        impl->clock = 0;
+        impl->outputChannels = outputChannels;
+        impl->sdlDevice = device;
+        impl->sdl = device != 0;
+        impl->initialised = true;
+        impl->opening = false;
+    }
+    // Started outside the state's lock; a close waits for this on the device lock, so the device is still open.
+    if (device != 0)
+        SDL_PauseAudioDevice(device, 0);
     return FMOD_OK;
 }
 
 FMOD_RESULT System::close()
 {
+    std::lock_guard<std::mutex> serial(impl->deviceLock);
     SDL_AudioDeviceID device = 0;
     {
         std::lock_guard<std::recursive_mutex> l(impl->lock);
@@ -414,7 +431,7 @@ FMOD_RESULT System::close()
     }
     if (device != 0)
     {
-        SDL_CloseAudioDevice(device); // waits for the callback to finish; taken outside the lock
+        SDL_CloseAudioDevice(device); // waits for the callback to finish; taken outside the state's lock
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     std::lock_guard<std::recursive_mutex> l(impl->lock);

@@ -1,5 +1,6 @@
 // Rules kept: times are 64-bit seconds (written as decimal); an entry from the clock's future is kept and stays
-// evictable; an entry info file listing a name `IsPlainCacheName` refuses is unreadable.
+// evictable; an entry info file listing a name `IsPlainCacheName` refuses is unreadable, and the writer refuses to
+// list one; an entry info file with no names reads back as an empty list (its users treat that as no entry).
 
 #include "Runtime/DownloadCache/DownloadCache.h"
 
@@ -53,10 +54,13 @@ void Sha1Block(uint32_t state[5], const uint8_t* block)
     state[0] += a, state[1] += b, state[2] += c, state[3] += d, state[4] += e;
 }
 
-// A whole number of the text, or false when the text is no number or out of the 64-bit range.
+// A whole number of the text (decimal digits, a leading '-' allowed, as the writers write them), or false when the
+// text is no such number or out of the 64-bit range.
 bool ParseInteger(const std::string& text, int64_t& value)
 {
-    if (text.empty())
+    const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == digits ||
+        std::find_if(text.begin() + digits, text.end(), [](char c) { return c < '0' || c > '9'; }) != text.end())
         return false;
     errno = 0;
     char* end = nullptr;
@@ -138,7 +142,7 @@ std::string Sha1Hex(const void* data, size_t length)
 bool IsPlainCacheName(const std::string& name, bool allowSubfolders)
 {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
-        name.find('\0') != std::string::npos)
+        name.find('\0') != std::string::npos || name.find('\n') != std::string::npos)
         return false;
     size_t start = 0;
     for (;;)
@@ -210,12 +214,19 @@ uint64_t GetFolderSize(const std::string& folder)
 
 size_t WriteEntryInfo(const std::string& folder, const std::vector<std::string>& names, int64_t time)
 {
+    // Only what ReadEntryInfo gives back is written: every name a plain relative name on a line of its own.
+    for (const std::string& name : names)
+        if (!IsPlainCacheName(name, true))
+            return 0;
     std::string text = FormatString("%i\n%lld\n%i\n", -1, static_cast<long long>(time), static_cast<int>(names.size()));
     for (const std::string& name : names)
         text += name + "\n";
     return WriteTextAtomically(folder, kInfoName, text) ? text.size() : 0;
 }
 
+// The entry info file: "-1" (any negative number marks one), the last-used time, the count of names, then exactly
+// that many names, one a line (empty lines skipped). A count of 0 and no names is a whole file, the one the writer
+// makes for an empty list; lines past the counted names are damage, never written by the writer.
 bool ReadEntryInfo(const std::string& folder, int64_t& time, std::vector<std::string>* names)
 {
     bool ok = false;
@@ -226,15 +237,18 @@ bool ReadEntryInfo(const std::string& folder, int64_t& time, std::vector<std::st
     if (names == nullptr)
         return true;
     names->clear();
-    if (!ParseInteger(lines[2], count) || count < 0 || lines.size() < 4)
+    if (!ParseInteger(lines[2], count) || count < 0 || static_cast<uint64_t>(count) != lines.size() - 3)
         return false;
-    for (size_t line = 3; line < lines.size() && names->size() < static_cast<uint64_t>(count); ++line)
+    for (size_t line = 3; line < lines.size(); ++line)
     {
         if (!IsPlainCacheName(lines[line], true))
+        {
+            names->clear();
             return false;
+        }
         names->push_back(lines[line]);
     }
-    return names->size() == static_cast<uint64_t>(count);
+    return true;
 }
 
 bool ReadCacheInfo(const std::string& folder, int64_t& expiry, int64_t& oldest)
@@ -256,25 +270,38 @@ DownloadCache::DownloadCache() = default;
 DownloadCache::~DownloadCache()
 {
     m_ScanDone.store(true);
-    // A scan that has finished is joined too: its thread's resources stay until it is.
-    m_Thread.WaitForExit(true);
+    m_Thread.SignalQuit();
+    WaitForScanThread(-1);
+}
+
+// The scan's thread is detached once started, so a scan that ends leaves nothing to join, also in a cache that
+// lives to the process's end (the manager's). Whoever needs the scan over waits until its thread has stopped
+// touching this cache: the thread body clears the running flag as its last use of the thread object.
+bool DownloadCache::WaitForScanThread(double seconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (m_Thread.IsRunning())
+    {
+        if (seconds >= 0 && std::chrono::steady_clock::now() >= until)
+            return false;
+        Thread::Sleep(0.001);
+    }
+    return true;
 }
 
 void DownloadCache::Activate(const std::string& folderName, bool startScan)
 {
+    // The previous scan, running or finished, is ended before the folder changes or another starts.
+    m_ScanDone.store(true);
+    m_Thread.SignalQuit();
+    WaitForScanThread(-1);
     m_FolderName = folderName;
     m_Expiry = GetCacheTimeNow() + kExpirationPeriod;
     int64_t expiry = 0, oldest = 0;
     if (ReadCacheInfo(GetPath("", false), expiry, oldest))
         m_Expiry = expiry;
     if (!startScan)
-    {
-        m_ScanDone.store(true);
         return;
-    }
-    // The previous scan, running or finished, is ended and joined before another starts.
-    m_ScanDone.store(true);
-    m_Thread.WaitForExit(true);
     m_ScanDone.store(false);
     {
         Mutex::AutoLock lock(m_Lock);
@@ -283,6 +310,14 @@ void DownloadCache::Activate(const std::string& folderName, bool startScan)
     }
     m_Thread.SetName("VornaCacheScan");
     m_Thread.Run(&DownloadCache::ScanThread, this);
+    if (m_Thread.GetPlatformThread().HasHandle())
+    {
+        pthread_detach(m_Thread.GetPlatformThread().GetHandle());
+        return;
+    }
+    // No thread could be made: the running flag is cleared and the scan runs here.
+    m_Thread.WaitForExit(false);
+    ScanThread(this);
 }
 
 bool DownloadCache::WaitForScan(double seconds)
@@ -294,9 +329,8 @@ bool DownloadCache::WaitForScan(double seconds)
             return false;
         Thread::Sleep(0.002);
     }
-    // The finished scan's thread is joined here, so a cache that lives to the process's end leaves none.
-    m_Thread.WaitForExit(false);
-    return true;
+    const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+    return WaitForScanThread(std::max(left, 0.0));
 }
 
 void* DownloadCache::ScanThread(void* userData)

@@ -21,7 +21,7 @@ void SetCacheClock(int64_t (*clock)());
 std::string Sha1Hex(const void* data, size_t length);
 
 // True for a relative name whose parts are plain names: no empty part, no "." or "..", no backslash, no
-// leading '/'. Every name that comes from a URL or a file passes this check before it is joined.
+// line break, no leading '/'. Every name that comes from a URL or a file passes this check before it is joined.
 bool IsPlainCacheName(const std::string& name, bool allowSubfolders);
 
 // The Library folder joined with "VornaCache"; empty when the Library folder cannot be found.
@@ -35,10 +35,13 @@ void CleanTemporaryCacheFolders();
 // Bytes of all files below the folder; 0 when it is no folder.
 uint64_t GetFolderSize(const std::string& folder);
 
-// Entry info ("__info" in an entry folder): "-1", the last-used time, the file count, the names.
-// Written through a temporary file and a rename, so a failed write never damages the previous one.
+// Entry info ("__info" in an entry folder): "-1", the last-used time, the file count, the names, one a line.
+// Written through a temporary file and a rename, so a failed write never damages the previous one; 0 (nothing
+// written) when a name is not a plain relative name.
 size_t WriteEntryInfo(const std::string& folder, const std::vector<std::string>& names, int64_t time);
-// False for a missing or damaged file, or when a name is not a plain relative name.
+// False for a missing or damaged file (the count not that of the names that follow), or when a name is not a
+// plain relative name. A file with a count of 0 and no names gives an empty list. Without names wanted, only the
+// marker and the time are read.
 bool ReadEntryInfo(const std::string& folder, int64_t& time, std::vector<std::string>* names);
 bool ReadCacheInfo(const std::string& folder, int64_t& expiry, int64_t& oldest);
 
@@ -61,7 +64,7 @@ public:
     DownloadCache& operator=(const DownloadCache&) = delete;
 
     void Activate(const std::string& folderName, bool startScan);
-    // Until the scan is done (bounded by seconds); true when it is.
+    // Until the scan is done and its thread has ended (bounded by seconds); true when it is.
     bool WaitForScan(double seconds);
     bool IsScanDone() const { return m_ScanDone.load(); }
 
@@ -84,6 +87,8 @@ public:
 
 private:
     static void* ScanThread(void* self);
+    // Until the scan's thread has ended (bounded by seconds; a negative bound waits as long as it takes).
+    bool WaitForScanThread(double seconds);
     void InsertLocked(const CacheEntry& entry);
 
     std::string m_FolderName = "Shared";

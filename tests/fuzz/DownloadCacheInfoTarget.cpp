@@ -73,7 +73,6 @@ std::string FuzzDownloadCacheInfo(const uint8_t* data, size_t size)
     for (const std::string& name : names)
         if (!IsPlainCacheName(name, true))
             abort();
-    if (!names.empty())
     {
         int64_t again = 0;
         std::vector<std::string> reread;
@@ -101,7 +100,10 @@ std::vector<FuzzInput> FuzzDownloadCacheInfoSeeds()
          "accepted: entry time 1766000000 names [bundle.unity3d sub/part.bin]"},
         {"cache", InfoFile(1, "1766000000\n1\n1765000000\n"), "accepted: cache expiry 1766000000 oldest 1765000000"},
         {"cache-expiry-alone", InfoFile(1, "1766000000"), "accepted: cache expiry 1766000000 oldest 0"},
+        {"entry-no-names", InfoFile(0, "-1\n1766000000\n0\n"), "accepted: entry time 1766000000 names []"},
         {"crafted-entry-more-names-counted-than-listed", InfoFile(0, "-1\n5\n3\na\nb\n"), "refused"},
+        {"crafted-entry-a-line-past-no-names", InfoFile(0, "-1\n5\n0\njunk\n"), "refused"},
+        {"crafted-entry-a-line-past-its-names", InfoFile(0, "-1\n5\n1\na\nb\n"), "refused"},
         {"crafted-entry-name-leaving-its-folder", InfoFile(0, "-1\n5\n1\n../../Library/Preferences\n"), "refused"},
         {"crafted-entry-absolute-name", InfoFile(0, "-1\n5\n1\n/etc/passwd\n"), "refused"},
         {"crafted-entry-without-its-marker", InfoFile(0, "1\n5\n1\na\n"), "refused"},

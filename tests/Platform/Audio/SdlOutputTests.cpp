@@ -4,6 +4,7 @@
 // checked against each other.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -105,6 +106,70 @@ TEST(SdlOutput, MixesOnItsOwnThreadWhileTheCallerChangesChannels)
     EXPECT_EQ(looping->release(), FMOD_OK);
     // Closing waits for the device's callback; nothing mixes after it.
     EXPECT_EQ(system->close(), FMOD_OK);
+    EXPECT_EQ(system->release(), FMOD_OK);
+}
+// Another thread starting and closing the system again and again: whenever the caller finds it initialised, its
+// output is the SDL device (the null output refuses no pumping then), never a half-made system on the null output.
+TEST(SdlOutput, AnInitialisedSystemIsAlwaysOnItsDeviceWhileAnotherThreadStartsAndClosesIt)
+{
+    ScopedVariable platform("VORNA_PLATFORM", "sdl");
+    ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD::System_Create(&system), FMOD_OK);
+    std::atomic<bool> done{false};
+    std::atomic<int> onTheNullOutput{0}, seenStarted{0}, seenClosed{0}, otherResults{0};
+    std::thread watcher([&] {
+        std::vector<float> block(2 * 16);
+        while (!done.load())
+        {
+            const FMOD_RESULT r = system->mixNullOutput(block.data(), 16);
+            if (r == FMOD_OK)
+                ++onTheNullOutput;
+            else if (r == FMOD_ERR_UNSUPPORTED)
+                ++seenStarted;
+            else if (r == FMOD_ERR_UNINITIALIZED)
+                ++seenClosed;
+            else
+                ++otherResults;
+        }
+    });
+    for (int round = 0; round < 12; ++round)
+    {
+        EXPECT_EQ(system->init(8, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+        EXPECT_EQ(system->init(8, FMOD_INIT_NORMAL, nullptr), FMOD_ERR_INITIALIZED);
+        EXPECT_EQ(system->setDSPBufferSize(512, 4), FMOD_ERR_INITIALIZED);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(system->close(), FMOD_OK);
+    }
+    done = true;
+    watcher.join();
+    EXPECT_EQ(onTheNullOutput.load(), 0) << "an initialised system was seen without its device";
+    EXPECT_EQ(otherResults.load(), 0);
+    EXPECT_GT(seenStarted.load() + seenClosed.load(), 0);
+
+    // Opened again after the rounds, the device mixes on its own.
+    ASSERT_EQ(system->init(8, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    const uint64_t start = Clock(system);
+    EXPECT_TRUE(WaitFor([&] { return Clock(system) > start; })) << "the reopened device never mixed";
+    EXPECT_EQ(system->close(), FMOD_OK);
+    EXPECT_EQ(system->release(), FMOD_OK);
+}
+
+// No SDL audio driver to be had: the init still succeeds, on the null output, which the caller pumps.
+TEST(SdlOutput, AnAudioDriverThatFailsLeavesTheSystemOnTheNullOutput)
+{
+    ScopedVariable platform("VORNA_PLATFORM", "sdl");
+    ScopedVariable driver("SDL_AUDIODRIVER", "no-such-driver");
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD::System_Create(&system), FMOD_OK);
+    ASSERT_EQ(system->init(8, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    std::vector<float> block(2 * 300);
+    ASSERT_EQ(system->mixNullOutput(block.data(), 300), FMOD_OK);
+    EXPECT_EQ(Clock(system), 300u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Clock(system), 300u) << "nothing but the caller mixes";
+    EXPECT_EQ(system->close(), FMOD_OK);
+    EXPECT_EQ(system->mixNullOutput(block.data(), 300), FMOD_ERR_UNINITIALIZED);
     EXPECT_EQ(system->release(), FMOD_OK);
 }
 } // namespace

@@ -206,8 +206,9 @@ TEST_F(DiskCacheStreamTest, NamesLeavingTheFolderAreRefused)
     list.m_Files = {{"../escaped", 10, nullptr, 0},
                     {"/tmp/absolute", 20, nullptr, 10},
                     {"__info", 30, nullptr, 20},
-                    {"fine", 40, nullptr, 30}};
-    std::vector<uint8_t> data = Pattern(40, 9);
+                    {"fine", 40, nullptr, 30},
+                    {"line\nbreak", 50, nullptr, 40}}; // would be two lines of the entry's info file
+    std::vector<uint8_t> data = Pattern(50, 9);
     std::string error;
     writer.WritePass(list, 0, data.data(), data.size(), error);
     EXPECT_EQ(error, "Couldn't write to cache file!");

@@ -1,8 +1,12 @@
 // Folder names, info files, the index with its eviction and expiry, the scan and the Temp clean-up.
 #include "tests/Runtime/DownloadCache/CacheTestFolder.h"
 
+#include "Runtime/Core/WordFormatting.h"
 #include "Runtime/Files/File.h"
 
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -63,12 +67,13 @@ TEST(DownloadCacheNames, PlainNamesOnly)
         {"..", true, false},          {"../x", true, false},          {"a/../b", true, false},
         {"/etc/passwd", true, false}, {"a\\b", true, false},          {"", true, false},
         {"a//b", true, false},        {"./a", true, false},           {"a/", true, false},
+        {"two\nlines", true, false}, {"a/b\n", true, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsPlainCacheName(c.name, c.subfolders), c.plain) << c.name;
 }
 
-TEST_F(CacheTestFolder, EntryInfoRoundTripsAndRefusesDamage)
+TEST_F(CacheTestFolder, EntryInfoRoundTripsInItsTextForm)
 {
     const std::string folder = m_Home + "/entry";
     ASSERT_TRUE(CreateDirectoryRecursive(folder));
@@ -84,25 +89,97 @@ TEST_F(CacheTestFolder, EntryInfoRoundTripsAndRefusesDamage)
     EXPECT_GT(WriteEntryInfo(folder, {"a"}, 4102444800), 0u);
     ASSERT_TRUE(ReadEntryInfo(folder, time, &names));
     EXPECT_EQ(time, 4102444800);
+}
 
-    struct Damaged
+// Info files as found on disk: the format is "-1", the time, the count, then exactly that many names, one a line.
+TEST_F(CacheTestFolder, EntryInfoFilesReadAsTheirFormatGives)
+{
+    const std::string folder = m_Home + "/entry";
+    ASSERT_TRUE(CreateDirectoryRecursive(folder));
+    using Names = std::vector<std::string>;
+    struct Case
     {
-        const char* text;
-        bool timeReadable;
-    } damaged[] = {
-        {"-1\n5\n0\n", true},             // no files: no names line
-        {"1\n5\n1\na\n", false},          // no marker
-        {"-1\n5\n", false},               // too short
-        {"-1\nfive\n1\na\n", false},      // no number
-        {"-1\n5\n3\na\nb\n", true},       // names run out
-        {"-1\n5\n1\n../outside\n", true}, // a name leaving the folder
-        {"-1\n5\n1\n/etc/passwd\n", true},
+        const char* what;
+        std::string text;
+        bool namesReadable;
+        Names names;
+        int64_t time; // -99: the time is unreadable
+    } cases[] = {
+        // Valid.
+        {"two names", "-1\n1700000000\n2\nCAB-main\nextra/data.bin\n", true, {"CAB-main", "extra/data.bin"}, 1700000000},
+        {"another negative marker", "-7\n5\n1\na\n", true, {"a"}, 5},
+        {"last line without its line break", "-1\n5\n1\na", true, {"a"}, 5},
+        {"empty lines between", "-1\n\n5\n1\n\na\n\n", true, {"a"}, 5},
+        {"a time before 1970", "-1\n-5\n1\na\n", true, {"a"}, -5},
+        // Zero names: the writer's file for an empty list.
+        {"no names", "-1\n5\n0\n", true, {}, 5},
+        {"no names, no last line break", "-1\n5\n0", true, {}, 5},
+        // Truncated.
+        {"empty file", "", false, {}, -99},
+        {"marker only", "-1\n", false, {}, -99},
+        {"no count", "-1\n5\n", false, {}, -99},
+        {"names run out", "-1\n5\n3\na\nb\n", false, {}, 5},
+        {"names missing", "-1\n5\n1\n", false, {}, 5},
+        // Junk.
+        {"a line past no names", "-1\n5\n0\njunk\n", false, {}, 5},
+        {"a line past the names", "-1\n5\n1\na\njunk\n", false, {}, 5},
+        {"no marker", "1\n5\n1\na\n", false, {}, -99},
+        {"zero is no marker", "0\n5\n1\na\n", false, {}, -99},
+        {"time no number", "-1\nfive\n1\na\n", false, {}, -99},
+        {"time with a trailing letter", "-1\n5x\n1\na\n", false, {}, -99},
+        {"time with a leading space", "-1\n 5\n1\na\n", false, {}, -99},
+        {"time with a plus sign", "-1\n+5\n1\na\n", false, {}, -99},
+        {"count no number", "-1\n5\none\na\n", false, {}, 5},
+        {"count negative", "-1\n5\n-1\n", false, {}, 5},
+        {"count past 64 bits", "-1\n5\n99999999999999999999\na\n", false, {}, 5},
+        {"a name leaving the folder", "-1\n5\n1\n../outside\n", false, {}, 5},
+        {"an absolute name", "-1\n5\n1\n/etc/passwd\n", false, {}, 5},
+        {"a name with a backslash", "-1\n5\n1\na\\b\n", false, {}, 5},
+        {"carriage returns", "-1\r\n5\r\n1\r\na\r\n", false, {}, -99},
     };
-    for (const Damaged& d : damaged)
+    for (const Case& c : cases)
     {
-        MakeFile(folder + "/__info", d.text);
-        EXPECT_FALSE(ReadEntryInfo(folder, time, &names)) << d.text;
-        EXPECT_EQ(ReadEntryInfo(folder, time, nullptr), d.timeReadable) << d.text;
+        MakeFile(folder + "/__info", c.text);
+        int64_t time = -99;
+        Names names{"left over"};
+        EXPECT_EQ(ReadEntryInfo(folder, time, &names), c.namesReadable) << c.what;
+        if (c.namesReadable)
+        {
+            EXPECT_EQ(names, c.names) << c.what;
+            EXPECT_EQ(time, c.time) << c.what;
+        }
+        int64_t timeAlone = -99;
+        EXPECT_EQ(ReadEntryInfo(folder, timeAlone, nullptr), c.time != -99) << c.what;
+        if (c.time != -99)
+            EXPECT_EQ(timeAlone, c.time) << c.what;
+    }
+    int64_t time = 0;
+    EXPECT_FALSE(ReadEntryInfo(m_Home + "/no-such-entry", time, nullptr));
+}
+
+// What the writer writes its reader reads back, an empty list too; names the reader would refuse are not written
+// and leave the previous file as it was.
+TEST_F(CacheTestFolder, EntryInfoWriterAndReaderAgree)
+{
+    const std::string folder = m_Home + "/entry";
+    ASSERT_TRUE(CreateDirectoryRecursive(folder));
+    const std::vector<std::vector<std::string>> lists = {{}, {"a"}, {"sub/deeper/b.bin", "c", "CAB-1234"}};
+    for (const std::vector<std::string>& list : lists)
+    {
+        ASSERT_GT(WriteEntryInfo(folder, list, 1700000123), 0u);
+        int64_t time = 0;
+        std::vector<std::string> names{"left over"};
+        ASSERT_TRUE(ReadEntryInfo(folder, time, &names)) << list.size();
+        EXPECT_EQ(time, 1700000123);
+        EXPECT_EQ(names, list);
+    }
+    EXPECT_EQ(WriteEntryInfo(folder, {}, 42), 8u); // "-1\n42\n0\n": 3 + 3 + 2 bytes
+    EXPECT_EQ(ReadText(folder + "/__info"), "-1\n42\n0\n");
+    for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{
+             {"a", "two\nlines"}, {""}, {"../up"}, {"/root"}, {"a\\b"}, {"a//b"}})
+    {
+        EXPECT_EQ(WriteEntryInfo(folder, refused, 7), 0u) << refused.back();
+        EXPECT_EQ(ReadText(folder + "/__info"), "-1\n42\n0\n") << refused.back();
     }
 }
 
@@ -217,4 +294,48 @@ TEST_F(CacheTestFolder, StartUpRemovesUnlockedTemporaryFolders)
     EXPECT_FALSE(DirectoryExists(crashed));
     EXPECT_FALSE(DirectoryExists(noLock));
     lock.Close();
+}
+
+// A cache that lives to the process's end, as the manager's does, whose scan is seen done only through
+// IsScanDone: nobody joins its scan's thread, which must leave nothing behind (the thread sanitizer reports a
+// finished thread nobody joined when the process ends).
+TEST_F(CacheTestFolder, AScanSeenDoneInACacheThatIsNeverDestroyedLeavesNoThreadBehind)
+{
+    MakeEntry(Shared("older"), 30, gCacheTestNow - 20);
+    MakeEntry(Shared("newer"), 40, gCacheTestNow - 10);
+    static DownloadCache* const kept = new DownloadCache(); // never destroyed, like the manager's
+    kept->Activate("Shared", true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!kept->IsScanDone() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(kept->IsScanDone());
+    const std::vector<CacheEntry> entries = kept->GetEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].path, Shared("older"));
+    EXPECT_EQ(entries[1].path, Shared("newer"));
+    // The cache stays, idle, its scan's thread ending by itself.
+}
+
+// A cache destroyed, or moved to another folder, while its scan runs: the scan stops and its thread is waited
+// for before the cache goes or its index is rebuilt, so the index holds the new folder's entries only.
+TEST_F(CacheTestFolder, DestroyingOrReactivatingDuringAScanWaitsForItsThread)
+{
+    for (int i = 0; i < 200; ++i)
+        MakeEntry(Shared(FormatString("entry%03d", i)), 1, gCacheTestNow - 1000 + i);
+    MakeEntry(Root() + "/Other/only", 5, gCacheTestNow - 3);
+    for (int round = 0; round < 5; ++round)
+    {
+        auto cache = std::make_unique<DownloadCache>();
+        cache->Activate("Shared", true);
+        cache.reset();
+
+        DownloadCache moved;
+        moved.Activate("Shared", true);
+        moved.Activate("Other", true);
+        ASSERT_TRUE(moved.WaitForScan(20));
+        const std::vector<CacheEntry> entries = moved.GetEntries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].path, Root() + "/Other/only");
+        EXPECT_EQ(moved.GetUsedSize(), GetFolderSize(Root() + "/Other/only"));
+    }
 }
