@@ -30,6 +30,7 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
   hub-detail: the inventory and the first play's drawn blade's detail, with its skills' icons;
   hub-draw: the shop's single draw of a legendary armour of a long name, its grade marker beside the name;
+  story:   the hub's STORY button with no story due: the story scene's retold line in its dialog box;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
            workshop's facility panel, closed by its X;
@@ -150,6 +151,13 @@ def offers(language):
         steps += [("offer-" + name, "%s ticks:160" % ui(30 + k, 380, 225)), ("", "%s ticks:200" % ui(40 + k, 0, -221))]
     # Then the challenge popup (CHALLENGE, below BATTLE) and its close button.
     return steps + [("challenge", "%s ticks:160" % ui(50, 0, -260)), ("", "%s ticks:120" % ui(51, 225, 195))]
+
+
+def story(language):
+    """From a save past the first play (its story told, none due): START, then the hub's STORY button: the story
+    scene retells the current stage's dialog, its line typed out in the dialog box."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
+    return steps + [("story", "%s ticks:420" % ui(70, 40, -75))]
 
 
 def facility(language):
@@ -284,6 +292,7 @@ RUNS = {
     "hub-detail": (hub_detail, "", False, True),
     "hub-draw": (hub_draw, "", False, True),
     "facility": (facility, "", False, True),
+    "story": (story, "", False, True),
     "workshop": (workshop, "i\tflow.Unlocked\t1\n", False, True),
     "results": (results, "i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
     "drops": (drops, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t650,107,10500\n", True, False),
@@ -365,6 +374,9 @@ SCREENS = {
         ("share-preview", r"/OnlineMenu/OptionA/CloseButton$"),
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
+    "story": [
+        ("story", r"^StoryRoot/Stage/DialogBox/TextPanel/Label$"),
     ],
     "workshop": [
         ("workshop", r"^SceneFlow/OverlayRoot/FacilityPanel/"),
@@ -666,6 +678,8 @@ def never_shown(run, screen):
 # screen (WxH) it shows on: reported as known rather than failed while they stand, and a failure once one is
 # gone (so that its entry goes too).
 KNOWN = [
+    ("story", r"panel StoryRoot/Stage/DialogBox/TextPanel: no opaque backing under",
+     "the story scene's dialog panel is faded to 0.8 by its script, over the scene's plain background"),
 ]
 
 

@@ -180,10 +180,13 @@ void BeginStageClear(Director* self)
 }
 // The event is won: it ends the stage as a story clear does (the opening, the dialogue, the hero's health and
 // the auto battle stop on the cleared flag), with the event's own clear sequence and none of the story's
-// progress. Only the first clear counts: a kill after it starts no second sequence.
+// progress. Only the first clear counts: a kill after it starts no second sequence. After the hero's fall (or
+// the time's end) the event is lost: its last enemy falling in the defeat's slow motion clears nothing, and no
+// clear banner runs over the loss's panel.
+bool BattleFinished(Director* self);
 void BeginEventClear(Director* self, bool centreKnob)
 {
-    if (self->stageCleared)
+    if (self->stageCleared || BattleFinished(self))
         return;
     self->stageCleared = true;
     Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));

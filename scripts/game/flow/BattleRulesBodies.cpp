@@ -215,7 +215,7 @@ int32_t Game_StageProgressChecks_FindStageForModeValueA(const ZentuMethod*)
         const Game_WaveRecord_t wave =
             Call_Game_WaveTable_GetRecord_Int32(waves, Call_Game_GameState_GetStageKey_Int32(stage));
         if (wave.ModeTag == value)
-            return 1;
+            return stage;
     }
     return -1;
 }

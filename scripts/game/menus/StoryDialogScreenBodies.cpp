@@ -71,6 +71,24 @@ ManagedString* DialogText(int32_t stage, int32_t line)
     return Localized(Concat({Text(kDialogKeyPrefix), Decimal(stage), Text(kDialogKeySeparator), Decimal(line)}));
 }
 
+// The story stages, whose dialogs the sample data tells.
+constexpr int32_t kFirstStoryStage = 101;
+constexpr int32_t kLastStoryStage = 115;
+
+// The stage whose dialog the screen tells: the stage whose story is due (the story step's), else, with none
+// due, the player's current story stage retold (an event's stage or none gives the frontier's), so the
+// screen never asks for the lines of no stage.
+int32_t DialogStage()
+{
+    const int32_t due = Call_Game_StageProgressChecks_FindStageForModeValueA();
+    if (due > 0)
+        return due;
+    int32_t stage = Call_Game_GameState_get_CurrentStage();
+    if (stage < kFirstStoryStage || stage > kLastStoryStage)
+        stage = Call_Game_GameState_get_UnlockedStage();
+    return stage < kFirstStoryStage ? kFirstStoryStage : stage > kLastStoryStage ? kLastStoryStage : stage;
+}
+
 VornaEngine_Vector3_t MakeV3(float x, float y, float z) { return VornaEngine_Vector3_t{x, y, z}; }
 
 } // namespace story_dialog
@@ -165,7 +183,7 @@ bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator_MoveNext(
     StoryScreen* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
-    self->currentStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
+    self->currentStage = DialogStage();
     SetShown(self->textPanel, true);
     self->lineNumber += 1;
     Call_Game_StageDialogTable_get_Instance();
@@ -194,8 +212,14 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_MoveNext(
             Call_Game_StoryDialogScreen_ShowLine_String(self, DialogText(self->currentStage, self->lineNumber));
             return zentu::gen::Yield(it, 10, nullptr);
         }
-        Call_Game_GameState_set_ModeValueA_Int32(Call_Game_GameState_get_ModeValueA() + 1);
-        self->currentStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
+        // Only a due story moves the story step on; a retold one leaves it as it is.
+        if (Call_Game_StageProgressChecks_FindStageForModeValueA() > 0)
+        {
+            Call_Game_GameState_set_ModeValueA_Int32(Call_Game_GameState_get_ModeValueA() + 1);
+            self->currentStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
+        }
+        else
+            self->currentStage = -1;
         if (self->currentStage > 0)
         {
             self->lastLineShown = false;

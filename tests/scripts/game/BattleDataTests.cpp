@@ -185,6 +185,26 @@ TEST(BattleDataTest, EverySkillASocketCanHoldHasARowASlotAndItsTexts)
     }
 }
 
+// Every line of every stage's story dialog (the stage dialog table: stage, line count) has its text in both
+// shipped languages, so the story screens never show a missing key's "???".
+TEST(BattleDataTest, EveryStoryDialogLineHasItsTextInBothLanguages)
+{
+    std::set<std::string> english, german;
+    for (const Row& row : Rows("texts_en"))
+        english.insert(row.at(0));
+    for (const Row& row : Rows("texts_de"))
+        german.insert(row.at(0));
+    int lines = 0;
+    for (const Row& row : Rows("stage_dialogs"))
+        for (int line = 1; line <= Int(row.at(1)); ++line, ++lines)
+        {
+            const std::string key = "story." + row.at(0) + "." + std::to_string(line);
+            EXPECT_TRUE(english.count(key)) << key;
+            EXPECT_TRUE(german.count(key)) << key;
+        }
+    EXPECT_GE(lines, 18) << "the first story's three lines and one for each of stages 101 to 115";
+}
+
 // Every weapon (category 1) of the item table has a base attack (column 9), since a weapon's first stat at
 // level 0 is that base alone: with none the hero of a new game would strike for nothing.
 TEST(BattleDataTest, EveryWeaponHasABaseAttack)

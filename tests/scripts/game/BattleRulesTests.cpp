@@ -206,7 +206,7 @@ TEST_F(BattleRulesTest, ADrawWithNoRowOfItsBandFailsAsAnIndexOutOfTheList)
     EXPECT_GT(failed, 0);
 }
 
-// The shipped waves' marks of stages 101 to 105 at tier 1 are 1, 2, 3, 4 and 0.
+// The shipped waves' marks of stages 101 to 105 at tier 1 are 1, 2, 3, 4 and 0; a reached mark gives its stage.
 TEST_F(BattleRulesTest, TheStageMarkIsReachedByAStageBelowTheUnlockedOne)
 {
     struct Case
@@ -217,9 +217,9 @@ TEST_F(BattleRulesTest, TheStageMarkIsReachedByAStageBelowTheUnlockedOne)
     const Case cases[] = {
         {"v 0 and w 1", 0, 101, 1, 1},
         {"nothing below 101", 3, 101, 0, -1},
-        {"mark of 103", 3, 120, 0, 1},
+        {"mark of 103", 3, 120, 0, 103},
         {"103 not yet below the unlocked 103", 3, 103, 0, -1},
-        {"mark of 104 below 105", 4, 105, 0, 1},
+        {"mark of 104 below 105", 4, 105, 0, 104},
         {"no stage has mark 9", 9, 200, 0, -1},
     };
     Call_Game_GameState_set_StageTier_Int32(1);

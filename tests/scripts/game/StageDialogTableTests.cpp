@@ -47,13 +47,17 @@ TEST_F(StageDialogTableTest, ListedStagesGiveTheirLineCountsAndOthersZero)
     }
 }
 
-// The shipped table tells the first stage's story in three lines, and only that stage has one.
-TEST_F(StageDialogTableTest, TheShippedTableHasTheFirstStoryInThreeLines)
+// The shipped table tells the first story in three lines and each story stage's, 101 to 115, in one; no
+// other stage (the one past the last, an event's) has a dialog.
+TEST_F(StageDialogTableTest, TheShippedTableHasTheFirstStoryInThreeLinesAndEachStoryStagesInOne)
 {
     PutShippedTable("stage_dialogs");
     Call_Game_StageDialogTable_Load(Call_Game_StageDialogTable_get_Instance());
     EXPECT_EQ(Call_Game_StageDialogTable_GetRecord_Int32(1).lineCount, 3);
-    EXPECT_EQ(Call_Game_StageDialogTable_GetRecord_Int32(101).lineCount, 0);
+    for (int32_t stage = 101; stage <= 115; ++stage)
+        EXPECT_EQ(Call_Game_StageDialogTable_GetRecord_Int32(stage).lineCount, 1) << stage;
+    EXPECT_EQ(Call_Game_StageDialogTable_GetRecord_Int32(116).lineCount, 0);
+    EXPECT_EQ(Call_Game_StageDialogTable_GetRecord_Int32(20002).lineCount, 0);
 }
 
 TEST_F(StageDialogTableTest, AskingBeforeTheLoadOrWithoutTheDataRootRaises)

@@ -430,6 +430,62 @@ TEST_F(StageDirectorTest, FlankEnemiesComeFromThePoolsAndGoBackWhenTheyDie)
     EXPECT_FALSE(Call_VornaEngine_GameObject_get_activeSelf(right));
 }
 
+// The event stage's last enemy falling: after the hero's fall (the battle over, the defeat's slow motion) the
+// event is lost, so its kill clears nothing and the "STAGE CLEAR!" banner never shows over the loss's panel;
+// in a battle still running the same kill clears the event and its banner shows.
+class EventClearTest : public StageDirectorTest
+{
+protected:
+    // Event stage 20001's first wave, every enemy of it reported dead with the battle over or not; whether the
+    // stage counts as cleared and whether the banner's clear showed within 4 s of the kills.
+    void KillTheWave(bool battleOver, bool& cleared, bool& shown)
+    {
+        PutPrefab("enemies/Slime");
+        PutPrefab("enemies/Bat");
+        PutPrefab("enemies/Brute");
+        PutPrefab("effects/DamagePopup");
+        Call_Game_GameState_set_FlagB_Boolean(true);
+        Call_Game_GameState_set_IntB_Int32(1);
+        Game_StageDirector_t* director = Director();
+        ASSERT_EQ(director->stageId, 20001);
+        RunFor(1.0f);
+        const std::vector<Spawned> wave = WaveEnemies(director);
+        ASSERT_FALSE(wave.empty());
+        ASSERT_EQ(director->liveEnemies, static_cast<int32_t>(wave.size()));
+        ASSERT_NE(director->resultPanel, nullptr);
+        auto* banner = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(director->resultPanel));
+        auto* clear = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(
+            Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(banner), S("Clear"))));
+        m_Screen->battleOver = battleOver;
+        for (const Spawned& s : wave)
+            ReportDeath(director, s.object, 0.1f);
+        shown = false;
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            RunFor(0.02f);
+            shown = shown || (Call_VornaEngine_GameObject_get_activeSelf(banner) &&
+                              Call_VornaEngine_GameObject_get_activeSelf(clear));
+        }
+        cleared = director->stageCleared;
+    }
+};
+
+TEST_F(EventClearTest, TheLastKillAfterTheHerosFallShowsNoClearBanner)
+{
+    bool cleared = true, shown = true;
+    KillTheWave(true, cleared, shown);
+    EXPECT_FALSE(cleared) << "the event is lost";
+    EXPECT_FALSE(shown) << "no clear banner over the loss's panel";
+}
+
+TEST_F(EventClearTest, TheLastKillInARunningBattleShowsTheClearBanner)
+{
+    bool cleared = false, shown = false;
+    KillTheWave(false, cleared, shown);
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(shown);
+}
+
 // The event spawner of event stage 20001 (six places, ids 1, 2 and 3 then zeros) fills an array it sizes
 // itself: the three enemies 8 units right of the section, named by their index, and three empty places.
 TEST_F(StageDirectorTest, TheEventSpawnerSizesTheArrayItFills)

@@ -206,7 +206,8 @@ TEST_F(StoryDialogScreenTest, TheExitSlidesEverythingAwayAndLoadsTheStageScreen)
 }
 
 // With stage 101 open, whose first tier's waves carry the story progress 1, the press after the last line
-// starts the next dialog at its first line; the progress 2 that follows it has no stage, so the screen exits.
+// starts stage 101's dialog at its first line (its own text, one line); the progress 2 that follows it has no
+// stage, so the next press exits.
 TEST_F(StoryDialogScreenTest, AnotherStageWithADialogStartsItsFirstLine)
 {
     Call_Game_GameState_set_UnlockedStage_Int32(102);
@@ -217,20 +218,51 @@ TEST_F(StoryDialogScreenTest, AnotherStageWithADialogStartsItsFirstLine)
         RunFor(0.1);
     }
     EXPECT_EQ(Call_Game_GameState_get_ModeValueA(), 1);
-    EXPECT_EQ(screen->currentStage, 1);
+    EXPECT_EQ(screen->currentStage, 101);
     EXPECT_EQ(screen->lineNumber, 1);
-    EXPECT_FALSE(screen->lastLineShown);
+    EXPECT_TRUE(screen->lastLineShown) << "stage 101's dialog has one line";
     EXPECT_TRUE(m_TextPanel->IsSelfActive());
     RunUntilTyped();
-    EXPECT_EQ(Line(), LineText(1, 1));
-    for (int press = 0; press < 3; ++press)
-    {
-        Press();
-        RunFor(0.1);
-    }
+    EXPECT_EQ(Line(), "The first monsters gather at the valley's gate. Drive them back!");
+    Press();
+    RunFor(0.1);
     EXPECT_EQ(Call_Game_GameState_get_ModeValueA(), 2);
     RunFor(1.5);
     EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Shop"});
+}
+
+// No story due (the progress 2 past stage 101's, stage 102 the frontier): the screen retells the current
+// story stage's dialog, the event's stage giving the frontier's, never the lines of no stage (the missing
+// key's "???"); the press after it exits and leaves the progress as it was.
+TEST_F(StoryDialogScreenTest, WithNoStoryDueTheCurrentStagesDialogIsRetold)
+{
+    const struct
+    {
+        int32_t current;
+        const char* text;
+    } cases[] = {
+        {102, "Beyond the gate the road climbs into the dark woods."},
+        {20002, "Beyond the gate the road climbs into the dark woods."},
+        {101, "The first monsters gather at the valley's gate. Drive them back!"},
+    };
+    for (const auto& c : cases)
+    {
+        DestroyEverything();
+        FlowScenes::Requested().clear();
+        Call_Game_GameState_set_IntA_Int32(2);
+        Call_Game_GameState_set_ModeValueA_Int32(2);
+        Call_Game_GameState_set_UnlockedStage_Int32(102);
+        Call_Game_GameState_set_CurrentStage_Int32(c.current);
+        Game_StoryDialogScreen_t* screen = MakeStoryScreen();
+        RunFor(3.6);
+        RunUntilTyped();
+        EXPECT_EQ(Line(), c.text) << c.current;
+        EXPECT_TRUE(screen->lastLineShown) << c.current;
+        Press();
+        RunFor(1.5);
+        EXPECT_EQ(Call_Game_GameState_get_ModeValueA(), 2) << c.current << ": a retold story moves nothing on";
+        EXPECT_EQ(FlowScenes::Requested(), std::vector<std::string>{"Shop"}) << c.current;
+    }
 }
 
 // The tip loop: the bubble shows 2 s after the start with tip n div 100 + 1 of the first draw n from 1 to
