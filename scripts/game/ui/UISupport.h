@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Game.gen.h"
+#include "libzentu/vm/HostValues.h"
 #include "scripts/game/tween/TweenSupport.h"
 
 namespace ui
@@ -58,7 +59,15 @@ inline bool Same(const void* a, const void* b)
         reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(a)),
         reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(b)));
 }
-inline int32_t FrameCount() { return Call_VornaEngine_Time_get_frameCount(); }
+// The engine's frame count, read in place once the engine has said where it lives (its first answer does):
+// the colour setter and the update pass ask it of every widget.
+inline int32_t FrameCount()
+{
+    int32_t count;
+    if (zentu::vm::ZentuReadFrameCounter(count))
+        return count;
+    return Call_VornaEngine_Time_get_frameCount();
+}
 inline float RealTime() { return Call_VornaEngine_Time_get_realtimeSinceStartup(); }
 inline bool Playing() { return Call_VornaEngine_Application_get_isPlaying(); }
 inline int32_t ScreenWidth() { return Call_VornaEngine_Screen_get_width(); }
