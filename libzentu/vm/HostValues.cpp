@@ -14,4 +14,11 @@ void ZentuPublishFrameCounter(const void* const* slot, ptrdiff_t offset)
     __atomic_store_n(&g_ZentuFrameCounterPlace.slot, slot, __ATOMIC_RELEASE);
 }
 
+ptrdiff_t g_ZentuBehaviourEnabledOffset = -1;
+
+void ZentuPublishBehaviourEnabledOffset(ptrdiff_t offset)
+{
+    __atomic_store_n(&g_ZentuBehaviourEnabledOffset, offset, __ATOMIC_RELAXED);
+}
+
 } // namespace zentu::vm

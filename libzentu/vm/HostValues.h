@@ -36,4 +36,19 @@ inline bool ZentuReadFrameCounter(int32_t& value)
     return true;
 }
 
+// A behaviour's enabled switch, a byte at this offset from the native object a bound wrapper caches; -1
+// until published.
+extern ptrdiff_t g_ZentuBehaviourEnabledOffset;
+void ZentuPublishBehaviourEnabledOffset(ptrdiff_t offset);
+
+// The switch of the native object at `native` read in place: true with it when the offset is published.
+inline bool ZentuReadBehaviourEnabled(const void* native, bool& enabled)
+{
+    const ptrdiff_t offset = __atomic_load_n(&g_ZentuBehaviourEnabledOffset, __ATOMIC_RELAXED);
+    if (offset < 0)
+        return false;
+    enabled = *(static_cast<const uint8_t*>(native) + offset) != 0;
+    return true;
+}
+
 } // namespace zentu::vm

@@ -151,8 +151,15 @@ inline V3 InverseTransformPoint(Transform* t, V3 p)
 }
 inline Transform* ParentOf(Transform* t) { return Call_VornaEngine_Transform_get_parent(t); }
 inline int32_t LayerOf(GameObject* g) { return Call_VornaEngine_GameObject_get_layer(g); }
+// A bound wrapper's switch is read in place from its native object (what the engine's call does with it);
+// a null, unbound or destroyed one asks the engine, which raises.
 inline bool Enabled(const void* behaviour)
 {
+    auto* object = static_cast<const VornaEngine_Object_t*>(behaviour);
+    bool enabled;
+    if (object != nullptr && object->instanceId != 0 && object->cachedNativeObject != 0 &&
+        zentu::vm::ZentuReadBehaviourEnabled(reinterpret_cast<const void*>(object->cachedNativeObject), enabled))
+        return enabled;
     return Call_VornaEngine_Behaviour_get_enabled(
         reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
 }
