@@ -58,6 +58,8 @@ public:
     void SetMaximumTimestep(float step) { m_MaxFrameStep = step; }
     float GetTimeScale() const { return m_TimeScale; }
     int GetFrameCount() const { return m_FrameCounter; }
+    // Where the count lives, for readers that follow the manager's slot and read it in place.
+    const int32_t* GetFrameCountAddress() const { return &m_FrameCounter; }
     double GetTimeSinceLevelLoad() const { return m_CurrentClock.currentTime + m_LevelStartOffset; }
     double GetLevelStartOffset() const { return m_LevelStartOffset; }
     double GetUnscaledTime() const { return m_UnscaledTime; }

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ScriptMessages.h"
+#include "libzentu/vm/HostValues.h"
 #include "libzentu/vm/Object.h"
 
 using zentu::vm::ManagedObject;
@@ -40,6 +41,23 @@ Behaviour& BehaviourOf(VornaEngine_Behaviour_t* self)
 MonoBehaviour& ScriptOf(VornaEngine_MonoBehaviour_t* self)
 {
     return ScriptingObjectToNativeChecked<MonoBehaviour>(Wrapper(self));
+}
+
+// Tells the scripts where a behaviour's switch lies from the native object a bound wrapper caches (the same
+// for every behaviour: Behaviour is the first base of each), so that they read it without this call.
+struct EnabledSwitch : Behaviour
+{
+    static uint8_t Behaviour::*Member() { return &EnabledSwitch::m_Enabled; }
+};
+void PublishEnabledOffset(const Behaviour& behaviour)
+{
+    static bool s_Published = false;
+    if (s_Published)
+        return;
+    s_Published = true;
+    const Object* native = &behaviour;
+    zentu::vm::ZentuPublishBehaviourEnabledOffset(reinterpret_cast<const char*>(&(behaviour.*EnabledSwitch::Member())) -
+                                                  reinterpret_cast<const char*>(native));
 }
 
 // The receiver of the coroutine calls: a bound script component, else ArgumentException with the message
@@ -74,7 +92,12 @@ namespace zentu::icall
 
 // ---- VornaEngine.Behaviour ----
 
-bool VornaEngine_Behaviour_get_enabled(VornaEngine_Behaviour_t* self) { return BehaviourOf(self).GetEnabled(); }
+bool VornaEngine_Behaviour_get_enabled(VornaEngine_Behaviour_t* self)
+{
+    const Behaviour& behaviour = BehaviourOf(self);
+    PublishEnabledOffset(behaviour);
+    return behaviour.GetEnabled();
+}
 
 void VornaEngine_Behaviour_set_enabled_Boolean(VornaEngine_Behaviour_t* self, bool value_)
 {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Game.gen.h"
+#include "libzentu/vm/HostValues.h"
 #include "scripts/game/tween/TweenSupport.h"
 
 namespace ui
@@ -58,7 +59,15 @@ inline bool Same(const void* a, const void* b)
         reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(a)),
         reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(b)));
 }
-inline int32_t FrameCount() { return Call_VornaEngine_Time_get_frameCount(); }
+// The engine's frame count, read in place once the engine has said where it lives (its first answer does):
+// the colour setter and the update pass ask it of every widget.
+inline int32_t FrameCount()
+{
+    int32_t count;
+    if (zentu::vm::ZentuReadFrameCounter(count))
+        return count;
+    return Call_VornaEngine_Time_get_frameCount();
+}
 inline float RealTime() { return Call_VornaEngine_Time_get_realtimeSinceStartup(); }
 inline bool Playing() { return Call_VornaEngine_Application_get_isPlaying(); }
 inline int32_t ScreenWidth() { return Call_VornaEngine_Screen_get_width(); }
@@ -142,8 +151,15 @@ inline V3 InverseTransformPoint(Transform* t, V3 p)
 }
 inline Transform* ParentOf(Transform* t) { return Call_VornaEngine_Transform_get_parent(t); }
 inline int32_t LayerOf(GameObject* g) { return Call_VornaEngine_GameObject_get_layer(g); }
+// A bound wrapper's switch is read in place from its native object (what the engine's call does with it);
+// a null, unbound or destroyed one asks the engine, which raises.
 inline bool Enabled(const void* behaviour)
 {
+    auto* object = static_cast<const VornaEngine_Object_t*>(behaviour);
+    bool enabled;
+    if (object != nullptr && object->instanceId != 0 && object->cachedNativeObject != 0 &&
+        zentu::vm::ZentuReadBehaviourEnabled(reinterpret_cast<const void*>(object->cachedNativeObject), enabled))
+        return enabled;
     return Call_VornaEngine_Behaviour_get_enabled(
         reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
 }

@@ -585,6 +585,37 @@ TEST_F(UIAnchorTest, EdgesFollowTheirTargetsByFractionAndOffset)
     EXPECT_EQ(tag->widthField, 20);
 }
 
+// A rectangle's update runs once a frame by the frame count it reads: asked twice between two frame starts
+// (two walks in one frame) the second does nothing, and once the next frame starts it runs again.
+TEST_F(UIAnchorTest, TheUpdatePassRunsOnceBetweenTwoFrameStarts)
+{
+    Material* a = NewMaterial("A");
+    PanelRef panel = NewPanel();
+    QuadRef target = NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0}, 40, 40);
+    QuadRef tag = NewQuad(ObjectOf(panel), a, 2, V3{0, 0, 0}, 20, 10);
+    tag->leftEdge->targetTransform = TransformOf(ObjectOf(target));
+    tag->leftEdge->fraction = 1.0f;
+    tag->leftEdge->offset = 5;
+    tag->rightEdge->targetTransform = TransformOf(ObjectOf(target));
+    tag->rightEdge->fraction = 1.0f;
+    tag->rightEdge->offset = 25;
+    Frames(2);
+    ASSERT_EQ(Local(TransformOf(ObjectOf(tag))).x, 35.0f) << "20 (target's right) + 5 + 10 (half the tag)";
+
+    // The frame the last one started: nothing has updated in it yet.
+    SetLocal(TransformOf(ObjectOf(target)), V3{-60, 0, 0});
+    Call_Game_RectBase_RunUpdate(tag);
+    EXPECT_EQ(Local(TransformOf(ObjectOf(tag))).x, -25.0f) << "-40 + 5 + 10";
+    SetLocal(TransformOf(ObjectOf(target)), V3{100, 0, 0});
+    Call_Game_RectBase_RunUpdate(tag);
+    EXPECT_EQ(Local(TransformOf(ObjectOf(tag))).x, -25.0f) << "a second walk in the same frame";
+    m_Time->AdvanceFrame();
+    Call_Game_RectBase_RunUpdate(tag);
+    EXPECT_EQ(Local(TransformOf(ObjectOf(tag))).x, 135.0f) << "the next frame: 120 + 5 + 10";
+    Call_Game_RectBase_RunUpdate(tag);
+    EXPECT_EQ(Local(TransformOf(ObjectOf(tag))).x, 135.0f);
+}
+
 TEST_F(UIAnchorTest, AssignAndSnapRoundAsTheEdgeRulesSay)
 {
     auto* e = New_Game_RectBase_EdgeAnchor();

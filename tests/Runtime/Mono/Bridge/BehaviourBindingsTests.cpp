@@ -11,6 +11,7 @@
 #include "ScriptFixtures.gen.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/GarbageCollector.h"
+#include "libzentu/vm/HostValues.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 
 namespace
@@ -79,6 +80,36 @@ TEST_F(BehaviourBindingsTest, EnabledAndActiveAndEnabled)
     m_Holder->Deactivate(kNormalDeactivate);
     m_Scheduler->SetEnabled(true);
     EXPECT_EQ(Run("ReportEnabled"), (Calls{"enabled=1 active=0", "enabled=0 active=0"}));
+}
+
+// Once the engine has answered a behaviour's switch, scripts read it in place from the native object: the
+// switch as the engine sets it, whichever way and on whichever behaviour.
+TEST_F(BehaviourBindingsTest, TheEnabledSwitchReadInPlaceIsTheEngines)
+{
+    auto* managed = static_cast<VornaEngine_Behaviour_t*>(m_Scheduler->GetCachedScriptingObject());
+    ASSERT_NE(managed, nullptr);
+    EXPECT_TRUE(Call_VornaEngine_Behaviour_get_enabled(managed));
+    MonoBehaviour* second = AddScript(*m_Holder, "Scheduler");
+    TakeCalls();
+    bool enabled = false;
+    for (bool on : {false, true, false})
+    {
+        m_Scheduler->SetEnabled(on);
+        ASSERT_TRUE(zentu::vm::ZentuReadBehaviourEnabled(static_cast<Object*>(m_Scheduler), enabled));
+        EXPECT_EQ(enabled, on);
+        ASSERT_TRUE(zentu::vm::ZentuReadBehaviourEnabled(static_cast<Object*>(second), enabled));
+        EXPECT_TRUE(enabled) << "the other behaviour keeps its own switch";
+    }
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(managed, true);
+    ASSERT_TRUE(zentu::vm::ZentuReadBehaviourEnabled(static_cast<Object*>(m_Scheduler), enabled));
+    EXPECT_TRUE(enabled);
+    // Off on an inactive object: the switch alone, not the registration.
+    m_Holder->Deactivate(kNormalDeactivate);
+    ASSERT_TRUE(zentu::vm::ZentuReadBehaviourEnabled(static_cast<Object*>(second), enabled));
+    EXPECT_TRUE(enabled);
+    second->SetEnabled(false);
+    ASSERT_TRUE(zentu::vm::ZentuReadBehaviourEnabled(static_cast<Object*>(second), enabled));
+    EXPECT_FALSE(enabled);
 }
 
 TEST_F(BehaviourBindingsTest, StartByEnumeratorAndStopByEnumerator)

@@ -12,6 +12,7 @@
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
+#include "libzentu/vm/HostValues.h"
 #include "libzentu/vm/InternalCalls.h"
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Reflection.h"
@@ -234,6 +235,53 @@ TEST_F(EngineApiBindingTest, ScriptUpdateReadsTheTimeManagersClocks)
     const Calls later = Frame();
     ASSERT_EQ(later.size(), 1u);
     EXPECT_NE(later[0], ClockRecord(0, 0, 0, 0));
+}
+
+// Once the engine has answered the frame count, scripts read it in place: at every moment the count of the
+// manager the table holds, moving only when a frame starts or the clocks restart, and no answer (the
+// reader asks the engine) while the slot is empty.
+TEST_F(EngineApiBindingTest, TheFrameCountReadInPlaceIsTheEnginesAtEveryMoment)
+{
+    // The fixture started two frames.
+    ASSERT_EQ(Call_VornaEngine_Time_get_frameCount(), 2);
+    int32_t read = -1;
+    ASSERT_TRUE(zentu::vm::ZentuReadFrameCounter(read));
+    EXPECT_EQ(read, 2);
+    // A whole frame of the player loop's passes ends by starting the next: one more.
+    EXPECT_TRUE(Frame().empty());
+    ASSERT_TRUE(zentu::vm::ZentuReadFrameCounter(read));
+    EXPECT_EQ(read, 3);
+    // Within a frame nothing else moves it (the other clocks' changes, a fixed step).
+    Call_VornaEngine_Time_set_timeScale_Single(0.5f);
+    while (m_Time->NextFixedStep())
+    {
+    }
+    ASSERT_TRUE(zentu::vm::ZentuReadFrameCounter(read));
+    EXPECT_EQ(read, 3);
+    Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+    m_Time->AdvanceFrame();
+    ASSERT_TRUE(zentu::vm::ZentuReadFrameCounter(read));
+    EXPECT_EQ(read, 4);
+    EXPECT_EQ(Call_VornaEngine_Time_get_frameCount(), 4);
+    m_Time->RestartClocks();
+    ASSERT_TRUE(zentu::vm::ZentuReadFrameCounter(read));
+    EXPECT_EQ(read, 0);
+
+    // Another manager in the slot: its count, as the engine's call answers.
+    auto* other = static_cast<TimeManager*>(
+        CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    for (int i = 0; i < 5; ++i)
+        other->AdvanceFrame();
+    SetManagerInTable(kTimeManager, other);
+    ASSERT_TRUE(zentu::vm::ZentuReadFrameCounter(read));
+    EXPECT_EQ(read, 5);
+    EXPECT_EQ(Call_VornaEngine_Time_get_frameCount(), 5);
+    SetManagerInTable(kTimeManager, nullptr);
+    EXPECT_FALSE(zentu::vm::ZentuReadFrameCounter(read));
+    SetManagerInTable(kTimeManager, m_Time);
+    DeleteObject(other);
+    ASSERT_TRUE(zentu::vm::ZentuReadFrameCounter(read));
+    EXPECT_EQ(read, 0);
 }
 
 TEST_F(EngineApiBindingTest, TimeScaleAndTheSmoothingFormsUseTheManager)
