@@ -13,6 +13,7 @@
 # 77 (skipped) without an OpenGL ES context.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/FirstStart.sh"
 player="$1" data="$2" test_data="$3" work="$4"
 rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
@@ -24,12 +25,9 @@ keys="$here/../../scripts/game/state/GameStateKeys.h"
 # The hub's way into the battle for a player with a save: the title's START, the hub's BATTLE button.
 hub_walk="launch active ticks:300 $(tap 1 284 220) ticks:460 $(tap 2 284 245)"
 bundle="$work/bundle" home="$work/home"
-prefs="$home/Library/Preferences/com.vorna.player.defaults"
-mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
 # A first start writes the save; the frontier's stage and the tutorial's flag are written over it.
-VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/first.txt" 2>&1 || exit 2
-[ -f "$prefs" ] || fail "the first start wrote no save"
+first_start_save "$bundle" "$home" "$data" "$work/first.txt"
+case $? in 0) ;; 1) fail "the first start wrote no save" ;; *) exit 2 ;; esac
 cp -R "$test_data/." "$bundle/Data/" || exit 2
 python3 - "$prefs" "$keys" "$here/demos" <<'SAVE' || exit 2
 import sys

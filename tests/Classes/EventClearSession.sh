@@ -23,6 +23,7 @@
 # status 77 (skipped) without an OpenGL ES context.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/FirstStart.sh"
 player="$1" data="$2" test_data="$3" work="$4" case="$5"
 case "$case" in done|fallen) tutorial=1 ;; new) tutorial=0 ;; *) echo "EventClearSession: no case $case"; exit 2 ;; esac
 rm -rf "$work" && mkdir -p "$work" || exit 2
@@ -38,13 +39,9 @@ keys="$here/../../scripts/game/state/GameStateKeys.h"
 walk="launch active ticks:300 $(tap 1 284 220) ticks:460 $(tap 2 74 60) ticks:60 $(tap 3 229 235) ticks:1100"
 walk="$walk $(tap 4 284 235) ticks:10 $(tap 5 284 235) ticks:110 $(tap 6 358 175) ticks:400"
 bundle="$work/bundle" home="$work/home"
-prefs="$home/Library/Preferences/com.vorna.player.defaults"
-mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
 # A first start writes the save; the frontier's stage and the tutorial's flag are written over it.
-VORNA_HEADLESS_DATE="2026-12-20T12:29:00Z" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" \
-  VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/first.txt" 2>&1 || exit 2
-[ -f "$prefs" ] || fail "the first start wrote no save"
+first_start_save "$bundle" "$home" "$data" "$work/first.txt" VORNA_HEADLESS_DATE="2026-12-20T12:29:00Z"
+case $? in 0) ;; 1) fail "the first start wrote no save" ;; *) exit 2 ;; esac
 cp -R "$test_data/." "$bundle/Data/" || exit 2
 python3 - "$prefs" "$keys" "$here/demos" "$work/gems.txt" "$tutorial" "$case" <<'SAVE' || exit 2
 import sys

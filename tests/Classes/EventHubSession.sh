@@ -14,6 +14,7 @@
 # OpenGL ES context.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/FirstStart.sh"
 player="$1" data="$2" work="$3" case="$4"
 case "$case" in
   popup-1136) points="1136 640" language=English current=102 ;;
@@ -42,13 +43,9 @@ TAP
 walk="launch active ticks:300 $(tap 1 0 -120) ticks:460"
 [ "$case" = restart ] || walk="$walk $(tap 2 -420 200) ticks:60"
 bundle="$work/bundle" home="$work/home"
-prefs="$home/Library/Preferences/com.vorna.player.defaults"
-mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
 # A first start writes the save; the frontier's stage, the current stage and the tutorial's flag are written over it.
-VORNA_HEADLESS_DATE="2026-12-20T12:29:00Z" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" \
-  VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/first.txt" 2>&1 || exit 2
-[ -f "$prefs" ] || fail "the first start wrote no save"
+first_start_save "$bundle" "$home" "$data" "$work/first.txt" VORNA_HEADLESS_DATE="2026-12-20T12:29:00Z"
+case $? in 0) ;; 1) fail "the first start wrote no save" ;; *) exit 2 ;; esac
 python3 - "$prefs" "$keys" "$here/demos" "$language" "$current" <<'SAVE' || exit 2
 import sys
 sys.path.insert(0, sys.argv[3])

@@ -28,6 +28,7 @@
 # (skipped) without an OpenGL ES context.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/FirstStart.sh"
 player="$1" data="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 \
@@ -42,11 +43,9 @@ banner="launch active ticks:300 $(tap 1 284 220) ticks:460 $(tap 3 321 80) ticks
 # log in <name>/output.txt.
 run() {
   local name="$1" language="$2" script="$3" unlocked="${4:-0}" gold="${5:-}" bundle="$work/$1/bundle" home="$work/$1/home"
-  local prefs="$home/Library/Preferences/com.vorna.player.defaults"
-  mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-  cp -R "$data/." "$bundle/Data/" || exit 2
-  VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/$name/first.txt" 2>&1 || exit 2
-  [ -f "$prefs" ] || { echo "FacilitySession: $name: the first start wrote no save"; exit 1; }
+  local prefs
+  first_start_save "$bundle" "$home" "$data" "$work/$name/first.txt"
+  case $? in 0) ;; 1) echo "FacilitySession: $name: the first start wrote no save"; exit 1 ;; *) exit 2 ;; esac
   python3 - "$prefs" "$keys" "$here/demos" "$language" "$unlocked" "$gold" <<'SAVE' || exit 2
 import sys
 sys.path.insert(0, sys.argv[3])

@@ -8,6 +8,7 @@
 # without an OpenGL ES context.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/FirstStart.sh"
 player="$1" data="$2" work="$3" case="$4"
 case "$case" in
   current-102) language=English current=102 ;;
@@ -20,13 +21,9 @@ export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 V
 fail() { echo "StoryRetold: $*"; exit 1; }
 keys="$here/../../scripts/game/state/GameStateKeys.h"
 bundle="$work/bundle" home="$work/home"
-prefs="$home/Library/Preferences/com.vorna.player.defaults"
-mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
 # A first start writes the save; the story step, the stages and the tutorial's flag are written over it.
-VORNA_HEADLESS_DATE="2026-12-20T12:29:00Z" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" \
-  VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/first.txt" 2>&1 || exit 2
-[ -f "$prefs" ] || fail "the first start wrote no save"
+first_start_save "$bundle" "$home" "$data" "$work/first.txt" VORNA_HEADLESS_DATE="2026-12-20T12:29:00Z"
+case $? in 0) ;; 1) fail "the first start wrote no save" ;; *) exit 2 ;; esac
 python3 - "$prefs" "$keys" "$here/demos" "$language" "$current" <<'SAVE' || exit 2
 import sys
 sys.path.insert(0, sys.argv[3])
