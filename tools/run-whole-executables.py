@@ -59,8 +59,12 @@ def discovered_executables(build):
         # One entry per test, named "<executable>.<Suite.Name>" (a parameterised test's name goes on with
         # "  # GetParam() = ..."): what gtest_discover_tests registers. The entries a CMakeLists adds by
         # hand (a filter under another environment) run under ctest only.
+        # A parameterised suite with its own name generator is registered under the generated names
+        # ("…/OpenGLES2") and filtered by the index ("…/0"): the two agree but for that last part.
         name = test["name"].split("  # GetParam()", 1)[0]
-        if len(filters) != 1 or name != os.path.basename(executable) + "." + filters[0].split("=", 1)[1]:
+        expected = os.path.basename(executable) + "." + filters[0].split("=", 1)[1] if len(filters) == 1 else None
+        if expected is None or (name != expected and
+                                re.sub(r"/[^/.]*$", "", name) != re.sub(r"/[^/.]*$", "", expected)):
             continue
         properties = {entry["name"]: entry["value"] for entry in test.get("properties", [])}
         if properties.get("DISABLED"):
