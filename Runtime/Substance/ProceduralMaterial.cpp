@@ -257,18 +257,18 @@ ProceduralMaterial* ProceduralMaterial::Clone()
 
 void ProceduralMaterial::ReleaseHandle()
 {
-    if (m_HandleRecord != nullptr)
+    if (SubstanceHandleRecord* record = GetHandleRecord())
     {
-        if (m_HandleRecord->users <= 1)
+        if (record->users <= 1)
         {
-            substanceHandleRelease(m_HandleRecord->handle);
+            substanceHandleRelease(record->handle);
             if ((m_Flags & kSharedLinkedData) == 0)
-                SubstanceFree(m_HandleRecord->linkedData);
-            SubstanceFree(m_HandleRecord);
+                SubstanceFree(record->linkedData);
+            SubstanceFree(record);
         }
         else
-            m_HandleRecord->users -= 1;
-        m_HandleRecord = nullptr;
+            record->users -= 1;
+        SetHandleRecord(nullptr);
     }
     for (SubstanceInput& input : m_Inputs)
         input.flags |= SubstanceInput::kMustPush;

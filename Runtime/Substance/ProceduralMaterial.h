@@ -126,7 +126,8 @@ public:
     static void OnTextureReload(bool unload, bool reload);
 
     bool IsValid() const { return (m_Flags & kInvalid) == 0; }
-    bool IsLinked() const { return m_HandleRecord != nullptr; }
+    // Any thread: the worker's link publishes the record; the main thread asks while it may be linking.
+    bool IsLinked() const { return m_HandleRecord.load(std::memory_order_acquire) != nullptr; }
     uint32_t GetFlags() const { return m_Flags; }
     void SetFlags(uint32_t flags) { m_Flags = flags; }
     void AddFlags(uint32_t flags) { m_Flags |= flags; }
@@ -153,8 +154,8 @@ public:
     // A texture being destroyed leaves the resolved list.
     void ForgetTexture(const ProceduralTexture* texture);
     std::vector<SubstanceImageSlot>& GetImageSlots() { return m_ImageSlots; }
-    SubstanceHandleRecord* GetHandleRecord() const { return m_HandleRecord; }
-    void SetHandleRecord(SubstanceHandleRecord* record) { m_HandleRecord = record; }
+    SubstanceHandleRecord* GetHandleRecord() const { return m_HandleRecord.load(std::memory_order_acquire); }
+    void SetHandleRecord(SubstanceHandleRecord* record) { m_HandleRecord.store(record, std::memory_order_release); }
     const uint8_t* GetHash() const { return m_Hash; }
     void SetHash(const uint8_t hash[16])
     {
@@ -173,7 +174,7 @@ private:
     int32_t m_IdleBudgetLevel = 4;
     int32_t m_SubstancePackage = 0; // PPtr<SubstanceArchive>
     SubstanceArchive* m_SubstancePackagePtr = nullptr;
-    SubstanceHandleRecord* m_HandleRecord = nullptr;
+    std::atomic<SubstanceHandleRecord*> m_HandleRecord{nullptr};
     std::string m_PrototypeName;
     int32_t m_Width = 9;
     int32_t m_Height = 9;

@@ -69,7 +69,8 @@ ProceduralTexture::~ProceduralTexture()
 
 void ProceduralTexture::ComputeUploadFormat()
 {
-    m_UploadFormat = m_Format == 0 ? kTexFormatPVRTC_RGBA4 : (m_Format == 2 ? kTexFormatPVRTC_RGB4 : kTexFormatRGBA32);
+    m_UploadFormat.store(m_Format == 0 ? kTexFormatPVRTC_RGBA4 : (m_Format == 2 ? kTexFormatPVRTC_RGB4 : kTexFormatRGBA32),
+                         std::memory_order_relaxed);
     if (m_LightmapFormat == 3)
         m_LightmapFormat = 4;
 }
@@ -116,6 +117,7 @@ void ProceduralTexture::UploadStoredData()
     Register(p.mipLevels != 1);
     m_UploadState = kUploadStoredData;
     m_UploadRecord = p;
+    m_HoldsPixels.store(true, std::memory_order_release);
     m_BakedData.clear();
 }
 
@@ -144,6 +146,7 @@ void ProceduralTexture::UploadGenerated(SubstanceTexture& record)
     AddTextureIdMapEntry(m_TexID, this);
     m_TextureFlags |= kRegisteredWithDevice;
     m_UploadRecord = TextureParameters{width, height, mips, format};
+    m_HoldsPixels.store(true, std::memory_order_release);
     if (m_SubstanceMaterialPtr != nullptr && (m_SubstanceMaterialPtr->GetFlags() & ProceduralMaterial::kReadable) != 0)
     {
         const uint8_t* pixels = static_cast<const uint8_t*>(record.buffer);
@@ -205,7 +208,11 @@ void ProceduralTexture::UploadToGfxDevice()
         manager->ReloadFromDisk(this);
 }
 
-void ProceduralTexture::ResetUploadRecord() { m_UploadRecord = TextureParameters{0, 0, 0, 60}; }
+void ProceduralTexture::ResetUploadRecord()
+{
+    m_UploadRecord = TextureParameters{0, 0, 0, 60};
+    m_HoldsPixels.store(false, std::memory_order_release);
+}
 
 void ProceduralTexture::SetMaterialIfNone(ProceduralMaterial* material)
 {
@@ -245,7 +252,7 @@ ProceduralTexture* ProceduralTexture::CloneFrom(const ProceduralTexture& source,
     clone->m_AlphaSourceIsGrayscale = source.m_AlphaSourceIsGrayscale;
     clone->m_Mipmaps = source.m_Mipmaps;
     clone->m_Format = source.m_Format;
-    clone->m_UploadFormat = source.m_UploadFormat;
+    clone->m_UploadFormat.store(source.GetUploadFormat(), std::memory_order_relaxed);
     clone->m_SourceTextureID = source.GetTextureID();
     clone->SetName(source.GetName());
     clone->m_TextureFlags |= kReplaceSourceAfterUpload;

@@ -1,9 +1,13 @@
 // ProceduralTexture (ClassID 186): one output of a procedural material, shown as a 2D texture. Its pixels are
 // the generated output (uploaded by the main thread from the system's update), the stored data kept in the
 // asset, or a 1x1 placeholder. It carries the output's ids in the package and in the linked data. Main
-// thread, except AwakeOnLoadingThread.
+// thread, except AwakeOnLoadingThread. The procedural worker reads three things of a texture while the main
+// thread may change them: the upload format (linking), whether it holds pixels yet (choosing the outputs to
+// compute) and the upload state (the cache write); these are atomic. The upload record itself is the main
+// thread's: it is written before the holds-pixels word is published.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -108,8 +112,10 @@ public:
     void SetMipmaps(int32_t mipmaps) { m_Mipmaps = mipmaps; }
     int32_t GetFormat() const { return m_Format; }
     void SetFormat(int32_t format) { m_Format = format; }
-    int32_t GetUploadFormat() const { return m_UploadFormat; }
-    int32_t GetUploadState() const { return m_UploadState; }
+    int32_t GetUploadFormat() const { return m_UploadFormat.load(std::memory_order_relaxed); }
+    int32_t GetUploadState() const { return m_UploadState.load(std::memory_order_acquire); }
+    // Any thread: the texture has been given pixels (generated or stored) since its record was last reset.
+    bool HoldsPixels() const { return m_HoldsPixels.load(std::memory_order_acquire); }
     uint32_t GetFlags() const { return m_TextureFlags; }
     const TextureParameters& GetUploadRecord() const { return m_UploadRecord; }
     const std::vector<uint8_t>& GetBakedData() const { return m_BakedData; }
@@ -139,10 +145,12 @@ private:
     bool m_AlphaSourceIsGrayscale = true;
     int32_t m_Mipmaps = 0;
     uint32_t m_TextureFlags = 0;
-    int32_t m_UploadState = kUploadNothing;
+    std::atomic<int32_t> m_UploadState{kUploadNothing};
     int32_t m_Format = 0;
-    int32_t m_UploadFormat = 4;
+    std::atomic<int32_t> m_UploadFormat{4};
     TextureParameters m_UploadRecord{0, 0, 0, 60};
+    // Mirrors m_UploadRecord.width != 0 for the worker.
+    std::atomic<bool> m_HoldsPixels{false};
     std::vector<uint8_t> m_BakedData;
     TextureParameters m_BakedParameters{0, 0, 0, 60};
     TextureID m_SourceTextureID;

@@ -109,7 +109,7 @@ void PushOutputs(ProceduralMaterial* material, bool& changed, bool hintPass, std
 {
     if (!hintPass)
         for (ProceduralTexture* texture : material->GetTextures())
-            if (texture->GetUploadRecord().width == 0)
+            if (!texture->HoldsPixels())
             {
                 outputs.insert(texture->GetPackageOutputID());
                 changed = true;

@@ -403,3 +403,45 @@ TEST_F(SubstanceSystemTest, OutputSizesAreCappedAtTheDevicesTextureLimit)
     LoadAndGenerate(constant);
     EXPECT_EQ(4, fixed->GetUploadRecord().width);
 }
+
+// The worker links and computes a readable material again and again while the main thread awakes its
+// textures and uploads what the worker handed over: the worker reads the textures' upload format (linking)
+// and whether they hold pixels yet (choosing outputs) while the main thread writes them, so these are
+// published, not plain fields (the thread sanitizer reported the two threads' accesses). Each upload shows the
+// constant graph's pixels.
+TEST_F(SubstanceSystemTest, TexturesAwokenAndUploadedWhileTheWorkerLinksAndComputesEndGenerated)
+{
+    Package package;
+    package.inputs.push_back(PackageInput(100, "$outputsize", kSubstanceInputInt2, 1, 1));
+    package.nodes = {MakeNode(kOpConstant, {1, 0, 0, 1}), MakeNode(kOpConstant, {0, 0, 1, 1})};
+    package.outputs = {PackageOutput(1, 0), PackageOutput(2, 1)};
+    SubstanceArchive* archive = MakeArchive(package);
+    ProceduralTexture* red = MakeTexture(1);
+    red->SetAlphaSourceIsGrayscale(false);
+    ProceduralTexture* blue = MakeTexture(2);
+    blue->SetAlphaSourceIsGrayscale(false);
+    ProceduralMaterial* material = MakeMaterial(archive, package, {red, blue});
+    material->AwakeOnLoadingThread();
+    material->AwakeAfterLoad(kDidLoadFromDisk);
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        material->RequestRebuild();
+        System().Update(false);
+        for (int i = 0; i < 50; ++i)
+        {
+            red->AwakeAfterLoad(kDidLoadFromDisk);
+            blue->AwakeAfterLoad(kDidLoadFromDisk);
+        }
+    }
+    System().WaitForIdle(nullptr);
+    ASSERT_TRUE(material->IsValid());
+    for (ProceduralTexture* texture : {red, blue})
+    {
+        EXPECT_EQ(ProceduralTexture::kUploadGenerated, texture->GetUploadState());
+        EXPECT_EQ(2, texture->GetUploadRecord().width);
+        EXPECT_EQ(2, texture->GetUploadRecord().height);
+        EXPECT_GT(UploadsOf(m_Device, texture), 1);
+    }
+    EXPECT_EQ(Repeat({255, 0, 0, 255}, 4), red->GetBakedData());
+    EXPECT_EQ(Repeat({0, 0, 255, 255}, 4), blue->GetBakedData());
+}
