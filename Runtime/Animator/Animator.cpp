@@ -477,12 +477,27 @@ void Animator::CopyTransformIntoAvatar(const Transform& t, int flags)
     if (m_AvatarMemory == nullptr)
         return;
     math::xform& x = m_AvatarMemory->m_AvatarX;
-    if ((flags & 1) != 0)
+    if ((flags & 3) == 3)
+    {
+        // Place and rotation in one walk up the hierarchy; an object at the top is its own world place.
+        Vector3f p;
+        Quaternionf q;
+        if (t.GetParent() == nullptr)
+        {
+            p = t.GetLocalPosition();
+            q = t.GetLocalRotation();
+        }
+        else
+            t.GetPositionAndRotation(p, q);
+        x.t = math::float4(p.x, p.y, p.z, 0.0f);
+        x.q = math::float4(q.x, q.y, q.z, q.w);
+    }
+    else if ((flags & 1) != 0)
     {
         const Vector3f p = t.GetPosition();
         x.t = math::float4(p.x, p.y, p.z, 0.0f);
     }
-    if ((flags & 2) != 0)
+    else if ((flags & 2) != 0)
     {
         const Quaternionf q = t.GetRotation();
         x.q = math::float4(q.x, q.y, q.z, q.w);

@@ -494,11 +494,6 @@ void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArra
     WriteKind<kChannelScale>(set.kindTargets[kChannelScale], ChannelValues(values, kChannelScale), skip);
 }
 
-bool HasRootChannels(const SceneBindingSet& set)
-{
-    return set.rootPosition >= 0 || set.rootRotation >= 0 || set.rootScale >= 0;
-}
-
 void WriteRootChannels(const SceneBindingSet& set, const kinetra::ValueArray& values)
 {
     if (set.root == nullptr)

@@ -89,7 +89,10 @@ void DestroyScene(SceneBindingSet* set, kinetra::memory::Allocator& allocator);
 // Per frame, from the evaluated values (laid out as the clip set's value constant).
 void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArray& values, const Transform* skip);
 void WriteRootChannels(const SceneBindingSet& set, const kinetra::ValueArray& values);
-bool HasRootChannels(const SceneBindingSet& set);
+inline bool HasRootChannels(const SceneBindingSet& set)
+{
+    return set.rootPosition >= 0 || set.rootRotation >= 0 || set.rootScale >= 0;
+}
 // True when the set binds no float and no object reference: its frame's writes after the transforms' end
 // with their notifications, which reach native handlers alone (a bound field or property may wake a script).
 bool WritesTransformsOnly(const SceneBindingSet& set);

@@ -123,6 +123,17 @@ TEST_F(TransformTest, AWalkDownAChainGivesTheGeneralProductBitForBitAndTheAncest
             Vector3f position;
             Quaternionf rotation;
             EXPECT_EQ(t->GetPositionRotationAndKind(position, rotation), kind) << "level " << i;
+            // The one walk's place and rotation are those of the separate walks, bit for bit (the animator's
+            // root-motion step copies them into its avatar through the one walk).
+            const Vector3f alonePosition = t->GetPosition();
+            const Quaternionf aloneRotation = t->GetRotation();
+            EXPECT_EQ(0, std::memcmp(&position, &alonePosition, sizeof(position))) << "level " << i;
+            EXPECT_EQ(0, std::memcmp(&rotation, &aloneRotation, sizeof(rotation))) << "level " << i;
+            Vector3f pairPosition;
+            Quaternionf pairRotation;
+            t->GetPositionAndRotation(pairPosition, pairRotation);
+            EXPECT_EQ(0, std::memcmp(&pairPosition, &alonePosition, sizeof(position))) << "level " << i;
+            EXPECT_EQ(0, std::memcmp(&pairRotation, &aloneRotation, sizeof(rotation))) << "level " << i;
             parentWorld = world;
         }
     }
