@@ -1,10 +1,12 @@
 // Motion sensors, game controllers and location of the shell.
 #include "Classes/MotionInput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "Classes/DeviceHelpers.h"
 #include "Classes/EngineInterfaces.h"
@@ -21,6 +23,11 @@ constexpr bool kCorrectOrientation = true;
 bool gControllerSupportLoaded = false;
 bool gControllerClassKnown = false;
 bool gPauseFlags[4] = {false, false, false, false};
+// The controllers whose confirm button (A, the first face button) went down while a system alert was up and
+// has not come up yet; its release dismisses the front alert as the alert's button does. A press that began
+// before the alert came up dismisses nothing, and the game never sees the alert's press.
+std::vector<const HostGameController*> gAlertConfirmDown;
+std::vector<const HostGameController*> gConfirmHeld;
 std::unique_ptr<HostOperationQueue> gSensorQueue;
 std::unique_ptr<HostMotionManager> gMotionManager;
 
@@ -170,6 +177,30 @@ void PollGameControllers()
     // While a system alert is up the game reads every controller as let go.
     const bool held = HostAlertHoldsControllers();
     const HostGamepadState released;
+    // The confirm button under an alert: a press that begins while it is up and ends dismisses it.
+    bool confirmed = false;
+    std::vector<const HostGameController*> confirmHeld;
+    std::vector<const HostGameController*> alertConfirmDown;
+    for (const HostGameController* controller : controllers)
+    {
+        const bool down = controller->state.buttonA;
+        const bool wasDown = std::find(gConfirmHeld.begin(), gConfirmHeld.end(), controller) != gConfirmHeld.end();
+        const bool began = std::find(gAlertConfirmDown.begin(), gAlertConfirmDown.end(), controller) !=
+                           gAlertConfirmDown.end();
+        if (down)
+            confirmHeld.push_back(controller);
+        if (held && down && (began || !wasDown))
+            alertConfirmDown.push_back(controller);
+        else if (held && !down && began)
+            confirmed = true;
+    }
+    gConfirmHeld = confirmHeld;
+    gAlertConfirmDown = alertConfirmDown;
+    if (confirmed)
+    {
+        gAlertConfirmDown.clear();
+        HostDismissFrontAlert();
+    }
     for (size_t i = 0; i < controllers.size(); ++i)
     {
         HostGameController* controller = controllers[i];
@@ -212,6 +243,8 @@ void ResetMotionInputForTesting()
     gControllerClassKnown = false;
     for (bool& flag : gPauseFlags)
         flag = false;
+    gAlertConfirmDown.clear();
+    gConfirmHeld.clear();
     gLocationState = LocationServiceState();
 }
 

@@ -17,7 +17,8 @@ void OnAccelerometerSample(const HostAccelerometerData& data);
 // Each frame, first in the shell's input step: the gyroscope and device-motion values to the engine.
 void SampleMotion();
 // Each frame, last in PublishTouches: the controllers' sticks, pads and buttons to the input manager (all let go
-// while a system alert is up, and a pause press then ignored).
+// while a system alert is up, and a pause press then ignored; a confirm press (A) begun and ended under the alert
+// acts as its button).
 void PollGameControllers();
 void SetJoystickButton(int joystick, int button, bool pressed);
 void OnControllerPause(HostGameController* controller);

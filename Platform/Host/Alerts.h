@@ -15,7 +15,8 @@
 //   sixteenth above the button.
 // The keyboard and the game controllers are the alert's as well while it is up: Return, the keyboard's Done and
 // Cancel (Escape) act as its button, typed text and every other key are swallowed (a text field under it gets
-// nothing), and the game reads every controller as let go (HostAlertHoldsControllers).
+// nothing), and the game reads every controller as let go (HostAlertHoldsControllers); a controller's confirm
+// button (A) pressed and let go while it is up acts as its button (PollGameControllers).
 // Drawing is the client's (the engine draws the front alert over its frame with HostAlertLayoutForScreen).
 // Main thread only.
 #pragma once

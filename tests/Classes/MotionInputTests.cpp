@@ -167,6 +167,42 @@ TEST_F(MotionInput, WhileAnAlertIsUpTheGameReadsTheControllersLetGo)
     EXPECT_EQ(Writes("joystick 1 button 0").find('1'), std::string::npos) << "a press made under the alert stays dropped";
 }
 
+// A controller's confirm button (A) acts as the alert's button: a press begun under the alert dismisses the
+// front alert when it is let go, one alert a press, and the game never sees that press; a press held from
+// before the alert came up, and the other buttons, dismiss nothing.
+TEST_F(MotionInput, TheConfirmButtonPressedAndLetGoUnderAnAlertDismissesIt)
+{
+    struct Clear
+    {
+        ~Clear() { HostRemoveAllAlerts(); }
+    } clear;
+    Launch();
+    Run("pad:connect pad:0:a:1 ticks:2");
+    ASSERT_TRUE(Key("joystick 1 button 14"));
+    std::vector<std::string> titles;
+    for (const char* title : {"first", "second"})
+    {
+        HostAlert alert;
+        alert.title = title;
+        alert.dismissed = [&titles, title] { titles.push_back(title); };
+        HostShowAlert(alert);
+    }
+    EngineStandInInput().keyEvents.clear();
+    Run("pad:0:a:0 ticks:2 pad:0:b:1 ticks:2 pad:0:b:0 pad:0:x:1 pad:0:y:1 ticks:2 pad:0:x:0 pad:0:y:0 ticks:2");
+    EXPECT_TRUE(titles.empty()) << "a press held from before the alert, and the other buttons, dismiss nothing";
+    Run("pad:0:a:1 ticks:2");
+    EXPECT_TRUE(titles.empty()) << "the alert goes when the button is let go";
+    Run("pad:0:a:0 ticks:2");
+    EXPECT_EQ(titles, (std::vector<std::string>{"first"}));
+    Run("pad:0:a:1 ticks:2 pad:0:a:0 ticks:2");
+    EXPECT_EQ(titles, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(HostFrontAlert(), nullptr);
+    EXPECT_EQ(Writes("joystick 1 button 14").find('1'), std::string::npos) << "the alert's presses reach no game";
+    // With no alert up the button is the game's again.
+    Run("pad:0:a:1 ticks:2");
+    EXPECT_TRUE(Key("joystick 1 button 14"));
+}
+
 TEST_F(MotionInput, ABasicGamepadLeavesTheSecondStickAndTheTriggersUntouched)
 {
     Launch();

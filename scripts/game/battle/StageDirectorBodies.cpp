@@ -908,6 +908,13 @@ void Game_StageDirector_OnBossDefeated(Game_StageDirector_t* self, const ZentuMe
     // A boss falling after the time-up or the hero's fall changes nothing: the battle has its end already.
     if (BattleOver(self))
         return;
+    // In an event the boss's fall wins the event: its own clear, none of the story's sequence or progress.
+    if (Call_Game_GameState_get_FlagB())
+    {
+        MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);
+        BeginEventClear(self, true);
+        return;
+    }
     self->stageCleared = true;
     Call_Game_StageDirector_ClearAllEnemies(self);
 }

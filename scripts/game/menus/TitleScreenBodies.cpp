@@ -250,6 +250,23 @@ bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CHi
     }
 }
 
+
+namespace
+{
+// The information lines keep to the screen's bottom edge: on a screen narrower than the root's fitted width
+// the root is letterboxed, and they drop from the fitted area's bottom into the band below it, clear of the
+// title's 3D figure at the lower left (on a 16:9 screen the band is empty and they stay where they are).
+void PlaceInfoPanel(Title* self)
+{
+    auto* root = self->uiRoot == nullptr ? nullptr : Component<Game_Root_t>(self->uiRoot);
+    if (root == nullptr || self->infoPanel == nullptr)
+        return;
+    const float band = float(root->fixedHeight - Call_Game_Root_get_effectiveHeight(root)) * 0.5f;
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->infoPanel),
+                                                                     VornaEngine_Vector3_t{0, std::min(band, 0.0f), 0});
+}
+} // namespace
+
 bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CShowTitleU3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
 {
@@ -258,6 +275,7 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
     {
     case 0:
         SetShown(self->infoPanel, true);
+        PlaceInfoPanel(self);
         SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
         SetLabelText(LabelAt(self->infoPanel, kInfoTextPath),
                      Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));

@@ -48,6 +48,8 @@ protected:
             Part(ui, "BossWarning");
             Part(ui, "BossWarningAux");
             Part(ui, "Ending");
+            // The event's reward panel its won clear ends on (hidden).
+            Part(ui, "RewardPanel", "Panel", false);
             m_World.Result(ui);
         };
         parts.addItemSlots = ItemSlots();
@@ -484,6 +486,44 @@ TEST_F(EventClearTest, TheLastKillInARunningBattleShowsTheClearBanner)
     KillTheWave(false, cleared, shown);
     EXPECT_TRUE(cleared);
     EXPECT_TRUE(shown);
+}
+
+// A boss falling in an event stage ends it by the event's clear: the event counts as cleared with the plain
+// clear banner and its won reward offer, and none of the story's sequence runs (no boss clear banner, the
+// story's unlocked stage stays where it was although a story clear of the same saved state would move it).
+TEST_F(StageDirectorTest, ABossFallingInAnEventTakesTheEventsClear)
+{
+    PutPrefab("enemies/Slime");
+    PutPrefab("enemies/Bat");
+    PutPrefab("enemies/Brute");
+    PutPrefab("effects/DamagePopup");
+    Story(101, 1, 101, 1);
+    Call_Game_GameState_set_FlagB_Boolean(true);
+    Call_Game_GameState_set_IntB_Int32(1);
+    Game_StageDirector_t* director = Director();
+    ASSERT_EQ(director->stageId, 20001);
+    RunFor(1.0f);
+    ASSERT_NE(director->resultPanel, nullptr);
+    auto* banner = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(director->resultPanel));
+    auto child = [&](const char* name) {
+        return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(
+            Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(banner), S(name))));
+    };
+    director->bossDown = true;
+    Call_Game_StageDirector_OnBossDefeated(director);
+    EXPECT_TRUE(director->stageCleared);
+    bool clearShown = false, bossClearShown = false;
+    for (int frame = 0; frame < 600; ++frame)
+    {
+        RunFor(0.02f);
+        const bool up = Call_VornaEngine_GameObject_get_activeSelf(banner);
+        clearShown = clearShown || (up && Call_VornaEngine_GameObject_get_activeSelf(child("Clear")));
+        bossClearShown = bossClearShown || (up && Call_VornaEngine_GameObject_get_activeSelf(child("BossClear")));
+    }
+    EXPECT_TRUE(clearShown) << "the event's clear banner";
+    EXPECT_FALSE(bossClearShown) << "no story boss clear";
+    EXPECT_TRUE(m_Screen->rewardWon) << "the event ends on its won reward offer";
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 101) << "an event clear writes no story progress";
 }
 
 // The event spawner of event stage 20001 (six places, ids 1, 2 and 3 then zeros) fills an array it sizes
