@@ -171,7 +171,7 @@ void Game_StoryDialogScreen_ShowLine_String(StoryScreen* self, ManagedString* te
 {
     if (self->lineNumber >= self->lineCount)
         self->lastLineShown = true;
-    FadeTo(self->textPanel, 0.3f, 1.0f);
+    FadeTo(self->textPanel, 0.3f, 0.8f);
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->messageLabel), text_);
     Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self->messageLabel),
                                                          TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));

@@ -74,7 +74,7 @@ TEST_F(StoryDialogScreenTest, TheStartPlacesTheCharacterAndBothSidesOffScreen)
 }
 
 // Touches are off until 1.0 s; the speaker side is in place at about 1.5 s, the dialog box at about 2.0 s;
-// the first line shows at 3.5 s, typed out, on the text panel faded in whole (its backing opaque).
+// the first line shows at 3.5 s, typed out, on the text panel faded to 0.8.
 TEST_F(StoryDialogScreenTest, TheEntranceSlidesInAndShowsTheFirstLineAt3Point5Seconds)
 {
     FirstStory();
@@ -104,7 +104,7 @@ TEST_F(StoryDialogScreenTest, TheEntranceSlidesInAndShowsTheFirstLineAt3Point5Se
     EXPECT_LT(Line().size(), LineText(1, 1).size());
     RunUntilTyped();
     EXPECT_EQ(Line(), LineText(1, 1));
-    EXPECT_NEAR(Alpha(m_TextPanelRect), 1.0f, 1e-4f);
+    EXPECT_NEAR(Alpha(m_TextPanelRect), 0.8f, 1e-4f);
 }
 
 // Line advance by tables of line counts: the line shown and the last-line mark after each press, and the
