@@ -96,8 +96,8 @@ std::vector<uint8_t> InfoFile(uint8_t reader, const std::string& text)
 std::vector<FuzzInput> FuzzDownloadCacheInfoSeeds()
 {
     return {
-        {"entry", InfoFile(0, "-1\n1766000000\n2\nbundle.unity3d\nsub/part.bin\n"),
-         "accepted: entry time 1766000000 names [bundle.unity3d sub/part.bin]"},
+        {"entry", InfoFile(0, "-1\n1766000000\n2\nbundle.pack\nsub/part.bin\n"),
+         "accepted: entry time 1766000000 names [bundle.pack sub/part.bin]"},
         {"cache", InfoFile(1, "1766000000\n1\n1765000000\n"), "accepted: cache expiry 1766000000 oldest 1765000000"},
         {"cache-expiry-alone", InfoFile(1, "1766000000"), "accepted: cache expiry 1766000000 oldest 0"},
         {"entry-no-names", InfoFile(0, "-1\n1766000000\n0\n"), "accepted: entry time 1766000000 names []"},
