@@ -72,6 +72,17 @@ ManagedString* ListUrl(Controller* self, ManagedString* key)
                    Escape(self->currentServiceId), Text(kListKeyParam), Escape(key), Text(kListFormatParam)});
 }
 
+// A revealed row's link button (the first marker, when it is a message button) sends the entry's page on the
+// service as the row's link (OpenRowLink opens it).
+void SetRowLink(Controller* self, GameObject* marker, ManagedString* id)
+{
+    Game_ButtonMessage_t* button = ComponentIfAny<Game_ButtonMessage_t>(marker);
+    if (button == nullptr)
+        return;
+    button->textArg = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kEntryPagePath)),
+                              Escape(self->currentServiceId), Text(kEntryIdParam), Escape(id)});
+}
+
 // The rating text of a post: the fixed text for 200, else (rating - 90) as tenths with the separator.
 ManagedString* RatingText(int32_t rating)
 {
@@ -245,8 +256,9 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(
         SetLabelText(ListPostLabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
         SetShown(ListPostObjectAt(owner->slotMarksA, slot), true);
         SetShown(ListPostObjectAt(owner->slotMarksB, slot), true);
-        zentu::gen::NotNull(Component<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId =
-            MemberText(entry, kEntryIdMember);
+        ManagedString* id = MemberText(entry, kEntryIdMember);
+        zentu::gen::NotNull(Component<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId = id;
+        SetRowLink(owner, ListPostObjectAt(owner->slotMarksA, slot), id);
         Call_Game_OnlineMenuController_FadeInSlot_Int32(owner, slot);
         progress->index = k + 1;
         if (progress->index < shown)
@@ -544,7 +556,7 @@ bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_MoveNext(
         ManagedString* name = Escape(zentu::gen::NotNull(Call_Game_GameCenterLink_get_PlayerName()));
         if (SameText(id, Text(kLocalRedeemIds[0])) || SameText(id, Text(kLocalRedeemIds[1])))
         {
-            Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, code, false);
+            ShowRedeemedRewardCode(owner, code);
             return zentu::gen::Finish(self);
         }
         // One request at a time: a second submit (a double tap) while one awaits its reply sends nothing, or
@@ -648,7 +660,7 @@ bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator_MoveNext(
             Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(kRefusalKeys[0]));
             return zentu::gen::Yield(self, 1, nullptr);
         }
-        Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, field[4], false);
+        ShowRedeemedRewardCode(owner, field[4]);
         Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(MenuScreen()), Text(kRefreshMessage));
     }
     else if (SameText(status, Text(kRefusalTexts[0])))

@@ -176,8 +176,30 @@ void Game_OnlineMenuController_SubmitForm(Controller* self, const ZentuMethod*)
             return;
         }
     }
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kPostEntryRoutine));
+    // The entry's picture is a capture of the screen: one made for it when there is none yet.
+    if (self->shareImageData == nullptr)
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+            self, Call_Game_OnlineMenuController_CaptureAndPost(self));
+    else
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kPostEntryRoutine));
     Call_Game_OnlineMenuController_PlayClickSound(self);
+}
+
+bool Game_OnlineMenuController_U3CCaptureAndPostU3Ec_Iterator_MoveNext(
+    Game_OnlineMenuController_U3CCaptureAndPostU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    Controller* owner = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        // Hidden before this frame is drawn, so that the capture at its end shows the screen behind the form.
+        SetShown(owner->formPanel, false);
+        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, BoxInt(kEntryCaptureType)));
+    case 1:
+        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kPostEntryRoutine, nullptr));
+    default:
+        return zentu::gen::Finish(self);
+    }
 }
 
 void Game_OnlineMenuController_OpenOptionPanel(Controller* self, const ZentuMethod*)

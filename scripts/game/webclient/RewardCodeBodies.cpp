@@ -1,6 +1,6 @@
 // Game.OnlineMenuController's reward codes: "kind_amount" or "kind_id_amount" turned into changes of the
-// saved game state and a message, for claims and server grants (the message box), coupons (the result
-// panel) and invites (30 premium-currency units each, for the service's signed reply to the pending request). Amounts are added in checked 32-bit arithmetic:
+// saved game state and a message, for claims and server grants (the message box), coupons and the codes the
+// player redeems (the result panel, its labels written) and invites (30 premium-currency units each, for the service's signed reply to the pending request). Amounts are added in checked 32-bit arithmetic:
 // a sum or scaled amount beyond the range raises OverflowException before anything changes.
 //
 // Safety rules kept: reward amounts are added and scaled in checked 32-bit arithmetic (OverflowException before
@@ -147,6 +147,22 @@ int32_t Game_OnlineMenuController_RewardKind_String(ManagedString* kindText_, co
 void Game_OnlineMenuController_ApplyRewardCode_String_Boolean(Controller* self, ManagedString* code_, bool scaled_,
                                                               const ZentuMethod*)
 {
+    ManagedString* message = game::webclient::ApplyRewardCodeText(self, code_, scaled_);
+    if (!IsNullOrEmpty(message))
+        Call_Game_OnlineMenuController_ShowMessage_String(self, message);
+}
+
+// A reward code redeemed by the player (the code entry): applied as a claim's is, and shown in the result
+// panel with its message, the code's title and the footer.
+void game::webclient::ShowRedeemedRewardCode(Controller* self, ManagedString* code)
+{
+    ManagedString* message = ApplyRewardCodeText(self, code, false);
+    Call_Game_OnlineMenuController_ShowResult_String_String_String(self, Localized(kRewardCodeTitleKey), message,
+                                                                   Localized(kResultFooterKey));
+}
+
+ManagedString* game::webclient::ApplyRewardCodeText(Controller* self, ManagedString* code_, bool scaled_)
+{
     RewardCode reward = Split(code_);
     if (scaled_)
         reward.amount = CheckedMultiply(reward.amount, self->selectedEntry.quantity);
@@ -160,8 +176,7 @@ void Game_OnlineMenuController_ApplyRewardCode_String_Boolean(Controller* self, 
             Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
         message = ApplyKind(screen, kind, reward, false);
     }
-    if (!IsNullOrEmpty(message))
-        Call_Game_OnlineMenuController_ShowMessage_String(self, message);
+    return message;
 }
 
 void Game_OnlineMenuController_ApplyCouponReward_String(Controller* self, ManagedString* code_, const ZentuMethod*)
@@ -221,7 +236,8 @@ void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, Manage
     Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
 }
 
-// The result panel's three texts, kept on the component for the panel's labels, then the panel shown.
+// The result panel's three texts, kept on the component and written into the panel's labels (those it has),
+// then the panel shown.
 void Game_OnlineMenuController_ShowResult_String_String_String(Controller* self, ManagedString* title_,
                                                                ManagedString* message_, ManagedString* footer_,
                                                                const ZentuMethod*)
@@ -229,5 +245,9 @@ void Game_OnlineMenuController_ShowResult_String_String_String(Controller* self,
     self->resultTitle = title_;
     self->resultMessage = message_;
     self->resultFooter = footer_;
+    ManagedString* texts[3] = {title_, message_, footer_};
+    for (int i = 0; i < 3; ++i)
+        if (Game_UILabel_t* label = ComponentIfAny<Game_UILabel_t>(FindChild(self->resultPanel, kResultLabels[i])))
+            SetLabelText(label, texts[i] != nullptr ? texts[i] : Text(""));
     SetShown(self->resultPanel, true);
 }

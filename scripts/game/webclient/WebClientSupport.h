@@ -140,4 +140,9 @@ inline ManagedString* ReplySignature(Json* reply)
                                                                            : nullptr;
 }
 
+// A reward code applied as ApplyRewardCode applies it (RewardCodeBodies.cpp), its message returned instead of
+// shown; and a code the player redeemed, applied and shown in the result panel.
+ManagedString* ApplyRewardCodeText(Controller* self, ManagedString* code, bool scaled);
+void ShowRedeemedRewardCode(Controller* self, ManagedString* code);
+
 } // namespace game::webclient

@@ -192,6 +192,9 @@ constexpr const char* kUnlockKeys[3] = {"online.unlock_a", "online.unlock_b", "o
 constexpr const char* kItemNamePrefix = "online.item_";
 constexpr const char* kResultTitleText = "Coupon";
 constexpr const char* kResultFooterKey = "online.result_footer";
+// The result panel's labels (title, message, footer) and the title of a redeemed reward code's result.
+constexpr const char* kResultLabels[3] = {"Title", "Message", "Footer"};
+constexpr const char* kRewardCodeTitleKey = "online.code_title";
 constexpr const char* kInviteTitleKey = "online.invite_title";
 constexpr int32_t kGemsPerInvite = 30;
 
@@ -218,6 +221,8 @@ constexpr const char* kFormCaptions[2] = {"Caption", "Hint"};
 constexpr const char* kFormCaptionKeys[2] = {"online.form_caption", "online.form_hint"};
 constexpr const char* kFormFiller = " ";
 constexpr const char* kPostEntryRoutine = "PostEntry";
+// The capture an entry posted from the form takes when none was made before: the screen's width.
+constexpr int32_t kEntryCaptureType = 3;
 constexpr const char* kShareButtonChild = "Button";
 constexpr const char* kShareSecondChild = "ShareB";
 constexpr const char* kShareSingleChild = "Single";
@@ -289,6 +294,9 @@ constexpr const char* kRewardCodePlainPrefix = "Reward code record: ";
 constexpr const char* kPostFailedKey = "online.post_failed";
 constexpr const char* kPostDoneKey = "online.post_done";
 constexpr const char* kRewardCodeFailedText = "The reward code could not be checked.";
+// A top-list row's link: the entry's page on the service, by the list's service id and the entry's id.
+constexpr const char* kEntryPagePath = "/page?service=";
+constexpr const char* kEntryIdParam = "&id=";
 // Post form fields (the name and picture fields share their texts with the list and notice members).
 constexpr const char* kOwnerField = "owner";
 constexpr const char* kCommentField = "comment";

@@ -159,6 +159,30 @@ TEST_F(OnlineListTest, TheTopListRevealsItsEntriesIntoSlotsInTurn)
     }
 }
 
+// A revealed row's link button (its first marker, when it is a message button) carries the entry's page on
+// the service, the entry's id escaped; a row whose marker is no button is revealed as before.
+TEST_F(OnlineListTest, ARevealedRowsLinkButtonCarriesItsEntrysPage)
+{
+    for (const char* marker : {"MarkA3", "MarkA2"})
+        AddScript(*FindNamed(marker), "ButtonMessage");
+    ASSERT_TRUE(m_Server->Command("list top-en {\"list\":[{\"name\":\"Ada\",\"score\":9,\"id\":\"a&b c\"},"
+                                  "{\"name\":\"Bo\",\"score\":8,\"id\":\"x2\"},{\"name\":\"Cy\",\"score\":7,\"id\":\"x3\"}],"
+                                  "\"count\":3}"));
+    Start("RequestTopList");
+    // Entries 0, 1 and 2 go to slots 2, 1 and 0, 0.8 s apart.
+    ASSERT_TRUE(FramesUntil([&] { return MarkShown(0); }, 300));
+    auto linkOf = [&](int slot) {
+        auto* mark = ElementsOf<VornaEngine_GameObject_t*>(m_Controller->slotMarksA)[slot];
+        auto* button = reinterpret_cast<Game_ButtonMessage_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+            mark, game::TypeObjectOf(zentu::gen::kType_Game_ButtonMessage)));
+        return Utf8(button->textArg);
+    };
+    EXPECT_EQ(linkOf(2), m_Server->Address() + "/page?service=vorna-en&id=a%26b+c");
+    EXPECT_EQ(linkOf(1), m_Server->Address() + "/page?service=vorna-en&id=x2");
+    EXPECT_EQ(SlotText("A", 0), "Cy") << "the row without a button";
+    EXPECT_EQ(TagOf(0), "x3");
+}
+
 // Replies the top list cannot use: no list member changes nothing; a count sent as text fails the integer
 // conversion after the panel was cleared; an empty list fails at entry 0; a damaged reply and a service
 // error end the request; a held reply times out after 4 s and hides the busy panel.
@@ -469,6 +493,38 @@ TEST_F(OnlineListTest, RewardCodesAreRedeemedOnceThroughTheService)
     RunFrames(3);
     EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 16);
     EXPECT_EQ(m_Server->Requests().size(), before);
+}
+
+// A reward code the player redeems shows in the result panel: the code's title, the reward's text and the
+// footer in the panel's labels, no message besides; the panel's OK closes it.
+TEST_F(OnlineListTest, ARedeemedRewardCodeShowsInTheResultPanel)
+{
+    for (const char* label : {"Title", "Message", "Footer"})
+        AddScript(Named(label, m_Result), "UILabel");
+    auto text = [&](const char* label) {
+        VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(
+            Call_VornaEngine_GameObject_get_transform(Wrap<VornaEngine_GameObject_t>(m_Result)), S(label));
+        return Utf8(Call_Game_UILabel_get_text(reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
+            reinterpret_cast<VornaEngine_Component_t*>(found), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)))));
+    };
+    ASSERT_TRUE(m_Server->Command("rewardcode GIFT-R gold_7"));
+    const int32_t gold = Call_Game_GameState_get_Gold();
+    Start("RedeemRewardCode", "GIFT-R");
+    ASSERT_TRUE(FramesUntil([&] { return m_Result->IsSelfActive(); }));
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 7);
+    EXPECT_EQ(text("Title"), "Reward code");
+    EXPECT_EQ(text("Message"), "Gold x7");
+    EXPECT_EQ(text("Footer"), "Thank you for playing!");
+    for (const std::string& message : Messages())
+        EXPECT_NE(message.rfind("ShowMessage:", 0), 0u) << message;
+    Call_Game_OnlineMenuController_CloseResultPanel(m_Controller);
+    EXPECT_FALSE(m_Result->IsSelfActive());
+    // A refused code is a message, the panel not shown.
+    Log()->entries = New_System_Collections_ArrayList();
+    Start("RedeemRewardCode", "GIFT-R");
+    ASSERT_TRUE(FramesUntil([&] { return !Messages().empty(); }));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:This reward code was used already."}));
+    EXPECT_FALSE(m_Result->IsSelfActive());
 }
 
 // A code submitted twice before the first reply (a double tap): one request, one grant, and the waiting

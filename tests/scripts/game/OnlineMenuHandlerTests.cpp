@@ -209,6 +209,8 @@ TEST_F(OnlineHandlersTest, TheFormOpensForARowAndRefusesUnfilledTexts)
         {"Ada", "Your comment", "Your comment"},
         {"Ada Lovelace", "Nice", nullptr},
     };
+    // A capture made before: the post starts at once (without one the form captures the screen first).
+    m_Controller->shareImageData = S("AAEC");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.name) + "|" + c.comment);
