@@ -183,12 +183,14 @@ for line in "Exception" "No text for the key" "corrupted"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
 done
 
-# The second submit either waits on the first (one request) or, when the first reply came before it, is
-# sent and answered "used" (the reply's time on the real network is not the virtual clock's): one grant.
+# The second submit either waits on the first (one request), or, when the first reply came before it, meets
+# the result window over the code entry (one request) or is sent and answered "used" (the reply's time on the
+# real network is not the virtual clock's): one grant.
 if [ "$case" = "code" ]; then
   requests="$(grep -c '^request .*"path": "/rewardcode"' "$work/server.out")"
   if [ "$requests" = 1 ]; then
-    grep -qxF "Reward code: a request still awaits its reply; this one is not sent." "$log" || fail "the second submit was not held"
+    grep -qxF "Reward code: a request still awaits its reply; this one is not sent." "$log" ||
+      grep -qF "Reward code record: ok|SPRING2026|" "$log" || fail "the second submit was not held"
   else
     [ "$requests" = 2 ] && grep -qF "Reward code record: used|SPRING2026|" "$log" || fail "$requests reward-code requests"
   fi
