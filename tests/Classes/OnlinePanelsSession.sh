@@ -32,7 +32,7 @@ server_py="$here/../../tools/game-server/vorna_game_server.py"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual TZ=UTC \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 VORNA_HEADLESS_DRAW_EVERY=60 \
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 \
        MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 server_pid=""
 stop_server() {
@@ -109,7 +109,8 @@ notice="$open $options $(tap 3 368 380) until:1200:$work/notice ticks:60"
 ranking="$open $options $(tap 3 568 380) until:1200:$work/ranking ticks:150"
 form="$ranking $(tap 4 808 216) ticks:30 $(tap 5 568 285) ticks:10 type:Ada ticks:10 keyboard:done ticks:10 $(tap 6 568 360) ticks:10 type:Nice ticks:10 keyboard:done ticks:20"
 code="$open $options $(tap 7 368 200) ticks:30 $(tap 8 568 320) ticks:10 type:SPRING2026 ticks:10 keyboard:done ticks:10 $(tap 9 468 420) until:1200:$work/code ticks:60"
-# run <name> <script>: the player from the prepared save, its last frame <name>.png.
+# run <name> <script> [N]: the player from the prepared save, one frame in N drawn (60 unless given), its last
+# frame <name>.png.
 run() {
   rm -f "$work/ended" "$work/notice" "$work/ranking" "$work/code" "$work/posted" "$work/gallery" "$work/shared"
   : >"$log"
@@ -122,7 +123,7 @@ run() {
   mark_when "Own record reply:" "$work/shared"
   cp "$work/prepared.defaults" "$prefs"
   VORNA_GAME_SERVER="$base" VORNA_HEADLESS_DATE="$(date -u +%Y-%m-%dT%H:%M:%SZ)" VORNA_HEADLESS_PNG="$work/$1.png" \
-    VORNA_HEADLESS_SCRIPT="$2 terminate" timeout 150 stdbuf -oL -eL "$player" >"$log" 2>&1
+    VORNA_HEADLESS_DRAW_EVERY="${3:-60}" VORNA_HEADLESS_SCRIPT="$2 terminate" timeout 150 stdbuf -oL -eL "$player" >"$log" 2>&1
   local status=$?
   touch "$work/ended"
   wait $watchers
@@ -177,7 +178,8 @@ long="$long $options $(tap 22 368 200) ticks:30 $(tap 23 568 320) ticks:10 type:
 long="$long $(tap 24 468 420) until:1200:$work/code ticks:60 $(tap 25 568 450) ticks:30 $(tap 26 668 420) ticks:30"
 long="$long $options $(tap 27 768 380) ticks:30 $(tap 28 438 441) until:1200:$work/shared ticks:60 $(tap 29 568 439) ticks:30"
 long="$long $(tap 30 698 441) ticks:60"
-run long "$long"
+# Every frame drawn: the captures (the post's picture, the shared record's) read the frame at its end.
+run long "$long" 1
 stop_server
 for line in "host: opened URL $base/promo" "InAppWebView: loading $base/page?service=vorna-en&id=T1" \
             'Entry post reply: {"result": "ok"}' "Reward code record: ok|SUMMER2026|G:1001|" "Own record reply: " \
