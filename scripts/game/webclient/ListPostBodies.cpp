@@ -238,6 +238,10 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(
             SetShown(ListPostObjectAt(owner->slotMarksB, i), false);
         }
         progress->count = Call_LitJson_JsonData_GetInt(Member(reply, kCountMember));
+        // An empty ranking (no entries, a count of none) shows its window with no row; it used to end with
+        // IndexOutOfRangeException at the first entry. A count of entries the list does not hold still does.
+        if (progress->count < 1 && Call_LitJson_JsonData_get_Count(zentu::gen::NotNull(progress->list)) == 0)
+            return zentu::gen::Finish(self);
         Json* first = ListPostEntryAt(progress->list, 0);
         SetLabelText(ListPostLabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
         SetLabelText(ListPostLabelAt(owner->slotLabelsB, 0), MemberText(first, kEntryScoreMember));

@@ -228,6 +228,24 @@ TEST_F(OnlineListTest, TopListRepliesThatFailEndTheOperation)
     EXPECT_TRUE(FramesUntil([&] { return !Busy(); }, 100)) << "after 4 s";
 }
 
+// An empty ranking, no entries and a count of none (what the service answers for a list it does not hold),
+// shows the window with no row revealed and no error.
+TEST_F(OnlineListTest, AnEmptyRankingShowsItsWindowWithoutRows)
+{
+    ASSERT_TRUE(m_Server->Command("clear /list"));
+    Call_VornaEngine_GameObject_SetActive_Boolean(Wrap<VornaEngine_GameObject_t>(FindNamed("List")), false);
+    const size_t before = m_Server->Requests().size();
+    LogCapture log;
+    Start("RequestTopList");
+    ASSERT_TRUE(RequestsReach(before + 1));
+    RunFrames(10);
+    EXPECT_TRUE(log.Contains("Top list reply: {\"list\": [], \"count\": 0}")) << log.Text();
+    EXPECT_TRUE(FindNamed("List")->IsSelfActive());
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_FALSE(MarkShown(slot));
+    EXPECT_FALSE(log.Contains("Exception")) << log.Text();
+}
+
 // Five entries make five pages under the list frame, each with its texts, its entry id and the service's
 // 4 x 2 picture at depth 3 in 843 x 344; the first is shown. A reply without the list makes no page.
 TEST_F(OnlineListTest, TheGalleryBuildsOnePagePerEntryWithItsPicture)
