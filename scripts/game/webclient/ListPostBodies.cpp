@@ -238,6 +238,9 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(
             SetShown(ListPostObjectAt(owner->slotMarksB, i), false);
         }
         progress->count = Call_LitJson_JsonData_GetInt(Member(reply, kCountMember));
+        // The window's note for a ranking with nothing to reveal, when it has one.
+        if (GameObject* empty = FindChild(owner->listPanel, kListEmptyChild))
+            SetShown(empty, progress->count < 1);
         // An empty ranking (no entries, a count of none) shows its window with no row; it used to end with
         // IndexOutOfRangeException at the first entry. A count of entries the list does not hold still does.
         if (progress->count < 1 && Call_LitJson_JsonData_get_Count(zentu::gen::NotNull(progress->list)) == 0)
@@ -362,6 +365,9 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(
         if (!hasList)
             return zentu::gen::Finish(self);
         SetShown(owner->listFrame, true);
+        // The gallery's note for a list with no entry, when it has one.
+        if (GameObject* empty = FindChild(owner->listFrame, kListEmptyChild))
+            SetShown(empty, progress->count == 0);
         progress->index = 0;
         [[fallthrough]];
     }

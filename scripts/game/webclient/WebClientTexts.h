@@ -297,6 +297,8 @@ constexpr const char* kRewardCodeFailedText = "The reward code could not be chec
 // A top-list row's link: the entry's page on the service, by the list's service id and the entry's id.
 constexpr const char* kEntryPagePath = "/page?service=";
 constexpr const char* kEntryIdParam = "&id=";
+// The ranking's and the gallery's note shown when it has no entry to show.
+constexpr const char* kListEmptyChild = "Empty";
 // Post form fields (the name and picture fields share their texts with the list and notice members).
 constexpr const char* kOwnerField = "owner";
 constexpr const char* kCommentField = "comment";

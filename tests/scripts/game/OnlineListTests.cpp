@@ -229,9 +229,12 @@ TEST_F(OnlineListTest, TopListRepliesThatFailEndTheOperation)
 }
 
 // An empty ranking, no entries and a count of none (what the service answers for a list it does not hold),
-// shows the window with no row revealed and no error.
+// shows the window with its note of no entries, no row revealed and no error; a ranking with an entry hides
+// the note.
 TEST_F(OnlineListTest, AnEmptyRankingShowsItsWindowWithoutRows)
 {
+    GameObject& note = Named("Empty", FindNamed("List"), false);
+    AddScript(note, "UILabel");
     ASSERT_TRUE(m_Server->Command("clear /list"));
     Call_VornaEngine_GameObject_SetActive_Boolean(Wrap<VornaEngine_GameObject_t>(FindNamed("List")), false);
     const size_t before = m_Server->Requests().size();
@@ -241,9 +244,35 @@ TEST_F(OnlineListTest, AnEmptyRankingShowsItsWindowWithoutRows)
     RunFrames(10);
     EXPECT_TRUE(log.Contains("Top list reply: {\"list\": [], \"count\": 0}")) << log.Text();
     EXPECT_TRUE(FindNamed("List")->IsSelfActive());
+    EXPECT_TRUE(note.IsSelfActive()) << "the window's note of no entries";
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_FALSE(MarkShown(slot));
     EXPECT_FALSE(log.Contains("Exception")) << log.Text();
+    // A ranking with an entry hides the note again.
+    ASSERT_TRUE(m_Server->Command("list top-en {\"list\":" + Entries(1) + ",\"count\":1}"));
+    Start("RequestTopList");
+    ASSERT_TRUE(FramesUntil([&] { return MarkShown(0); }));
+    EXPECT_FALSE(note.IsSelfActive());
+}
+
+// A gallery whose list has no entry shows its frame with its note of no pictures and no page; one with an
+// entry hides the note.
+TEST_F(OnlineListTest, AnEmptyGalleryShowsItsNote)
+{
+    GameObject& note = Named("Empty", FindNamed("ListFrame"), false);
+    AddScript(note, "UILabel");
+    ASSERT_TRUE(m_Server->Command("clear /list"));
+    Start("RequestGallery");
+    ASSERT_TRUE(FramesUntil([&] { return FindNamed("ListFrame")->IsSelfActive(); }));
+    RunFrames(3);
+    EXPECT_TRUE(note.IsSelfActive());
+    EXPECT_EQ(zentu::vm::ZentuArrayGetLength(m_Controller->pages), 0u);
+    Call_Game_OnlineMenuController_CloseAllPages(m_Controller);
+    ASSERT_TRUE(m_Server->Command("list gallery-en {\"list\":[{\"name\":\"a\",\"score\":1,\"id\":\"g\",\"picture\":{\"url\":\"" +
+                                  m_Server->Address() + "/entry-picture.png\"}}]}"));
+    Start("RequestGallery");
+    ASSERT_TRUE(FramesUntil([&] { return FindNamed("ListFrame")->IsSelfActive(); }));
+    EXPECT_FALSE(note.IsSelfActive());
 }
 
 // Five entries make five pages under the list frame, each with its texts, its entry id and the service's
