@@ -1,7 +1,8 @@
 // Game.OnlineMenuController's reward codes: "kind_amount" or "kind_id_amount" turned into changes of the
 // saved game state and a message, for claims and server grants (the message box), coupons and the codes the
-// player redeems (the result panel, its labels written) and invites (30 premium-currency units each, for the service's signed reply to the pending request). Amounts are added in checked 32-bit arithmetic:
-// a sum or scaled amount beyond the range raises OverflowException before anything changes.
+// player redeems (the result panel, its labels written) and invites (30 premium-currency units each, for the
+// service's signed reply to the pending request). Amounts are added in checked 32-bit arithmetic: a sum or
+// scaled amount beyond the range raises OverflowException before anything changes.
 //
 // Safety rules kept: reward amounts are added and scaled in checked 32-bit arithmetic (OverflowException before
 // anything changes); an invite gives 30 gems per invite.
