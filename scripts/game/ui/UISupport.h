@@ -164,6 +164,18 @@ inline bool Enabled(const void* behaviour)
         reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
 }
 
+// A bound transform's changed flag is read in place from its native object (what the engine's call answers);
+// a null, unbound or destroyed one asks the engine, which raises.
+inline bool TransformChanged(Transform* t)
+{
+    auto* object = reinterpret_cast<const VornaEngine_Object_t*>(t);
+    bool changed;
+    if (object != nullptr && object->instanceId != 0 && object->cachedNativeObject != 0 &&
+        zentu::vm::ZentuReadTransformChanged(reinterpret_cast<const void*>(object->cachedNativeObject), changed))
+        return changed;
+    return Call_VornaEngine_Transform_get_hasChanged(t);
+}
+
 // The midpoints of the left, top, right and bottom sides of the rectangle (x0, y0)-(x1, y1) in t's space,
 // taken to world space and then into relativeTo's space when it is given, written into `out`.
 inline ManagedArray* SideMidpoints(Transform* t, float x0, float y0, float x1, float y1, Transform* relativeTo,

@@ -12,7 +12,14 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-Transform* WidgetOwn(Widget* w) { return Call_Game_RectBase_get_ownTransform(w); }
+// RectBase.ownTransform: a bound cached transform is answered here, the rest by the getter (which finds it).
+Transform* WidgetOwn(Widget* w)
+{
+    Transform* cached = w->transformCache;
+    if (cached != nullptr && reinterpret_cast<const VornaEngine_Object_t*>(cached)->cachedNativeObject != 0)
+        return cached;
+    return Call_Game_RectBase_get_ownTransform(w);
+}
 V2 PivotOffset(Widget* w) { return PivotFractionOf(w->pivotField); } // Widget.pivotOffset, not overridable
 // The rectangle's corners in local space: x0, y0, x1, y1.
 void Extent(Widget* w, float& x0, float& y0, float& x1, float& y1)
@@ -428,7 +435,7 @@ VornaEngine_Bounds_t Game_Widget_ComputeBounds(Widget* self, const ZentuMethod*)
 bool Game_Widget_RefreshTransform_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
     Transform* t = WidgetOwn(self);
-    if (!self->moved && !self->panel->staticWidgets && Call_VornaEngine_Transform_get_hasChanged(t))
+    if (!self->moved && !self->panel->staticWidgets && TransformChanged(t))
     {
         Call_VornaEngine_Transform_set_hasChanged_Boolean(t, false);
         RecomputeToPanel(self, frame);
