@@ -309,16 +309,31 @@ inline void SetWidgetFinalAlpha(Widget* w, float cumulative)
 // Widget.CumulativeAlpha (not overridable): its own alpha times its parent rectangle's final alpha for the
 // frame. RectBase.parentRect's resolved answer is taken in place, and a panel of that class itself (no
 // override) answers ComputeFinalAlpha from the alpha it worked out for the frame, once it has.
-inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
+inline zentu::vm::ManagedClass* PanelClass()
+{
+    static zentu::vm::ManagedClass* const panelClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_Panel);
+    return panelClass;
+}
+[[gnu::noinline]] inline float WidgetCumulativeAlphaAsked(Widget* w, int32_t frame)
 {
     Rect* parent = w->parentResolved ? w->cachedParent : Call_Game_RectBase_get_parentRect(w);
     if (!Alive(parent))
         return w->colorField.a;
-    static zentu::vm::ManagedClass* const panelClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_Panel);
-    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == panelClass)
+    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == PanelClass())
         if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
             return p->effectiveAlpha * w->colorField.a;
     return CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * w->colorField.a;
+}
+// The common case inline: a resolved, bound parent panel with its alpha worked out for the frame.
+inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
+{
+    if (w->parentResolved)
+        if (const Rect* parent = w->cachedParent;
+            parent != nullptr && static_cast<const VornaEngine_Object_t*>(parent)->cachedNativeObject != 0 &&
+            *reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == PanelClass())
+            if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
+                return p->effectiveAlpha * w->colorField.a;
+    return WidgetCumulativeAlphaAsked(w, frame);
 }
 // The pivot's fraction of the rectangle (LayoutMath.PivotFraction), for the per-frame corner sums.
 inline V2 PivotFractionOf(int32_t pivot)
@@ -344,12 +359,12 @@ inline bool ColourEquals(Colour a, Colour b)
 }
 inline uint8_t ColourChannelByte(float channel)
 {
-    if (channel < 0.0f)
-        return 0;
-    if (channel > 1.0f)
-        return 255;
-    const float scaled = channel * 255.0f;
-    return scaled >= 0.0f ? static_cast<uint8_t>(scaled) : 0;
+    // Clamped after the scaling, without branches: NaN and everything below 0 fail the first test, everything
+    // above 1 scales past 255.
+    float scaled = channel * 255.0f;
+    scaled = scaled > 0.0f ? scaled : 0.0f;
+    scaled = scaled < 255.0f ? scaled : 255.0f;
+    return static_cast<uint8_t>(scaled);
 }
 inline Colour32 Colour32Of(Colour c)
 {
