@@ -164,6 +164,29 @@ inline bool Enabled(const void* behaviour)
         reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
 }
 
+// A call site's virtual target remembered for the class it last saw. A class's slots never change once
+// filled (the runtime makes each class record once and keeps it for the life of the process), so an object
+// of that class has that target. Only a target whose instance is the object itself (a reference class's
+// method with code) is remembered; anything else is asked again each time, as is a null object.
+struct VirtualSite
+{
+    const void* klass = nullptr;
+    const zentu::vm::ZentuMethod* method = nullptr;
+    zentu::vm::ZentuMethodPointer code = nullptr;
+};
+inline zentu::vm::ZentuCallTarget SiteTarget(const void* object, uint16_t slot, VirtualSite& site)
+{
+    if (object == nullptr)
+        return zentu::gen::VirtualMethod(object, slot);
+    const void* klass = *static_cast<const void* const*>(object);
+    if (klass == site.klass)
+        return {const_cast<void*>(object), site.method, site.code};
+    const zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(object, slot);
+    if (target.instance == object && target.code != nullptr)
+        site = VirtualSite{klass, target.method, target.code};
+    return target;
+}
+
 // A bound transform's changed flag is read in place from its native object (what the engine's call answers);
 // a null, unbound or destroyed one asks the engine, which raises.
 inline bool TransformChanged(Transform* t)

@@ -66,10 +66,11 @@ void FitIfAsked(Widget* w)
 // widget whose class keeps Widget.shader as it is.
 bool HasLiveShader(Widget* w)
 {
-    if (gWidgetWalks > 0 && zentu::gen::VirtualMethod(w, zentu::gen::kSlot_Game_Widget_get_shader).code ==
+    static VirtualSite s_Shader, s_Material;
+    if (gWidgetWalks > 0 && SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_shader, s_Shader).code ==
                                 reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_get_shader))
     {
-        Material* m = CallVirtual_Game_Widget_get_material(w);
+        Material* m = zentu::gen::CallTarget<Material*>(SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_material, s_Material));
         ShaderAnswer& kept = gShaderAnswer;
         if (kept.held && kept.material == m && kept.codeRuns == gWidgetCodeRuns)
             return kept.live;
@@ -82,8 +83,9 @@ bool HasLiveShader(Widget* w)
 // Widget.RecolourGeometry, FlatQuad's own called in place where the class keeps it.
 bool Recolour(Widget* w, Game_ItemListColor32_t* colors)
 {
+    static VirtualSite s_Site;
     const zentu::vm::ZentuCallTarget target =
-        zentu::gen::VirtualMethod(w, zentu::gen::kSlot_Game_Widget_RecolourGeometry_Game_ItemListColor32);
+        SiteTarget(w, zentu::gen::kSlot_Game_Widget_RecolourGeometry_Game_ItemListColor32, s_Site);
     if (target.code ==
         reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_FlatQuad_RecolourGeometry_Game_ItemListColor32))
     {
@@ -168,8 +170,8 @@ void Game_Widget_set_color_VornaEngine_Color(Widget* self, VornaEngine_Color_t v
     const bool wasChanged = self->changed;
     self->colorField = value;
     // Widget.MarkStale itself where the class keeps it, called in place.
-    const zentu::vm::ZentuCallTarget stale =
-        zentu::gen::VirtualMethod(self, zentu::gen::kSlot_Game_RectBase_MarkStale_Boolean);
+    static VirtualSite s_Site;
+    const zentu::vm::ZentuCallTarget stale = SiteTarget(self, zentu::gen::kSlot_Game_RectBase_MarkStale_Boolean, s_Site);
     if (stale.code == reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_MarkStale_Boolean))
         Game_Widget_MarkStale_Boolean(self, alphaChanged, stale.method);
     else
@@ -462,9 +464,10 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
 {
     // Widget.ComputeFinalAlpha's answer already worked out for the frame, read in place where the class keeps
     // the widget's own.
+    static VirtualSite s_Site;
     const float final =
         self->alphaFrame == frame &&
-                zentu::gen::VirtualMethod(self, zentu::gen::kSlot_Game_RectBase_ComputeFinalAlpha_Int32).code ==
+                SiteTarget(self, zentu::gen::kSlot_Game_RectBase_ComputeFinalAlpha_Int32, s_Site).code ==
                     reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_ComputeFinalAlpha_Int32)
             ? self->effectiveAlpha
             : CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(self, frame);
