@@ -207,6 +207,8 @@ public:
     void BroadcastNativeMessage(const MessageIdentifier& message, MessageData& data);
 
     bool GetHasChanged() const { return m_HasChanged != 0; }
+    // Where the flag lies, for readers that take it in place from a transform they hold.
+    const uint8_t* GetHasChangedAddress() const { return &m_HasChanged; }
     void SetHasChanged(bool changed) { m_HasChanged = changed ? 1 : 0; }
     bool GetTransformChangedWanted() const { return m_TransformChangedWanted != 0; }
     void SetTransformChangedWanted(bool wanted) { m_TransformChangedWanted = wanted ? 1 : 0; }

@@ -21,4 +21,11 @@ void ZentuPublishBehaviourEnabledOffset(ptrdiff_t offset)
     __atomic_store_n(&g_ZentuBehaviourEnabledOffset, offset, __ATOMIC_RELAXED);
 }
 
+ptrdiff_t g_ZentuTransformChangedOffset = -1;
+
+void ZentuPublishTransformChangedOffset(ptrdiff_t offset)
+{
+    __atomic_store_n(&g_ZentuTransformChangedOffset, offset, __ATOMIC_RELAXED);
+}
+
 } // namespace zentu::vm

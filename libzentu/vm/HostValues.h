@@ -51,4 +51,19 @@ inline bool ZentuReadBehaviourEnabled(const void* native, bool& enabled)
     return true;
 }
 
+// A transform's changed flag, a byte at this offset from the native object a bound wrapper caches; -1
+// until published.
+extern ptrdiff_t g_ZentuTransformChangedOffset;
+void ZentuPublishTransformChangedOffset(ptrdiff_t offset);
+
+// The flag of the native transform at `native` read in place: true with it when the offset is published.
+inline bool ZentuReadTransformChanged(const void* native, bool& changed)
+{
+    const ptrdiff_t offset = __atomic_load_n(&g_ZentuTransformChangedOffset, __ATOMIC_RELAXED);
+    if (offset < 0)
+        return false;
+    changed = *(static_cast<const uint8_t*>(native) + offset) != 0;
+    return true;
+}
+
 } // namespace zentu::vm

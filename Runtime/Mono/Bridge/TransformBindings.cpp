@@ -5,6 +5,7 @@
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 #include "Runtime/Transform/Transform.h"
+#include "libzentu/vm/HostValues.h"
 #include "libzentu/vm/Object.h"
 
 using zentu::vm::ManagedObject;
@@ -28,6 +29,19 @@ Transform* Optional(VornaEngine_Transform_t* wrapper)
 VornaEngine_Transform_t* Wrap(Transform* transform)
 {
     return reinterpret_cast<VornaEngine_Transform_t*>(GetOrCreateManagedWrapper(transform));
+}
+
+// Tells the scripts where a transform's changed flag lies from the native object a bound wrapper caches
+// (the same for every transform and class derived from it), so that they read it without this call.
+void PublishChangedOffset(const Transform& transform)
+{
+    static bool s_Published = false;
+    if (s_Published)
+        return;
+    s_Published = true;
+    const Object* native = &transform;
+    zentu::vm::ZentuPublishTransformChangedOffset(reinterpret_cast<const char*>(transform.GetHasChangedAddress()) -
+                                                  reinterpret_cast<const char*>(native));
 }
 
 } // namespace
@@ -153,7 +167,12 @@ VornaEngine_Transform_t* VornaEngine_Transform_Find_String(VornaEngine_Transform
     Transform& transform = Self(self);
     return Wrap(transform.Find(ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(name_)).c_str()));
 }
-bool VornaEngine_Transform_get_hasChanged(VornaEngine_Transform_t* self) { return Self(self).GetHasChanged(); }
+bool VornaEngine_Transform_get_hasChanged(VornaEngine_Transform_t* self)
+{
+    const Transform& transform = Self(self);
+    PublishChangedOffset(transform);
+    return transform.GetHasChanged();
+}
 void VornaEngine_Transform_set_hasChanged_Boolean(VornaEngine_Transform_t* self, bool value_)
 {
     Self(self).SetHasChanged(value_);

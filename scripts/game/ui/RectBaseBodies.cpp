@@ -369,7 +369,8 @@ void Game_RectBase_RunUpdate(Rect* self, const ZentuMethod*)
     }
     if (anchored)
         CallVirtual_Game_RectBase_ApplyAnchors(self);
-    CallVirtual_Game_RectBase_Tick(self);
+    static VirtualSite s_Tick;
+    zentu::gen::CallTarget<void>(SiteTarget(self, zentu::gen::kSlot_Game_RectBase_Tick, s_Tick));
 }
 void Game_RectBase_OnEnable(Rect* self, const ZentuMethod*)
 {

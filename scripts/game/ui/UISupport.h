@@ -164,6 +164,41 @@ inline bool Enabled(const void* behaviour)
         reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
 }
 
+// A call site's virtual target remembered for the class it last saw. A class's slots never change once
+// filled (the runtime makes each class record once and keeps it for the life of the process), so an object
+// of that class has that target. Only a target whose instance is the object itself (a reference class's
+// method with code) is remembered; anything else is asked again each time, as is a null object.
+struct VirtualSite
+{
+    const void* klass = nullptr;
+    const zentu::vm::ZentuMethod* method = nullptr;
+    zentu::vm::ZentuMethodPointer code = nullptr;
+};
+inline zentu::vm::ZentuCallTarget SiteTarget(const void* object, uint16_t slot, VirtualSite& site)
+{
+    if (object == nullptr)
+        return zentu::gen::VirtualMethod(object, slot);
+    const void* klass = *static_cast<const void* const*>(object);
+    if (klass == site.klass)
+        return {const_cast<void*>(object), site.method, site.code};
+    const zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(object, slot);
+    if (target.instance == object && target.code != nullptr)
+        site = VirtualSite{klass, target.method, target.code};
+    return target;
+}
+
+// A bound transform's changed flag is read in place from its native object (what the engine's call answers);
+// a null, unbound or destroyed one asks the engine, which raises.
+inline bool TransformChanged(Transform* t)
+{
+    auto* object = reinterpret_cast<const VornaEngine_Object_t*>(t);
+    bool changed;
+    if (object != nullptr && object->instanceId != 0 && object->cachedNativeObject != 0 &&
+        zentu::vm::ZentuReadTransformChanged(reinterpret_cast<const void*>(object->cachedNativeObject), changed))
+        return changed;
+    return Call_VornaEngine_Transform_get_hasChanged(t);
+}
+
 // The midpoints of the left, top, right and bottom sides of the rectangle (x0, y0)-(x1, y1) in t's space,
 // taken to world space and then into relativeTo's space when it is given, written into `out`.
 inline ManagedArray* SideMidpoints(Transform* t, float x0, float y0, float x1, float y1, Transform* relativeTo,
@@ -297,16 +332,31 @@ inline void SetWidgetFinalAlpha(Widget* w, float cumulative)
 // Widget.CumulativeAlpha (not overridable): its own alpha times its parent rectangle's final alpha for the
 // frame. RectBase.parentRect's resolved answer is taken in place, and a panel of that class itself (no
 // override) answers ComputeFinalAlpha from the alpha it worked out for the frame, once it has.
-inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
+inline zentu::vm::ManagedClass* PanelClass()
+{
+    static zentu::vm::ManagedClass* const panelClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_Panel);
+    return panelClass;
+}
+[[gnu::noinline]] inline float WidgetCumulativeAlphaAsked(Widget* w, int32_t frame)
 {
     Rect* parent = w->parentResolved ? w->cachedParent : Call_Game_RectBase_get_parentRect(w);
     if (!Alive(parent))
         return w->colorField.a;
-    static zentu::vm::ManagedClass* const panelClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_Panel);
-    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == panelClass)
+    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == PanelClass())
         if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
             return p->effectiveAlpha * w->colorField.a;
     return CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * w->colorField.a;
+}
+// The common case inline: a resolved, bound parent panel with its alpha worked out for the frame.
+inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
+{
+    if (w->parentResolved)
+        if (const Rect* parent = w->cachedParent;
+            parent != nullptr && static_cast<const VornaEngine_Object_t*>(parent)->cachedNativeObject != 0 &&
+            *reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == PanelClass())
+            if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
+                return p->effectiveAlpha * w->colorField.a;
+    return WidgetCumulativeAlphaAsked(w, frame);
 }
 // The pivot's fraction of the rectangle (LayoutMath.PivotFraction), for the per-frame corner sums.
 inline V2 PivotFractionOf(int32_t pivot)
@@ -332,12 +382,12 @@ inline bool ColourEquals(Colour a, Colour b)
 }
 inline uint8_t ColourChannelByte(float channel)
 {
-    if (channel < 0.0f)
-        return 0;
-    if (channel > 1.0f)
-        return 255;
-    const float scaled = channel * 255.0f;
-    return scaled >= 0.0f ? static_cast<uint8_t>(scaled) : 0;
+    // Clamped after the scaling, without branches: NaN and everything below 0 fail the first test, everything
+    // above 1 scales past 255.
+    float scaled = channel * 255.0f;
+    scaled = scaled > 0.0f ? scaled : 0.0f;
+    scaled = scaled < 255.0f ? scaled : 255.0f;
+    return static_cast<uint8_t>(scaled);
 }
 inline Colour32 Colour32Of(Colour c)
 {

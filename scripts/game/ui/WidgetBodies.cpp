@@ -12,7 +12,14 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-Transform* WidgetOwn(Widget* w) { return Call_Game_RectBase_get_ownTransform(w); }
+// RectBase.ownTransform: a bound cached transform is answered here, the rest by the getter (which finds it).
+Transform* WidgetOwn(Widget* w)
+{
+    Transform* cached = w->transformCache;
+    if (cached != nullptr && reinterpret_cast<const VornaEngine_Object_t*>(cached)->cachedNativeObject != 0)
+        return cached;
+    return Call_Game_RectBase_get_ownTransform(w);
+}
 V2 PivotOffset(Widget* w) { return PivotFractionOf(w->pivotField); } // Widget.pivotOffset, not overridable
 // The rectangle's corners in local space: x0, y0, x1, y1.
 void Extent(Widget* w, float& x0, float& y0, float& x1, float& y1)
@@ -59,10 +66,11 @@ void FitIfAsked(Widget* w)
 // widget whose class keeps Widget.shader as it is.
 bool HasLiveShader(Widget* w)
 {
-    if (gWidgetWalks > 0 && zentu::gen::VirtualMethod(w, zentu::gen::kSlot_Game_Widget_get_shader).code ==
+    static VirtualSite s_Shader, s_Material;
+    if (gWidgetWalks > 0 && SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_shader, s_Shader).code ==
                                 reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_get_shader))
     {
-        Material* m = CallVirtual_Game_Widget_get_material(w);
+        Material* m = zentu::gen::CallTarget<Material*>(SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_material, s_Material));
         ShaderAnswer& kept = gShaderAnswer;
         if (kept.held && kept.material == m && kept.codeRuns == gWidgetCodeRuns)
             return kept.live;
@@ -75,8 +83,9 @@ bool HasLiveShader(Widget* w)
 // Widget.RecolourGeometry, FlatQuad's own called in place where the class keeps it.
 bool Recolour(Widget* w, Game_ItemListColor32_t* colors)
 {
+    static VirtualSite s_Site;
     const zentu::vm::ZentuCallTarget target =
-        zentu::gen::VirtualMethod(w, zentu::gen::kSlot_Game_Widget_RecolourGeometry_Game_ItemListColor32);
+        SiteTarget(w, zentu::gen::kSlot_Game_Widget_RecolourGeometry_Game_ItemListColor32, s_Site);
     if (target.code ==
         reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_FlatQuad_RecolourGeometry_Game_ItemListColor32))
     {
@@ -161,8 +170,8 @@ void Game_Widget_set_color_VornaEngine_Color(Widget* self, VornaEngine_Color_t v
     const bool wasChanged = self->changed;
     self->colorField = value;
     // Widget.MarkStale itself where the class keeps it, called in place.
-    const zentu::vm::ZentuCallTarget stale =
-        zentu::gen::VirtualMethod(self, zentu::gen::kSlot_Game_RectBase_MarkStale_Boolean);
+    static VirtualSite s_Site;
+    const zentu::vm::ZentuCallTarget stale = SiteTarget(self, zentu::gen::kSlot_Game_RectBase_MarkStale_Boolean, s_Site);
     if (stale.code == reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_MarkStale_Boolean))
         Game_Widget_MarkStale_Boolean(self, alphaChanged, stale.method);
     else
@@ -428,7 +437,7 @@ VornaEngine_Bounds_t Game_Widget_ComputeBounds(Widget* self, const ZentuMethod*)
 bool Game_Widget_RefreshTransform_Int32(Widget* self, int32_t frame, const ZentuMethod*)
 {
     Transform* t = WidgetOwn(self);
-    if (!self->moved && !self->panel->staticWidgets && Call_VornaEngine_Transform_get_hasChanged(t))
+    if (!self->moved && !self->panel->staticWidgets && TransformChanged(t))
     {
         Call_VornaEngine_Transform_set_hasChanged_Boolean(t, false);
         RecomputeToPanel(self, frame);
@@ -455,9 +464,10 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
 {
     // Widget.ComputeFinalAlpha's answer already worked out for the frame, read in place where the class keeps
     // the widget's own.
+    static VirtualSite s_Site;
     const float final =
         self->alphaFrame == frame &&
-                zentu::gen::VirtualMethod(self, zentu::gen::kSlot_Game_RectBase_ComputeFinalAlpha_Int32).code ==
+                SiteTarget(self, zentu::gen::kSlot_Game_RectBase_ComputeFinalAlpha_Int32, s_Site).code ==
                     reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_ComputeFinalAlpha_Int32)
             ? self->effectiveAlpha
             : CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(self, frame);

@@ -7,6 +7,7 @@
 
 #include "UIToolkitFixture.h"
 #include "scripts/game/tween/TweenSupport.h"
+#include "scripts/game/ui/UISupport.h"
 
 namespace
 {
@@ -162,6 +163,48 @@ TEST_F(UIWidgetTest, CornersDrawRectPivotChangeAndSnapping)
 }
 
 using UIPanelTest = UIToolkitTest;
+
+// The toolkit's per-frame calls remember each call site's virtual target for the class last seen there:
+// objects of two classes in turn at one site each get their own class's body (a quad Widget's alpha, a panel
+// Panel's), a second quad the one remembered, and a null object raises as the virtual call does. Called
+// through, the remembered target answers for the object it was asked for.
+TEST_F(UIPanelTest, ACallSitesRememberedTargetFollowsEachObjectsClass)
+{
+    Material* a = NewMaterial("A");
+    PanelRef panel = NewPanel();
+    QuadRef first = NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0});
+    QuadRef second = NewQuad(ObjectOf(panel), a, 2, V3{0, 0, 0});
+    const auto widgetBody = reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_ComputeFinalAlpha_Int32);
+    const auto panelBody = reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Panel_ComputeFinalAlpha_Int32);
+    struct Step
+    {
+        void* object;
+        zentu::vm::ZentuMethodPointer body;
+        float answer; // ComputeFinalAlpha for a frame already worked out: the object's effectiveAlpha
+    };
+    first->effectiveAlpha = 0.25f;
+    second->effectiveAlpha = 0.75f;
+    panel->effectiveAlpha = 0.5f;
+    const int32_t frame = 7;
+    first->alphaFrame = second->alphaFrame = panel->alphaFrame = frame;
+    ui::VirtualSite site;
+    const Step steps[] = {{first, widgetBody, 0.25f}, {panel, panelBody, 0.5f},   {second, widgetBody, 0.75f},
+                          {second, widgetBody, 0.75f}, {first, widgetBody, 0.25f}, {panel, panelBody, 0.5f}};
+    int step = 0;
+    for (const Step& s : steps)
+    {
+        const zentu::vm::ZentuCallTarget target =
+            ui::SiteTarget(s.object, zentu::gen::kSlot_Game_RectBase_ComputeFinalAlpha_Int32, site);
+        EXPECT_EQ(target.code, s.body) << "step " << step;
+        EXPECT_EQ(target.instance, s.object) << "step " << step;
+        EXPECT_NE(target.method, nullptr) << "step " << step;
+        EXPECT_EQ((zentu::gen::CallTarget<float, int32_t>(target, frame)), s.answer) << "step " << step;
+        ++step;
+    }
+    EXPECT_EQ(game_test::RaisedClass(
+                  [&] { ui::SiteTarget(nullptr, zentu::gen::kSlot_Game_RectBase_ComputeFinalAlpha_Int32, site); }),
+              "NullReferenceException");
+}
 
 // Widgets at depths 1 (A), 2 (B), 3 (A): three runs, so three draw calls in depth order; the middle one
 // moved to depth 4 lets 1 and 3 share A's draw call after the rebuild.

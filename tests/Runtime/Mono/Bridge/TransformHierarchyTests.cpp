@@ -2,6 +2,7 @@
 // world pose, the children by index and their bounds, detaching, sibling order, the search by relative
 // path, the changed flag and the enumeration of the children.
 #include "tests/Runtime/Mono/Bridge/TransformTestSupport.h"
+#include "libzentu/vm/HostValues.h"
 
 namespace
 {
@@ -169,6 +170,59 @@ TEST_F(TransformHierarchyTest, HasChangedIsSetByChangesAndClearedByScripts)
     EXPECT_FALSE(Call_VornaEngine_Transform_get_hasChanged(t));
     Call_VornaEngine_Transform_Rotate_VornaEngine_Vector3_VornaEngine_TransformSpace(t, V3{0, 10, 0}, 1);
     EXPECT_TRUE(Call_VornaEngine_Transform_get_hasChanged(t));
+}
+
+// What a script reads in place once the engine has answered a flag: the byte of the native object the
+// wrapper caches, at the offset the engine published. Empty when the wrapper holds no object (destroyed).
+std::string ReadInPlace(ManagedTransform* t)
+{
+    if (t->cachedNativeObject == 0)
+        return "no object";
+    bool changed = false;
+    if (!zentu::vm::ZentuReadTransformChanged(reinterpret_cast<const void*>(t->cachedNativeObject), changed))
+        return "not published";
+    return changed ? "changed" : "unchanged";
+}
+
+// The flag read in place is the engine's at every moment: set by a native move, cleared natively or by a
+// script, each transform its own, a child set by its parent's move; a destroyed transform's wrapper leaves
+// the place (its readers ask the engine, which raises).
+TEST_F(TransformHierarchyTest, TheChangedFlagReadInPlaceIsTheEngines)
+{
+    GameObject& rootObject = Named("root");
+    GameObject& childObject = Named("child", &rootObject);
+    GameObject& otherObject = Named("other");
+    ManagedTransform* root = Managed(rootObject);
+    ManagedTransform* child = Managed(childObject);
+    ManagedTransform* other = Managed(otherObject);
+    Call_VornaEngine_Transform_get_hasChanged(root); // the engine's first answer says where the flag lies
+    for (Transform* t : {&rootObject.GetTransform(), &childObject.GetTransform(), &otherObject.GetTransform()})
+        t->SetHasChanged(false);
+    EXPECT_EQ(ReadInPlace(root), "unchanged");
+    EXPECT_EQ(ReadInPlace(child), "unchanged");
+
+    // A native move sets the mover's flag and its child's, not the other transform's.
+    rootObject.GetTransform().SetLocalPosition(Vector3f(0, 2, 0));
+    EXPECT_EQ(ReadInPlace(root), "changed");
+    EXPECT_EQ(ReadInPlace(child), "changed");
+    EXPECT_EQ(ReadInPlace(other), "unchanged");
+    // A native clear and a script's clear are seen at once; a script's set likewise.
+    rootObject.GetTransform().SetHasChanged(false);
+    EXPECT_EQ(ReadInPlace(root), "unchanged");
+    EXPECT_EQ(ReadInPlace(child), "changed");
+    Call_VornaEngine_Transform_set_hasChanged_Boolean(child, false);
+    EXPECT_EQ(ReadInPlace(child), "unchanged");
+    EXPECT_FALSE(childObject.GetTransform().GetHasChanged());
+    Call_VornaEngine_Transform_set_hasChanged_Boolean(other, true);
+    EXPECT_EQ(ReadInPlace(other), "changed");
+    // A script's move of the child alone.
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(child, V3{1, 0, 0});
+    EXPECT_EQ(ReadInPlace(child), "changed");
+    EXPECT_EQ(ReadInPlace(root), "unchanged");
+
+    DestroyGameObjectHierarchy(otherObject);
+    EXPECT_EQ(ReadInPlace(other), "no object");
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_Transform_get_hasChanged(other); }), "NullReferenceException: ");
 }
 
 TEST_F(TransformHierarchyTest, EnumerationWalksTheChildrenByIndex)
