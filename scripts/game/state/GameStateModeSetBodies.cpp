@@ -98,13 +98,28 @@ void Game_GameState_set_Gold_Int32(int32_t value_, const ZentuMethod*)
         Call_Game_GameState_set_GoldMode0_Int32(value_);
 }
 
-// The plain text wins whenever it holds something; otherwise the set's checked int.
+// The plain text wins whenever it holds a number; otherwise the set's checked int. The text is kept without a
+// check, so a save damaged or edited outside the game can hold anything there: a text that is no number is left
+// in the store as it is, warned about once a run, and the checked int answers (raising here would fail every
+// screen and reward that reads the experience, for good).
 int64_t Game_GameState_get_Experience(const ZentuMethod*)
 {
     ManagedString* text = Call_VornaEngine_PlayerPrefs_GetString_String(ExperienceTextKey());
-    if (IsNullOrEmpty(text))
-        return InModeSet1() ? Call_Game_GameState_get_ExperienceIntB() : Call_Game_GameState_get_ExperienceIntA();
-    return Call_System_Int64_Parse_String(text);
+    int64_t parsed = 0;
+    if (!IsNullOrEmpty(text) && Call_System_Int64_TryParse_String_Int64Ref(text, &parsed))
+        return parsed;
+    if (!IsNullOrEmpty(text))
+    {
+        static bool warned[2] = {false, false};
+        bool& once = warned[InModeSet1() ? 1 : 0];
+        if (!once)
+        {
+            once = true;
+            LogWarning(Concat({Text("GameState: the saved experience text \""), text,
+                               Text("\" is no number; the checked experience is used instead.")}));
+        }
+    }
+    return InModeSet1() ? Call_Game_GameState_get_ExperienceIntB() : Call_Game_GameState_get_ExperienceIntA();
 }
 
 void Game_GameState_set_Experience_Int64(int64_t value_, const ZentuMethod*)

@@ -189,8 +189,17 @@ TEST_F(GameStateTest, ExperienceMovesToTextAboveTheBound)
     EXPECT_EQ(Call_Game_GameState_get_Experience(), 0);
     EXPECT_EQ(game_test::RaisedClass([] { Call_Game_GameState_set_Experience_Int64(-3000000000LL); }),
               "OverflowException");
+    // A text that is no number (a damaged or edited save) leaves the set's checked int to answer, and stays
+    // in the store untouched; a number written over it wins again.
+    Call_Game_GameState_set_Experience_Int64(777);
     Call_VornaEngine_PlayerPrefs_SetString_String_String(S("gs.ExperienceText1"), S("12x"));
-    EXPECT_EQ(game_test::RaisedClass([] { Call_Game_GameState_get_Experience(); }), "FormatException");
+    EXPECT_EQ(game_test::RaisedClass([] { Call_Game_GameState_get_Experience(); }), "");
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 777);
+    EXPECT_EQ(game_test::Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(S("gs.ExperienceText1"))), "12x");
+    Call_Game_GameState_set_Experience_Int64(2200000000LL);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 2200000000LL);
+    Call_Game_GameState_set_ModeSlot_Int32(0);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 12345678901LL);
 }
 
 // A saved table that cannot be read would stop every start-up: one whose text passes its check but does not
