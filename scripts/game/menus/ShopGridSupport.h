@@ -15,6 +15,15 @@ namespace game::menus::shop_grid
 
 using ShopPopup = Game_MenuPopupController_t;
 
+// A test session's fixed draw: with "test.DrawSeed" in the save, each draw's item rolls start from that seed (a
+// single draw of a given seed always reveals the same item); without it the draws roll on as they do.
+inline constexpr const char* kDrawSeedKey = "test.DrawSeed";
+inline void SeedDrawFromSettings()
+{
+    if (Call_VornaEngine_PlayerPrefs_HasKey_String(Text(kDrawSeedKey)))
+        Call_Game_RandomDropRoller_Reseed_Int32(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kDrawSeedKey), 0));
+}
+
 // Game data: the grid under the twelve-item draw panel. Slot i (0..11) is "Slot<i + 1>"; its parts are
 // found by "Slot<i + 1>" followed by a suffix.
 inline constexpr const char* kShopSlotPrefix = "Slot";
