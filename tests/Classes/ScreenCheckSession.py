@@ -29,7 +29,7 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
   hub-detail: the inventory and the first play's drawn blade's detail, with its skills' icons;
-  hub-draw: the shop's single draw (seeded) of a legendary armour of a long name, its grade marker beside the
+  hub-draw: the shop's single draw (seeded) of an epic armour of a long name, its grade marker beside the
            name, then that name in the inventory's entry;
   story:   the hub's STORY button with no story due: the story scene's retold line in its dialog box;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
@@ -136,7 +136,7 @@ def hub_detail(language):
 
 def hub_draw(language):
     """From a save past the first play, its draws seeded (DRAW_SEED): START, the shop's draw tab and a single
-    draw, which reveals a legendary armour of a long name ("Lindmark Leather Armour of the Dawn"): its grade
+    draw, which reveals an epic armour (grade 4) of a long name ("Lindmark Leather Armour of the Dawn"): its grade
     marker shown beside the name; then the draw's and the shop's close, and the inventory's armour tab, where
     the armour's entry shows that name."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(60, -180, 285)),
@@ -146,7 +146,7 @@ def hub_draw(language):
     return steps + [("inventory", "%s ticks:120" % ui(72, 188, 180))]
 
 
-# The single draw's seed in the hub-draw run (the save's "test.DrawSeed"), of a legendary armour.
+# The single draw's seed in the hub-draw run (the save's "test.DrawSeed"), of an epic armour.
 DRAW_SEED = 104
 
 
@@ -564,7 +564,7 @@ def misplaced(run, name, screen):
 # kind, the challenge's cost, the timed offers' TAKE, the stage screen's item list button and the shop's ended
 # countdowns, and the draw tab's level lines after German was chosen on the title).
 LOCALIZED = [
-    # The seeded draw's item (DRAW_SEED): the legendary armour of the hub-draw run's description.
+    # The seeded draw's item (DRAW_SEED): the epic armour of the hub-draw run's description.
     ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Title$", "item.reward_5325"),
     ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/StoryButton/Label$", "menu.hub.story"),
     ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/BattleButton/Label$", "menu.hub.battle"),
