@@ -146,7 +146,7 @@ def hub_draw(language):
     return steps + [("inventory", "%s ticks:120" % ui(72, 188, 180))]
 
 
-# The single draw's seed in the hub-draw run (the save's "test.DrawSeed"), of an epic armour.
+# The single draw's seed in the hub-draw run (the player's VORNA_DRAW_SEED), of an epic armour.
 DRAW_SEED = 104
 
 
@@ -298,7 +298,7 @@ RUNS = {
     "long-name": (long_name, "", False, False),
     "offers": (offers, "", False, True),
     "hub-detail": (hub_detail, "", False, True),
-    "hub-draw": (hub_draw, "i\ttest.DrawSeed\t%d\n" % DRAW_SEED, False, True),
+    "hub-draw": (hub_draw, "", False, True),
     "facility": (facility, "", False, True),
     "story": (story, "", False, True),
     "workshop": (workshop, "i\tflow.Unlocked\t1\n", False, True),
@@ -796,6 +796,7 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
         env.pop(key, None)
     if png:
         env["VORNA_HEADLESS_PNG"] = png
+    env.update(RUN_ENVIRONMENT.get(run, {}))
     result = subprocess.run([args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
     log = result.stdout.decode("utf-8", "replace")
     with open(os.path.join(folder, "player.log"), "w") as f:
@@ -803,6 +804,10 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
     if not re.search(r"Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device", log):
         return 77, log
     return result.returncode, log
+
+
+# Settings of a run's player beyond the common ones.
+RUN_ENVIRONMENT = {"hub-draw": {"VORNA_DRAW_SEED": str(DRAW_SEED)}}
 
 
 # Runs whose screens repeat another run's screen names (the item slots, the item detail, the draw): their
