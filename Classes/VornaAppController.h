@@ -170,3 +170,6 @@ class GlesContext;
 GlesContext* ShellLaunchEAGLContext();
 // Requested width and height of the main display, for the graphics back ends.
 void ShellSetUpMainDisplay(unsigned* width, unsigned* height);
+// A resized screen (a desktop window; a phone's screen only turns): the rendering resolution the shell asked
+// for follows its new size, unless the game has asked for one of its own. True when it asked anew.
+bool ShellFollowScreenResize();

@@ -214,10 +214,18 @@ void ShellRenderFrame(bool resigning)
         displays->teardownRendering();
 }
 
+namespace
+{
+// The rendering resolution the shell itself asked for (0 x 0 before the main display's set-up).
+int gShellRequestedWidth = 0, gShellRequestedHeight = 0;
+} // namespace
+
 void ShellSetUpMainDisplay(unsigned* width, unsigned* height)
 {
     int w = 0, h = 0;
     ShellTargetResolution(&w, &h);
+    gShellRequestedWidth = w;
+    gShellRequestedHeight = h;
     ShellRequestResolution((unsigned)w, (unsigned)h);
     if (DisplayManager* manager = DisplayManager::Existing())
         manager->mainDisplay()->initRendering();
@@ -231,8 +239,30 @@ void ShellSetUpMainDisplay(unsigned* width, unsigned* height)
         GlesContext::SetCurrent(gLaunchContext.get());
 }
 
+bool ShellFollowScreenResize()
+{
+    if (gShellRequestedWidth <= 0 || gShellRequestedHeight <= 0)
+        return false;
+    int renderWidth = 0, renderHeight = 0;
+    VornaGetRenderingSize(&renderWidth, &renderHeight);
+    const bool asked = (renderWidth == gShellRequestedWidth && renderHeight == gShellRequestedHeight) ||
+                       (renderWidth == gShellRequestedHeight && renderHeight == gShellRequestedWidth);
+    if (!asked)
+        return false; // the game's own resolution stays
+    int w = 0, h = 0;
+    ShellTargetResolution(&w, &h);
+    // The same size, or the same turned (a rotation, which the orientation's own swap follows).
+    if (w <= 0 || h <= 0 || (w == renderWidth && h == renderHeight) || (w == renderHeight && h == renderWidth))
+        return false;
+    gShellRequestedWidth = w;
+    gShellRequestedHeight = h;
+    ShellRequestResolution((unsigned)w, (unsigned)h);
+    return true;
+}
+
 void ShellResetRenderingStateForTesting()
 {
+    gShellRequestedWidth = gShellRequestedHeight = 0;
     gSelectedRenderingAPI = apiNone;
     gRenderingAPISelected = false;
     GlesContext::SetCurrent(nullptr);

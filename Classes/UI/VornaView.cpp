@@ -86,8 +86,14 @@ void VornaView::LayoutSubviews()
     if (Superview() != nullptr)
         contentScaleFactor = HostScreen::Main().scale;
     const HostSize bounds = Bounds().size;
-    if (bounds.width != _surfaceSize.width || bounds.height != _surfaceSize.height)
+    const bool resized = bounds.width != _surfaceSize.width || bounds.height != _surfaceSize.height;
+    // The screen's new size in the rendering resolution, before the surface is made again at it (else the
+    // old resolution is drawn stretched over the new surface).
+    if (resized)
+    {
         _recreateView = true;
+        ShellFollowScreenResize();
+    }
     onUpdateSurfaceSize(bounds);
     HostView::LayoutSubviews();
 }

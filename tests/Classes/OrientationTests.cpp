@@ -183,6 +183,30 @@ TEST_F(Orientation, AResizedScreenRemakesTheSurfaceAtItsNewSize)
     EXPECT_EQ(Surface()->systemHeight, 20u);
     EXPECT_EQ(Count("DisplaySurfaceRecreated(40x20)"), 1);
     EXPECT_EQ(HostLastPresentedFrame().width, 40);
+    // The rendering resolution the shell asked for at start follows the new size (the old one was drawn
+    // stretched over the new surface), and a resize back asks again.
+    EXPECT_EQ(Count("RequestResolution(40,20,true,-1)"), 1);
+    Trace().clear();
+    Run("screen:32x16@2 ticks:2");
+    EXPECT_EQ(Count("RequestResolution(64,32,true,-1)"), 1);
+}
+
+// A resolution the game asked for itself stays through a resize; a rotation asks for none (the turned
+// request follows the orientation).
+TEST_F(Orientation, AResizeKeepsTheGamesOwnResolutionAndARotationAsksForNone)
+{
+    Launch("launch active ticks:2");
+    EngineStandInScreen().requestedWidth = 50;
+    EngineStandInScreen().requestedHeight = 24;
+    Trace().clear();
+    Run("screen:40x20@1 ticks:2");
+    EXPECT_EQ(Count("DisplaySurfaceRecreated(50x24)"), 1) << "the surface made again, at the game's resolution";
+    EXPECT_EQ(IndexOf("RequestResolution(40,20,true,-1)"), -1);
+    EngineStandInScreen().requestedWidth = EngineStandInScreen().requestedHeight = -1;
+    Trace().clear();
+    Run("rotate:1 ticks:2");
+    EXPECT_GE(IndexOf("DisplaySurfaceRecreated(20x40)"), 0);
+    EXPECT_EQ(IndexOf("RequestResolution(20,40,true,-1)"), -1);
 }
 
 TEST_F(Orientation, TheSplashShowsFromLaunchUntilTheGameUI)

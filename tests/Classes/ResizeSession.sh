@@ -2,7 +2,8 @@
 # The title scene through a resized screen on OpenGL ES 3: headless, a run per size (four landscape sizes of
 # other shapes than the first, and a portrait one) resized to from the first screen, each frame after it
 # drawn at the new size with the title's picture (most pixels not black: a framebuffer that lost its
-# depth buffer presented black frames), and one run through all five sizes in turn; then, where Xvfb and
+# depth buffer presented black frames), START of the same shape after a resize to 480 x 400 as before it
+# (the first resolution was once stretched over the new screen), and one run through all five sizes in turn; then, where Xvfb and
 # xdotool are installed, the SDL window resized the same way by the window manager's request. No run may
 # log an incomplete framebuffer or an OpenGL ES error.
 # Usage: ResizeSession.sh <player> <data folder> <work folder>
@@ -49,6 +50,29 @@ for size in $sizes; do
   [ "${w}x${h}" = "$size" ] || fail "the last frame after the resize to $size is $w x $h"
   python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) >= 0.9 else 1)" "$share" || fail "the frame at $size is black"
 done
+# The title's START button keeps its shape through a resize to 480 x 400 (the UI fits the new screen): the
+# width to the height of its blue in the frame, as on the first screen (the first resolution was once drawn
+# on, stretched over the new screen: two thirds as wide for its height).
+start_shape() {
+  python3 - "$1" <<'PY'
+import os, sys
+sys.path.insert(0, os.environ["HERE"])
+from TitleFrame import read_png
+w, h, pixel = read_png(sys.argv[1])
+xs, ys = [], []
+for y in range(h):
+    for x in range(w):
+        r, g, b = pixel(x, y)[:3]
+        if b > 140 and r < 50 and g < 90:  # the button's deep blue, not the scene's light blue squares
+            xs.append(x), ys.append(y)
+print("%.3f" % ((max(xs) - min(xs) + 1) / float(max(ys) - min(ys) + 1)) if len(xs) > 50 else "none")
+PY
+}
+run shape-square "launch active ticks:30 screen:480x400 ticks:60"
+first_shape="$(start_shape "$work/first.png")" square_shape="$(start_shape "$work/shape-square.png")"
+echo "ResizeSession: START's width to height $first_shape on the first screen, $square_shape resized to 480 x 400"
+python3 -c "import sys; a, b = float(sys.argv[1]), float(sys.argv[2]); sys.exit(0 if abs(b / a - 1) < 0.2 else 1)" \
+    "$first_shape" "$square_shape" 2>/dev/null || fail "START changed its shape through the resize ($first_shape, then $square_shape)"
 script="launch active ticks:30"
 for size in $sizes; do script="$script screen:$size ticks:8"; done
 run all "$script"

@@ -14,6 +14,9 @@ For every description of a session's log:
   - no seen label crosses a touch target or a picture that is not its own (straddling its edge, or over a
     button with a caption of its own, or over an icon);
   - every seen touch target carries a label with a text or an icon (another widget drawn over it, inside it);
+  - every seen entry name (a list entry's or a row's NameLabel) prints at a readable size: at least
+    NAME_AREA square units of the UI (640 units to the screen's height) for each of its characters (a name
+    shrunk to a third of its size once took a tenth of that);
   - no seen text is empty, a placeholder ("-"), "???" or a text key (lower-case words joined by dots or
     underscores, as "enemy.name.1001" or "tier1_pack");
   - no label or button of an open window (other than its backing) lies partly under a bar (the top bar, the
@@ -37,6 +40,10 @@ PLAIN = {"white", "button", "button_base", "frame", "ui_shade", "bar_back", ""}
 # Windows that are objects of a larger panel, named by their last path segment.
 WINDOW = re.compile(r"^(\w*Popup[A-Z]?|\w*Dialog|PausePanel|RevivePanel|ReadyPanel|NoticePanel|LanguagePanel|NamePanel|"
                     r"ConfirmPanel|\w*DrawPanel|LevelUpPanel|ResultPanel|SlotPanel|PickPanel|UnlockPanel|FacilityPanel|PauseOverlay|\w*Window)$")
+# The least printed area of an entry name's character, in square UI units: a name's 18-unit font prints
+# 80 to 140 of them a character, at half its size 20 to 35.
+NAME_AREA = 25.0
+ENTRY_NAME = re.compile(r"/NameLabel$")
 NUMBER = re.compile(r"^[+-]?\d[\d.,]*%?$")
 KEY = re.compile(r"^[a-z][a-z0-9]*([._][a-z0-9]+)+$")
 # A key or identifier inside a sentence: lower-case words joined by underscores, or three and more by dots.
@@ -158,6 +165,11 @@ def check(screen):
         minus = t == "-" and any(c.tap and contains(c.rect, w.rect, 2 * TOLERANCE) for c in seen)
         if t == "" or (t == "-" and not minus) or "???" in t or KEY.match(t) or KEY_IN_TEXT.search(t):
             failures.append("shows %r: %s" % (t, w.name))
+    unit = 640.0 / screen.height
+    for w in labels:
+        t = w.shown_text()
+        if ENTRY_NAME.search(w.path) and t and area(w.rect) * unit * unit < NAME_AREA * len(t):
+            failures.append("a name too small to read: %s %r at %s" % (w.name, t, fmt(w.rect)))
     for b in (w for w in seen if w.tap):
         if (b.kind == "L" and b.shown_text()) or (b.kind == "S" and b.text not in PLAIN):
             continue

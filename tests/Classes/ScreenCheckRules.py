@@ -106,6 +106,17 @@ CASES = [
       widget("L", "Root/Popups/Dialog", 20, "Root/Popups/Dialog/Close/Label", 4, 1.0, (390, 48, 400, 60), text="X")], []),
     ("a minus sign on a button", [widget("S", "Root", 0, "Root/Minus", 3, 1.0, (10, 10, 40, 40), tap=1, text="button"),
                                   widget("L", "Root", 0, "Root/Minus/Label", 4, 1.0, (20, 18, 30, 30), text="-")], []),
+    # Entry names in a list on the 568 x 320 screen (two UI units a pixel each way): a short name at its
+    # full size (40.5 x 6.4 pixels, 9 letters: 115 square units a letter), a long name over two lines at
+    # about half its size (50.4 x 13 pixels, 31 letters: 84) pass; the same name on one line shrunk to a
+    # third (44.8 x 2.8 pixels: 16 a letter) does not. A caption that is no entry's name is not held to it.
+    ("entry names of a readable size",
+     [widget("L", "Root/List", 16, "Root/List/Grid/Entry/NameLabel", 5, 1.0, (20, 100, 60.5, 106.4), text="Eisenhelm"),
+      widget("L", "Root/List", 16, "Root/List/Grid/Entry2/NameLabel", 5, 1.0, (80, 100, 130.4, 113), text="Galdur-Lederrüstung des Nordens"),
+      widget("L", "Root", 0, "Root/Small", 3, 1.0, (200, 10, 230, 12), text="A small caption")], []),
+    ("an entry name shrunk too far",
+     [widget("L", "Root/List", 16, "Root/List/Grid/Entry/NameLabel", 5, 1.0, (80, 100, 124.8, 102.8), text="Galdur-Lederrüstung des Nordens")],
+     ["a name too small to read: Root/List/Grid/Entry/NameLabel 'Galdur-Lederrüstung des Nordens'"]),
 ]
 
 

@@ -29,7 +29,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
   hub-detail: the inventory and the first play's drawn blade's detail, with its skills' icons;
-  hub-draw: the shop's single draw of a legendary armour of a long name, its grade marker beside the name;
+  hub-draw: the shop's single draw (seeded) of an epic armour of a long name, its grade marker beside the
+           name, then that name in the inventory's entry;
   story:   the hub's STORY button with no story due: the story scene's retold line in its dialog box;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
@@ -134,12 +135,19 @@ def hub_detail(language):
 
 
 def hub_draw(language):
-    """From a save past the first play: START, the shop's draw tab and a single draw, which on this run's clock
-    reveals a legendary armour of a long name ("Galdur Leather Armour of the North"): its grade marker shown
-    beside the name."""
+    """From a save past the first play, its draws seeded (DRAW_SEED): START, the shop's draw tab and a single
+    draw, which reveals an epic armour (grade 4) of a long name ("Lindmark Leather Armour of the Dawn"): its grade
+    marker shown beside the name; then the draw's and the shop's close, and the inventory's armour tab, where
+    the armour's entry shows that name."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(60, -180, 285)),
              ("", "%s ticks:172" % ui(66, 150, 220)), ("draw-question", "%s ticks:120" % ui(67, -200, -60))]
-    return steps + [("draw", "%s ticks:240" % ui(68, -120, -70))]
+    steps += [("draw", "%s ticks:240" % ui(68, -120, -70)), ("", "%s ticks:120" % ui(69, 0, -224)),
+              ("", "%s ticks:120" % ui(70, 408, 220)), ("", "%s ticks:160" % ui(71, -317, -178))]
+    return steps + [("inventory", "%s ticks:120" % ui(72, 188, 180))]
+
+
+# The single draw's seed in the hub-draw run (the player's VORNA_DRAW_SEED), of an epic armour.
+DRAW_SEED = 104
 
 
 def offers(language):
@@ -366,6 +374,7 @@ SCREENS = {
     ],
     "hub-draw": [
         ("draw", r"/ShopWindow/SingleDrawPanel/Slot/Title$"),
+        ("inventory", r"/InventoryPanel/Tab1$"),
         ("draw-question", r"/ShopWindow/ConfirmPanel/"),
         ("shop-draws", r"/ShopWindow/Tab3/"),
         ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
@@ -555,6 +564,8 @@ def misplaced(run, name, screen):
 # kind, the challenge's cost, the timed offers' TAKE, the stage screen's item list button and the shop's ended
 # countdowns, and the draw tab's level lines after German was chosen on the title).
 LOCALIZED = [
+    # The seeded draw's item (DRAW_SEED): the epic armour of the hub-draw run's description.
+    ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Title$", "item.reward_5325"),
     ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/StoryButton/Label$", "menu.hub.story"),
     ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/BattleButton/Label$", "menu.hub.battle"),
     ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/ChallengeButton/Label$", "menu.hub.challenge"),
@@ -785,6 +796,7 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
         env.pop(key, None)
     if png:
         env["VORNA_HEADLESS_PNG"] = png
+    env.update(RUN_ENVIRONMENT.get(run, {}))
     result = subprocess.run([args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
     log = result.stdout.decode("utf-8", "replace")
     with open(os.path.join(folder, "player.log"), "w") as f:
@@ -792,6 +804,10 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
     if not re.search(r"Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device", log):
         return 77, log
     return result.returncode, log
+
+
+# Settings of a run's player beyond the common ones.
+RUN_ENVIRONMENT = {"hub-draw": {"VORNA_DRAW_SEED": str(DRAW_SEED)}}
 
 
 # Runs whose screens repeat another run's screen names (the item slots, the item detail, the draw): their

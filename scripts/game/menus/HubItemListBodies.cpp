@@ -5,6 +5,7 @@
 // equipped slots show the equipped items' icons and levels, dress the character preview and give slots and
 // preview the look of a complete item set.
 #include "scripts/game/menus/HubItemActionSupport.h"
+#include "scripts/game/menus/NameFit.h"
 
 using namespace game;
 using namespace game::menus;
@@ -63,7 +64,7 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
     const Game_ItemRecord_t record = ItemRecordOf(itemId);
 
     Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
-    game::SetLabelText(name, record.name);
+    game::menus::SetNameText(name, record.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
     game::SetLabelText(LabelAt(entry, kEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(
                                                             BoxInt(Call_System_Convert_ToInt32_String(level))));
@@ -95,7 +96,7 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
 void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, int32_t code, ManagedString* count)
 {
     const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), code);
-    game::SetLabelText(LabelAt(entry, kEntryNamePath), Localized(Numbered(kMaterialNamePrefix, code).c_str()));
+    game::menus::SetNameText(LabelAt(entry, kEntryNamePath), Localized(Numbered(kMaterialNamePrefix, code).c_str()));
     game::SetLabelText(LabelAt(entry, kEntryLevelPath), Concat({Text(kHighlightA), count}));
     GameObject* icon = ChildAt(entry, kEntryIconPath);
     SetSpriteName(icon, Text(kMaterialSprite));

@@ -5,6 +5,7 @@
 // the gems, takes them once, moves the level with the steps the target needs and refreshes the menu. The
 // information popup and the small close buttons belong here too.
 #include "scripts/game/menus/HubItemActionSupport.h"
+#include "scripts/game/menus/NameFit.h"
 
 using namespace game;
 using namespace game::menus;
@@ -82,7 +83,7 @@ void FillTargetEntry(GameObject* entry, Game_TableRecord_t* row, int32_t key, in
 {
     const Game_ItemRecord_t record = ItemRecordOf(itemId);
     Game_UILabel_t* name = LabelAt(entry, kTransferEntryNamePath);
-    game::SetLabelText(name, record.name);
+    game::menus::SetNameText(name, record.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
     game::SetLabelText(LabelAt(entry, kTransferEntryLevelPath),
                        Call_Game_TableQuery_PrefixPositiveNumber_Object(AsObject(RowColumn(row, 4))));
@@ -114,7 +115,7 @@ void FillResultSlot(GameObject* slot, int32_t level, int32_t itemId, ManagedStri
     game::SetLabelText(LabelAt(slot, kSlotLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(level)));
     SetSpriteName(ChildAt(slot, kSlotIconPath), record.icon);
     Game_UILabel_t* name = LabelAt(slot, kSlotNamePath);
-    game::SetLabelText(name, record.name);
+    game::menus::SetNameText(name, record.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
     GameObject* marker = ChildAt(slot, kSlotEquippedPath);
     if (IsFlagSet(mark))

@@ -6,6 +6,7 @@
 #include "scripts/game/menus/HubCaptionSupport.h"
 #include "scripts/game/menus/MenuHubSupport.h"
 #include "scripts/game/menus/MenuSupport.h"
+#include "scripts/game/menus/NameFit.h"
 
 using namespace game;
 using namespace game::menu_hub;
@@ -225,7 +226,7 @@ void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* se
 {
     GameObject* entry = InboxEntryAt(self, index_);
     const Game_ServerListEntry_t record = InboxRecord(index_);
-    game::SetLabelText(menus::LabelAt(entry, kInboxEntryTitle), title_);
+    game::menus::SetNameText(menus::LabelAt(entry, kInboxEntryTitle), title_);
     const int64_t total = static_cast<int64_t>(record.quantity) * amount_;
     game::SetLabelText(menus::LabelAt(entry, kInboxEntryAmount), Concat({Text(kInboxAmountPrefix), Decimal(total)}));
     System_DateTime_t now = Call_System_DateTime_get_Now();

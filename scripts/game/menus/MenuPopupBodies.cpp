@@ -1,6 +1,7 @@
 // Game.MenuPopupController: its state, start-up (the widgets found under the menu UI root, the pages
 // hidden, the level texts) and the single draw's reveal; Game.MenuMessageLog.
 #include "scripts/game/menus/ShopGridSupport.h"
+#include "scripts/game/menus/NameFit.h"
 
 using namespace game;
 using namespace game::flow;
@@ -376,6 +377,7 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         auto* code = Component<Game_ButtonMessage_t>(button);
         zentu::gen::NotNull(code)->intArg1 = 0;
 
+        shop_grid::SeedDrawFromSettings();
         const int32_t itemId = Call_Game_RandomDropRoller_RollRewardItem();
         // Nothing is owned or paid unless both can be: the gems cover the price and the game state takes
         // the item; a refusal closes the panel again and tells why.
@@ -434,7 +436,7 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
             Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
         const VornaEngine_Color_t gradeColor = Call_Game_PlayerStats_GetItemGradeColor_Int32(
             zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
-        SetLabelText(title, record.name);
+        game::menus::SetNameText(title, record.name);
         SetWidgetColor(title, gradeColor);
         Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), record.icon);
         SetWidgetColor(subtitle, gradeColor);

@@ -5,6 +5,7 @@
 // into the grid one by one and revealed one by one with their grade; at the end the grid is touchable.
 // A draw started while another runs does nothing.
 #include "scripts/game/menus/ShopGridSupport.h"
+#include "scripts/game/menus/NameFit.h"
 
 using namespace game;
 using namespace game::menus;
@@ -86,6 +87,7 @@ void ShopDrawPrepareSlot(ShopPopup* self, int32_t i, ManagedString* badgeText)
 ManagedArray* ShopDrawRollTwelve()
 {
     ManagedArray* items = NewArray(zentu::gen::kType_System_Int32, kShopDrawSlots);
+    SeedDrawFromSettings();
     for (int32_t i = 0; i < kShopDrawSlots; ++i)
     {
         At<int32_t>(items, i) = Call_Game_RandomDropRoller_RollRewardItem();
@@ -135,7 +137,7 @@ void ShopDrawReveal(ShopPopup* self, int32_t r)
     const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetItemGradeColor_Int32(
         zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
     Game_UILabel_t* name = game::flow::LabelOn(ShopSlotPart(self, r, kShopNameSuffix));
-    game::SetLabelText(name, record.name);
+    game::menus::SetNameText(name, record.name);
     SetWidgetColor(name, colour);
     GameObject* iconObject = ShopSlotPart(self, r, kShopIconSuffix);
     ShopDrawSetSprite(SpriteOn(iconObject), record.icon);

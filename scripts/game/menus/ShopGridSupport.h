@@ -15,6 +15,19 @@ namespace game::menus::shop_grid
 
 using ShopPopup = Game_MenuPopupController_t;
 
+// A test session's fixed draw: with VORNA_DRAW_SEED set to a whole number in the player's environment, each
+// draw's item rolls start from that seed (a single draw of a given seed always reveals the same item); without it
+// the draws roll on as they do. The seed comes from the launching environment, never from the save: a value in
+// the preference store would let anyone who edits the store choose what the paid draws give.
+inline constexpr const char* kDrawSeedSetting = "VORNA_DRAW_SEED";
+inline void SeedDrawFromSettings()
+{
+    ManagedString* text = Call_System_Environment_GetEnvironmentVariable_String(Text(kDrawSeedSetting));
+    int32_t seed = 0;
+    if (text != nullptr && Call_System_Int32_TryParse_String_Int32Ref(text, &seed))
+        Call_Game_RandomDropRoller_Reseed_Int32(seed);
+}
+
 // Game data: the grid under the twelve-item draw panel. Slot i (0..11) is "Slot<i + 1>"; its parts are
 // found by "Slot<i + 1>" followed by a suffix.
 inline constexpr const char* kShopSlotPrefix = "Slot";

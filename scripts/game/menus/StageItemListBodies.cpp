@@ -3,6 +3,7 @@
 // order, and removed again by the clear. Each entry's message button carries the row's serial, equipped
 // text, item id, level and limit-break count, which the selection takes when the entry is touched.
 #include "scripts/game/menus/StageItemSupport.h"
+#include "scripts/game/menus/NameFit.h"
 
 using namespace game;
 using namespace game::menus;
@@ -36,7 +37,7 @@ void FillEntry(GameObject* entry, Game_TableRecord_t* row)
         Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
 
     Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
-    game::SetLabelText(name, item.name);
+    game::menus::SetNameText(name, item.name);
     SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(
                              zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId));
     game::SetLabelText(LabelAt(entry, kEntryLevelPath),
