@@ -328,6 +328,7 @@ void Animator::BindAvatar(const AvatarConstant* constant)
         ClearBindings();
         return;
     }
+    m_HasRootMotion = (kinetra::IsHuman(constant) || HasRootMotionBone(*constant)) && m_AvatarOutput->m_Motion != nullptr;
     CopyTransformIntoAvatar(1 | 2 | 8);
 }
 
@@ -457,6 +458,7 @@ void Animator::ClearBindings()
     m_BoundClipsKept = false;
     m_SceneBindings = nullptr;
     m_BoundRootIsOwn = false;
+    m_HasRootMotion = false;
     m_Constants = EvaluationConstants();
     m_ControllerUser.Clear();
     m_AvatarUser.Clear();
@@ -600,11 +602,7 @@ void Animator::FireAnimationEvents()
     }
 }
 
-bool Animator::HasRootMotion() const
-{
-    return m_AvatarConstant != nullptr && (kinetra::IsHuman(m_AvatarConstant) || HasRootMotionBone(*m_AvatarConstant)) &&
-           m_AvatarOutput != nullptr && m_AvatarOutput->m_Motion != nullptr;
-}
+bool Animator::HasRootMotion() const { return m_HasRootMotion; }
 
 void Animator::ComputeRootMotion()
 {
