@@ -378,6 +378,19 @@ struct WideDenseCurves
         return dense.Vector(k, components, w);
 #endif
     }
+    // Vector(k, components, w) stored straight into `out`.
+    void Store(int32_t k, int components, float w, float4& out) const
+    {
+#ifdef KINETRA_HAVE_SSE
+        const __m128 x = _mm_loadu_ps(dense.a + k);
+        const __m128 y = _mm_loadu_ps(dense.b + k);
+        _mm_store_ps(&out.x, _mm_add_ps(x, _mm_mul_ps(_mm_set1_ps(dense.fraction), _mm_sub_ps(y, x))));
+        if (components != 4)
+            out.w = w;
+#else
+        out = dense.Vector(k, components, w);
+#endif
+    }
 };
 
 // ApplyClipValues over any curve source; without kMask the mask is left alone (and may be null).
@@ -406,7 +419,7 @@ void ApplyClipValuesFrom(const ValueArray& defaults, const Curves& curve, const 
             if constexpr (kMask)
                 mask[i] = k != -1;
             if constexpr (Curves::kEveryIndexBound)
-                values[i] = curve.Vector(k, decltype(components)::value, w);
+                curve.Store(k, decltype(components)::value, w, values[i]);
             else if (k == -1)
                 values[i] = fallback[i];
             else
