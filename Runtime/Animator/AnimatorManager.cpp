@@ -245,19 +245,24 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
     {
         std::vector<Animator*> collected;
         collected.reserve(count);
-        for (size_t i = 0; i < count; ++i)
-            if (animators[i]->IsInitialized())
-                collected.push_back(animators[i]);
         // The evaluation job reads and writes only its animator's records, as does the preparation: without
-        // workers each animator is prepared and evaluated at once, while its records are at hand.
-        if (JobsRunHere(collected.size()))
-            for (Animator* animator : collected)
+        // workers each animator is prepared and evaluated as soon as it is found initialized, while its
+        // records are at hand (a job group of one runs here as well).
+        if (JobsRunHere(count))
+            for (size_t i = 0; i < count; ++i)
             {
+                Animator* animator = animators[i];
+                if (!animator->IsInitialized())
+                    continue;
+                collected.push_back(animator);
                 animator->PrepareFrame(stepOf(*animator));
                 animator->EvaluateController();
             }
         else
         {
+            for (size_t i = 0; i < count; ++i)
+                if (animators[i]->IsInitialized())
+                    collected.push_back(animators[i]);
             for (Animator* animator : collected)
                 animator->PrepareFrame(stepOf(*animator));
             RunJobs(collected, &EvaluateJob);
@@ -285,15 +290,17 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
     {
         std::vector<Animator*> all;
         all.reserve(count);
-        for (size_t i = 0; i < count; ++i)
-            if (animators[i]->IsInitialized() && animators[i]->IsVisible())
-                all.push_back(animators[i]);
         std::vector<Animator*> humans;
         uint32_t layers = 0;
-        for (Animator* animator : all)
+        // An animator found initialized has its controller memory.
+        for (size_t i = 0; i < count; ++i)
         {
+            Animator* animator = animators[i];
+            if (!animator->IsInitialized() || !animator->IsVisible())
+                continue;
+            all.push_back(animator);
             animator->SetWritePass(true);
-            if (animator->IsHuman() && animator->HasControllerMemory())
+            if (animator->IsHuman())
             {
                 animator->SetIKPass(true);
                 humans.push_back(animator);
