@@ -542,7 +542,8 @@ void Animator::EvaluateController()
     EvaluateStateMachines(*m_AvatarInput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant,
                           m_Constants.m_AnimationSet);
     EvaluateLayers(m_Constants, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, *m_SetMemory);
-    ComputeRootMotion();
+    if (m_HasRootMotion)
+        ComputeRootMotion();
 }
 
 void Animator::FireAnimationEvents()
