@@ -97,17 +97,32 @@ bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::v
         own.push_back(transform);
         transforms.push_back(transform);
     }
-    std::sort(own.begin(), own.end());
-    if (std::adjacent_find(own.begin(), own.end()) != own.end())
+    // The sorted list and whether it repeats a transform depend on the list alone: the last call's serve
+    // while the list is the same (most frames pass the same animators).
+    struct SortedList
+    {
+        std::vector<const Transform*> given, sorted;
+        bool repeats = false;
+    };
+    thread_local SortedList last;
+    if (own != last.given)
+    {
+        last.given = own;
+        std::sort(own.begin(), own.end());
+        last.repeats = std::adjacent_find(own.begin(), own.end()) != own.end();
+        last.sorted.swap(own);
+    }
+    if (last.repeats)
         return false;
     if (!anyParent)
         return true;
-    for (const Transform* transform : own)
+    const std::vector<const Transform*>& sorted = last.sorted;
+    for (const Transform* transform : sorted)
     {
         // At most as many steps up as there are transforms above in a sane hierarchy; a loop ends the search.
         size_t steps = 0;
         for (const Transform* up = transform->GetParent(); up != nullptr; up = up->GetParent())
-            if (std::binary_search(own.begin(), own.end(), up) || ++steps > (size_t(1) << 20))
+            if (std::binary_search(sorted.begin(), sorted.end(), up) || ++steps > (size_t(1) << 20))
                 return false;
     }
     return true;
