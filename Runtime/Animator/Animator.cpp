@@ -280,8 +280,9 @@ bool Animator::HasControllerMemory() const { return GetControllerMemory() != nul
 
 bool Animator::IsInitialized()
 {
-    if (!HasControllerMemory())
-        CreateBindings();
+    if (HasControllerMemory())
+        return true;
+    CreateBindings();
     return HasControllerMemory();
 }
 
