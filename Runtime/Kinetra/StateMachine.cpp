@@ -237,8 +237,9 @@ bool SameBits(const float* a, const float* b, uint32_t n)
 // The current state's leaves of a machine of one motion set: the kept lists when nothing they depend on
 // changed, else the trees evaluated and kept.
 // Whether the kept leaves are those the current state's trees would give now.
-bool KeptLeavesHold(const StateConstant& state, const StateOutput& output, const StateMachineWorkspace& workspace,
-                    const StateMachineInput& input, const AnimationSet* animationSet)
+[[gnu::always_inline]] inline bool KeptLeavesHold(const StateConstant& state, const StateOutput& output,
+                                                  const StateMachineWorkspace& workspace, const StateMachineInput& input,
+                                                  const AnimationSet* animationSet)
 {
     const SteadyStateLeaves& kept = workspace.m_Steady;
     const ValueArray& values = *input.m_Values;
