@@ -252,6 +252,8 @@ RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const { retu
 
 bool Animator::IsHuman() const
 {
+    if (m_Avatar.GetInstanceID() == 0)
+        return false; // no avatar: nothing to look up
     const Avatar* avatar = m_Avatar.Get();
     return avatar != nullptr && avatar->IsHuman();
 }
@@ -915,7 +917,8 @@ void Animator::FinishFrame(float timeStep, float deltaTime)
 
 bool Animator::FinishesWithoutScripts() const
 {
-    return m_SceneBindings != nullptr && WritesTransformsOnly(*m_SceneBindings);
+    return m_SceneBindings != nullptr && ((m_SceneBindings->floats.empty() && m_SceneBindings->objects.empty()) ||
+                                          WritesTransformsOnly(*m_SceneBindings));
 }
 
 void Animator::Update(float deltaTime)
