@@ -331,7 +331,8 @@ void Animator::BindAvatar(const AvatarConstant* constant)
         ClearBindings();
         return;
     }
-    m_HasRootMotion = (kinetra::IsHuman(constant) || HasRootMotionBone(*constant)) && m_AvatarOutput->m_Motion != nullptr;
+    m_HasRootMotion =
+        (kinetra::IsHuman(constant) || HasRootMotionBone(*constant)) && m_AvatarOutput->m_Motion != nullptr;
     CopyTransformIntoAvatar(1 | 2 | 8);
 }
 

@@ -848,7 +848,8 @@ bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarFlags
     if (cw.m_SteadyDense && LocateDenseRows(*curves, time, dense.a, dense.b, dense.fraction))
     {
         if (cw.m_SteadyWide)
-            ApplyClipValuesFrom<false>(defaults, WideDenseCurves{dense}, record, set.m_IntegerValueStride, target, nullptr);
+            ApplyClipValuesFrom<false>(defaults, WideDenseCurves{dense}, record, set.m_IntegerValueStride, target,
+                                       nullptr);
         else
             ApplyClipValuesFrom<false>(defaults, dense, record, set.m_IntegerValueStride, target, nullptr);
     }

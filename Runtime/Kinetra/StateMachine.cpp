@@ -238,8 +238,8 @@ bool SameBits(const float* a, const float* b, uint32_t n)
 // changed, else the trees evaluated and kept.
 // Whether the kept leaves are those the current state's trees would give now.
 [[gnu::always_inline]] inline bool KeptLeavesHold(const StateConstant& state, const StateOutput& output,
-                                                  const StateMachineWorkspace& workspace, const StateMachineInput& input,
-                                                  const AnimationSet* animationSet)
+                                                  const StateMachineWorkspace& workspace,
+                                                  const StateMachineInput& input, const AnimationSet* animationSet)
 {
     const SteadyStateLeaves& kept = workspace.m_Steady;
     const ValueArray& values = *input.m_Values;
