@@ -252,6 +252,8 @@ RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const { retu
 
 bool Animator::IsHuman() const
 {
+    if (m_Avatar.GetInstanceID() == 0)
+        return false; // no avatar: nothing to look up
     const Avatar* avatar = m_Avatar.Get();
     return avatar != nullptr && avatar->IsHuman();
 }
@@ -280,8 +282,9 @@ bool Animator::HasControllerMemory() const { return GetControllerMemory() != nul
 
 bool Animator::IsInitialized()
 {
-    if (!HasControllerMemory())
-        CreateBindings();
+    if (HasControllerMemory())
+        return true;
+    CreateBindings();
     return HasControllerMemory();
 }
 
@@ -328,6 +331,8 @@ void Animator::BindAvatar(const AvatarConstant* constant)
         ClearBindings();
         return;
     }
+    m_HasRootMotion =
+        (kinetra::IsHuman(constant) || HasRootMotionBone(*constant)) && m_AvatarOutput->m_Motion != nullptr;
     CopyTransformIntoAvatar(1 | 2 | 8);
 }
 
@@ -457,6 +462,7 @@ void Animator::ClearBindings()
     m_BoundClipsKept = false;
     m_SceneBindings = nullptr;
     m_BoundRootIsOwn = false;
+    m_HasRootMotion = false;
     m_Constants = EvaluationConstants();
     m_ControllerUser.Clear();
     m_AvatarUser.Clear();
@@ -540,7 +546,8 @@ void Animator::EvaluateController()
     EvaluateStateMachines(*m_AvatarInput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant,
                           m_Constants.m_AnimationSet);
     EvaluateLayers(m_Constants, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, *m_SetMemory);
-    ComputeRootMotion();
+    if (m_HasRootMotion)
+        ComputeRootMotion();
 }
 
 void Animator::FireAnimationEvents()
@@ -600,11 +607,7 @@ void Animator::FireAnimationEvents()
     }
 }
 
-bool Animator::HasRootMotion() const
-{
-    return m_AvatarConstant != nullptr && (kinetra::IsHuman(m_AvatarConstant) || HasRootMotionBone(*m_AvatarConstant)) &&
-           m_AvatarOutput != nullptr && m_AvatarOutput->m_Motion != nullptr;
-}
+bool Animator::HasRootMotion() const { return m_HasRootMotion; }
 
 void Animator::ComputeRootMotion()
 {
@@ -915,7 +918,8 @@ void Animator::FinishFrame(float timeStep, float deltaTime)
 
 bool Animator::FinishesWithoutScripts() const
 {
-    return m_SceneBindings != nullptr && WritesTransformsOnly(*m_SceneBindings);
+    return m_SceneBindings != nullptr && ((m_SceneBindings->floats.empty() && m_SceneBindings->objects.empty()) ||
+                                          WritesTransformsOnly(*m_SceneBindings));
 }
 
 void Animator::Update(float deltaTime)

@@ -257,6 +257,10 @@ private:
     // The scene bindings' root is the game object's own transform (the bindings null it when it is
     // destroyed): the root-motion step takes it from there without a look-up.
     bool m_BoundRootIsOwn = false;
+    // The bound avatar moves the character as a whole (a human or a root-motion bone) and its output has the
+    // motion record: set when the avatar binds, cleared with the bindings (an avatar or controller change,
+    // or the avatar's own change, rebinds).
+    bool m_HasRootMotion = false;
     TransformBindingSet* m_TransformBindings = nullptr; // without a transform hierarchy
     kinetra::EvaluationConstants m_Constants;
     BackRefNode m_AvatarUser;

@@ -70,10 +70,11 @@ bool JobsRunHere(size_t count)
 // own: the values and what each handler reads are those of the two loops.
 // `transforms` gets each animator's own transform, in list order, when the answer is true; `known`, when
 // given, holds them already (found since the last code that could have changed them ran).
+// `own` is the caller's list to work in.
 bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::vector<Transform*>& transforms,
-                                 const std::vector<Transform*>* known)
+                                 const std::vector<Transform*>* known, std::vector<const Transform*>& own)
 {
-    std::vector<const Transform*> own;
+    own.clear();
     own.reserve(animators.size());
     transforms.clear();
     transforms.reserve(animators.size());
@@ -97,21 +98,55 @@ bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::v
         own.push_back(transform);
         transforms.push_back(transform);
     }
-    std::sort(own.begin(), own.end());
-    if (std::adjacent_find(own.begin(), own.end()) != own.end())
+    // The sorted list and whether it repeats a transform depend on the list alone: the last call's serve
+    // while the list is the same (most frames pass the same animators).
+    struct SortedList
+    {
+        std::vector<const Transform*> given, sorted;
+        bool repeats = false;
+    };
+    thread_local SortedList last;
+    if (own != last.given)
+    {
+        last.given = own;
+        std::sort(own.begin(), own.end());
+        last.repeats = std::adjacent_find(own.begin(), own.end()) != own.end();
+        last.sorted.swap(own);
+    }
+    if (last.repeats)
         return false;
     if (!anyParent)
         return true;
-    for (const Transform* transform : own)
+    const std::vector<const Transform*>& sorted = last.sorted;
+    for (const Transform* transform : sorted)
     {
         // At most as many steps up as there are transforms above in a sane hierarchy; a loop ends the search.
         size_t steps = 0;
         for (const Transform* up = transform->GetParent(); up != nullptr; up = up->GetParent())
-            if (std::binary_search(own.begin(), own.end(), up) || ++steps > (size_t(1) << 20))
+            if (std::binary_search(sorted.begin(), sorted.end(), up) || ++steps > (size_t(1) << 20))
                 return false;
     }
     return true;
 }
+
+// An update's lists. The outermost update on a thread keeps them from call to call (their blocks reused); an
+// update started from within one (a script's, from an event or a message) has lists of its own.
+struct UpdateLists
+{
+    std::vector<Animator*> collected, all, humans;
+    std::vector<Transform*> found, own;
+    std::vector<const Transform*> sortable;
+    bool busy = false;
+    void Clear()
+    {
+        collected.clear();
+        all.clear();
+        humans.clear();
+        found.clear();
+        own.clear();
+        sortable.clear();
+    }
+};
 
 bool ShouldUpdate(const TimeManager& time)
 {
@@ -238,26 +273,40 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                                       float deltaTime, float unscaledDeltaTime)
 {
     auto stepOf = [=](const Animator& a) { return a.m_UpdateMode == 2 ? unscaledDeltaTime : deltaTime; };
-    std::vector<Transform*> found;
-    std::vector<Animator*> foundFor;
+    thread_local UpdateLists kept;
+    UpdateLists nested;
+    UpdateLists& lists = kept.busy ? nested : kept;
+    struct Release
+    {
+        UpdateLists& lists;
+        ~Release() { lists.busy = false; }
+    } release{lists};
+    lists.busy = true;
+    lists.Clear();
+    std::vector<Transform*>& found = lists.found;
+    std::vector<Animator*>& collected = lists.collected;
     bool foundValid = false;
     if (firstPass)
     {
-        std::vector<Animator*> collected;
         collected.reserve(count);
-        for (size_t i = 0; i < count; ++i)
-            if (animators[i]->IsInitialized())
-                collected.push_back(animators[i]);
         // The evaluation job reads and writes only its animator's records, as does the preparation: without
-        // workers each animator is prepared and evaluated at once, while its records are at hand.
-        if (JobsRunHere(collected.size()))
-            for (Animator* animator : collected)
+        // workers each animator is prepared and evaluated as soon as it is found initialized, while its
+        // records are at hand (a job group of one runs here as well).
+        if (JobsRunHere(count))
+            for (size_t i = 0; i < count; ++i)
             {
+                Animator* animator = animators[i];
+                if (!animator->IsInitialized())
+                    continue;
+                collected.push_back(animator);
                 animator->PrepareFrame(stepOf(*animator));
                 animator->EvaluateController();
             }
         else
         {
+            for (size_t i = 0; i < count; ++i)
+                if (animators[i]->IsInitialized())
+                    collected.push_back(animators[i]);
             for (Animator* animator : collected)
                 animator->PrepareFrame(stepOf(*animator));
             RunJobs(collected, &EvaluateJob);
@@ -278,22 +327,22 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                 found.push_back(own);
         }
         foundValid = secondPass && !ranCode;
-        if (foundValid)
-            foundFor = std::move(collected);
     }
     if (secondPass)
     {
-        std::vector<Animator*> all;
+        std::vector<Animator*>& all = lists.all;
         all.reserve(count);
-        for (size_t i = 0; i < count; ++i)
-            if (animators[i]->IsInitialized() && animators[i]->IsVisible())
-                all.push_back(animators[i]);
-        std::vector<Animator*> humans;
+        std::vector<Animator*>& humans = lists.humans;
         uint32_t layers = 0;
-        for (Animator* animator : all)
+        // An animator found initialized has its controller memory.
+        for (size_t i = 0; i < count; ++i)
         {
+            Animator* animator = animators[i];
+            if (!animator->IsInitialized() || !animator->IsVisible())
+                continue;
+            all.push_back(animator);
             animator->SetWritePass(true);
-            if (animator->IsHuman() && animator->HasControllerMemory())
+            if (animator->IsHuman())
             {
                 animator->SetIKPass(true);
                 humans.push_back(animator);
@@ -331,10 +380,11 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         // notified, its transforms and records still in the caches.
         // Each animator's own transform, found once here: the writes and notifications before its own reach
         // only native handlers below the other animators, which leave its components as they are.
-        std::vector<Transform*> own;
+        std::vector<Transform*>& own = lists.own;
         // The first pass's transforms serve when the list is the same and no IK message ran since.
-        const bool known = foundValid && humans.empty() && all == foundFor;
-        if (JobsRunHere(all.size()) && MayWriteAndNotifyEachAtOnce(all, own, known ? &found : nullptr))
+        const bool known = foundValid && humans.empty() && all == collected;
+        if (JobsRunHere(all.size()) &&
+            MayWriteAndNotifyEachAtOnce(all, own, known ? &found : nullptr, lists.sortable))
             for (size_t i = 0; i < all.size(); ++i)
             {
                 all[i]->WriteValues(own[i]);

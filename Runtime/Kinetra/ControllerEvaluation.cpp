@@ -67,11 +67,6 @@ void RootMotionNodeToValues(const EvaluationConstants& constants, ValueArray& va
         NodeToValues(values, constants.m_NodeBindings + 3 * avatarNode, x);
 }
 
-const human::Human* HumanOf(const EvaluationConstants& constants)
-{
-    return constants.m_Avatar != nullptr && IsHuman(constants.m_Avatar) ? constants.m_Avatar->m_Human.Get() : nullptr;
-}
-
 // x followed by the local xform l: t = x.t + x.q (x.s l.t), q = x.q l.q, s = x.s l.s.
 xform Followed(const xform& x, const xform& l)
 {
@@ -320,6 +315,7 @@ namespace
 // The curves as the clip's output holds them.
 struct OutputCurves
 {
+    static constexpr bool kEveryIndexBound = false; // a value's curve index may be -1 (the default instead)
     const float* curves;
     float operator()(int32_t k) const { return curves[k]; }
     // Curves k to k + components - 1, w in the fourth lane of a three-component value.
@@ -333,6 +329,7 @@ struct OutputCurves
 // operations lane by lane, so the same bits).
 struct DenseCurves
 {
+    static constexpr bool kEveryIndexBound = false;
     const float* a;
     const float* b;
     float fraction;
@@ -357,6 +354,42 @@ struct DenseCurves
         const float* q = b + k;
         return float4(p[0] + fraction * (q[0] - p[0]), p[1] + fraction * (q[1] - p[1]), p[2] + fraction * (q[2] - p[2]),
                       components == 4 ? p[3] + fraction * (q[3] - p[3]) : w);
+    }
+};
+
+// The same for a clip record whose every position, rotation and scale index names a curve with four curves of
+// the row from it on (found once per clip): no index is -1 and every value reads its four lanes at once.
+struct WideDenseCurves
+{
+    static constexpr bool kEveryIndexBound = true;
+    DenseCurves dense;
+    float operator()(int32_t k) const { return dense(k); }
+    float4 Vector(int32_t k, int components, float w) const
+    {
+#ifdef KINETRA_HAVE_SSE
+        const __m128 x = _mm_loadu_ps(dense.a + k);
+        const __m128 y = _mm_loadu_ps(dense.b + k);
+        float4 v;
+        _mm_store_ps(&v.x, _mm_add_ps(x, _mm_mul_ps(_mm_set1_ps(dense.fraction), _mm_sub_ps(y, x))));
+        if (components != 4)
+            v.w = w;
+        return v;
+#else
+        return dense.Vector(k, components, w);
+#endif
+    }
+    // Vector(k, components, w) stored straight into `out`.
+    void Store(int32_t k, int components, float w, float4& out) const
+    {
+#ifdef KINETRA_HAVE_SSE
+        const __m128 x = _mm_loadu_ps(dense.a + k);
+        const __m128 y = _mm_loadu_ps(dense.b + k);
+        _mm_store_ps(&out.x, _mm_add_ps(x, _mm_mul_ps(_mm_set1_ps(dense.fraction), _mm_sub_ps(y, x))));
+        if (components != 4)
+            out.w = w;
+#else
+        out = dense.Vector(k, components, w);
+#endif
     }
 };
 
@@ -385,7 +418,9 @@ void ApplyClipValuesFrom(const ValueArray& defaults, const Curves& curve, const 
             const int32_t k = index[i];
             if constexpr (kMask)
                 mask[i] = k != -1;
-            if (k == -1)
+            if constexpr (Curves::kEveryIndexBound)
+                curve.Store(k, decltype(components)::value, w, values[i]);
+            else if (k == -1)
                 values[i] = fallback[i];
             else
                 values[i] = curve.Vector(k, decltype(components)::value, w);
@@ -727,6 +762,26 @@ bool BindsDenseCurvesOnly(const animation::Clip* curves, const AnimationSetClip&
            within(target.m_IntCount, record.m_IntIndex, 1);
 }
 
+// Every position, rotation and scale the record binds has a curve index (none is -1) with four of the clip's
+// dense curves from it on.
+bool BindsWideVectorsOnly(const animation::Clip* curves, const AnimationSetClip& record, const ValueArray& target)
+{
+    if (curves == nullptr)
+        return false;
+    const int64_t n = curves->m_DenseClip.m_CurveCount;
+    auto wide = [n](uint32_t count, const int16_t* index)
+    {
+        if (index == nullptr)
+            return true;
+        for (uint32_t i = 0; i < count; ++i)
+            if (index[i] < 0 || int64_t(index[i]) + 4 > n)
+                return false;
+        return true;
+    };
+    return wide(target.m_PositionCount, record.m_PositionIndex) &&
+           wide(target.m_QuaternionCount, record.m_QuaternionIndex) && wide(target.m_ScaleCount, record.m_ScaleIndex);
+}
+
 // The steady frame of a controller of one layer: its state machine in no transition, its current state one
 // leaf of weight 1 and nothing in the next, a generic avatar without a root-motion bone, an override layer
 // whose mask keeps every value, a clip that does not close its loop. The general path would sample the leaf
@@ -735,12 +790,12 @@ bool BindsDenseCurvesOnly(const animation::Clip* curves, const AnimationSetClip&
 // does the sampling alone, the same clip record and the same time, and the same after it (the slot's
 // weight, the clip's record for the events, the values fed back into the parameters). False, with nothing
 // written, when the frame is not of that kind.
-bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarInput&, AvatarOutput& output, AvatarMemory& memory,
-                         AvatarWorkspace& workspace, AnimationSetMemory& setMemory)
+bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarFlags& flags, AvatarOutput& output,
+                         AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& setMemory)
 {
     const ControllerConstant* controller = constants.m_Controller;
     ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
-    if (!cw.m_SteadyPathAllowed || controller->m_LayerCount != 1 || FlagsOf(constants).Motion())
+    if (!cw.m_SteadyPathAllowed || controller->m_LayerCount != 1 || flags.Motion())
         return false;
     const LayerConstant& layer = *controller->m_LayerArray[0];
     const uint32_t s = layer.m_StateMachineIndex, m = layer.m_StateMachineMotionSetIndex;
@@ -774,6 +829,7 @@ bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarInput
         cw.m_SteadyLimit = limit;
         cw.m_SteadyLimitFull = LimitKeepsAll(limit);
         cw.m_SteadyDense = BindsDenseCurvesOnly(clip.m_Clip.Get(), record, target);
+        cw.m_SteadyWide = cw.m_SteadyDense && BindsWideVectorsOnly(clip.m_Clip.Get(), record, target);
         cw.m_SteadyGathers = false;
         if (set.m_ValueSources != nullptr && !controller->m_Values.IsNull())
             for (uint32_t i = 0; i < controller->m_Values->m_Count; ++i)
@@ -790,7 +846,13 @@ bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarInput
     DenseCurves dense{};
     dense.count = curves != nullptr ? int64_t(curves->m_DenseClip.m_CurveCount) : 0;
     if (cw.m_SteadyDense && LocateDenseRows(*curves, time, dense.a, dense.b, dense.fraction))
-        ApplyClipValuesFrom<false>(defaults, dense, record, set.m_IntegerValueStride, target, nullptr);
+    {
+        if (cw.m_SteadyWide)
+            ApplyClipValuesFrom<false>(defaults, WideDenseCurves{dense}, record, set.m_IntegerValueStride, target,
+                                       nullptr);
+        else
+            ApplyClipValuesFrom<false>(defaults, dense, record, set.m_IntegerValueStride, target, nullptr);
+    }
     else
     {
         if (curves != nullptr)
@@ -819,16 +881,16 @@ bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarInput
     return true;
 }
 
-void BlendAllLayers(const EvaluationConstants& constants, const AvatarInput& input, AvatarOutput& output,
-                    AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& setMemory)
+// `flags` are the avatar's (FlagsOf), `human` its human record when it has one.
+void BlendAllLayers(const EvaluationConstants& constants, const AvatarFlags& flags, const human::Human* human,
+                    const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory, AvatarWorkspace& workspace,
+                    AnimationSetMemory& setMemory)
 {
     ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
-    const AvatarFlags flags = FlagsOf(constants);
-    const human::Human* human = HumanOf(constants);
     const ControllerConstant* controller = constants.m_Controller;
     ControllerMemory* cm = memory.m_ControllerMemory.Get();
     const AnimationSet& set = *constants.m_AnimationSet;
-    if (EvaluateSteadyLayer(constants, input, output, memory, workspace, setMemory))
+    if (EvaluateSteadyLayer(constants, flags, output, memory, workspace, setMemory))
         return;
     ValueArray& layerValues = *cw.m_LayerValues;
     // The untouched mask is all set until a layer writes it: filled only when a layer reads it first (a
@@ -941,7 +1003,7 @@ void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& inp
     cw.m_ClipInfoCount = 0;
     if (flags.Motion())
         ResetMotionOutput(*output.m_Motion);
-    const human::Human* human = HumanOf(constants);
+    const human::Human* human = flags.human ? constants.m_Avatar->m_Human.Get() : nullptr;
     if (human != nullptr)
         workspace.m_LeftFootSpeedT = workspace.m_LeftFootSpeedQ = workspace.m_RightFootSpeedT =
             workspace.m_RightFootSpeedQ = 0.0f;
@@ -949,7 +1011,7 @@ void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& inp
     ControllerMemory* cm = memory.m_ControllerMemory.Get();
     // The layers' blend sets the untouched mask; without one it stays all set.
     if (controller != nullptr && cm != nullptr && !cm->m_StateMachineMemory.IsNull())
-        BlendAllLayers(constants, input, output, memory, workspace, setMemory);
+        BlendAllLayers(constants, flags, human, input, output, memory, workspace, setMemory);
     else
         FillValueMask(*cw.m_UntouchedMask, true);
     if (human != nullptr && output.m_Motion != nullptr && output.m_HumanPose != nullptr)

@@ -163,6 +163,7 @@ struct ControllerWorkspace
     const ValueMask* m_SteadyLimit = nullptr;
     bool m_SteadyLimitFull = false; // the layer mask keeps every value
     bool m_SteadyDense = false;     // every bound curve lies among the clip's dense curves
+    bool m_SteadyWide = false;      // and every bound vector reads four of them (BindsWideVectorsOnly)
     bool m_SteadyGathers = false;   // some parameter takes an animated value
     uint32_t m_SteadyFrames = 0;    // frames that path evaluated (read by tests)
 };

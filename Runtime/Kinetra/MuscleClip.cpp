@@ -68,22 +68,6 @@ void HumanPoseFrom(const ClipMuscleConstant& clip, human::HumanPose& pose, Read 
 }
 } // namespace
 
-float ComputeClipTime(bool loop, bool reverse, float* normalized, float* cycles, float normalizedTime,
-                      float startTime, float stopTime, float cycleOffset)
-{
-    const float shifted = normalizedTime + cycleOffset;
-    const float whole = math::Truncate(shifted);
-    const float fraction = math::Fraction(shifted);
-    if (cycles != nullptr)
-        *cycles = whole;
-    float t = loop ? fraction : std::fmin(std::fmax(normalizedTime, 0.0f), 1.0f);
-    if (reverse)
-        t = 1.0f - t;
-    if (normalized != nullptr)
-        *normalized = t;
-    return startTime + (stopTime - startTime) * t;
-}
-
 xform EvaluateMotionX(const ClipMuscleConstant& clip, ClipMemory& memory, float time)
 {
     return SampledBlockX(clip, memory, kMotionCurves, time);

@@ -3,6 +3,7 @@
 // Stateless; the clip constant is read only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "Runtime/Kinetra/Math.h"
@@ -23,8 +24,20 @@ struct ValueDelta;
 // The clip time of a normalized time: looped, the fraction of (normalized time + cycle offset), keeping its
 // sign; otherwise the normalized time clamped to [0, 1]; reversed, 1 minus that. The result t goes through
 // normalized and the whole cycles through cycles (either may be null); returns start + (stop - start) t.
-float ComputeClipTime(bool loop, bool reverse, float* normalized, float* cycles, float normalizedTime,
-                      float startTime, float stopTime, float cycleOffset);
+// Inline: every evaluation asks it a few times a clip.
+inline float ComputeClipTime(bool loop, bool reverse, float* normalized, float* cycles, float normalizedTime,
+                             float startTime, float stopTime, float cycleOffset)
+{
+    const float shifted = normalizedTime + cycleOffset;
+    if (cycles != nullptr)
+        *cycles = math::Truncate(shifted);
+    float t = loop ? math::Fraction(shifted) : std::fmin(std::fmax(normalizedTime, 0.0f), 1.0f);
+    if (reverse)
+        t = 1.0f - t;
+    if (normalized != nullptr)
+        *normalized = t;
+    return startTime + (stopTime - startTime) * t;
+}
 
 // Curves 0-6, 7-13 and 14 + 7 goal to 20 + 7 goal; a missing translation or rotation component is 0, a
 // missing w 1; the rotation normalized, the scale 1.

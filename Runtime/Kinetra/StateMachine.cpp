@@ -237,8 +237,9 @@ bool SameBits(const float* a, const float* b, uint32_t n)
 // The current state's leaves of a machine of one motion set: the kept lists when nothing they depend on
 // changed, else the trees evaluated and kept.
 // Whether the kept leaves are those the current state's trees would give now.
-bool KeptLeavesHold(const StateConstant& state, const StateOutput& output, const StateMachineWorkspace& workspace,
-                    const StateMachineInput& input, const AnimationSet* animationSet)
+[[gnu::always_inline]] inline bool KeptLeavesHold(const StateConstant& state, const StateOutput& output,
+                                                  const StateMachineWorkspace& workspace,
+                                                  const StateMachineInput& input, const AnimationSet* animationSet)
 {
     const SteadyStateLeaves& kept = workspace.m_Steady;
     const ValueArray& values = *input.m_Values;
@@ -644,6 +645,51 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
     output.m_BlendFactor = 1.0f;
 }
 
+namespace
+{
+const TransitionConstant& SteadyTransition(const StateMachineConstant& constant, const StateConstant& state, uint32_t j)
+{
+    const uint32_t any = constant.m_AnyStateTransitionConstantCount;
+    return j < any ? *constant.m_AnyStateTransitionConstantArray[j] : *state.m_TransitionConstantArray[j - any];
+}
+
+// The gates of the state's transitions as EvaluateTransition reads their conditions; false when the state has
+// more transitions than the record holds.
+bool ResolveGates(const StateMachineConstant& constant, const StateConstant& state, const ValueArrayConstant* values,
+                  const ValueArray& parameters, SteadyTransitionGates& gates)
+{
+    gates.m_State = nullptr;
+    const uint32_t count = constant.m_AnyStateTransitionConstantCount + state.m_TransitionConstantCount;
+    if (count > SteadyTransitionGates::kTransitions)
+        return false;
+    for (uint32_t j = 0; j < count; ++j)
+    {
+        const TransitionConstant& transition = SteadyTransition(constant, state, j);
+        gates.m_Slot[j] = SteadyTransitionGates::kNoGate;
+        for (uint32_t c = 0; c < transition.m_ConditionConstantCount; ++c)
+        {
+            const ConditionConstant& condition = *transition.m_ConditionConstantArray[c];
+            if (condition.m_ConditionMode != 1 && condition.m_ConditionMode != 2)
+                continue;
+            const int32_t found = LookupValueById(values, condition.m_EventID);
+            if (found < 0)
+                continue;
+            const ValueConstant& value = values->m_ValueArray[found];
+            if ((value.m_Type != kBoolType && value.m_Type != kTriggerType) || value.m_Index >= parameters.m_BoolCount)
+                continue;
+            gates.m_Slot[j] = value.m_Index;
+            gates.m_Fails[j] = condition.m_ConditionMode != 1; // "if" fails on false, "if not" on true
+            break;
+        }
+    }
+    gates.m_State = &state;
+    gates.m_ValuesConstant = values;
+    gates.m_Values = &parameters;
+    gates.m_BoolCount = parameters.m_BoolCount;
+    return true;
+}
+} // namespace
+
 bool EvaluateSteadyStateMachine(const StateMachineConstant& constant, const StateMachineInput& input,
                                 StateMachineOutput& output, StateMachineMemory& memory,
                                 StateMachineWorkspace& workspace, const AnimationSet* animationSet)
@@ -665,15 +711,23 @@ bool EvaluateSteadyStateMachine(const StateMachineConstant& constant, const Stat
     const float time = previous + input.m_DeltaTime / f;
     // A transition whose conditions pass (taken or not) is the general evaluation's.
     const TransitionInput transitionInput = {input.m_Values, time, previous, duration};
+    // A transition whose gate condition fails does not pass; the others are evaluated in full.
     float overshoot = 0.0f;
-    for (uint32_t j = 0; j < constant.m_AnyStateTransitionConstantCount; ++j)
-        if (EvaluateTransition(*constant.m_AnyStateTransitionConstantArray[j], transitionInput,
-                               workspace.m_ValuesConstant, overshoot))
-            return false;
-    for (uint32_t j = 0; j < state.m_TransitionConstantCount; ++j)
-        if (EvaluateTransition(*state.m_TransitionConstantArray[j], transitionInput, workspace.m_ValuesConstant,
+    const ValueArray& parameters = *input.m_Values;
+    SteadyTransitionGates& gates = workspace.m_Gates;
+    const bool gated = (gates.m_State == &state && gates.m_ValuesConstant == workspace.m_ValuesConstant &&
+                        gates.m_Values == &parameters && gates.m_BoolCount == parameters.m_BoolCount) ||
+                       ResolveGates(constant, state, workspace.m_ValuesConstant, parameters, gates);
+    const uint32_t transitions = constant.m_AnyStateTransitionConstantCount + state.m_TransitionConstantCount;
+    for (uint32_t j = 0; j < transitions; ++j)
+    {
+        if (gated && gates.m_Slot[j] != SteadyTransitionGates::kNoGate &&
+            parameters.m_BoolValues[gates.m_Slot[j]] == gates.m_Fails[j])
+            continue;
+        if (EvaluateTransition(SteadyTransition(constant, state, j), transitionInput, workspace.m_ValuesConstant,
                                overshoot))
             return false;
+    }
     output.m_BlendFactor = 0.0f;
     output.m_Next.m_LeafLists[0].m_Count = 0;
     output.m_Current.m_LeafLists[0].m_Count = kept.m_LeafCount;

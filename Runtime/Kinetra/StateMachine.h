@@ -118,6 +118,22 @@ struct SteadyStateLeaves
     float m_Leaves = 0.0f; // the weighted duration sum of the leaves
 };
 
+// For the steady frame of one state: each of its transitions (the any-state ones first, then the state's own)
+// with the bool parameter slot of its first condition on a bool or trigger parameter, and the value that fails
+// that condition: while the slot holds that value the transition does not pass, without its evaluation.
+// Resolved once for the state, the parameter constant and the parameter array they were found in.
+struct SteadyTransitionGates
+{
+    static constexpr uint32_t kTransitions = 8;
+    static constexpr uint32_t kNoGate = 0xFFFFFFFFu;
+    const StateConstant* m_State = nullptr; // null: nothing resolved
+    const ValueArrayConstant* m_ValuesConstant = nullptr;
+    const ValueArray* m_Values = nullptr;
+    uint32_t m_BoolCount = 0;
+    uint32_t m_Slot[kTransitions] = {}; // kNoGate: evaluated every frame
+    bool m_Fails[kTransitions] = {};
+};
+
 struct StateMachineWorkspace
 {
     BlendTreeWorkspaceSet* m_BlendTreeSet = nullptr;
@@ -126,6 +142,7 @@ struct StateMachineWorkspace
     uint32_t m_ConsumedTriggerCount = 0;                  // how many flags m_ConsumedTriggers holds
     bool m_KeepSteadyLeaves = true;                       // false: every frame evaluates the trees (tests)
     SteadyStateLeaves m_Steady;
+    SteadyTransitionGates m_Gates;
 };
 
 StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& constant, memory::Allocator& allocator);

@@ -189,3 +189,49 @@ TEST_F(RootMotionTest, TargetMatchingIsRefusedWithoutAHumanAvatar)
     // 3 units a second along x.
     ExpectAt(root->GetTransform().GetPosition(), 1.5f, 0.0f, 0.0f);
 }
+
+// Whether the animator moves its object is settled when the avatar binds: an avatar or controller set after
+// binding, the bound avatar's own change and the apply switch each take effect from the next frame on. The
+// idle clip moves 3 units a second along x from its start, and a rebinding starts it again.
+TEST_F(RootMotionTest, TheRootMotionFollowsAvatarAndControllerChangesAfterBinding)
+{
+    Animator* walker = MakeWalker(false);
+    ASSERT_TRUE(walker->IsInitialized());
+    EXPECT_FALSE(walker->HasRootMotion());
+    walker->Update(0.5f);
+    ExpectAt(root->GetTransform().GetPosition(), 0, 0, 0);
+
+    // An avatar with a root-motion bone set after binding: the object moves.
+    Avatar* withBone = MakeAvatar(true);
+    walker->m_Avatar = PPtr<Avatar>(withBone);
+    walker->AwakeAfterLoad(0);
+    walker->Update(0.5f);
+    EXPECT_TRUE(walker->HasRootMotion());
+    ExpectAt(root->GetTransform().GetPosition(), 1.5f, 0, 0);
+
+    // The apply switch turned off and on again while bound.
+    walker->m_ApplyRootMotion = false;
+    walker->Update(0.25f);
+    ExpectAt(root->GetTransform().GetPosition(), 1.5f, 0, 0);
+    walker->m_ApplyRootMotion = true;
+    walker->Update(0.25f);
+    ExpectAt(root->GetTransform().GetPosition(), 2.25f, 0, 0);
+
+    // The bound avatar loses its root-motion bone in place: it tells the animator, which stops moving the
+    // object; Arm then follows its own curve again (x 3 units a second from the restarted clip).
+    withBone->GetOrCreateAsset()->m_RootMotionBoneIndex = -1;
+    withBone->AwakeAfterLoad(0);
+    walker->Update(0.5f);
+    EXPECT_FALSE(walker->HasRootMotion());
+    ExpectAt(root->GetTransform().GetPosition(), 2.25f, 0, 0);
+    ExpectAt(arm->GetTransform().GetLocalPosition(), 1.5f, 1, 0);
+
+    // Another controller and an avatar with the bone again, set together: it moves from where it stands.
+    walker->m_Avatar = PPtr<Avatar>(MakeAvatar(true));
+    AnimatorController* other = Controller({idleClip, runClip});
+    walker->m_Controller = PPtr<RuntimeAnimatorController>(other);
+    walker->AwakeAfterLoad(0);
+    walker->Update(0.25f);
+    EXPECT_TRUE(walker->HasRootMotion());
+    ExpectAt(root->GetTransform().GetPosition(), 3.0f, 0, 0);
+}
