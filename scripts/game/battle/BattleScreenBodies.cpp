@@ -101,8 +101,9 @@ constexpr const char* kHudHpCaption = "HpCaption";
 constexpr const char* kHudSpCaption = "SpCaption";
 constexpr const char* kPauseTitle = "Title";
 constexpr const char* kPauseNote = "Note";
-constexpr const char* kBannerCaption = "Caption";
-constexpr const char* kBannerRevive = "ReviveCaption";
+// The revive offer's captions, on the revive panel under the banner: they go with the offer.
+constexpr const char* kBannerCaption = "Revive/Caption";
+constexpr const char* kBannerRevive = "Revive/ReviveCaption";
 constexpr const char* kTimeKey = "battle.hud.time";
 constexpr const char* kGoldKey = "battle.hud.gold";
 constexpr const char* kHpKey = "battle.hud.hp";

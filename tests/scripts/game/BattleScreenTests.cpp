@@ -439,9 +439,11 @@ TEST_F(BattleScreenTest, TheFixedCaptionsShowInThePlayersLanguage)
         GameObject& centre = Child(hud, "Centre");
         GameObject& pause = Child(ui, "PausePanel");
         GameObject& banner = Child(ui, "BannerPanel");
+        // The revive offer's captions on its panel under the banner.
+        GameObject& revive = Child(banner, "Revive");
         GameObject* shown[] = {&LabelChild(centre, "TimeCaption"), &LabelChild(centre, "GoldCaption"), &LabelChild(hud, "HpCaption"),
                                &LabelChild(hud, "SpCaption"),   &LabelChild(pause, "Title"),      &LabelChild(pause, "Note"),
-                               &LabelChild(banner, "Caption"),  &LabelChild(banner, "ReviveCaption")};
+                               &LabelChild(revive, "Caption"),  &LabelChild(revive, "ReviveCaption")};
         AddHealthGauge(ui);
         GameObject& manager = NewGameObject();
         manager.SetName("BattleManager");
