@@ -13,6 +13,9 @@
 #            panel's place ((0, -110): centred at (284, 215)), a frame after the revive none.
 #   decline: the decline button ((140, -210): (354, 265)) at the same moment: no gem spent (30), the lost
 #            battle's end "BattleScreenController: the battle is lost (2); back to the menu" and the menu scene.
+#            A frame a second after the decline (the banner still up, the menu not yet loaded) shows none of
+#            the revive offer's captions "Revive?" and "Continue" (their white letters, 120 and 60 units above
+#            and below the banner's middle: rows 130 and 190 from the top), which the counting frame shows.
 #   runs-out: no tap: the count runs out, the same end and the menu scene, no gem spent.
 # Every case spends one potion (9 in the save). The save is read back after the run, its checksums checked.
 # Usage: DefeatSession.sh <player> <data folder> <tests' battle data folder> <work folder> <case>. Exit status 77
@@ -57,7 +60,10 @@ case "$case" in
     run counting "$counting" "$work/counting.png"
     run revive "$counting $(tap 41 214 265) ticks:1 $(tap 42 214 265) ticks:600" "$work/revived.png"
     gems=29 scenes_expected="Title Loading Hub Battle " end=none ;;
-  decline) run decline "$counting $(tap 41 354 265) ticks:300"; gems=30 scenes_expected="Title Loading Hub Battle Hub " end=2 ;;
+  decline)
+    run counting "$counting" "$work/counting.png"
+    run declined "$counting $(tap 41 354 265) ticks:60" "$work/declined.png"
+    run decline "$counting $(tap 41 354 265) ticks:300"; gems=30 scenes_expected="Title Loading Hub Battle Hub " end=2 ;;
   runs-out) run runs-out "$counting ticks:1800"; gems=30 scenes_expected="Title Loading Hub Battle Hub " end=2 ;;
   *) echo "DefeatSession: unknown case $case"; exit 2 ;;
 esac
@@ -104,6 +110,26 @@ if counting < 25:
     sys.exit("DefeatSession: the revive panel's count is not drawn while it counts")
 if revived != 0:
     sys.exit("DefeatSession: the revive panel's count is still drawn after the revive")
+PYTHON
+fi
+
+if [ "$case" = decline ]; then
+  python3 - "$here/demos" "$work/counting.png" "$work/declined.png" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import read_png
+
+# White caption pixels in each caption's band (rows from the top, 12 about its middle; columns 224 to 344).
+def captions(path):
+    width, height, pixel = read_png(path)
+    return [sum(1 for y in range(row - 6, row + 7) for x in range(224, 345) if min(pixel(x, height - 1 - y)[:3]) > 225)
+            for row in (130, 190)]
+counting, declined = (captions(p) for p in sys.argv[2:4])
+print("the revive captions' white pixels (Revive?, Continue): while counting %s, after the decline %s" % (counting, declined))
+if min(counting) < 20:
+    sys.exit("DefeatSession: the revive offer's captions are not drawn while it counts")
+if max(declined) > 3:
+    sys.exit("DefeatSession: the revive offer's captions stay after the decline")
 PYTHON
 fi
 

@@ -14,6 +14,8 @@
 #           button to the story dialog scene, whose end opens the stage screen, on which stage 1-2 is now
 #           open: started through its ready panel into the battle, whose opening plays the stage's dialogue,
 #           paged through by its next button.
+#   dialogue: the second's way on the first's save (a home of its own), ended at the dialogue's first line:
+#           its box over the on-screen controls and its next button over the box, read from the last frame.
 # Checked after each run: the scenes in order, no script exception or other fault in the log, and the save
 # key by key, each checked value beside its checksum (demos/checked_save.py).
 # Usage: GameLoopSession.sh <player> <data folder> <first-battle data folder> <work folder>. Exit status 77
@@ -165,5 +167,39 @@ for table in sorted(k for k in first if re.fullmatch(r"gs\.Table\d+", k)):
 if prefs.get("battle.BattlesStarted") != "2":
     fail("the battles started are %s, not 2" % prefs.get("battle.BattlesStarted"))
 print("GameLoopSession: second: the menu without its opening story, the story dialog, stage 102 started")
+PYTHON
+
+# The same way into stage 1-2 on the first run's save, in a home of its own, ended while the dialogue's first
+# line shows (one frame in 60 drawn): the dialogue's box is drawn over the on-screen controls, its next button
+# over the box. Read back from the last frame: where the skill slots stand under the box (the third one's
+# middle, the second one's ring, the ground between them), the box's own colour (0.10, 0.12, 0.25: 26, 31,
+# 64); in
+# the next button's place (60 units right of the middle, 80 below the box's, the box 150 below the screen's:
+# pixels 299 to 329, 260 to 290) the white of its icon.
+dialogue_home="$work/dialogue-home"
+mkdir -p "$dialogue_home/Library/Preferences" && cp "$work/first.defaults" "$dialogue_home/Library/Preferences/com.vorna.player.defaults" || exit 2
+VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$dialogue_home" VORNA_HEADLESS_PNG="$work/dialogue.png" VORNA_HEADLESS_DRAW_EVERY=60 \
+  VORNA_HEADLESS_SCRIPT="$loop_title_return $loop_story_scene $(loop_stage_start 224 110) ticks:480 terminate" timeout 280 "$player" >"$work/dialogue.txt" 2>&1 ||
+  { tail -n 40 "$work/dialogue.txt"; fail "dialogue: the run failed"; }
+[ "$(loop_scenes "$work/dialogue.txt")" = "Title Hub Story Shop BattleLoading Battle " ] || fail "dialogue: the scenes were: $(loop_scenes "$work/dialogue.txt")"
+python3 - "$work/dialogue.png" "$here/demos" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import read_png
+width, height, bottom_up = read_png(sys.argv[1])
+def pixel(x, y):
+    return bottom_up(x, height - 1 - y)
+def fail(why):
+    sys.exit("GameLoopSession: dialogue: " + why)
+def box(p):
+    return abs(p[0] - 26) <= 10 and abs(p[1] - 31) <= 10 and abs(p[2] - 64) <= 10
+for x, y, what in ((394, 219, "the third skill slot's middle"), (426, 230, "the second skill slot's ring"),
+                   (420, 200, "the ground between the slots")):
+    if not box(pixel(x, y)):
+        fail("%s shows through the dialogue's box at (%d, %d): %s" % (what, x, y, pixel(x, y)[:3]))
+white = [(x, y) for y in range(262, 289) for x in range(301, 328) if min(pixel(x, y)[:3]) > 200]
+if len(white) < 10:
+    fail("the next button's icon is not drawn over the box: %d white pixels" % len(white))
+print("GameLoopSession: dialogue: the box over the controls, its next button over the box")
 PYTHON
 echo "GameLoopSession: the loop played from a new game to the second stage's battle"

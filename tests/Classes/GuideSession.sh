@@ -7,7 +7,11 @@
 #   first:  5 s in: A and B's white texts, nothing where D stands;
 #   second: B tapped: C and D's texts, B gone;
 #   early:  B tapped, then D tapped half a second after it shows: D's collider is still off, so C and D stay;
-#   closed: every box tapped in turn: no guide text left, and the save records the tutorial as done.
+#   closed: every box tapped in turn: no guide text left, and the save records the tutorial as done;
+#   square: the first run on a 4:3 screen (852 x 640 points at half a pixel a point, the walk's taps at the same
+#           points of the menus' UI, fitted to the width), 5 s in: the boxes lie over the on-screen controls
+#           at the lower right and hide them: where a skill slot or the jump button stands under a box, the
+#           box's own colour, as at its empty left end.
 # Usage: GuideSession.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
@@ -26,7 +30,7 @@ run() {
   mkdir -p "$bundle/Data" "$home" || exit 2
   cp -R "$data/." "$bundle/Data/" || exit 2
   local output
-  output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/$name.png" \
+  output="$(VORNA_HEADLESS_SCREEN="${screen:-568x320@1}" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/$name.png" \
             VORNA_HEADLESS_SCRIPT="$script terminate" "$player" 2>&1)"
   local status=$?
   printf '%s\n' "$output" > "$work/$name/output.txt"
@@ -45,6 +49,12 @@ run first "$walk ticks:300"
 run second "$walk ticks:300 $b ticks:100"
 run early "$walk ticks:300 $b ticks:55 $d ticks:100"
 run closed "$walk ticks:300 $b ticks:100 $d ticks:100 $e ticks:100 $f ticks:100 $g ticks:120"
+# The walk's taps, points of the 568 x 320 screen (two UI units a point), at the same UI points of the 852 x
+# 640 screen, whose menus fit the UI's 1136 units to its width (three quarters of a point a unit).
+square_walk="$(sed -E 's/touch:([a-z]+):([0-9]+):([0-9]+):([0-9]+)/\n\1 \2 \3 \4\n/g' <<<"$walk" |
+  awk 'NF == 4 && $1 ~ /^(began|ended|moved)$/ { printf " touch:%s:%s:%d:%d", $1, $2, 426 + ($3 - 284) * 1.5, 320 + ($4 - 160) * 1.5; next }
+       { printf " %s", $0 }' | tr -s ' ')"
+screen=852x640@0.5 run square "${square_walk# } ticks:300"
 
 prefs="$work/closed/home/Library/Preferences/com.vorna.player.defaults"
 if ! grep -qP '^i\tbattle.TutorialDone\t1$' "$prefs" 2>/dev/null; then
@@ -83,5 +93,20 @@ expect(second["C"] > 40 and second["D"] > 40, "the second page (boxes C and D) i
 expect(second["B"] < 10, "box B still shows after its tap")
 expect(early["C"] > 40 and early["D"] > 40 and early["EFG"] < 10, "a tap on D before its second was up moved the guide on")
 expect(all(v < 10 for v in closed.values()), "guide text is left after the guide closed")
+
+# The 4:3 frame (426 x 320 pixels; rows from the top): box A over rows 156 to 200, box B over 236 to 280, both
+# from column 93 to 332; under A the fourth skill slot (its middle at (310, 170)), under B the third slot's
+# lower part, the first slot's upper part and the jump button's (at (252, 245), (240, 272), (307, 270)). Each
+# box's empty left end (column 110) gives its colour.
+width, height, pixel = read_png("%s/square.png" % sys.argv[2])
+expect((width, height) == (426, 320), "the 4:3 frame is %dx%d" % (width, height))
+def top(x, y):
+    return pixel(x, height - 1 - y)[:3]
+for name, empty, covered in (("A", (110, 178), [(310, 175)]), ("B", (110, 258), [(252, 245), (240, 272), (307, 270)])):
+    own = top(*empty)
+    for x, y in covered:
+        seen = top(x, y)
+        expect(all(abs(a - b) <= 6 for a, b in zip(seen, own)),
+               "a control shows through box %s at (%d, %d): %s, the box being %s" % (name, x, y, seen, own))
 PYTHON
 echo "GuideSession: the guide's pages showed and moved on under the taps; the tutorial is recorded"

@@ -22,7 +22,13 @@ For every description of a session's log:
   - no label or button of an open window (other than its backing) lies partly under a bar (the top bar, the
     HUD) drawn over it;
   - a caption (a label ending in ":") comes before its value: one with a number just above it in its
-    column and none to its right or just below it stands under the value it names.
+    column and none to its right or just below it stands under the value it names;
+  - a label of a round frame (a square touch target of the atlas's round "button_base"; its child, or its
+    sibling, as a box's name beside the box's frame) laid on it keeps inside its ring: every corner of its
+    text within nine tenths of the frame's radius of its centre;
+  - in the battle, no window's backing drawn over a captioned button (not the HUD's) covers part of it while
+    its caption shows (a window over the results' exits covers them whole with their captions, or leaves
+    them whole).
 A failure names the screen (the description's number and level, and the panel it is about) and the widgets.
 
 Usage: ScreenCheck.py <log> [<log> ...] [--names screen=pattern,...]; as a module, check_log(text) gives the
@@ -155,6 +161,9 @@ def check(screen):
     failures += labels_over_widgets(screen, seen, labels)
     failures += captions_under_values(labels)
     failures += under_bars(screen, seen)
+    failures += off_round_frames(seen, labels)
+    if screen.level == "Battle":
+        failures += cut_buttons(screen, seen)
     whole = (0, 0, screen.width, screen.height)
     for w in seen:
         if (w.kind == "L" or w.tap) and not contains(whole, w.rect):
@@ -319,6 +328,52 @@ def captions_under_values(labels):
         above = [v for v in numbers if column(v) and -TOLERANCE <= c.rect[1] - v.rect[3] <= 2 * line]
         if above and not after:
             failures.append("a caption under its value: %s %r below %s %r" % (c.name, c.shown_text(), above[0].name, above[0].shown_text()))
+    return failures
+
+
+def off_round_frames(seen, labels):
+    """A label of a round frame (a square "button_base" touch target: its child or its sibling) whose middle
+    lies on the frame and whose text reaches past nine tenths of the frame's radius: onto its ring or out."""
+    failures = []
+    for f in seen:
+        if not (f.tap and f.kind == "S" and f.text == "button_base"):
+            continue
+        width, height = f.rect[2] - f.rect[0], f.rect[3] - f.rect[1]
+        if abs(width - height) > 2 * TOLERANCE:
+            continue
+        cx, cy, radius = (f.rect[0] + f.rect[2]) / 2, (f.rect[1] + f.rect[3]) / 2, width / 2
+        parent = f.path.rsplit("/", 1)[0]
+        for label in labels:
+            # The frame's own lines: its descendants, or its siblings (a box's frame beside its name).
+            if not (ancestor(f, label) or label.path.rsplit("/", 1)[0] == parent):
+                continue
+            r = label.rect
+            mx, my = (r[0] + r[2]) / 2, (r[1] + r[3]) / 2
+            if (mx - cx) ** 2 + (my - cy) ** 2 > radius ** 2:
+                continue
+            far = max(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 for x in (r[0], r[2]) for y in (r[1], r[3]))
+            if far > 0.9 * radius:
+                failures.append("a label past its round frame's ring: %s %r at %s on %s at %s" % (
+                    label.name, label.shown_text(), fmt(r), f.name, fmt(f.rect)))
+    return failures
+
+
+def cut_buttons(screen, seen):
+    """A captioned button that a window's backing drawn over it (not its own) covers in part while its caption
+    shows."""
+    failures = []
+    for b in seen:
+        # The HUD's buttons lie under the battle's windows (the pause, the revive) as a screen under its popup.
+        if not b.tap or BAR.search(b.path) or not caption_of(b, seen):
+            continue
+        for c in screen.widgets:
+            # A window's backing; a marker laid on a button's corner is no window.
+            if c is b or not c.opaque() or not BACKING.search(c.path) or not c.draws_after(b) or ancestor(b, c) or ancestor(c, b):
+                continue
+            if overlap(c.rect, b.rect) and not contains(c.rect, b.rect, 0):
+                failures.append("a button cut by a window over it, its caption showing: %s at %s under %s at %s" % (
+                    b.name, fmt(b.rect), c.name, fmt(c.rect)))
+                break
     return failures
 
 

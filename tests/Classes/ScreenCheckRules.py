@@ -15,7 +15,14 @@ def widget(kind, panel, depth_of_panel, path, depth, alpha, rect, tap=0, text=""
 
 
 def log(*widgets):
-    return "\n".join(["ScreenProbe\tBEGIN\t1\t100\tHub\t568\t320"] + list(widgets) + ["ScreenProbe\tEND\t1"])
+    level = "Hub"
+    if widgets and widgets[0] == BATTLE:
+        level, widgets = "Battle", widgets[1:]
+    return "\n".join(["ScreenProbe\tBEGIN\t1\t100\t%s\t568\t320" % level] + list(widgets) + ["ScreenProbe\tEND\t1"])
+
+
+# Put first, makes the description the battle's.
+BATTLE = "in the battle"
 
 
 # A window "Root/Popup" (its own panel, depth 20) over the screen's root panel: a backing 200 x 100 at
@@ -31,7 +38,45 @@ BESIDE = widget("L", "Root", 0, "Root/Beside", 3, 1.0, (400, 130, 480, 145), tex
 SHARE = widget("S", "Root", 0, "Root/Share", 5, 1.0, (20, 20, 100, 50), tap=1, text="white")
 SHARE_LABEL = widget("L", "Root", 0, "Root/Share/Label", 6, 1.0, (35, 30, 85, 40), text="SHARE 1")
 
+# A round frame (a pick box) 100 x 100 at (100, 100): its radius 50, nine tenths of it 45 from (150, 150).
+ROUND = widget("S", "Root/Picks", 10, "Root/Picks/Back", 1, 1.0, (60, 60, 240, 240), text="white")
+FRAME = widget("S", "Root/Picks", 10, "Root/Picks/Box1/Frame", 3, 1.0, (100, 100, 200, 200), tap=1, text="button_base")
+
+# The results' exit (a round button and its caption under it) in the result's panel, and a window of its own
+# over the panel whose backing ends at y 245, across the exit (235 to 270), or at 290, past its caption.
+RESULT = [widget("S", "UI/ResultPanel", 4, "UI/ResultPanel/Back", 1, 1.0, (89, 10, 479, 300), text="white"),
+          widget("S", "UI/ResultPanel", 4, "UI/ResultPanel/MenuButton", 10, 1.0, (190, 235, 226, 270), tap=1, text="button_base"),
+          widget("S", "UI/ResultPanel", 4, "UI/ResultPanel/MenuButton/Icon", 11, 1.0, (198, 242, 212, 262), text="icon_dash"),
+          widget("L", "UI/ResultPanel", 4, "UI/ResultPanel/MenuButton/Label", 36, 1.0, (200, 272, 219, 278), text="Menu")]
+def picks_back(bottom):
+    return widget("S", "UI/PickBoxPanel", 7, "UI/PickBoxPanel/Back", 49, 1.0, (79, 45, 489, bottom), text="white")
+
 CASES = [
+    ("lines inside a round frame, a caption under one",
+     [ROUND, FRAME, widget("L", "Root/Picks", 10, "Root/Picks/Box1/Name", 5, 1.0, (125, 150, 175, 158), text="Potions x3"),
+      widget("L", "Root/Picks", 10, "Root/Picks/Box1/Description", 5, 1.0, (118, 162, 182, 170), text="Three healing potions"),
+      widget("L", "Root/Picks", 10, "Root/Picks/Caption", 5, 1.0, (120, 204, 180, 212), text="Pick one")], []),
+    # (115, 182) is 47.4 from the middle, (135, 196) 48.4.
+    ("a line onto a round frame's ring",
+     [ROUND, FRAME, widget("L", "Root/Picks", 10, "Root/Picks/Box1/Description", 5, 1.0, (115, 175, 185, 182), text="Three healing potions"),
+      widget("L", "Root/Picks", 10, "Root/Picks/Box1/Extra", 5, 1.0, (135, 189, 165, 196), text="Cost: free")],
+     ["a label past its round frame's ring: Root/Picks/Box1/Description",
+      "a label past its round frame's ring: Root/Picks/Box1/Extra"]),
+    ("a window's edge across the battle's exit, its caption showing", [BATTLE] + RESULT + [picks_back(245)],
+     ["a button cut by a window over it, its caption showing: UI/ResultPanel/MenuButton at (190, 235)-(226, 270) under UI/PickBoxPanel/Back"]),
+    ("a window clear of the battle's exit",
+     [BATTLE] + RESULT + [picks_back(230)], []),
+    ("a window over the battle's exit and its caption", [BATTLE] + RESULT + [picks_back(290)], []),
+    ("a window's edge across a menu's button", RESULT + [picks_back(245)], []),
+    ("a window's edge across the battle HUD's button",
+     [BATTLE, widget("S", "UI/HUD", 2, "UI/HUD/Potion", 5, 1.0, (36, 65, 76, 105), tap=1, text="button_base"),
+      widget("L", "UI/HUD", 2, "UI/HUD/Potion/Count", 6, 1.0, (50, 80, 62, 90), text="10"),
+      widget("S", "UI/PausePanel", 9, "UI/PausePanel/Back", 1, 1.0, (73, 70, 353, 240), text="white")], []),
+    # Another button's caption reaching onto the round frame: the rule of labels over buttons has it.
+    ("another group's label on a round frame",
+     [ROUND, FRAME, widget("L", "Root/Picks", 10, "Root/Picks/Other/Label", 5, 1.0, (150, 150, 199, 160), text="Pause")], []),
+    ("a marker on the battle's exit's corner",
+     [BATTLE] + RESULT + [widget("S", "UI/ResultPanel", 4, "UI/ResultPanel/Marker", 40, 1.0, (215, 225, 235, 245), text="hud_combo")], []),
     ("a clean window", [BACK, TITLE, OK, OK_LABEL, UNDER, BESIDE], []),
     ("overlapping labels", [BACK, TITLE, OK, OK_LABEL, BESIDE,
                             widget("L", "Root", 0, "Root/Other", 3, 1.0, (450, 135, 520, 150), text="Other")],

@@ -101,8 +101,9 @@ constexpr const char* kHudHpCaption = "HpCaption";
 constexpr const char* kHudSpCaption = "SpCaption";
 constexpr const char* kPauseTitle = "Title";
 constexpr const char* kPauseNote = "Note";
-constexpr const char* kBannerCaption = "Caption";
-constexpr const char* kBannerRevive = "ReviveCaption";
+// The revive offer's captions, on the revive panel under the banner: they go with the offer.
+constexpr const char* kBannerCaption = "Revive/Caption";
+constexpr const char* kBannerRevive = "Revive/ReviveCaption";
 constexpr const char* kTimeKey = "battle.hud.time";
 constexpr const char* kGoldKey = "battle.hud.gold";
 constexpr const char* kHpKey = "battle.hud.hp";
@@ -304,6 +305,9 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
         }
         self->activeBackdrop = PlaceStageBackdrop(self->backdropHolder, record.SceneName);
     }
+    // The clock shows the whole limit from the start (its first write comes a second after the opening has
+    // started it, and the opening with a first battle's guide lasts a while); the booster's line replaces it.
+    SetLabelIfAny(self->clockLabel, ClockText(static_cast<double>(self->remainingTime)));
     // 17. The mode's panels of the battle's end: the revive panel (not in challenge or timed mode), the
     // reward panel and the potions (not in timed mode).
     if (!Call_Game_GameState_get_FlagC())
@@ -430,6 +434,8 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
             }
             else
                 SetLabelIfAny(self->clockLabel, text);
+            // The coins picked up so far, with the clock: nothing else writes the HUD's gold in a battle.
+            Call_Game_BattleScreenController_RefreshGoldLabel(self);
             if (self->remainingTime <= 0.0f)
             {
                 self->clockRunning = false;
@@ -447,6 +453,12 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
                     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kDefeatCoroutine));
                 }
             }
+        }
+        else if (self->clockRefreshTimer > 1.0f && !cleared)
+        {
+            // No limit: the clock keeps its line, the gold is written as often.
+            self->clockRefreshTimer = 0.0f;
+            Call_Game_BattleScreenController_RefreshGoldLabel(self);
         }
     }
     // 3. The item toast goes after 0.3 s.

@@ -21,11 +21,14 @@ void ReportDeath(Game_WaveTestEnemy_t* self)
     if (director == nullptr)
         return;
     // What the tests read of the battle: the wave it fell in, the game time (Time.time, to the tenth
-    // below) and what the battle clock shows then.
+    // below) and what the battle clock shows then (nothing written while the clock is hidden, with the HUD
+    // under a stage dialogue).
     const int64_t tenths = static_cast<int64_t>(Call_VornaEngine_Time_get_time() * 10.0f);
     Game_BattleScreenController_t* screen = director->battleScreen;
     ManagedString* clock =
         screen != nullptr && screen->clockLabel != nullptr ? Call_Game_UILabel_get_text(screen->clockLabel) : nullptr;
+    if (clock != nullptr && !Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(screen->clockLabel)))
+        clock = Text("");
     Log(Concat({Text("WaveTestEnemy: "),
                 Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self))),
                 Text(" falls in wave "), Decimal(director->waveNo), Text(" at "), Decimal(tenths / 10), Text("."),

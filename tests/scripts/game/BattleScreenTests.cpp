@@ -439,9 +439,11 @@ TEST_F(BattleScreenTest, TheFixedCaptionsShowInThePlayersLanguage)
         GameObject& centre = Child(hud, "Centre");
         GameObject& pause = Child(ui, "PausePanel");
         GameObject& banner = Child(ui, "BannerPanel");
+        // The revive offer's captions on its panel under the banner.
+        GameObject& revive = Child(banner, "Revive");
         GameObject* shown[] = {&LabelChild(centre, "TimeCaption"), &LabelChild(centre, "GoldCaption"), &LabelChild(hud, "HpCaption"),
                                &LabelChild(hud, "SpCaption"),   &LabelChild(pause, "Title"),      &LabelChild(pause, "Note"),
-                               &LabelChild(banner, "Caption"),  &LabelChild(banner, "ReviveCaption")};
+                               &LabelChild(revive, "Caption"),  &LabelChild(revive, "ReviveCaption")};
         AddHealthGauge(ui);
         GameObject& manager = NewGameObject();
         manager.SetName("BattleManager");
@@ -456,6 +458,45 @@ TEST_F(BattleScreenTest, TheFixedCaptionsShowInThePlayersLanguage)
     }
     Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("Language"));
     Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+}
+
+// The HUD's clock and gold as a player reads them: the stage's whole limit (180 s: "3:00") from the set-up on,
+// through the opening before the clock runs; the saved gold at the start, and the coins earned in the battle
+// added to it within a second of their drop.
+TEST_F(BattleScreenTest, TheHudShowsTheWholeLimitBeforeTheClockRunsAndTheCoinsAsTheyCome)
+{
+    Call_Game_GameState_set_Gold_Int32(40);
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.HeroKind"), 0);
+    PutPlayerPrefab();
+    GameObject& ui = NewGameObject();
+    ui.SetName("BattleUI");
+    AddScript(ui, "Panel");
+    GameObject& centre = Child(Child(ui, "HUD"), "Centre");
+    GameObject& clock = LabelChild(centre, "Clock");
+    GameObject& gold = LabelChild(centre, "Gold");
+    AddHealthGauge(ui);
+    GameObject& manager = NewGameObject();
+    manager.SetName("BattleManager");
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector")), false);
+    auto* screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+    GiveTheHeroItsParts(screen, ui);
+    Frame();
+    EXPECT_EQ(LabelText(clock), "3:00");
+    EXPECT_EQ(LabelText(gold), "40");
+    RunFor(1.5f);
+    ASSERT_FALSE(screen->clockRunning) << "the opening has not started the clock yet";
+    EXPECT_EQ(LabelText(clock), "3:00");
+    RunFor(1.0f);
+    ASSERT_TRUE(screen->clockRunning);
+    // Two coin drops (as an enemy's death adds them): 6, then 9.
+    screen->goldEarned += 6;
+    RunFor(1.1f);
+    EXPECT_EQ(LabelText(gold), "46");
+    screen->goldEarned += 9;
+    RunFor(1.1f);
+    EXPECT_EQ(LabelText(gold), "55");
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 40) << "the coins are the battle's until the results count them in";
+    EXPECT_EQ(LabelText(clock), "2:57");
 }
 
 // The hint shows on stage 110 at the first press only (saved when shown), with its three texts; the slide-in

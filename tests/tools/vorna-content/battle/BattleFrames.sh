@@ -121,12 +121,13 @@ for (width, height, rows), name in zip(frames, ("early", "late")):
 
 # Between the frames: the hero's part (around its box from below the HUD's bars to the ground line, its
 # bobbing torso and head and swinging arms included) changed; a patch of sky at the top, away from every
-# figure, the HUD, the mountains' peaks, the cloud and the sun, did not.
+# figure, the HUD (right of the clock, whose digits show the stage's limit from the start and count once the
+# opening has started the clock), the mountains' peaks, the cloud and the sun, did not.
 early, late = frames[0][2], frames[1][2]
 def differing(x0, y0, x1, y1):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if early[y][x] != late[y][x])
 hero_changed = differing(120, 60, 180, 150)
-sky_changed = differing(250, 0, 330, 30)
+sky_changed = differing(300, 0, 380, 30)
 print("pixels changed between the frames: %d around the hero, %d in the sky patch" % (hero_changed, sky_changed))
 if hero_changed < 100:
     sys.exit("BattleFrames: the hero did not move between the frames")
