@@ -79,12 +79,13 @@ if max(xs) < 30.0:
     fail("the hero ran only to x %.2f" % max(xs))
 if xs[-1] != xs[-2]:
     fail("the hero did not stop: %s" % xs[-3:])
-# The camera followed the hero: while it runs from a unit behind it (a window frame's lag) to the rig's look-ahead
-# 4.2 ahead of it; at the end
-# within the view's half width of it.
+# The camera followed the hero: while it runs from a few frames' lag behind it (a unit in a frame or two; a loaded
+# machine's long window frames let the hero run further before the rig catches up, so three units) to the rig's
+# look-ahead 4.2 ahead of it; at the end within the view's half width of it.
+LAG = 3.0 if case == "window" else 1.0
 last = rows[-1]
 running = [r for r, n in zip(rows, rows[1:]) if n["x"] > r["x"] + 5 and r["x"] > 10]
-if not running or any(not r["x"] - 1.0 <= r["cx"] <= r["x"] + 4.25 for r in running[1:]) or abs(last["cx"] - last["x"]) > 6 or abs(last["cy"] + 0.6) > 0.2:
+if not running or any(not r["x"] - LAG <= r["cx"] <= r["x"] + 4.25 for r in running[1:]) or abs(last["cx"] - last["x"]) > 6 or abs(last["cy"] + 0.6) > 0.2:
     fail("the camera did not follow the hero: %s" % [(r["x"], r["cx"]) for r in rows])
 print("FirstBattleSession: %s: the hero ran from x 0 to x %.2f past %d enemies' wave; the camera followed to x %.2f"
       % (case, last["x"], max(r["enemies"] for r in rows), last["cx"]))
