@@ -10,12 +10,16 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_
 cmake --build "$build" -j "$jobs"
 # The fuzz build's path (clang, libFuzzer, the address and undefined-behaviour checks), kept compiling and
 # running: one small target (fuzz_utf, over the core alone) in its own folder, fuzzed for a bounded run.
-# VORNA_FUZZ_CHECK=0 skips it; docs/fuzzing.md gives the full fuzz build.
+# VORNA_FUZZ_CHECK=0 skips it; docs/fuzzing.md gives the full fuzz build. Its debug information is the line
+# tables alone: a sanitizer's report still names each frame's file and line, and the host layer's batch, the
+# step's longest, compiles in three quarters of its time with full debug information.
 if [ "${VORNA_FUZZ_CHECK:-1}" != 0 ]; then
   fuzz="${VORNA_FUZZ_CHECK_DIR:-$root/build-fuzz-ci}"
   mkdir -p "$fuzz"
   CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_FUZZ=ON \
-    -DVORNA_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$fuzz/configure.log" 2>&1 ||
+    -DVORNA_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >"$fuzz/configure.log" 2>&1 ||
     { cat "$fuzz/configure.log"; exit 1; }
   cmake --build "$fuzz" -j "$jobs" --target fuzz_utf
   ASAN_OPTIONS=detect_leaks=0 "$fuzz/tests/fuzz/fuzz_utf" -seed=1 -runs=100000 -max_total_time=120 \
