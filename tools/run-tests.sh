@@ -6,21 +6,44 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VORNA_BUILD_DIR:-$root/build}"
 jobs="$(nproc)"
 bash "$root/tools/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_DEBUG_INFO=OFF
-cmake --build "$build" -j "$jobs"
 # The fuzz build's path (clang, libFuzzer, the address and undefined-behaviour checks), kept compiling and
 # running: one small target (fuzz_utf, over the core alone) in its own folder, fuzzed for a bounded run.
-# VORNA_FUZZ_CHECK=0 skips it; docs/fuzzing.md gives the full fuzz build.
+# VORNA_FUZZ_CHECK=0 skips it; docs/fuzzing.md gives the full fuzz build. Its debug information is the line
+# tables alone: a sanitizer's report still names each frame's file and line, and the host layer's batch, the
+# step's longest, compiles in three quarters of its time with full debug information. It runs beside the
+# main configure and build, its output in its folder's check.log (shown when it fails): alone after the
+# build, its configure (single-threaded) and its longest compile each left a core idle (36 s of a two-core
+# run, for some 45 s of processor time).
+fuzz_pid=""
 if [ "${VORNA_FUZZ_CHECK:-1}" != 0 ]; then
   fuzz="${VORNA_FUZZ_CHECK_DIR:-$root/build-fuzz-ci}"
   mkdir -p "$fuzz"
-  CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_FUZZ=ON \
-    -DVORNA_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$fuzz/configure.log" 2>&1 ||
-    { cat "$fuzz/configure.log"; exit 1; }
-  cmake --build "$fuzz" -j "$jobs" --target fuzz_utf
-  ASAN_OPTIONS=detect_leaks=0 "$fuzz/tests/fuzz/fuzz_utf" -seed=1 -runs=100000 -max_total_time=120 \
-    >"$fuzz/fuzz_utf.log" 2>&1 || { tail -n 60 "$fuzz/fuzz_utf.log"; exit 1; }
-  grep -E '^Done [0-9]+ runs' "$fuzz/fuzz_utf.log"
+  (
+    CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_FUZZ=ON \
+      -DVORNA_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >"$fuzz/configure.log" 2>&1 ||
+      { echo "fuzz check: configuring $fuzz failed"; cat "$fuzz/configure.log"; exit 1; }
+    cmake --build "$fuzz" -j "$jobs" --target fuzz_utf || { echo "fuzz check: building fuzz_utf failed"; exit 1; }
+    ASAN_OPTIONS=detect_leaks=0 "$fuzz/tests/fuzz/fuzz_utf" -seed=1 -runs=100000 -max_total_time=120 \
+      >"$fuzz/fuzz_utf.log" 2>&1 || { echo "fuzz check: fuzz_utf failed"; tail -n 60 "$fuzz/fuzz_utf.log"; exit 1; }
+    grep -E '^Done [0-9]+ runs' "$fuzz/fuzz_utf.log"
+  ) >"$fuzz/check.log" 2>&1 &
+  fuzz_pid=$!
+  # A failed main build ends the script only once the fuzz step has ended too (nothing left running).
+  trap 'wait "$fuzz_pid" 2>/dev/null || true' EXIT
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_DEBUG_INFO=OFF
+cmake --build "$build" -j "$jobs"
+if [ -n "$fuzz_pid" ]; then
+  fuzz_status=0
+  wait "$fuzz_pid" || fuzz_status=$?
+  trap - EXIT
+  if [ "$fuzz_status" -ne 0 ]; then
+    tail -n 80 "$fuzz/check.log"
+    exit 1
+  fi
+  grep -E '^Done [0-9]+ runs' "$fuzz/check.log"
 fi
 cd "$build"
 # Software rendering settings for the headless GL tests. The software rasteriser compiles each shader

@@ -99,6 +99,7 @@ class Screen:
         self.number, self.frame, self.level = number, frame, level
         self.width, self.height = width, height
         self.widgets = []
+        self._seen = None
         self.name = "%s #%d (frame %d)" % (level, number, frame)
 
     def onscreen(self):
@@ -113,13 +114,18 @@ class Screen:
         return out
 
     def seen(self):
-        out = []
-        for w in self.onscreen():
-            r = w.rect
-            if any(c is not w and c.opaque() and c.draws_after(w) and contains(c.rect, r, 0) for c in self.widgets):
-                continue
-            out.append(w)
-        return out
+        # The checks ask for it many times a screen (each screen name's pattern, each rule): worked out once
+        # for the widgets the screen has, against its opaque widgets only (the others hide nothing).
+        if self._seen is None or self._seen[0] != len(self.widgets):
+            blockers = [c for c in self.widgets if c.opaque()]
+            out = []
+            for w in self.onscreen():
+                r = w.rect
+                if any(c is not w and c.draws_after(w) and contains(c.rect, r, 0) for c in blockers):
+                    continue
+                out.append(w)
+            self._seen = (len(self.widgets), out)
+        return list(self._seen[1])
 
 
 def parse(text):

@@ -148,25 +148,38 @@ LITERAL = re.compile(r'"([a-z][a-z0-9_]*\.[a-z0-9_.]*)"')
 CONSTANT = re.compile(r'\b(k\w+)\s*(?:\[\d*\])?\s*=')
 
 
+_QUOTED_LINES = {}
+
+
+def quoted_script_lines(source):
+    """[(path, line number, line)] of the scripts' sources (.cpp, .h under scripts/, in walk order) whose lines
+    hold a double quote: the only lines a literal can be on. Read once per source folder (the self-test checks
+    several copies of the data against the same scripts)."""
+    if source not in _QUOTED_LINES:
+        found = []
+        for folder, _, files in os.walk(os.path.join(source, 'scripts')):
+            for name in sorted(files):
+                if not name.endswith(('.cpp', '.h')):
+                    continue
+                path = os.path.join(folder, name)
+                with open(path, encoding='utf-8', errors='replace') as f:
+                    found.extend((path, number, line) for number, line in enumerate(f, 1) if '"' in line)
+        _QUOTED_LINES[source] = found
+    return _QUOTED_LINES[source]
+
+
 def script_keys(source, prefixes):
     """(exact keys, key prefixes) of the scripts' literals: {key: 'file:line'}."""
     exact, prefix = {}, {}
-    root = os.path.join(source, 'scripts')
-    for folder, _, files in os.walk(root):
-        for name in sorted(files):
-            if not name.endswith(('.cpp', '.h')):
+    for path, number, line in quoted_script_lines(source):
+        constant = CONSTANT.search(line)
+        for m in LITERAL.finditer(line):
+            key = m.group(1)
+            if key in NOT_TEXT_KEYS or key.split('.')[0] not in prefixes:
                 continue
-            path = os.path.join(folder, name)
-            with open(path, encoding='utf-8', errors='replace') as f:
-                for number, line in enumerate(f, 1):
-                    constant = CONSTANT.search(line)
-                    for m in LITERAL.finditer(line):
-                        key = m.group(1)
-                        if key in NOT_TEXT_KEYS or key.split('.')[0] not in prefixes:
-                            continue
-                        where = f'{os.path.relpath(path, source)}:{number}'
-                        is_prefix = key.endswith(('.', '_')) or (constant and 'Prefix' in constant.group(1))
-                        (prefix if is_prefix else exact).setdefault(key, where)
+            where = f'{os.path.relpath(path, source)}:{number}'
+            is_prefix = key.endswith(('.', '_')) or (constant and 'Prefix' in constant.group(1))
+            (prefix if is_prefix else exact).setdefault(key, where)
     return exact, prefix
 
 
@@ -352,23 +365,17 @@ def check_resources(check, paths, tables, source):
     # "characters/...": a path, or a folder that LoadAll reads and that holds at least one resource).
     folders = {p.split('/')[0] for p in paths if '/' in p}
     path_literal = re.compile(r'"([a-z][a-z_]*/[A-Za-z0-9_/]*[A-Za-z0-9_])"')
-    for folder, _, files in os.walk(os.path.join(source, 'scripts')):
-        for name in sorted(files):
-            if not name.endswith(('.cpp', '.h')):
+    for path, number, line in quoted_script_lines(source):
+        constant = CONSTANT.search(line)
+        if constant and 'Prefix' in constant.group(1):
+            continue
+        for m in path_literal.finditer(line):
+            value = m.group(1).lower()
+            if value.split('/')[0] not in folders or value in NOT_RESOURCE_PATHS:
                 continue
-            path = os.path.join(folder, name)
-            with open(path, encoding='utf-8', errors='replace') as f:
-                for number, line in enumerate(f, 1):
-                    constant = CONSTANT.search(line)
-                    if constant and 'Prefix' in constant.group(1):
-                        continue
-                    for m in path_literal.finditer(line):
-                        value = m.group(1).lower()
-                        if value.split('/')[0] not in folders or value in NOT_RESOURCE_PATHS:
-                            continue
-                        if value not in paths and not any(p.startswith(value + '/') for p in paths):
-                            check.fail('mainData', 'ResourceManager', m.group(1),
-                                       f'no resource at the path or under it ({os.path.relpath(path, source)}:{number})')
+            if value not in paths and not any(p.startswith(value + '/') for p in paths):
+                check.fail('mainData', 'ResourceManager', m.group(1),
+                           f'no resource at the path or under it ({os.path.relpath(path, source)}:{number})')
 
 
 # The settings the physics kit holds, as the manager has them with the kit, by their place after the
