@@ -687,7 +687,7 @@ TEST_F(ShopWindowTest, TheFillWritesTheTextsOfTheCurrentLanguage)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"ShopWindow/ItemDetailPanel/Equip/Label", "ANLEGEN"},
         {"ShopWindow/ItemDetailPanel/Sell/Label", "VERKAUFEN"},
-        {"ShopWindow/Tab3/MultiGrades", "Stufen (Selten bis Mythisch)"},
+        {"ShopWindow/Tab3/MultiGrades", "R\xC3\xA4nge (Selten bis Mythisch)"},
         {"ShopWindow/ConfirmPanel/No/Label", "Abbrechen"},
         {"ShopWindow/MultiDrawPanel/Slot7/Name", "???"},
     };
