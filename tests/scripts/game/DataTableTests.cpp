@@ -269,7 +269,7 @@ TEST_F(DataTableTest, ListLabelsShowTheirLocalisedTexts)
     Game_LocalizationManager_t* texts = Call_Game_LocalizationManager_get_Instance();
     EXPECT_EQ(Text(Call_Game_LocalizationManager_GetText_String(
                   texts, Call_Game_ListLabelTable_GetRecord_Int32(labels, 101 + 1).labelKey)),
-              "Items");
+              "Guard charm");
     // No row 101 + 5: an absent key, the fallback text and an empty-key line.
     LogCapture log;
     EXPECT_EQ(Text(Call_Game_LocalizationManager_GetText_String(
