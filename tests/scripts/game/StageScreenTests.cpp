@@ -80,9 +80,9 @@ TEST_F(StageScreenControllerTest, StartFillsTheWorldsFoldsTheTierListAndNamesThe
     EXPECT_FALSE(Find(*m_Map, "TierBlocker").IsSelfActive());
 
     // The three ready items' names from the list-label table's rows 101 to 103.
-    EXPECT_EQ(TextOf(*m_Ready, "ReadyItem1"), "Stages");
-    EXPECT_EQ(TextOf(*m_Ready, "ReadyItem2"), "Items");
-    EXPECT_EQ(TextOf(*m_Ready, "ReadyItem3"), "Options");
+    EXPECT_EQ(TextOf(*m_Ready, "ReadyItem1"), "Healing potion");
+    EXPECT_EQ(TextOf(*m_Ready, "ReadyItem2"), "Guard charm");
+    EXPECT_EQ(TextOf(*m_Ready, "ReadyItem3"), "Lucky coin");
 
     EXPECT_EQ(screen->skillHint, Wrap<VornaEngine_GameObject_t>(m_Hint));
     EXPECT_EQ(screen->itemExtraPanel, Wrap<VornaEngine_GameObject_t>(m_Sell));
