@@ -24,38 +24,18 @@
 # OpenGL ES context.
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/GameService.sh"
 player="$1" data="$2" work="$3"
 bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 keys="$here/../../scripts/game/state/GameStateKeys.h"
-server_py="$here/../../tools/game-server/vorna_game_server.py"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual TZ=UTC \
        VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 \
        MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
-server_pid=""
-stop_server() {
-  if [ -n "$server_pid" ]; then
-    echo quit >&3 2>/dev/null
-    exec 3>&-
-    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
-    kill "$server_pid" 2>/dev/null
-    server_pid=""
-  fi
-}
-trap stop_server EXIT
+trap game_service_stop EXIT
 fail() { tail -n 30 "$log"; echo "OnlinePanelsSession: $1"; exit 1; }
-command() {
-  local before
-  before="$(grep -c '^ok$\|^error' "$work/server.out")"
-  echo "$1" >&3
-  for _ in $(seq 50); do
-    [ "$(grep -c '^ok$\|^error' "$work/server.out")" -gt "$before" ] && break
-    sleep 0.1
-  done
-  [ "$(grep '^ok$\|^error' "$work/server.out" | tail -n 1)" = "ok" ] || fail "the service did not take: $1"
-}
 
 VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" timeout 60 "$player" >"$log" 2>&1 || fail "the first start failed"
 if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; then
@@ -75,23 +55,13 @@ write_prefs(sys.argv[1], {
 PYTHON
 cp "$prefs" "$work/prepared.defaults"
 
-mkfifo "$work/server.in" || exit 2
-python3 "$server_py" --port 0 --lifetime 240 <"$work/server.in" >"$work/server.out" 2>&1 &
-server_pid=$!
-exec 3>"$work/server.in"
-port=""
-for _ in $(seq 100); do
-  port="$(sed -n 's/^listening \([0-9][0-9]*\)$/\1/p' "$work/server.out" | head -n 1)"
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the service did not start"
-base="http://127.0.0.1:$port"
-command 'list top-en {"list": [{"name": "Ada", "score": 9120, "id": "T1"}, {"name": "Bruno", "score": 8450, "id": "T2"}, {"name": "Cleo", "score": 7010, "id": "T3"}], "count": 3}'
-command "list gallery-en {\"list\": [{\"name\": \"Dana\", \"score\": 12, \"id\": \"G1\", \"picture\": {\"url\": \"$base/entry-picture.png\"}}, {\"name\": \"Emil\", \"score\": 7, \"id\": \"G2\", \"picture\": {\"url\": \"$base/entry-picture.png\"}}], \"count\": 2}"
-command "rank G:1001 17"
-command "rewardcode SPRING2026 gold_500"
-command "rewardcode SUMMER2026 gold_500"
+# The service, on a free port; its commands through a pipe kept open here.
+game_service_start "$work"
+game_service_command 'list top-en {"list": [{"name": "Ada", "score": 9120, "id": "T1"}, {"name": "Bruno", "score": 8450, "id": "T2"}, {"name": "Cleo", "score": 7010, "id": "T3"}], "count": 3}'
+game_service_command "list gallery-en {\"list\": [{\"name\": \"Dana\", \"score\": 12, \"id\": \"G1\", \"picture\": {\"url\": \"$base/entry-picture.png\"}}, {\"name\": \"Emil\", \"score\": 7, \"id\": \"G2\", \"picture\": {\"url\": \"$base/entry-picture.png\"}}], \"count\": 2}"
+game_service_command "rank G:1001 17"
+game_service_command "rewardcode SPRING2026 gold_500"
+game_service_command "rewardcode SUMMER2026 gold_500"
 
 # A marker file made once the player's log holds a line: the script ticks "until" it exists.
 watchers=""
@@ -180,7 +150,7 @@ long="$long $options $(tap 27 768 380) ticks:30 $(tap 28 438 441) until:1200:$wo
 long="$long $(tap 30 698 441) ticks:60"
 # Every frame drawn: the captures (the post's picture, the shared record's) read the frame at its end.
 run long "$long" 1
-stop_server
+game_service_stop
 for line in "host: opened URL $base/promo" "InAppWebView: loading $base/page?service=vorna-en&id=T1" \
             'Entry post reply: {"result": "ok"}' "Reward code record: ok|SUMMER2026|G:1001|" "Own record reply: " \
             'Gallery reply: {"list": [{"name": "Dana"'; do

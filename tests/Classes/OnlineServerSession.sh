@@ -34,38 +34,17 @@
 # without an OpenGL ES context.
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/GameService.sh"
 player="$1" data="$2" work="$3" case="$4"
 bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 keys="$here/../../scripts/game/state/GameStateKeys.h"
-server_py="$here/../../tools/game-server/vorna_game_server.py"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual TZ=UTC \
        VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
-server_pid=""
-stop_server() {
-  if [ -n "$server_pid" ]; then
-    echo quit >&3 2>/dev/null
-    exec 3>&-
-    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
-    kill "$server_pid" 2>/dev/null
-    server_pid=""
-  fi
-}
-trap stop_server EXIT
+trap game_service_stop EXIT
 fail() { tail -n 30 "$log"; echo "OnlineServerSession ($case): $1"; exit 1; }
-# One command to the service, answered "ok" (at most 5 s).
-command() {
-  local before
-  before="$(grep -c '^ok$\|^error' "$work/server.out")"
-  echo "$1" >&3
-  for _ in $(seq 50); do
-    [ "$(grep -c '^ok$\|^error' "$work/server.out")" -gt "$before" ] && break
-    sleep 0.1
-  done
-  [ "$(grep '^ok$\|^error' "$work/server.out" | tail -n 1)" = "ok" ] || fail "the service did not take: $1"
-}
 
 # A first start writes the new game's save; the prepared values go over it.
 VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" timeout 60 "$player" >"$log" 2>&1 || fail "the first start failed"
@@ -87,27 +66,17 @@ PYTHON
 cp "$prefs" "$work/prepared.defaults"
 
 # The service, on a free port; its commands through a pipe kept open here.
-mkfifo "$work/server.in" || exit 2
-python3 "$server_py" --port 0 --lifetime 240 <"$work/server.in" >"$work/server.out" 2>&1 &
-server_pid=$!
-exec 3>"$work/server.in"
-port=""
-for _ in $(seq 100); do
-  port="$(sed -n 's/^listening \([0-9][0-9]*\)$/\1/p' "$work/server.out" | head -n 1)"
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the service did not start"
+game_service_start "$work"
 if [ "$case" = "inbox-many" ]; then
   entries=""
   for n in 1 2 3 4 5 6 7; do entries="$entries{\"id\": \"E$n\", \"title\": \"Gems\", \"reward\": \"gem_50\", \"quantity\": \"1\", \"lifetime\": \"90000\", \"note\": \"\"}, "; done
-  command "entries [$entries{\"id\": \"E8\", \"title\": \"Gold\", \"reward\": \"gold_300\", \"quantity\": \"1\", \"lifetime\": \"3600\", \"note\": \"\"}]"
+  game_service_command "entries [$entries{\"id\": \"E8\", \"title\": \"Gold\", \"reward\": \"gold_300\", \"quantity\": \"1\", \"lifetime\": \"3600\", \"note\": \"\"}]"
 else
-  command 'entries [{"id": "E1", "title": "Gems", "reward": "gem_50", "quantity": "2", "lifetime": "90000", "note": ""}, {"id": "E2", "title": "Gold", "reward": "gold_300", "quantity": "1", "lifetime": "3600", "note": ""}]'
+  game_service_command 'entries [{"id": "E1", "title": "Gems", "reward": "gem_50", "quantity": "2", "lifetime": "90000", "note": ""}, {"id": "E2", "title": "Gold", "reward": "gold_300", "quantity": "1", "lifetime": "3600", "note": ""}]'
 fi
-command "rewardcode SPRING2026 gold_500"
+game_service_command "rewardcode SPRING2026 gold_500"
 # The claim's reply comes after the second tap whatever the machine's speed.
-command "delay /claim 0.5"
+game_service_command "delay /claim 0.5"
 
 # A marker file made once the player's log holds a line at least a number of times: the script ticks
 # "until" it exists, so a step waits on the service's reply however long the machine takes for it.
@@ -211,7 +180,7 @@ if reply.get("result") != "replayed":
 print("OnlineServerSession: the replayed claim was refused")
 PYTHON
 fi
-stop_server
+game_service_stop
 
 python3 - "$case" "$work/prepared.defaults" "$prefs" "$keys" "$here/demos" "$log" <<'PYTHON' || exit 1
 import re, sys

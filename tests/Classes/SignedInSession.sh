@@ -20,27 +20,17 @@
 # OpenGL ES context.
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/GameService.sh"
 player="$1" data="$2" work="$3" case="$4"
 bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 keys="$here/../../scripts/game/state/GameStateKeys.h"
-server_py="$here/../../tools/game-server/vorna_game_server.py"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual TZ=UTC \
        VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
-server_pid=""
-stop_server() {
-  if [ -n "$server_pid" ]; then
-    echo quit >&3 2>/dev/null
-    exec 3>&-
-    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
-    kill "$server_pid" 2>/dev/null
-    server_pid=""
-  fi
-}
 watcher=""
-cleanup() { [ -n "$watcher" ] && kill "$watcher" 2>/dev/null; stop_server; }
+cleanup() { [ -n "$watcher" ] && kill "$watcher" 2>/dev/null; game_service_stop; }
 trap cleanup EXIT
 fail() { tail -n 30 "$log"; echo "SignedInSession ($case): $1"; exit 1; }
 
@@ -64,17 +54,7 @@ PYTHON
 music_before="$(python3 -c "import sys; sys.path.insert(0, sys.argv[2]); from checked_save import read_prefs; print(read_prefs(sys.argv[1]).get('SoundOffA'))" "$prefs" "$here/demos")"
 
 # The service, on a free port; its commands through a pipe kept open here.
-mkfifo "$work/server.in" || exit 2
-python3 "$server_py" --port 0 --lifetime 240 <"$work/server.in" >"$work/server.out" 2>&1 &
-server_pid=$!
-exec 3>"$work/server.in"
-port=""
-for _ in $(seq 100); do
-  port="$(sed -n 's/^listening \([0-9][0-9]*\)$/\1/p' "$work/server.out" | head -n 1)"
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the service did not start"
+game_service_start "$work"
 echo "rank G%3A1001 7" >&3
 for _ in $(seq 50); do grep -q '^ok$' "$work/server.out" && break; sleep 0.1; done
 grep -q '^ok$' "$work/server.out" || fail "the service did not take the rank"
