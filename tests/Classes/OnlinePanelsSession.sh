@@ -79,8 +79,9 @@ notice="$open $options $(tap 3 368 380) until:1200:$work/notice ticks:60"
 ranking="$open $options $(tap 3 568 380) until:1200:$work/ranking ticks:150"
 form="$ranking $(tap 4 808 216) ticks:30 $(tap 5 568 285) ticks:10 type:Ada ticks:10 keyboard:done ticks:10 $(tap 6 568 360) ticks:10 type:Nice ticks:10 keyboard:done ticks:20"
 code="$open $options $(tap 7 368 200) ticks:30 $(tap 8 568 320) ticks:10 type:SPRING2026 ticks:10 keyboard:done ticks:10 $(tap 9 468 420) until:1200:$work/code ticks:60"
-# run <name> <script> [N]: the player from the prepared save, one frame in N drawn (60 unless given), its last
-# frame <name>.png.
+# run <name> <script> [N [screen]]: the player from the prepared save, one frame in N drawn (60 unless given) on
+# the screen given (1136x640@1 unless given: points @ pixels a point; touches stay in points), its last frame
+# <name>.png.
 run() {
   rm -f "$work/ended" "$work/notice" "$work/ranking" "$work/code" "$work/posted" "$work/gallery" "$work/shared"
   : >"$log"
@@ -93,7 +94,7 @@ run() {
   mark_when "Own record reply:" "$work/shared"
   cp "$work/prepared.defaults" "$prefs"
   VORNA_GAME_SERVER="$base" VORNA_HEADLESS_DATE="$(date -u +%Y-%m-%dT%H:%M:%SZ)" VORNA_HEADLESS_PNG="$work/$1.png" \
-    VORNA_HEADLESS_DRAW_EVERY="${3:-60}" VORNA_HEADLESS_SCRIPT="$2 terminate" timeout 150 stdbuf -oL -eL "$player" >"$log" 2>&1
+    VORNA_HEADLESS_DRAW_EVERY="${3:-60}" VORNA_HEADLESS_SCREEN="${4:-1136x640@1}" VORNA_HEADLESS_SCRIPT="$2 terminate" timeout 150 stdbuf -oL -eL "$player" >"$log" 2>&1
   local status=$?
   touch "$work/ended"
   wait $watchers
@@ -148,8 +149,9 @@ long="$long $options $(tap 22 368 200) ticks:30 $(tap 23 568 320) ticks:10 type:
 long="$long $(tap 24 468 420) until:1200:$work/code ticks:60 $(tap 25 568 450) ticks:30 $(tap 26 668 420) ticks:30"
 long="$long $options $(tap 27 768 380) ticks:30 $(tap 28 438 441) until:1200:$work/shared ticks:60 $(tap 29 568 439) ticks:30"
 long="$long $(tap 30 698 441) ticks:60"
-# Every frame drawn: the captures (the post's picture, the shared record's) read the frame at its end.
-run long "$long" 1
+# Every frame drawn: the captures (the post's picture, the shared record's) read the frame at its end; at half a
+# pixel a point (a quarter of the pixels to draw; the touches' points the same).
+run long "$long" 1 1136x640@0.5
 game_service_stop
 for line in "host: opened URL $base/promo" "InAppWebView: loading $base/page?service=vorna-en&id=T1" \
             'Entry post reply: {"result": "ok"}' "Reward code record: ok|SUMMER2026|G:1001|" "Own record reply: " \
@@ -178,6 +180,6 @@ if fault:
     sys.exit("OnlinePanelsSession: %s" % fault)
 print("OnlinePanelsSession: the code's gold is saved once")
 PYTHON
-# Nothing left over the hub: STAGES undimmed, the middle of the screen the hub's own.
-pixels "$work/long.png" "the hub after every window closed" 1050 280 0.30 0.62 0.35
+# Nothing left over the hub: STAGES undimmed (the point (1050, 280) at half a pixel a point).
+pixels "$work/long.png" "the hub after every window closed" 525 140 0.30 0.62 0.35
 echo "OnlinePanelsSession: checked"
