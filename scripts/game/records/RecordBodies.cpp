@@ -4,6 +4,7 @@
 // was; a text that does not read raises XmlException and no table is returned.
 #include "scripts/game/records/RecordTexts.h"
 
+#include <iterator>
 #include <string>
 
 using namespace game;
@@ -69,43 +70,57 @@ ManagedString* RowText(std::initializer_list<std::pair<const char*, ManagedStrin
     return Concat({text, Text(kRowEnd)});
 }
 
+// The column lists of the wide (owned-item) records' constructors: 33 columns of the earlier layout, 34 now.
+// The generated names of a constructor and a `New_` function end in one `_String` a column.
+#define RECORD_JOIN(a, b) RECORD_JOIN_(a, b)
+#define RECORD_JOIN_(a, b) a##b
+#define RECORD_STRINGS_33                                                                                              \
+    String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String
+#define RECORD_STRINGS_34 RECORD_JOIN(RECORD_STRINGS_33, _String)
+#define RECORD_COLUMN_PARAMETERS_33                                                                                    \
+    ManagedString *c1_, ManagedString *c2_, ManagedString *c3_, ManagedString *c4_, ManagedString *c5_,                \
+        ManagedString *c6_, ManagedString *c7_, ManagedString *c8_, ManagedString *c9_, ManagedString *c10_,           \
+        ManagedString *c11_, ManagedString *c12_, ManagedString *c13_, ManagedString *c14_, ManagedString *c15_,       \
+        ManagedString *c16_, ManagedString *c17_, ManagedString *c18_, ManagedString *c19_, ManagedString *c20_,       \
+        ManagedString *c21_, ManagedString *c22_, ManagedString *c23_, ManagedString *c24_, ManagedString *c25_,       \
+        ManagedString *c26_, ManagedString *c27_, ManagedString *c28_, ManagedString *c29_, ManagedString *c30_,       \
+        ManagedString *c31_, ManagedString *c32_, ManagedString *c33_
+#define RECORD_COLUMN_PARAMETERS_34 RECORD_COLUMN_PARAMETERS_33, ManagedString* c34_
+#define RECORD_COLUMN_ARGUMENTS_33                                                                                     \
+    c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_,     \
+        c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_
+#define RECORD_COLUMN_ARGUMENTS_34 RECORD_COLUMN_ARGUMENTS_33, c34_
+#define RECORD_COLUMN_VALUES_33(v)                                                                                     \
+    v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],       \
+        v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31], v[32]
+#define RECORD_COLUMN_VALUES_34(v) RECORD_COLUMN_VALUES_33(v), v[33]
+
+// A new wide record of the class Base<kind> for the owned-item kinds (1-3, 11-13) from the columns v; null for
+// any other kind.
+#define NEW_WIDE_RECORD(Base, Kind, Count, v)                                                                          \
+    RECORD_JOIN(New_Game_##Base##Kind##_, RECORD_STRINGS_##Count)(RECORD_COLUMN_VALUES_##Count(v))
+#define NEW_WIDE_RECORD_OF_KIND(Base, Count, kind, v)                                                                  \
+    switch (kind)                                                                                                      \
+    {                                                                                                                  \
+    case 1:                                                                                                            \
+        return NEW_WIDE_RECORD(Base, 1, Count, v);                                                                     \
+    case 2:                                                                                                            \
+        return NEW_WIDE_RECORD(Base, 2, Count, v);                                                                     \
+    case 3:                                                                                                            \
+        return NEW_WIDE_RECORD(Base, 3, Count, v);                                                                     \
+    case 11:                                                                                                           \
+        return NEW_WIDE_RECORD(Base, 11, Count, v);                                                                    \
+    case 12:                                                                                                           \
+        return NEW_WIDE_RECORD(Base, 12, Count, v);                                                                    \
+    case 13:                                                                                                           \
+        return NEW_WIDE_RECORD(Base, 13, Count, v);                                                                    \
+    default:                                                                                                           \
+        return nullptr;                                                                                                \
+    }
+
 void* NewOwnedItemRecord(int32_t kind, ManagedString* const (&v)[34])
 {
-    switch (kind)
-    {
-    case 1:
-        return New_Game_TableRecord1_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32], v[33]);
-    case 2:
-        return New_Game_TableRecord2_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32], v[33]);
-    case 3:
-        return New_Game_TableRecord3_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32], v[33]);
-    case 11:
-        return New_Game_TableRecord11_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32], v[33]);
-    case 12:
-        return New_Game_TableRecord12_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32], v[33]);
-    case 13:
-        return New_Game_TableRecord13_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32], v[33]);
-    default:
-        return nullptr;
-    }
+    NEW_WIDE_RECORD_OF_KIND(TableRecord, 34, kind, v)
 }
 
 } // namespace game::records
@@ -167,43 +182,44 @@ void ReadRow(System_Xml_XmlNodeList_t* rows, int32_t i, const char* const (&name
         values[k] = Attribute(rows, i, names[k]);
 }
 
+// Reads the first N owned-item columns of row i, in order.
+template <size_t N>
+void ReadColumns(System_Xml_XmlNodeList_t* rows, int32_t i, ManagedString* (&values)[N])
+{
+    static_assert(N <= std::size(kColumnNames));
+    for (size_t k = 0; k < N; ++k)
+        values[k] = Attribute(rows, i, kColumnNames[k]);
+}
+
 void* LegacyRecord(int32_t kind, ManagedString* const (&v)[33])
 {
-    switch (kind)
-    {
-    case 1:
-        return New_Game_LegacyTableRecord1_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32]);
-    case 2:
-        return New_Game_LegacyTableRecord2_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32]);
-    case 3:
-        return New_Game_LegacyTableRecord3_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32]);
-    case 11:
-        return New_Game_LegacyTableRecord11_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32]);
-    case 12:
-        return New_Game_LegacyTableRecord12_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32]);
-    case 13:
-        return New_Game_LegacyTableRecord13_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-            v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
-            v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
-            v[32]);
-    default:
-        return nullptr;
-    }
+    NEW_WIDE_RECORD_OF_KIND(LegacyTableRecord, 33, kind, v)
+}
+
+// Visits the column fields of a wide record in column order, (index, field): Column1 to Column33, and Column34
+// of the current record base.
+template <size_t N, class Record, class Visit>
+void ForEachColumn(Record* self, Visit visit)
+{
+    static_assert(N == 33 || N == 34);
+    ManagedString** fields[34] = {&self->Column1,  &self->Column2,  &self->Column3,  &self->Column4,  &self->Column5,
+                                  &self->Column6,  &self->Column7,  &self->Column8,  &self->Column9,  &self->Column10,
+                                  &self->Column11, &self->Column12, &self->Column13, &self->Column14, &self->Column15,
+                                  &self->Column16, &self->Column17, &self->Column18, &self->Column19, &self->Column20,
+                                  &self->Column21, &self->Column22, &self->Column23, &self->Column24, &self->Column25,
+                                  &self->Column26, &self->Column27, &self->Column28, &self->Column29, &self->Column30,
+                                  &self->Column31, &self->Column32, &self->Column33, nullptr};
+    if constexpr (N == 34)
+        fields[33] = &self->Column34;
+    for (size_t k = 0; k < N; ++k)
+        visit(k, *fields[k]);
+}
+
+// The columns a wide record's constructor takes, in order: 34 of the current record base, 33 of the legacy one.
+template <class Record, size_t N>
+void SetColumns(Record* self, ManagedString* const (&columns)[N])
+{
+    ForEachColumn<N>(self, [&columns](size_t k, ManagedString*& column) { column = columns[k]; });
 }
 
 } // namespace
@@ -212,40 +228,7 @@ void Game_TableRecord_ctor(Game_TableRecord_t* self, const ZentuMethod*)
 {
     ManagedString* zero = Text(kDefaultColumnText);
     ManagedString* empty = Text("");
-    self->Column3 = zero;
-    self->Column2 = zero;
-    self->Column1 = zero;
-    self->Column4 = zero;
-    self->Column5 = zero;
-    self->Column6 = zero;
-    self->Column7 = zero;
-    self->Column8 = zero;
-    self->Column9 = zero;
-    self->Column10 = zero;
-    self->Column11 = zero;
-    self->Column12 = zero;
-    self->Column13 = zero;
-    self->Column14 = zero;
-    self->Column15 = zero;
-    self->Column16 = zero;
-    self->Column17 = zero;
-    self->Column18 = zero;
-    self->Column19 = zero;
-    self->Column20 = zero;
-    self->Column21 = zero;
-    self->Column22 = zero;
-    self->Column23 = zero;
-    self->Column24 = zero;
-    self->Column25 = zero;
-    self->Column26 = zero;
-    self->Column27 = zero;
-    self->Column28 = zero;
-    self->Column29 = zero;
-    self->Column30 = zero;
-    self->Column31 = zero;
-    self->Column32 = zero;
-    self->Column33 = zero;
-    self->Column34 = zero;
+    ForEachColumn<34>(self, [zero](size_t, ManagedString*& column) { column = zero; });
     self->Count = zero;
     self->OwnedSerial = nullptr;
     self->SlotClass = nullptr;
@@ -260,323 +243,86 @@ void Game_TableRecord_ctor(Game_TableRecord_t* self, const ZentuMethod*)
 void Game_LegacyTableRecord_ctor(Game_LegacyTableRecord_t* self, const ZentuMethod*)
 {
     ManagedString* zero = Text(kDefaultColumnText);
-    self->Column3 = zero;
-    self->Column2 = zero;
-    self->Column1 = zero;
-    self->Column4 = zero;
-    self->Column5 = zero;
-    self->Column6 = zero;
-    self->Column7 = zero;
-    self->Column8 = zero;
-    self->Column9 = zero;
-    self->Column10 = zero;
-    self->Column11 = zero;
-    self->Column12 = zero;
-    self->Column13 = zero;
-    self->Column14 = zero;
-    self->Column15 = zero;
-    self->Column16 = zero;
-    self->Column17 = zero;
-    self->Column18 = zero;
-    self->Column19 = zero;
-    self->Column20 = zero;
-    self->Column21 = zero;
-    self->Column22 = zero;
-    self->Column23 = zero;
-    self->Column24 = zero;
-    self->Column25 = zero;
-    self->Column26 = zero;
-    self->Column27 = zero;
-    self->Column28 = zero;
-    self->Column29 = zero;
-    self->Column30 = zero;
-    self->Column31 = zero;
-    self->Column32 = zero;
-    self->Column33 = zero;
+    ForEachColumn<33>(self, [zero](size_t, ManagedString*& column) { column = zero; });
 }
 
-namespace
-{
-// The columns a wide record's constructor takes, in order: 34 of the current record base, 33 of the legacy one.
-template <class Record, size_t N>
-void SetColumns(Record* self, ManagedString* const (&columns)[N])
-{
-    static_assert(N == 33 || N == 34);
-    ManagedString** fields[34] = {&self->Column1,  &self->Column2,  &self->Column3,  &self->Column4,  &self->Column5,
-                                  &self->Column6,  &self->Column7,  &self->Column8,  &self->Column9,  &self->Column10,
-                                  &self->Column11, &self->Column12, &self->Column13, &self->Column14, &self->Column15,
-                                  &self->Column16, &self->Column17, &self->Column18, &self->Column19, &self->Column20,
-                                  &self->Column21, &self->Column22, &self->Column23, &self->Column24, &self->Column25,
-                                  &self->Column26, &self->Column27, &self->Column28, &self->Column29, &self->Column30,
-                                  &self->Column31, &self->Column32, &self->Column33, nullptr};
-    if constexpr (N == 34)
-        fields[33] = &self->Column34;
-    for (size_t k = 0; k < N; ++k)
-        *fields[k] = columns[k];
-}
-} // namespace
+// The wide records' constructors (Game_TableRecord<k>_ctor_String... with 34 columns and
+// Game_LegacyTableRecord<k>_ctor_String... with 33, for the kinds k 1-3 and 11-13): the base's defaults, then
+// the columns in order.
+#define WIDE_RECORD_CTOR(Base, Kind, Count)                                                                            \
+    void RECORD_JOIN(Game_##Base##Kind##_ctor_, RECORD_STRINGS_##Count)(                                               \
+        Game_##Base##Kind##_t * self, RECORD_COLUMN_PARAMETERS_##Count, const ZentuMethod*)                            \
+    {                                                                                                                  \
+        Call_Game_##Base##_ctor(self);                                                                                 \
+        SetColumns(self, {RECORD_COLUMN_ARGUMENTS_##Count});                                                           \
+    }
+#define WIDE_RECORD_CTORS(Base, Count)                                                                                 \
+    WIDE_RECORD_CTOR(Base, 1, Count)                                                                                   \
+    WIDE_RECORD_CTOR(Base, 2, Count)                                                                                   \
+    WIDE_RECORD_CTOR(Base, 3, Count)                                                                                   \
+    WIDE_RECORD_CTOR(Base, 11, Count) WIDE_RECORD_CTOR(Base, 12, Count) WIDE_RECORD_CTOR(Base, 13, Count)
+WIDE_RECORD_CTORS(TableRecord, 34)
+WIDE_RECORD_CTORS(LegacyTableRecord, 33)
 
-void Game_TableRecord1_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_TableRecord1_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_,
-    const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
-}
-void Game_TableRecord2_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_TableRecord2_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_,
-    const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
-}
-void Game_TableRecord3_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_TableRecord3_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_,
-    const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
-}
-void Game_TableRecord11_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_TableRecord11_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_,
-    const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
-}
-void Game_TableRecord12_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_TableRecord12_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_,
-    const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
-}
-void Game_TableRecord13_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_TableRecord13_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_,
-    const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
-}
-void Game_LegacyTableRecord1_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_LegacyTableRecord1_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
-{
-    Call_Game_LegacyTableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
-}
-void Game_LegacyTableRecord2_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_LegacyTableRecord2_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
-{
-    Call_Game_LegacyTableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
-}
-void Game_LegacyTableRecord3_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_LegacyTableRecord3_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
-{
-    Call_Game_LegacyTableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
-}
-void Game_LegacyTableRecord11_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_LegacyTableRecord11_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
-{
-    Call_Game_LegacyTableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
-}
-void Game_LegacyTableRecord12_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_LegacyTableRecord12_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
-{
-    Call_Game_LegacyTableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
-}
-void Game_LegacyTableRecord13_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    Game_LegacyTableRecord13_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_,
-    ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_,
-    ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_,
-    ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_,
-    ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_,
-    ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_,
-    ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
-{
-    Call_Game_LegacyTableRecord_ctor(self);
-    SetColumns(self,
-               {c1_,  c2_,  c3_,  c4_,  c5_,  c6_,  c7_,  c8_,  c9_,  c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_,
-                c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
-}
-void Game_TableRecord4_ctor_String_String_String_String_String_String(
-    Game_TableRecord4_t* self, ManagedString* slotClass_, ManagedString* column2_, ManagedString* column3_,
-    ManagedString* ownedSerial_, ManagedString* column5_, ManagedString* column6_, const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    self->SlotClass = slotClass_;
-    self->Column2 = column2_;
-    self->Column3 = column3_;
-    self->OwnedSerial = ownedSerial_;
-    self->Column5 = column5_;
-    self->Column6 = column6_;
-}
-void Game_TableRecord14_ctor_String_String_String_String_String_String(
-    Game_TableRecord14_t* self, ManagedString* slotClass_, ManagedString* column2_, ManagedString* column3_,
-    ManagedString* ownedSerial_, ManagedString* column5_, ManagedString* column6_, const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    self->SlotClass = slotClass_;
-    self->Column2 = column2_;
-    self->Column3 = column3_;
-    self->OwnedSerial = ownedSerial_;
-    self->Column5 = column5_;
-    self->Column6 = column6_;
-}
-void Game_TableRecord5_ctor_String_String_String_String_String_String(Game_TableRecord5_t* self, ManagedString* stage1_,
-                                                                      ManagedString* stage2_, ManagedString* stage3_,
-                                                                      ManagedString* stage4_, ManagedString* stage5_,
-                                                                      ManagedString* stage6_, const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    self->StageColumn1 = stage1_;
-    self->StageColumn2 = stage2_;
-    self->StageColumn3 = stage3_;
-    self->StageColumn4 = stage4_;
-    self->StageColumn5 = stage5_;
-    self->StageColumn6 = stage6_;
-}
-void Game_TableRecord15_ctor_String_String_String_String_String_String(Game_TableRecord15_t* self,
-                                                                       ManagedString* stage1_, ManagedString* stage2_,
-                                                                       ManagedString* stage3_, ManagedString* stage4_,
-                                                                       ManagedString* stage5_, ManagedString* stage6_,
-                                                                       const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    self->StageColumn1 = stage1_;
-    self->StageColumn2 = stage2_;
-    self->StageColumn3 = stage3_;
-    self->StageColumn4 = stage4_;
-    self->StageColumn5 = stage5_;
-    self->StageColumn6 = stage6_;
-}
-void Game_TableRecord9_ctor_String_String_String(Game_TableRecord9_t* self, ManagedString* column1_,
-                                                 ManagedString* column3_, ManagedString* count_, const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    self->Column1 = column1_;
-    self->Column3 = column3_;
-    self->Count = count_;
-}
-void Game_TableRecord19_ctor_String_String_String(Game_TableRecord19_t* self, ManagedString* column1_,
-                                                  ManagedString* column3_, ManagedString* count_, const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    self->Column1 = column1_;
-    self->Column3 = column3_;
-    self->Count = count_;
-}
-void Game_TableRecord500_ctor_String_String_String_String(Game_TableRecord500_t* self, ManagedString* stage1_,
-                                                          ManagedString* stage2_, ManagedString* stage3_,
-                                                          ManagedString* stage4_, const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    self->StageColumn1 = stage1_;
-    self->StageColumn2 = stage2_;
-    self->StageColumn3 = stage3_;
-    self->StageColumn4 = stage4_;
-}
-void Game_TableRecord1500_ctor_String_String_String_String(Game_TableRecord1500_t* self, ManagedString* stage1_,
-                                                           ManagedString* stage2_, ManagedString* stage3_,
-                                                           ManagedString* stage4_, const ZentuMethod*)
-{
-    Call_Game_TableRecord_ctor(self);
-    self->StageColumn1 = stage1_;
-    self->StageColumn2 = stage2_;
-    self->StageColumn3 = stage3_;
-    self->StageColumn4 = stage4_;
-}
+// The narrow records' constructors, a pair of classes (a table kind and its second set) for each column list.
+#define EQUIPMENT_SLOT_RECORD_CTOR(Class)                                                                              \
+    void Game_##Class##_ctor_String_String_String_String_String_String(                                                \
+        Game_##Class##_t* self, ManagedString* slotClass_, ManagedString* column2_, ManagedString* column3_,           \
+        ManagedString* ownedSerial_, ManagedString* column5_, ManagedString* column6_, const ZentuMethod*)             \
+    {                                                                                                                  \
+        Call_Game_TableRecord_ctor(self);                                                                              \
+        self->SlotClass = slotClass_;                                                                                  \
+        self->Column2 = column2_;                                                                                      \
+        self->Column3 = column3_;                                                                                      \
+        self->OwnedSerial = ownedSerial_;                                                                              \
+        self->Column5 = column5_;                                                                                      \
+        self->Column6 = column6_;                                                                                      \
+    }
+EQUIPMENT_SLOT_RECORD_CTOR(TableRecord4)
+EQUIPMENT_SLOT_RECORD_CTOR(TableRecord14)
+
+#define STAGE_RECORD_CTOR(Class)                                                                                       \
+    void Game_##Class##_ctor_String_String_String_String_String_String(                                                \
+        Game_##Class##_t* self, ManagedString* stage1_, ManagedString* stage2_, ManagedString* stage3_,                \
+        ManagedString* stage4_, ManagedString* stage5_, ManagedString* stage6_, const ZentuMethod*)                    \
+    {                                                                                                                  \
+        Call_Game_TableRecord_ctor(self);                                                                              \
+        self->StageColumn1 = stage1_;                                                                                  \
+        self->StageColumn2 = stage2_;                                                                                  \
+        self->StageColumn3 = stage3_;                                                                                  \
+        self->StageColumn4 = stage4_;                                                                                  \
+        self->StageColumn5 = stage5_;                                                                                  \
+        self->StageColumn6 = stage6_;                                                                                  \
+    }
+STAGE_RECORD_CTOR(TableRecord5)
+STAGE_RECORD_CTOR(TableRecord15)
+
+#define STACK_RECORD_CTOR(Class)                                                                                       \
+    void Game_##Class##_ctor_String_String_String(Game_##Class##_t* self, ManagedString* column1_,                     \
+                                                  ManagedString* column3_, ManagedString* count_, const ZentuMethod*)  \
+    {                                                                                                                  \
+        Call_Game_TableRecord_ctor(self);                                                                              \
+        self->Column1 = column1_;                                                                                      \
+        self->Column3 = column3_;                                                                                      \
+        self->Count = count_;                                                                                          \
+    }
+STACK_RECORD_CTOR(TableRecord9)
+STACK_RECORD_CTOR(TableRecord19)
+
+// The earlier stage rows: four stage columns.
+#define OLD_STAGE_RECORD_CTOR(Class)                                                                                   \
+    void Game_##Class##_ctor_String_String_String_String(Game_##Class##_t* self, ManagedString* stage1_,               \
+                                                         ManagedString* stage2_, ManagedString* stage3_,               \
+                                                         ManagedString* stage4_, const ZentuMethod*)                   \
+    {                                                                                                                  \
+        Call_Game_TableRecord_ctor(self);                                                                              \
+        self->StageColumn1 = stage1_;                                                                                  \
+        self->StageColumn2 = stage2_;                                                                                  \
+        self->StageColumn3 = stage3_;                                                                                  \
+        self->StageColumn4 = stage4_;                                                                                  \
+    }
+OLD_STAGE_RECORD_CTOR(TableRecord500)
+OLD_STAGE_RECORD_CTOR(TableRecord1500)
 
 void Game_XmlTableLoader_ctor(Game_XmlTableLoader_t*, const ZentuMethod*) {}
 void Game_LegacyTableLoader_ctor(Game_LegacyTableLoader_t*, const ZentuMethod*) {}
@@ -600,7 +346,7 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
         case 13:
         {
             ManagedString* v[34];
-            ReadRow(rows, i, kColumnNames, v);
+            ReadColumns(rows, i, v);
             RecordPut(table, i, NewOwnedItemRecord(kind_, v));
             break;
         }
@@ -667,13 +413,6 @@ System_Collections_Hashtable_t* Game_LegacyTableLoader_LoadTableSetB_String_Int3
 {
     System_Collections_Hashtable_t* table = NewTable();
     System_Xml_XmlNodeList_t* rows = RowsOf(text_);
-    static constexpr const char* kNames[33] = {
-        kColumnNames[0],  kColumnNames[1],  kColumnNames[2],  kColumnNames[3],  kColumnNames[4],  kColumnNames[5],
-        kColumnNames[6],  kColumnNames[7],  kColumnNames[8],  kColumnNames[9],  kColumnNames[10], kColumnNames[11],
-        kColumnNames[12], kColumnNames[13], kColumnNames[14], kColumnNames[15], kColumnNames[16], kColumnNames[17],
-        kColumnNames[18], kColumnNames[19], kColumnNames[20], kColumnNames[21], kColumnNames[22], kColumnNames[23],
-        kColumnNames[24], kColumnNames[25], kColumnNames[26], kColumnNames[27], kColumnNames[28], kColumnNames[29],
-        kColumnNames[30], kColumnNames[31], kColumnNames[32]};
     for (int32_t i = 0; i < CallVirtual_System_Xml_XmlNodeList_get_Count(rows); ++i)
     {
         void* record = nullptr;
@@ -687,7 +426,7 @@ System_Collections_Hashtable_t* Game_LegacyTableLoader_LoadTableSetB_String_Int3
         case 13:
         {
             ManagedString* v[33];
-            ReadRow(rows, i, kNames, v);
+            ReadColumns(rows, i, v);
             record = LegacyRecord(kind_, v);
             break;
         }
@@ -700,15 +439,8 @@ System_Collections_Hashtable_t* Game_LegacyTableLoader_LoadTableSetB_String_Int3
     return table;
 }
 
-ManagedString*
-Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-    ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_,
-    ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_,
-    ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_,
-    ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_,
-    ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_,
-    ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_,
-    ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_, const ZentuMethod*)
+ManagedString* RECORD_JOIN(Game_RecordTextBuilder_BuildRecordText_, RECORD_STRINGS_34)(RECORD_COLUMN_PARAMETERS_34,
+                                                                                       const ZentuMethod*)
 {
     return RowText(
         {{kColumnNames[0], c1_},   {kColumnNames[1], c2_},   {kColumnNames[2], c3_},   {kColumnNames[3], c4_},
