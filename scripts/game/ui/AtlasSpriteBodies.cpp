@@ -1,6 +1,7 @@
 // Game.AtlasSprite: one sprite of an atlas drawn as a stretched quad, a nine-slice, a tiling, a partial quad
 // for bars and radial timers, or a nine-slice whose sides and centre are each hidden, stretched or tiled.
 #include "scripts/game/ui/UISupport.h"
+#include "scripts/ui/Graphics/RadialFill.h"
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
@@ -99,86 +100,6 @@ void Tiles(Sink& out, float x0, float x1, float y0, float y1, float tw, float th
     }
 }
 
-// The corner cut of four points about `corner` for the angle's (cs, sn).
-void CornerCut(V2* a, float cs, float sn, bool inv, int32_t corner)
-{
-    const int32_t i0 = corner, i1 = (corner + 1) % 4, i2 = (corner + 2) % 4, i3 = (corner + 3) % 4;
-    if ((corner & 1) == 1)
-    {
-        if (sn > cs)
-        {
-            cs /= sn;
-            sn = 1.0f;
-            if (inv)
-            {
-                a[i1].x = Lerp(a[i0].x, a[i2].x, cs);
-                a[i2].x = a[i1].x;
-            }
-        }
-        else if (cs > sn)
-        {
-            sn /= cs;
-            cs = 1.0f;
-            if (!inv)
-            {
-                a[i2].y = Lerp(a[i0].y, a[i2].y, sn);
-                a[i3].y = a[i2].y;
-            }
-        }
-        else
-            cs = sn = 1.0f;
-        if (inv)
-            a[i1].y = Lerp(a[i0].y, a[i2].y, sn);
-        else
-            a[i3].x = Lerp(a[i0].x, a[i2].x, cs);
-    }
-    else
-    {
-        if (cs > sn)
-        {
-            sn /= cs;
-            cs = 1.0f;
-            if (!inv)
-            {
-                a[i1].y = Lerp(a[i0].y, a[i2].y, sn);
-                a[i2].y = a[i1].y;
-            }
-        }
-        else if (sn > cs)
-        {
-            cs /= sn;
-            sn = 1.0f;
-            if (inv)
-            {
-                a[i2].x = Lerp(a[i0].x, a[i2].x, cs);
-                a[i3].x = a[i2].x;
-            }
-        }
-        else
-            cs = sn = 1.0f;
-        if (inv)
-            a[i3].y = Lerp(a[i0].y, a[i2].y, sn);
-        else
-            a[i1].x = Lerp(a[i0].x, a[i2].x, cs);
-    }
-}
-bool RadialCut(V2* p, V2* t, float amount, bool inv, int32_t corner)
-{
-    if (amount < 0.001f)
-        return false;
-    if ((corner & 1) == 1)
-        inv = !inv;
-    if (!inv && amount > 0.999f)
-        return true;
-    float angle = Clamp01(amount);
-    if (inv)
-        angle = 1.0f - angle;
-    angle *= 1.5707964f;
-    const float cs = std::cos(angle), sn = std::sin(angle);
-    CornerCut(p, cs, sn, inv, corner);
-    CornerCut(t, cs, sn, inv, corner);
-    return true;
-}
 // The part of the quad (x0..x1, y0..y1) / (u0..u1, v0..v1) between the fractions fx0..fx1 and fy0..fy1.
 void PartOf(V2* p, V2* t, const V4& v, const V4& uv, float fx0, float fx1, float fy0, float fy1)
 {
@@ -308,7 +229,7 @@ void FillFilled(Sprite* s, Sink& out)
     {
         if (direction == kRadial90)
         {
-            if (RadialCut(p, t, amount, invert, 0))
+            if (radial_fill::CutRadial(p, t, amount, invert, 0))
                 out.Quad(p, t);
             return;
         }
@@ -318,7 +239,7 @@ void FillFilled(Sprite* s, Sink& out)
             {
                 PartOf(p, t, v, uv, 0.5f * float(side), 0.5f * float(side) + 0.5f, 0.0f, 1.0f);
                 const float part = Clamp01(2.0f * amount - float(invert ? 1 - side : side));
-                if (RadialCut(p, t, part, !invert, (side + 3) % 4))
+                if (radial_fill::CutRadial(p, t, part, !invert, (side + 3) % 4))
                     out.Quad(p, t);
             }
             return;
@@ -331,7 +252,7 @@ void FillFilled(Sprite* s, Sink& out)
                 PartOf(p, t, v, uv, fx0, fx0 + 0.5f, fy0, fy0 + 0.5f);
                 const int32_t c = (q + 2) % 4;
                 const float part = Clamp01(4.0f * amount - float(invert ? c : 3 - c));
-                if (RadialCut(p, t, part, invert, c))
+                if (radial_fill::CutRadial(p, t, part, invert, c))
                     out.Quad(p, t);
             }
             return;

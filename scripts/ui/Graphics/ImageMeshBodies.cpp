@@ -5,6 +5,7 @@
 
 #include "VornaEngine.UI.gen.h"
 #include "scripts/ui/Graphics/ImageMesh.h"
+#include "scripts/ui/Graphics/RadialFill.h"
 #include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
@@ -22,7 +23,6 @@ struct P2
     float x, y;
 };
 
-constexpr float kHalfPi = 1.5707964f;
 // A tile row or column never holds more than this many tiles.
 constexpr int32_t kMaxTilesPerAxis = 100;
 
@@ -210,87 +210,6 @@ void BuildTiled(MeshImage* image, MeshVertexList* list)
     quad(xMax, yMax, r.m_Width, r.m_Height, P2{uvMax.x, uvMax.y}, P2{outer.z, outer.w});
 }
 
-void CutRadialCorner(P2 (&p)[4], float c, float s, bool invert, int corner)
-{
-    const int i0 = corner, i1 = (corner + 1) % 4, i2 = (corner + 2) % 4, i3 = (corner + 3) % 4;
-    if ((corner & 1) == 1)
-    {
-        if (s > c)
-        {
-            c /= s;
-            s = 1;
-            if (invert)
-            {
-                p[i1].x = Lerp(p[i0].x, p[i2].x, c);
-                p[i2].x = p[i1].x;
-            }
-        }
-        else if (c > s)
-        {
-            s /= c;
-            c = 1;
-            if (!invert)
-            {
-                p[i2].y = Lerp(p[i0].y, p[i2].y, s);
-                p[i3].y = p[i2].y;
-            }
-        }
-        else
-            c = s = 1;
-        if (invert)
-            p[i1].y = Lerp(p[i0].y, p[i2].y, s);
-        else
-            p[i3].x = Lerp(p[i0].x, p[i2].x, c);
-    }
-    else
-    {
-        if (c > s)
-        {
-            s /= c;
-            c = 1;
-            if (!invert)
-            {
-                p[i1].y = Lerp(p[i0].y, p[i2].y, s);
-                p[i2].y = p[i1].y;
-            }
-        }
-        else if (s > c)
-        {
-            c /= s;
-            s = 1;
-            if (invert)
-            {
-                p[i2].x = Lerp(p[i0].x, p[i2].x, c);
-                p[i3].x = p[i2].x;
-            }
-        }
-        else
-            c = s = 1;
-        if (invert)
-            p[i3].y = Lerp(p[i0].y, p[i2].y, s);
-        else
-            p[i1].x = Lerp(p[i0].x, p[i2].x, c);
-    }
-}
-
-bool CutRadial(P2 (&points)[4], P2 (&uvs)[4], float fill, bool invert, int corner)
-{
-    if (fill < 0.001f)
-        return false;
-    if ((corner & 1) == 1)
-        invert = !invert;
-    if (!invert && fill > 0.999f)
-        return true;
-    float angle = Clamp01(fill);
-    if (invert)
-        angle = 1.0f - angle;
-    angle *= kHalfPi;
-    const float c = std::cos(angle), s = std::sin(angle);
-    CutRadialCorner(points, c, s, invert, corner);
-    CutRadialCorner(uvs, c, s, invert, corner);
-    return true;
-}
-
 void BuildFilled(MeshImage* image, MeshVertexList* list, bool preserveAspect)
 {
     const float amount = image->m_FillAmount;
@@ -342,7 +261,7 @@ void BuildFilled(MeshImage* image, MeshVertexList* list, bool preserveAspect)
     {
         if (method == 2)
         {
-            if (CutRadial(points, uvs, amount, clockwise, origin))
+            if (radial_fill::CutRadial(points, uvs, amount, clockwise, origin))
                 AddCorners(list, t, points, uvs);
             return;
         }
@@ -370,7 +289,7 @@ void BuildFilled(MeshImage* image, MeshVertexList* list, bool preserveAspect)
                 }
                 subQuad(fx0, fx1, fy0, fy1);
                 const float value = clockwise ? amount * 2 - side : amount * 2 - (1 - side);
-                if (CutRadial(points, uvs, Clamp01(value), clockwise, (side + origin + 3) % 4))
+                if (radial_fill::CutRadial(points, uvs, Clamp01(value), clockwise, (side + origin + 3) % 4))
                     AddCorners(list, t, points, uvs);
             }
             return;
@@ -382,7 +301,7 @@ void BuildFilled(MeshImage* image, MeshVertexList* list, bool preserveAspect)
             subQuad(fx0, fx1, fy0, fy1);
             const int k = (i + origin) % 4;
             const float value = clockwise ? amount * 4 - k : amount * 4 - (3 - k);
-            if (CutRadial(points, uvs, Clamp01(value), clockwise, (i + 2) % 4))
+            if (radial_fill::CutRadial(points, uvs, Clamp01(value), clockwise, (i + 2) % 4))
                 AddCorners(list, t, points, uvs);
         }
         return;

@@ -1,0 +1,102 @@
+// The radial cut of a quad for fills around a corner: the game's atlas sprites (scripts/game/ui) and the
+// engine UI's images (Graphics/ImageMeshBodies.cpp) share it. A quad is four points bottom-left, top-left,
+// top-right, bottom-right (any type with float members x and y); the cut is applied to its positions and to
+// its texture coordinates alike.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace radial_fill
+{
+
+// a + (b - a) * t with t clamped to [0, 1].
+inline float ClampedLerp(float a, float b, float t) { return a + (b - a) * (t < 0 ? 0 : (t > 1 ? 1 : t)); }
+
+// Moves the quad's points about `corner` (0 to 3) to the angle's cosine c and sine s, clockwise or not.
+template <class Point>
+void CutCorner(Point* p, float c, float s, bool invert, int32_t corner)
+{
+    const int32_t i0 = corner, i1 = (corner + 1) % 4, i2 = (corner + 2) % 4, i3 = (corner + 3) % 4;
+    if ((corner & 1) == 1)
+    {
+        if (s > c)
+        {
+            c /= s;
+            s = 1;
+            if (invert)
+            {
+                p[i1].x = ClampedLerp(p[i0].x, p[i2].x, c);
+                p[i2].x = p[i1].x;
+            }
+        }
+        else if (c > s)
+        {
+            s /= c;
+            c = 1;
+            if (!invert)
+            {
+                p[i2].y = ClampedLerp(p[i0].y, p[i2].y, s);
+                p[i3].y = p[i2].y;
+            }
+        }
+        else
+            c = s = 1;
+        if (invert)
+            p[i1].y = ClampedLerp(p[i0].y, p[i2].y, s);
+        else
+            p[i3].x = ClampedLerp(p[i0].x, p[i2].x, c);
+    }
+    else
+    {
+        if (c > s)
+        {
+            s /= c;
+            c = 1;
+            if (!invert)
+            {
+                p[i1].y = ClampedLerp(p[i0].y, p[i2].y, s);
+                p[i2].y = p[i1].y;
+            }
+        }
+        else if (s > c)
+        {
+            c /= s;
+            s = 1;
+            if (invert)
+            {
+                p[i2].x = ClampedLerp(p[i0].x, p[i2].x, c);
+                p[i3].x = p[i2].x;
+            }
+        }
+        else
+            c = s = 1;
+        if (invert)
+            p[i3].y = ClampedLerp(p[i0].y, p[i2].y, s);
+        else
+            p[i1].x = ClampedLerp(p[i0].x, p[i2].x, c);
+    }
+}
+
+// Cuts the quad (positions and texture coordinates) to the share `fill` of a quarter turn about `corner`:
+// false when nothing is left to draw (a fill under 0.001), true otherwise (a full quad untouched).
+template <class Point>
+bool CutRadial(Point* points, Point* uvs, float fill, bool invert, int32_t corner)
+{
+    if (fill < 0.001f)
+        return false;
+    if ((corner & 1) == 1)
+        invert = !invert;
+    if (!invert && fill > 0.999f)
+        return true;
+    float angle = fill < 0 ? 0 : (fill > 1 ? 1 : fill);
+    if (invert)
+        angle = 1.0f - angle;
+    angle *= 1.5707964f;
+    const float c = std::cos(angle), s = std::sin(angle);
+    CutCorner(points, c, s, invert, corner);
+    CutCorner(uvs, c, s, invert, corner);
+    return true;
+}
+
+} // namespace radial_fill
