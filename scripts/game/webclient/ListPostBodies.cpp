@@ -20,20 +20,24 @@ namespace online_list_post
 using GameObject = VornaEngine_GameObject_t;
 using Vector3 = VornaEngine_Vector3_t;
 
+// Element i of an array (a null error for no array, an index error past its ends).
+template <class Element>
+Element CheckedElementAt(zentu::vm::ManagedArray* elements, int32_t i)
+{
+    zentu::gen::NotNull(elements);
+    if (i < 0 || static_cast<uint32_t>(i) >= elements->length)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    return ElementsOf<Element>(elements)[i];
+}
+
 Game_UILabel_t* ListPostLabelAt(zentu::vm::ManagedArray* labels, int32_t i)
 {
-    zentu::gen::NotNull(labels);
-    if (i < 0 || static_cast<uint32_t>(i) >= labels->length)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
-    return ElementsOf<Game_UILabel_t*>(labels)[i];
+    return CheckedElementAt<Game_UILabel_t*>(labels, i);
 }
 
 GameObject* ListPostObjectAt(zentu::vm::ManagedArray* objects, int32_t i)
 {
-    zentu::gen::NotNull(objects);
-    if (i < 0 || static_cast<uint32_t>(i) >= objects->length)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
-    return ElementsOf<GameObject*>(objects)[i];
+    return CheckedElementAt<GameObject*>(objects, i);
 }
 
 // Entry i of the reply's list (an index error when there is none).
@@ -115,6 +119,34 @@ void PlacePage(Controller* owner, Game_ListProgress_t* progress, VornaEngine_Tex
     progress->index = i + 1;
 }
 
+// One frame of a list fetch's wait (the top list's or the gallery's): Running while it runs; TimedOut when
+// the time is up, the request disposed and the busy panel hidden; Ended otherwise (a reply, an error, or a
+// reply given up for its size).
+enum class ListFetch
+{
+    Running,
+    TimedOut,
+    Ended,
+};
+ListFetch WaitForListFetch(Controller* owner, Game_PendingRequest_t* pending)
+{
+    if (StillWaiting(pending))
+        return ListFetch::Running;
+    if (!pending->timedOut)
+        return ListFetch::Ended;
+    SetShown(owner->busyPanel, false);
+    Call_VornaEngine_WWW_Dispose(pending->request);
+    return ListFetch::TimedOut;
+}
+
+// The progress of showing a list reply (an absent reply reads as an empty text).
+Game_ListProgress_t* ListProgressOf(ManagedString* reply)
+{
+    Game_ListProgress_t* progress = New_Game_ListProgress();
+    progress->reply = Call_LitJson_JsonMapper_ToObject_String(reply != nullptr ? reply : Text(""));
+    return progress;
+}
+
 } // namespace online_list_post
 
 using namespace online_list_post;
@@ -181,14 +213,11 @@ bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(
         [[fallthrough]];
     case 1:
     {
-        if (StillWaiting(pending))
+        const ListFetch fetch = WaitForListFetch(owner, pending);
+        if (fetch == ListFetch::Running)
             return zentu::gen::Yield(self, 1, nullptr);
-        if (pending->timedOut)
-        {
-            SetShown(owner->busyPanel, false);
-            Call_VornaEngine_WWW_Dispose(pending->request);
+        if (fetch == ListFetch::TimedOut)
             return zentu::gen::Finish(self);
-        }
         if (ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request))
         {
             Log(kTopListErrorPrefix, error);
@@ -210,9 +239,7 @@ bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(
 zentu::vm::ManagedObject* Game_OnlineMenuController_ShowTopList_String(Controller* self, ManagedString* reply_,
                                                                        const ZentuMethod*)
 {
-    Game_ListProgress_t* progress = New_Game_ListProgress();
-    progress->reply = Call_LitJson_JsonMapper_ToObject_String(reply_ != nullptr ? reply_ : Text(""));
-    return AsObject(Call_Game_OnlineMenuController_RunShowTopList_Game_ListProgress(self, progress));
+    return AsObject(Call_Game_OnlineMenuController_RunShowTopList_Game_ListProgress(self, ListProgressOf(reply_)));
 }
 
 bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(
@@ -305,14 +332,11 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(
         [[fallthrough]];
     case 1:
     {
-        if (StillWaiting(pending))
+        const ListFetch fetch = WaitForListFetch(owner, pending);
+        if (fetch == ListFetch::Running)
             return zentu::gen::Yield(self, 1, nullptr);
-        if (pending->timedOut)
-        {
-            SetShown(owner->busyPanel, false);
-            Call_VornaEngine_WWW_Dispose(pending->request);
+        if (fetch == ListFetch::TimedOut)
             return zentu::gen::Finish(self);
-        }
         ManagedString* error = pending->tooLarge ? nullptr : Call_VornaEngine_WWW_get_error(pending->request);
         if (pending->tooLarge || error != nullptr)
         {
@@ -336,9 +360,7 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(
 zentu::vm::ManagedObject* Game_OnlineMenuController_ShowGallery_String(Controller* self, ManagedString* reply_,
                                                                        const ZentuMethod*)
 {
-    Game_ListProgress_t* progress = New_Game_ListProgress();
-    progress->reply = Call_LitJson_JsonMapper_ToObject_String(reply_ != nullptr ? reply_ : Text(""));
-    return AsObject(Call_Game_OnlineMenuController_RunShowGallery_Game_ListProgress(self, progress));
+    return AsObject(Call_Game_OnlineMenuController_RunShowGallery_Game_ListProgress(self, ListProgressOf(reply_)));
 }
 
 bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(
