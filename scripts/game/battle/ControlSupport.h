@@ -46,15 +46,15 @@ inline constexpr const char* kButtonNeedsColliderError =
 inline constexpr const char* kPadJoystickNotCenteredWarning =
     "VCDirectionPad: the linked joystick does not measure from its centre; its directions start off the touch-down "
     "point";
-inline constexpr const char* kPadLeftIgnoresWarning = "VCDirectionPadButtons: the left button took touches; a pad "
-                                                      "linked to a joystick only shows them, so it now ignores touches";
-inline constexpr const char* kPadRightIgnoresWarning =
-    "VCDirectionPadButtons: the right button took touches; a pad linked to a joystick only shows them, so it now "
-    "ignores touches";
-inline constexpr const char* kPadDownIgnoresWarning = "VCDirectionPadButtons: the down button took touches; a pad "
-                                                      "linked to a joystick only shows them, so it now ignores touches";
-inline constexpr const char* kPadUpIgnoresWarning = "VCDirectionPadButtons: the up button took touches; a pad linked "
-                                                    "to a joystick only shows them, so it now ignores touches";
+// A direction pad button that took touches while its pad is linked to a joystick (the button's name given).
+#define CONTROLS_PAD_IGNORES_WARNING(button)                                                                           \
+    "VCDirectionPadButtons: the " button " button took touches; a pad linked to a joystick only shows them, so it "    \
+    "now ignores touches"
+inline constexpr const char* kPadLeftIgnoresWarning = CONTROLS_PAD_IGNORES_WARNING("left");
+inline constexpr const char* kPadRightIgnoresWarning = CONTROLS_PAD_IGNORES_WARNING("right");
+inline constexpr const char* kPadDownIgnoresWarning = CONTROLS_PAD_IGNORES_WARNING("down");
+inline constexpr const char* kPadUpIgnoresWarning = CONTROLS_PAD_IGNORES_WARNING("up");
+#undef CONTROLS_PAD_IGNORES_WARNING
 inline constexpr const char* kJoystickMonitorError =
     "VCJoystickMonitor: there is no joystick to watch; the monitor is removed";
 inline constexpr const char* kButtonMonitorError =
