@@ -383,40 +383,13 @@ void Game_LayoutMath_ResizeByHandle_Game_Widget_Game_Widget_Pivot_Single_Single_
     const VornaEngine_Quaternion_t rot = Call_VornaEngine_Transform_get_localRotation(TransformOf(w));
     const V3 v = Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
         Call_VornaEngine_Quaternion_Inverse_VornaEngine_Quaternion(rot), V3{x, y, 0});
-    float l = 0, b = 0, r = 0, t = 0;
-    switch (handle)
-    {
-    case 0:
-        l = v.x;
-        t = v.y;
-        break; // top left
-    case 1:
-        t = v.y;
-        break; // top
-    case 2:
-        r = v.x;
-        t = v.y;
-        break; // top right
-    case 3:
-        l = v.x;
-        break; // left
-    case 5:
-        r = v.x;
-        break; // right
-    case 6:
-        l = v.x;
-        b = v.y;
-        break; // bottom left
-    case 7:
-        b = v.y;
-        break; // bottom
-    case 8:
-        b = v.y;
-        r = v.x;
-        break; // bottom right
-    default:
+    // The handles 0 to 8 lie in three rows of three from the top left: the left column moves the left edge, the
+    // right column the right edge, the top row the top edge and the bottom row the bottom edge.
+    if (handle < 0 || handle > 8)
         return;
-    }
+    const int32_t column = handle % 3, row = handle / 3;
+    const float l = column == 0 ? v.x : 0, r = column == 2 ? v.x : 0;
+    const float t = row == 0 ? v.y : 0, b = row == 2 ? v.y : 0;
     Call_Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int32(w, l, b, r, t, minWidth,
                                                                                        minHeight);
 }
