@@ -150,6 +150,21 @@ bool PlaysSkillInstead(H* self)
     return true;
 }
 
+// The start of a follow-up or a third strike: none while dashing or when the skill animation plays instead
+// (false); else the animator at the attack speed, the strike's state faded in over `fade` with its sound, and
+// the strike's hit named.
+template <typename H>
+bool StartStrike(H* self, int32_t strikeState, float fade, const char* sound)
+{
+    if (self->dashing || PlaysSkillInstead(self))
+        return false;
+    SetAnimatorSpeed(self, self->attackAnimSpeed);
+    CrossFade(self, strikeState, fade);
+    PlaySound(sound);
+    SetHitName(self, roles::kStrikeHit);
+    return true;
+}
+
 // A horizontal lunge of the body (the rise-and-dash ease).
 void StrikeLunge(GameObject* body, float by, float seconds)
 {
@@ -318,14 +333,8 @@ bool FollowUpStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
     switch (state)
     {
     case 0:
-        if (self->dashing)
+        if (!StartStrike(self, self->attack1State, af * 0.01f, roles::kStrikeSwingSound))
             return false;
-        if (PlaysSkillInstead(self))
-            return false;
-        SetAnimatorSpeed(self, self->attackAnimSpeed);
-        CrossFade(self, self->attack1State, af * 0.01f);
-        PlaySound(roles::kStrikeSwingSound);
-        SetHitName(self, roles::kStrikeHit);
         if (!self->blockedByBound)
             StrikeLunge(self->body, ByInput(self, 3.0f), af * 0.25f);
         return StepOn(1, Wait(af * 0.15f), state, wait);
@@ -388,14 +397,8 @@ bool ThirdStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
     switch (state)
     {
     case 0:
-        if (self->dashing)
+        if (!StartStrike(self, self->attack3State, af * 0.1f, roles::kHeavyStrikeSound))
             return false;
-        if (PlaysSkillInstead(self))
-            return false;
-        SetAnimatorSpeed(self, self->attackAnimSpeed);
-        CrossFade(self, self->attack3State, af * 0.1f);
-        PlaySound(roles::kHeavyStrikeSound);
-        SetHitName(self, roles::kStrikeHit);
         HeroUpdateFacing(self);
         return StepOn(1, Wait(af * 0.1f), state, wait);
     case 1:
