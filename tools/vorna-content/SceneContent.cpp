@@ -848,36 +848,16 @@ static bool IsColliderClass(const Object& object)
 SceneValueResult SetSceneValue(Object& object, const std::string& key, const std::string& value,
                                const FindDeclaredObject& find)
 {
-    if (const SceneValueResult text = SetTextSceneValue(object, key, value, find); text != kSceneValueNotHandled)
-        return text;
-    if (const SceneValueResult animator = SetAnimatorSceneValue(object, key, value, find);
-        animator != kSceneValueNotHandled)
-        return animator;
-    if (const SceneValueResult particle = SetParticleSceneValue(object, key, value, find);
-        particle != kSceneValueNotHandled)
-        return particle;
-    if (const SceneValueResult canvas = SetCanvasSceneValue(object, key, value, find); canvas != kSceneValueNotHandled)
-        return canvas;
-    if (const SceneValueResult physics = SetPhysicsSceneValue(object, key, value, find);
-        physics != kSceneValueNotHandled)
-        return physics;
-    if (const SceneValueResult skinned = SetSkinnedSceneValue(object, key, value, find);
-        skinned != kSceneValueNotHandled)
-        return skinned;
-    if (const SceneValueResult procedural = SetProceduralSceneValue(object, key, value, find);
-        procedural != kSceneValueNotHandled)
-        return procedural;
-    if (const SceneValueResult terrain = SetTerrainSceneValue(object, key, value, find); terrain != kSceneValueNotHandled)
-        return terrain;
-    if (const SceneValueResult details = SetTerrainDetailSceneValue(object, key, value, find);
-        details != kSceneValueNotHandled)
-        return details;
-    if (const SceneValueResult navigation = SetNavigationSceneValue(object, key, value, find);
-        navigation != kSceneValueNotHandled)
-        return navigation;
-    if (const SceneValueResult network = SetMultiplayerSceneValue(object, key, value, find);
-        network != kSceneValueNotHandled)
-        return network;
+    // The classes' own setters, asked in this order; the first that handles the key decides.
+    using SceneValueSetter =
+        SceneValueResult (*)(Object&, const std::string&, const std::string&, const FindDeclaredObject&);
+    static constexpr SceneValueSetter kClassSetters[] = {
+        SetTextSceneValue,          SetAnimatorSceneValue,   SetParticleSceneValue,   SetCanvasSceneValue,
+        SetPhysicsSceneValue,       SetSkinnedSceneValue,    SetProceduralSceneValue, SetTerrainSceneValue,
+        SetTerrainDetailSceneValue, SetNavigationSceneValue, SetMultiplayerSceneValue};
+    for (const SceneValueSetter set : kClassSetters)
+        if (const SceneValueResult result = set(object, key, value, find); result != kSceneValueNotHandled)
+            return result;
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||
