@@ -242,12 +242,8 @@ bool SetMeshShape(Mesh& mesh, const std::string& shape)
 // to the second at the rim and beyond it: with 2 cells, full out to half the radius).
 bool SetTexturePattern(Texture2D& texture, const std::string& value)
 {
-    std::istringstream words(value);
-    words.imbue(std::locale::classic());
-    std::string kind;
-    words >> kind;
-    std::string rest;
-    std::getline(words, rest);
+    std::string kind, rest;
+    SplitSceneWord(value, kind, rest);
     std::vector<float> n;
     if (!ParseNumbers(rest, 10, n))
         return false;
@@ -682,10 +678,8 @@ SceneValueResult SetSceneSettingsValue(SceneSettings& settings, const std::strin
     std::vector<float> n;
     if (key == "occlusionObject")
     {
-        std::istringstream words(value);
         std::string renderer, rest;
-        words >> renderer;
-        std::getline(words, rest);
+        SplitSceneWord(value, renderer, rest);
         Object* target = find(renderer);
         if (target == nullptr || !target->IsDerivedFrom(Renderer::kClassID) || !ParseNumbers(rest, 7, n) ||
             (n[0] != 0.0f && n[0] != 1.0f))
@@ -809,6 +803,14 @@ SceneValueResult SetMaterialTexture(Material& material, const std::string& key, 
 bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values)
 {
     return ParseNumbers(text, count, values);
+}
+
+void SplitSceneWord(const std::string& text, std::string& word, std::string& rest)
+{
+    std::istringstream words(text);
+    words.imbue(std::locale::classic());
+    words >> word;
+    std::getline(words, rest);
 }
 
 void ForgetSceneContent()

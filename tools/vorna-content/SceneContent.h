@@ -98,6 +98,9 @@ void ResetDeclaredTagsAndLayers();
 
 // Exactly `count` blank-separated finite numbers in the C locale.
 bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values);
+// The first word of a value (after any blanks, in the C locale) and the rest of its line after that word, as it
+// is (its leading blank kept).
+void SplitSceneWord(const std::string& text, std::string& word, std::string& rest);
 
 // Where a picture went in the atlas that packed it: its rectangle in atlas pixels (y from the bottom) and the
 // scale it was drawn at, per axis (the packed size over the picture's own: 1 unless the pictures did not fit

@@ -104,12 +104,8 @@ float PolygonDistance(const std::vector<Point>& polygon, Point p)
 // edge blends towards it rather than black.
 bool DrawShape(Texture2D& texture, const std::string& value)
 {
-    std::istringstream words(value);
-    words.imbue(std::locale::classic());
-    std::string kind;
-    words >> kind;
-    std::string rest;
-    std::getline(words, rest);
+    std::string kind, rest;
+    SplitSceneWord(value, kind, rest);
     std::vector<float> n;
     // A polygon's corners follow the colours: x y pairs in pixels, y up from the bottom row.
     size_t count = 12;
@@ -217,10 +213,8 @@ bool DrawShape(Texture2D& texture, const std::string& value)
 // The page is white; its alpha is the glyph coverage.
 bool RenderGlyphPage(Texture2D& texture, const std::string& value)
 {
-    std::istringstream words(value);
     std::string file, rest;
-    words >> file;
-    std::getline(words, rest);
+    SplitSceneWord(value, file, rest);
     std::vector<long long> n;
     if (!ParseInts(rest, 3, n) || n[0] < 4 || n[0] > 256 || n[1] < 1 || n[2] < n[1] || n[2] > 0xFFFF ||
         n[2] - n[1] > 1024)
