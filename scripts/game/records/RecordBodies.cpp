@@ -70,25 +70,36 @@ ManagedString* RowText(std::initializer_list<std::pair<const char*, ManagedStrin
     return Concat({text, Text(kRowEnd)});
 }
 
-// The column lists of the wide (owned-item) records' constructors: 33 columns of the earlier layout, 34 now.
-// The generated names of a constructor and a `New_` function end in one `_String` a column.
+// The column lists of the records' constructors: 3, 4 and 6 columns of the narrow records, 33 of the earlier
+// owned-item layout, 34 now. The generated names of a constructor and a `New_` function end in one `_String` a
+// column.
 #define RECORD_JOIN(a, b) RECORD_JOIN_(a, b)
 #define RECORD_JOIN_(a, b) a##b
+#define RECORD_STRINGS_3 String_String_String
+#define RECORD_STRINGS_4 RECORD_JOIN(RECORD_STRINGS_3, _String)
+#define RECORD_STRINGS_6 RECORD_JOIN(RECORD_STRINGS_4, _String_String)
 #define RECORD_STRINGS_33                                                                                              \
-    String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String
+    RECORD_JOIN(                                                                                                       \
+        RECORD_STRINGS_6,                                                                                              \
+        _String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String)
 #define RECORD_STRINGS_34 RECORD_JOIN(RECORD_STRINGS_33, _String)
+#define RECORD_COLUMN_PARAMETERS_3 ManagedString *c1_, ManagedString *c2_, ManagedString *c3_
+#define RECORD_COLUMN_PARAMETERS_4 RECORD_COLUMN_PARAMETERS_3, ManagedString* c4_
+#define RECORD_COLUMN_PARAMETERS_6 RECORD_COLUMN_PARAMETERS_4, ManagedString *c5_, ManagedString *c6_
 #define RECORD_COLUMN_PARAMETERS_33                                                                                    \
-    ManagedString *c1_, ManagedString *c2_, ManagedString *c3_, ManagedString *c4_, ManagedString *c5_,                \
-        ManagedString *c6_, ManagedString *c7_, ManagedString *c8_, ManagedString *c9_, ManagedString *c10_,           \
+    RECORD_COLUMN_PARAMETERS_6, ManagedString *c7_, ManagedString *c8_, ManagedString *c9_, ManagedString *c10_,       \
         ManagedString *c11_, ManagedString *c12_, ManagedString *c13_, ManagedString *c14_, ManagedString *c15_,       \
         ManagedString *c16_, ManagedString *c17_, ManagedString *c18_, ManagedString *c19_, ManagedString *c20_,       \
         ManagedString *c21_, ManagedString *c22_, ManagedString *c23_, ManagedString *c24_, ManagedString *c25_,       \
         ManagedString *c26_, ManagedString *c27_, ManagedString *c28_, ManagedString *c29_, ManagedString *c30_,       \
         ManagedString *c31_, ManagedString *c32_, ManagedString *c33_
 #define RECORD_COLUMN_PARAMETERS_34 RECORD_COLUMN_PARAMETERS_33, ManagedString* c34_
+#define RECORD_COLUMN_ARGUMENTS_3 c1_, c2_, c3_
+#define RECORD_COLUMN_ARGUMENTS_4 RECORD_COLUMN_ARGUMENTS_3, c4_
+#define RECORD_COLUMN_ARGUMENTS_6 RECORD_COLUMN_ARGUMENTS_4, c5_, c6_
 #define RECORD_COLUMN_ARGUMENTS_33                                                                                     \
-    c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_,     \
-        c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_
+    RECORD_COLUMN_ARGUMENTS_6, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_,  \
+        c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_
 #define RECORD_COLUMN_ARGUMENTS_34 RECORD_COLUMN_ARGUMENTS_33, c34_
 #define RECORD_COLUMN_VALUES_33(v)                                                                                     \
     v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],       \
@@ -222,6 +233,27 @@ void SetColumns(Record* self, ManagedString* const (&columns)[N])
     ForEachColumn<N>(self, [&columns](size_t k, ManagedString*& column) { column = columns[k]; });
 }
 
+// The fields the narrow records' constructors fill, in their parameters' order: an equipment slot's row, a
+// stage's row and a held stack's row.
+using RecordField = ManagedString* Game_TableRecord_t::*;
+constexpr RecordField kEquipmentSlotFields[6] = {&Game_TableRecord_t::SlotClass, &Game_TableRecord_t::Column2,
+                                                 &Game_TableRecord_t::Column3,   &Game_TableRecord_t::OwnedSerial,
+                                                 &Game_TableRecord_t::Column5,   &Game_TableRecord_t::Column6};
+constexpr RecordField kStageFields[6] = {&Game_TableRecord_t::StageColumn1, &Game_TableRecord_t::StageColumn2,
+                                         &Game_TableRecord_t::StageColumn3, &Game_TableRecord_t::StageColumn4,
+                                         &Game_TableRecord_t::StageColumn5, &Game_TableRecord_t::StageColumn6};
+constexpr RecordField kStackFields[3] = {&Game_TableRecord_t::Column1, &Game_TableRecord_t::Column3,
+                                         &Game_TableRecord_t::Count};
+
+// The first N of the fields take the values, in order.
+template <size_t N, size_t M>
+void SetNarrowColumns(Game_TableRecord_t* self, const RecordField (&fields)[M], ManagedString* const (&values)[N])
+{
+    static_assert(N <= M);
+    for (size_t k = 0; k < N; ++k)
+        self->*fields[k] = values[k];
+}
+
 } // namespace
 
 void Game_TableRecord_ctor(Game_TableRecord_t* self, const ZentuMethod*)
@@ -264,65 +296,23 @@ void Game_LegacyTableRecord_ctor(Game_LegacyTableRecord_t* self, const ZentuMeth
 WIDE_RECORD_CTORS(TableRecord, 34)
 WIDE_RECORD_CTORS(LegacyTableRecord, 33)
 
-// The narrow records' constructors, a pair of classes (a table kind and its second set) for each column list.
-#define EQUIPMENT_SLOT_RECORD_CTOR(Class)                                                                              \
-    void Game_##Class##_ctor_String_String_String_String_String_String(                                                \
-        Game_##Class##_t* self, ManagedString* slotClass_, ManagedString* column2_, ManagedString* column3_,           \
-        ManagedString* ownedSerial_, ManagedString* column5_, ManagedString* column6_, const ZentuMethod*)             \
+// The narrow records' constructors: the base's defaults, then the columns into the fields of their row kind
+// in order (the earlier stage rows fill the first four stage fields). Each row kind has two classes, for the
+// table kind and its second set.
+#define NARROW_RECORD_CTOR(Class, Count, Fields)                                                                       \
+    void RECORD_JOIN(Game_##Class##_ctor_, RECORD_STRINGS_##Count)(                                                    \
+        Game_##Class##_t * self, RECORD_COLUMN_PARAMETERS_##Count, const ZentuMethod*)                                 \
     {                                                                                                                  \
         Call_Game_TableRecord_ctor(self);                                                                              \
-        self->SlotClass = slotClass_;                                                                                  \
-        self->Column2 = column2_;                                                                                      \
-        self->Column3 = column3_;                                                                                      \
-        self->OwnedSerial = ownedSerial_;                                                                              \
-        self->Column5 = column5_;                                                                                      \
-        self->Column6 = column6_;                                                                                      \
+        SetNarrowColumns(self, Fields, {RECORD_COLUMN_ARGUMENTS_##Count});                                             \
     }
-EQUIPMENT_SLOT_RECORD_CTOR(TableRecord4)
-EQUIPMENT_SLOT_RECORD_CTOR(TableRecord14)
-
-#define STAGE_RECORD_CTOR(Class)                                                                                       \
-    void Game_##Class##_ctor_String_String_String_String_String_String(                                                \
-        Game_##Class##_t* self, ManagedString* stage1_, ManagedString* stage2_, ManagedString* stage3_,                \
-        ManagedString* stage4_, ManagedString* stage5_, ManagedString* stage6_, const ZentuMethod*)                    \
-    {                                                                                                                  \
-        Call_Game_TableRecord_ctor(self);                                                                              \
-        self->StageColumn1 = stage1_;                                                                                  \
-        self->StageColumn2 = stage2_;                                                                                  \
-        self->StageColumn3 = stage3_;                                                                                  \
-        self->StageColumn4 = stage4_;                                                                                  \
-        self->StageColumn5 = stage5_;                                                                                  \
-        self->StageColumn6 = stage6_;                                                                                  \
-    }
-STAGE_RECORD_CTOR(TableRecord5)
-STAGE_RECORD_CTOR(TableRecord15)
-
-#define STACK_RECORD_CTOR(Class)                                                                                       \
-    void Game_##Class##_ctor_String_String_String(Game_##Class##_t* self, ManagedString* column1_,                     \
-                                                  ManagedString* column3_, ManagedString* count_, const ZentuMethod*)  \
-    {                                                                                                                  \
-        Call_Game_TableRecord_ctor(self);                                                                              \
-        self->Column1 = column1_;                                                                                      \
-        self->Column3 = column3_;                                                                                      \
-        self->Count = count_;                                                                                          \
-    }
-STACK_RECORD_CTOR(TableRecord9)
-STACK_RECORD_CTOR(TableRecord19)
-
-// The earlier stage rows: four stage columns.
-#define OLD_STAGE_RECORD_CTOR(Class)                                                                                   \
-    void Game_##Class##_ctor_String_String_String_String(Game_##Class##_t* self, ManagedString* stage1_,               \
-                                                         ManagedString* stage2_, ManagedString* stage3_,               \
-                                                         ManagedString* stage4_, const ZentuMethod*)                   \
-    {                                                                                                                  \
-        Call_Game_TableRecord_ctor(self);                                                                              \
-        self->StageColumn1 = stage1_;                                                                                  \
-        self->StageColumn2 = stage2_;                                                                                  \
-        self->StageColumn3 = stage3_;                                                                                  \
-        self->StageColumn4 = stage4_;                                                                                  \
-    }
-OLD_STAGE_RECORD_CTOR(TableRecord500)
-OLD_STAGE_RECORD_CTOR(TableRecord1500)
+#define NARROW_RECORD_CTORS(First, Second, Count, Fields)                                                              \
+    NARROW_RECORD_CTOR(First, Count, Fields)                                                                           \
+    NARROW_RECORD_CTOR(Second, Count, Fields)
+NARROW_RECORD_CTORS(TableRecord4, TableRecord14, 6, kEquipmentSlotFields)
+NARROW_RECORD_CTORS(TableRecord5, TableRecord15, 6, kStageFields)
+NARROW_RECORD_CTORS(TableRecord9, TableRecord19, 3, kStackFields)
+NARROW_RECORD_CTORS(TableRecord500, TableRecord1500, 4, kStageFields)
 
 void Game_XmlTableLoader_ctor(Game_XmlTableLoader_t*, const ZentuMethod*) {}
 void Game_LegacyTableLoader_ctor(Game_LegacyTableLoader_t*, const ZentuMethod*) {}
