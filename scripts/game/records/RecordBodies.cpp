@@ -4,6 +4,7 @@
 // was; a text that does not read raises XmlException and no table is returned.
 #include "scripts/game/records/RecordTexts.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -15,6 +16,20 @@ using zentu::vm::ZentuMethod;
 namespace game::records
 {
 
+namespace
+{
+// The characters an attribute value writes as entities.
+struct AttributeEntity
+{
+    char16_t character;
+    const char16_t* entity;
+};
+constexpr AttributeEntity kAttributeEntities[] = {
+    {u'&', u"&amp;"},   {u'<', u"&lt;"},  {u'>', u"&gt;"},   {u'"', u"&quot;"},
+    {u'\'', u"&apos;"}, {u'\t', u"&#9;"}, {u'\n', u"&#10;"}, {u'\r', u"&#13;"},
+};
+} // namespace
+
 ManagedString* EscapeAttribute(ManagedString* value)
 {
     if (value == nullptr)
@@ -24,35 +39,13 @@ ManagedString* EscapeAttribute(ManagedString* value)
     for (int32_t i = 0; i < value->length; ++i)
     {
         const char16_t c = value->chars[i];
-        switch (c)
-        {
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'"':
-            out += u"&quot;";
-            break;
-        case u'\'':
-            out += u"&apos;";
-            break;
-        case u'\t':
-            out += u"&#9;";
-            break;
-        case u'\n':
-            out += u"&#10;";
-            break;
-        case u'\r':
-            out += u"&#13;";
-            break;
-        default:
+        const AttributeEntity* escaped =
+            std::find_if(std::begin(kAttributeEntities), std::end(kAttributeEntities),
+                         [c](const AttributeEntity& entity) { return entity.character == c; });
+        if (escaped != std::end(kAttributeEntities))
+            out += escaped->entity;
+        else
             out += c;
-        }
     }
     return zentu::vm::ZentuStringNewUtf16(out.data(), static_cast<int32_t>(out.size()));
 }
