@@ -94,30 +94,34 @@ ManagedString* RowText(std::initializer_list<std::pair<const char*, ManagedStrin
     RECORD_COLUMN_ARGUMENTS_6, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_,  \
         c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_
 #define RECORD_COLUMN_ARGUMENTS_34 RECORD_COLUMN_ARGUMENTS_33, c34_
+#define RECORD_COLUMN_VALUES_3(v) v[0], v[1], v[2]
+#define RECORD_COLUMN_VALUES_4(v) RECORD_COLUMN_VALUES_3(v), v[3]
+#define RECORD_COLUMN_VALUES_6(v) RECORD_COLUMN_VALUES_4(v), v[4], v[5]
 #define RECORD_COLUMN_VALUES_33(v)                                                                                     \
-    v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],       \
-        v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31], v[32]
+    RECORD_COLUMN_VALUES_6(v), v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17], v[18],  \
+        v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31], v[32]
 #define RECORD_COLUMN_VALUES_34(v) RECORD_COLUMN_VALUES_33(v), v[33]
 
+// A new record of the class from the Count columns v.
+#define NEW_RECORD(Class, Count, v)                                                                                    \
+    static_cast<void*>(RECORD_JOIN(New_Game_##Class##_, RECORD_STRINGS_##Count)(RECORD_COLUMN_VALUES_##Count(v)))
 // A new wide record of the class Base<kind> for the owned-item kinds (1-3, 11-13) from the columns v; null for
 // any other kind.
-#define NEW_WIDE_RECORD(Base, Kind, Count, v)                                                                          \
-    RECORD_JOIN(New_Game_##Base##Kind##_, RECORD_STRINGS_##Count)(RECORD_COLUMN_VALUES_##Count(v))
 #define NEW_WIDE_RECORD_OF_KIND(Base, Count, kind, v)                                                                  \
     switch (kind)                                                                                                      \
     {                                                                                                                  \
     case 1:                                                                                                            \
-        return NEW_WIDE_RECORD(Base, 1, Count, v);                                                                     \
+        return NEW_RECORD(Base##1, Count, v);                                                                          \
     case 2:                                                                                                            \
-        return NEW_WIDE_RECORD(Base, 2, Count, v);                                                                     \
+        return NEW_RECORD(Base##2, Count, v);                                                                          \
     case 3:                                                                                                            \
-        return NEW_WIDE_RECORD(Base, 3, Count, v);                                                                     \
+        return NEW_RECORD(Base##3, Count, v);                                                                          \
     case 11:                                                                                                           \
-        return NEW_WIDE_RECORD(Base, 11, Count, v);                                                                    \
+        return NEW_RECORD(Base##11, Count, v);                                                                         \
     case 12:                                                                                                           \
-        return NEW_WIDE_RECORD(Base, 12, Count, v);                                                                    \
+        return NEW_RECORD(Base##12, Count, v);                                                                         \
     case 13:                                                                                                           \
-        return NEW_WIDE_RECORD(Base, 13, Count, v);                                                                    \
+        return NEW_RECORD(Base##13, Count, v);                                                                         \
     default:                                                                                                           \
         return nullptr;                                                                                                \
     }
@@ -177,6 +181,9 @@ void RecordPut(System_Collections_Hashtable_t* table, int32_t i, void* record)
     CallVirtual_System_Collections_Hashtable_Add_Object_Object(table, Boxed(i),
                                                                reinterpret_cast<System_Object_t*>(record));
 }
+
+// The owned-item table kinds, whose rows are wide records: 1-3 and 11-13.
+bool IsOwnedItemKind(int32_t kind) { return (kind >= 1 && kind <= 3) || (kind >= 11 && kind <= 13); }
 
 // Reads the values of the named attributes of row i, in order.
 template <size_t N>
@@ -319,20 +326,15 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
     System_Xml_XmlNodeList_t* rows = RowsOf(text_);
     for (int32_t i = 0; i < CallVirtual_System_Xml_XmlNodeList_get_Count(rows); ++i)
     {
-        switch (kind_)
-        {
-        case 1:
-        case 2:
-        case 3:
-        case 11:
-        case 12:
-        case 13:
+        if (IsOwnedItemKind(kind_))
         {
             ManagedString* v[34];
             ReadColumns(rows, i, v);
             RecordPut(table, i, NewOwnedItemRecord(kind_, v));
-            break;
+            continue;
         }
+        switch (kind_)
+        {
         case 4:
         case 14:
         {
@@ -340,11 +342,7 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
                                                       kOwnedSerialName, kColumnNames[4], kColumnNames[5]};
             ManagedString* v[6];
             ReadRow(rows, i, kNames, v);
-            RecordPut(table, i,
-                      kind_ == 4 ? static_cast<void*>(New_Game_TableRecord4_String_String_String_String_String_String(
-                                       v[0], v[1], v[2], v[3], v[4], v[5]))
-                                 : static_cast<void*>(New_Game_TableRecord14_String_String_String_String_String_String(
-                                       v[0], v[1], v[2], v[3], v[4], v[5])));
+            RecordPut(table, i, kind_ == 4 ? NEW_RECORD(TableRecord4, 6, v) : NEW_RECORD(TableRecord14, 6, v));
             break;
         }
         case 5:
@@ -352,11 +350,7 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
         {
             ManagedString* v[6];
             ReadRow(rows, i, kStageColumnNames, v);
-            RecordPut(table, i,
-                      kind_ == 5 ? static_cast<void*>(New_Game_TableRecord5_String_String_String_String_String_String(
-                                       v[0], v[1], v[2], v[3], v[4], v[5]))
-                                 : static_cast<void*>(New_Game_TableRecord15_String_String_String_String_String_String(
-                                       v[0], v[1], v[2], v[3], v[4], v[5])));
+            RecordPut(table, i, kind_ == 5 ? NEW_RECORD(TableRecord5, 6, v) : NEW_RECORD(TableRecord15, 6, v));
             break;
         }
         case 9:
@@ -365,9 +359,7 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
             static constexpr const char* kNames[3] = {kColumnNames[0], kColumnNames[2], kCountName};
             ManagedString* v[3];
             ReadRow(rows, i, kNames, v);
-            RecordPut(table, i,
-                      kind_ == 9 ? static_cast<void*>(New_Game_TableRecord9_String_String_String(v[0], v[1], v[2]))
-                                 : static_cast<void*>(New_Game_TableRecord19_String_String_String(v[0], v[1], v[2])));
+            RecordPut(table, i, kind_ == 9 ? NEW_RECORD(TableRecord9, 3, v) : NEW_RECORD(TableRecord19, 3, v));
             break;
         }
         case 500:
@@ -377,11 +369,7 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
                                                       kStageColumnNames[3]};
             ManagedString* v[4];
             ReadRow(rows, i, kNames, v);
-            RecordPut(
-                table, i,
-                kind_ == 500
-                    ? static_cast<void*>(New_Game_TableRecord500_String_String_String_String(v[0], v[1], v[2], v[3]))
-                    : static_cast<void*>(New_Game_TableRecord1500_String_String_String_String(v[0], v[1], v[2], v[3])));
+            RecordPut(table, i, kind_ == 500 ? NEW_RECORD(TableRecord500, 4, v) : NEW_RECORD(TableRecord1500, 4, v));
             break;
         }
         default:
@@ -398,26 +386,12 @@ System_Collections_Hashtable_t* Game_LegacyTableLoader_LoadTableSetB_String_Int3
     System_Xml_XmlNodeList_t* rows = RowsOf(text_);
     for (int32_t i = 0; i < CallVirtual_System_Xml_XmlNodeList_get_Count(rows); ++i)
     {
-        void* record = nullptr;
-        switch (kind_)
-        {
-        case 1:
-        case 2:
-        case 3:
-        case 11:
-        case 12:
-        case 13:
+        if (IsOwnedItemKind(kind_))
         {
             ManagedString* v[33];
             ReadColumns(rows, i, v);
-            record = LegacyRecord(kind_, v);
-            break;
+            RecordPut(table, i, LegacyRecord(kind_, v));
         }
-        default:
-            break;
-        }
-        if (record != nullptr)
-            RecordPut(table, i, record);
     }
     return table;
 }
