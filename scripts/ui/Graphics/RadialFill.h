@@ -13,69 +13,43 @@ namespace radial_fill
 // a + (b - a) * t with t clamped to [0, 1].
 inline float ClampedLerp(float a, float b, float t) { return a + (b - a) * (t < 0 ? 0 : (t > 1 ? 1 : t)); }
 
-// Moves the quad's points about `corner` (0 to 3) to the angle's cosine c and sine s, clockwise or not.
+// Moves the quad's points about `corner` (0 to 3) to the angle's cosine c and sine s, clockwise or not. The
+// longer of c and s is scaled to 1. The points from the corner round are i0 (the corner), i1, i2 (the opposite
+// corner) and i3; the two points a cut moves together are one and the next after it: along x from i1 on an
+// odd corner and from i2 on an even one, along y from i2 on an odd corner and from i1 on an even one. The cut's
+// end moves i1 (odd) or i3 (even) along y, else the point opposite it along x.
 template <class Point>
 void CutCorner(Point* p, float c, float s, bool invert, int32_t corner)
 {
+    const bool odd = (corner & 1) == 1;
     const int32_t i0 = corner, i1 = (corner + 1) % 4, i2 = (corner + 2) % 4, i3 = (corner + 3) % 4;
-    if ((corner & 1) == 1)
+    const int32_t alongX = odd ? i1 : i2, alongY = odd ? i2 : i1, end = odd ? i1 : i3;
+    if (s > c)
     {
-        if (s > c)
-        {
-            c /= s;
-            s = 1;
-            if (invert)
-            {
-                p[i1].x = ClampedLerp(p[i0].x, p[i2].x, c);
-                p[i2].x = p[i1].x;
-            }
-        }
-        else if (c > s)
-        {
-            s /= c;
-            c = 1;
-            if (!invert)
-            {
-                p[i2].y = ClampedLerp(p[i0].y, p[i2].y, s);
-                p[i3].y = p[i2].y;
-            }
-        }
-        else
-            c = s = 1;
+        c /= s;
+        s = 1;
         if (invert)
-            p[i1].y = ClampedLerp(p[i0].y, p[i2].y, s);
-        else
-            p[i3].x = ClampedLerp(p[i0].x, p[i2].x, c);
+        {
+            p[alongX].x = ClampedLerp(p[i0].x, p[i2].x, c);
+            p[(alongX + 1) % 4].x = p[alongX].x;
+        }
+    }
+    else if (c > s)
+    {
+        s /= c;
+        c = 1;
+        if (!invert)
+        {
+            p[alongY].y = ClampedLerp(p[i0].y, p[i2].y, s);
+            p[(alongY + 1) % 4].y = p[alongY].y;
+        }
     }
     else
-    {
-        if (c > s)
-        {
-            s /= c;
-            c = 1;
-            if (!invert)
-            {
-                p[i1].y = ClampedLerp(p[i0].y, p[i2].y, s);
-                p[i2].y = p[i1].y;
-            }
-        }
-        else if (s > c)
-        {
-            c /= s;
-            s = 1;
-            if (invert)
-            {
-                p[i2].x = ClampedLerp(p[i0].x, p[i2].x, c);
-                p[i3].x = p[i2].x;
-            }
-        }
-        else
-            c = s = 1;
-        if (invert)
-            p[i3].y = ClampedLerp(p[i0].y, p[i2].y, s);
-        else
-            p[i1].x = ClampedLerp(p[i0].x, p[i2].x, c);
-    }
+        c = s = 1;
+    if (invert)
+        p[end].y = ClampedLerp(p[i0].y, p[i2].y, s);
+    else
+        p[(end + 2) % 4].x = ClampedLerp(p[i0].x, p[i2].x, c);
 }
 
 // Cuts the quad (positions and texture coordinates) to the share `fill` of a quarter turn about `corner`:
