@@ -1,7 +1,7 @@
 // Game.AtlasSprite: one sprite of an atlas drawn as a stretched quad, a nine-slice, a tiling, a partial quad
 // for bars and radial timers, or a nine-slice whose sides and centre are each hidden, stretched or tiled.
 #include "scripts/game/ui/UISupport.h"
-#include "scripts/ui/Graphics/RadialFill.h"
+#include "scripts/ui/Graphics/FillCuts.h"
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
@@ -195,33 +195,9 @@ void FillFilled(Sprite* s, Sink& out)
     const int32_t direction = s->fillDirectionField;
     const bool invert = s->invertField;
     if (direction == kAtlasSpriteHorizontal)
-    {
-        const float fu = (uv.z - uv.x) * amount, fx = (v.z - v.x) * amount;
-        if (invert)
-        {
-            uv.x = uv.z - fu;
-            v.x = v.z - fx;
-        }
-        else
-        {
-            uv.z = uv.x + fu;
-            v.z = v.x + fx;
-        }
-    }
+        fill_cuts::CutAlongAxis(v.x, v.z, uv.x, uv.z, amount, invert);
     else if (direction == kAtlasSpriteVertical)
-    {
-        const float fv = (uv.w - uv.y) * amount, fy = (v.w - v.y) * amount;
-        if (invert)
-        {
-            uv.y = uv.w - fv;
-            v.y = v.w - fy;
-        }
-        else
-        {
-            uv.w = uv.y + fv;
-            v.w = v.y + fy;
-        }
-    }
+        fill_cuts::CutAlongAxis(v.y, v.w, uv.y, uv.w, amount, invert);
     V2* p = Scratch(Statics_Game_AtlasSprite()->scratchPositions);
     V2* t = Scratch(Statics_Game_AtlasSprite()->scratchTexCoords);
     PartOf(p, t, v, uv, 0.0f, 1.0f, 0.0f, 1.0f);
@@ -229,7 +205,7 @@ void FillFilled(Sprite* s, Sink& out)
     {
         if (direction == kRadial90)
         {
-            if (radial_fill::CutRadial(p, t, amount, invert, 0))
+            if (fill_cuts::CutRadial(p, t, amount, invert, 0))
                 out.Quad(p, t);
             return;
         }
@@ -239,7 +215,7 @@ void FillFilled(Sprite* s, Sink& out)
             {
                 PartOf(p, t, v, uv, 0.5f * float(side), 0.5f * float(side) + 0.5f, 0.0f, 1.0f);
                 const float part = Clamp01(2.0f * amount - float(invert ? 1 - side : side));
-                if (radial_fill::CutRadial(p, t, part, !invert, (side + 3) % 4))
+                if (fill_cuts::CutRadial(p, t, part, !invert, (side + 3) % 4))
                     out.Quad(p, t);
             }
             return;
@@ -252,7 +228,7 @@ void FillFilled(Sprite* s, Sink& out)
                 PartOf(p, t, v, uv, fx0, fx0 + 0.5f, fy0, fy0 + 0.5f);
                 const int32_t c = (q + 2) % 4;
                 const float part = Clamp01(4.0f * amount - float(invert ? c : 3 - c));
-                if (radial_fill::CutRadial(p, t, part, invert, c))
+                if (fill_cuts::CutRadial(p, t, part, invert, c))
                     out.Quad(p, t);
             }
             return;

@@ -5,7 +5,7 @@
 
 #include "VornaEngine.UI.gen.h"
 #include "scripts/ui/Graphics/ImageMesh.h"
-#include "scripts/ui/Graphics/RadialFill.h"
+#include "scripts/ui/Graphics/FillCuts.h"
 #include "scripts/ui/Core/UISupport.h"
 
 using namespace ui_support;
@@ -221,33 +221,9 @@ void BuildFilled(MeshImage* image, MeshVertexList* list, bool preserveAspect)
     const int32_t method = image->m_FillMethod, origin = image->m_FillOrigin;
     const bool clockwise = image->m_FillClockwise;
     if (method == 0)
-    {
-        const float fill = (tx1 - tx0) * amount;
-        if (origin == 1)
-        {
-            v.x = v.z - (v.z - v.x) * amount;
-            tx0 = tx1 - fill;
-        }
-        else
-        {
-            v.z = v.x + (v.z - v.x) * amount;
-            tx1 = tx0 + fill;
-        }
-    }
+        fill_cuts::CutAlongAxis(v.x, v.z, tx0, tx1, amount, origin == 1);
     else if (method == 1)
-    {
-        const float fill = (ty1 - ty0) * amount;
-        if (origin == 1)
-        {
-            v.y = v.w - (v.w - v.y) * amount;
-            ty0 = ty1 - fill;
-        }
-        else
-        {
-            v.w = v.y + (v.w - v.y) * amount;
-            ty1 = ty0 + fill;
-        }
-    }
+        fill_cuts::CutAlongAxis(v.y, v.w, ty0, ty1, amount, origin == 1);
     P2 points[4] = {{v.x, v.y}, {v.x, v.w}, {v.z, v.w}, {v.z, v.y}};
     P2 uvs[4] = {{tx0, ty0}, {tx0, ty1}, {tx1, ty1}, {tx1, ty0}};
     const VornaEngine_UIVertex_t t = TemplateVertex(image);
@@ -261,7 +237,7 @@ void BuildFilled(MeshImage* image, MeshVertexList* list, bool preserveAspect)
     {
         if (method == 2)
         {
-            if (radial_fill::CutRadial(points, uvs, amount, clockwise, origin))
+            if (fill_cuts::CutRadial(points, uvs, amount, clockwise, origin))
                 AddCorners(list, t, points, uvs);
             return;
         }
@@ -289,7 +265,7 @@ void BuildFilled(MeshImage* image, MeshVertexList* list, bool preserveAspect)
                 }
                 subQuad(fx0, fx1, fy0, fy1);
                 const float value = clockwise ? amount * 2 - side : amount * 2 - (1 - side);
-                if (radial_fill::CutRadial(points, uvs, Clamp01(value), clockwise, (side + origin + 3) % 4))
+                if (fill_cuts::CutRadial(points, uvs, Clamp01(value), clockwise, (side + origin + 3) % 4))
                     AddCorners(list, t, points, uvs);
             }
             return;
@@ -301,7 +277,7 @@ void BuildFilled(MeshImage* image, MeshVertexList* list, bool preserveAspect)
             subQuad(fx0, fx1, fy0, fy1);
             const int k = (i + origin) % 4;
             const float value = clockwise ? amount * 4 - k : amount * 4 - (3 - k);
-            if (radial_fill::CutRadial(points, uvs, Clamp01(value), clockwise, (i + 2) % 4))
+            if (fill_cuts::CutRadial(points, uvs, Clamp01(value), clockwise, (i + 2) % 4))
                 AddCorners(list, t, points, uvs);
         }
         return;

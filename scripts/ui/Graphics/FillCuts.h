@@ -1,14 +1,31 @@
-// The radial cut of a quad for fills around a corner: the game's atlas sprites (scripts/game/ui) and the
-// engine UI's images (Graphics/ImageMeshBodies.cpp) share it. A quad is four points bottom-left, top-left,
-// top-right, bottom-right (any type with float members x and y); the cut is applied to its positions and to
-// its texture coordinates alike.
+// The cuts of a filled picture's quad, which the game's atlas sprites (scripts/game/ui/AtlasSpriteBodies.cpp)
+// and the engine UI's images (Graphics/ImageMeshBodies.cpp) share: along an axis, and radial about a corner. A
+// quad is four points bottom-left, top-left, top-right, bottom-right (any type with float members x and y); a
+// cut is applied to its positions and to its texture coordinates alike.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-namespace radial_fill
+namespace fill_cuts
 {
+
+// A fill along one axis: the positions' span lo..hi and the texture's t0..t1 cut to the share `amount` of
+// their length, kept at the far end (hi, t1) when fromEnd, else at the near end (lo, t0).
+inline void CutAlongAxis(float& lo, float& hi, float& t0, float& t1, float amount, bool fromEnd)
+{
+    const float kept = (hi - lo) * amount, keptTexture = (t1 - t0) * amount;
+    if (fromEnd)
+    {
+        lo = hi - kept;
+        t0 = t1 - keptTexture;
+    }
+    else
+    {
+        hi = lo + kept;
+        t1 = t0 + keptTexture;
+    }
+}
 
 // a + (b - a) * t with t clamped to [0, 1].
 inline float ClampedLerp(float a, float b, float t) { return a + (b - a) * (t < 0 ? 0 : (t > 1 ? 1 : t)); }
@@ -73,4 +90,4 @@ bool CutRadial(Point* points, Point* uvs, float fill, bool invert, int32_t corne
     return true;
 }
 
-} // namespace radial_fill
+} // namespace fill_cuts
