@@ -119,6 +119,14 @@ void PlacePage(Controller* owner, Game_ListProgress_t* progress, VornaEngine_Tex
     progress->index = i + 1;
 }
 
+// Starts a list fetch (the top list's or the gallery's) in the game's language set: the list of that set's
+// key in `key`, with its time-out.
+void StartListFetch(Controller* owner, Game_PendingRequest_t* pending, ManagedString* Controller::*key, float timeout)
+{
+    Call_Game_OnlineMenuController_SelectLanguageSet(owner);
+    StartWait(pending, ListUrl(owner, owner->*key), timeout, kListReplyLimit);
+}
+
 // One frame of a list fetch's wait (the top list's or the gallery's): Running while it runs; TimedOut when
 // the time is up, the request disposed and the busy panel hidden; Ended otherwise (a reply, an error, or a
 // reply given up for its size).
@@ -208,8 +216,7 @@ bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(
     switch (self->m_State)
     {
     case 0:
-        Call_Game_OnlineMenuController_SelectLanguageSet(owner);
-        StartWait(pending, ListUrl(owner, owner->currentPairFirst), 4.0f, kListReplyLimit);
+        StartListFetch(owner, pending, &Controller::currentPairFirst, 4.0f);
         [[fallthrough]];
     case 1:
     {
@@ -327,8 +334,7 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(
     switch (self->m_State)
     {
     case 0:
-        Call_Game_OnlineMenuController_SelectLanguageSet(owner);
-        StartWait(pending, ListUrl(owner, owner->currentPairSecond), 6.0f, kListReplyLimit);
+        StartListFetch(owner, pending, &Controller::currentPairSecond, 6.0f);
         [[fallthrough]];
     case 1:
     {
