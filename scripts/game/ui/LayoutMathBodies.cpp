@@ -15,6 +15,35 @@ int32_t Milliseconds(float deltaTime)
     const float dt = deltaTime < 1.0f ? deltaTime : 1.0f;
     return RoundToInt(dt * 1000.0f);
 }
+
+// The bounds of the widgets' world corners, each mapped by `map` first: every widget's when includeInactive,
+// else the enabled ones'. False (the bounds untouched) when no widget counts.
+template <class Map>
+bool CornerBounds(ManagedArray* widgets, bool includeInactive, Bounds& bounds, Map map)
+{
+    const float big = std::numeric_limits<float>::max();
+    V3 lo{big, big, big}, hi{-big, -big, -big};
+    bool any = false;
+    for (int32_t i = 0; widgets != nullptr && i < Length(widgets); ++i)
+    {
+        auto* w = At<Widget*>(widgets, i);
+        if (!includeInactive && !Enabled(w))
+            continue;
+        any = true;
+        ManagedArray* corners = CallVirtual_Game_RectBase_get_worldQuad(w);
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            const V3 p = map(At<V3>(corners, k));
+            lo = V3{std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+            hi = V3{std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+        }
+    }
+    if (!any)
+        return false;
+    const V3 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
+    bounds = Bounds{centre, V3{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f}};
+    return true;
+}
 } // namespace
 
 float Game_LayoutMath_LerpUnclamped_Single_Single_Single(float from, float to, float f, const ZentuMethod*)
@@ -159,27 +188,9 @@ VornaEngine_Bounds_t Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_
         Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
             GameObjectOf(content), TypeObject(zentu::gen::kType_Game_Widget), true, true, includeInactive, false);
     const Matrix m = Call_VornaEngine_Transform_get_worldToLocalMatrix(zentu::gen::NotNull(relativeTo));
-    const float big = std::numeric_limits<float>::max();
-    V3 lo{big, big, big}, hi{-big, -big, -big};
-    bool any = false;
-    for (int32_t i = 0; widgets != nullptr && i < Length(widgets); ++i)
-    {
-        auto* w = At<Widget*>(widgets, i);
-        if (!includeInactive && !Enabled(w))
-            continue;
-        any = true;
-        ManagedArray* corners = CallVirtual_Game_RectBase_get_worldQuad(w);
-        for (int32_t k = 0; k < 4; ++k)
-        {
-            const V3 p = MultiplyPoint3x4(m, At<V3>(corners, k));
-            lo = V3{std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
-            hi = V3{std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
-        }
-    }
-    if (!any)
-        return zero;
-    const V3 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
-    return Bounds{centre, V3{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f}};
+    Bounds bounds = zero;
+    CornerBounds(widgets, includeInactive, bounds, [&m](const V3& p) { return MultiplyPoint3x4(m, p); });
+    return bounds;
 }
 void Game_LayoutMath_ShiftRect_Game_RectBase_Single_Single(Game_RectBase_t* rect, float x, float y, const ZentuMethod*)
 {
@@ -348,27 +359,9 @@ VornaEngine_Bounds_t Game_LayoutMath_WidgetBoundsWorld_VornaEngine_Transform(Tra
     ManagedArray* widgets =
         Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
             GameObjectOf(t), TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
-    const float big = std::numeric_limits<float>::max();
-    V3 lo{big, big, big}, hi{-big, -big, -big};
-    bool any = false;
-    for (int32_t i = 0; widgets != nullptr && i < Length(widgets); ++i)
-    {
-        auto* w = At<Widget*>(widgets, i);
-        if (!Enabled(w))
-            continue;
-        any = true;
-        ManagedArray* corners = CallVirtual_Game_RectBase_get_worldQuad(w);
-        for (int32_t k = 0; k < 4; ++k)
-        {
-            const V3 p = At<V3>(corners, k);
-            lo = V3{std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
-            hi = V3{std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
-        }
-    }
-    if (!any)
-        return atTransform;
-    const V3 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
-    return Bounds{centre, V3{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f}};
+    Bounds bounds = atTransform;
+    CornerBounds(widgets, false, bounds, [](const V3& p) { return p; });
+    return bounds;
 }
 
 // Resizing a widget by a dragged handle: the edges under the handle move by the local-space delta.
