@@ -297,6 +297,16 @@ int32_t MinimumAlong(Sprite* s, bool horizontal)
         ++m;
     return m > 2 ? m : 2;
 }
+
+// A fill setting's setter: a new value is stored and marks the geometry changed; the same value does nothing.
+template <class T>
+void SetFillValue(Sprite* self, T& field, T value)
+{
+    if (value == field)
+        return;
+    field = value;
+    self->changed = true;
+}
 } // namespace
 
 void Game_AtlasSprite_ctor(Sprite* self, const ZentuMethod*)
@@ -374,27 +384,17 @@ void Game_AtlasSprite_set_kind_Game_AtlasSprite_SpriteKind(Sprite* self, int32_t
 int32_t Game_AtlasSprite_get_fillDirection(Sprite* self, const ZentuMethod*) { return self->fillDirectionField; }
 void Game_AtlasSprite_set_fillDirection_Game_AtlasSprite_FillDirection(Sprite* self, int32_t value, const ZentuMethod*)
 {
-    if (value == self->fillDirectionField)
-        return;
-    self->fillDirectionField = value;
-    self->changed = true;
+    SetFillValue(self, self->fillDirectionField, value);
 }
 float Game_AtlasSprite_get_fillAmount(Sprite* self, const ZentuMethod*) { return self->fillAmountField; }
 void Game_AtlasSprite_set_fillAmount_Single(Sprite* self, float value, const ZentuMethod*)
 {
-    value = Clamp01(value);
-    if (value == self->fillAmountField)
-        return;
-    self->fillAmountField = value;
-    self->changed = true;
+    SetFillValue(self, self->fillAmountField, Clamp01(value));
 }
 bool Game_AtlasSprite_get_invert(Sprite* self, const ZentuMethod*) { return self->invertField; }
 void Game_AtlasSprite_set_invert_Boolean(Sprite* self, bool value, const ZentuMethod*)
 {
-    if (value == self->invertField)
-        return;
-    self->invertField = value;
-    self->changed = true;
+    SetFillValue(self, self->invertField, value);
 }
 bool Game_AtlasSprite_get_fillCenter(Sprite* self, const ZentuMethod*) { return self->centerType != kHidden; }
 void Game_AtlasSprite_set_fillCenter_Boolean(Sprite* self, bool value, const ZentuMethod*)
