@@ -30,23 +30,35 @@ int32_t FreeSlot(TypeB* self)
     return -1;
 }
 
+// A shot's start: out of any parent, at the body, at its scale.
+void PlaceAtBody(TypeB* self, GameObject* shot, V3 scale)
+{
+    Transform* t = TransformOf(shot);
+    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, BodyWorld(self));
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, scale);
+}
+
+// A placed shot turned the way the input faces, shown, and flying `distance` units that way from the body.
+void FlyFromBody(TypeB* self, GameObject* shot, float distance)
+{
+    const float offset = self->faceLeftInput ? -distance : distance;
+    const float angle = self->faceLeftInput ? 0.0f : 180.0f;
+    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
+        TransformOf(shot), Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
+    SetShown(shot, true);
+    const V3 from = BodyWorld(self);
+    TweenShotTo(shot, from.x + offset, from.y);
+}
+
 // One pooled shot in slot i: from the body, flying 15 units the way the input faces.
 GameObject* PlaceShot(TypeB* self, int32_t i)
 {
     GameObject* shot =
         IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
     At<GameObject*>(self->shotSlots, i) = shot;
-    Transform* t = TransformOf(shot);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, BodyWorld(self));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{0.7f, 0.7f, 1.0f});
-    const float offset = self->faceLeftInput ? -15.0f : 15.0f;
-    const float angle = self->faceLeftInput ? 0.0f : 180.0f;
-    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-        t, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
-    SetShown(shot, true);
-    const V3 from = BodyWorld(self);
-    TweenShotTo(shot, from.x + offset, from.y);
+    PlaceAtBody(self, shot, V3{0.7f, 0.7f, 1.0f});
+    FlyFromBody(self, shot, 15.0f);
     return shot;
 }
 
@@ -521,18 +533,9 @@ bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CCharg
                 zentu::gen::NotNull(self->chargedShotPrefab), V3{0.0f, 0.0f, 0.0f},
                 Call_VornaEngine_Quaternion_get_identity())));
         Call_VornaEngine_Object_set_name_String(ChildAt(shot, roles::kHitboxChild), Text(roles::kChargedShotHit));
-        Transform* t = TransformOf(shot);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, BodyWorld(self));
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{1.0f, 1.0f, 1.0f});
+        PlaceAtBody(self, shot, V3{1.0f, 1.0f, 1.0f});
         SetShown(ChildAt(shot, roles::kChargedShotTrailChild), true);
-        const float offset = self->faceLeftInput ? -14.0f : 14.0f;
-        const float angle = self->faceLeftInput ? 0.0f : 180.0f;
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-            t, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
-        SetShown(shot, true);
-        const V3 from = BodyWorld(self);
-        TweenShotTo(shot, from.x + offset, from.y);
+        FlyFromBody(self, shot, 14.0f);
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(shot, 0.22f);
         self->chargedShotBusy = true;
         return zentu::gen::Yield(it, 1, Wait(self->comboWindow));
