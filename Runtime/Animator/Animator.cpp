@@ -550,11 +550,11 @@ void Animator::EvaluateController()
         ComputeRootMotion();
 }
 
-void Animator::FireAnimationEvents()
+bool Animator::FireAnimationEvents()
 {
     ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
     if (!m_FireEvents || workspace->m_ClipInfoCount == 0)
-        return;
+        return false;
     // While bound, the bound controller is alive (its destruction clears the bindings first); the reference
     // naming it is the same object without a look-up by id.
     RuntimeAnimatorController* controller =
@@ -562,7 +562,7 @@ void Animator::FireAnimationEvents()
             ? m_BoundController
             : m_Controller.Get();
     if (controller == nullptr)
-        return;
+        return false;
     // Every frame of every animator asks, and most clips have no events: when the controller keeps its list,
     // a look at it (no copy, no user code) tells whether any playing clip has some. Events run user code,
     // which may change what the controller holds, so they go over a copy of the list as before.
@@ -577,7 +577,7 @@ void Animator::FireAnimationEvents()
             anyEvents = clip != nullptr && clip->HasEvents();
         }
         if (!anyEvents)
-            return;
+            return false;
     }
     else if (const std::vector<PPtr<AnimationClip>>* stored = controller->GetStoredAnimationClips())
     {
@@ -589,9 +589,10 @@ void Animator::FireAnimationEvents()
             anyEvents = clip != nullptr && clip->HasEvents();
         }
         if (!anyEvents)
-            return;
+            return false;
     }
     const std::vector<PPtr<AnimationClip>> clips = controller->GetAnimationClips();
+    bool fired = false;
     for (uint32_t i = 0; i < workspace->m_ClipInfoCount; ++i)
     {
         const ClipInfo& info = workspace->m_ClipInfos[i];
@@ -600,11 +601,13 @@ void Animator::FireAnimationEvents()
         AnimationClip* clip = clips[info.m_ClipId].Get();
         if (clip == nullptr || !clip->HasEvents())
             continue;
+        fired = true;
         if (info.m_Reverse)
             clip->FireEvents(*this, info.m_Time, info.m_PreviousTime);
         else
             clip->FireEvents(*this, info.m_PreviousTime, info.m_Time);
     }
+    return fired;
 }
 
 bool Animator::HasRootMotion() const { return m_HasRootMotion; }
@@ -920,6 +923,12 @@ bool Animator::FinishesWithoutScripts() const
 {
     return m_SceneBindings != nullptr && ((m_SceneBindings->floats.empty() && m_SceneBindings->objects.empty()) ||
                                           WritesTransformsOnly(*m_SceneBindings));
+}
+
+void Animator::PrepareAndEvaluate(float timeStep)
+{
+    PrepareFrame(timeStep);
+    EvaluateController();
 }
 
 void Animator::Update(float deltaTime)

@@ -135,7 +135,8 @@ public:
     void PrepareFrame(float timeStep);
     bool HasControllerMemory() const;
     void EvaluateController(); // job: state machines, layers, root motion
-    void FireAnimationEvents();
+    // True when it handed some clip's events over (their receivers may have run code).
+    bool FireAnimationEvents();
     void ApplyRootMotion();
     // The same; returns the animator's own transform as it found it (null without one), and sets ranCode
     // when a message or a change notification may have run other code.
@@ -165,6 +166,8 @@ public:
     void FinishFrame(float timeStep, float deltaTime);
     // FinishFrame calls no script: the bindings hold no bound field or property (only transforms are written).
     bool FinishesWithoutScripts() const;
+    // PrepareFrame then EvaluateController in one call (the manager's, where no worker takes the job).
+    void PrepareAndEvaluate(float timeStep);
 
     bool IsVisible() const { return m_Visible; }
     void SetVisible(bool visible);

@@ -285,7 +285,7 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
     lists.Clear();
     std::vector<Transform*>& found = lists.found;
     std::vector<Animator*>& collected = lists.collected;
-    bool foundValid = false;
+    bool foundValid = false, allInitialized = false;
     if (firstPass)
     {
         collected.reserve(count);
@@ -299,8 +299,7 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                 if (!animator->IsInitialized())
                     continue;
                 collected.push_back(animator);
-                animator->PrepareFrame(stepOf(*animator));
-                animator->EvaluateController();
+                animator->PrepareAndEvaluate(stepOf(*animator));
             }
         else
         {
@@ -311,8 +310,9 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                 animator->PrepareFrame(stepOf(*animator));
             RunJobs(collected, &EvaluateJob);
         }
+        bool eventsRan = false;
         for (Animator* animator : collected)
-            animator->FireAnimationEvents();
+            eventsRan = animator->FireAnimationEvents() || eventsRan;
         // Each animator's own transform as the root-motion step found it, for the second pass of this call
         // while no message or notification of that step ran other code.
         bool ranCode = false;
@@ -327,6 +327,9 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                 found.push_back(own);
         }
         foundValid = secondPass && !ranCode;
+        // Every animator was found initialized and no event, message or notification ran code since: they
+        // all still are.
+        allInitialized = foundValid && !eventsRan && collected.size() == count;
     }
     if (secondPass)
     {
@@ -338,7 +341,7 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         for (size_t i = 0; i < count; ++i)
         {
             Animator* animator = animators[i];
-            if (!animator->IsInitialized() || !animator->IsVisible())
+            if ((!allInitialized && !animator->IsInitialized()) || !animator->IsVisible())
                 continue;
             all.push_back(animator);
             animator->SetWritePass(true);
