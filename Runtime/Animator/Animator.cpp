@@ -898,6 +898,18 @@ void Animator::SendAnimatorIK(int layer)
     gameObject->SendNativeMessage(kAnimatorIK, data);
 }
 
+inline void Animator::FinishBoundValues(float timeStep, float deltaTime)
+{
+    if (!m_SceneBindings->floats.empty())
+        WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    if (!m_SceneBindings->objects.empty())
+        WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
+        m_Recorder.RecordFrame(*m_AvatarMemory, m_Speed * timeStep);
+    if (deltaTime != 0.0f)
+        m_AvatarMemory->m_FirstEval = false;
+}
+
 void Animator::FinishFrame(float timeStep, float deltaTime)
 {
     if (m_HasTransformHierarchy)
@@ -909,14 +921,31 @@ void Animator::FinishFrame(float timeStep, float deltaTime)
     else if (m_TransformBindings != nullptr && m_AvatarMemory->m_SkeletonPoseOutputReady &&
              m_AvatarOutput->m_SkeletonPose != nullptr)
         WriteSkeletonRoots(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
-    if (!m_SceneBindings->floats.empty())
-        WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
-    if (!m_SceneBindings->objects.empty())
-        WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
-    if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
-        m_Recorder.RecordFrame(*m_AvatarMemory, m_Speed * timeStep);
-    if (deltaTime != 0.0f)
-        m_AvatarMemory->m_FirstEval = false;
+    FinishBoundValues(timeStep, deltaTime);
+}
+
+void Animator::WriteAndFinish(const Transform* own, float timeStep, float deltaTime)
+{
+    if (!m_HasTransformHierarchy || m_TransformBindings != nullptr)
+    {
+        WriteValues(own);
+        const GameObject* gameObject = GetGameObjectPtr();
+        if (gameObject != nullptr && gameObject->IsActive())
+            FinishFrame(timeStep, deltaTime);
+        return;
+    }
+    // WriteValues and FinishFrame of a transform hierarchy without skeleton bindings.
+    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    if (workspace != nullptr && workspace->m_WritePass)
+    {
+        workspace->m_WritePass = false;
+        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, own);
+    }
+    const GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    SendTransformChanges(*m_SceneBindings);
+    FinishBoundValues(timeStep, deltaTime);
 }
 
 bool Animator::FinishesWithoutScripts() const
@@ -925,10 +954,13 @@ bool Animator::FinishesWithoutScripts() const
                                           WritesTransformsOnly(*m_SceneBindings));
 }
 
-void Animator::PrepareAndEvaluate(float timeStep)
+bool Animator::PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime)
 {
-    PrepareFrame(timeStep);
+    if (!IsInitialized())
+        return false;
+    PrepareFrame(m_UpdateMode == 2 ? unscaledDeltaTime : deltaTime);
     EvaluateController();
+    return true;
 }
 
 void Animator::Update(float deltaTime)

@@ -166,8 +166,11 @@ public:
     void FinishFrame(float timeStep, float deltaTime);
     // FinishFrame calls no script: the bindings hold no bound field or property (only transforms are written).
     bool FinishesWithoutScripts() const;
-    // PrepareFrame then EvaluateController in one call (the manager's, where no worker takes the job).
-    void PrepareAndEvaluate(float timeStep);
+    // When IsInitialized: PrepareFrame with the update mode's step (the unscaled one in mode 2), then
+    // EvaluateController, in one call (the manager's, where no worker takes the job); false when not.
+    bool PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime);
+    // WriteValues(own), then FinishFrame while the game object is active, in one call (the same steps).
+    void WriteAndFinish(const Transform* own, float timeStep, float deltaTime);
 
     bool IsVisible() const { return m_Visible; }
     void SetVisible(bool visible);
@@ -232,6 +235,8 @@ private:
     bool ValidateLayer(int layer);
     int32_t FindParameter(uint32_t id) const;
     void CopyTransformIntoAvatar(int flags);
+    // FinishFrame's bound fields and properties, recording and first-evaluation mark.
+    void FinishBoundValues(float timeStep, float deltaTime);
     void CopyTransformIntoAvatar(const Transform& t, int flags);
 
     kinetra::memory::KinetraAllocator m_Allocator;

@@ -293,14 +293,11 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         // workers each animator is prepared and evaluated as soon as it is found initialized, while its
         // records are at hand (a job group of one runs here as well).
         if (JobsRunHere(count))
+        {
             for (size_t i = 0; i < count; ++i)
-            {
-                Animator* animator = animators[i];
-                if (!animator->IsInitialized())
-                    continue;
-                collected.push_back(animator);
-                animator->PrepareAndEvaluate(stepOf(*animator));
-            }
+                if (animators[i]->PrepareAndEvaluate(deltaTime, unscaledDeltaTime))
+                    collected.push_back(animators[i]);
+        }
         else
         {
             for (size_t i = 0; i < count; ++i)
@@ -389,10 +386,7 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         if (JobsRunHere(all.size()) &&
             MayWriteAndNotifyEachAtOnce(all, own, known ? &found : nullptr, lists.sortable))
             for (size_t i = 0; i < all.size(); ++i)
-            {
-                all[i]->WriteValues(own[i]);
-                finish(all[i]);
-            }
+                all[i]->WriteAndFinish(own[i], stepOf(*all[i]), deltaTime);
         else
         {
             RunJobs(all, &WriteJob);
