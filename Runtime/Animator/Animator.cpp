@@ -250,10 +250,8 @@ Avatar* Animator::HasAvatar() const { return m_Avatar.Get(); }
 
 RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const { return m_Controller.Get(); }
 
-bool Animator::IsHuman() const
+bool Animator::AvatarIsHuman() const
 {
-    if (m_Avatar.GetInstanceID() == 0)
-        return false; // no avatar: nothing to look up
     const Avatar* avatar = m_Avatar.Get();
     return avatar != nullptr && avatar->IsHuman();
 }
@@ -379,6 +377,7 @@ void Animator::BindController(RuntimeAnimatorController& controller)
     }
     m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_BindingAllocator,
                                 m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
+    m_BindsNoValues = m_SceneBindings != nullptr && m_SceneBindings->floats.empty() && m_SceneBindings->objects.empty();
     {
         GameObject* gameObject = GetGameObjectPtr();
         m_BoundRootIsOwn = m_SceneBindings != nullptr && gameObject != nullptr && gameObject->GetTransformPtr() == root;
@@ -461,6 +460,7 @@ void Animator::ClearBindings()
     m_BoundClips.clear();
     m_BoundClipsKept = false;
     m_SceneBindings = nullptr;
+    m_BindsNoValues = false;
     m_BoundRootIsOwn = false;
     m_HasRootMotion = false;
     m_Constants = EvaluationConstants();
@@ -900,9 +900,9 @@ void Animator::SendAnimatorIK(int layer)
 
 inline void Animator::FinishBoundValues(float timeStep, float deltaTime)
 {
-    if (!m_SceneBindings->floats.empty())
+    if (!m_BindsNoValues && !m_SceneBindings->floats.empty())
         WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
-    if (!m_SceneBindings->objects.empty())
+    if (!m_BindsNoValues && !m_SceneBindings->objects.empty())
         WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
     if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
         m_Recorder.RecordFrame(*m_AvatarMemory, m_Speed * timeStep);
@@ -948,7 +948,7 @@ void Animator::WriteAndFinish(const Transform* own, float timeStep, float deltaT
     FinishBoundValues(timeStep, deltaTime);
 }
 
-bool Animator::FinishesWithoutScripts() const
+bool Animator::BoundValuesCallNoScript() const
 {
     return m_SceneBindings != nullptr && ((m_SceneBindings->floats.empty() && m_SceneBindings->objects.empty()) ||
                                           WritesTransformsOnly(*m_SceneBindings));

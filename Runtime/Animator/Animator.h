@@ -95,7 +95,8 @@ public:
     bool IsInitialized();
     Avatar* HasAvatar() const;
     RuntimeAnimatorController* GetRuntimeAnimatorController() const;
-    bool IsHuman() const;
+    // No avatar needs no look-up.
+    bool IsHuman() const { return m_Avatar.GetInstanceID() != 0 && AvatarIsHuman(); }
     const kinetra::AvatarConstant* GetAvatarConstant();
     // The evaluated skeleton pose (global form) once the write pass made it, else null.
     const kinetra::skeleton::SkeletonPose* GetSkeletonPoseOutput() const;
@@ -165,7 +166,7 @@ public:
     void SendAnimatorIK(int layer);
     void FinishFrame(float timeStep, float deltaTime);
     // FinishFrame calls no script: the bindings hold no bound field or property (only transforms are written).
-    bool FinishesWithoutScripts() const;
+    bool FinishesWithoutScripts() const { return m_BindsNoValues || BoundValuesCallNoScript(); }
     // When IsInitialized: PrepareFrame with the update mode's step (the unscaled one in mode 2), then
     // EvaluateController, in one call (the manager's, where no worker takes the job); false when not.
     bool PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime);
@@ -235,6 +236,8 @@ private:
     bool ValidateLayer(int layer);
     int32_t FindParameter(uint32_t id) const;
     void CopyTransformIntoAvatar(int flags);
+    bool AvatarIsHuman() const;
+    bool BoundValuesCallNoScript() const;
     // FinishFrame's bound fields and properties, recording and first-evaluation mark.
     void FinishBoundValues(float timeStep, float deltaTime);
     void CopyTransformIntoAvatar(const Transform& t, int flags);
@@ -265,6 +268,8 @@ private:
     // The scene bindings' root is the game object's own transform (the bindings null it when it is
     // destroyed): the root-motion step takes it from there without a look-up.
     bool m_BoundRootIsOwn = false;
+    // The scene bindings bind no field and no object reference (their lists are made with them).
+    bool m_BindsNoValues = false;
     // The bound avatar moves the character as a whole (a human or a root-motion bone) and its output has the
     // motion record: set when the avatar binds, cleared with the bindings (an avatar or controller change,
     // or the avatar's own change, rebinds).
