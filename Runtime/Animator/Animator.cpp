@@ -552,23 +552,16 @@ void Animator::EvaluateController()
 
 bool Animator::FireAnimationEvents()
 {
-    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    const ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
     if (!m_FireEvents || workspace->m_ClipInfoCount == 0)
         return false;
-    // While bound, the bound controller is alive (its destruction clears the bindings first); the reference
-    // naming it is the same object without a look-up by id.
-    RuntimeAnimatorController* controller =
-        m_BoundController != nullptr && m_BoundController->GetInstanceID() == m_Controller.GetInstanceID()
-            ? m_BoundController
-            : m_Controller.Get();
-    if (controller == nullptr)
-        return false;
-    // Every frame of every animator asks, and most clips have no events: when the controller keeps its list,
-    // a look at it (no copy, no user code) tells whether any playing clip has some. Events run user code,
-    // which may change what the controller holds, so they go over a copy of the list as before.
-    if (controller == m_BoundController && m_BoundClipsKept)
+    // Every frame of every animator asks, and most clips have no events: while bound, the bound controller
+    // is alive (its destruction clears the bindings first) and the reference naming it is that object; when
+    // it keeps its list, a look at its clips as bound (no copy, no look-up by id, no user code) tells whether
+    // any playing clip has some.
+    if (m_BoundClipsKept && m_BoundController != nullptr &&
+        m_BoundController->GetInstanceID() == m_Controller.GetInstanceID())
     {
-        // The bound controller's clips as bound: the playing ones without a look-up by id.
         bool anyEvents = false;
         for (uint32_t i = 0; i < workspace->m_ClipInfoCount && !anyEvents; ++i)
         {
@@ -579,18 +572,34 @@ bool Animator::FireAnimationEvents()
         if (!anyEvents)
             return false;
     }
-    else if (const std::vector<PPtr<AnimationClip>>* stored = controller->GetStoredAnimationClips())
-    {
-        bool anyEvents = false;
-        for (uint32_t i = 0; i < workspace->m_ClipInfoCount && !anyEvents; ++i)
+    return FirePlayingClipsEvents();
+}
+
+bool Animator::FirePlayingClipsEvents()
+{
+    const ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    RuntimeAnimatorController* controller =
+        m_BoundController != nullptr && m_BoundController->GetInstanceID() == m_Controller.GetInstanceID()
+            ? m_BoundController
+            : m_Controller.Get();
+    if (controller == nullptr)
+        return false;
+    // The bound controller's kept list was looked at (some playing clip has events); another's is looked at
+    // here. Events run user code, which may change what the controller holds, so they go over a copy of the
+    // list.
+    if (controller != m_BoundController || !m_BoundClipsKept)
+        if (const std::vector<PPtr<AnimationClip>>* stored = controller->GetStoredAnimationClips())
         {
-            const uint32_t id = workspace->m_ClipInfos[i].m_ClipId;
-            const AnimationClip* clip = id < stored->size() ? (*stored)[id].Get() : nullptr;
-            anyEvents = clip != nullptr && clip->HasEvents();
+            bool anyEvents = false;
+            for (uint32_t i = 0; i < workspace->m_ClipInfoCount && !anyEvents; ++i)
+            {
+                const uint32_t id = workspace->m_ClipInfos[i].m_ClipId;
+                const AnimationClip* clip = id < stored->size() ? (*stored)[id].Get() : nullptr;
+                anyEvents = clip != nullptr && clip->HasEvents();
+            }
+            if (!anyEvents)
+                return false;
         }
-        if (!anyEvents)
-            return false;
-    }
     const std::vector<PPtr<AnimationClip>> clips = controller->GetAnimationClips();
     bool fired = false;
     for (uint32_t i = 0; i < workspace->m_ClipInfoCount; ++i)

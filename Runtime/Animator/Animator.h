@@ -237,6 +237,8 @@ private:
     int32_t FindParameter(uint32_t id) const;
     void CopyTransformIntoAvatar(int flags);
     bool AvatarIsHuman() const;
+    // FireAnimationEvents past its first look: the events of the playing clips that have some.
+    [[gnu::noinline]] bool FirePlayingClipsEvents();
     bool BoundValuesCallNoScript() const;
     // FinishFrame's bound fields and properties, recording and first-evaluation mark.
     void FinishBoundValues(float timeStep, float deltaTime);
