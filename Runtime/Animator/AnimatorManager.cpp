@@ -69,15 +69,16 @@ bool JobsRunHere(size_t count)
 // among them) reach no further, so each animator of such a list may then be written and notified on its
 // own: the values and what each handler reads are those of the two loops.
 // `transforms` gets each animator's own transform, in list order, when the answer is true; `known`, when
-// given, holds them already (found since the last code that could have changed them ran).
-// `own` is the caller's list to work in.
+// given, holds them already (found since the last code that could have changed them ran) and is left as
+// it is instead. `own` is the caller's list to work in.
 bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::vector<Transform*>& transforms,
                                  const std::vector<Transform*>* known, std::vector<const Transform*>& own)
 {
-    own.clear();
-    own.reserve(animators.size());
-    transforms.clear();
-    transforms.reserve(animators.size());
+    if (known == nullptr)
+    {
+        transforms.clear();
+        transforms.reserve(animators.size());
+    }
     bool anyParent = false;
     for (size_t i = 0; i < animators.size(); ++i)
     {
@@ -95,9 +96,10 @@ bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::v
         if (transform == nullptr)
             return false;
         anyParent = anyParent || transform->GetParent() != nullptr;
-        own.push_back(transform);
-        transforms.push_back(transform);
+        if (known == nullptr)
+            transforms.push_back(transform);
     }
+    const std::vector<Transform*>& list = known != nullptr ? *known : transforms;
     // The sorted list and whether it repeats a transform depend on the list alone: the last call's serve
     // while the list is the same (most frames pass the same animators).
     struct SortedList
@@ -106,9 +108,10 @@ bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::v
         bool repeats = false;
     };
     thread_local SortedList last;
-    if (own != last.given)
+    if (!std::equal(list.begin(), list.end(), last.given.begin(), last.given.end()))
     {
-        last.given = own;
+        last.given.assign(list.begin(), list.end());
+        own.assign(list.begin(), list.end());
         std::sort(own.begin(), own.end());
         last.repeats = std::adjacent_find(own.begin(), own.end()) != own.end();
         last.sorted.swap(own);
@@ -380,11 +383,11 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         // notified, its transforms and records still in the caches.
         // Each animator's own transform, found once here: the writes and notifications before its own reach
         // only native handlers below the other animators, which leave its components as they are.
-        std::vector<Transform*>& own = lists.own;
         // The first pass's transforms serve when the list is the same and no IK message ran since.
         const bool known = foundValid && humans.empty() && all == collected;
+        std::vector<Transform*>& own = known ? found : lists.own;
         if (JobsRunHere(all.size()) &&
-            MayWriteAndNotifyEachAtOnce(all, own, known ? &found : nullptr, lists.sortable))
+            MayWriteAndNotifyEachAtOnce(all, lists.own, known ? &found : nullptr, lists.sortable))
             for (size_t i = 0; i < all.size(); ++i)
                 all[i]->WriteAndFinish(own[i], stepOf(*all[i]), deltaTime);
         else
