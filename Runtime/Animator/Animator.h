@@ -272,6 +272,10 @@ private:
     bool m_BoundRootIsOwn = false;
     // The scene bindings bind no field and no object reference (their lists are made with them).
     bool m_BindsNoValues = false;
+    // Beside the records every frame reads (the recorder's own record below is read only while it records).
+    int32_t m_RecorderMode = kRecorderNormal;
+    float m_PlaybackDelta = 0.0f;
+    float m_PlaybackTime = 0.0f;
     // The bound avatar moves the character as a whole (a human or a root-motion bone) and its output has the
     // motion record: set when the avatar binds, cleared with the bindings (an avatar or controller change,
     // or the avatar's own change, rebinds).
@@ -283,9 +287,6 @@ private:
 
     std::vector<Renderer*> m_Renderers; // whose visibility drives m_Visible (culling mode 1)
     AvatarPlayback m_Recorder;
-    int32_t m_RecorderMode = kRecorderNormal;
-    float m_PlaybackDelta = 0.0f;
-    float m_PlaybackTime = 0.0f;
     // 0 while the avatar memory is the separately built records of the binding (m_OwnedControllerMemory
     // then holds the controller memory); else the byte size of the one relocatable block that playback
     // turned it into (m_AvatarMemory is that block of m_Allocator).
