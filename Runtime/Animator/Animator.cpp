@@ -550,7 +550,7 @@ void Animator::EvaluateController()
         ComputeRootMotion();
 }
 
-bool Animator::FireAnimationEvents()
+bool Animator::MayFireEvents() const
 {
     const ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
     if (!m_FireEvents || workspace->m_ClipInfoCount == 0)
@@ -562,18 +562,19 @@ bool Animator::FireAnimationEvents()
     if (m_BoundClipsKept && m_BoundController != nullptr &&
         m_BoundController->GetInstanceID() == m_Controller.GetInstanceID())
     {
-        bool anyEvents = false;
-        for (uint32_t i = 0; i < workspace->m_ClipInfoCount && !anyEvents; ++i)
+        for (uint32_t i = 0; i < workspace->m_ClipInfoCount; ++i)
         {
             const uint32_t id = workspace->m_ClipInfos[i].m_ClipId;
             const AnimationClip* clip = id < m_BoundClips.size() ? m_BoundClips[id] : nullptr;
-            anyEvents = clip != nullptr && clip->HasEvents();
+            if (clip != nullptr && clip->HasEvents())
+                return true;
         }
-        if (!anyEvents)
-            return false;
+        return false;
     }
-    return FirePlayingClipsEvents();
+    return true;
 }
+
+bool Animator::FireAnimationEvents() { return MayFireEvents() && FirePlayingClipsEvents(); }
 
 bool Animator::FirePlayingClipsEvents()
 {
@@ -963,12 +964,13 @@ bool Animator::BoundValuesCallNoScript() const
                                           WritesTransformsOnly(*m_SceneBindings));
 }
 
-bool Animator::PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime)
+bool Animator::PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime, bool& mayFireEvents)
 {
     if (!IsInitialized())
         return false;
     PrepareFrame(m_UpdateMode == 2 ? unscaledDeltaTime : deltaTime);
     EvaluateController();
+    mayFireEvents = MayFireEvents();
     return true;
 }
 

@@ -168,8 +168,11 @@ public:
     // FinishFrame calls no script: the bindings hold no bound field or property (only transforms are written).
     bool FinishesWithoutScripts() const { return m_BindsNoValues || BoundValuesCallNoScript(); }
     // When IsInitialized: PrepareFrame with the update mode's step (the unscaled one in mode 2), then
-    // EvaluateController, in one call (the manager's, where no worker takes the job); false when not.
-    bool PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime);
+    // EvaluateController, in one call (the manager's, where no worker takes the job), and MayFireEvents
+    // while the records are at hand; false when not initialized.
+    bool PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime, bool& mayFireEvents);
+    // The event pass's first look, which runs no code: false when FireAnimationEvents would fire nothing.
+    bool MayFireEvents() const;
     // WriteValues(own), then FinishFrame while the game object is active, in one call (the same steps).
     void WriteAndFinish(const Transform* own, float timeStep, float deltaTime);
 

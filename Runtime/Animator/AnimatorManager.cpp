@@ -295,11 +295,19 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         // The evaluation job reads and writes only its animator's records, as does the preparation: without
         // workers each animator is prepared and evaluated as soon as it is found initialized, while its
         // records are at hand (a job group of one runs here as well).
+        // Whether some animator's event pass may fire events, looked at as each is evaluated.
+        bool eventsPending = false;
         if (JobsRunHere(count))
         {
             for (size_t i = 0; i < count; ++i)
-                if (animators[i]->PrepareAndEvaluate(deltaTime, unscaledDeltaTime))
+            {
+                bool mayFire = false;
+                if (animators[i]->PrepareAndEvaluate(deltaTime, unscaledDeltaTime, mayFire))
+                {
                     collected.push_back(animators[i]);
+                    eventsPending = eventsPending || mayFire;
+                }
+            }
         }
         else
         {
@@ -309,10 +317,14 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
             for (Animator* animator : collected)
                 animator->PrepareFrame(stepOf(*animator));
             RunJobs(collected, &EvaluateJob);
+            eventsPending = true;
         }
+        // Without one the pass is left out: the look reads only what code or the animator's own evaluation
+        // changes, and no code ran since, so each animator's pass would look again, find none and run none.
         bool eventsRan = false;
-        for (Animator* animator : collected)
-            eventsRan = animator->FireAnimationEvents() || eventsRan;
+        if (eventsPending)
+            for (Animator* animator : collected)
+                eventsRan = animator->FireAnimationEvents() || eventsRan;
         // Each animator's own transform as the root-motion step found it, for the second pass of this call
         // while no message or notification of that step ran other code.
         bool ranCode = false;
