@@ -934,10 +934,12 @@ void Animator::FinishFrame(float timeStep, float deltaTime)
     FinishBoundValues(timeStep, deltaTime);
 }
 
-void Animator::WriteAndFinish(const Transform* own, float timeStep, float deltaTime)
+void Animator::WriteAndFinish(const Transform* own, float timeStep, float deltaTime, bool marked)
 {
     if (!m_HasTransformHierarchy || m_TransformBindings != nullptr)
     {
+        if (!marked)
+            SetWritePass(true);
         WriteValues(own);
         const GameObject* gameObject = GetGameObjectPtr();
         if (gameObject != nullptr && gameObject->IsActive())
@@ -946,7 +948,9 @@ void Animator::WriteAndFinish(const Transform* own, float timeStep, float deltaT
     }
     // WriteValues and FinishFrame of a transform hierarchy without skeleton bindings.
     ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
-    if (workspace != nullptr && workspace->m_WritePass)
+    if (workspace != nullptr && !marked)
+        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, own);
+    else if (workspace != nullptr && workspace->m_WritePass)
     {
         workspace->m_WritePass = false;
         WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, own);

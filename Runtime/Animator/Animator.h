@@ -173,8 +173,9 @@ public:
     bool PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime, bool& mayFireEvents);
     // The event pass's first look, which runs no code: false when FireAnimationEvents would fire nothing.
     bool MayFireEvents() const;
-    // WriteValues(own), then FinishFrame while the game object is active, in one call (the same steps).
-    void WriteAndFinish(const Transform* own, float timeStep, float deltaTime);
+    // WriteValues(own), then FinishFrame while the game object is active, in one call (the same steps);
+    // `marked` false: as if SetWritePass(true) came first (the mark is left clear).
+    void WriteAndFinish(const Transform* own, float timeStep, float deltaTime, bool marked);
 
     bool IsVisible() const { return m_Visible; }
     void SetVisible(bool visible);

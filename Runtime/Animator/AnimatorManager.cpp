@@ -356,7 +356,6 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
             if ((!allInitialized && !animator->IsInitialized()) || !animator->IsVisible())
                 continue;
             all.push_back(animator);
-            animator->SetWritePass(true);
             if (animator->IsHuman())
             {
                 animator->SetIKPass(true);
@@ -364,6 +363,13 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                 layers = std::max(layers, animator->GetControllerLayerCount());
             }
         }
+        // Every listed animator is marked for the write pass before the IK steps (which mark the humans per
+        // layer); without humans the marks are set only where the write job reads them, and the loop that
+        // writes each at once writes them unmarked (no mark is set between update calls).
+        const bool marked = !humans.empty();
+        if (marked)
+            for (Animator* animator : all)
+                animator->SetWritePass(true);
         if (!humans.empty())
         {
             RunJobs(humans, &PrepareIKJob);
@@ -401,9 +407,12 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         if (JobsRunHere(all.size()) &&
             MayWriteAndNotifyEachAtOnce(all, lists.own, known ? &found : nullptr, lists.sortable))
             for (size_t i = 0; i < all.size(); ++i)
-                all[i]->WriteAndFinish(own[i], stepOf(*all[i]), deltaTime);
+                all[i]->WriteAndFinish(own[i], stepOf(*all[i]), deltaTime, marked);
         else
         {
+            if (!marked)
+                for (Animator* animator : all)
+                    animator->SetWritePass(true);
             RunJobs(all, &WriteJob);
             for (Animator* animator : all)
                 finish(animator);
