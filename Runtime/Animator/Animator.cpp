@@ -250,10 +250,8 @@ Avatar* Animator::HasAvatar() const { return m_Avatar.Get(); }
 
 RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const { return m_Controller.Get(); }
 
-bool Animator::IsHuman() const
+bool Animator::AvatarIsHuman() const
 {
-    if (m_Avatar.GetInstanceID() == 0)
-        return false; // no avatar: nothing to look up
     const Avatar* avatar = m_Avatar.Get();
     return avatar != nullptr && avatar->IsHuman();
 }
@@ -379,6 +377,7 @@ void Animator::BindController(RuntimeAnimatorController& controller)
     }
     m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_BindingAllocator,
                                 m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
+    m_BindsNoValues = m_SceneBindings != nullptr && m_SceneBindings->floats.empty() && m_SceneBindings->objects.empty();
     {
         GameObject* gameObject = GetGameObjectPtr();
         m_BoundRootIsOwn = m_SceneBindings != nullptr && gameObject != nullptr && gameObject->GetTransformPtr() == root;
@@ -461,6 +460,7 @@ void Animator::ClearBindings()
     m_BoundClips.clear();
     m_BoundClipsKept = false;
     m_SceneBindings = nullptr;
+    m_BindsNoValues = false;
     m_BoundRootIsOwn = false;
     m_HasRootMotion = false;
     m_Constants = EvaluationConstants();
@@ -550,48 +550,59 @@ void Animator::EvaluateController()
         ComputeRootMotion();
 }
 
-void Animator::FireAnimationEvents()
+bool Animator::MayFireEvents() const
 {
-    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    const ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
     if (!m_FireEvents || workspace->m_ClipInfoCount == 0)
-        return;
-    // While bound, the bound controller is alive (its destruction clears the bindings first); the reference
-    // naming it is the same object without a look-up by id.
+        return false;
+    // Every frame of every animator asks, and most clips have no events: while bound, the bound controller
+    // is alive (its destruction clears the bindings first) and the reference naming it is that object; when
+    // it keeps its list, a look at its clips as bound (no copy, no look-up by id, no user code) tells whether
+    // any playing clip has some.
+    if (m_BoundClipsKept && m_BoundController != nullptr &&
+        m_BoundController->GetInstanceID() == m_Controller.GetInstanceID())
+    {
+        for (uint32_t i = 0; i < workspace->m_ClipInfoCount; ++i)
+        {
+            const uint32_t id = workspace->m_ClipInfos[i].m_ClipId;
+            const AnimationClip* clip = id < m_BoundClips.size() ? m_BoundClips[id] : nullptr;
+            if (clip != nullptr && clip->HasEvents())
+                return true;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool Animator::FireAnimationEvents() { return MayFireEvents() && FirePlayingClipsEvents(); }
+
+bool Animator::FirePlayingClipsEvents()
+{
+    const ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
     RuntimeAnimatorController* controller =
         m_BoundController != nullptr && m_BoundController->GetInstanceID() == m_Controller.GetInstanceID()
             ? m_BoundController
             : m_Controller.Get();
     if (controller == nullptr)
-        return;
-    // Every frame of every animator asks, and most clips have no events: when the controller keeps its list,
-    // a look at it (no copy, no user code) tells whether any playing clip has some. Events run user code,
-    // which may change what the controller holds, so they go over a copy of the list as before.
-    if (controller == m_BoundController && m_BoundClipsKept)
-    {
-        // The bound controller's clips as bound: the playing ones without a look-up by id.
-        bool anyEvents = false;
-        for (uint32_t i = 0; i < workspace->m_ClipInfoCount && !anyEvents; ++i)
+        return false;
+    // The bound controller's kept list was looked at (some playing clip has events); another's is looked at
+    // here. Events run user code, which may change what the controller holds, so they go over a copy of the
+    // list.
+    if (controller != m_BoundController || !m_BoundClipsKept)
+        if (const std::vector<PPtr<AnimationClip>>* stored = controller->GetStoredAnimationClips())
         {
-            const uint32_t id = workspace->m_ClipInfos[i].m_ClipId;
-            const AnimationClip* clip = id < m_BoundClips.size() ? m_BoundClips[id] : nullptr;
-            anyEvents = clip != nullptr && clip->HasEvents();
+            bool anyEvents = false;
+            for (uint32_t i = 0; i < workspace->m_ClipInfoCount && !anyEvents; ++i)
+            {
+                const uint32_t id = workspace->m_ClipInfos[i].m_ClipId;
+                const AnimationClip* clip = id < stored->size() ? (*stored)[id].Get() : nullptr;
+                anyEvents = clip != nullptr && clip->HasEvents();
+            }
+            if (!anyEvents)
+                return false;
         }
-        if (!anyEvents)
-            return;
-    }
-    else if (const std::vector<PPtr<AnimationClip>>* stored = controller->GetStoredAnimationClips())
-    {
-        bool anyEvents = false;
-        for (uint32_t i = 0; i < workspace->m_ClipInfoCount && !anyEvents; ++i)
-        {
-            const uint32_t id = workspace->m_ClipInfos[i].m_ClipId;
-            const AnimationClip* clip = id < stored->size() ? (*stored)[id].Get() : nullptr;
-            anyEvents = clip != nullptr && clip->HasEvents();
-        }
-        if (!anyEvents)
-            return;
-    }
     const std::vector<PPtr<AnimationClip>> clips = controller->GetAnimationClips();
+    bool fired = false;
     for (uint32_t i = 0; i < workspace->m_ClipInfoCount; ++i)
     {
         const ClipInfo& info = workspace->m_ClipInfos[i];
@@ -600,11 +611,13 @@ void Animator::FireAnimationEvents()
         AnimationClip* clip = clips[info.m_ClipId].Get();
         if (clip == nullptr || !clip->HasEvents())
             continue;
+        fired = true;
         if (info.m_Reverse)
             clip->FireEvents(*this, info.m_Time, info.m_PreviousTime);
         else
             clip->FireEvents(*this, info.m_PreviousTime, info.m_Time);
     }
+    return fired;
 }
 
 bool Animator::HasRootMotion() const { return m_HasRootMotion; }
@@ -895,6 +908,18 @@ void Animator::SendAnimatorIK(int layer)
     gameObject->SendNativeMessage(kAnimatorIK, data);
 }
 
+inline void Animator::FinishBoundValues(float timeStep, float deltaTime)
+{
+    if (!m_BindsNoValues && !m_SceneBindings->floats.empty())
+        WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    if (!m_BindsNoValues && !m_SceneBindings->objects.empty())
+        WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
+        m_Recorder.RecordFrame(*m_AvatarMemory, m_Speed * timeStep);
+    if (deltaTime != 0.0f)
+        m_AvatarMemory->m_FirstEval = false;
+}
+
 void Animator::FinishFrame(float timeStep, float deltaTime)
 {
     if (m_HasTransformHierarchy)
@@ -906,20 +931,51 @@ void Animator::FinishFrame(float timeStep, float deltaTime)
     else if (m_TransformBindings != nullptr && m_AvatarMemory->m_SkeletonPoseOutputReady &&
              m_AvatarOutput->m_SkeletonPose != nullptr)
         WriteSkeletonRoots(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
-    if (!m_SceneBindings->floats.empty())
-        WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
-    if (!m_SceneBindings->objects.empty())
-        WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
-    if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
-        m_Recorder.RecordFrame(*m_AvatarMemory, m_Speed * timeStep);
-    if (deltaTime != 0.0f)
-        m_AvatarMemory->m_FirstEval = false;
+    FinishBoundValues(timeStep, deltaTime);
 }
 
-bool Animator::FinishesWithoutScripts() const
+void Animator::WriteAndFinish(const Transform* own, float timeStep, float deltaTime, bool marked)
+{
+    if (!m_HasTransformHierarchy || m_TransformBindings != nullptr)
+    {
+        if (!marked)
+            SetWritePass(true);
+        WriteValues(own);
+        const GameObject* gameObject = GetGameObjectPtr();
+        if (gameObject != nullptr && gameObject->IsActive())
+            FinishFrame(timeStep, deltaTime);
+        return;
+    }
+    // WriteValues and FinishFrame of a transform hierarchy without skeleton bindings.
+    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    if (workspace != nullptr && !marked)
+        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, own);
+    else if (workspace != nullptr && workspace->m_WritePass)
+    {
+        workspace->m_WritePass = false;
+        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, own);
+    }
+    const GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    SendTransformChanges(*m_SceneBindings);
+    FinishBoundValues(timeStep, deltaTime);
+}
+
+bool Animator::BoundValuesCallNoScript() const
 {
     return m_SceneBindings != nullptr && ((m_SceneBindings->floats.empty() && m_SceneBindings->objects.empty()) ||
                                           WritesTransformsOnly(*m_SceneBindings));
+}
+
+bool Animator::PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime, bool& mayFireEvents)
+{
+    if (!IsInitialized())
+        return false;
+    PrepareFrame(m_UpdateMode == 2 ? unscaledDeltaTime : deltaTime);
+    EvaluateController();
+    mayFireEvents = MayFireEvents();
+    return true;
 }
 
 void Animator::Update(float deltaTime)

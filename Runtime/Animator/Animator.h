@@ -95,7 +95,8 @@ public:
     bool IsInitialized();
     Avatar* HasAvatar() const;
     RuntimeAnimatorController* GetRuntimeAnimatorController() const;
-    bool IsHuman() const;
+    // No avatar needs no look-up.
+    bool IsHuman() const { return m_Avatar.GetInstanceID() != 0 && AvatarIsHuman(); }
     const kinetra::AvatarConstant* GetAvatarConstant();
     // The evaluated skeleton pose (global form) once the write pass made it, else null.
     const kinetra::skeleton::SkeletonPose* GetSkeletonPoseOutput() const;
@@ -135,7 +136,8 @@ public:
     void PrepareFrame(float timeStep);
     bool HasControllerMemory() const;
     void EvaluateController(); // job: state machines, layers, root motion
-    void FireAnimationEvents();
+    // True when it handed some clip's events over (their receivers may have run code).
+    bool FireAnimationEvents();
     void ApplyRootMotion();
     // The same; returns the animator's own transform as it found it (null without one), and sets ranCode
     // when a message or a change notification may have run other code.
@@ -164,7 +166,16 @@ public:
     void SendAnimatorIK(int layer);
     void FinishFrame(float timeStep, float deltaTime);
     // FinishFrame calls no script: the bindings hold no bound field or property (only transforms are written).
-    bool FinishesWithoutScripts() const;
+    bool FinishesWithoutScripts() const { return m_BindsNoValues || BoundValuesCallNoScript(); }
+    // When IsInitialized: PrepareFrame with the update mode's step (the unscaled one in mode 2), then
+    // EvaluateController, in one call (the manager's, where no worker takes the job), and MayFireEvents
+    // while the records are at hand; false when not initialized.
+    bool PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime, bool& mayFireEvents);
+    // The event pass's first look, which runs no code: false when FireAnimationEvents would fire nothing.
+    bool MayFireEvents() const;
+    // WriteValues(own), then FinishFrame while the game object is active, in one call (the same steps);
+    // `marked` false: as if SetWritePass(true) came first (the mark is left clear).
+    void WriteAndFinish(const Transform* own, float timeStep, float deltaTime, bool marked);
 
     bool IsVisible() const { return m_Visible; }
     void SetVisible(bool visible);
@@ -229,6 +240,12 @@ private:
     bool ValidateLayer(int layer);
     int32_t FindParameter(uint32_t id) const;
     void CopyTransformIntoAvatar(int flags);
+    bool AvatarIsHuman() const;
+    // FireAnimationEvents past its first look: the events of the playing clips that have some.
+    [[gnu::noinline]] bool FirePlayingClipsEvents();
+    bool BoundValuesCallNoScript() const;
+    // FinishFrame's bound fields and properties, recording and first-evaluation mark.
+    void FinishBoundValues(float timeStep, float deltaTime);
     void CopyTransformIntoAvatar(const Transform& t, int flags);
 
     kinetra::memory::KinetraAllocator m_Allocator;
@@ -257,6 +274,12 @@ private:
     // The scene bindings' root is the game object's own transform (the bindings null it when it is
     // destroyed): the root-motion step takes it from there without a look-up.
     bool m_BoundRootIsOwn = false;
+    // The scene bindings bind no field and no object reference (their lists are made with them).
+    bool m_BindsNoValues = false;
+    // Beside the records every frame reads (the recorder's own record below is read only while it records).
+    int32_t m_RecorderMode = kRecorderNormal;
+    float m_PlaybackDelta = 0.0f;
+    float m_PlaybackTime = 0.0f;
     // The bound avatar moves the character as a whole (a human or a root-motion bone) and its output has the
     // motion record: set when the avatar binds, cleared with the bindings (an avatar or controller change,
     // or the avatar's own change, rebinds).
@@ -268,9 +291,6 @@ private:
 
     std::vector<Renderer*> m_Renderers; // whose visibility drives m_Visible (culling mode 1)
     AvatarPlayback m_Recorder;
-    int32_t m_RecorderMode = kRecorderNormal;
-    float m_PlaybackDelta = 0.0f;
-    float m_PlaybackTime = 0.0f;
     // 0 while the avatar memory is the separately built records of the binding (m_OwnedControllerMemory
     // then holds the controller memory); else the byte size of the one relocatable block that playback
     // turned it into (m_AvatarMemory is that block of m_Allocator).

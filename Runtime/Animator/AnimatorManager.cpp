@@ -69,15 +69,16 @@ bool JobsRunHere(size_t count)
 // among them) reach no further, so each animator of such a list may then be written and notified on its
 // own: the values and what each handler reads are those of the two loops.
 // `transforms` gets each animator's own transform, in list order, when the answer is true; `known`, when
-// given, holds them already (found since the last code that could have changed them ran).
-// `own` is the caller's list to work in.
+// given, holds them already (found since the last code that could have changed them ran) and is left as
+// it is instead. `own` is the caller's list to work in.
 bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::vector<Transform*>& transforms,
                                  const std::vector<Transform*>* known, std::vector<const Transform*>& own)
 {
-    own.clear();
-    own.reserve(animators.size());
-    transforms.clear();
-    transforms.reserve(animators.size());
+    if (known == nullptr)
+    {
+        transforms.clear();
+        transforms.reserve(animators.size());
+    }
     bool anyParent = false;
     for (size_t i = 0; i < animators.size(); ++i)
     {
@@ -95,9 +96,10 @@ bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::v
         if (transform == nullptr)
             return false;
         anyParent = anyParent || transform->GetParent() != nullptr;
-        own.push_back(transform);
-        transforms.push_back(transform);
+        if (known == nullptr)
+            transforms.push_back(transform);
     }
+    const std::vector<Transform*>& list = known != nullptr ? *known : transforms;
     // The sorted list and whether it repeats a transform depend on the list alone: the last call's serve
     // while the list is the same (most frames pass the same animators).
     struct SortedList
@@ -106,9 +108,10 @@ bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::v
         bool repeats = false;
     };
     thread_local SortedList last;
-    if (own != last.given)
+    if (!std::equal(list.begin(), list.end(), last.given.begin(), last.given.end()))
     {
-        last.given = own;
+        last.given.assign(list.begin(), list.end());
+        own.assign(list.begin(), list.end());
         std::sort(own.begin(), own.end());
         last.repeats = std::adjacent_find(own.begin(), own.end()) != own.end();
         last.sorted.swap(own);
@@ -285,23 +288,27 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
     lists.Clear();
     std::vector<Transform*>& found = lists.found;
     std::vector<Animator*>& collected = lists.collected;
-    bool foundValid = false;
+    bool foundValid = false, allInitialized = false;
     if (firstPass)
     {
         collected.reserve(count);
         // The evaluation job reads and writes only its animator's records, as does the preparation: without
         // workers each animator is prepared and evaluated as soon as it is found initialized, while its
         // records are at hand (a job group of one runs here as well).
+        // Whether some animator's event pass may fire events, looked at as each is evaluated.
+        bool eventsPending = false;
         if (JobsRunHere(count))
+        {
             for (size_t i = 0; i < count; ++i)
             {
-                Animator* animator = animators[i];
-                if (!animator->IsInitialized())
-                    continue;
-                collected.push_back(animator);
-                animator->PrepareFrame(stepOf(*animator));
-                animator->EvaluateController();
+                bool mayFire = false;
+                if (animators[i]->PrepareAndEvaluate(deltaTime, unscaledDeltaTime, mayFire))
+                {
+                    collected.push_back(animators[i]);
+                    eventsPending = eventsPending || mayFire;
+                }
             }
+        }
         else
         {
             for (size_t i = 0; i < count; ++i)
@@ -310,9 +317,14 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
             for (Animator* animator : collected)
                 animator->PrepareFrame(stepOf(*animator));
             RunJobs(collected, &EvaluateJob);
+            eventsPending = true;
         }
-        for (Animator* animator : collected)
-            animator->FireAnimationEvents();
+        // Without one the pass is left out: the look reads only what code or the animator's own evaluation
+        // changes, and no code ran since, so each animator's pass would look again, find none and run none.
+        bool eventsRan = false;
+        if (eventsPending)
+            for (Animator* animator : collected)
+                eventsRan = animator->FireAnimationEvents() || eventsRan;
         // Each animator's own transform as the root-motion step found it, for the second pass of this call
         // while no message or notification of that step ran other code.
         bool ranCode = false;
@@ -327,6 +339,9 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                 found.push_back(own);
         }
         foundValid = secondPass && !ranCode;
+        // Every animator was found initialized and no event, message or notification ran code since: they
+        // all still are.
+        allInitialized = foundValid && !eventsRan && collected.size() == count;
     }
     if (secondPass)
     {
@@ -338,10 +353,9 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         for (size_t i = 0; i < count; ++i)
         {
             Animator* animator = animators[i];
-            if (!animator->IsInitialized() || !animator->IsVisible())
+            if ((!allInitialized && !animator->IsInitialized()) || !animator->IsVisible())
                 continue;
             all.push_back(animator);
-            animator->SetWritePass(true);
             if (animator->IsHuman())
             {
                 animator->SetIKPass(true);
@@ -349,6 +363,13 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
                 layers = std::max(layers, animator->GetControllerLayerCount());
             }
         }
+        // Every listed animator is marked for the write pass before the IK steps (which mark the humans per
+        // layer); without humans the marks are set only where the write job reads them, and the loop that
+        // writes each at once writes them unmarked (no mark is set between update calls).
+        const bool marked = !humans.empty();
+        if (marked)
+            for (Animator* animator : all)
+                animator->SetWritePass(true);
         if (!humans.empty())
         {
             RunJobs(humans, &PrepareIKJob);
@@ -380,18 +401,18 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         // notified, its transforms and records still in the caches.
         // Each animator's own transform, found once here: the writes and notifications before its own reach
         // only native handlers below the other animators, which leave its components as they are.
-        std::vector<Transform*>& own = lists.own;
         // The first pass's transforms serve when the list is the same and no IK message ran since.
         const bool known = foundValid && humans.empty() && all == collected;
+        std::vector<Transform*>& own = known ? found : lists.own;
         if (JobsRunHere(all.size()) &&
-            MayWriteAndNotifyEachAtOnce(all, own, known ? &found : nullptr, lists.sortable))
+            MayWriteAndNotifyEachAtOnce(all, lists.own, known ? &found : nullptr, lists.sortable))
             for (size_t i = 0; i < all.size(); ++i)
-            {
-                all[i]->WriteValues(own[i]);
-                finish(all[i]);
-            }
+                all[i]->WriteAndFinish(own[i], stepOf(*all[i]), deltaTime, marked);
         else
         {
+            if (!marked)
+                for (Animator* animator : all)
+                    animator->SetWritePass(true);
             RunJobs(all, &WriteJob);
             for (Animator* animator : all)
                 finish(animator);

@@ -518,40 +518,58 @@ void EvaluateStateMachines(const AvatarInput& input, AvatarMemory& memory, Avata
 {
     if (controller == nullptr)
         return;
-    ControllerMemory& cm = *memory.m_ControllerMemory;
     ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
-    ValueArray& parameters = *cm.m_Values;
     workspace.m_IKOnFeet = false;
     // One machine under one layer playing its state: the machine's steady frame, set up as below, when it
     // applies. No transition ends there, so no trigger is consumed (the flags are read only below, after
-    // this call's own fill).
-    if (cw.m_SteadyPathAllowed && controller->m_StateMachineCount == 1 && controller->m_LayerCount == 1 &&
-        cw.m_MotionSetWeightCount != 0)
+    // this call's own fill). Whether the controller is of that kind, and its machine's records, are found
+    // once for the controller and memory.
+    if (cw.m_SteadyPathAllowed)
     {
-        const LayerConstant& layer = *controller->m_LayerArray[0];
-        if (layer.m_StateMachineIndex == 0 && layer.m_StateMachineMotionSetIndex == 0)
+        const ControllerMemory* boundMemory = memory.m_ControllerMemory.Get();
+        if (cw.m_SteadyController != controller || cw.m_SteadyMemory != boundMemory)
+        {
+            cw.m_SteadyController = controller;
+            cw.m_SteadyMemory = boundMemory;
+            cw.m_SteadyMachine = nullptr;
+            if (controller->m_StateMachineCount == 1 && controller->m_LayerCount == 1 &&
+                cw.m_MotionSetWeightCount != 0 && controller->m_LayerArray[0]->m_StateMachineIndex == 0 &&
+                controller->m_LayerArray[0]->m_StateMachineMotionSetIndex == 0)
+            {
+                ControllerMemory& bound = *memory.m_ControllerMemory;
+                cw.m_SteadyMachine = controller->m_StateMachineArray[0].Get();
+                cw.m_SteadyMachineMemory = bound.m_StateMachineMemory[0].Get();
+                cw.m_SteadyParameters = bound.m_Values.Get();
+                cw.m_SteadyValuesConstant = controller->m_Values.Get();
+                cw.m_SteadyLayerPlain =
+                    controller->m_LayerArray[0]->m_LayerBlendingMode != 1 && cw.m_BlendingSlots->m_Count != 0;
+            }
+        }
+        if (cw.m_SteadyMachine != nullptr)
         {
             for (uint32_t i = 1; i < cw.m_MotionSetWeightCount; ++i)
                 cw.m_MotionSetWeights[i] = 0.0f;
             cw.m_MotionSetWeights[0] = 1.0f;
             StateMachineInput machineInput;
             machineInput.m_DeltaTime = input.m_DeltaTime;
-            machineInput.m_Values = &parameters;
+            machineInput.m_Values = cw.m_SteadyParameters;
             machineInput.m_MotionSetWeights = cw.m_MotionSetWeights;
             StateMachineWorkspace& machineWorkspace = *cw.m_StateMachineWorkspaces[0];
-            machineWorkspace.m_ValuesConstant = controller->m_Values.Get();
+            machineWorkspace.m_ValuesConstant = cw.m_SteadyValuesConstant;
             machineWorkspace.m_ConsumedTriggers = cw.m_TriggerFlags;
             machineWorkspace.m_ConsumedTriggerCount = cw.m_TriggerFlagCount;
             machineWorkspace.m_KeepSteadyLeaves = true;
             StateMachineOutput& machineOutput = *cw.m_StateMachineOutputs[0];
-            if (EvaluateSteadyStateMachine(*controller->m_StateMachineArray[0], machineInput, machineOutput,
-                                           *cm.m_StateMachineMemory[0], machineWorkspace, set))
+            if (EvaluateSteadyStateMachine(*cw.m_SteadyMachine, machineInput, machineOutput, *cw.m_SteadyMachineMemory,
+                                           machineWorkspace, set))
             {
                 workspace.m_IKOnFeet = machineOutput.m_Current.m_IKOnFeet || machineOutput.m_Next.m_IKOnFeet;
                 return;
             }
         }
     }
+    ControllerMemory& cm = *memory.m_ControllerMemory;
+    ValueArray& parameters = *cm.m_Values;
     const uint32_t bools = std::min(parameters.m_BoolCount, cw.m_TriggerFlagCount);
     std::fill_n(cw.m_TriggerFlags, cw.m_TriggerFlagCount, false);
     for (uint32_t s = 0; s < controller->m_StateMachineCount; ++s)
@@ -795,15 +813,36 @@ bool EvaluateSteadyLayer(const EvaluationConstants& constants, const AvatarFlags
 {
     const ControllerConstant* controller = constants.m_Controller;
     ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
-    if (!cw.m_SteadyPathAllowed || controller->m_LayerCount != 1 || flags.Motion())
-        return false;
-    const LayerConstant& layer = *controller->m_LayerArray[0];
-    const uint32_t s = layer.m_StateMachineIndex, m = layer.m_StateMachineMotionSetIndex;
-    if (s == 0xFFFFFFFFu || layer.m_LayerBlendingMode == 1 || cw.m_BlendingSlots->m_Count == 0)
+    if (!cw.m_SteadyPathAllowed || flags.Motion())
         return false;
     ControllerMemory& cm = *memory.m_ControllerMemory;
-    const StateMachineMemory& machine = *cm.m_StateMachineMemory[s];
-    const StateMachineOutput& result = *cw.m_StateMachineOutputs[s];
+    // The one layer over machine 0's first motion set as the state machines' steady frame found it for this
+    // controller and memory, else looked at here.
+    const StateMachineMemory* machineFound;
+    const StateMachineOutput* resultFound;
+    uint32_t m;
+    if (cw.m_SteadyMachine != nullptr && cw.m_SteadyController == controller && cw.m_SteadyMemory == &cm)
+    {
+        if (!cw.m_SteadyLayerPlain)
+            return false;
+        machineFound = cw.m_SteadyMachineMemory;
+        resultFound = cw.m_StateMachineOutputs[0];
+        m = 0;
+    }
+    else
+    {
+        if (controller->m_LayerCount != 1)
+            return false;
+        const LayerConstant& layer = *controller->m_LayerArray[0];
+        const uint32_t s = layer.m_StateMachineIndex;
+        m = layer.m_StateMachineMotionSetIndex;
+        if (s == 0xFFFFFFFFu || layer.m_LayerBlendingMode == 1 || cw.m_BlendingSlots->m_Count == 0)
+            return false;
+        machineFound = cm.m_StateMachineMemory[s].Get();
+        resultFound = cw.m_StateMachineOutputs[s];
+    }
+    const StateMachineMemory& machine = *machineFound;
+    const StateMachineOutput& result = *resultFound;
     if (machine.m_InTransition || machine.m_InInterruptedTransition || HasLeaves(result.m_Next, m) ||
         result.m_Current.m_LeafLists == nullptr || result.m_Current.m_LeafLists[m].m_Count != 1)
         return false;

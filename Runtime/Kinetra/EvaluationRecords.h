@@ -32,6 +32,7 @@ struct AnimationSet;
 struct AvatarConstant;
 struct ControllerConstant;
 struct GotoStateInfo;
+struct StateMachineConstant;
 struct StateMachineMemory;
 struct StateMachineOutput;
 struct StateMachineWorkspace;
@@ -166,6 +167,16 @@ struct ControllerWorkspace
     bool m_SteadyWide = false;      // and every bound vector reads four of them (BindsWideVectorsOnly)
     bool m_SteadyGathers = false;   // some parameter takes an animated value
     uint32_t m_SteadyFrames = 0;    // frames that path evaluated (read by tests)
+    // The controller and memory for which the state machines' steady frame found one machine under one layer
+    // on its first motion set, and that machine's records (looked up once, not every frame). The controller's
+    // blob and the memory do not change while bound; a workspace of other ones finds them again.
+    const ControllerConstant* m_SteadyController = nullptr;
+    const ControllerMemory* m_SteadyMemory = nullptr;
+    const StateMachineConstant* m_SteadyMachine = nullptr;
+    StateMachineMemory* m_SteadyMachineMemory = nullptr;
+    ValueArray* m_SteadyParameters = nullptr;
+    const ValueArrayConstant* m_SteadyValuesConstant = nullptr;
+    bool m_SteadyLayerPlain = false; // that layer overrides (not additive) and the workspace has blending slots
 };
 
 // A new avatar constant over the given blobs (any may be null; bone index -1 for none) with its index arrays:

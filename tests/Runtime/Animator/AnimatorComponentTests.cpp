@@ -88,6 +88,34 @@ TEST_F(AnimatorTest, DrivesTheHierarchyFromTheClipsAtSampledTimes)
     EXPECT_NEAR(idle.length, 2.0f, kTolerance);
 }
 
+// Bindings rebuilt for a controller whose clips bind a field, after one whose clips bind none, write the field
+// (and the animator no longer counts as finishing without scripts); and back.
+TEST_F(AnimatorTest, AFieldIsWrittenOnceAControllerThatBindsItReplacesOneThatBindsNone)
+{
+    BuildLocomotion();
+    AnimatorController* armOnly = Controller({runClip, runClip});
+    animator->m_Controller = PPtr<RuntimeAnimatorController>(armOnly);
+    animator->AwakeAfterLoad(0);
+    animator->Update(0.5f);
+    ExpectArm(*arm, 100.5f, 0, 0);
+    EXPECT_NEAR(probe->m_Value, 7.0f, kTolerance);
+    EXPECT_TRUE(animator->FinishesWithoutScripts());
+
+    // Idle again from its start: at 0.5 s the value is 10 + 5 x 0.5.
+    animator->m_Controller = PPtr<RuntimeAnimatorController>(controller);
+    animator->AwakeAfterLoad(0);
+    EXPECT_FALSE(animator->FinishesWithoutScripts());
+    animator->Update(0.5f);
+    ExpectArm(*arm, 1, 1, -0.5f);
+    EXPECT_NEAR(probe->m_Value, 12.5f, kTolerance);
+    animator->Update(0.25f);
+    EXPECT_NEAR(probe->m_Value, 13.75f, kTolerance);
+
+    animator->m_Controller = PPtr<RuntimeAnimatorController>(armOnly);
+    animator->AwakeAfterLoad(0);
+    EXPECT_TRUE(animator->FinishesWithoutScripts());
+}
+
 // The playing clip's events fire as the animator's time passes them, each once, also when they were added
 // after frames that had none to fire; a clip that is not playing fires nothing.
 TEST_F(AnimatorTest, FiresThePlayingClipsEventsAsItsTimePassesThem)

@@ -134,6 +134,19 @@ std::vector<Case> Cases()
                }
            }}},
          kFrames},
+        // A recorded stretch played back from an earlier frame turns the memory into one block elsewhere (the
+        // records the steady frame found for the old memory are found again); updates go on from that frame.
+        {"played back from a recorded frame, then on", false, 0, true, 0.0f, 0.0f, {},
+         {{0, [](Animator& a) { a.StartRecording(0); }},
+          {8,
+           [](Animator& a)
+           {
+               a.StopRecording();
+               a.StartPlayback();
+               a.SetPlaybackTime(2.0f * kStep);
+           }},
+          {9, [](Animator& a) { a.StopPlayback(); }}},
+         -1},
         {"play and cross-fade", false, 0, true, 0.0f, 0.0f, {0.2f},
          {{5, [](Animator& a) { a.GotoState(0, kRunName, 0.25f, 0.0f, 0.0f); }},
           {12, [](Animator& a) { a.GotoState(0, kIdleName, 0.1f, 0.2f, 0.0f); }},
