@@ -375,6 +375,38 @@ TEST_F(UIPanelTest, ARecolourOnlyFillMixesRecolouredAndUnchangedQuadsInOrder)
     EXPECT_EQ(corners(2), all(blue));
 }
 
+// Two quads recoloured in the frame the panel's clip moves one of them out: the draw call is refilled whole
+// and draws only the quad still inside, in its new colour (its colours alone would keep the other drawn).
+TEST_F(UIPanelTest, AQuadRecolouredAsTheClipLeavesItIsNoLongerDrawn)
+{
+    Material* a = NewMaterial("A");
+    // Alpha clip over x -150 .. 150; the 20-wide quads at x 0 and x 100 both inside.
+    PanelRef panel = NewPanel(nullptr, 2, V4{0, 0, 300, 200});
+    QuadRef inside = NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0}, 20, 20);
+    QuadRef leaving = NewQuad(ObjectOf(panel), a, 2, V3{100, 0, 0}, 20, 20);
+    Frames(2);
+    Statics_Game_UnscaledClock()->clock->lastTime += 1.0f;
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    ASSERT_EQ(MeshOf(DrawCallAt(panel, 0))->GetSubMesh(0).indexCount, 12u) << "both quads drawn";
+
+    // The clip moves 100 to the left (x -250 .. 50), past its hold: the quad at 90 .. 110 is outside.
+    Call_Game_Panel_set_clipOffset_VornaEngine_Vector2(panel, V2{-100, 0});
+    Statics_Game_UnscaledClock()->clock->lastTime += 1.0f;
+    Call_Game_Widget_set_color_VornaEngine_Color(inside, Colour{1, 0, 0, 1});
+    Call_Game_Widget_set_color_VornaEngine_Color(leaving, Colour{0, 0, 1, 1});
+    Frames(1);
+    EXPECT_FALSE(leaving->visibleInPanel);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    Mesh* mesh = MeshOf(DrawCallAt(panel, 0));
+    EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 6u) << "only the quad inside the clip";
+    const std::vector<ColorRGBA32> colours = mesh->GetColors();
+    ASSERT_GE(colours.size(), 4u);
+    EXPECT_EQ(std::vector<ColorRGBA32>(colours.begin(), colours.begin() + 4),
+              std::vector<ColorRGBA32>(4, ColorRGBA32(255, 0, 0, 255)))
+        << "the quad inside, in its new colour";
+}
+
 // A refreshed widget draws only while its material has a shader, asked anew in every frame's walk and per
 // material within it: with one material's shader taken away, its two widgets (around a widget of another
 // material) lose their geometry when next refreshed and the other keeps its own; given back, all three draw.
