@@ -218,6 +218,7 @@ if fault:
     sys.exit("OnlinePanelsSession: %s" % fault)
 print("OnlinePanelsSession: the code's gold is saved once")
 PYTHON
-# Nothing left over the hub: STAGES undimmed (the point (1050, 280) at half a pixel a point).
-pixels "$work/long.png" "the hub after every window closed" 525 140 0.30 0.62 0.35
+# Nothing left over the hub: STAGES undimmed (the point (1050, 280) at half a pixel a point), and no busy indicator
+# left up by any of the requests ((918, 616): (459, 308)).
+pixels "$work/long.png" "the hub after every window closed" 525 140 0.30 0.62 0.35 459 308 0.059 0.102 0.122
 echo "OnlinePanelsSession: checked"
