@@ -163,8 +163,8 @@ pixels "$work/back-form.png" "the ranking after the back key" 288 215 0.20 0.22 
 run back-result "${code/SPRING2026/AUTUMN2026} keyboard:escape ticks:30"
 pixels "$work/back-result.png" "the code entry after the back key" 330 220 0.118 0.129 0.239 478 440 0.298 0.62 0.349
 # Every window closed by the back key: the notice; the form, then the ranking; the gallery; the result (the code
-# entry then cancelled); the share dialog. Then nothing is left over the hub, and the hub's own back key (the quit
-# question) has not been reached.
+# entry then cancelled); the share dialog. One press more, with no window left (one left would close instead), is
+# the hub's own: its quit question over the hub (it once raised: the panels' tag and the hub's sub-panels missing).
 back="$notice keyboard:escape ticks:30"
 back="$back $options $(tap 13 568 380) until:1200:$work/ranking ticks:150 $(tap 15 808 216) ticks:30"
 back="$back keyboard:escape ticks:20 keyboard:escape ticks:20"
@@ -172,9 +172,9 @@ back="$back $options $(tap 13 568 380) ticks:150 $(tap 19 438 525) until:1200:$w
 back="$back $options $(tap 22 368 200) ticks:30 $(tap 23 568 320) ticks:10 type:WINTER2026 ticks:10 keyboard:done ticks:10"
 back="$back $(tap 24 468 420) until:1200:$work/code ticks:60 keyboard:escape ticks:20 $(tap 26 668 420) ticks:30"
 back="$back $options $(tap 27 768 380) ticks:30 keyboard:escape ticks:60"
-run back "$back"
-pixels "$work/back.png" "the hub after the back key closed every window" 1050 280 0.30 0.62 0.35 568 460 0.176 0.125 0.192 \
-  918 616 0.059 0.102 0.122
+run back "$back keyboard:escape ticks:30"
+pixels "$work/back.png" "the quit question after every window closed" 300 300 0.118 0.098 0.22 430 365 0.549 0.20 0.20 \
+  1050 280 0.118 0.247 0.141 918 616 0.024 0.039 0.047
 
 # Every window opened and closed in one run.
 long="$notice $(tap 10 438 585) ticks:30"
