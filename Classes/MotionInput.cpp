@@ -14,6 +14,7 @@
 #include "Classes/VornaAppController.h"
 #include "Platform/Host/Alerts.h"
 #include "Platform/Host/Motion.h"
+#include "Platform/Host/TextInput.h"
 
 namespace
 {
@@ -23,6 +24,9 @@ constexpr bool kCorrectOrientation = true;
 bool gControllerSupportLoaded = false;
 bool gControllerClassKnown = false;
 bool gPauseFlags[4] = {false, false, false, false};
+// The back key's code ("escape") and whether it is down since the last frame's poll.
+constexpr int kBackKeyCode = 27;
+bool gBackKeyDown = false;
 // The controllers whose confirm button (A, the first face button) went down while a system alert was up and
 // has not come up yet; its release dismisses the front alert as the alert's button does. A press that began
 // before the alert came up dismisses nothing, and the game never sees the alert's press.
@@ -236,8 +240,25 @@ void PollGameControllers()
     }
 }
 
+void PollBackKey()
+{
+    if (gBackKeyDown)
+    {
+        VornaSetKeyPressed(kBackKeyCode, false);
+        gBackKeyDown = false;
+        return;
+    }
+    if (HostTakeBackKeyPress())
+    {
+        VornaSetKeyPressed(kBackKeyCode, true);
+        gBackKeyDown = true;
+    }
+}
+
 void ResetMotionInputForTesting()
 {
+    gBackKeyDown = false;
+    HostTakeBackKeyPress();
     StopMotionSensors();
     gControllerSupportLoaded = false;
     gControllerClassKnown = false;

@@ -20,6 +20,9 @@ void SampleMotion();
 // while a system alert is up, and a pause press then ignored; a confirm press (A) begun and ended under the alert
 // acts as its button).
 void PollGameControllers();
+// Each frame, after the controllers: the host's back key (Escape; HostTakeBackKeyPress) as the key "escape" (27),
+// down in the frame after its press and let go in the next.
+void PollBackKey();
 void SetJoystickButton(int joystick, int button, bool pressed);
 void OnControllerPause(HostGameController* controller);
 
@@ -28,7 +31,8 @@ void CorrectForOrientation(int orientation, float& x, float& y);
 int MainViewContentOrientation();
 // Whether accelerometer updates run (tests).
 bool MotionSensorsAccelerometerActive();
-// Back to the launch state (tests): sensors stopped, controller support not loaded, pause flags clear.
+// Back to the launch state (tests): sensors stopped, controller support not loaded, pause flags clear, the back
+// key let go.
 void ResetMotionInputForTesting();
 
 // The delegate writes the last location and heading records of DeviceHelpers.h.

@@ -209,6 +209,7 @@ void PublishTouches()
     gInputFrame = frame + 1;
     EmulateMouseFromTouches();
     PollGameControllers();
+    PollBackKey();
 }
 
 void ResetTouchSlots()

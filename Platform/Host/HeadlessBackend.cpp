@@ -3,7 +3,7 @@
 // The screen is 1136 x 640 points at scale 2 unless `VORNA_HEADLESS_SCREEN=WxH@S`. `VORNA_HEADLESS_SCRIPT`'s words
 // (`HostParseScript`): launch active resign background foreground memory terminate kill ticks:N until:N:PATH wait:S
 // touch:PHASE:ID:X:Y[:TAPS] rotate:N screen:WxH[@S] openurl:URL accel:X:Y:Z pad:connect[:basic] pad:I:pause
-// pad:I:CONTROL:VALUE type:TEXT (with %XX escapes) keyboard:return|backspace|done|cancel clock:+S clock:adjust:+S
+// pad:I:CONTROL:VALUE type:TEXT (with %XX escapes) keyboard:return|backspace|done|cancel|escape clock:+S clock:adjust:+S
 // clock:adjust:-S; without a script: launch, active, `VORNA_HEADLESS_FRAMES` ticks (default 120), terminate. The run
 // loop is drained after every event and tick. Rules kept:
 // - `kill` ends the process with SIGKILL, nothing saved; `until:N:PATH` ticks until PATH exists, at most N ticks.
@@ -297,7 +297,7 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
         {
             event.kind = HostScriptEventKind::KeyboardKey;
             ok = parts.size() == 2 && (parts[1] == "return" || parts[1] == "backspace" || parts[1] == "done" ||
-                                       parts[1] == "cancel");
+                                       parts[1] == "cancel" || parts[1] == "escape");
             event.text = parts.size() == 2 ? parts[1] : "";
         }
         else
@@ -492,6 +492,8 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
             HostKeyboardDeleteBackward();
         else if (event.text == "done")
             HostKeyboardDone();
+        else if (event.text == "escape")
+            HostKeyboardEscape();
         else
             HostKeyboardCancel();
         break;

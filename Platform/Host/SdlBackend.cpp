@@ -5,8 +5,9 @@
 // area opens smaller with its shape kept; a value of another form stops the start naming the form expected. Focus
 // gained/lost are become-active/resign, minimise/restore background/foreground, quit or close terminate; the left
 // button and fingers are touches; SDL text input runs while a text input is the first responder (Return, Backspace,
-// Escape as cancel), and those keys go to a system alert while one is up; game controllers map sticks, pad,
-// shoulders, triggers past half travel, A B X Y and Start as pause; `VORNA_SDL_FRAMES=N` quits after N refreshes.
+// Escape as cancel), and those keys go to a system alert while one is up; Escape with neither is the back key; game
+// controllers map sticks, pad, shoulders, triggers past half travel, A B X Y and Start as pause; `VORNA_SDL_FRAMES=N`
+// quits after N refreshes.
 // Frames go through SDL's software renderer: the framebuffer acceleration hint is off because an accelerated window
 // framebuffer makes a GLX context current and breaks the EGL rendering context.
 #include <SDL2/SDL.h>
@@ -241,7 +242,14 @@ private:
             break;
         case SDL_KEYDOWN:
             // The keys go to the text being edited, or to an alert that is up (Alerts.h), which a held key's
-            // repeats never reach: one press closes one alert.
+            // repeats never reach: one press closes one alert. Escape with neither is the back key (a held
+            // one presses it once).
+            if (event.key.keysym.sym == SDLK_ESCAPE && HostFrontAlert() == nullptr && HostFirstResponder() == nullptr)
+            {
+                if (event.key.repeat == 0)
+                    HostKeyboardEscape();
+                break;
+            }
             if (HostFrontAlert() != nullptr ? event.key.repeat != 0 : HostFirstResponder() == nullptr)
                 break;
             if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)

@@ -15,6 +15,7 @@ namespace
 HostTextInputClient* gFirstResponder = nullptr;
 HostRect gKeyboardFrame{};
 bool gKeyboardShown = false;
+bool gBackKeyPressed = false;
 
 HostRect KeyboardFrameOnMainScreen()
 {
@@ -108,4 +109,19 @@ void HostKeyboardCancel()
         return;
     if (gFirstResponder != nullptr)
         gFirstResponder->CancelButton();
+}
+
+void HostKeyboardEscape()
+{
+    if (HostFrontAlert() != nullptr || gFirstResponder != nullptr)
+        HostKeyboardCancel();
+    else
+        gBackKeyPressed = true;
+}
+
+bool HostTakeBackKeyPress()
+{
+    const bool pressed = gBackKeyPressed;
+    gBackKeyPressed = false;
+    return pressed;
 }

@@ -19,6 +19,8 @@
 #           the clock and the clear as in "clear" (game time stood while the battle was paused).
 #   quit:   the pause, 5 s, the pause panel's quit button ((120, 0): (344, 160)): the menu scene loads, nobody
 #           fell, the stage as it was.
+#   back-pause, back-resume: the device's back key (keyboard:escape) half a second in pauses the battle as the
+#           pause button does ("pause"); pressed again 5 s later it resumes it ("resume").
 #   app-pause: the application resigns a third of a second into the battle and becomes active again half a
 #           second later, then 10 s: the battle paused as it left (its pause panel shown), so time stands as in
 #           "pause", with no script error.
@@ -173,6 +175,8 @@ case "$case" in
   pause) script="$walk $pause ticks:600"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=101 started=none falls=no ;;
   resume) script="$walk $pause ticks:300 $(tap 31 224 160) ticks:1200"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 falls=yes ;;
   quit) script="$walk $pause ticks:300 $(tap 31 344 160) ticks:300"; scenes_expected="Title Loading Hub Battle Hub " stage=101 unlocked=101 started=none falls=no ;;
+  back-pause) script="$walk ticks:30 keyboard:escape ticks:600"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=101 started=none falls=no ;;
+  back-resume) script="$walk ticks:30 keyboard:escape ticks:300 keyboard:escape ticks:1200"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 falls=yes ;;
   app-pause) script="$walk ticks:20 resign ticks:30 active ticks:600"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=101 started=none falls=no ;;
   app-resume) script="$walk ticks:20 resign ticks:30 active ticks:300 $(tap 31 224 160) ticks:1200"; scenes_expected="Title Loading Hub Battle " stage=101 unlocked=102 started=1 falls=yes ;;
   *) echo "BattleSession: unknown case $case"; exit 2 ;;

@@ -4,6 +4,7 @@
 #include "Classes/UI/VornaView.h"
 #include "Platform/Host/Alerts.h"
 #include "Platform/Host/Motion.h"
+#include "Platform/Host/TextInput.h"
 #include "ShellTestSupport.h"
 
 namespace
@@ -165,6 +166,62 @@ TEST_F(MotionInput, WhileAnAlertIsUpTheGameReadsTheControllersLetGo)
     for (const char* name : {"joystick 1 button 13", "joystick 1 button 14", "joystick 1 button 4"})
         EXPECT_TRUE(Key(name)) << name;
     EXPECT_EQ(Writes("joystick 1 button 0").find('1'), std::string::npos) << "a press made under the alert stays dropped";
+}
+
+namespace
+{
+class EscapeField final : public HostTextInputClient
+{
+public:
+    int cancels = 0;
+    void InsertText(const std::string&) override {}
+    void DeleteBackward() override {}
+    void ReturnKey() override {}
+    void DoneButton() override {}
+    void CancelButton() override { ++cancels; }
+};
+} // namespace
+
+// The host's Escape outside a text field and an alert is the back key, "escape" (27): down for one input frame,
+// then let go; two presses within one frame are one press. The text being edited takes it as the keyboard's
+// Cancel, an alert that is up as its button, and the game then sees no back key.
+TEST_F(MotionInput, EscapeIsTheBackKeyForOneFrameUnlessATextFieldOrAnAlertTakesIt)
+{
+    struct Clear
+    {
+        ~Clear() { HostRemoveAllAlerts(); }
+    } clear;
+    Launch();
+    const std::string down = "SetKeyPressed(27,true)", up = "SetKeyPressed(27,false)";
+    Trace().clear();
+    Run("keyboard:escape ticks:2");
+    EXPECT_EQ(Count(down), 1);
+    EXPECT_EQ(Count(up), 0) << "held through the frame of its press";
+    Run("ticks:2 ticks:2");
+    EXPECT_EQ(Count(down), 1);
+    EXPECT_EQ(Count(up), 1);
+    EXPECT_LT(IndexOf(down), IndexOf(up));
+
+    Trace().clear();
+    Run("keyboard:escape keyboard:escape ticks:2 ticks:2 ticks:2");
+    EXPECT_EQ(Count(down), 1) << "two presses in one frame";
+    EXPECT_EQ(Count(up), 1);
+
+    EscapeField field;
+    HostBecomeFirstResponder(&field);
+    Trace().clear();
+    Run("keyboard:escape ticks:2 ticks:2");
+    HostResignFirstResponder(&field);
+    EXPECT_EQ(field.cancels, 1);
+    int dismissed = 0;
+    HostAlert alert;
+    alert.title = "Alert";
+    alert.dismissed = [&dismissed] { ++dismissed; };
+    HostShowAlert(alert);
+    Run("keyboard:escape ticks:2 ticks:2");
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(HostFrontAlert(), nullptr);
+    EXPECT_EQ(Count(down), 0) << "the field's and the alert's Escape are no back key";
 }
 
 // A controller's confirm button (A) acts as the alert's button: a press begun under the alert dismisses the

@@ -3,8 +3,8 @@
 # at a free port, VORNA_GAME_SERVER), headless on the virtual clock started at this machine's time, at one
 # pixel a UI unit (the UI's origin at the screen's centre (568, 320)), one frame in 60 drawn, on a prepared
 # save (a Game Center player "G:1001", the first story told); the service holds a top list of three, a
-# gallery of two, the player's rank 17 and the reward codes "SPRING2026" (the result's run) and "SUMMER2026"
-# (the long run), 500 gold each. From the title's START:
+# gallery of two, the player's rank 17 and the reward codes "SPRING2026" (the result's run), "AUTUMN2026" and
+# "WINTER2026" (the back key's runs) and "SUMMER2026" (the long run), 500 gold each. From the title's START:
 #   the options' NEWS ((-200, -60): (368, 380)) shows the notice: its picture (the service's, (200, 40, 10))
 #     over the window's backing, OPEN and CLOSE; OPEN opens the notice's link and closes it; NEWS again, and
 #     CLOSE;
@@ -15,9 +15,11 @@
 #   the options' code button, the code typed and OK: the result window (its title, "Gold x500", the footer)
 #     over the code entry; its OK, then the code entry's cancel;
 #   the options' SHARE ((200, -60): (768, 380)): the share dialog; its SHARE shares the record (the host's
-#     share alert, its OK), then "Not now".
-# Four short runs stop on a window (the notice, the ranking, the form over it, the result) and read its
-# pixels back; the long run's log has each window's request and action and no exception nor missing text,
+#     share alert, its OK), then "Not now";
+#   the back key (keyboard:escape) closes the top-most window, one a press, and nothing behind it;
+#   the busy indicator shows while the notice's reply is held back, and goes with the notice or a damaged reply.
+# Short runs stop on a window (the notice, the ranking, the form over it, the result, each after the back key,
+# the busy indicator) and read its pixels back; the long run's log has each window's request and action and no exception nor missing text,
 # the service's log the post with its picture, the save 1500 gold, and its last frame the hub with no
 # window left over it.
 # Usage: OnlinePanelsSession.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an
@@ -62,6 +64,8 @@ game_service_command "list gallery-en {\"list\": [{\"name\": \"Dana\", \"score\"
 game_service_command "rank G:1001 17"
 game_service_command "rewardcode SPRING2026 gold_500"
 game_service_command "rewardcode SUMMER2026 gold_500"
+game_service_command "rewardcode AUTUMN2026 gold_500"
+game_service_command "rewardcode WINTER2026 gold_500"
 
 # A marker file made once the player's log holds a line: the script ticks "until" it exists.
 watchers=""
@@ -138,6 +142,40 @@ pixels "$work/form.png" "the form over the ranking" 288 215 0.12 0.10 0.20 368 2
 run result "$code"
 pixels "$work/result.png" "the code's result" 303 220 0.12 0.10 0.20 478 440 0.25 0.60 0.30
 
+# The busy indicator: "Loading..." on its plate at the lower right ((450, -296): from (908, 594)) while the notice's
+# reply is held back; gone once the notice shows (the notice run's frame: the notice's backing there), and gone
+# after a damaged reply, which shows no notice, raises nothing and leaves the hub open to taps.
+game_service_command "delay /notice 3"
+run busy "$open $options $(tap 3 368 380) ticks:30"
+game_service_command "clear /notice"
+pixels "$work/busy.png" "the busy indicator" 918 616 0.12 0.10 0.20 1050 280 0.30 0.62 0.35
+pixels "$work/notice.png" "the notice without the busy indicator" 918 616 0.10 0.12 0.25
+game_service_command "fault /notice damaged"
+run damaged "$open $options $(tap 3 368 380) until:1200:$work/notice ticks:60"
+game_service_command "clear /notice"
+grep -qF "Notice reply unreadable" "$work/damaged.log" || fail "the damaged notice was not reported"
+pixels "$work/damaged.png" "the hub after a damaged notice" 918 616 0.059 0.102 0.122 1050 280 0.30 0.62 0.35
+
+# The back key (Escape) closes the top-most window as its close button does, one a press: the form over the
+# ranking (the ranking's first row and its PAGE left), the result over the code entry (the entry's OK left).
+run back-form "$form keyboard:escape ticks:30"
+pixels "$work/back-form.png" "the ranking after the back key" 288 215 0.20 0.22 0.34 663 195 0.15 0.45 0.70
+run back-result "${code/SPRING2026/AUTUMN2026} keyboard:escape ticks:30"
+pixels "$work/back-result.png" "the code entry after the back key" 330 220 0.118 0.129 0.239 478 440 0.298 0.62 0.349
+# Every window closed by the back key: the notice; the form, then the ranking; the gallery; the result (the code
+# entry then cancelled); the share dialog. One press more, with no window left (one left would close instead), is
+# the hub's own: its quit question over the hub (it once raised: the panels' tag and the hub's sub-panels missing).
+back="$notice keyboard:escape ticks:30"
+back="$back $options $(tap 13 568 380) until:1200:$work/ranking ticks:150 $(tap 15 808 216) ticks:30"
+back="$back keyboard:escape ticks:20 keyboard:escape ticks:20"
+back="$back $options $(tap 13 568 380) ticks:150 $(tap 19 438 525) until:1200:$work/gallery ticks:60 keyboard:escape ticks:20"
+back="$back $options $(tap 22 368 200) ticks:30 $(tap 23 568 320) ticks:10 type:WINTER2026 ticks:10 keyboard:done ticks:10"
+back="$back $(tap 24 468 420) until:1200:$work/code ticks:60 keyboard:escape ticks:20 $(tap 26 668 420) ticks:30"
+back="$back $options $(tap 27 768 380) ticks:30 keyboard:escape ticks:60"
+run back "$back keyboard:escape ticks:30"
+pixels "$work/back.png" "the quit question after every window closed" 300 300 0.118 0.098 0.22 430 365 0.549 0.20 0.20 \
+  1050 280 0.118 0.247 0.141 918 616 0.024 0.039 0.047
+
 # Every window opened and closed in one run.
 long="$notice $(tap 10 438 585) ticks:30"
 long="$long $options $(tap 11 368 380) ticks:90 $(tap 12 698 585) ticks:30"
@@ -180,6 +218,7 @@ if fault:
     sys.exit("OnlinePanelsSession: %s" % fault)
 print("OnlinePanelsSession: the code's gold is saved once")
 PYTHON
-# Nothing left over the hub: STAGES undimmed (the point (1050, 280) at half a pixel a point).
-pixels "$work/long.png" "the hub after every window closed" 525 140 0.30 0.62 0.35
+# Nothing left over the hub: STAGES undimmed (the point (1050, 280) at half a pixel a point), and no busy indicator
+# left up by any of the requests ((918, 616): (459, 308)).
+pixels "$work/long.png" "the hub after every window closed" 525 140 0.30 0.62 0.35 459 308 0.059 0.102 0.122
 echo "OnlinePanelsSession: checked"

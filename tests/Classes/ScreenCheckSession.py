@@ -593,7 +593,31 @@ LOCALIZED = [
     # A drop's name, after the language chosen on the title (the item table once kept the names it was first
     # read with: English).
     ("guided", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Slot1/Name$", "item.hero_mail"),
+    ("results", "pick-boxes", r"^BattleUI/ResultPanel/MenuButton/Label$", "battle.result.menu"),
+    ("results", "pick-boxes", r"^BattleUI/ResultPanel/RetryButton/Label$", "battle.result.retry"),
+    ("results", "pick-boxes", r"^BattleUI/ResultPanel/NextButton/Label$", "battle.result.next"),
 ]
+
+
+# Captions in capitals, as the buttons beside them have theirs: by run, the screen, the labels' path and what
+# they are (the result's exits once read "Menu", "Retry" and "Next stage" beside the item slots' "SELL" and "OK"
+# and the result's "GOLD" and "EXP").
+CAPITALS = [
+    ("results", "pick-boxes", r"^BattleUI/ResultPanel/(Menu|Retry|Next)Button/Label$", "the result's exits"),
+]
+
+
+def not_in_capitals(run, name, screen):
+    """The CAPITALS rules of a screen that its description breaks."""
+    failures = []
+    for rule_run, rule_screen, path, what in CAPITALS:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        for label in [w for w in screen.seen() if re.search(path, w.path)]:
+            text = label.shown_text()
+            if text != text.upper():
+                failures.append("%s: %s reads %r, not in capitals" % (what, label.name, text))
+    return failures
 
 
 def text_table(language):
@@ -653,6 +677,8 @@ def run_into(run, name, screen, seen_left_of):
 # the widget's path and what it is.
 NEVER = [
     ("share", r"/MenuPopups/Event\w*Popup/", "the event popups behind the share preview"),
+    # The auto mode's locked input has no picture: it once drew an empty box under the SKILLS marker.
+    ("versus", r"^BattleUI/AttackLock(/|$)", "a picture of the auto mode's locked input"),
 ]
 
 
@@ -708,15 +734,13 @@ SHOWN = [
 # only labels and touch targets to the screen's edges): by run, the screen and the widget's path. The battle's
 # portrait and its two bars, left of the HUD, and the potion button once stood at fixed places from the
 # 16:9 screen's left edge, so a 4:3 screen cut them off; the versus gauge of the opponent, its mirror from
-# the right edge, and the auto mode's input box at the right (its markers, beside it, are not yet shown
-# when the run's screens settle), too.
+# the right edge, too.
 WHOLE = [
     ("battle", "battle", r"^BattleUI/Portrait$"),
     ("battle", "battle", r"^BattleUI/HpBar$"),
     ("battle", "battle", r"^BattleUI/SpBar$"),
     ("battle", "battle", r"^BattleUI/HUD/Potion$"),
     ("versus", "versus", r"^BattleUI/VersusGauge/Frame$"),
-    ("versus", "versus", r"^BattleUI/AttackLock/Frame$"),
     # The result's stars while the pick boxes show, the result panel at its highest (they once stood past
     # the screen's top edge there).
     ("results", "pick-boxes", r"^BattleUI/ResultPanel/Star[123]$"),
@@ -885,7 +909,7 @@ def main():
                       + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
-                      + run_into(run, name, screen, seen_left_of)):
+                      + run_into(run, name, screen, seen_left_of) + not_in_capitals(run, name, screen)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue

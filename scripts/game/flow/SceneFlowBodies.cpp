@@ -11,9 +11,11 @@
 // - The back key, first match: destroy the web view; nothing while the pause overlay shows; close the name popup;
 //   close the quit dialog; in "Battle" and "BattleB" the top-most "Popup"-tagged panel (greatest depth, first on
 //   ties), else the battle screen's `Pause` or, while its pause panel shows, `ResumeFromPause`; nothing in "Loading"
-//   or while the menu popup's draw runs (`drawRunning`); the hub's first two sub-panels; the shop's ("ShopMenu")
-//   sub-panel; without popups the hub's third sub-panel, else the hub scene from any scene but the hub and the
-//   title, else the quit dialog; otherwise the top-most popup (the special ones through "SpecialPopups").
+//   or while the menu popup's draw runs (`drawRunning`); the online menu's top-most window; the hub's first two
+//   sub-panels; the shop's ("ShopMenu") sub-panel; without popups the hub's third sub-panel, else the hub scene
+//   from any scene but the hub and the title, else the quit dialog; otherwise the top-most popup (the special
+//   ones through "SpecialPopups"). A sub-panel the scene does not set counts as closed (the hub's three used to
+//   raise on every press that reached them).
 // - The toast fades in over 0.2 s, holds 1.5 s, fades out over 0.2 s; a new toast restarts it.
 // - The first rename is free (also when the popup closes without a name); later ones cost 30 gems; an empty name
 //   only toasts. The name popup clears the input through `SetInputValue`.
@@ -80,6 +82,9 @@ void Send(const char* objectName, const char* message)
     Call_VornaEngine_GameObject_SendMessage_String(
         zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(objectName))), Text(message));
 }
+
+// Whether a panel the back key may close is open; a panel the scene does not set is none.
+bool PanelOpen(GameObject* panel) { return panel != nullptr && ActiveInHierarchy(panel); }
 
 ManagedArray* TaggedPopups() { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kPopupTag)); }
 
@@ -338,15 +343,21 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     if (zentu::gen::NotNull(self->menuPopup)->drawRunning)
         return;
 
+    // The online menu's windows, over everything else of the menu: the top-most one closes, nothing behind it.
+    if (GameObject* online = Call_VornaEngine_GameObject_Find_String(Text(game::roles::kOnlineControllerObject)))
+        if (Game_OnlineMenuController_t* client = Component<Game_OnlineMenuController_t>(online))
+            if (Call_Game_OnlineMenuController_CloseTopWindow(client))
+                return;
+
     ManagedArray* popups = TaggedPopups();
     const bool inHub = InScene(kHubScene);
     Game_MenuScreenControllerB_t* hub = inHub ? HubMenu(self) : nullptr;
-    if (inHub && ActiveInHierarchy(zentu::gen::NotNull(hub)->subPanelA))
+    if (inHub && PanelOpen(zentu::gen::NotNull(hub)->subPanelA))
     {
         Call_VornaEngine_Component_SendMessage_String(hub, Text(kCloseAMessage));
         return;
     }
-    if (inHub && ActiveInHierarchy(hub->subPanelB))
+    if (inHub && PanelOpen(hub->subPanelB))
     {
         Call_VornaEngine_Component_SendMessage_String(hub, Text(kCloseBMessage));
         return;
@@ -356,7 +367,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
         GameObject* second = Call_VornaEngine_GameObject_Find_String(Text(kSecondMenuObjectName));
         Game_MenuScreenControllerC_t* menu = zentu::gen::NotNull(Component<Game_MenuScreenControllerC_t>(second));
         // The stage screen's owned-item list closes first.
-        if (ActiveInHierarchy(menu->itemListPanel))
+        if (PanelOpen(menu->itemListPanel))
         {
             Call_VornaEngine_Component_SendMessage_String(menu, Text(kSecondCloseMessage));
             return;
@@ -364,7 +375,7 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     }
     if (popups == nullptr || popups->length == 0)
     {
-        if (inHub && ActiveInHierarchy(hub->subPanelC))
+        if (inHub && PanelOpen(hub->subPanelC))
             Call_VornaEngine_Component_SendMessage_String(hub, Text(kCloseCMessage));
         else if (!inHub && !InScene(kTitleScene))
             LoadScene(kHubScene);

@@ -3,7 +3,9 @@
 // preview of a capture in an option panel. The menu screens' EntryTag stand-in.
 //
 // Rules kept: the notice's picture, link and app link are read and checked (`IsServerLink`) before anything is kept;
-// only the time-outs hide the busy panel; its URL values are URL-escaped like every other request's. An own record's
+// every end of the notice's request hides the busy panel (its time-outs, a failed, empty, damaged or too large
+// reply, the advertised app installed, the notice shown: only the time-outs used to, which left the indicator up
+// over the notice); its URL values are URL-escaped like every other request's. An own record's
 // reply without a readable rank ends the share quietly, the busy panel hidden (`RecordRank`); a menu without the
 // share dialog's rank label or the confirmation panel still shares the record.
 #include "scripts/game/webclient/WebClientSupport.h"
@@ -16,6 +18,8 @@ namespace online_menu_notice
 {
 
 using GameObject = VornaEngine_GameObject_t;
+
+constexpr const char* kNoticeDamagedText = "Notice reply unreadable: no notice shown";
 
 void Dispose(Request* request) { Call_VornaEngine_WWW_Dispose(request); }
 
@@ -111,11 +115,24 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(
         Dispose(pending->request);
         if (error != nullptr || IsNullOrEmpty(reply))
             return zentu::gen::Yield(self, 5, nullptr);
-        // Every member is read before the notice is kept, so a damaged reply changes nothing.
-        Json* notice = ParseReply(reply);
-        ManagedString* picture = MemberText(notice, kNoticePictureKey);
-        ManagedString* link = MemberText(notice, kNoticeLinkKey);
-        ManagedString* appLink = MemberText(notice, IsIos(owner) ? kNoticeIosAppKey : kNoticeOtherAppKey);
+        // Every member is read before the notice is kept, so a damaged reply changes nothing: it ends the
+        // notice as a failed one does (it used to end it with the parser's exception).
+        Json* notice = nullptr;
+        ManagedString* picture = nullptr;
+        ManagedString* link = nullptr;
+        ManagedString* appLink = nullptr;
+        try
+        {
+            notice = ParseReply(reply);
+            picture = MemberText(notice, kNoticePictureKey);
+            link = MemberText(notice, kNoticeLinkKey);
+            appLink = MemberText(notice, IsIos(owner) ? kNoticeIosAppKey : kNoticeOtherAppKey);
+        }
+        catch (const zentu::vm::ZentuExceptionWrapper&)
+        {
+            Log(Text(kNoticeDamagedText));
+            return zentu::gen::Yield(self, 5, nullptr);
+        }
         owner->noticeJson = notice;
         // Only the server's own addresses are followed: another link is not kept, another picture not
         // fetched (the notice shows without it).
@@ -165,9 +182,12 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(
         Call_Game_Widget_set_width_Int32(widget, 890);
         Call_Game_Widget_set_height_Int32(widget, 475);
         SetShown(owner->noticePanel, true);
+        SetShown(owner->busyPanel, false);
         return zentu::gen::Yield(self, 5, nullptr);
     }
     default:
+        // The ends that found nothing to show (state 5).
+        SetShown(owner->busyPanel, false);
         return zentu::gen::Finish(self);
     }
 }

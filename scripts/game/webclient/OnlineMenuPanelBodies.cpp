@@ -132,6 +132,36 @@ void Game_OnlineMenuController_CloseShareConfirm(Controller* self, const ZentuMe
     SetShown(self->shareConfirm, false);
 }
 
+// The windows from the top: the result (depths 20 to 24) over the form and the share confirmation (10 to 14)
+// over the others (1 to 4), which never show together (each opens from the options popup, under its shade).
+bool Game_OnlineMenuController_CloseTopWindow(Controller* self, const ZentuMethod*)
+{
+    using Close = void (*)(Controller*);
+    struct Window
+    {
+        VornaEngine_GameObject_t* panel;
+        Close close;
+    };
+    const Window windows[] = {
+        {self->resultPanel, [](Controller* c) { Call_Game_OnlineMenuController_CloseResultPanel(c); }},
+        {self->formPanel, [](Controller* c) { Call_Game_OnlineMenuController_CloseForm(c); }},
+        {self->shareConfirm, [](Controller* c) { Call_Game_OnlineMenuController_CloseShareConfirm(c); }},
+        {self->listFrame, [](Controller* c) { Call_Game_OnlineMenuController_CloseAllPages(c); }},
+        {self->listPanel, [](Controller* c) { Call_Game_OnlineMenuController_CloseList(c); }},
+        {self->noticePanel, [](Controller* c) { Call_Game_OnlineMenuController_CloseNotice(c); }},
+        {self->shareDialog, [](Controller* c) { Call_Game_OnlineMenuController_CloseShareDialog(c); }},
+        {self->optionPanelA, [](Controller* c) { Call_Game_OnlineMenuController_CloseOptionPanels(c); }},
+        {self->optionPanelB, [](Controller* c) { Call_Game_OnlineMenuController_CloseOptionPanels(c); }},
+    };
+    for (const Window& window : windows)
+        if (Alive(window.panel) && Call_VornaEngine_GameObject_get_activeInHierarchy(window.panel))
+        {
+            window.close(self);
+            return true;
+        }
+    return false;
+}
+
 ManagedString* Game_OnlineMenuController_EncodeBase64_String_System_Text_Encoding(ManagedString* text_,
                                                                                   System_Text_Encoding_t* encoding_,
                                                                                   const ZentuMethod*)

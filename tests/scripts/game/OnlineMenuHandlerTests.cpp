@@ -290,6 +290,50 @@ TEST_F(OnlineHandlersTest, ShareDialogButtonsAndResults)
     EXPECT_EQ(Clicks(), 6);
 }
 
+// The back key's close: the top-most open window goes as its close button takes it (with the click, the
+// gallery's pages aside, as their close plays none), one a press: the result over the form over the ranking,
+// then each window alone; with none open nothing is closed and nothing is heard.
+TEST_F(OnlineHandlersTest, TheBackKeyClosesTheTopMostWindowOnly)
+{
+    m_Controller->shareConfirm = Wrap<VornaEngine_GameObject_t>(m_Confirm);
+    GameObject* result = FindNamed("Result");
+    GameObject* form = FindNamed("Form");
+    GameObject* ranking = FindNamed("List");
+    for (GameObject* window : {ranking, form, result})
+        window->Activate();
+    ASSERT_TRUE(Call_Game_OnlineMenuController_CloseTopWindow(m_Controller));
+    EXPECT_FALSE(result->IsSelfActive());
+    EXPECT_TRUE(form->IsSelfActive());
+    EXPECT_TRUE(ranking->IsSelfActive());
+    ASSERT_TRUE(Call_Game_OnlineMenuController_CloseTopWindow(m_Controller));
+    EXPECT_FALSE(form->IsSelfActive());
+    EXPECT_TRUE(ranking->IsSelfActive());
+    ASSERT_TRUE(Call_Game_OnlineMenuController_CloseTopWindow(m_Controller));
+    EXPECT_FALSE(ranking->IsSelfActive());
+    EXPECT_EQ(Clicks(), 3);
+
+    struct Alone
+    {
+        const char* name;
+        int clicks;
+    };
+    for (const Alone& alone : {Alone{"Confirm", 1}, Alone{"ListFrame", 0}, Alone{"Notice", 1}, Alone{"Share", 1},
+                               Alone{"OptionA", 1}, Alone{"OptionB", 1}})
+    {
+        SCOPED_TRACE(alone.name);
+        GameObject* window = std::string(alone.name) == "Confirm" ? m_Confirm : FindNamed(alone.name);
+        ASSERT_NE(window, nullptr);
+        window->Activate();
+        const int before = Clicks();
+        EXPECT_TRUE(Call_Game_OnlineMenuController_CloseTopWindow(m_Controller));
+        EXPECT_FALSE(window->IsSelfActive());
+        EXPECT_EQ(Clicks() - before, alone.clicks);
+    }
+    const int before = Clicks();
+    EXPECT_FALSE(Call_Game_OnlineMenuController_CloseTopWindow(m_Controller));
+    EXPECT_EQ(Clicks(), before);
+}
+
 // The option panels' share buttons: left alone on iOS; on another platform side by side when the share
 // option is available, else the second hidden and the single one shown; the fourth child always hidden.
 TEST_F(OnlineHandlersTest, ShareButtonsAreArrangedByPlatformAndOption)
@@ -355,10 +399,12 @@ protected:
 };
 
 // The notice is asked for by service, platform and language; its picture (4 x 2) is downloaded and shown
-// in the panel at the notice's size; the busy panel stays as the time-outs alone hide it.
+// in the panel at the notice's size; the busy panel shows while it is fetched and goes as it shows (it once
+// stayed up over the notice: only the time-outs hid it).
 TEST_F(OnlineNoticeTest, TheNoticeShowsItsDownloadedPicture)
 {
     Start("RequestNotice");
+    EXPECT_TRUE(Busy());
     ASSERT_TRUE(FramesUntil([this] { return NoticeShown(); }));
     const std::vector<std::string>& requests = m_Server->Requests();
     ASSERT_GE(requests.size(), 2u);
@@ -375,35 +421,37 @@ TEST_F(OnlineNoticeTest, TheNoticeShowsItsDownloadedPicture)
     EXPECT_EQ(Call_Game_Widget_get_width(reinterpret_cast<Game_Widget_t*>(widget)), 890);
     EXPECT_EQ(Call_Game_Widget_get_height(reinterpret_cast<Game_Widget_t*>(widget)), 475);
     EXPECT_TRUE(m_NoticePicture->IsSelfActive());
-    EXPECT_TRUE(Busy());
+    EXPECT_FALSE(Busy());
     Call_Game_OnlineMenuController_CloseNotice(m_Controller);
     EXPECT_FALSE(NoticeShown());
 }
 
 // An installed app (the link check answers true in time) keeps the notice away; a damaged reply ends the
-// operation with an error and keeps nothing; a picture that is no image shows the texture loader's 8 x 8
-// placeholder; a picture that cannot be fetched hides the picture, not the panel.
+// operation with its note and keeps nothing (it once ended it with the parser's exception); neither leaves the
+// busy panel up; a picture that is no image shows the texture loader's 8 x 8 placeholder; a picture that
+// cannot be fetched hides the picture, not the panel.
 TEST_F(OnlineNoticeTest, InstalledAppsDamagedRepliesAndBadPictures)
 {
-    // A damaged reply's parse error is logged as it is refused.
-    ExpectLoggedError("JsonException: Invalid JSON text");
     const std::string base = m_Server->Address();
     ASSERT_TRUE(m_Server->Command("reply /notice {\"picture\": \"" + base + "/picture.png\", \"link\": \"x\", \"ios_app\": \"https://installed.example\", \"other_app\": \"\"}"));
     Start("RequestNotice");
     RunFrames(60);
     EXPECT_FALSE(NoticeShown());
     EXPECT_TRUE(Statics_Game_GameCenterLink()->UrlAvailable);
+    EXPECT_FALSE(Busy());
 
     ASSERT_TRUE(m_Server->Command("clear /notice"));
     ASSERT_TRUE(m_Server->Command("fault /notice damaged"));
     m_Controller->noticeJson = nullptr;
     {
-        LogCapture errors;
+        LogCapture log;
         Start("RequestNotice");
         RunFrames(60);
+        EXPECT_TRUE(log.Contains("Notice reply unreadable"));
     }
     EXPECT_FALSE(NoticeShown());
     EXPECT_EQ(m_Controller->noticeJson, nullptr);
+    EXPECT_FALSE(Busy());
 
     ASSERT_TRUE(m_Server->Command("fault /notice none"));
     ASSERT_TRUE(m_Server->Command("reply /notice {\"picture\": \"" + base + "/notice\", \"link\": \"x\", \"ios_app\": \"app://\", \"other_app\": \"\"}"));

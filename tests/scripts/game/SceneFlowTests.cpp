@@ -170,6 +170,22 @@ TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsPanelsThenOffersToQuit)
     (void)flow;
 }
 
+// The menu scene sets none of the hub's three sub-panels: each counts as closed, and back offers to quit (it
+// raised NullReferenceException on every press that reached them).
+TEST_F(SceneFlowControllerTest, BackInAHubWithoutSubPanelsOffersToQuit)
+{
+    InScene("Hub");
+    MakeController();
+    Game_MenuScreenControllerB_t* hub = MakeHubMenu();
+    hub->subPanelA = hub->subPanelB = hub->subPanelC = nullptr;
+    PressBack();
+    EXPECT_TRUE(ActiveAt("QuitDialog"));
+    PressBack();
+    EXPECT_FALSE(ActiveAt("QuitDialog"));
+    for (const std::string& name : Received(hub->received))
+        EXPECT_NE(name.rfind("Close", 0), 0u) << name;
+}
+
 TEST_F(SceneFlowControllerTest, BackElsewhereReturnsToTheHubUnlessSomethingHoldsIt)
 {
     struct Case

@@ -67,7 +67,8 @@ TEST_F(WebReplyFuzzSeeds, SeedsGiveTheirVerdictsAndTheirPrefixesEndCleanly)
         {"crafted-gallery-picture-not-object.json", "refused (InvalidOperationException): gems 30, code '', entries 0, pages 1, asked"},
         {"notice.json", "accepted: gems 30, code '', entries 0, asked server/notice server/picture.png, notice shown, link 'http://vorna.test/promo', picture shown"},
         {"crafted-notice-local-files.json", "accepted: gems 30, code '', entries 0, asked server/notice, notice shown, link '', picture hidden"},
-        {"crafted-notice-missing-link.json", "refused (KeyNotFoundException): gems 30, code '', entries 0, asked server/notice, notice hidden, link ''"},
+        // A notice without its link ends as a failed one does, nothing shown (it once raised KeyNotFoundException).
+        {"crafted-notice-missing-link.json", "accepted: gems 30, code '', entries 0, asked server/notice, notice hidden, link ''"},
         {"own-record.json", "accepted: gems 30, code '', entries 0, asked server/record, notice hidden, link '', picture shown, rank '12'"},
         {"crafted-own-record-rank-null.json", "accepted: gems 30, code '', entries 0, asked server/record, notice hidden, link '', picture shown, rank ''"},
     };
