@@ -191,17 +191,6 @@ void Game_SceneFlowController_ShowToast_String(Game_SceneFlowController_t* self,
                                                                 reinterpret_cast<ManagedObject*>(text_));
 }
 
-// The battle's and the menus' notices (not enough gems, a reward granted, energy spent, an item sold) come as
-// the show-message message; they once reached only the message log beside this controller and the player
-// saw none of them.
-void Game_SceneFlowController_ShowMessage_String(Game_SceneFlowController_t* self, ManagedString* text_,
-                                                 const ZentuMethod*)
-{
-    if (text_ == nullptr || self->toastPanel == nullptr)
-        return;
-    Call_Game_SceneFlowController_ShowToast_String(self, text_);
-}
-
 bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_MoveNext(
     Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {

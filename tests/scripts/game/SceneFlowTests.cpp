@@ -309,23 +309,6 @@ TEST_F(SceneFlowControllerTest, TheToastShowsItsTextThenHidesAndANewOneRestarts)
     EXPECT_EQ(TextAt("Toast/Label"), "second");
 }
 
-// The screens' show-message message, sent by name to the scene-flow object as the battle's pick boxes and the
-// menus send it: its text comes up in the toast and goes as a toast goes.
-TEST_F(SceneFlowControllerTest, TheShowMessageMessageShowsItsTextInTheToast)
-{
-    InScene("Battle");
-    Game_SceneFlowController_t* flow = MakeController();
-    auto* owner = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(flow));
-    EXPECT_FALSE(ActiveAt("Toast"));
-    Call_VornaEngine_GameObject_SendMessage_String_Object(owner, S("ShowMessage"),
-                                                          reinterpret_cast<zentu::vm::ManagedObject*>(S("The reward is yours!")));
-    EXPECT_TRUE(ActiveAt("Toast"));
-    EXPECT_EQ(TextAt("Toast/Label"), "The reward is yours!");
-    for (int i = 0; i < 100; ++i)
-        Frame();
-    EXPECT_FALSE(ActiveAt("Toast")) << "gone within 2 s";
-}
-
 TEST_F(SceneFlowControllerTest, TheFirstRenameIsFreeEvenUnusedAndLaterOnesCostThirtyGems)
 {
     InScene("Hub");
