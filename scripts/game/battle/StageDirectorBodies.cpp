@@ -1215,7 +1215,11 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
         else if (self->endingLimit == 1)
             Call_Game_GameState_set_EndingFlag1_Int32(1);
         GameObject* own = GameObjectOf(self);
-        self->endingLabel = Component<Game_UILabel_t>(FindChild(own, roles::kEndingLabelChild));
+        self->endingLabel = ComponentIfAny<Game_UILabel_t>(FindChild(own, roles::kEndingLabelChild));
+        // A director's object outside the UI holds no label the screen can draw: the ending panel's own
+        // label of that name shows the lines then.
+        if (self->endingLabel == nullptr)
+            self->endingLabel = ComponentIfAny<Game_UILabel_t>(FindChild(panel, roles::kEndingLabelChild));
         self->endingExtraA = FindChild(own, roles::kEndingExtraChildA);
         self->endingExtraB = FindChild(panel, roles::kEndingExtraChildB);
         self->endingExtraC = FindChild(panel, roles::kEndingExtraChildC);
@@ -1226,19 +1230,19 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
         GameObject* labelObject = Call_VornaEngine_Component_get_gameObject(self->endingLabel);
         SetShown(labelObject, true);
         SetAlpha(AsObject(self->endingLabel), 0.0f);
-        SetShown(self->endingExtraA, false);
-        SetShown(self->endingExtraB, false);
-        SetShown(self->endingExtraC, false);
+        ShowIf(self->endingExtraA, false);
+        ShowIf(self->endingExtraB, false);
+        ShowIf(self->endingExtraC, false);
         SetShown(panel, true);
         FadeTo(panel, 1.5f, 1.0f);
         if (self->endingLimit == 3)
         {
-            SetShown(self->endingExtraC, true);
+            ShowIf(self->endingExtraC, true);
             return zentu::gen::Yield(it, 10, Wait(4.0f));
         }
         if (self->endingLimit >= 1)
         {
-            SetShown(self->endingExtraA, true);
+            ShowIf(self->endingExtraA, true);
             SetLocalPosition(labelObject, Vec(0, 0, 0));
             return zentu::gen::Yield(it, 20, Wait(3.0f));
         }
@@ -1257,7 +1261,7 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
         FadeTo(self->endingExtraC, 0.5f, 0.0f);
         return zentu::gen::Yield(it, 12, Wait(0.4f));
     case 12:
-        SetShown(self->endingExtraB, true);
+        ShowIf(self->endingExtraB, true);
         FadeTo(self->endingExtraB, 0.3f, 1.0f);
         return zentu::gen::Yield(it, 13, Wait(5.0f));
     case 13:

@@ -13,6 +13,7 @@ namespace stage_director_tests
 {
 
 using game_test::S;
+using game_test::Utf8;
 
 // The drops' tag, third of the battle world's tags ("Enemy", "Boss", "Drop").
 constexpr int kDropTag = kFirstUserTag + 3;
@@ -47,7 +48,14 @@ protected:
             Part(ui, "BannerLabel");
             Part(ui, "BossWarning");
             Part(ui, "BossWarningAux");
-            Part(ui, "Ending");
+            if (m_EndingOnPanel)
+            {
+                // As the battle scene has it: the ending a hidden panel of the UI with its label at its middle.
+                GameObject& ending = Part(ui, "Ending", "Panel", false);
+                m_EndingLabel = &Part(ending, "EndingLabel", "UILabel");
+            }
+            else
+                Part(ui, "Ending");
             // The event's reward panel its won clear ends on (hidden).
             Part(ui, "RewardPanel", "Panel", false);
             m_World.Result(ui);
@@ -92,7 +100,9 @@ protected:
         }
         return found;
     }
-
+    // The ending as a panel with its own label (Director() reads it), and that label once made.
+    bool m_EndingOnPanel = false;
+    GameObject* m_EndingLabel = nullptr;
 };
 
 TEST_F(StageDirectorTest, OrdinalSuffixesFollowTheLastDigitExceptTheTeens)
@@ -196,6 +206,58 @@ TEST_F(StageDirectorTest, TheTierEndingSavesTheEndingFlagsOfTiersOneAndTwo)
         EXPECT_EQ(Call_Game_GameState_get_EndingFlag2(), c.flag2) << "tier limit " << c.limit;
         m_World.Next();
     }
+}
+
+// The last stage won at tier limit 1 on the battle scene's layout, where the director's own "EndingLabel" holds
+// no label and the ending panel has one (and here neither closing part, which the ending passes by): stage 200,
+// none of whose enemies load, clears, and its clear plays the tier ending: the panel shows, the three English
+// lines come on the panel's label 5 s apart, the panel is put away after the last, and only then the progress
+// moves on to tier 2 at stage 101. The ending once found no label and ended at once: the clear went straight
+// to the result.
+TEST_F(StageDirectorTest, TheLastStagesClearShowsTheTierEndingsLinesOnTheEndingPanel)
+{
+    m_EndingOnPanel = true;
+    Story(200, 1, 200, 1);
+    Game_StageDirector_t* director = Director();
+    Frame();
+    ASSERT_NE(director->endingPanel, nullptr) << "the ending's panel";
+    ASSERT_NE(m_EndingLabel, nullptr);
+    auto* panel = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(director->endingPanel));
+    auto* label = reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        Wrap<VornaEngine_GameObject_t>(m_EndingLabel), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+    ASSERT_NE(label, nullptr);
+    std::vector<std::string> lines;
+    std::vector<float> times;
+    std::vector<int32_t> unlockedAtLines;
+    bool shownAtFirstLine = false;
+    float hiddenAt = -1.0f;
+    for (int i = 1; i <= 2500 && hiddenAt < 0.0f; ++i)
+    {
+        Frame();
+        const std::string text = Utf8(Call_Game_UILabel_get_text(label));
+        if (!text.empty() && (lines.empty() || lines.back() != text))
+        {
+            if (lines.empty())
+                shownAtFirstLine = Call_VornaEngine_GameObject_get_activeSelf(panel);
+            lines.push_back(text);
+            times.push_back(0.02f * i);
+            unlockedAtLines.push_back(Call_Game_GameState_get_UnlockedStage());
+        }
+        if (!lines.empty() && !Call_VornaEngine_GameObject_get_activeSelf(panel))
+            hiddenAt = 0.02f * i;
+    }
+    EXPECT_TRUE(shownAtFirstLine) << "the panel shows with its first line";
+    EXPECT_EQ(lines, (std::vector<std::string>{"The first foe has fallen.", "But the road goes on.", "Harder stages wait."}));
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_NEAR(times[1] - times[0], 5.0f, 0.05f);
+    EXPECT_NEAR(times[2] - times[1], 5.0f, 0.05f);
+    // 4.5 s read, 0.5 s, then the 0.3 s fade within a 0.5 s wait.
+    EXPECT_NEAR(hiddenAt - times[2], 5.5f, 0.05f) << "put away after the last line";
+    EXPECT_EQ(unlockedAtLines, (std::vector<int32_t>{200, 200, 200})) << "no progress while the ending shows";
+    RunFor(1.0f);
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 101);
+    EXPECT_EQ(Call_Game_GameState_get_TierLimit(), 2);
+    EXPECT_EQ(Call_Game_GameState_get_EndingFlag1(), 1);
 }
 
 // Stage 101 at tier 1: wave 1 over x -4 to 100 holds two to four of the enemies 1, 2 and 3 on the slots at
