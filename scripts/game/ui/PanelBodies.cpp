@@ -438,8 +438,15 @@ Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(Transform* 
 }
 Game_UIDrawCall_t* Game_Panel_JoinDrawCall_Game_Widget(Panel* self, Widget* w, const ZentuMethod*)
 {
-    Material* m = CallVirtual_Game_Widget_get_material(w);
-    Texture* t = CallVirtual_Game_Widget_get_mainTexture(w);
+    // The class's getters: another class's code (not the toolkit's own reads) may have changed any widget, its
+    // geometry or a material, so it counts as code run for the notes of the walk that asked (RefreshWidgets).
+    static VirtualSite s_Material, s_Texture;
+    const zentu::vm::ZentuCallTarget material = SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_material, s_Material);
+    Material* m = zentu::gen::CallTarget<Material*>(material);
+    const zentu::vm::ZentuCallTarget texture = SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_mainTexture, s_Texture);
+    Texture* t = zentu::gen::CallTarget<Texture*>(texture);
+    if (!ToolkitMaterialGetter(material.code) || !ToolkitTextureGetter(texture.code))
+        ++gWidgetCodeRuns;
     const int32_t d = w->depthField;
     const int32_t n = Count(self->drawCalls);
     for (int32_t i = 0; i < n; ++i)

@@ -396,9 +396,9 @@ inline Colour32 Colour32Of(Colour c)
 
 // The panels' refresh walks (Panel.RefreshWidgets) ask each changed widget whether its material has a live
 // shader (Widget.shader, not overridden); within one walk the answer for the material last asked is kept
-// while only the toolkit's own refresh code has run. A widget's fill (its own code) or a handler may change
-// materials: each counts in `gWidgetCodeRuns`, which drops the kept answer; every walk starts and ends
-// without one (`WidgetWalk`, ended by `End` or at the end of its scope).
+// while only the toolkit's own refresh code has run. A widget's fill (its own code), a handler or another
+// class's getter may change materials: each counts in `gWidgetCodeRuns`, which drops the kept answer; every
+// walk starts and ends without one (`WidgetWalk`, ended by `End` or at the end of its scope).
 struct ShaderAnswer
 {
     const void* material = nullptr;
@@ -408,6 +408,34 @@ struct ShaderAnswer
 };
 inline ShaderAnswer gShaderAnswer;
 inline uint32_t gWidgetCodeRuns = 0;
+// Whether the body a widget's class gives Widget.material, Widget.mainTexture or Widget.shader is one of the
+// toolkit's own, which only read what the widget (or its atlas, font or sprite) holds. Any other body is another
+// class's code: the walks that ask for it count it in `gWidgetCodeRuns` once it has run.
+inline bool ToolkitMaterialGetter(zentu::vm::ZentuMethodPointer code)
+{
+    using P = zentu::vm::ZentuMethodPointer;
+    return code == reinterpret_cast<P>(&Game_FlatQuad_get_material) ||
+           code == reinterpret_cast<P>(&Game_AtlasSprite_get_material) ||
+           code == reinterpret_cast<P>(&Game_UILabel_get_material) ||
+           code == reinterpret_cast<P>(&Game_TextureWidget_get_material) ||
+           code == reinterpret_cast<P>(&Game_Vorna2DSprite_get_material) ||
+           code == reinterpret_cast<P>(&Game_Widget_get_material);
+}
+inline bool ToolkitTextureGetter(zentu::vm::ZentuMethodPointer code)
+{
+    using P = zentu::vm::ZentuMethodPointer;
+    // Widget.mainTexture asks the class's material getter, checked on its own.
+    return code == reinterpret_cast<P>(&Game_Widget_get_mainTexture) ||
+           code == reinterpret_cast<P>(&Game_TextureWidget_get_mainTexture) ||
+           code == reinterpret_cast<P>(&Game_Vorna2DSprite_get_mainTexture);
+}
+inline bool ToolkitShaderGetter(zentu::vm::ZentuMethodPointer code)
+{
+    using P = zentu::vm::ZentuMethodPointer;
+    return code == reinterpret_cast<P>(&Game_Widget_get_shader) ||
+           code == reinterpret_cast<P>(&Game_TextureWidget_get_shader) ||
+           code == reinterpret_cast<P>(&Game_Vorna2DSprite_get_shader);
+}
 // The last refresh that recoloured a widget's own quad in place (FlatQuad's recolour of its geometry's
 // colours): the widget, the code-run count then, and the colour its four vertices now hold. While the count
 // is unchanged no code but the toolkit's refresh has run, so the geometry still holds that quad.

@@ -70,7 +70,11 @@ bool HasLiveShader(Widget* w)
     if (gWidgetWalks > 0 && SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_shader, s_Shader).code ==
                                 reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_get_shader))
     {
-        Material* m = zentu::gen::CallTarget<Material*>(SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_material, s_Material));
+        const zentu::vm::ZentuCallTarget material = SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_material, s_Material);
+        Material* m = zentu::gen::CallTarget<Material*>(material);
+        // Another class's getter has run: what the walk noted before it (a quad's colours) may no longer hold.
+        if (!ToolkitMaterialGetter(material.code))
+            ++gWidgetCodeRuns;
         ShaderAnswer& kept = gShaderAnswer;
         if (kept.held && kept.material == m && kept.codeRuns == gWidgetCodeRuns)
             return kept.live;
@@ -78,7 +82,12 @@ bool HasLiveShader(Widget* w)
         kept = ShaderAnswer{m, gWidgetCodeRuns, live, true};
         return live;
     }
-    return Alive(CallVirtual_Game_Widget_get_shader(w));
+    static VirtualSite s_Own;
+    const zentu::vm::ZentuCallTarget shader = SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_shader, s_Own);
+    const bool live = Alive(zentu::gen::CallTarget<Shader*>(shader));
+    if (!ToolkitShaderGetter(shader.code))
+        ++gWidgetCodeRuns;
+    return live;
 }
 // Widget.RecolourGeometry, FlatQuad's own called in place where the class keeps it.
 bool Recolour(Widget* w, Game_ItemListColor32_t* colors)

@@ -3,9 +3,12 @@
 // clip areas and visibility, the draw call's mesh, index buffers and clip parameters, anchoring by table,
 // the root scaler, the layout maths, the unscaled clock and the spring panel.
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 
 #include "UIToolkitFixture.h"
+#include "libzentu/vm/Class.h"
 #include "scripts/game/tween/TweenSupport.h"
 #include "scripts/game/ui/UISupport.h"
 
@@ -448,6 +451,251 @@ TEST_F(UIPanelTest, AMaterialsShaderChangeReachesItsRefreshedWidgetsInTheNextFra
     Frames(1);
     EXPECT_EQ(drawn(), (std::vector<bool>{true, true, true})) << "the shader back: every widget draws again";
     EXPECT_EQ(DrawCallCount(panel), 3);
+}
+
+// A flat quad of a class whose material getter is overridden by a body of the test's: the class is a copy of
+// FlatQuad's (same layout, FlatQuad in its hierarchy, so it is a FlatQuad to every cast) with the getter's slot
+// given to `Getter`; the quad gets its class back at the end of the scope.
+class OverriddenMaterialGetter
+{
+public:
+    using Body = std::function<void(QuadRef)>;
+    OverriddenMaterialGetter(QuadRef quad, Body body) : m_Quad(quad)
+    {
+        auto** klassOf = reinterpret_cast<zentu::vm::ManagedClass**>(quad);
+        m_Original = *klassOf;
+        m_Class = *m_Original;
+        m_Vtable.assign(m_Original->vtable, m_Original->vtable + m_Original->vtableCount);
+        m_Method = *m_Vtable.at(zentu::gen::kSlot_Game_Widget_get_material);
+        m_Method.methodPointer = reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Getter);
+        m_Vtable[zentu::gen::kSlot_Game_Widget_get_material] = &m_Method;
+        m_Class.vtable = m_Vtable.data();
+        *klassOf = &m_Class;
+        Current() = std::move(body);
+    }
+    ~OverriddenMaterialGetter()
+    {
+        *reinterpret_cast<zentu::vm::ManagedClass**>(m_Quad) = m_Original;
+        Current() = nullptr;
+    }
+    OverriddenMaterialGetter(const OverriddenMaterialGetter&) = delete;
+    OverriddenMaterialGetter& operator=(const OverriddenMaterialGetter&) = delete;
+
+private:
+    static Body& Current()
+    {
+        static Body body;
+        return body;
+    }
+    // The override: the test's body runs, then the quad's own material is answered as FlatQuad answers it.
+    static VornaEngine_Material_t* Getter(Game_FlatQuad_t* self, const zentu::vm::ZentuMethod*)
+    {
+        if (Current())
+            Current()(self);
+        return self->materialField;
+    }
+    QuadRef m_Quad;
+    zentu::vm::ManagedClass* m_Original = nullptr;
+    zentu::vm::ManagedClass m_Class{};
+    std::vector<const zentu::vm::ZentuMethod*> m_Vtable;
+    zentu::vm::ZentuMethod m_Method{};
+};
+
+// Where the quad of the overriding class stands as a frame's walk comes to it: drawn already and recoloured, or
+// joining a draw call, as it shows again, filled anew (its alpha back from 0), or as it comes back inside the
+// panel's clip with a new colour alone (recoloured in place: it kept its geometry while outside, in no draw
+// call). The panel clips alpha over x -150 .. 150 (offset 0).
+enum class Joining
+{
+    AlreadyDrawn,
+    Appears,
+    ReturnsIntoTheClip
+};
+// In the walk the quad's class is asked for its material first whether the material has a shader (its refresh),
+// then, when it joins, which draw call it joins. The getter's own code runs at one of them.
+enum class Asked
+{
+    ForTheShader = 1,
+    ForTheDrawCall = 2
+};
+struct JoiningCase
+{
+    Joining way;
+    Asked at;
+};
+const JoiningCase kJoiningCases[] = {{Joining::AlreadyDrawn, Asked::ForTheShader},
+                                     {Joining::Appears, Asked::ForTheShader},
+                                     {Joining::Appears, Asked::ForTheDrawCall},
+                                     {Joining::ReturnsIntoTheClip, Asked::ForTheShader},
+                                     {Joining::ReturnsIntoTheClip, Asked::ForTheDrawCall}};
+std::string NameOf(const JoiningCase& c)
+{
+    const char* way = c.way == Joining::AlreadyDrawn ? "already drawn"
+                      : c.way == Joining::Appears    ? "appears"
+                                                     : "returns into the clip";
+    return std::string(way) +
+           (c.at == Asked::ForTheShader ? ", asked for the shader" : ", asked for the draw call");
+}
+// Whether this call of the quad's getter is the one of the case: the n-th in the frame's walk.
+struct GetterCalls
+{
+    int32_t inWalk = 0;
+    bool Due(Asked at)
+    {
+        if (ui::gWidgetWalks == 0)
+            return false;
+        return ++inWalk == int32_t(at);
+    }
+};
+
+// The walk asks a refreshed quad's class for its material, and again as the quad joins a draw call; an
+// overriding getter that, at either moment, recolours a quad of another draw call already recoloured in the
+// same frame (bringing its geometry up to date through the widget's public refresh) leaves that quad drawn in
+// its latest colour, as a whole refill from the geometry draws it, not in the colour the frame's first recolour
+// gave it.
+TEST_F(UIPanelTest, AnOverridingMaterialGetterThatRecoloursAnotherQuadLeavesItDrawnInItsLatestColour)
+{
+    const ColorRGBA32 blue(0, 0, 255, 255);
+    for (const JoiningCase& c : kJoiningCases)
+    {
+        SCOPED_TRACE(NameOf(c));
+        const Joining way = c.way;
+        Material* a = NewMaterial("A");
+        Material* b = NewMaterial("B");
+        PanelRef panel = NewPanel(nullptr, 2, V4{0, 0, 300, 200});
+        GameObject& root = ObjectOf(panel);
+        // Depth order: the recoloured quad (A's draw call), the overriding one and another of B's (B's draw call).
+        QuadRef recoloured = NewQuad(root, a, 1, V3{-100, 0, 0}, 20, 20);
+        QuadRef overriding = NewQuad(root, b, 5, V3{100, 0, 0}, 20, 20,
+                                  way == Joining::Appears ? Colour{1, 1, 1, 0} : Colour{1, 1, 1, 1});
+        NewQuad(root, b, 6, V3{0, 0, 0}, 20, 20);
+        Frames(2);
+        if (way == Joining::ReturnsIntoTheClip)
+        {
+            // 100 to the left (x -250 .. 50): the overriding quad at 90 .. 110 is outside, past the clip's hold.
+            Call_Game_Panel_set_clipOffset_VornaEngine_Vector2(panel, V2{-100, 0});
+            Statics_Game_UnscaledClock()->clock->lastTime += 1.0f;
+            Frames(2);
+            ASSERT_TRUE(Call_Game_Widget_get_hasGeometry(overriding)) << "kept while outside";
+        }
+        ASSERT_EQ(DrawCallCount(panel), 2) << "A's quad, then B's drawn ones";
+        ASSERT_EQ(overriding->drawCall == nullptr, way != Joining::AlreadyDrawn);
+
+        bool fired = false;
+        GetterCalls calls;
+        OverriddenMaterialGetter getter(
+            overriding,
+            [&](QuadRef)
+            {
+                if (!calls.Due(c.at))
+                    return;
+                fired = true;
+                Call_Game_Widget_set_color_VornaEngine_Color(recoloured, Colour{0, 0, 1, 1});
+                Call_Game_Widget_RefreshGeometry_Int32(recoloured, ui::FrameCount());
+            });
+        Call_Game_Widget_set_color_VornaEngine_Color(recoloured, Colour{1, 0, 0, 1});
+        if (way == Joining::Appears)
+            Call_Game_Widget_set_color_VornaEngine_Color(overriding, Colour{1, 1, 1, 1});
+        else
+        {
+            if (way == Joining::ReturnsIntoTheClip)
+            {
+                Call_Game_Panel_set_clipOffset_VornaEngine_Vector2(panel, V2{0, 0});
+                Statics_Game_UnscaledClock()->clock->lastTime += 1.0f;
+            }
+            Call_Game_Widget_set_color_VornaEngine_Color(overriding, Colour{0, 1, 0, 1});
+        }
+        Frames(1);
+        ASSERT_TRUE(fired) << "the quad's material was asked for";
+        ASSERT_EQ(DrawCallCount(panel), 2);
+        EXPECT_EQ(overriding->drawCall, DrawCallAt(panel, 1));
+        EXPECT_EQ(MeshOf(DrawCallAt(panel, 1))->GetSubMesh(0).indexCount, 12u) << "B's draw call: both its quads";
+        const ui::Colour32* geometry = game::ElementsOf<ui::Colour32>(recoloured->geometry->colors->buffer);
+        for (int32_t k = 0; k < 4; ++k)
+            EXPECT_EQ((ColorRGBA32(geometry[k].r, geometry[k].g, geometry[k].b, geometry[k].a)), blue)
+                << "geometry " << k;
+        const std::vector<ColorRGBA32> drawn = MeshOf(DrawCallAt(panel, 0))->GetColors();
+        ASSERT_GE(drawn.size(), 4u);
+        EXPECT_EQ(std::vector<ColorRGBA32>(drawn.begin(), drawn.begin() + 4), std::vector<ColorRGBA32>(4, blue))
+            << "the quad's latest colour, not the red of the frame's first recolour";
+
+        // Nothing changes in the next frame (the draw call is not refilled again): the screen keeps it.
+        Frames(1);
+        EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetColors().at(0), blue);
+    }
+}
+
+// An overriding material getter asked as the walk refreshes its quad or as the quad joins the draw call takes
+// the shader away from the material it shares with a quad refreshed after it in the same walk: that quad, refreshed without a shader, has no
+// geometry and is not drawn (the walk asks the material anew rather than keeping its answer from before the
+// getter ran); the quad that joined is drawn alone when its geometry was made before the shader went.
+TEST_F(UIPanelTest, AnOverridingMaterialGetterThatTakesAwayASharedShaderReachesTheQuadsRefreshedAfter)
+{
+    for (const JoiningCase& c : kJoiningCases)
+    {
+        SCOPED_TRACE(NameOf(c));
+        const Joining way = c.way;
+        Material* a = NewMaterial("A");
+        Shader* shader = a->GetShader();
+        ASSERT_NE(shader, nullptr);
+        PanelRef panel = NewPanel(nullptr, 2, V4{0, 0, 300, 200});
+        GameObject& root = ObjectOf(panel);
+        QuadRef overriding = NewQuad(root, a, 1, V3{100, 0, 0}, 20, 20,
+                                  way == Joining::Appears ? Colour{1, 1, 1, 0} : Colour{1, 1, 1, 1});
+        QuadRef after = NewQuad(root, a, 2, V3{0, 0, 0}, 20, 20);
+        Frames(2);
+        if (way == Joining::ReturnsIntoTheClip)
+        {
+            Call_Game_Panel_set_clipOffset_VornaEngine_Vector2(panel, V2{-100, 0});
+            Statics_Game_UnscaledClock()->clock->lastTime += 1.0f;
+            Frames(2);
+            ASSERT_TRUE(Call_Game_Widget_get_hasGeometry(overriding)) << "kept while outside";
+        }
+        ASSERT_EQ(DrawCallCount(panel), 1);
+        ASSERT_EQ(overriding->drawCall == nullptr, way != Joining::AlreadyDrawn);
+
+        bool fired = false;
+        GetterCalls calls;
+        OverriddenMaterialGetter getter(overriding,
+                                        [&](QuadRef)
+                                        {
+                                            if (!calls.Due(c.at))
+                                                return;
+                                            fired = true;
+                                            a->SetShader(nullptr);
+                                        });
+        if (way == Joining::Appears)
+            Call_Game_Widget_set_color_VornaEngine_Color(overriding, Colour{1, 1, 1, 1});
+        else
+        {
+            if (way == Joining::ReturnsIntoTheClip)
+            {
+                Call_Game_Panel_set_clipOffset_VornaEngine_Vector2(panel, V2{0, 0});
+                Statics_Game_UnscaledClock()->clock->lastTime += 1.0f;
+            }
+            Call_Game_Widget_set_color_VornaEngine_Color(overriding, Colour{0, 1, 0, 1});
+        }
+        Call_Game_Widget_set_color_VornaEngine_Color(after, Colour{0, 1, 0, 1});
+        Frames(1);
+        a->SetShader(shader);
+        ASSERT_TRUE(fired);
+        EXPECT_FALSE(Call_Game_Widget_get_hasGeometry(after)) << "refreshed after it: no shader, no geometry";
+        if (c.at == Asked::ForTheShader)
+        {
+            // Its own refresh asked after the getter took the shader away: neither quad is drawn.
+            EXPECT_FALSE(Call_Game_Widget_get_hasGeometry(overriding));
+            EXPECT_EQ(DrawCallCount(panel), 0);
+            continue;
+        }
+        EXPECT_TRUE(Call_Game_Widget_get_hasGeometry(overriding)) << "made before the shader went";
+        ASSERT_EQ(DrawCallCount(panel), 1);
+        Mesh* mesh = MeshOf(DrawCallAt(panel, 0));
+        EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 6u) << "the joined quad alone";
+        const std::vector<Vector3f> v = mesh->GetVertices();
+        ASSERT_GE(v.size(), 4u);
+        EXPECT_EQ(v[0].x, 90.0f) << "the joined quad's left side (x 90 .. 110)";
+        EXPECT_EQ(v[2].x, 110.0f);
+    }
 }
 
 // A panel's alpha reaches its widgets' drawn colours in the next frame, with a recolour in the same frame as
