@@ -28,12 +28,13 @@ constexpr const char* kSetBadgeIconPath = "Icon";
 constexpr const char* kSetBadgeParticlePath = "Particle";
 
 // Game data: the level line ("<prefix>Lv.<level>  <name>", the prefix the tier-4 one after the finished
-// second run), its log line, the percentage (one decimal, then the sign) and the leaderboard the total goes to.
+// second run), its log line, the percentage (one decimal, in the culture of the texts shown, then the sign)
+// and the leaderboard the total goes to.
 constexpr const char* kExperienceLogPrefix = "Menu: experience total ";
 constexpr int32_t kMasterTier = 4;
 constexpr const char* kLevelText = "Lv.";
 constexpr const char* kLevelSeparator = "  ";
-constexpr const char* kPercentFormat = "{0:F1}";
+constexpr const char* kPercentFormat = "F1";
 constexpr const char* kPercentSuffix = "%";
 constexpr const char* kExperienceLeaderboard = "level";
 
@@ -106,9 +107,12 @@ void Game_MenuScreenControllerB_RefreshLevelDisplay(Hub* self, const ZentuMethod
     ManagedString* prefix = SecondRunFinished() ? TierPrefix(kMasterTier) : Text("");
     game::SetLabelText(caption, Concat({prefix, Text(kLevelText), Decimal(level), Text(kLevelSeparator),
                                         Call_Game_GameState_get_TextA()}));
-    game::SetLabelText(
-        percentage, Concat({Call_System_String_Format_String_Object(Text(kPercentFormat), BoxFloat(fraction * 100.0f)),
-                            Text(kPercentSuffix)}));
+    float percent = fraction * 100.0f;
+    game::SetLabelText(percentage,
+                       Concat({Call_System_Single_ToString_String_System_IFormatProvider(
+                                   reinterpret_cast<System_Single_t*>(&percent), Text(kPercentFormat),
+                                   menus::ShownNumberCulture()),
+                               Text(kPercentSuffix)}));
     Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(bar), fraction);
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kExperienceLeaderboard), total);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CsvTableFixture.h"
 #include "MenuCaptionFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -326,6 +327,31 @@ TEST_F(MenuLevelTest, GermanCaptionsNameTheTierAndTheCyclesInGerman)
     EXPECT_EQ(LevelLine(), "[EXPERTE] Lv.3  Aria");
     Call_Game_GameState_set_IntC_Int32(0);
     Call_Game_GameState_set_ModeSlot_Int32(0);
+    Call_Game_GameState_set_Language_String(game_test::S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+}
+
+// The level's share is written as the language of the texts shown writes it, whatever the user's locale: a
+// point beside English words under a French or German locale (it once read "47,7%" there), a comma beside
+// German words under an English one.
+TEST_F(MenuLevelTest, TheShareOfTheLevelIsWrittenInTheLanguageOfTheTexts)
+{
+    Call_Game_GameState_set_Experience_Int64(1234); // level 4, 334 of 700
+    struct Case
+    {
+        const char* culture;
+        const char* language;
+        const char* percent;
+    };
+    for (const Case& c : {Case{"fr-FR", "English", "47.7%"}, Case{"de-DE", "English", "47.7%"},
+                          Case{"en-US", "German", "47,7%"}, Case{"fr-FR", "Japanese", "47.7%"}})
+    {
+        CurrentCultureScope culture(c.culture);
+        Call_Game_GameState_set_Language_String(game_test::S(c.language));
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+        Call_Game_MenuScreenControllerB_RefreshLevelDisplay(m_Menu);
+        EXPECT_EQ(Percentage(), c.percent) << c.culture << " " << c.language;
+    }
     Call_Game_GameState_set_Language_String(game_test::S("English"));
     Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
 }
