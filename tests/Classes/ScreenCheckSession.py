@@ -52,7 +52,7 @@ the taps go to the same points of the UI, which fits its 1136 x 640 units whole 
 <screen>-<language>.png, or <run>-<screen>-<language>.png for the runs of SHOTS_BY_RUN (a run of its own for each
 screen, ending there, every frame drawn).
 --locale runs the player under another user's locale (LANG, LC_ALL) than the texts' language: every number shown
-is held to the texts' language (no decimal comma beside English words, no decimal point beside German ones).
+is held to the game's one form (a decimal point, never the locale's decimal comma), in English and German alike.
 --without-backing switches the named object (a window's backing) off whenever the game shows it; with
 --expect-failure the session passes only when the check fails with a failure matching the pattern: the
 check's own test. Exit status 77 without an OpenGL ES context.
@@ -651,17 +651,17 @@ def run_into(run, name, screen, seen_left_of):
     return failures
 
 
-# Numbers written as another language writes them than that of the texts shown: a decimal comma (one or two
-# digits after it, not a thousands group) beside English words, a decimal point beside German ones (the class
-# library writes numbers in the user's locale: "0,0%" stood beside English words under a French locale).
-AGAINST_LANGUAGE = {"en": re.compile(r"^[+-]?\d+,\d{1,2}%?$"), "de": re.compile(r"^[+-]?\d+\.\d{1,2}%?$")}
+# Numbers written in another form than the game's one (a decimal point, as its native parts and tables write
+# them, in every language of its texts): a decimal comma, one or two digits after it (not a thousands group);
+# the class library writes numbers in the user's locale ("0,0%" stood beside English words under a French
+# locale, and beside the results' "30.0%" under a German one).
+DECIMAL_COMMA = re.compile(r"^[+-]?\d+,\d{1,2}%?$")
 
 
 def numbers_against(language, screen):
-    """The seen labels of a description whose number is written against the language of the texts."""
-    pattern = AGAINST_LANGUAGE.get(language)
-    return ["a number written against the %s texts: %s %r" % (language, w.name, w.shown_text())
-            for w in screen.seen() if w.kind == "L" and pattern and pattern.match(w.shown_text())]
+    """The seen labels of a description whose number is written with a decimal comma."""
+    return ["a number written in the user's locale beside the %s texts: %s %r" % (language, w.name, w.shown_text())
+            for w in screen.seen() if w.kind == "L" and DECIMAL_COMMA.match(w.shown_text())]
 
 
 # Widgets a run must never show (a tap a window's blocker should have kept from the screen behind it): by run,

@@ -55,7 +55,7 @@ Label* SummaryLabel(Controller* self, int32_t n)
     return labels[n - 1];
 }
 
-// A value's default text, in the culture of the texts shown.
+// A value's default text, in the game's one number form (not the user's locale).
 ManagedString* DoubleText(double value)
 {
     System_Double_t boxed{value};

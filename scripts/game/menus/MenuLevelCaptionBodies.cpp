@@ -28,7 +28,7 @@ constexpr const char* kSetBadgeIconPath = "Icon";
 constexpr const char* kSetBadgeParticlePath = "Particle";
 
 // Game data: the level line ("<prefix>Lv.<level>  <name>", the prefix the tier-4 one after the finished
-// second run), its log line, the percentage (one decimal, in the culture of the texts shown, then the sign)
+// second run), its log line, the percentage (one decimal, in the game's one number form, then the sign)
 // and the leaderboard the total goes to.
 constexpr const char* kExperienceLogPrefix = "Menu: experience total ";
 constexpr int32_t kMasterTier = 4;

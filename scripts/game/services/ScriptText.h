@@ -143,17 +143,12 @@ inline ManagedString* Localized(const char* key)
     return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
 }
 
-// Game data: the text table whose language writes numbers otherwise than the invariant form, and its culture.
-inline constexpr const char* kGermanTable = "de";
-inline constexpr const char* kGermanCulture = "de-DE";
-
-// The culture the game writes the numbers it shows in: that of the language of the texts shown (German's
-// for the German table, else the invariant one, as English writes them), not the user's locale, which may
-// be of another language than the texts ("0,0%" beside English words under a French locale).
+// The culture the game writes the numbers it shows in: the invariant one ("47.7%"), in every language of its
+// texts, as its native parts and its tables write them, never the user's locale, which may be of another
+// language than the texts ("0,0%" stood beside English words under a French locale, and beside the
+// results' "30.0%" under a German one).
 inline zentu::vm::ManagedObject* ShownNumberCulture()
 {
-    if (SameText(Call_Game_LocalizationManager_get_CurrentTableName(), Text(kGermanTable)))
-        return reinterpret_cast<zentu::vm::ManagedObject*>(New_System_Globalization_CultureInfo_String(Text(kGermanCulture)));
     return reinterpret_cast<zentu::vm::ManagedObject*>(Call_System_Globalization_CultureInfo_get_InvariantCulture());
 }
 

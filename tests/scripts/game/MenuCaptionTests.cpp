@@ -331,9 +331,9 @@ TEST_F(MenuLevelTest, GermanCaptionsNameTheTierAndTheCyclesInGerman)
     Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
 }
 
-// The level's share is written as the language of the texts shown writes it, whatever the user's locale: a
-// point beside English words under a French or German locale (it once read "47,7%" there), a comma beside
-// German words under an English one.
+// The level's share is written in the game's one form, a decimal point as the battle's results and the
+// tables write it, whatever the user's locale and the texts' language (it once read "47,7%" beside English
+// words under a French or German locale).
 TEST_F(MenuLevelTest, TheShareOfTheLevelIsWrittenInTheLanguageOfTheTexts)
 {
     Call_Game_GameState_set_Experience_Int64(1234); // level 4, 334 of 700
@@ -344,7 +344,7 @@ TEST_F(MenuLevelTest, TheShareOfTheLevelIsWrittenInTheLanguageOfTheTexts)
         const char* percent;
     };
     for (const Case& c : {Case{"fr-FR", "English", "47.7%"}, Case{"de-DE", "English", "47.7%"},
-                          Case{"en-US", "German", "47,7%"}, Case{"fr-FR", "Japanese", "47.7%"}})
+                          Case{"de-DE", "German", "47.7%"}, Case{"fr-FR", "Japanese", "47.7%"}})
     {
         CurrentCultureScope culture(c.culture);
         Call_Game_GameState_set_Language_String(game_test::S(c.language));
