@@ -124,13 +124,38 @@ inline bool ShowBrokenByHand(Game_UILabel_t* label, ManagedString* name)
     return best >= 0;
 }
 
+// The name's first line up to the break at `at` (as BrokenAt makes it) over its rest's longest head that
+// fits with the cut mark, on a label of as many lines as its box holds; the count of the rest's characters
+// kept, or -1 where even the first line with the mark alone does not fit. The label shows the last tried.
+inline int32_t LongestCutAfterBreak(Game_UILabel_t* label, ManagedString* name, int32_t at)
+{
+    auto* whole = reinterpret_cast<System_String_t*>(name);
+    const int32_t restStart = name->chars[at] == u' ' ? at + 1 : at;
+    auto* first = reinterpret_cast<ManagedString*>(Call_System_String_Substring_Int32_Int32(whole, 0, at));
+    auto* rest = reinterpret_cast<ManagedString*>(
+        Call_System_String_Substring_Int32_Int32(whole, restStart, name->length - restStart));
+    int32_t low = 0, high = rest->length - 1, best = -1;
+    while (low <= high)
+    {
+        const int32_t mid = (low + high) / 2;
+        SetLabelText(label, Concat({first, Text("\n"), CutName(rest, mid)}));
+        if (ShownReadable(label))
+            best = mid, low = mid + 1;
+        else
+            high = mid - 1;
+    }
+    return best;
+}
+
 // Shows the name on the label: whole where it fits in whole words at kNameLeastScale or larger (as the
 // label lays it out; else broken into two lines by hand; else, on a label of more lines whose own layout
 // would break a word inside its letters, on one line, the label keeping one line after: a list entry is
-// filled once), else its longest head that fits there with the cut mark. A null label raises
-// NullReferenceException.
+// filled once), else its longest head that fits there with the cut mark: on one line, or on a label of more
+// lines its first line whole (broken at a space or after a hyphen) over the rest's longest head, whichever
+// keeps more of the name. A null label raises NullReferenceException.
 inline void SetNameText(Game_UILabel_t* label, ManagedString* name)
 {
+    const int32_t lines = label->lineLimitField;
     SetLabelText(label, name);
     if (name == nullptr || name->length < 2 || ShownReadable(label))
         return;
@@ -144,6 +169,7 @@ inline void SetNameText(Game_UILabel_t* label, ManagedString* name)
             return;
     }
     // The longest head that fits: a head fits whenever a longer one does.
+    const int32_t oneLineLimit = label->lineLimitField;
     int32_t low = 0, high = name->length - 1, best = 0;
     while (low <= high)
     {
@@ -154,7 +180,34 @@ inline void SetNameText(Game_UILabel_t* label, ManagedString* name)
         else
             high = mid - 1;
     }
-    SetLabelText(label, CutName(name, best));
+    // On more lines: the first line whole over the rest's longest head, where that keeps more characters.
+    int32_t bestBreak = -1, bestKept = best;
+    if (lines != 1)
+    {
+        SetLineLimitInBox(label, 0);
+        for (int32_t at = 1; at < name->length - 1; ++at)
+        {
+            const bool space = name->chars[at] == u' ' && name->chars[at - 1] != u' ';
+            const bool afterHyphen = name->chars[at - 1] == u'-' && name->chars[at] != u' ';
+            if (!space && !afterHyphen)
+                continue;
+            const int32_t kept = LongestCutAfterBreak(label, name, at);
+            if (kept >= 0 && at + kept > bestKept)
+                bestBreak = at, bestKept = at + kept;
+        }
+    }
+    if (bestBreak < 0)
+    {
+        SetLineLimitInBox(label, oneLineLimit);
+        SetLabelText(label, CutName(name, best));
+        return;
+    }
+    const int32_t restStart = name->chars[bestBreak] == u' ' ? bestBreak + 1 : bestBreak;
+    auto* whole = reinterpret_cast<System_String_t*>(name);
+    auto* first = reinterpret_cast<ManagedString*>(Call_System_String_Substring_Int32_Int32(whole, 0, bestBreak));
+    auto* rest = reinterpret_cast<ManagedString*>(
+        Call_System_String_Substring_Int32_Int32(whole, restStart, name->length - restStart));
+    SetLabelText(label, Concat({first, Text("\n"), CutName(rest, bestKept - bestBreak)}));
 }
 
 } // namespace game::menus

@@ -94,6 +94,9 @@ TEST_F(NameFitTest, WordsAreNeverBrokenInsideTheirLetters)
         // 95 wide: the first word (70) fits no line at full size; it does at 12 (52.5), the second (15)
         // on the second line, broken there by hand, the label's lines as many as its box holds.
         {"a long first word of two", "aaaaaaa aa", "aaaaaaa\naa", 12.0f / 16.0f, 0},
+        // 195 wide: on one line at 10 the head of nine ("aaaa-aaaa", 56.25) is kept; broken after the hyphen,
+        // "aaaa-" over the rest's head of nine letters at 10 (56.25; ten are 62.5) keeps fourteen.
+        {"a first line whole over a cut second", "aaaa-aaaaaaaaaaaa aa", "aaaa-\naaaaaaaaa...", 10.0f / 16.0f, 0},
         // Words that fit a line wrap as the label lays them out.
         {"short words on two lines", "aaaa aaaa", "aaaa aaaa", 1.0f, 2},
     };
