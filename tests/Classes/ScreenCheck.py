@@ -10,7 +10,8 @@ For every description of a session's log:
   - every seen label and touch target lies inside the screen;
   - every framed panel (a popup or window: a panel of its own below the scene's UI root, other than the
     exempt ones: bars, HUDs, clipped lists) has an opaque sprite under its widgets, and every seen label
-    and touch target of it lies inside that backing;
+    and touch target of it lies inside that backing; so does every seen label of a clipped list or grid
+    inside such a panel (the list's own panel is exempt from the backing rule);
   - no seen label crosses a touch target or a picture that is not its own (straddling its edge, or over a
     button with a caption of its own, or over an icon);
   - every seen touch target carries a label with a text or an icon (another widget drawn over it, inside it);
@@ -165,6 +166,7 @@ def check(screen):
             if True:
                 failures.append("labels overlap: %s %r and %s %r" % (a.name, a.shown_text(), b.name, b.shown_text()))
     failures += labels_over_widgets(screen, seen, labels)
+    failures += lists_outside_windows(screen, labels)
     failures += captions_under_values(labels)
     failures += under_bars(screen, seen)
     failures += off_round_frames(seen, labels)
@@ -240,6 +242,29 @@ def check(screen):
                 panel, frame.name, fmt(frame.rect), ", ".join("%s %r at %s" % (w.name, w.shown_text(), fmt(w.rect)) for w in outside[:6])))
         if under:
             failures.append("panel %s: drawn under its backing %s: %s" % (panel, frame.name, ", ".join(w.name for w in under[:6])))
+    return failures
+
+
+def lists_outside_windows(screen, labels):
+    """A seen label of a clipped list or grid (an unframed panel) inside a window (a framed panel that holds it)
+    that lies outside the window's backing: the window's own rule takes only its own panel's labels."""
+    failures = []
+    panels = {w.panel for w in screen.widgets}
+    for label in labels:
+        if framed(label.panel) or "/" not in label.panel:
+            continue
+        parts = label.panel.split("/")
+        holders = ["/".join(parts[:i]) for i in range(len(parts) - 1, 1, -1)]
+        window = next((p for p in holders if p in panels and framed(p)), None)
+        if window is None:
+            continue
+        backing = [w for w in screen.widgets if w.panel == window and w.opaque()]
+        if not backing:
+            continue
+        frame = max(backing, key=lambda w: area(w.rect))
+        if not contains(frame.rect, label.rect):
+            failures.append("a list's label outside its window %s's backing %s at %s: %s %r at %s" % (
+                window, frame.name, fmt(frame.rect), label.name, label.shown_text(), fmt(label.rect)))
     return failures
 
 

@@ -77,6 +77,16 @@ CASES = [
      [ROUND, FRAME, widget("L", "Root/Picks", 10, "Root/Picks/Other/Label", 5, 1.0, (150, 150, 199, 160), text="Pause")], []),
     ("a marker on the battle's exit's corner",
      [BATTLE] + RESULT + [widget("S", "UI/ResultPanel", 4, "UI/ResultPanel/Marker", 40, 1.0, (215, 225, 235, 245), text="hud_combo")], []),
+    # A window's clipped list (a panel of its own inside the window's): its entries' labels inside the window's
+    # backing pass; one past the backing's right edge, over the screen beside the window, is found (the shop
+    # window's lists once reached past its frame at 4:3). A list of the screen itself is no window's.
+    ("a window's list inside its backing",
+     [BACK, TITLE, OK, OK_LABEL, widget("L", "Root/Popup/List", 22, "Root/Popup/List/Entry/Name", 2, 1.0, (120, 130, 280, 145), text="Gem pack")], []),
+    ("a window's list past its backing",
+     [BACK, TITLE, OK, OK_LABEL, widget("L", "Root/Popup/List", 22, "Root/Popup/List/Entry/Name", 2, 1.0, (250, 130, 340, 145), text="Gem pack")],
+     ["a list's label outside its window Root/Popup's backing Root/Popup/Back at (100, 100)-(300, 200): Root/Popup/List/Entry/Name 'Gem pack'"]),
+    ("a screen's own list beside a window",
+     [BACK, TITLE, OK, OK_LABEL, widget("L", "Root/List", 2, "Root/List/Entry/Name", 2, 1.0, (320, 130, 400, 145), text="Short Sword")], []),
     ("a clean window", [BACK, TITLE, OK, OK_LABEL, UNDER, BESIDE], []),
     ("overlapping labels", [BACK, TITLE, OK, OK_LABEL, BESIDE,
                             widget("L", "Root", 0, "Root/Other", 3, 1.0, (450, 135, 520, 150), text="Other")],

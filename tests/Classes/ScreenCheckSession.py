@@ -51,6 +51,8 @@ the taps go to the same points of the UI, which fits its 1136 x 640 units whole 
 --shots writes each screen's frame as a palette PNG (tools/screenshots.py's) under the folder, as
 <screen>-<language>.png, or <run>-<screen>-<language>.png for the runs of SHOTS_BY_RUN (a run of its own for each
 screen, ending there, every frame drawn).
+--locale runs the player under another user's locale (LANG, LC_ALL) than the texts' language: every number shown
+is held to the game's one form (a decimal point, never the locale's decimal comma), in English and German alike.
 --without-backing switches the named object (a window's backing) off whenever the game shows it; with
 --expect-failure the session passes only when the check fails with a failure matching the pattern: the
 check's own test. Exit status 77 without an OpenGL ES context.
@@ -673,6 +675,19 @@ def run_into(run, name, screen, seen_left_of):
     return failures
 
 
+# Numbers written in another form than the game's one (a decimal point, as its native parts and tables write
+# them, in every language of its texts): a decimal comma, one or two digits after it (not a thousands group);
+# the class library writes numbers in the user's locale ("0,0%" stood beside English words under a French
+# locale, and beside the results' "30.0%" under a German one).
+DECIMAL_COMMA = re.compile(r"^[+-]?\d+,\d{1,2}%?$")
+
+
+def numbers_against(language, screen):
+    """The seen labels of a description whose number is written with a decimal comma."""
+    return ["a number written in the user's locale beside the %s texts: %s %r" % (language, w.name, w.shown_text())
+            for w in screen.seen() if w.kind == "L" and DECIMAL_COMMA.match(w.shown_text())]
+
+
 # Widgets a run must never show (a tap a window's blocker should have kept from the screen behind it): by run,
 # the widget's path and what it is.
 NEVER = [
@@ -821,6 +836,8 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
     if png:
         env["VORNA_HEADLESS_PNG"] = png
     env.update(RUN_ENVIRONMENT.get(run, {}))
+    if args.locale:
+        env.update(LANG=args.locale, LC_ALL=args.locale)
     result = subprocess.run([args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
     log = result.stdout.decode("utf-8", "replace")
     with open(os.path.join(folder, "player.log"), "w") as f:
@@ -877,6 +894,9 @@ def main():
     parser.add_argument("--expect-failure", default="",
                         help="pass only when the check fails and one of its failures matches this pattern")
     parser.add_argument("--report", action="store_true", help="print every description's screen and widgets count")
+    parser.add_argument("--locale", default="",
+                        help="the user's locale the player runs under (LANG and LC_ALL), as fr_FR.UTF-8; the texts' "
+                             "language is still the one chosen on the language panel")
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
@@ -909,7 +929,8 @@ def main():
                       + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
-                      + run_into(run, name, screen, seen_left_of) + not_in_capitals(run, name, screen)):
+                      + run_into(run, name, screen, seen_left_of) + not_in_capitals(run, name, screen)
+                      + numbers_against(args.language, screen)):
                 key = (name, re.sub(r"\d", "0", p))
                 if key in reported:
                     continue

@@ -55,15 +55,16 @@ Label* SummaryLabel(Controller* self, int32_t n)
     return labels[n - 1];
 }
 
+// A value's default text, in the game's one number form (not the user's locale).
 ManagedString* DoubleText(double value)
 {
     System_Double_t boxed{value};
-    return Call_System_Double_ToString(&boxed);
+    return Call_System_Double_ToString_System_IFormatProvider(&boxed, ShownNumberCulture());
 }
 ManagedString* FloatText(float value)
 {
     System_Single_t boxed{value};
-    return Call_System_Single_ToString(&boxed);
+    return Call_System_Single_ToString_System_IFormatProvider(&boxed, ShownNumberCulture());
 }
 // v x 100 in single precision, kept to `digits` decimal digits (halves to even), as the default text.
 ManagedString* Percent(float v, int32_t digits)

@@ -27,27 +27,29 @@ constexpr const char* kSetBadgePath = "SetBadge";
 constexpr const char* kSetBadgeIconPath = "Icon";
 constexpr const char* kSetBadgeParticlePath = "Particle";
 
-// Game data: the level line ("<prefix>Lv.<level>  <name>"), its log line, the percentage (one decimal, then
-// the sign) and the leaderboard the total goes to.
+// Game data: the level line ("<prefix>Lv.<level>  <name>", the prefix the tier-4 one after the finished
+// second run), its log line, the percentage (one decimal, in the game's one number form, then the sign)
+// and the leaderboard the total goes to.
 constexpr const char* kExperienceLogPrefix = "Menu: experience total ";
-constexpr const char* kLevelPrefix = "";
-constexpr const char* kMasterPrefix = "[MASTER] ";
+constexpr int32_t kMasterTier = 4;
 constexpr const char* kLevelText = "Lv.";
 constexpr const char* kLevelSeparator = "  ";
-constexpr const char* kPercentFormat = "{0:F1}";
+constexpr const char* kPercentFormat = "F1";
 constexpr const char* kPercentSuffix = "%";
 constexpr const char* kExperienceLeaderboard = "level";
 
-// Game data: the cycle label (the first cycle by key, later ones as "Cycle <n> cleared").
+// Game data: the cycle label (the first cycle by key, later ones by the format of the cycles cleared, the
+// count in place of its "{0}").
 constexpr const char* kFirstCycleKey = "menu.cycle.first";
-constexpr const char* kCyclePrefix = "Cycle ";
-constexpr const char* kCycleSuffix = " cleared";
+constexpr const char* kCyclesClearedKey = "menu.cycle.cleared";
 
-// Game data: the stage caption's texts: the finished second run's two keys, the five tiers' prefixes (the
-// fourth the level line's master prefix) and the stage titles' key prefix.
+// Game data: the stage caption's texts: the finished second run's two keys, the five tiers' prefixes by key
+// (the key prefix and the tier, the fourth the level line's master prefix; a space after each) and the stage
+// titles' key prefix.
 constexpr const char* kFinishedCaptionAKey = "menu.stage.finished_a";
 constexpr const char* kFinishedCaptionBKey = "menu.stage.finished_b";
-constexpr const char* kTierPrefixes[5] = {"[NORMAL] ", "[HARD] ", "[EXPERT] ", kMasterPrefix, "[LEGEND] "};
+constexpr const char* kTierPrefixKeyPrefix = "menu.tier_prefix.";
+constexpr const char* kTierPrefixSeparator = " ";
 constexpr const char* kStageTitlePrefix = "stage.title.";
 
 int32_t CurrentLevel()
@@ -62,6 +64,14 @@ int64_t JustPast(int32_t level)
     Game_LevelRecord_t record =
         Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level);
     return static_cast<int64_t>(record.threshold) + 1;
+}
+
+// The tier's prefix in the current language, its separator after it; the empty string for a tier outside 1..5.
+ManagedString* TierPrefix(int32_t tier)
+{
+    if (tier < 1 || tier > 5)
+        return Text("");
+    return Concat({Localized(menus::Numbered(kTierPrefixKeyPrefix, tier).c_str()), Text(kTierPrefixSeparator)});
 }
 
 void SetLabelColor(Game_UILabel_t* label, VornaEngine_Color_t color)
@@ -94,12 +104,15 @@ void Game_MenuScreenControllerB_RefreshLevelDisplay(Hub* self, const ZentuMethod
         fraction = 0.0f;
 
     Log(Concat({Text(kExperienceLogPrefix), Decimal(total)}));
-    const char* prefix = SecondRunFinished() ? kMasterPrefix : kLevelPrefix;
-    game::SetLabelText(caption, Concat({Text(prefix), Text(kLevelText), Decimal(level), Text(kLevelSeparator),
+    ManagedString* prefix = SecondRunFinished() ? TierPrefix(kMasterTier) : Text("");
+    game::SetLabelText(caption, Concat({prefix, Text(kLevelText), Decimal(level), Text(kLevelSeparator),
                                         Call_Game_GameState_get_TextA()}));
-    game::SetLabelText(
-        percentage, Concat({Call_System_String_Format_String_Object(Text(kPercentFormat), BoxFloat(fraction * 100.0f)),
-                            Text(kPercentSuffix)}));
+    float percent = fraction * 100.0f;
+    game::SetLabelText(percentage,
+                       Concat({Call_System_Single_ToString_String_System_IFormatProvider(
+                                   reinterpret_cast<System_Single_t*>(&percent), Text(kPercentFormat),
+                                   ShownNumberCulture()),
+                               Text(kPercentSuffix)}));
     Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(bar), fraction);
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kExperienceLeaderboard), total);
 }
@@ -111,8 +124,9 @@ void Game_MenuScreenControllerB_RefreshCycleLabel(Hub* self, const ZentuMethod*)
     if (cycle == 1)
         game::SetLabelText(label, Localized(kFirstCycleKey));
     else
-        game::SetLabelText(label,
-                           Concat({Text(kCyclePrefix), Decimal(static_cast<int64_t>(cycle) - 1), Text(kCycleSuffix)}));
+        game::SetLabelText(label, Call_System_String_Format_String_Object(
+                                      Localized(kCyclesClearedKey),
+                                      reinterpret_cast<ManagedObject*>(Decimal(static_cast<int64_t>(cycle) - 1))));
 }
 
 void Game_MenuScreenControllerB_RefreshStageCaption(Hub* self, const ZentuMethod*)
@@ -129,8 +143,7 @@ void Game_MenuScreenControllerB_RefreshStageCaption(Hub* self, const ZentuMethod
     Game_StageRecord_t record =
         Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
     const int32_t tier = Call_Game_GameState_get_TierLimit();
-    const char* prefix = tier >= 1 && tier <= 5 ? kTierPrefixes[tier - 1] : "";
-    game::SetLabelText(first, Concat({Text(prefix), Localized(menus::Numbered(kStageTitlePrefix, stage).c_str())}));
+    game::SetLabelText(first, Concat({TierPrefix(tier), Localized(menus::Numbered(kStageTitlePrefix, stage).c_str())}));
     game::SetLabelText(second,
                        Call_Game_LocalizationManager_GetText_String(
                            zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()), record.DescriptionKey));

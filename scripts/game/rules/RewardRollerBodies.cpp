@@ -330,7 +330,9 @@ ManagedString* Game_RewardRoller_BuildOptionLine_Int32_Int32_String(int32_t item
         float shown = ParseFloat(value_) * 100.0f;
         return Concat({Text(kOptionLineStart), name,
                        Text(position_ == 22 ? kOptionValueSeparatorLast : kOptionValueSeparator),
-                       Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&shown)), Text(kPercentValueEnd),
+                       Call_System_Single_ToString_System_IFormatProvider(reinterpret_cast<System_Single_t*>(&shown),
+                                                                          ShownNumberCulture()),
+                       Text(kPercentValueEnd),
                        range, Text(kOptionLineEnd)});
     }
     return Concat({Text(kOptionLineStart), name, Text(kOptionValueSeparator), value_, Text(kIntValueEnd), range,

@@ -4,6 +4,7 @@
 // rows (101 "Short Sword": grade 1, category 1, base 12, required level 5, attribute sprite 3; 102 "Long
 // Sword": grade 2, category 2; 103 "Rune Blade": grade 3, category 1, base 14, required level 5; 105:
 // grade 7, category 1, required level 7) and the English texts.
+#include "CsvTableFixture.h"
 #include "HubItemsFixture.h"
 #include "scripts/game/rules/RuleSupport.h"
 
@@ -525,6 +526,10 @@ TEST_F(HubItemActionTest, AnOptionLineShowsFractionsAsPercentages)
     EXPECT_EQ(line(8, "0.125"), "- " + EnglishText("option.name9") + " +12.5% (1~5%)\n");
     EXPECT_EQ(line(22, "0.125"), "- " + EnglishText("option.name23") + " x12.5% (1~2%)\n");
     EXPECT_EQ(line(0, "4"), "- " + EnglishText("option.name1") + " +4 (1~5)\n");
+    // Beside English words the fraction keeps its point under a French user's locale (the class library's
+    // default wrote "+12,5%" there).
+    CurrentCultureScope french("fr-FR");
+    EXPECT_EQ(line(8, "0.125"), "- " + EnglishText("option.name9") + " +12.5% (1~5%)\n");
 }
 
 } // namespace hub_item_action_tests

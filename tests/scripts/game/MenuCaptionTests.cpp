@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CsvTableFixture.h"
 #include "MenuCaptionFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -265,7 +266,7 @@ TEST_F(MenuLevelTest, FinishedSecondRunShowsTheMasterPrefix)
     Call_Game_GameState_set_IntC_Int32(1);
     Call_Game_GameState_set_Experience_Int64(450);  // past level 2's 400: level 3
     Call_Game_MenuScreenControllerB_RefreshLevelDisplay(m_Menu);
-    EXPECT_EQ(LevelLine(), "[MASTER] Lv.3  Aria");
+    EXPECT_EQ(LevelLine(), "[EXPERT] Lv.3  Aria");
     Call_Game_GameState_set_IntC_Int32(0);
     Call_Game_MenuScreenControllerB_RefreshLevelDisplay(m_Menu);
     EXPECT_EQ(LevelLine(), "Lv.3  Aria");
@@ -286,7 +287,7 @@ TEST_F(MenuLevelTest, StageCaptionNamesTheTierAndTheUnlockedStage)
 {
     Call_Game_GameState_set_UnlockedStage_Int32(105);
     for (const auto& [tier, first] : std::vector<std::pair<int32_t, std::string>>{
-             {1, "[NORMAL] Stage 1-5"}, {2, "[HARD] Stage 1-5"}, {4, "[MASTER] Stage 1-5"}, {5, "[LEGEND] Stage 1-5"}, {6, "Stage 1-5"}})
+             {1, "[EASY] Stage 1-5"}, {2, "[NORMAL] Stage 1-5"}, {4, "[EXPERT] Stage 1-5"}, {5, "[MASTER] Stage 1-5"}, {6, "Stage 1-5"}})
     {
         Call_Game_GameState_set_TierLimit_Int32(tier);
         Call_Game_MenuScreenControllerB_RefreshStageCaption(m_Menu);
@@ -300,6 +301,59 @@ TEST_F(MenuLevelTest, StageCaptionNamesTheTierAndTheUnlockedStage)
     EXPECT_EQ(HubText("Shop/StageCaptionB"), "Restart it to play again");
     Call_Game_GameState_set_IntC_Int32(0);
     Call_Game_GameState_set_ModeSlot_Int32(0);
+}
+
+// In German the tier prefixes, the cycles cleared and the finished run's prefix read German (they were once
+// fixed English texts beside the German stage title).
+TEST_F(MenuLevelTest, GermanCaptionsNameTheTierAndTheCyclesInGerman)
+{
+    Call_Game_GameState_set_Language_String(game_test::S("German"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    Call_Game_GameState_set_UnlockedStage_Int32(105);
+    for (const auto& [tier, first] : std::vector<std::pair<int32_t, std::string>>{
+             {1, "[LEICHT] Stufe 1-5"}, {3, "[SCHWER] Stufe 1-5"}, {5, "[MEISTER] Stufe 1-5"}, {0, "Stufe 1-5"}})
+    {
+        Call_Game_GameState_set_TierLimit_Int32(tier);
+        Call_Game_MenuScreenControllerB_RefreshStageCaption(m_Menu);
+        EXPECT_EQ(HubText("Shop/StageCaptionA"), first) << tier;
+    }
+    Call_Game_GameState_set_ModeValueB_Int32(4);
+    Call_Game_MenuScreenControllerB_RefreshCycleLabel(m_Menu);
+    EXPECT_EQ(HubText("TopBar/CycleLabel"), "Durchgang 3 geschafft");
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    Call_Game_GameState_set_IntC_Int32(1);
+    Call_Game_GameState_set_Experience_Int64(450);
+    Call_Game_MenuScreenControllerB_RefreshLevelDisplay(m_Menu);
+    EXPECT_EQ(LevelLine(), "[EXPERTE] Lv.3  Aria");
+    Call_Game_GameState_set_IntC_Int32(0);
+    Call_Game_GameState_set_ModeSlot_Int32(0);
+    Call_Game_GameState_set_Language_String(game_test::S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+}
+
+// The level's share is written in the game's one form, a decimal point as the battle's results and the
+// tables write it, whatever the user's locale and the texts' language (it once read "47,7%" beside English
+// words under a French or German locale).
+TEST_F(MenuLevelTest, TheShareOfTheLevelIsWrittenInTheLanguageOfTheTexts)
+{
+    Call_Game_GameState_set_Experience_Int64(1234); // level 4, 334 of 700
+    struct Case
+    {
+        const char* culture;
+        const char* language;
+        const char* percent;
+    };
+    for (const Case& c : {Case{"fr-FR", "English", "47.7%"}, Case{"de-DE", "English", "47.7%"},
+                          Case{"de-DE", "German", "47.7%"}, Case{"fr-FR", "Japanese", "47.7%"}})
+    {
+        CurrentCultureScope culture(c.culture);
+        Call_Game_GameState_set_Language_String(game_test::S(c.language));
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+        Call_Game_MenuScreenControllerB_RefreshLevelDisplay(m_Menu);
+        EXPECT_EQ(Percentage(), c.percent) << c.culture << " " << c.language;
+    }
+    Call_Game_GameState_set_Language_String(game_test::S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
 }
 
 TEST_F(MenuLevelTest, GainingOneLevelSetsTheTotalPastTheLevelAndGrowsTheStatsOnce)

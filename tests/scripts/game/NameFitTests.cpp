@@ -25,6 +25,11 @@ protected:
         Call_Game_UILabel_set_lineLimit_Int32(label, lines);
         return label;
     }
+    static float PrintedScaleOf(Game_UILabel_t* label)
+    {
+        (void)Call_Game_UILabel_get_wrappedText(label);
+        return label->shrinkScale;
+    }
 };
 
 TEST_F(NameFitTest, NamesShrinkToAReadableSizeAndAreCutPastIt)
@@ -61,6 +66,64 @@ TEST_F(NameFitTest, NamesShrinkToAReadableSizeAndAreCutPastIt)
         (void)Call_Game_UILabel_get_wrappedText(label);
         EXPECT_FLOAT_EQ(label->shrinkScale, c.scale) << c.what;
     }
+}
+
+// A word wider than the label's line, standing for a long German compound ("Gletscherkreuzung", one word of
+// seventeen letters): the label's own layout would print it at full size, broken inside its letters over
+// its two lines. The name keeps its words whole: a word shrinks onto one line down to the readable size,
+// past it is cut; a line may end after a hyphen within a word.
+TEST_F(NameFitTest, WordsAreNeverBrokenInsideTheirLetters)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        const char* shown;
+        float scale;
+        int32_t lines;
+    };
+    // Each label 60 x 32 of two lines of 16 units.
+    const Case cases[] = {
+        // 70 wide: 61.25 at 14 does not fit 60 on one line, 52.5 at 12 does.
+        {"one long word shrunk onto one line", "aaaaaaa", "aaaaaaa", 12.0f / 16.0f, 1},
+        // 170 wide (the compound's seventeen letters): 106.25 at 10 does not fit; the head of nine letters
+        // (90: 56.25 at 10) does, of ten (62.5) not.
+        {"a compound past the least size cut", "aaaaaaaaaaaaaaaaa", "aaaaaaaaa...", 10.0f / 16.0f, 1},
+        // 90 wide: "aaaa-" (50) on the first line and "aaaa" (40) on the second at full size.
+        {"a hyphenated word broken after its hyphen", "aaaa-aaaa", "aaaa-\naaaa", 1.0f, 0},
+        // 95 wide: the first word (70) fits no line at full size; it does at 12 (52.5), the second (15)
+        // on the second line, broken there by hand, the label's lines as many as its box holds.
+        {"a long first word of two", "aaaaaaa aa", "aaaaaaa\naa", 12.0f / 16.0f, 0},
+        // 195 wide: on one line at 10 the head of nine ("aaaa-aaaa", 56.25) is kept; broken after the hyphen,
+        // "aaaa-" over the rest's head of nine letters at 10 (56.25; ten are 62.5) keeps fourteen.
+        {"a first line whole over a cut second", "aaaa-aaaaaaaaaaaa aa", "aaaa-\naaaaaaaaa...", 10.0f / 16.0f, 0},
+        // Words that fit a line wrap as the label lays them out.
+        {"short words on two lines", "aaaa aaaa", "aaaa aaaa", 1.0f, 2},
+    };
+    for (const Case& c : cases)
+    {
+        Game_UILabel_t* label = NewNameLabel(60, 32, 2);
+        game::menus::SetNameText(label, Str(c.name));
+        EXPECT_EQ(Plain(Call_Game_UILabel_get_text(label)), c.shown) << c.what;
+        EXPECT_FLOAT_EQ(PrintedScaleOf(label), c.scale) << c.what;
+        EXPECT_EQ(label->lineLimitField, c.lines) << c.what;
+        EXPECT_EQ(label->widthField, 60) << c.what;
+        EXPECT_EQ(label->heightField, 32) << c.what;
+        EXPECT_TRUE(game::menus::PrintedInWholeWords(label)) << c.what;
+    }
+    // A box 30 high holds one line of 16 and two of 14 or less (as an entry's name box): at 14 the label's
+    // own layout breaks the first word (61.25 wide) over the two lines; broken by hand the name shrinks
+    // until both lines fit (12), not ending after its first line at a larger size.
+    Game_UILabel_t* low = NewNameLabel(60, 30, 2);
+    game::menus::SetNameText(low, Str("aaaaaaa aa"));
+    EXPECT_EQ(Plain(Call_Game_UILabel_get_text(low)), "aaaaaaa\naa");
+    EXPECT_FLOAT_EQ(PrintedScaleOf(low), 12.0f / 16.0f);
+    EXPECT_EQ(Plain(Call_Game_UILabel_get_wrappedText(low)), "aaaaaaa\naa");
+    // The check itself: the label's own layout of the long word breaks it.
+    Game_UILabel_t* label = NewNameLabel(60, 32, 2);
+    Call_Game_UILabel_set_text_String(label, Str("aaaaaaa"));
+    EXPECT_FALSE(game::menus::PrintedInWholeWords(label));
+    EXPECT_FLOAT_EQ(PrintedScaleOf(label), 1.0f);
 }
 
 // A name set again on an entry that once showed a cut one (a list entry filled anew) is judged afresh.

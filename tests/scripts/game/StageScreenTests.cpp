@@ -619,6 +619,8 @@ TEST_F(StageInfoTest, ShowsTheTierAskedForAndRatesAgainstTheSavedTiersWave)
     Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(screen, false);
     EXPECT_TRUE(m_Ready->IsSelfActive());
     EXPECT_EQ(TextOf(*m_Ready, "StageTitle"), "Stage 1-1");
+    // The stage's name under its title, from its row (the title once stood there a second time).
+    EXPECT_EQ(TextOf(*m_Ready, "StageName"), "Meadow Outskirts");
     EXPECT_EQ(TextOf(*m_Ready, "TierName"), "Expert");
     const VornaEngine_Color_t red = BadgeColour(Find(*m_Ready, "TierBadge"));
     EXPECT_EQ((std::vector<float>{red.r, red.g, red.b, red.a}), (std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}));

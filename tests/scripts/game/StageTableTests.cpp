@@ -1,6 +1,7 @@
 // The stage, chapter level, stage information, wave, enemy pool and challenge tables, option range table 1
 // and the small lookup tables: keys, derived arrays, the reset values of missing and loaded records, short
 // lines, 64-bit references, the challenge count and exact text keys, on small texts and the shipped tables.
+#include <set>
 #include <functional>
 
 #include "CsvTableFixture.h"
@@ -245,6 +246,39 @@ TEST_F(StageTableTest, ShippedStageTablesCoverEveryStageAndTier)
     EXPECT_GT(Ints(Call_Game_EnemyPoolTable_GetRecord_Int32(Call_Game_EnemyPoolTable_get_Instance(), 1).PoolEnemyIds)[0], 0);
     for (int32_t step = 1; step <= 30; ++step)
         EXPECT_GT(Call_Game_UpgradeStepTable_GetRecord_Int32(Call_Game_UpgradeStepTable_get_Instance(), step).CostAmount, 0);
+}
+
+// The ready panel shows a stage's title ("Stage 1-1") over its name: in both shipped languages each stage's
+// name is a text of its own, neither its title nor holding it (the name key once was the title's, so the
+// panel named "Stufe 1-1" twice).
+TEST_F(StageTableTest, EveryStageHasANameApartFromItsTitleInEachLanguage)
+{
+    for (const char* name : {"stages", "texts_en", "texts_de"})
+        PutShippedTable(name);
+    Game_StageTable_t* stages = Call_Game_StageTable_get_Instance();
+    Call_Game_StageTable_Load(stages);
+    Game_LocalizationManager_t* texts = Call_Game_LocalizationManager_get_Instance();
+    for (const char* language : {"English", "German"})
+    {
+        Call_Game_GameState_set_Language_String(Str(language));
+        Call_Game_LocalizationManager_LoadLanguageTable(texts);
+        std::set<std::string> names;
+        for (int32_t stage = 101; stage <= 200; ++stage)
+        {
+            const Game_StageRecord_t s = Call_Game_StageTable_GetRecord_Int32(stages, stage);
+            const std::string title =
+                Text(Call_Game_LocalizationManager_GetText_String(texts, Str("stage.title." + std::to_string(stage))));
+            const std::string shown = Text(Call_Game_LocalizationManager_GetText_String(texts, s.TitleKey));
+            ASSERT_NE(title, "???") << language << " " << stage;
+            EXPECT_NE(shown, "???") << language << " " << stage;
+            EXPECT_EQ(shown.find(title), std::string::npos) << language << " " << stage << ": " << shown;
+            EXPECT_EQ(shown.find(std::to_string((stage - 101) / 10 + 1) + "-"), std::string::npos) << language << " " << shown;
+            names.insert(shown);
+        }
+        EXPECT_EQ(names.size(), 100u) << language << ": two stages share a name";
+    }
+    Call_Game_GameState_set_Language_String(Str("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(texts);
 }
 
 } // namespace
