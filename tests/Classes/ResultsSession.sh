@@ -17,7 +17,8 @@
 #   - a tap on the panel closes it; the result's item slots follow (no drops: their OK button), then the pick
 #     boxes of kind 3 (the shipped pick table's rows 6-8): box 2 bought for 300 gold (3 potions), box 3 for
 #     5 gems (an elixir, item 902, greyed out after), each with its confirmation; then the free box 1, which
-#     asks for no confirmation and tells the popup host (kept from the title scene) to open its popup 3;
+#     asks for no confirmation: its tap grants its 500 gold (the tiered icon at tier limit 1: no addition)
+#     and greys it; a second tap on it grants nothing more;
 #   - the pick panel closed and the result's exit to the menu scene.
 # The cases:
 #   levelup: the run ends a few seconds into the level-up panel; its last frame read back: the three stars
@@ -35,6 +36,9 @@
 #            holds the results as far as it wrote them; in every one the level of the saved experience and the
 #            saved stats agree: a save at level L holds between L - 1 and 8 (L - 1) stat points more than the
 #            one before the clear (a level's growth grows 1 to 8 stats by 1).
+#   freebox: the menu case's flow to the free box, its last frame read back before its tap and after two
+#            taps: the box's star icon drawn at alpha 0.4 over the box's frame (0.4 of the star's colour and
+#            0.6 of the frame's, both read from the frame before), the other boxes' icons unchanged.
 #   retry-no-energy: the retry case on that save with no energy left (and the refill started at the launch):
 #            the retry loads nothing and the popup host's shortage notice says "Not enough energy." over
 #            the battle (its last frame read back: the notice's panel drawn); the save's energy still 0.
@@ -58,8 +62,10 @@ levelup="$walk ticks:1800"
 # (284, 160), box 3 at (404, 160)), the confirmation's "Yes" ((-90, 215): (239, 53)), the pick panel's close
 # ((250, 150): (409, 85)).
 picks="$levelup $(tap 50 284 200) ticks:120 $(tap 51 284 235) ticks:90 $(tap 52 284 160) ticks:30 $(tap 53 239 53) ticks:30"
-# The free box 1 at (164, 160).
-picks="$picks $(tap 54 404 160) ticks:30 $(tap 55 239 53) ticks:60 $(tap 58 164 160) ticks:30 $(tap 56 409 85) ticks:60"
+# The free box 1 at (164, 160), tapped twice.
+paid="$picks $(tap 54 404 160) ticks:30 $(tap 55 239 53) ticks:60"
+free="$paid $(tap 58 164 160) ticks:30 $(tap 59 164 160) ticks:30"
+picks="$free $(tap 56 409 85) ticks:60"
 # The menu exit under the result panel at y 100: (-150, -185): (209, 252).
 exit_menu="$(tap 57 209 252) ticks:300"
 # The retry beside it at (0, -185): (284, 252); the next stage at (150, -185): (359, 252).
@@ -157,6 +163,42 @@ PYTHON
     exit 0 ;;
   levelup) run levelup "$levelup" "$work/levelup.png"; scenes_expected="Title Loading Hub Battle " ;;
   menu) run menu "$picks $exit_menu"; scenes_expected="Title Loading Hub Battle Hub " ;;
+  freebox)
+    run freebox-shut "$paid ticks:30" "$work/freebox-shut.png"
+    run freebox "$free" "$work/freebox.png"
+    python3 - "$here/demos" "$work/freebox-shut.png" "$work/freebox.png" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import near, read_png
+(w, h, shut), (_, _, opened) = read_png(sys.argv[2]), read_png(sys.argv[3])
+# Rows from the top (the picture's count from the bottom). The boxes' icons at (-240, 0, 240; 40) of the panel
+# at the UI's middle: (164, 284, 404; 140); the frame's disc beside the 64-unit icon, 26 pixels right of it.
+at = lambda pixel, x, y: pixel(x, h - 1 - y)
+star, disc = at(shut, 164, 140), at(shut, 190, 140)
+if near(star, disc, 40):
+    sys.exit("ResultsSession: box 1's star is not drawn before its tap: %s on %s" % (star, disc))
+want = tuple(round(0.4 * s + 0.6 * d) for s, d in zip(star[:3], disc[:3])) + (255,)
+if not near(at(opened, 164, 140), want, 4):
+    sys.exit("ResultsSession: box 1's star after its taps is %s, not %s" % (at(opened, 164, 140), want))
+for x in (284, 404):
+    if at(opened, x, 140) != at(shut, x, 140):
+        sys.exit("ResultsSession: the box at x %d changed: %s, then %s" % (x, at(shut, x, 140), at(opened, x, 140)))
+print("the free box greyed: its star %s over %s drawn as %s" % (star, disc, at(opened, 164, 140)))
+PYTHON
+    grep -c "^ResultTestHook: pickedBoxId is 6 " "$work/freebox/output.txt" | grep -qx 1 \
+      || { echo "ResultsSession: the free box was not tapped once"; exit 1; }
+    python3 - "$here/demos" "$home/Library/Preferences/com.vorna.player.defaults" \
+      "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from checked_save import check_int, read_prefs, salt_keys
+# A new game's 0 gold, the battle's 1250, the potions' box 300 paid, the free box's 500 once.
+wrong = check_int(read_prefs(sys.argv[2]), salt_keys(sys.argv[3]), "gs.Gold0", "1450")
+if wrong:
+    sys.exit("ResultsSession: " + wrong)
+PYTHON
+    echo "ResultsSession (freebox): the free box granted once, greyed, nothing paid"
+    exit 0 ;;
   retry|next|retry-no-energy)
     # The same walk and results on the save the menu case leaves (stage 101 cleared, 102 open), its story
     # step moved past stage 101's story (2: the opening story's 0 and stage 101's 1 seen), so that neither
@@ -332,21 +374,21 @@ if names != ["Gold x500", "Potions x3", "Elixir x1"]:
     fail("the pick boxes read %s" % names)
 if seen("PickConfirm").count("shown") != 2:
     fail("the confirmation showed %s" % seen("PickConfirm"))
-# The taps reached boxes 2, 3 and then the free box 1 (rows 7, 8, 6); the free one asked for no confirmation
-# and reached the popup host kept from the title scene (a missing host would have raised an exception).
+# The taps reached boxes 2, 3 and then the free box 1 (rows 7, 8, 6); the free one asked for no confirmation.
+# The popup host is kept from the title scene (the paid boxes' shortage path needs it).
 picked = [m.group(1) for m in (re.match(r"^ResultTestHook: pickedBoxId is (-?\d+) at [0-9.]+ s$", l) for l in lines) if m]
 if picked != ["0", "7", "8", "6"]:
     fail("the pick boxes tapped were %s" % picked)
 if "ResultTestHook: the popup host is in the battle scene" not in lines:
     fail("the battle scene had no popup host")
-check("gs.Gold0", gold0 + 1250 - 300)
+check("gs.Gold0", gold0 + 1250 - 300 + 500)
 check("gs.Gems", gems0 - 5)
 check("gs.Reward10Count0", 10 + 3)
 stack = check_text("gs.Table9")
 if not re.search(r'Item="902" Count="1"', stack):
     fail("the elixir is not in the stack table: %s" % stack)
 print("the save: experience 550 (level 3), gold %d, gems %d, potions 13, one elixir, the stats as shown"
-      % (gold0 + 950, gems0 - 5))
+      % (gold0 + 1450, gems0 - 5))
 PYTHON
 
 if [ "$case" = levelup ]; then

@@ -1,7 +1,9 @@
-// Game.BattleScreenController: the three pick boxes of the reward choices. A free box opens the popup host's
-// popup 3; a paid box asks for confirmation, and the confirmation pays gold or gems (checked before anything
-// is taken) and grants the box's reward. A confirmation pays once: a second press of the confirm button
-// without a new tap on a box takes and grants nothing. An opened box that was free or gave an item is greyed.
+// Game.BattleScreenController: the three pick boxes of the reward choices. A free box is opened by its tap:
+// it grants its reward at once and is greyed, and a tap on it once opened grants nothing (no popup of the
+// menus answers for it in the battle); a paid box asks for confirmation, and the confirmation pays gold or gems
+// (checked before anything is taken) and grants the box's reward. A confirmation pays once: a second press of
+// the confirm button without a new tap on a box takes and grants nothing. An opened box that was free or gave
+// an item is greyed.
 #include <string>
 
 #include "scripts/game/battle/BattleScreenHelpers.h"
@@ -39,6 +41,30 @@ Game_RandomPickRecord_t PickRecordOf(int32_t id)
 GameObject* PopupHost()
 {
     return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject)));
+}
+// The tapped part of box n (1-3) when the box holds the record id, else null.
+GameObject* BoxButtonOf(Screen* self, int32_t n, int32_t id)
+{
+    GameObject* box = FindChild(zentu::gen::NotNull(self->pickBoxPanel),
+                                (std::string(roles::kPickBoxPrefix) + std::to_string(n)).c_str());
+    if (box == nullptr)
+        return nullptr;
+    GameObject* button = FindChild(box, roles::kPickBoxButton);
+    auto* entry = ComponentIfAny<Game_ListEntryData_t>(button);
+    return entry != nullptr && entry->rowKey == id ? button : nullptr;
+}
+// True while a box holding the record id still takes taps: not yet opened (an opened free box is greyed and
+// its collider off).
+bool UnopenedBoxHolds(Screen* self, int32_t id)
+{
+    for (int32_t n = 1; n <= 3; ++n)
+    {
+        GameObject* button = BoxButtonOf(self, n, id);
+        auto* collider = button == nullptr ? nullptr : ComponentIfAny<VornaEngine_Collider_t>(button);
+        if (collider != nullptr && Call_VornaEngine_Collider_get_enabled(collider))
+            return true;
+    }
+    return false;
 }
 
 // The price column as a 32-bit decimal not below 0; false for any other text.
@@ -87,7 +113,13 @@ void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Ga
         self->pickConfirmOpen = true;
         return;
     }
-    Call_VornaEngine_GameObject_SendMessage_String_Object(PopupHost(), Text(roles::kOpenPopupMessage), BoxInt(3));
+    // A free box: granted here, once. Nothing in the battle answers a popup request for it, so the tap itself
+    // opens it; the grant greys it, and a later tap on it (or a stale one) finds no unopened box and grants
+    // nothing.
+    self->pickConfirmOpen = false;
+    ShowIfAny(self->pickConfirmPanel, false);
+    if (UnopenedBoxHolds(self, self->pickedBoxId))
+        Call_Game_BattleScreenController_OpenPickBox(self);
 }
 
 void Game_BattleScreenController_ConfirmPickBox(Game_BattleScreenController_t* self, const ZentuMethod*)
@@ -174,14 +206,11 @@ void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self
     if (free || code > 100)
         for (int32_t i = 1; i <= 3; ++i)
         {
+            GameObject* button = BoxButtonOf(self, i, self->pickedBoxId);
+            if (button == nullptr)
+                continue;
             GameObject* box = FindChild(zentu::gen::NotNull(self->pickBoxPanel),
                                         (std::string(roles::kPickBoxPrefix) + std::to_string(i)).c_str());
-            if (box == nullptr)
-                continue;
-            GameObject* button = FindChild(box, roles::kPickBoxButton);
-            auto* entry = ComponentIfAny<Game_ListEntryData_t>(button);
-            if (entry == nullptr || entry->rowKey != self->pickedBoxId)
-                continue;
             auto* collider = ComponentIfAny<VornaEngine_Collider_t>(button);
             Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), false);
             Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(LabelAt(box, kBoxName)),

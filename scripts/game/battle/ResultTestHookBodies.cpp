@@ -70,7 +70,7 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
                     Text(" experience and "), Decimal(screen->goldEarned), Text(" gold; the save holds "),
                     Decimal(Call_Game_GameState_get_Gold()), Text(" gold and "),
                     Decimal(Call_Game_GameState_get_Gems()), Text(" gems")}));
-        // The popup host the free pick box tells, kept from the title scene across the level loads.
+        // The popup host (the pick boxes' shop on a shortage), kept from the title scene across the level loads.
         const bool host = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupHostObject)) != nullptr;
         Log(Text(host ? "ResultTestHook: the popup host is in the battle scene"
                       : "ResultTestHook: the battle scene has no popup host"));

@@ -1,7 +1,8 @@
 // The pick boxes filled from the shipped pick table's group 3: row 6 free (500 gold), row 7 for 300 gold (3
 // potions), row 8 for 5 gems (one elixir, 902, a stacked item). A tap reaches the screen through the box frame's entry
-// data; a free box opens the popup host's popup 3, a paid one the confirmation, which pays once (checked
-// before anything is taken) and grants; an opened box that gave an item is greyed, a currency box stays.
+// data; a free box is opened by the tap (granted once and greyed), a paid one asks for the confirmation,
+// which pays once (checked before anything is taken) and grants; an opened box that gave an item is greyed, a
+// currency box stays.
 #include "ResultFixture.h"
 
 namespace pick_box_tests
@@ -40,17 +41,52 @@ protected:
     static std::string SavedMaterials() { return Utf8(Call_Game_CheckedPrefs_GetString_String_String(S("gs.Table9"), S(""))); }
 };
 
-TEST_F(PickBoxTest, AFreeBoxOpensThePopupHostsPopupAndGrantsNothing)
+// The free box (row 6: 500 gold, the tiered icon) is opened by its tap, with no confirmation and nothing paid:
+// at tier limit 3 it gives 500 + 2 x 1000 gold, says so and is greyed. A second tap on it, and a confirm press
+// after it, take and give nothing; the other two boxes still take taps.
+TEST_F(PickBoxTest, AFreeBoxIsGrantedOnceByItsTapAndGreyed)
 {
     ShowBoxes();
+    Call_Game_GameState_set_TierLimit_Int32(3);
     Call_Game_GameState_set_Gold_Int32(1000);
+    Call_Game_GameState_set_Gems_Int32(30);
     Tap(1);
     EXPECT_EQ(m_Screen->pickedBoxId, 6);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"OpenPanel:3"}));
     EXPECT_FALSE(m_Confirm->IsActive());
-    Confirm(); // no confirmation is open: nothing is paid
-    EXPECT_EQ(Call_Game_GameState_get_Gold(), 1000);
-    EXPECT_TRUE(Tappable(1));
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 3500);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:The reward is yours!"}));
+    EXPECT_FALSE(Tappable(1));
+    const VornaEngine_Color_t grey = Call_Game_Widget_get_color(Component<Game_Widget_t>(Part(1, "Name"), zentu::gen::kType_Game_UILabel));
+    EXPECT_FLOAT_EQ(grey.r, 0.5f);
+    EXPECT_FLOAT_EQ(Alpha(Component<Game_AtlasSprite_t>(Part(1, "Icon"), zentu::gen::kType_Game_AtlasSprite)), 0.4f);
+    EXPECT_FALSE(m_PickHint->IsSelfActive());
+    EXPECT_TRUE(Tappable(2));
+    EXPECT_TRUE(Tappable(3));
+
+    Tap(1); // the opened box's tap, as a stale or repeated one reaches it
+    Confirm();
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 3500);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:The reward is yours!"}));
+}
+
+// A free box tapped while a paid box's confirmation is open: the free box is granted, the confirmation closes
+// and a press of its confirm button afterwards pays for nothing.
+TEST_F(PickBoxTest, AFreeBoxTappedOverAnOpenConfirmationClosesIt)
+{
+    ShowBoxes();
+    Call_Game_GameState_set_TierLimit_Int32(1);
+    Call_Game_GameState_set_Gold_Int32(1000);
+    Call_Game_GameState_set_RewardType10Count_Int32(2);
+    Tap(2);
+    EXPECT_TRUE(m_Confirm->IsActive());
+    Tap(1);
+    EXPECT_FALSE(m_Confirm->IsActive());
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 1500);
+    Confirm();
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 1500);
+    EXPECT_EQ(Call_Game_GameState_get_RewardType10Count(), 2);
 }
 
 // 1000 gold: the 300-gold box is paid once per confirmation; a second press of the confirm button pays
