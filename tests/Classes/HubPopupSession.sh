@@ -111,10 +111,13 @@ frame options 31 33 61 -340 0
 # its OK and Close at UI (0, -240), where the options show their window) closes first and the options stay;
 # three presses close both and then show the quit dialog (its window (0.12, 0.10, 0.22) 640 x 300 at the
 # centre, its red QUIT (0.55, 0.20, 0.20) at UI (0, -60), 320 units wide). Before, each press over a hub popup
-# opened the quit dialog on top of it.
+# opened the quit dialog on top of it. The shop's notice (its gold tab's first BUY without the gems: "Not enough
+# gems", (0.16, 0.08, 0.08) at UI (32, 80)) closes on one press and leaves the shop's window (0.10, 0.12, 0.25)
+# there and at UI (-400, -200).
 options_lang="$hub $(tap 2 544 17) ticks:100 $(tap 3 384 70) ticks:100"
 run back-offer "$hub $(tap 2 474 47) ticks:100 keyboard:escape ticks:200"
 run back-lang "$options_lang keyboard:escape ticks:200"
+run back-shop "$hub $(tap 2 194 17) ticks:100 $(tap 3 154 231) ticks:100 keyboard:escape ticks:200"
 run back-lang-3 "$options_lang keyboard:escape ticks:30 keyboard:escape ticks:30 keyboard:escape ticks:200"
 python3 - "$work" "$here/demos" <<'BACK' || exit 1
 import sys
@@ -136,6 +139,8 @@ expect("back-lang", 0, -240, (31, 33, 61), "the options' window, the language li
 expect("back-lang", -340, 0, (31, 33, 61), "the options' window still shown")
 expect("back-lang-3", -250, 100, (31, 26, 56), "the quit dialog's window")
 expect("back-lang-3", -120, -60, (140, 51, 51), "the quit dialog's QUIT")
+expect("back-shop", 32, 80, (25, 30, 63), "the shop's window, its notice closed")
+expect("back-shop", -400, -200, (25, 30, 63), "the shop's window still shown")
 for line in problems:
     print("HubPopupSession: " + line)
 sys.exit(1 if problems else 0)

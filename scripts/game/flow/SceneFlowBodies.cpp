@@ -16,7 +16,7 @@
 //   from any scene but the hub and the title, else the quit dialog; otherwise the top-most popup (the special
 //   ones through "SpecialPopups", one with a shown "CloseButton" or "CancelButton" sender at most two levels
 //   below it as a tap on that button, so its handler's sound and state follow; any other hidden). A popup's
-//   depth is its panel's, else the first panel's below it. A sub-panel the scene does not set counts as closed
+//   depth is its panel's, else the first panel's below it; on a tie one inside the other stands over it. A sub-panel the scene does not set counts as closed
 //   (the hub's three used to raise on every press that reached them).
 // - The toast fades in over 0.2 s, holds 1.5 s, fades out over 0.2 s; a new toast restarts it.
 // - The first rename is free (also when the popup closes without a name); later ones cost 30 gems; an empty name
@@ -148,6 +148,18 @@ int32_t PopupDepth(GameObject* popup)
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(below)
                ? Call_Game_Panel_get_depth(reinterpret_cast<Game_Panel_t*>(below))
                : 0;
+}
+
+// Whether the object lies below the other one (at any depth).
+bool Inside(GameObject* object, GameObject* outer)
+{
+    VornaEngine_Transform_t* top = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(outer));
+    for (VornaEngine_Transform_t* at = Call_VornaEngine_Transform_get_parent(
+             Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object)));
+         at != nullptr; at = Call_VornaEngine_Transform_get_parent(at))
+        if (at == top)
+            return true;
+    return false;
 }
 
 } // namespace scene_flow
@@ -443,8 +455,10 @@ GameObject* Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(Ma
     uint64_t index = 0;
     for (uint64_t i = 0; i < popups_->length; ++i)
     {
-        const int32_t depth = PopupDepth(ElementsOf<GameObject*>(popups_)[i]);
-        if (depth > best)
+        GameObject* popup = ElementsOf<GameObject*>(popups_)[i];
+        const int32_t depth = PopupDepth(popup);
+        // On a tie a popup inside the one found so far (a window's own dialog) stands over it.
+        if (depth > best || (depth == best && i > 0 && Inside(popup, ElementsOf<GameObject*>(popups_)[index])))
         {
             best = depth;
             index = i;

@@ -171,8 +171,8 @@ TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsPanelsThenOffersToQuit)
 }
 
 // The hub's own popups as the menu scene declares them (tagged "Popup"): back closes the top-most open one by
-// its panel's depth through its close button, so that button's handler runs (the click, the popup hidden), one
-// a press with the rest left open; with none open back asks to quit. (The popups were untagged, and each back
+// its panel's depth (on a tie one inside the other first) through its close button, so that button's handler
+// runs (the click, the popup hidden), one a press with the rest left open; with none open back asks to quit. (The popups were untagged, and each back
 // over them opened the quit dialog on top.)
 TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsOwnPopupsTopMostFirstThenOffersToQuit)
 {
@@ -244,6 +244,17 @@ TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsOwnPopupsTopMostFirstThenOf
     EXPECT_NE(offer.IsActive(), challenge.IsActive());
     PressBack();
     EXPECT_FALSE(offer.IsActive() || challenge.IsActive());
+    // Of one depth and one inside the other (opened after it), the inner one stands over the outer.
+    reinterpret_cast<Game_Panel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        Wrap<VornaEngine_GameObject_t>(&language), game::TypeObjectOf(zentu::gen::kType_Game_Panel)))
+        ->depthField = 35;
+    options.Activate();
+    language.Activate();
+    PressBack();
+    EXPECT_TRUE(options.IsActive());
+    EXPECT_FALSE(language.IsActive());
+    PressBack();
+    EXPECT_FALSE(options.IsActive());
     EXPECT_FALSE(ActiveAt("QuitDialog"));
     EXPECT_TRUE(FlowScenes::Requested().empty());
 }
