@@ -105,6 +105,46 @@ run challenge "$hub $(tap 2 284 290) ticks:100 $(tap 3 474 129) ticks:200"
 frame challenge 26 31 64 -230 -230
 run options "$hub $(tap 2 544 17) ticks:100 $(tap 3 194 17) ticks:200"
 frame options 31 33 61 -340 0
+# The back key (keyboard:escape) closes the top-most popup as its close button does, one a press, and asks to
+# quit only with none open: the offer closed by one press leaves the bare hub; over the options their language
+# list (the options' third button, UI (200, 180); its dark window over the options', (0.08, 0.10, 0.18) between
+# its OK and Close at UI (0, -240), where the options show their window) closes first and the options stay;
+# three presses close both and then show the quit dialog (its window (0.12, 0.10, 0.22) 640 x 300 at the
+# centre, its red QUIT (0.55, 0.20, 0.20) at UI (0, -60), 320 units wide). Before, each press over a hub popup
+# opened the quit dialog on top of it. The shop's notice (its gold tab's first BUY without the gems: "Not enough
+# gems", (0.16, 0.08, 0.08) at UI (32, 80)) closes on one press and leaves the shop's window (0.10, 0.12, 0.25)
+# there and at UI (-400, -200).
+options_lang="$hub $(tap 2 544 17) ticks:100 $(tap 3 384 70) ticks:100"
+run back-offer "$hub $(tap 2 474 47) ticks:100 keyboard:escape ticks:200"
+run back-lang "$options_lang keyboard:escape ticks:200"
+run back-shop "$hub $(tap 2 194 17) ticks:100 $(tap 3 154 231) ticks:100 keyboard:escape ticks:200"
+run back-lang-3 "$options_lang keyboard:escape ticks:30 keyboard:escape ticks:30 keyboard:escape ticks:200"
+python3 - "$work" "$here/demos" <<'BACK' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import near, read_png
+work = sys.argv[1]
+width, height, bare = read_png("%s/bare.png" % work)
+def point(x, y):
+    return int(width / 2 + x / 2), height - 1 - int(height / 2 - y / 2)
+problems = []
+def expect(name, x, y, colour, what):
+    seen = read_png("%s/%s.png" % (work, name))[2](*point(x, y))[:3]
+    if not near(seen, colour, 4):
+        problems.append("%s: UI (%d, %d) shows %s, not %s (%s)" % (name, x, y, seen, colour, what))
+for name in ("back-offer",):
+    for x, y in [(-250, -200), (380, 62), (0, 0), (0, -60)]:
+        expect(name, x, y, bare(*point(x, y))[:3], "the bare hub's: the offer closed, no quit dialog")
+expect("back-lang", 0, -240, (31, 33, 61), "the options' window, the language list closed")
+expect("back-lang", -340, 0, (31, 33, 61), "the options' window still shown")
+expect("back-lang-3", -250, 100, (31, 26, 56), "the quit dialog's window")
+expect("back-lang-3", -120, -60, (140, 51, 51), "the quit dialog's QUIT")
+expect("back-shop", 32, 80, (25, 30, 63), "the shop's window, its notice closed")
+expect("back-shop", -400, -200, (25, 30, 63), "the shop's window still shown")
+for line in problems:
+    print("HubPopupSession: " + line)
+sys.exit(1 if problems else 0)
+BACK
 # The wide screen: the taps 62 pixels right; the sides' background beside the menus' 1136 units.
 wide="launch active ticks:300 $(tap 1 346 220) ticks:460"
 run bare-wide "$wide ticks:200" 693x320

@@ -14,13 +14,17 @@
 //   or while the menu popup's draw runs (`drawRunning`); the online menu's top-most window; the hub's first two
 //   sub-panels; the shop's ("ShopMenu") sub-panel; without popups the hub's third sub-panel, else the hub scene
 //   from any scene but the hub and the title, else the quit dialog; otherwise the top-most popup (the special
-//   ones through "SpecialPopups"). A sub-panel the scene does not set counts as closed (the hub's three used to
-//   raise on every press that reached them).
+//   ones through "SpecialPopups", one with a shown "CloseButton" or "CancelButton" sender at most two levels
+//   below it as a tap on that button, so its handler's sound and state follow; any other hidden). A popup's
+//   depth is its panel's, else the first panel's below it; on a tie one inside the other stands over it. A sub-panel the scene does not set counts as closed
+//   (the hub's three used to raise on every press that reached them).
 // - The toast fades in over 0.2 s, holds 1.5 s, fades out over 0.2 s; a new toast restarts it.
 // - The first rename is free (also when the popup closes without a name); later ones cost 30 gems; an empty name
 //   only toasts. The name popup clears the input through `SetInputValue`.
 #include "scripts/game/flow/FlowSupport.h"
 #include "scripts/game/GameRoles.h"
+
+#include <vector>
 
 using namespace game;
 using namespace game::flow;
@@ -48,6 +52,9 @@ constexpr const char* kSpecialPopupAName = "SpecialPopupA";
 constexpr const char* kSpecialPopupBName = "SpecialPopupB";
 constexpr const char* kManagersObjectName = "Managers";
 constexpr const char* kPopupTag = "Popup";
+constexpr const char* kCloseButtonName = "CloseButton";
+constexpr const char* kCancelButtonName = "CancelButton";
+constexpr int kCloseButtonDepth = 2; // a window's buttons lie at most one part below the popup
 constexpr const char* kQuitMessage = "QuitApplication";
 constexpr const char* kOpenPanelMessage = "OpenPanel";
 // The battle screen's own pause and resume (the resume is a sequence: the message starts it).
@@ -88,7 +95,34 @@ bool PanelOpen(GameObject* panel) { return panel != nullptr && ActiveInHierarchy
 
 ManagedArray* TaggedPopups() { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kPopupTag)); }
 
-// The close of the top-most popup: the special popups close through their owner.
+// The popup's own close button: the shown "CloseButton" or "CancelButton" with a message sender nearest below
+// it (its children first, then theirs); none without one.
+Game_ButtonMessage_t* CloseButtonOf(GameObject* popup)
+{
+    std::vector<VornaEngine_Transform_t*> level{Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(popup))};
+    for (int depth = 0; depth < kCloseButtonDepth && !level.empty(); ++depth)
+    {
+        std::vector<VornaEngine_Transform_t*> next;
+        for (VornaEngine_Transform_t* parent : level)
+            for (int32_t i = 0, count = Call_VornaEngine_Transform_get_childCount(parent); i < count; ++i)
+            {
+                VornaEngine_Transform_t* child = Call_VornaEngine_Transform_GetChild_Int32(parent, i);
+                GameObject* object = Call_VornaEngine_Component_get_gameObject(child);
+                if (!ActiveInHierarchy(object))
+                    continue;
+                next.push_back(child);
+                ManagedString* name = Call_VornaEngine_Object_get_name(object);
+                if (SameText(name, Text(kCloseButtonName)) || SameText(name, Text(kCancelButtonName)))
+                    if (auto* button = Component<Game_ButtonMessage_t>(object))
+                        return button;
+            }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+// The close of the top-most popup: the special popups close through their owner, a popup with a close button
+// as a tap on it does (its handler plays the click and keeps its state), any other is hidden.
 void CloseTopMost(ManagedArray* popups)
 {
     GameObject* top = Call_Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(popups);
@@ -97,8 +131,35 @@ void CloseTopMost(ManagedArray* popups)
         Send(kSpecialOwnerName, kSpecialCloseAMessage);
     else if (SameText(name, Text(kSpecialPopupBName)))
         Send(kSpecialOwnerName, kSpecialCloseBMessage);
+    else if (Game_ButtonMessage_t* close = CloseButtonOf(top))
+        Call_Game_ButtonMessage_OnClick(close);
     else
         SetShown(top, false);
+}
+
+// A popup's draw depth: its own panel's, else that of the first panel below it (a window drawn in a panel of
+// its own inside the popup).
+int32_t PopupDepth(GameObject* popup)
+{
+    if (Component<Game_Panel_t>(zentu::gen::NotNull(popup)) != nullptr)
+        return PanelDepth(popup);
+    auto* below = Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(
+        popup, game::TypeObjectOf(zentu::gen::kType_Game_Panel));
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(below)
+               ? Call_Game_Panel_get_depth(reinterpret_cast<Game_Panel_t*>(below))
+               : 0;
+}
+
+// Whether the object lies below the other one (at any depth).
+bool Inside(GameObject* object, GameObject* outer)
+{
+    VornaEngine_Transform_t* top = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(outer));
+    for (VornaEngine_Transform_t* at = Call_VornaEngine_Transform_get_parent(
+             Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object)));
+         at != nullptr; at = Call_VornaEngine_Transform_get_parent(at))
+        if (at == top)
+            return true;
+    return false;
 }
 
 } // namespace scene_flow
@@ -394,8 +455,10 @@ GameObject* Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(Ma
     uint64_t index = 0;
     for (uint64_t i = 0; i < popups_->length; ++i)
     {
-        const int32_t depth = PanelDepth(ElementsOf<GameObject*>(popups_)[i]);
-        if (depth > best)
+        GameObject* popup = ElementsOf<GameObject*>(popups_)[i];
+        const int32_t depth = PopupDepth(popup);
+        // On a tie a popup inside the one found so far (a window's own dialog) stands over it.
+        if (depth > best || (depth == best && i > 0 && Inside(popup, ElementsOf<GameObject*>(popups_)[index])))
         {
             best = depth;
             index = i;

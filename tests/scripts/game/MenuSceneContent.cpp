@@ -136,6 +136,7 @@ void AddBelow(const SceneIndex& index, const std::map<int32_t, std::vector<const
         node.id = object->localID;
         node.name = object->name;
         node.active = ValueOf(*object, "active") != "0";
+        node.tag = ValueOf(*object, "tag");
         node.parent = parentNode;
         auto transform = index.transformOf.find(object->localID);
         if (transform != index.transformOf.end())

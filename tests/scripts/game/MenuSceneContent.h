@@ -26,6 +26,7 @@ struct SceneNode
     std::vector<std::string> scripts;
     bool collider = false;
     bool particles = false; // a particle system (the badges' sparkles)
+    std::string tag;        // the game object's tag ("Popup" for the popups the back key closes), or none
     int parent = -1;        // index of the parent node in the list, -1 for a child of the root
 };
 

@@ -163,6 +163,13 @@ protected:
             GameObject& parent = node.parent < 0 ? root : *made[static_cast<size_t>(node.parent)];
             GameObject& object = Child(parent, node.name.c_str(), node.active);
             object.GetTransformPtr()->SetLocalPosition(Vector3f(node.x, node.y, node.z));
+            if (!node.tag.empty())
+            {
+                const int tag = StringToTag(node.tag);
+                EXPECT_GE(tag, 0) << node.name << ": the tag " << node.tag << " is not registered here";
+                if (tag >= 0)
+                    object.SetTag(static_cast<uint16_t>(tag));
+            }
             for (const std::string& script : node.scripts)
                 AddScript(object, script.c_str());
             for (const auto& [present, classID] : {std::make_pair(node.collider, static_cast<int>(BoxCollider::kClassID)),

@@ -170,6 +170,95 @@ TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsPanelsThenOffersToQuit)
     (void)flow;
 }
 
+// The hub's own popups as the menu scene declares them (tagged "Popup"): back closes the top-most open one by
+// its panel's depth (on a tie one inside the other first) through its close button, so that button's handler
+// runs (the click, the popup hidden), one a press with the rest left open; with none open back asks to quit. (The popups were untagged, and each back
+// over them opened the quit dialog on top.)
+TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsOwnPopupsTopMostFirstThenOffersToQuit)
+{
+    InScene("Hub");
+    MakeController();
+    Game_MenuScreenControllerB_t* hub = MakeHubMenu();
+    GameObject& hubObject = *NamedObject("HubMenu");
+    GameObject& popups = Child(hubObject, "MenuPopups");
+    BuildSceneNodes(popups, "MenuPopups");
+    GameObject& options = Find(popups, "Options");
+    GameObject& language = Find(options, "LanguagePanel");
+    GameObject& offer = Find(popups, "DailyOffer");
+    GameObject& challenge = Find(popups, "Challenge");
+    GameObject& toast = Find(popups, "Toast");
+    for (GameObject* popup : {&options, &language, &offer, &challenge})
+        EXPECT_EQ(popup->GetTag(), StringToTag("Popup")) << popup->GetName();
+    EXPECT_NE(toast.GetTag(), StringToTag("Popup")); // a toast goes by itself
+    hub->optionsPopup = Wrap<VornaEngine_GameObject_t>(&options);
+    hub->dailyOfferPopup = Wrap<VornaEngine_GameObject_t>(&offer);
+    hub->challengePopup = Wrap<VornaEngine_GameObject_t>(&challenge);
+    // The panels' depths and the close buttons' senders as the scene sets them (the nodes carry neither).
+    struct Window
+    {
+        GameObject* popup;
+        int depth;
+        const char* close;
+    };
+    const Window windows[] = {{&options, 35, "CloseOptionsPopup"},
+                              {&language, 40, "CloseLanguagePanel"},
+                              {&offer, 25, "CloseDailyOfferPopup"},
+                              {&challenge, 25, "CloseChallengePopup"}};
+    for (const Window& w : windows)
+    {
+        auto* panel = reinterpret_cast<Game_Panel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+            Wrap<VornaEngine_GameObject_t>(w.popup), game::TypeObjectOf(zentu::gen::kType_Game_Panel)));
+        ASSERT_NE(panel, nullptr) << w.popup->GetName();
+        panel->depthField = w.depth;
+        auto* sender = reinterpret_cast<Game_ButtonMessage_t*>(
+            GetOrCreateManagedWrapper(AddScript(Find(*w.popup, "CloseButton"), "ButtonMessage")));
+        sender->messageReceiver = Wrap<VornaEngine_GameObject_t>(&hubObject);
+        sender->messageName = S(w.close);
+    }
+    // The offer, then the options over it and their language list over them.
+    offer.Activate();
+    options.Activate();
+    language.Activate();
+    ASSERT_TRUE(language.IsActive());
+    const bool open[][3] = {{true, true, false}, {true, false, false}, {false, false, false}};
+    for (int press = 0; press < 3; ++press)
+    {
+        PressBack();
+        EXPECT_EQ(offer.IsActive(), open[press][0]) << press;
+        EXPECT_EQ(options.IsActive(), open[press][1]) << press;
+        EXPECT_EQ(language.IsActive() && options.IsActive(), open[press][2]) << press;
+        EXPECT_FALSE(ActiveAt("QuitDialog")) << press;
+        EXPECT_EQ(m_Sounds.Plays("button_click"), press + 1) << "the close button's click";
+    }
+    EXPECT_FALSE(challenge.IsActive());
+    // Nothing open: the quit question, which the next back closes; the popups stay closed.
+    PressBack();
+    EXPECT_TRUE(ActiveAt("QuitDialog"));
+    PressBack();
+    EXPECT_FALSE(ActiveAt("QuitDialog"));
+    EXPECT_FALSE(offer.IsActive() || options.IsActive());
+    // Two of one depth: the first found closes, the other stays for the next press.
+    offer.Activate();
+    challenge.Activate();
+    PressBack();
+    EXPECT_NE(offer.IsActive(), challenge.IsActive());
+    PressBack();
+    EXPECT_FALSE(offer.IsActive() || challenge.IsActive());
+    // Of one depth and one inside the other (opened after it), the inner one stands over the outer.
+    reinterpret_cast<Game_Panel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
+        Wrap<VornaEngine_GameObject_t>(&language), game::TypeObjectOf(zentu::gen::kType_Game_Panel)))
+        ->depthField = 35;
+    options.Activate();
+    language.Activate();
+    PressBack();
+    EXPECT_TRUE(options.IsActive());
+    EXPECT_FALSE(language.IsActive());
+    PressBack();
+    EXPECT_FALSE(options.IsActive());
+    EXPECT_FALSE(ActiveAt("QuitDialog"));
+    EXPECT_TRUE(FlowScenes::Requested().empty());
+}
+
 // The menu scene sets none of the hub's three sub-panels: each counts as closed, and back offers to quit (it
 // raised NullReferenceException on every press that reached them).
 TEST_F(SceneFlowControllerTest, BackInAHubWithoutSubPanelsOffersToQuit)
