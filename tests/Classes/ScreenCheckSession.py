@@ -836,8 +836,9 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
     if png:
         env["VORNA_HEADLESS_PNG"] = png
     env.update(RUN_ENVIRONMENT.get(run, {}))
-    if args.locale:
-        env.update(LANG=args.locale, LC_ALL=args.locale)
+    locale = getattr(args, "locale", "")
+    if locale:
+        env.update(LANG=locale, LC_ALL=locale)
     result = subprocess.run([args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
     log = result.stdout.decode("utf-8", "replace")
     with open(os.path.join(folder, "player.log"), "w") as f:

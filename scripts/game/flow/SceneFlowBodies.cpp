@@ -24,8 +24,6 @@
 #include "scripts/game/flow/FlowSupport.h"
 #include "scripts/game/GameRoles.h"
 
-#include <vector>
-
 using namespace game;
 using namespace game::flow;
 using zentu::vm::ManagedArray;
@@ -95,29 +93,39 @@ bool PanelOpen(GameObject* panel) { return panel != nullptr && ActiveInHierarchy
 
 ManagedArray* TaggedPopups() { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kPopupTag)); }
 
+// The shown "CloseButton" or "CancelButton" with a message sender exactly `depth` levels below the transform,
+// through shown objects only, in child order; none without one. Recursion keeps every transform on the stack,
+// where the collector sees it.
+Game_ButtonMessage_t* CloseButtonAt(VornaEngine_Transform_t* parent, int depth)
+{
+    for (int32_t i = 0, count = Call_VornaEngine_Transform_get_childCount(parent); i < count; ++i)
+    {
+        VornaEngine_Transform_t* child = Call_VornaEngine_Transform_GetChild_Int32(parent, i);
+        GameObject* object = Call_VornaEngine_Component_get_gameObject(child);
+        if (!ActiveInHierarchy(object))
+            continue;
+        if (depth > 1)
+        {
+            if (Game_ButtonMessage_t* button = CloseButtonAt(child, depth - 1))
+                return button;
+            continue;
+        }
+        ManagedString* name = Call_VornaEngine_Object_get_name(object);
+        if (SameText(name, Text(kCloseButtonName)) || SameText(name, Text(kCancelButtonName)))
+            if (auto* button = Component<Game_ButtonMessage_t>(object))
+                return button;
+    }
+    return nullptr;
+}
+
 // The popup's own close button: the shown "CloseButton" or "CancelButton" with a message sender nearest below
 // it (its children first, then theirs); none without one.
 Game_ButtonMessage_t* CloseButtonOf(GameObject* popup)
 {
-    std::vector<VornaEngine_Transform_t*> level{Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(popup))};
-    for (int depth = 0; depth < kCloseButtonDepth && !level.empty(); ++depth)
-    {
-        std::vector<VornaEngine_Transform_t*> next;
-        for (VornaEngine_Transform_t* parent : level)
-            for (int32_t i = 0, count = Call_VornaEngine_Transform_get_childCount(parent); i < count; ++i)
-            {
-                VornaEngine_Transform_t* child = Call_VornaEngine_Transform_GetChild_Int32(parent, i);
-                GameObject* object = Call_VornaEngine_Component_get_gameObject(child);
-                if (!ActiveInHierarchy(object))
-                    continue;
-                next.push_back(child);
-                ManagedString* name = Call_VornaEngine_Object_get_name(object);
-                if (SameText(name, Text(kCloseButtonName)) || SameText(name, Text(kCancelButtonName)))
-                    if (auto* button = Component<Game_ButtonMessage_t>(object))
-                        return button;
-            }
-        level = std::move(next);
-    }
+    VornaEngine_Transform_t* root = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(popup));
+    for (int depth = 1; depth <= kCloseButtonDepth; ++depth)
+        if (Game_ButtonMessage_t* button = CloseButtonAt(root, depth))
+            return button;
     return nullptr;
 }
 
