@@ -182,12 +182,12 @@ function(vorna_skip_batch)
   endforeach()
 endfunction()
 
-# vorna_module_batch_sources(<target> <out-var> <source>... [SWITCH <option>])
+# vorna_module_batch_sources(<target> <out-var> <source>... [SWITCH <option>] [SIZE <sources per batch>])
 # vorna_batch_sources for the modules (VORNA_BATCH_MODULES) and the managed code's bodies
 # (VORNA_BATCH_BODIES, named by SWITCH): batches only with that option on, VORNA_BATCH_SIZE sources to a
-# module's batch and VORNA_BODY_BATCH_SIZE to a body batch.
+# module's batch and VORNA_BODY_BATCH_SIZE to a body batch, unless SIZE gives another.
 function(vorna_module_batch_sources target out_var)
-  cmake_parse_arguments(B "" "SWITCH" "" ${ARGN})
+  cmake_parse_arguments(B "" "SWITCH;SIZE" "" ${ARGN})
   set(files ${B_UNPARSED_ARGUMENTS})
   if(NOT B_SWITCH)
     set(B_SWITCH VORNA_BATCH_MODULES)
@@ -195,6 +195,9 @@ function(vorna_module_batch_sources target out_var)
   set(size ${VORNA_BATCH_SIZE})
   if(B_SWITCH STREQUAL "VORNA_BATCH_BODIES")
     set(size ${VORNA_BODY_BATCH_SIZE})
+  endif()
+  if(B_SIZE)
+    set(size ${B_SIZE})
   endif()
   if(${B_SWITCH})
     vorna_batch_sources(${target} sources ${files} SIZE ${size})

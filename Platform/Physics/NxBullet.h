@@ -179,7 +179,18 @@ struct NxScene::Impl
         int refusedPairs = 0;
     };
 
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, each pool written
+    // through when it is made: more than half of the pages a process touches when it starts a scripted scene
+    // (a test process's start). Pairs past a pool's size are allocated one by one, with the same results;
+    // the game's scenes keep far fewer.
+    static btDefaultCollisionConstructionInfo PoolSizes()
+    {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

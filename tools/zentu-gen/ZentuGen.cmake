@@ -1,5 +1,6 @@
 # zentu_assembly(NAME <target> ASSEMBLIES <name>... DECLS <file>... [SOURCES <file>...] [DEPS <target>...]
-#                [NATIVE_MODULES <module>=<Type>,<Type>...] [STARTUP_CALLS <function>...])
+#                [NATIVE_MODULES <module>=<Type>,<Type>...] [STARTUP_CALLS <function>...]
+#                [BATCH_SIZE <bodies per batch>])
 #
 # Runs zentu-gen over the declaration files of one program (every assembly, in reference order) and
 # makes <target>_objects, an OBJECT library of the generated code plus the hand-written method bodies in
@@ -17,7 +18,8 @@
 # entry names a native function `void <function>()` (global namespace, defined in something every executable
 # of the program links) that the start-up callback calls after the natives, before managed code runs.
 # The bodies in SOURCES are compiled in batches (VORNA_BATCH_BODIES); a body file whose file-local helpers
-# share names with another's stays out of them (vorna_skip_batch).
+# share names with another's stays out of them (vorna_skip_batch). BATCH_SIZE sets the bodies to a batch
+# (VORNA_BODY_BATCH_SIZE otherwise).
 # SHARED_BODIES names libraries made by zentu_shared_bodies (below): their objects, compiled once against
 # another program's header parts of one assembly, serve this program too. zentu-gen checks that this
 # program's parts of that assembly are the same text, and fails the build when they are not.
@@ -43,7 +45,7 @@ function(_zentu_precompile target header)
 endfunction()
 
 function(zentu_assembly)
-  cmake_parse_arguments(Z "" "NAME" "ASSEMBLIES;DECLS;SOURCES;DEPS;NATIVE_MODULES;SHARED_BODIES;STARTUP_CALLS" ${ARGN})
+  cmake_parse_arguments(Z "" "NAME;BATCH_SIZE" "ASSEMBLIES;DECLS;SOURCES;DEPS;NATIVE_MODULES;SHARED_BODIES;STARTUP_CALLS" ${ARGN})
   if(NOT Z_NAME OR NOT Z_ASSEMBLIES OR NOT Z_DECLS)
     message(FATAL_ERROR "zentu_assembly needs NAME, ASSEMBLIES and DECLS")
   endif()
@@ -102,7 +104,7 @@ function(zentu_assembly)
   # address inside that stretch for the managed function before it).
   set(objects ${Z_NAME}_objects)
   # The hand-written bodies may be compiled in batches (vorna_module_batch_sources, cmake/VornaModule.cmake).
-  vorna_module_batch_sources(${objects} Z_SOURCES ${Z_SOURCES} SWITCH VORNA_BATCH_BODIES)
+  vorna_module_batch_sources(${objects} Z_SOURCES ${Z_SOURCES} SWITCH VORNA_BATCH_BODIES SIZE ${Z_BATCH_SIZE})
   add_library(${objects} OBJECT ${sources} ${headers} ${Z_SOURCES})
   vorna_batched_target(${objects} ${Z_SOURCES_BATCHED})
   # Invokers and dispatch call bodies through type-erased pointers (VORNA_ERASED_CALL_OPTIONS).

@@ -28,10 +28,10 @@ constexpr const char* kGoldText = "x10000";
 constexpr const char* kExitTitle = "EVENT";
 constexpr const char* kWonMessageKey = "battle.reward.won";
 constexpr const char* kLostMessageKey = "battle.reward.lost";
-constexpr const char* kConfirmKey = "battle.caption.confirm";
+constexpr const char* kEventRewardConfirmKey = "battle.caption.confirm";
 constexpr const char* kExitButtonAKey = "battle.reward.exit_a";
 constexpr const char* kExitMessageKey = "battle.reward.exit_message";
-constexpr const char* kContinueKey = "battle.caption.continue";
+constexpr const char* kEventRewardContinueKey = "battle.caption.continue";
 constexpr const char* kBonusNoticeKey = "battle.reward.bonus";
 constexpr const char* kBonusNoticeText = "1";
 
@@ -96,7 +96,7 @@ void Game_BattleScreenController_SetRewardExitTexts(Game_BattleScreenController_
     SetLabelIfAny(self->rewardExitTitleLabel, Text(kExitTitle));
     SetLabelIfAny(self->rewardExitButtonALabel, Localised(kExitButtonAKey));
     SetLabelIfAny(self->rewardExitMessageLabel, Localised(kExitMessageKey));
-    SetLabelIfAny(self->rewardExitButtonBLabel, Localised(kContinueKey));
+    SetLabelIfAny(self->rewardExitButtonBLabel, Localised(kEventRewardContinueKey));
     SetLabelIfAny(self->rewardExitFooterLabel, Text(kOneGemText));
 }
 
@@ -104,7 +104,7 @@ void Game_BattleScreenController_SetRewardTextsWon(Game_BattleScreenController_t
 {
     SetLabelIfAny(self->rewardTitleLabel, Text(kWonTitle));
     SetLabelIfAny(self->rewardMessageLabel, Localised(kWonMessageKey));
-    SetLabelIfAny(self->rewardFooterLabel, Localised(kConfirmKey));
+    SetLabelIfAny(self->rewardFooterLabel, Localised(kEventRewardConfirmKey));
     SetLabelIfAny(self->rewardAmountLabel,
                   Text(Call_Game_GameState_get_IntB() == kDoubleGemEvent ? kTwoGemsText : kOneGemText));
 }
@@ -120,7 +120,7 @@ void Game_BattleScreenController_SetRewardTextsLost(Game_BattleScreenController_
                                                                     VornaEngine_Color_t{0.0f, 0.0f, 0.0f, 1.0f});
     }
     SetLabelIfAny(self->rewardMessageLabel, Localised(kLostMessageKey));
-    SetLabelIfAny(self->rewardFooterLabel, Localised(kConfirmKey));
+    SetLabelIfAny(self->rewardFooterLabel, Localised(kEventRewardConfirmKey));
     SetLabelIfAny(self->rewardAmountLabel, Text(kGoldText));
 }
 

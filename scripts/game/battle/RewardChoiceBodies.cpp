@@ -25,8 +25,8 @@ constexpr const char* kTitleLabel = "Title";
 constexpr const char* kSubtitleLabel = "Subtitle";
 constexpr const char* kKind3Marker = "Kind3Mark";
 constexpr const char* kResultKind3Child = "Rating";
-constexpr const char* kBoxIcon = "Icon";
-constexpr const char* kBoxName = "Name";
+constexpr const char* kRewardBoxIcon = "Icon";
+constexpr const char* kRewardBoxName = "Name";
 constexpr const char* kBoxDescription = "Description";
 constexpr const char* kBoxExtra = "Extra";
 constexpr const char* kBoxFrame = "Frame";
@@ -174,12 +174,12 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
             GameObject* box = boxes[i];
             const int32_t k = EntryInt(lists, 2, i);
             ManagedString* icon = EntryText(lists, 0, i);
-            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxIcon), icon);
+            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kRewardBoxIcon), icon);
             int32_t amount = EntryInt(lists, 5, i);
             if (k == 0 && SameText(icon, Text(roles::kTieredRewardIcon)))
                 amount = amount + Call_Game_GameState_get_TierLimit() * 1000 - 1000;
             SetLabelIfAny(
-                BoxPart<Game_UILabel_t>(box, kBoxName),
+                BoxPart<Game_UILabel_t>(box, kRewardBoxName),
                 Concat({Localised(Utf8(EntryText(lists, 1, i)).c_str()), Text(kNameSeparator), GroupedNumber(amount)}));
             Game_UILabel_t* extra = BoxPart<Game_UILabel_t>(box, kBoxExtra);
             if (k == 0)

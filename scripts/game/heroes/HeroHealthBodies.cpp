@@ -29,7 +29,7 @@ constexpr const char* kHealthFirstVariant = "SetA";
 constexpr const char* kHealthSecondVariant = "SetB";
 
 // Stages of the hit intake's run: it ends at once, or yields one frame and ends.
-enum class Intake
+enum class HeroIntake
 {
     Done,
     YieldThenDone,
@@ -48,23 +48,23 @@ bool HeroCannotBeHit(Game_HeroBase_t* hero)
     return hero->skillInvincible || hero->hitInvulnerable || hero->dashing || Call_Game_HeroBase_IsUsingSkill(hero);
 }
 
-Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
+HeroIntake RunIntake(Health* self, VornaEngine_Collider_t* other)
 {
     // 1.-3. The gates: the battle over, the hero not hittable, the zoom or a boss hit under way.
     if (zentu::gen::NotNull(self->battleScreen)->battleOver)
-        return Intake::Done;
+        return HeroIntake::Done;
     Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
     if (HeroCannotBeHit(hero))
-        return Intake::Done;
+        return HeroIntake::Done;
     if (hero->skillAnimPlaying || self->bossHit)
-        return Intake::Done;
+        return HeroIntake::Done;
     // 4. An enemy attack's name carries its enemy id; one above the threshold is a boss's.
     ManagedString* name = Call_VornaEngine_Object_get_name(zentu::gen::NotNull(other));
     if (HasAttackPrefix(name) && Call_Game_StageDirector_IsBossId_Int32(AttackerIdOf(name)))
         self->bossHit = true;
     // 5. A hit is being applied: only a boss's passes.
     if (self->hitLocked && !self->bossHit)
-        return Intake::Done;
+        return HeroIntake::Done;
     // 6.-7.
     self->lastHitCritical = false;
     if (Call_Game_GameState_get_FlagC())
@@ -72,7 +72,7 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
         // 8.-12. Versus mode: only the opponent hero's strike and dash hit.
         self->hitDamage = self->versusBaseDamage;
         if (!IsHeroHitName(name))
-            return Intake::YieldThenDone;
+            return HeroIntake::YieldThenDone;
         self->hitLocked = true;
         Call_Game_HeroHealth_FlashHit(self);
         GameObject* rival = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kVersusHeroTag));
@@ -96,18 +96,18 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
             screen->rightStatA += self->hitDamage;
         self->hitDamage -= static_cast<int64_t>(static_cast<float>(self->hitDamage) * self->versusReduction);
         StartCoroutineNamed(self, roles::kTakeVersusHitCoroutine, BoxInt64(self->hitDamage));
-        return Intake::YieldThenDone;
+        return HeroIntake::YieldThenDone;
     }
     // 13. Normal mode: nothing lands after the stage is cleared.
     if (zentu::gen::NotNull(self->stageDirector)->stageCleared)
-        return Intake::Done;
+        return HeroIntake::Done;
     // 14. The status attacks (HeroStatusBodies.cpp).
     if (RunStatusIntake(self, other, name))
-        return Intake::YieldThenDone;
+        return HeroIntake::YieldThenDone;
     // 15.-16. A direct hit (with its record's hit factor) or a named enemy attack.
     const bool direct = Call_VornaEngine_Component_CompareTag_String(other, Text(roles::kDirectHitTag));
     if (!direct && !HasAttackPrefix(name))
-        return Intake::YieldThenDone;
+        return HeroIntake::YieldThenDone;
     self->hitLocked = true;
     self->attackerId = AttackerIdOf(name);
     Call_Game_HeroHealth_RollEvade(self);
@@ -130,7 +130,7 @@ Intake RunIntake(Health* self, VornaEngine_Collider_t* other)
     }
     // 17.
     StartCoroutineNamed(self, roles::kTakeHitCoroutine, BoxInt64(self->hitDamage));
-    return Intake::YieldThenDone;
+    return HeroIntake::YieldThenDone;
 }
 } // namespace
 
@@ -314,7 +314,7 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
 bool Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
-    if (it->m_State == 0 && RunIntake(it->m_This, it->other) == Intake::YieldThenDone)
+    if (it->m_State == 0 && RunIntake(it->m_This, it->other) == HeroIntake::YieldThenDone)
         return zentu::gen::Yield(it, 1, nullptr);
     return zentu::gen::Finish(it);
 }

@@ -696,6 +696,48 @@ TEST_F(NxSceneTest, ContactReportsOfRestingBodiesComeInCreationOrderWithTheirSha
     EXPECT_NEAR(right->getGlobalPosition().y, 0.5f, 0.02f);
 }
 
+// More pairs touching at once than the scene's pools of contact manifolds and collision algorithms hold (256
+// each): the pairs past them rest and report as the first ones do, and release as cleanly.
+TEST_F(NxSceneTest, FourHundredBoxesOnTheFloorAllRestAndReportTheirContacts)
+{
+    RecordingContacts contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 0, NX_NOTIFY_ON_TOUCH);
+    NxActor* floor = Floor();
+    std::vector<NxActor*> boxes;
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 20; ++column)
+            boxes.push_back(Box(NxVec3{-9.5f + float(column), 0.45f, -9.5f + float(row)}, NxVec3{0.4f, 0.4f, 0.4f}));
+    Step(60);
+    contacts.pairs.clear();
+    for (NxActor* box : boxes)
+        box->wakeUp();
+    Step(1);
+    ASSERT_EQ(contacts.pairs.size(), boxes.size());
+    std::vector<int> reported(boxes.size(), 0);
+    for (const NxContactPair& pair : contacts.pairs)
+    {
+        EXPECT_EQ(pair.actors[0], floor);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (pair.actors[1] == boxes[i])
+                ++reported[i];
+        // Weight 9.81 N of 1 kg on the floor.
+        EXPECT_NEAR(pair.sumNormalForce.y, -9.81f, 1.0f);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+    {
+        EXPECT_EQ(reported[i], 1) << "box " << i;
+        EXPECT_NEAR(boxes[i]->getGlobalPosition().y, 0.4f, 0.02f) << "box " << i;
+    }
+    for (NxActor* box : boxes)
+        scene->releaseActor(*box);
+    Step(2);
+    contacts.pairs.clear();
+    NxActor* last = Box(NxVec3{0, 0.45f, 0}, NxVec3{0.4f, 0.4f, 0.4f});
+    Step(30);
+    EXPECT_NEAR(last->getGlobalPosition().y, 0.4f, 0.02f);
+}
+
 // Pairs whose bodies all sleep keep touching and report nothing, however many steps pass; a body that wakes
 // reports its pair as still touching (no new start), its neighbour asleep stays quiet, and a pair the group
 // table turns off while everything sleeps comes apart when its body wakes.
