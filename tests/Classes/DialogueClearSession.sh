@@ -29,15 +29,7 @@ bundle="$work/bundle" home="$work/home"
 first_start_save "$bundle" "$home" "$data" "$work/first.txt"
 case $? in 0) ;; 1) fail "the first start wrote no save" ;; *) exit 2 ;; esac
 cp -R "$test_data/." "$bundle/Data/" || exit 2
-python3 - "$prefs" "$keys" "$here/demos" <<'SAVE' || exit 2
-import sys
-sys.path.insert(0, sys.argv[3])
-from checked_save import salt_keys, write_prefs
-write_prefs(sys.argv[1], {"Language": ("s", "English"), "battle.TutorialDone": ("i", "1"), "gs.PlayerName": ("c", "Player"),
-                          "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"), "flow.Step": ("s", "flow.StepA"),
-                          "flow.Text": ("s", "Hero"), "gs.Current0": ("ci", "102"), "gs.Unlocked0": ("ci", "102")},
-            salt_keys(sys.argv[2]))
-SAVE
+stage_save "$keys" "$here/demos" 102 1 || exit 2
 # 18 s of the battle: the clear about 9.5 s in, its banner's sequence and the stage progress it writes over
 # by 16 s.
 output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="$hub_walk ticks:1100 terminate" "$player" 2>&1)"

@@ -28,15 +28,7 @@ bundle="$work/bundle" home="$work/home"
 first_start_save "$bundle" "$home" "$data" "$work/first.txt"
 case $? in 0) ;; 1) fail "the first start wrote no save" ;; *) exit 2 ;; esac
 cp -R "$test_data/." "$bundle/Data/" || exit 2
-python3 - "$prefs" "$keys" "$here/demos" <<'SAVE' || exit 2
-import sys
-sys.path.insert(0, sys.argv[3])
-from checked_save import salt_keys, write_prefs
-write_prefs(sys.argv[1], {"Language": ("s", "English"), "battle.TutorialDone": ("i", "1"), "gs.PlayerName": ("c", "Player"),
-                          "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "5"), "flow.Step": ("s", "flow.StepA"),
-                          "flow.Text": ("s", "Hero"), "gs.Current0": ("ci", "200"), "gs.Unlocked0": ("ci", "200")},
-            salt_keys(sys.argv[2]))
-SAVE
+stage_save "$keys" "$here/demos" 200 5 || exit 2
 # Times from the run's start: the battle from 13 s, the clear at 33 s, the ending's first line from about 42.5 s
 # to 47.5 s (frame 1330, at 44 s, lies in it), the ending over and the progress moved on at about 59 s; the run
 # ends at 61 s.
