@@ -35,10 +35,9 @@ constexpr const char* kEventRewardContinueKey = "battle.caption.continue";
 constexpr const char* kBonusNoticeKey = "battle.reward.bonus";
 constexpr const char* kBonusNoticeText = "1";
 
-// The event whose win pays two gems, the rewards, and the popup kind the exit panel opens.
+// The event whose win pays two gems and the rewards.
 constexpr int32_t kDoubleGemEvent = 7;
 constexpr int32_t kLostGold = 10000;
-constexpr int32_t kMenuPopupKind = 4;
 
 Game_UILabel_t* FoundLabel(GameObject* panel, const char* path) { return LabelAt(panel, path); }
 Game_AtlasSprite_t* FoundSprite(GameObject* holder)
@@ -142,10 +141,14 @@ ManagedObject* Game_BattleScreenController_LeaveAfterReward(Game_BattleScreenCon
     return Call_Game_BattleResultSequences_LeaveAfterReward_Game_BattleScreenController(self);
 }
 
-void Game_BattleScreenController_OpenPopupKind4(Game_BattleScreenController_t*, const ZentuMethod*)
+// The exit panel's "Events" button leads out of the battle to the hub, where the event window and its
+// button are. The popup host answers its popup request only in the menu scenes (in the battle the request
+// opened nothing, and a battle without the host raised), so the button takes the way out that its partner
+// takes: both buttons off, the panel's fade, the hub's load.
+void Game_BattleScreenController_OpenPopupKind4(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
-    GameObject* host = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupHostObject)));
-    Call_VornaEngine_GameObject_SendMessage_String_Object(host, Text(roles::kOpenPopupMessage), BoxInt(kMenuPopupKind));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+        self, Call_Game_BattleScreenController_LeaveAfterReward(self));
 }
 
 // The bonus gem, once per battle: the first tap pays it, closes its button (the footer) and shows the

@@ -2,7 +2,7 @@
 // its texts and icon for a win (x1, or x2 on event 7) and a loss (x10000 gold, the title tinted red); the
 // claim, which writes the claim stamp (month, day and event number, unpadded), pays once however often it is
 // tapped and gives way to the exit panel; the bonus gem of the exit panel, paid once, its button then closed;
-// leaving for the menu with the exit panel's buttons off; and outside event mode nothing is looked up.
+// leaving for the menu with the exit panel's buttons off, by either of them; and outside event mode nothing is looked up.
 #include <cmath>
 
 #include "BattleFixture.h"
@@ -253,6 +253,32 @@ TEST_F(EventRewardTest, LeavingTurnsTheButtonsOffAndLoadsTheMenu)
     EXPECT_TRUE(FlowScenes::Requested().empty());
     RunFor(0.2f);
     EXPECT_EQ(FlowScenes::Requested(), (std::vector<std::string>{"Hub"}));
+}
+
+// The "Events" button leads out of the battle as "Continue" does: on a battle without the popup host (the
+// fixture has none) the tap raises nothing, both buttons stop taking taps at once and the hub loads after the
+// panel's half-second fade, once; nothing is paid.
+TEST_F(EventRewardTest, TheEventsButtonLeadsToTheHub)
+{
+    EventBattle();
+    Call_Game_BattleScreenController_ShowRewardOffer_Boolean(m_Screen, true);
+    Tap("ClaimReward");
+    RunFor(0.6f);
+    ASSERT_TRUE(m_Exit->IsActive());
+    ASSERT_TRUE(Tappable(*m_ButtonA));
+    ASSERT_EQ(Call_VornaEngine_GameObject_Find_String(S("MenuPopup")), nullptr);
+    const int gems = Call_Game_GameState_get_Gems();
+    const int gold = Call_Game_GameState_get_Gold();
+    FlowScenes::Requested().clear();
+    Tap("OpenPopupKind4");
+    EXPECT_FALSE(Tappable(*m_ButtonA));
+    EXPECT_FALSE(Tappable(*m_ButtonB));
+    RunFor(0.4f);
+    EXPECT_TRUE(FlowScenes::Requested().empty());
+    RunFor(0.6f);
+    EXPECT_EQ(FlowScenes::Requested(), (std::vector<std::string>{"Hub"}));
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), gems);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold);
 }
 
 // Outside event mode neither the panels nor their labels are looked up.
