@@ -17,16 +17,20 @@ protected:
     void ShowBoxes()
     {
         ResultBattle();
-        // The frames tell the battle manager, as the sample data's do.
+        WireFrames();
+        StartWith("ShowRewardChoices", 3);
+        RunFor(0.6f);
+        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
+    }
+    // The frames tell the battle manager, as the sample data's do.
+    void WireFrames()
+    {
         for (GameObject* box : m_Boxes)
         {
             auto* entry = Component<Game_ListEntryData_t>(Frame(*box), zentu::gen::kType_Game_ListEntryData);
             entry->target = Call_VornaEngine_Component_get_gameObject(m_Screen);
             entry->methodName = S("OnPickBoxTapped");
         }
-        StartWith("ShowRewardChoices", 3);
-        RunFor(0.6f);
-        Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
     }
     static GameObject& Frame(GameObject& box) { return *box.GetTransformPtr()->Find("Frame")->GetGameObjectPtr(); }
     // A tap on box n (1-3), as the UI camera clicks its frame.
@@ -148,6 +152,37 @@ TEST_F(PickBoxTest, AGemBoxIsCheckedBeforePayingAndAnItemBoxIsGreyedOut)
     Call_Game_GameState_set_Gems_Int32(5);
     Confirm();
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 5);
+}
+
+// The boxes are filled once a result, so an opened box never comes back refilled and greyed: the only start of
+// the filling is the item slots' OK button, whose tap hides it at once (a retry loads a new battle scene).
+// After the OK's close the boxes fill half a second later; the free box opened and greyed stays so, with the
+// OK button still hidden, however long the result stays.
+TEST_F(PickBoxTest, TheBoxesAreFilledOnceAResult)
+{
+    ResultBattle();
+    WireFrames();
+    // The parts the close works on besides the test world's: the reward group's panel and the closing hint.
+    AddScript(*m_RewardGroup, "Panel");
+    BattleWorldTest::Part(*m_Result, "DropsHint");
+    Transform* okPath = m_Result->GetTransformPtr()->Find("ItemSlots/OkButton");
+    ASSERT_NE(okPath, nullptr);
+    GameObject& ok = *okPath->GetGameObjectPtr();
+    ASSERT_TRUE(ok.IsSelfActive());
+    Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(m_Screen),
+                                                   S("CloseDropSlots"));
+    EXPECT_FALSE(ok.IsSelfActive());
+    RunFor(0.4f);
+    EXPECT_FALSE(m_Picks->IsActive());
+    RunFor(0.2f);
+    ASSERT_TRUE(m_Picks->IsActive());
+    ASSERT_TRUE(Tappable(1));
+    Tap(1);
+    EXPECT_FALSE(Tappable(1));
+    RunFor(3.0f);
+    EXPECT_FALSE(Tappable(1));
+    EXPECT_TRUE(Tappable(2));
+    EXPECT_FALSE(ok.IsSelfActive());
 }
 
 // A box whose price column is not a number takes nothing and says so.
