@@ -1,7 +1,7 @@
 // Game.BattleScreenController's reward panel of the event mode, where an event battle ends: after a win
 // the player claims gems (1, or 2 on event 7), after a loss 10000 gold; the claim writes the claim stamp
 // the menu compares with today's date, and the panel gives way to the exit panel whose buttons leave the
-// battle, open the menu's popup of kind 4 or take the bonus gem.
+// battle (the "Continue" and "Events" buttons, both to the hub) or take the bonus gem.
 //
 // Each reward is granted once per battle: a second tap on the claim while its panel fades claims nothing,
 // and the bonus gem's button closes once it has paid (its footer hidden, the granted mark shown), however
