@@ -13,7 +13,9 @@
 //   ties), else the battle screen's `Pause` or, while its pause panel shows, `ResumeFromPause`; nothing in "Loading"
 //   or while the menu popup's draw runs (`drawRunning`); the online menu's top-most window; the hub's first two
 //   sub-panels; the shop's ("ShopMenu") sub-panel; without popups the hub's third sub-panel, else the hub scene
-//   from any scene but the hub and the title, else the quit dialog; otherwise the top-most popup (the special
+//   from any scene but the hub and the title, else the quit dialog; otherwise the top-most popup (in the hub the
+//   message and reward popups through `ClosePopupF`/`ClosePopupG`, the re-roll's result through `OnRerollDiscard`
+//   once its roll is over and not at all before; the special
 //   ones through "SpecialPopups", one with a shown "CloseButton" or "CancelButton" sender at most two levels
 //   below it as a tap on that button, so its handler's sound and state follow; any other hidden). A popup's
 //   depth is its panel's, else the first panel's below it; on a tie one inside the other stands over it. A sub-panel the scene does not set counts as closed
@@ -50,6 +52,9 @@ constexpr const char* kSpecialPopupAName = "SpecialPopupA";
 constexpr const char* kSpecialPopupBName = "SpecialPopupB";
 constexpr const char* kManagersObjectName = "Managers";
 constexpr const char* kPopupTag = "Popup";
+constexpr const char* kHubMessageCloseMessage = "ClosePopupF";
+constexpr const char* kHubRewardCloseMessage = "ClosePopupG";
+constexpr const char* kHubRerollCloseMessage = "OnRerollDiscard";
 constexpr const char* kCloseButtonName = "CloseButton";
 constexpr const char* kCancelButtonName = "CancelButton";
 constexpr int kCloseButtonDepth = 2; // a window's buttons lie at most one part below the popup
@@ -451,6 +456,22 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
         else
             SetShown(self->quitDialog, true);
         return;
+    }
+    // The hub's popups without a close button: the message and the reward popups close as their OK does, the
+    // re-roll's result as its discard does once the roll has finished (while it still rolls, back waits).
+    if (inHub)
+    {
+        GameObject* top = Call_Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(popups);
+        const char* close = top == hub->popupF                ? kHubMessageCloseMessage
+                            : top == hub->popupG              ? kHubRewardCloseMessage
+                            : top == hub->rerollResultPopup   ? (hub->itemActionRunning ? "" : kHubRerollCloseMessage)
+                                                              : nullptr;
+        if (close != nullptr)
+        {
+            if (*close != '\0')
+                Call_VornaEngine_Component_SendMessage_String(hub, Text(close));
+            return;
+        }
     }
     CloseTopMost(popups);
 }

@@ -84,6 +84,14 @@ bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_MoveNext(
         Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, true);
         return zentu::gen::Yield(self, 1, StartCoroutineNamed(self->m_This, kRegistrationGateRoutine));
     case 1:
+        // Signed out, the entry list cannot be asked for: the registration step has already told the player
+        // (the sign-in alert, or the no-connection text), and asking would tell them a second time.
+        if (!Call_Game_OnlineMenuController_HasPlayerId(self->m_This))
+        {
+            SendToMenuScreen(kShowServerEntries);
+            Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, false);
+            return zentu::gen::Finish(self);
+        }
         return zentu::gen::Yield(self, 2, StartCoroutineNamed(self->m_This, kEntryListGateRoutine));
     case 2:
         SendToMenuScreen(kShowServerEntries);

@@ -423,6 +423,40 @@ TEST_F(WebClientTest, SignedRequestsNeedAPlayerAndTheListACode)
     EXPECT_TRUE(m_Server->Requests(0, 0.2).empty());
 }
 
+// The hub's inbox button, signed out, asks the client for the inbox once: the sign-in alert shows once
+// (each alert is a native message box the player dismisses on its own), nothing is sent, the busy panel
+// is hidden again. Signed in, the same fetch registers and then loads the list, with no alert.
+TEST_F(WebClientTest, OneInboxFetchSignedOutRaisesTheSignInAlertOnce)
+{
+    for (bool keptCode : {false, true})
+    {
+        SCOPED_TRACE(keptCode);
+        // A code kept from an earlier sign-in does not make the list askable without the player.
+        Call_Game_GameState_set_OnlineCode_String(S(keptCode ? "C0001" : ""));
+        Call_Game_GameCenterLink_StorePlayer_String_String(S(""), S("Ada"));
+        const size_t boxes = MessageBoxes();
+        const size_t sent = m_Server->Requests().size();
+        Log()->entries = New_System_Collections_ArrayList();
+        Call_Game_OnlineMenuController_FetchInbox(m_Controller);
+        RunFrames(30);
+        EXPECT_EQ(MessageBoxes(), boxes + 1);
+        EXPECT_EQ(GetNativeServicesHostRecord().messageBoxes.back().text, "Please sign in to Game Center.");
+        EXPECT_EQ(m_Server->Requests(0, 0.2).size(), sent);
+        EXPECT_FALSE(Busy());
+    }
+
+    Call_Game_GameState_set_OnlineCode_String(S(""));
+    Call_Game_GameCenterLink_StorePlayer_String_String(S(kPlayerId), S("Ada"));
+    const size_t boxes = MessageBoxes();
+    const size_t sent = m_Server->Requests().size();
+    Call_Game_OnlineMenuController_FetchInbox(m_Controller);
+    ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() >= sent + 2 && !Busy(); }));
+    const std::vector<std::string>& requests = m_Server->Requests();
+    EXPECT_EQ(GameServerProcess::Field(requests[sent], "target").rfind("/register?", 0), 0u) << requests[sent];
+    EXPECT_EQ(GameServerProcess::Field(requests[sent + 1], "target").rfind("/entries?", 0), 0u) << requests[sent + 1];
+    EXPECT_EQ(MessageBoxes(), boxes);
+}
+
 TEST_F(WebClientTest, GatesWithoutANetworkShowTheirTextAndSendNothing)
 {
     OnlineTestDevice::Reachability() = 0;

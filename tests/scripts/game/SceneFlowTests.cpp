@@ -259,6 +259,68 @@ TEST_F(SceneFlowControllerTest, BackInTheHubClosesItsOwnPopupsTopMostFirstThenOf
     EXPECT_TRUE(FlowScenes::Requested().empty());
 }
 
+// The hub's popups without a close button, as the menu scene declares them: the message popup, the reward popup
+// and the re-roll's result are tagged "Popup" too, and back closes each as its own OK or discard does (the hub is
+// sent that handler's message), never opening the quit question over it; while the re-roll still rolls, back
+// leaves its result open and does nothing else. (They were untagged, and back over them opened the quit question.)
+TEST_F(SceneFlowControllerTest, BackInTheHubClosesTheMessageRewardAndRerollPopupsAsTheirOwnCloses)
+{
+    InScene("Hub");
+    Game_SceneFlowController_t* flow = MakeController();
+    Game_MenuScreenControllerB_t* hub = MakeHubMenu();
+    hub->sceneFlowObject = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(flow));
+    GameObject& hubObject = *NamedObject("HubMenu");
+    GameObject& popups = Child(hubObject, "MenuPopups");
+    BuildSceneNodes(popups, "MenuPopups");
+    GameObject& message = Find(popups, "PopupF");
+    GameObject& reward = Find(popups, "PopupG");
+    GameObject& reroll = Find(popups, "RerollResult");
+    hub->popupF = Wrap<VornaEngine_GameObject_t>(&message);
+    hub->popupG = Wrap<VornaEngine_GameObject_t>(&reward);
+    hub->rerollResultPopup = Wrap<VornaEngine_GameObject_t>(&reroll);
+
+    // Rolling: the result stays, no quit question, no click, no notice.
+    reroll.Activate();
+    hub->itemActionRunning = true;
+    PressBack();
+    PressBack();
+    EXPECT_TRUE(reroll.IsActive());
+    EXPECT_FALSE(ActiveAt("QuitDialog"));
+    EXPECT_EQ(m_Sounds.Plays("button_click"), 0);
+    EXPECT_FALSE(ActiveAt("Toast"));
+    hub->itemActionRunning = false;
+
+    // Rolled: back is the discard (its click and its notice), then the message popup (its OK only hides it) and
+    // the reward popup (its close clicks), each over the hub alone.
+    struct Case
+    {
+        GameObject* popup;
+        const char* name;
+        int clicks; // the handler's own click
+    };
+    const Case cases[] = {{&reroll, "the re-roll's result", 1}, {&message, "the message popup", 0}, {&reward, "the reward popup", 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.popup->GetTag(), StringToTag("Popup"));
+        c.popup->Activate();
+        const int clicks = m_Sounds.Plays("button_click");
+        PressBack();
+        EXPECT_FALSE(c.popup->IsActive());
+        EXPECT_FALSE(ActiveAt("QuitDialog"));
+        EXPECT_EQ(m_Sounds.Plays("button_click"), clicks + c.clicks);
+        if (c.popup == &reroll)
+        {
+            EXPECT_TRUE(ActiveAt("Toast"));
+            EXPECT_EQ(TextAt("Toast/Label"), "Options unchanged");
+        }
+    }
+    // All closed: the quit question.
+    PressBack();
+    EXPECT_TRUE(ActiveAt("QuitDialog"));
+    EXPECT_TRUE(FlowScenes::Requested().empty());
+}
+
 // The menu scene sets none of the hub's three sub-panels: each counts as closed, and back offers to quit (it
 // raised NullReferenceException on every press that reached them).
 TEST_F(SceneFlowControllerTest, BackInAHubWithoutSubPanelsOffersToQuit)
