@@ -1,4 +1,5 @@
-// Game.ResultMessageLog: every message kept in the class-wide list, in the order received.
+// Game.ResultMessageLog: every message kept in the class-wide list, in the order received; a message to show
+// is shown on the scene flow's notice as well.
 #include "scripts/game/services/GameScript.h"
 
 using namespace game;
@@ -22,9 +23,14 @@ void Game_ResultMessageLog_ctor(Game_ResultMessageLog_t* self, const ZentuMethod
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_ResultMessageLog_ShowMessage_String(Game_ResultMessageLog_t*, ManagedString* text_, const ZentuMethod*)
+void Game_ResultMessageLog_ShowMessage_String(Game_ResultMessageLog_t* self, ManagedString* text_, const ZentuMethod*)
 {
-    result_message_log::Keep("ShowMessage:", text_ == nullptr ? Text("") : text_);
+    ManagedString* text = text_ == nullptr ? Text("") : text_;
+    result_message_log::Keep("ShowMessage:", text);
+    // The player reads it on the scene flow's notice beside this log, on the same object.
+    auto* flow = Component<Game_SceneFlowController_t>(self);
+    if (Alive(reinterpret_cast<VornaEngine_Object_t*>(flow)))
+        Call_Game_SceneFlowController_ShowToast_String(flow, text);
 }
 void Game_ResultMessageLog_ShowBusy_Boolean(Game_ResultMessageLog_t*, bool busy_, const ZentuMethod*)
 {

@@ -476,6 +476,40 @@ TEST_F(SceneFlowControllerTest, TheToastShowsItsTextThenHidesAndANewOneRestarts)
     EXPECT_EQ(TextAt("Toast/Label"), "second");
 }
 
+// A notice the battle's result screens send the scene-flow object by name ("ShowMessage", as a reward or a
+// sale) reaches the player: the log beside the controller keeps it and the toast shows its text, held,
+// faded and gone after 1.7 s. (The notices went only to the log, and nobody saw them.)
+TEST_F(SceneFlowControllerTest, ANoticeSentToTheSceneFlowShowsOnTheToastForItsTimeThenGoes)
+{
+    InScene("Battle");
+    MakeController();
+    Statics_Game_ResultMessageLog()->entries = New_System_Collections_ArrayList();
+    GameObject& owner = *NamedObject("SceneFlow");
+    AddScript(owner, "ResultMessageLog");
+    EXPECT_FALSE(ActiveAt("Toast"));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(Wrap<VornaEngine_GameObject_t>(&owner), S("ShowMessage"),
+                                                          reinterpret_cast<zentu::vm::ManagedObject*>(S("The reward is yours!")));
+    EXPECT_TRUE(ActiveAt("Toast"));
+    EXPECT_EQ(TextAt("Toast/Label"), "The reward is yours!");
+    double shown = 0.0;
+    while (ActiveAt("Toast") && shown < 3.0)
+    {
+        Frame();
+        shown += 0.02;
+        if (shown > 1.0 && shown < 1.05)
+        {
+            EXPECT_EQ(TextAt("Toast/Label"), "The reward is yours!");
+            EXPECT_FLOAT_EQ(FadeTargetAt("Toast"), 1.0f);
+        }
+    }
+    EXPECT_FALSE(ActiveAt("Toast"));
+    EXPECT_NEAR(shown, 1.7, 0.07);
+    auto* entries = Statics_Game_ResultMessageLog()->entries;
+    ASSERT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(entries), 1);
+    EXPECT_EQ(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, 0))),
+              "ShowMessage:The reward is yours!");
+}
+
 TEST_F(SceneFlowControllerTest, TheFirstRenameIsFreeEvenUnusedAndLaterOnesCostThirtyGems)
 {
     InScene("Hub");
