@@ -58,9 +58,8 @@ await() {
 loaded() { grep -qE "^SoundManager: level loaded at [0-9.]+: $1\$" "$log"; }
 # Waits up to $1 seconds for the window's pixels (WindowPixels.py's checks).
 shows() { python3 "$here/WindowPixels.py" "$work/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@"; }
-# A click at a window pixel, the button held 0.3 s so a frame sees it down (a loaded machine's window frame
-# can outlast a tenth of a second).
-click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 && sleep 0.3 && xdotool mouseup 1; }
+# A click at a window pixel, the button held a tenth of a second so a frame sees it down.
+click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 && sleep 0.1 && xdotool mouseup 1; }
 
 if ! await "^SoundManager: level loaded at [0-9.]+: Title$" 900; then
   grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log" || { echo "GameLoopWindow: no OpenGL ES context here: skipped"; exit 77; }
