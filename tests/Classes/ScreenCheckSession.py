@@ -606,6 +606,7 @@ LOCALIZED = [
 # and the result's "GOLD" and "EXP").
 CAPITALS = [
     ("results", "pick-boxes", r"^BattleUI/ResultPanel/(Menu|Retry|Next)Button/Label$", "the result's exits"),
+    ("drops", "item-slots", r"/ItemSlots/(EquipAll|SellButton|OkButton)/.*Label$", "the drop slots' buttons"),
 ]
 
 
