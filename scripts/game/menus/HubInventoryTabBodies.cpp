@@ -87,13 +87,13 @@ void ToggleSaleMark(Controller* self, GameObject* entry, int32_t row, int32_t id
     SetShown(check, false);
 }
 
-void OpenMaterialPopup(Controller* self, int32_t row)
+// The popup of the material stack whose item code the entry carries.
+void OpenMaterialPopup(Controller* self, int32_t id100)
 {
     GameObject* popup = self->popupG;
     SetShown(popup, true);
-    const int32_t id100 = row + 100;
     const Game_ItemRecord_t record = ItemRecordOf(id100);
-    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), id100);
+    const VornaEngine_Color_t colour = MaterialColourOf(id100);
     game::SetLabelText(LabelAt(popup, kPopupCaptionPath), Localized(kMaterialCaptionKey));
     Game_UILabel_t* name = LabelAt(popup, kPopupNamePath);
     game::SetLabelText(name, Localized(Numbered(kMaterialNamePrefix, id100).c_str()));
@@ -150,7 +150,7 @@ void Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
         return;
     if (self->selectedTab == 3)
     {
-        OpenMaterialPopup(self, row);
+        OpenMaterialPopup(self, value4);
         return;
     }
     if (!self->sellSelectionMode)

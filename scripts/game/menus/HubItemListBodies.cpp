@@ -95,7 +95,7 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
 
 void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, int32_t code, ManagedString* count)
 {
-    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), code);
+    const VornaEngine_Color_t colour = MaterialColourOf(code);
     game::menus::SetNameText(LabelAt(entry, kEntryNamePath), Localized(Numbered(kMaterialNamePrefix, code).c_str()));
     game::SetLabelText(LabelAt(entry, kEntryLevelPath), Concat({Text(kHighlightA), count}));
     GameObject* icon = ChildAt(entry, kEntryIconPath);
@@ -110,6 +110,9 @@ void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, 
     Game_ListEntryData_t* data = zentu::gen::NotNull(EntryDataOf(entry));
     data->rowKey = Call_System_Convert_ToInt32_String(key);
     data->itemValue = Call_System_Convert_ToInt32_String(count);
+    // The stack's item code, for its popup: the row key is the stack's serial, which names the item only while
+    // the stacks were made in code order (a potion's stack after the stones is not stone 100 + serial).
+    data->extraValue = code;
     SetShown(ChildAt(entry, kEntryEquippedPath), false);
     SetShown(ChildAt(entry, kEntryLockPath), false);
     CallVirtual_System_Collections_ArrayList_Add_Object(self->itemListBufferB, AsObject(TextList({key, count})));

@@ -113,6 +113,13 @@ T* PartOf(GameObject* holder, int32_t typeIndex)
 }
 inline Game_ListEntryData_t* EntryDataOf(GameObject* holder) { return Component<Game_ListEntryData_t>(holder); }
 inline Game_PlayerStats_t* Stats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
+// The colour a material stack's entry and popup show it in: its element's colour, plain white for a stack of no
+// element (a potion's, whose code has no colour: it was drawn fully transparent).
+inline VornaEngine_Color_t MaterialColourOf(int32_t code)
+{
+    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), code);
+    return colour.a > 0.0f ? colour : VornaEngine_Color_t{1.0f, 1.0f, 1.0f, 1.0f};
+}
 inline Game_ItemRecord_t ItemRecordOf(int32_t itemId)
 {
     return Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);

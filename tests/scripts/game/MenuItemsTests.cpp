@@ -125,7 +125,7 @@ TEST_F(MenuItemsTest, TheMaterialsTabListsTheStacksThatHoldACount)
     EXPECT_EQ(hub->itemListEntryCount, 3);
     ASSERT_EQ(GridChildren(), 2);
     EXPECT_FALSE(m_TemplateCollider->GetEnabled());
-    EXPECT_EQ(LabelTextOn(*m_Capacity), "Materials: tap one to see what it is for");
+    EXPECT_EQ(LabelTextOn(*m_Capacity), "Materials: tap one");
     EXPECT_FALSE(m_CountGroup->IsSelfActive());
     EXPECT_FALSE(m_GroupB->IsSelfActive());
     EXPECT_FALSE(Find(*m_Inventory, "EmptyMarker").IsSelfActive());
@@ -530,9 +530,9 @@ TEST_F(MenuItemsTest, AnEntryTapSelectsItsItemOrMarksItForSale)
     EXPECT_FALSE(Find(*blade, "CheckMark").IsSelfActive());
 }
 
-// A material entry (number 5) opens its popup for item 105: the material caption, the name and
-// description of code 105 in its colour (0.5, 1, 0.3), the crown blade's icon tinted so, the effect's start
-// colour, and the held count of item 105.
+// A material entry (the stack of serial 1, item 105) opens its popup for item 105: the material caption, the
+// name and description of code 105 in its colour (0.5, 1, 0.3), the crown blade's icon tinted so, the effect's
+// start colour, and the held count of item 105.
 TEST_F(MenuItemsTest, AMaterialEntryOpensItsPopup)
 {
     Game_MenuScreenControllerB_t* hub = MakeHub();
@@ -540,7 +540,7 @@ TEST_F(MenuItemsTest, AMaterialEntryOpensItsPopup)
     Store(StackRow(1, 105, "4"), 9);
     hub->sellSelectionMode = true;
 
-    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(5), nullptr, Int(4), Int(0), Int(0)}));
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(1), nullptr, Int(4), Int(0), Int(105)}));
 
     EXPECT_TRUE(m_PopupG->IsSelfActive());
     const Colour light{0.5f, 1.0f, 0.3f, 1.0f};
@@ -555,6 +555,43 @@ TEST_F(MenuItemsTest, AMaterialEntryOpensItsPopup)
 
     Call_Game_MenuScreenControllerB_ClosePopupG(hub);
     EXPECT_FALSE(m_PopupG->IsSelfActive());
+}
+
+// Stacks made out of code order (the earth stone second, a potion third): each listed entry's own tap opens
+// the popup of the item it names, not of stone 100 + its serial (the potion read "A fire stone" once), and the
+// potion's entry and name show in white.
+TEST_F(MenuItemsTest, EachMaterialEntryOpensThePopupOfTheItemItNames)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(StackRow(1, 101, "5") + StackRow(2, 104, "12") + StackRow(3, 901, "3"), 9);
+    hub->selectedTab = 3;
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    struct Expected
+    {
+        int key;
+        const char *name, *description, *count;
+        Colour colour;
+    };
+    // The potion has no element: its name shows in plain white, not in a transparent colour.
+    for (const Expected& c : {Expected{1, "Fire stone", "A fire stone. Stones of an item's element raise its options.", "x5", {1.0f, 1.0f, 1.0f, 1.0f}},
+                              Expected{2, "Earth stone", "An earth stone. Stones of an item's element raise its options.", "x12", {1.0f, 0.85f, 0.32f, 1.0f}},
+                              Expected{3, "Potion", "A potion. It heals the hero in battle.", "x3", {1.0f, 1.0f, 1.0f, 1.0f}}})
+    {
+        SCOPED_TRACE(c.key);
+        GameObject* entry = EntryOfRow(c.key);
+        ASSERT_NE(entry, nullptr);
+        Game_ListEntryData_t* data = Data(*entry);
+        // The list an entry's tap sends: its object, row key, equipped text, value, level and extra value.
+        Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+            hub, Payload({nullptr, Int(data->rowKey), nullptr, Int(data->itemValue), Int(data->level), Int(data->extraValue)}));
+        EXPECT_TRUE(m_PopupG->IsSelfActive());
+        EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Name")), c.name);
+        EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Description")), c.description);
+        EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Count")), c.count);
+        ExpectColour(WidgetColour(Find(*m_PopupG, "Name"), zentu::gen::kType_Game_UILabel), c.colour);
+        ExpectColour(WidgetColour(Find(*entry, "Icon"), zentu::gen::kType_Game_AtlasSprite), c.colour);
+        Call_Game_MenuScreenControllerB_ClosePopupG(hub);
+    }
 }
 
 // The detail's arrows over the list's rows in list order: forward and back to an unequipped neighbour;
