@@ -59,12 +59,12 @@ Label* SummaryLabel(Controller* self, int32_t n)
 ManagedString* DoubleText(double value)
 {
     System_Double_t boxed{value};
-    return Call_System_Double_ToString_System_IFormatProvider(&boxed, ShownNumberCulture());
+    return Call_System_Double_ToString_System_IFormatProvider(&boxed, GameNumberCulture());
 }
 ManagedString* FloatText(float value)
 {
     System_Single_t boxed{value};
-    return Call_System_Single_ToString_System_IFormatProvider(&boxed, ShownNumberCulture());
+    return Call_System_Single_ToString_System_IFormatProvider(&boxed, GameNumberCulture());
 }
 // v x 100 in single precision, kept to `digits` decimal digits (halves to even), as the default text.
 ManagedString* Percent(float v, int32_t digits)

@@ -111,7 +111,7 @@ void Game_MenuScreenControllerB_RefreshLevelDisplay(Hub* self, const ZentuMethod
     game::SetLabelText(percentage,
                        Concat({Call_System_Single_ToString_String_System_IFormatProvider(
                                    reinterpret_cast<System_Single_t*>(&percent), Text(kPercentFormat),
-                                   ShownNumberCulture()),
+                                   GameNumberCulture()),
                                Text(kPercentSuffix)}));
     Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(bar), fraction);
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kExperienceLeaderboard), total);

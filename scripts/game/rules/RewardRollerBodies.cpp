@@ -331,7 +331,7 @@ ManagedString* Game_RewardRoller_BuildOptionLine_Int32_Int32_String(int32_t item
         return Concat({Text(kOptionLineStart), name,
                        Text(position_ == 22 ? kOptionValueSeparatorLast : kOptionValueSeparator),
                        Call_System_Single_ToString_System_IFormatProvider(reinterpret_cast<System_Single_t*>(&shown),
-                                                                          ShownNumberCulture()),
+                                                                          GameNumberCulture()),
                        Text(kPercentValueEnd),
                        range, Text(kOptionLineEnd)});
     }

@@ -143,11 +143,12 @@ inline ManagedString* Localized(const char* key)
     return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
 }
 
-// The culture the game writes the numbers it shows in: the invariant one ("47.7%"), in every language of its
-// texts, as its native parts and its tables write them, never the user's locale, which may be of another
-// language than the texts ("0,0%" stood beside English words under a French locale, and beside the
-// results' "30.0%" under a German one).
-inline zentu::vm::ManagedObject* ShownNumberCulture()
+// The culture the game writes the numbers it shows in and reads its service's replies in: the invariant one
+// ("47.7%", "90.5"), in every language of its texts, as its native parts, its tables and its service write them,
+// never the user's locale, which may be of another language than the texts ("0,0%" stood beside English words
+// under a French locale, and beside the results' "30.0%" under a German one; a reply's "90.5" seconds read as
+// 905 under a German one).
+inline zentu::vm::ManagedObject* GameNumberCulture()
 {
     return reinterpret_cast<zentu::vm::ManagedObject*>(Call_System_Globalization_CultureInfo_get_InvariantCulture());
 }

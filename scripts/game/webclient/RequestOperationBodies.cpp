@@ -158,7 +158,10 @@ void Game_OnlineMenuController_AddServerEntry_String_String_String_String_String
     entry.rewardCode = rewardCode_;
     entry.quantity = Call_System_Convert_ToInt32_String(quantity_);
     System_DateTime_t now = Call_System_DateTime_get_Now();
-    entry.expiresAt = Call_System_DateTime_AddSeconds_Double(&now, Call_System_Convert_ToDouble_String(lifetime_));
+    // The lifetime in the reply's number form (a decimal point), not the user's locale's; none is 0 seconds.
+    const double lifetime =
+        lifetime_ == nullptr ? 0.0 : Call_System_Double_Parse_String_System_IFormatProvider(lifetime_, GameNumberCulture());
+    entry.expiresAt = Call_System_DateTime_AddSeconds_Double(&now, lifetime);
     entry.note = note_;
     CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Add_T(Call_Game_GameState_get_ServerEntries(),
                                                                              entry);

@@ -36,10 +36,17 @@ inline Json* Member(Json* object, const char* key)
     return zentu::gen::NotNull(Call_LitJson_JsonData_get_Item_String(zentu::gen::NotNull(object), Text(key)));
 }
 
-// The member's text form: a string as it is, a number or boolean as its text.
+// The member's text form: a string as it is, a number or boolean as its text (a fractional number with a
+// decimal point, as the reply wrote it: the user's locale wrote "90,5" under a German one).
 inline ManagedString* MemberText(Json* object, const char* key)
 {
-    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(Member(object, key)));
+    Json* member = Member(object, key);
+    if (Call_LitJson_JsonData_get_IsDouble(member))
+    {
+        System_Double_t boxed{Call_LitJson_JsonData_GetDouble(member)};
+        return Call_System_Double_ToString_System_IFormatProvider(&boxed, GameNumberCulture());
+    }
+    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(member));
 }
 
 inline int32_t CheckedAdd(int32_t a, int32_t b)

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "OnlineMenuFixture.h"
+#include "tests/scripts/game/CsvTableFixture.h"
 #include "scripts/game/services/ScriptText.h"
 #include "tests/support/LoggedErrors.h"
 
@@ -80,6 +81,28 @@ TEST_F(WebClientTest, RegistrationIsSignedEscapedAndStoresTheCode)
                   "&sig=" + EscapedBase64(GameServerProcess::Field(request, "expected")) + "&ts=" + Stamp(request));
     EXPECT_EQ(OnlineCode(), "C0001");
     EXPECT_EQ(Call_Game_GameState_get_OnlineNumber(), 5);
+}
+
+// The reply's lifetimes are in the reply's own number form, whatever the user's locale: "90.5" seconds under a
+// German locale (whose decimal mark is a comma) is a minute and a half on, not fifteen minutes.
+TEST_F(WebClientTest, AnEntrysFractionalLifetimeReadsTheSameUnderACommaLocale)
+{
+    ASSERT_TRUE(m_Server->Command(
+        R"(entries [{"id":"e1","title":"Gift","reward":"gold_5","quantity":"3","lifetime":"90.5","note":"n"},)"
+        R"({"id":"e2","title":"Gem","reward":"gem_1","quantity":1,"lifetime":90.5,"note":""}])"));
+    CurrentCultureScope german("de-DE");
+    Register();
+    LoadEntries(1);
+    ASSERT_EQ(EntryCount(), 2);
+    System_DateTime_t now = Call_System_DateTime_get_Now();
+    const int64_t nowTicks = Call_System_DateTime_get_Ticks(&now);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        System_DateTime_t expiry = Entry(i).expiresAt;
+        EXPECT_GT(Call_System_DateTime_get_Ticks(&expiry) - nowTicks, 85 * 10000000LL);
+        EXPECT_LE(Call_System_DateTime_get_Ticks(&expiry) - nowTicks, 91 * 10000000LL);
+    }
 }
 
 TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
