@@ -95,12 +95,14 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
 
 void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, int32_t code, ManagedString* count)
 {
-    const VornaEngine_Color_t colour = MaterialColourOf(code);
+    // The element's colour on the frame and the glow (none for a stack of no element, as before), and on the
+    // picture, which an item of no element shows in white rather than not at all.
+    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), code);
     game::menus::SetNameText(LabelAt(entry, kEntryNamePath), Localized(Numbered(kMaterialNamePrefix, code).c_str()));
     game::SetLabelText(LabelAt(entry, kEntryLevelPath), Concat({Text(kHighlightA), count}));
     GameObject* icon = ChildAt(entry, kEntryIconPath);
     SetSpriteName(icon, Text(kMaterialSprite));
-    SetWidgetColor(SpriteOn(icon), colour);
+    SetWidgetColor(SpriteOn(icon), MaterialColourOf(code));
     SetWidgetColor(SpriteOn(ChildAt(entry, kEntryFramePath)), colour);
     GameObject* glow = ChildAt(entry, kEntryGlowPath);
     SetShown(glow, true);
