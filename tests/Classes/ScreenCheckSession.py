@@ -746,6 +746,16 @@ SHOWN = [
 ]
 
 
+# Runs that show the scene flow's notice (a line that goes by itself) on a screen at least once, so that the rule
+# of notices over buttons and labels is kept there: by run and what the notice tells. (The hub's notice once
+# covered CHALLENGE at 16:9.)
+NOTICE_SHOWN = [
+    ("offers", "an offer's items in the inventory, on the hub"),
+    ("results", "the bought pick box's reward, on the results"),
+]
+NOTICE_LABEL = r"^SceneFlow/OverlayRoot/Toast/Label$"
+
+
 # Pictures that show whole wherever their screen is seen, on every shape of screen (the check's own rules take
 # only labels and touch targets to the screen's edges): by run, the screen and the widget's path. The battle's
 # portrait and its two bars, left of the HUD, and the potion button once stood at fixed places from the
@@ -953,6 +963,10 @@ def main():
             if rule_run == run and not any(re.search(path, w.path) for name, screen in described.get(run, [])
                                            if name == rule_screen for w in screen.seen()):
                 failures.append("%s %s: %s was never seen on the screen %s" % (run, args.language, path, rule_screen))
+        for rule_run, what in NOTICE_SHOWN:
+            if rule_run == run and not any(re.search(NOTICE_LABEL, w.path) and w.shown_text() for _, screen in described.get(run, [])
+                                           for w in screen.seen()):
+                failures.append("%s %s: the notice (%s) was never seen" % (run, args.language, what))
         for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
             if rule_run == run and k not in seen_whole:
                 failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))
