@@ -30,9 +30,11 @@ For every description of a session's log:
   - in the battle, no window's backing drawn over a captioned button (not the HUD's) covers part of it while
     its caption shows (a window over the results' exits covers them whole with their captions, or leaves
     them whole).
-  - a notice (the scene flow's plate, which takes no touches and goes by itself) covers no part of a touch
-    target or label drawn under it, but a window's backing or shade it lies wholly inside: the player can read
-    and tap the screen while the notice shows (the plate once covered the hub's CHALLENGE at 16:9).
+  - a notice (the scene flow's plate, which takes no touches and goes by itself, or a page of the menu's
+    tutorial, which points at the menu's buttons) covers no part of a touch target or label drawn under it, but
+    a window's backing or shade it lies wholly inside: the player can read and tap the screen while the notice
+    shows (the plate once covered the hub's CHALLENGE at 16:9, the tutorial's pages the inventory's button,
+    BATTLE, which a page pointed at, and CHALLENGE).
 A failure names the screen (the description's number and level, and the panel it is about) and the widgets.
 
 Usage: ScreenCheck.py <log> [<log> ...] [--names screen=pattern,...]; as a module, check_log(text) gives the
@@ -58,8 +60,9 @@ NUMBER = re.compile(r"^[+-]?\d[\d.,]*%?$")
 KEY = re.compile(r"^[a-z][a-z0-9]*([._][a-z0-9]+)+$")
 # A key or identifier inside a sentence: lower-case words joined by underscores, or three and more by dots.
 KEY_IN_TEXT = re.compile(r"\b[a-z][a-z0-9]*_[a-z0-9_]+\b|\b[a-z]+\.[a-z_]+(\.[a-z0-9_]+)+\b")
-# The notice plates: panels that show a line over any screen for a moment, taking no touches.
-NOTICE = re.compile(r"/Toast$")
+# The notice plates: panels that show a line over a screen for a moment (the scene flow's toast) or until tapped
+# on (the menu tutorial's pages), taking no touches of the screen's.
+NOTICE = re.compile(r"/(Toast|TutorialPanel)$")
 MARKUP = re.compile(r"\[[0-9a-fA-F]{6}\]|\[-\]|\[[biusc]\]|\[/[biusc]\]")
 
 

@@ -443,11 +443,13 @@ SAME = [
 
 # Tags that name another widget of their screen and so read as it does, but for case, wherever the tag is seen
 # in its run: by run, the tag's and the named widget's paths and what they name (the menu tutorial's tags once
-# read SHOP, INBOX and OPTIONS beside German captions).
+# read SHOP, INBOX, OPTIONS and STAGES beside German captions).
 SAME_AS_NAMED = [
     ("menus", r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton/Label$", "the shop"),
     ("menus", r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the inbox"),
     ("menus", r"/TutorialButtons/Button3(/Face)?/Label$", r"/TopBar/OptionsButton/Label$", "the options"),
+    ("menus", r"/TutorialButtons/Button4(/Face)?/Label$", r"/ShopPanel/StagesButton/Label$", "the stages"),
+    ("menus", r"/TutorialButtons/Button5(/Face)?/Label$", r"/ModeButtons/BattleButton/Label$", "the battle"),
 ]
 
 
@@ -480,8 +482,9 @@ def named_apart(run, name, screen):
 
 
 # Labels that point at a widget of the screen and so stand beside it (at most NEAR_PIXELS between the two
-# rectangles) wherever the label is seen in its run: by run, the label's and the widget's paths (the widget
-# only on the screen: it may lie under the label's window) and what they are.
+# rectangles), neither they nor their face (the picture they are drawn on) over it, wherever the label is seen
+# in its run: by run, the label's and the widget's paths (the widget only on the screen: it may lie under the
+# label's window) and what they are. (The BATTLE tag's face once lay over BATTLE's top and STORY's foot.)
 NEAR = [
     ("menus", r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton$", "the menu tutorial's SHOP tag"),
     ("menus", r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the menu tutorial's INBOX tag"),
@@ -507,6 +510,12 @@ def far_apart(run, screen, seen_near):
             failures.append("%s shown without %s" % (what, widget_path))
             continue
         a, b = labels[0].rect, widgets[0].rect
+        parent = labels[0].path.rsplit("/", 1)[0]
+        faces = [w for w in screen.seen() if w.path == parent and w.path.endswith("/Face")]
+        for pointer in [labels[0]] + faces[:1]:
+            if ScreenCheck.overlap(pointer.rect, b):
+                failures.append("%s: %s at %s lies on %s at %s" % (what, pointer.name, ScreenCheck.fmt(pointer.rect), widgets[0].name,
+                                                                   ScreenCheck.fmt(b)))
         gap = (max(b[0] - a[2], a[0] - b[2], 0), max(b[1] - a[3], a[1] - b[3], 0))
         if (gap[0] ** 2 + gap[1] ** 2) ** 0.5 > NEAR_PIXELS:
             failures.append("%s at %s is %.0f pixels from %s at %s" % (what, ScreenCheck.fmt(a), (gap[0] ** 2 + gap[1] ** 2) ** 0.5,
