@@ -14,7 +14,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            inventory (the character panel's button) and its weapons' first item's detail, closed, the inventory
            closed; the options (top bar) and their language panel, closed; the rename popup (the shop panel's
            button), cancelled; the shop (top bar), its tabs and
-           its single draw; the way on to the stage screen (STAGES), its owned-item list and its entry's detail,
+           its single draw, closed with the shop; the inventory's materials tab and its first stack's popup,
+           closed by its CLOSE; the way on to the stage screen (STAGES), its owned-item list and its entry's detail,
            stage 1-1's ready panel and its start:
            the battle, and the HUD's pause;
   results: on the tests' battle data (its enemies fall on their own, its hook gives the cleared battle 550
@@ -113,6 +114,14 @@ def menus(language):
         steps.append(("shop-tab%d" % (tab + 1), "%s ticks:160" % ui(61 + tab, -300 + 150 * tab, 220)))
     steps += [("", "%s ticks:160" % ui(66, 150, 220)), ("draw-question", "%s ticks:120" % ui(67, -200, -60)),
               ("draw", "%s ticks:240" % ui(68, -120, -70))]
+    # The draw's and the shop's close; the inventory's materials tab, its first stack's popup (the first play's
+    # three potions), closed by its own CLOSE below its description (the item detail's close lies under the
+    # popup's blocker); the weapons tab again, the inventory's close. (After the draw: the popup's effect
+    # draws on the random numbers the draw takes, and the runs from this save show the draw's blade.)
+    steps += [("", "%s ticks:120" % ui(84, 0, -224)), ("", "%s ticks:120" % ui(85, 408, 220)),
+              ("", "%s ticks:160" % ui(86, -317, -178)), ("", "%s ticks:120" % ui(87, 430, 182)),
+              ("material", "%s ticks:160" % ui(88, 70, 100)), ("", "%s ticks:120" % ui(89, 0, -120)),
+              ("", "%s ticks:120" % ui(91, 70, 182)), ("", "%s ticks:120" % ui(92, -317, -178))]
     return steps
 
 
@@ -323,6 +332,7 @@ SCREENS = {
         ("title", r"^TitleRoot/TitleGroup/StartButton$"),
         ("tips", r"^Loading"),
         ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
+        ("material", r"/MenuPopups/PopupG/Name$"),
         ("inventory", r"/InventoryPanel/Tab1$"),
         ("rename", r"/MenuPopups/Rename/Input$"),
         ("options-language", r"/Options/LanguagePanel/Row1$"),
@@ -595,6 +605,11 @@ LOCALIZED = [
     ("offers", "offer-daily", r"^MenuUI/MenuPopups/DailyOffer/TakeButton/Label$", "offer.take"),
     ("offers", "challenge", r"^MenuUI/MenuPopups/Challenge/CostLabel$", "menu.challenge.free"),
     ("share", "stage-map", r"^StageUI/StageMap/ItemsButton/Label$", "stage.items_button"),
+    # The material stack's popup: the first play's potions by name, their description, its caption and CLOSE.
+    ("menus", "material", r"^MenuUI/MenuPopups/PopupG/Name$", "item.material_901"),
+    ("menus", "material", r"^MenuUI/MenuPopups/PopupG/Description$", "menu.material.desc_901"),
+    ("menus", "material", r"^MenuUI/MenuPopups/PopupG/Caption$", "menu.item.material"),
+    ("menus", "material", r"^MenuUI/MenuPopups/PopupG/CloseButton/Label$", "menu.common.close"),
     ("menus", "title", r"^TitleRoot/TitleGroup/StartButton/Label$", "title.start"),
     ("menus", "title", r"^TitleRoot/TitleGroup/QuitButton/Label$", "title.quit"),
     ("menus", "options-language", r"/Options/LanguagePanel/Row3/Label$", "options.language.chinese_simplified"),
@@ -753,6 +768,12 @@ SHOWN = [
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/LockButton/Icon$"),
     ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Marker$"),
 ]
+
+
+# The screen a run's last description shows, every window it opened closed by its own buttons: by run (the
+# menus run's last window, the material stack's popup, once had no close button: the taps after it, on the
+# inventory's tabs and close, met its blocker).
+ENDS_ON = {"menus": "hub"}
 
 
 # Runs that show the scene flow's notice (a line that goes by itself) on a screen at least once, so that the rule
@@ -972,6 +993,8 @@ def main():
             if rule_run == run and not any(re.search(path, w.path) for name, screen in described.get(run, [])
                                            if name == rule_screen for w in screen.seen()):
                 failures.append("%s %s: %s was never seen on the screen %s" % (run, args.language, path, rule_screen))
+        if run in ENDS_ON and seen_screens.get(run) and seen_screens[run][-1] != ENDS_ON[run]:
+            failures.append("%s %s: the run ends on the screen %s, not %s" % (run, args.language, seen_screens[run][-1], ENDS_ON[run]))
         for rule_run, what in NOTICE_SHOWN:
             if rule_run == run and not any(re.search(NOTICE_LABEL, w.path) and w.shown_text() for _, screen in described.get(run, [])
                                            for w in screen.seen()):
