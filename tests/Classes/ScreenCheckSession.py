@@ -28,7 +28,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   versus:  the stage screen's VERSUS: the versus battle;
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
            run's start, for the menus' other shapes);
-  offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
+  offers:  the five timed offers' popups, each taken, then the challenge popup and its close, then a purchase in
+           the shop and its notice;
   hub-detail: the inventory and the first play's drawn blade's detail, with its skills' icons;
   hub-draw: the shop's single draw (seeded) of an epic armour of a long name, its grade marker beside the
            name, then that name in the inventory's entry;
@@ -164,12 +165,16 @@ DRAW_SEED = 104
 def offers(language):
     """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
     first of the offer buttons (the top right of the menu) and closed by its TAKE, after which the next offer
-    moves up to the first place; then the challenge popup, closed by its X."""
+    moves up to the first place (the items' notice on the hub); then the challenge popup, closed by its X; then
+    the shop's first gold offer bought for gems (the purchase's notice under the shop window)."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
     for k, name in enumerate(("daily", "weekly", "starter", "hero", "gem")):
         steps += [("offer-" + name, "%s ticks:160" % ui(30 + k, 380, 225)), ("", "%s ticks:200" % ui(40 + k, 0, -221))]
-    # Then the challenge popup (CHALLENGE, below BATTLE) and its close button.
-    return steps + [("challenge", "%s ticks:160" % ui(50, 0, -260)), ("", "%s ticks:120" % ui(51, 225, 195))]
+    # Then the challenge popup (CHALLENGE, below BATTLE) and its close button; then the shop (the top bar's) and
+    # its gold tab's first offer bought for gems (BUY, the question's OK): the purchase's notice under the shop.
+    steps += [("challenge", "%s ticks:160" % ui(50, 0, -260)), ("", "%s ticks:120" % ui(51, 225, 195))]
+    return steps + [("", "%s ticks:160" % ui(52, -180, 285)), ("", "%s ticks:60" % ui(53, -260, -142)),
+                    ("shop-purchase", "%s ticks:200" % ui(54, -120, -70))]
 
 
 def story(language):
@@ -375,6 +380,7 @@ SCREENS = {
         ("offer-hero", r"/MenuPopups/OfferD/TakeButton$"),
         ("offer-gem", r"/MenuPopups/OfferE/TakeButton$"),
         ("challenge", r"/MenuPopups/Challenge/StartButton$"),
+        ("shop", r"/ShopWindow/Tab0/"),
     ],
     "facility": [
         ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
@@ -767,6 +773,8 @@ SHOWN = [
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/Skills/Skill1/Icon$"),
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/LockButton/Icon$"),
     ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Marker$"),
+    # The purchase's notice with the shop window open (the rule of notices over buttons holds it there).
+    ("offers", "shop", r"^SceneFlow/OverlayRoot/Toast/Label$"),
 ]
 
 
