@@ -120,7 +120,8 @@ print("OptionsSession: the language, the music switch and the cycling setting we
 PYTHON
   ;;
 tutorial)
-  # Page 1 in the frame taken 0.5 s after it shows: its box at the bottom ((0, -200): (568, 520)) and the
+  # Page 1 in the frame taken 0.5 s after it shows: its box in the menu's free middle above STORY (centred at
+  # (50, 36), a point left of its lines (-115, 0): (453, 320)) and the
   # first explained button's face at its shown place, below the top bar's shop button (its face centred at
   # (-180, 225), a point off its caption (-120, 245): (448, 75)); after the sixth tap neither.
   run 790 page "$intro $tutorial ticks:60 terminate"
@@ -135,7 +136,7 @@ def near(a, b):
     return all(abs(p - q) <= 3 for p, q in zip(a, b))
 rgb = lambda *c: tuple(round(v * 255) for v in c)
 page, last = frame(sys.argv[1]), frame(sys.argv[2])
-for name, x, y, colour in (("page 1's box", 568, 580, rgb(0.06, 0.20, 0.16)), ("the first button", 448, 75, rgb(0.85, 0.75, 0.20))):
+for name, x, y, colour in (("page 1's box", 453, 320, rgb(0.06, 0.20, 0.16)), ("the first button", 448, 75, rgb(0.85, 0.75, 0.20))):
     if not near(page(x, y), colour):
         sys.exit("OptionsSession: %s at (%d, %d) is %s, not %s" % (name, x, y, page(x, y), colour))
     if near(last(x, y), colour):

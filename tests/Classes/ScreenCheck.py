@@ -30,6 +30,11 @@ For every description of a session's log:
   - in the battle, no window's backing drawn over a captioned button (not the HUD's) covers part of it while
     its caption shows (a window over the results' exits covers them whole with their captions, or leaves
     them whole).
+  - a notice (the scene flow's plate, which takes no touches and goes by itself, or a page of the menu's
+    tutorial, which points at the menu's buttons) covers no part of a touch target or label drawn under it, but
+    a window's backing or shade it lies wholly inside: the player can read and tap the screen while the notice
+    shows (the plate once covered the hub's CHALLENGE at 16:9, the tutorial's pages the inventory's button,
+    BATTLE, which a page pointed at, and CHALLENGE).
 A failure names the screen (the description's number and level, and the panel it is about) and the widgets.
 
 Usage: ScreenCheck.py <log> [<log> ...] [--names screen=pattern,...]; as a module, check_log(text) gives the
@@ -55,6 +60,9 @@ NUMBER = re.compile(r"^[+-]?\d[\d.,]*%?$")
 KEY = re.compile(r"^[a-z][a-z0-9]*([._][a-z0-9]+)+$")
 # A key or identifier inside a sentence: lower-case words joined by underscores, or three and more by dots.
 KEY_IN_TEXT = re.compile(r"\b[a-z][a-z0-9]*_[a-z0-9_]+\b|\b[a-z]+\.[a-z_]+(\.[a-z0-9_]+)+\b")
+# The notice plates: panels that show a line over a screen for a moment (the scene flow's toast) or until tapped
+# on (the menu tutorial's pages), taking no touches of the screen's.
+NOTICE = re.compile(r"/(Toast|TutorialPanel)$")
 MARKUP = re.compile(r"\[[0-9a-fA-F]{6}\]|\[-\]|\[[biusc]\]|\[/[biusc]\]")
 
 
@@ -172,6 +180,7 @@ def check(screen):
     failures += off_round_frames(seen, labels)
     if screen.level == "Battle":
         failures += cut_buttons(screen, seen)
+    failures += notices_over(screen)
     whole = (0, 0, screen.width, screen.height)
     for w in seen:
         if (w.kind == "L" or w.tap) and not contains(whole, w.rect):
@@ -242,6 +251,32 @@ def check(screen):
                 panel, frame.name, fmt(frame.rect), ", ".join("%s %r at %s" % (w.name, w.shown_text(), fmt(w.rect)) for w in outside[:6])))
         if under:
             failures.append("panel %s: drawn under its backing %s: %s" % (panel, frame.name, ", ".join(w.name for w in under[:6])))
+    return failures
+
+
+def notices_over(screen):
+    """A notice's plate over part of a touch target or a label of the screen under it. The widgets it is held to
+    are those the screen shows but for the plate itself: a label wholly under the plate counts (the plate hides
+    it), one hidden by a window drawn before the plate does not. A backing or shade the plate lies wholly
+    inside is the ground it stands on."""
+    failures = []
+    plates = [w for w in screen.onscreen() if NOTICE.search(w.panel) and w.opaque()]
+    if not plates:
+        return failures
+    blockers = [c for c in screen.widgets if c.opaque() and not NOTICE.search(c.panel)]
+    for plate in plates:
+        for w in screen.onscreen():
+            if NOTICE.search(w.panel) or not (w.tap or w.kind == "L") or not plate.draws_after(w):
+                continue
+            if w.kind == "L" and not w.shown_text():
+                continue
+            if not overlap(plate.rect, w.rect) or contains(w.rect, plate.rect, 0):
+                continue
+            if any(c is not w and c.draws_after(w) and contains(c.rect, w.rect, 0) for c in blockers):
+                continue
+            failures.append("a notice over %s: %s at %s covers %s %r at %s" % (
+                "a label" if w.kind == "L" else "a touch target", plate.name, fmt(plate.rect), w.name, w.shown_text(),
+                fmt(w.rect)))
     return failures
 
 

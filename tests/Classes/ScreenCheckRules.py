@@ -51,6 +51,18 @@ RESULT = [widget("S", "UI/ResultPanel", 4, "UI/ResultPanel/Back", 1, 1.0, (89, 1
 def picks_back(bottom):
     return widget("S", "UI/PickBoxPanel", 7, "UI/PickBoxPanel/Back", 49, 1.0, (79, 45, 489, bottom), text="white")
 
+# The hub's CHALLENGE (its foot at y 308) and the scene flow's notice plate 280 wide, from y top to top + height.
+CHALLENGE = widget("S", "MenuUI", 0, "MenuUI/ModeButtons/ChallengeButton", 3, 1.0, (214, 272, 354, 308), tap=1, text="white")
+CHALLENGE_LABEL = widget("L", "MenuUI", 0, "MenuUI/ModeButtons/ChallengeButton/Label", 4, 1.0, (240, 284, 328, 296), text="CHALLENGE")
+
+
+def notice(top, height=24):
+    return [widget("S", "SceneFlow/OverlayRoot/Toast", 60, "SceneFlow/OverlayRoot/Toast/Back", 1, 0.92, (144, top, 424, top + height), text="white"),
+            widget("L", "SceneFlow/OverlayRoot/Toast", 60, "SceneFlow/OverlayRoot/Toast/Label", 2, 1.0,
+                   (194, top + height / 2.0 - 4, 372, top + height / 2.0 + 4),
+                   text="The items are in your inventory.")]
+
+
 CASES = [
     ("lines inside a round frame, a caption under one",
      [ROUND, FRAME, widget("L", "Root/Picks", 10, "Root/Picks/Box1/Name", 5, 1.0, (125, 150, 175, 158), text="Potions x3"),
@@ -80,6 +92,35 @@ CASES = [
     # A window's clipped list (a panel of its own inside the window's): its entries' labels inside the window's
     # backing pass; one past the backing's right edge, over the screen beside the window, is found (the shop
     # window's lists once reached past its frame at 4:3). A list of the screen itself is no window's.
+    # The scene flow's notice (its plate and line, a panel of its own over the screen) at the screen's foot,
+    # over the hub's CHALLENGE as it once stood (the button's foot 12 units into the plate), over a label
+    # wholly under it, over a window's backing it lies inside, and clear of the button below it.
+    ("a notice over a button's foot", [CHALLENGE, CHALLENGE_LABEL] + notice(292),
+     ["a notice over a touch target: SceneFlow/OverlayRoot/Toast/Back at (144, 292)-(424, 316) covers MenuUI/ModeButtons/ChallengeButton ",
+      "a notice over a label: SceneFlow/OverlayRoot/Toast/Back at (144, 292)-(424, 316) covers MenuUI/ModeButtons/ChallengeButton/Label"]),
+    ("a notice over a line it hides whole",
+     notice(292) + [widget("L", "MenuUI", 0, "MenuUI/HeroKind", 4, 1.0, (160, 300, 230, 310), text="HERO: INSTANT")],
+     ["a notice over a label: SceneFlow/OverlayRoot/Toast/Back at (144, 292)-(424, 316) covers MenuUI/HeroKind 'HERO: INSTANT'"]),
+    ("a notice on a window's backing, under the window's buttons",
+     [widget("S", "UI/ItemSlots", 4, "UI/ItemSlots/Back", 1, 1.0, (68, 44, 500, 320), tap=1, text="white"),
+      widget("S", "UI/ItemSlots", 4, "UI/ItemSlots/OkButton", 10, 1.0, (260, 230, 300, 270), tap=1, text="button_base"),
+      widget("L", "UI/ItemSlots", 4, "UI/ItemSlots/OkButton/Label", 11, 1.0, (268, 244, 292, 256), text="OK")] + notice(290), []),
+    ("a notice below the button", [CHALLENGE, CHALLENGE_LABEL] + notice(310, 10), []),
+    # A tutorial's page (its panel's plate, its NEXT button beside it) over BATTLE, and the same page above it.
+    ("a tutorial's page over a button",
+     [widget("S", "MenuUI", 0, "MenuUI/BattleButton", 3, 1.0, (214, 227, 354, 263), tap=1, text="white"),
+      widget("L", "MenuUI", 0, "MenuUI/BattleButton/Label", 4, 1.0, (255, 239, 313, 251), text="BATTLE"),
+      widget("S", "MenuUI/TutorialPanel", 60, "MenuUI/TutorialPanel/Page5", 60, 1.0, (94, 222, 474, 298), text="white"),
+      widget("L", "MenuUI/TutorialPanel", 60, "MenuUI/TutorialPanel/Page5/Title", 61, 1.0, (260, 235, 310, 245), text="The battle"),
+      widget("S", "MenuUI/TutorialPanel", 60, "MenuUI/TutorialPanel/NextButton", 62, 1.0, (480, 284, 540, 312), tap=1, text="white"),
+      widget("L", "MenuUI/TutorialPanel", 60, "MenuUI/TutorialPanel/NextButton/Label", 63, 1.0, (495, 292, 525, 302), text="NEXT")],
+     ["a notice over a touch target: MenuUI/TutorialPanel/Page5 at (94, 222)-(474, 298) covers MenuUI/BattleButton ",
+      "a notice over a label: MenuUI/TutorialPanel/Page5 at (94, 222)-(474, 298) covers MenuUI/BattleButton/Label"]),
+    ("a tutorial's page above the button",
+     [widget("S", "MenuUI", 0, "MenuUI/BattleButton", 3, 1.0, (214, 227, 354, 263), tap=1, text="white"),
+      widget("L", "MenuUI", 0, "MenuUI/BattleButton/Label", 4, 1.0, (255, 239, 313, 251), text="BATTLE"),
+      widget("S", "MenuUI/TutorialPanel", 60, "MenuUI/TutorialPanel/Page5", 60, 1.0, (220, 117, 400, 167), text="white"),
+      widget("L", "MenuUI/TutorialPanel", 60, "MenuUI/TutorialPanel/Page5/Title", 61, 1.0, (285, 125, 335, 135), text="The battle")], []),
     ("a window's list inside its backing",
      [BACK, TITLE, OK, OK_LABEL, widget("L", "Root/Popup/List", 22, "Root/Popup/List/Entry/Name", 2, 1.0, (120, 130, 280, 145), text="Gem pack")], []),
     ("a window's list past its backing",

@@ -14,7 +14,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            inventory (the character panel's button) and its weapons' first item's detail, closed, the inventory
            closed; the options (top bar) and their language panel, closed; the rename popup (the shop panel's
            button), cancelled; the shop (top bar), its tabs and
-           its single draw; the way on to the stage screen (STAGES), its owned-item list and its entry's detail,
+           its single draw, closed with the shop; the inventory's materials tab and its first stack's popup,
+           closed by its CLOSE; the way on to the stage screen (STAGES), its owned-item list and its entry's detail,
            stage 1-1's ready panel and its start:
            the battle, and the HUD's pause;
   results: on the tests' battle data (its enemies fall on their own, its hook gives the cleared battle 550
@@ -27,7 +28,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   versus:  the stage screen's VERSUS: the versus battle;
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
            run's start, for the menus' other shapes);
-  offers:  the five timed offers' popups, each taken, then the challenge popup and its close;
+  offers:  the five timed offers' popups, each taken, then the challenge popup and its close, then a purchase in
+           the shop and its notice;
   hub-detail: the inventory and the first play's drawn blade's detail, with its skills' icons;
   hub-draw: the shop's single draw (seeded) of an epic armour of a long name, its grade marker beside the
            name, then that name in the inventory's entry;
@@ -113,6 +115,14 @@ def menus(language):
         steps.append(("shop-tab%d" % (tab + 1), "%s ticks:160" % ui(61 + tab, -300 + 150 * tab, 220)))
     steps += [("", "%s ticks:160" % ui(66, 150, 220)), ("draw-question", "%s ticks:120" % ui(67, -200, -60)),
               ("draw", "%s ticks:240" % ui(68, -120, -70))]
+    # The draw's and the shop's close; the inventory's materials tab, its first stack's popup (the first play's
+    # three potions), closed by its own CLOSE below its description (the item detail's close lies under the
+    # popup's blocker); the weapons tab again, the inventory's close. (After the draw: the popup's effect
+    # draws on the random numbers the draw takes, and the runs from this save show the draw's blade.)
+    steps += [("", "%s ticks:120" % ui(84, 0, -224)), ("", "%s ticks:120" % ui(85, 408, 220)),
+              ("", "%s ticks:160" % ui(86, -317, -178)), ("", "%s ticks:120" % ui(87, 430, 182)),
+              ("material", "%s ticks:160" % ui(88, 70, 100)), ("", "%s ticks:120" % ui(89, 0, -120)),
+              ("", "%s ticks:120" % ui(91, 70, 182)), ("", "%s ticks:120" % ui(92, -317, -178))]
     return steps
 
 
@@ -155,12 +165,16 @@ DRAW_SEED = 104
 def offers(language):
     """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
     first of the offer buttons (the top right of the menu) and closed by its TAKE, after which the next offer
-    moves up to the first place; then the challenge popup, closed by its X."""
+    moves up to the first place (the items' notice on the hub); then the challenge popup, closed by its X; then
+    the shop's first gold offer bought for gems (the purchase's notice under the shop window)."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
     for k, name in enumerate(("daily", "weekly", "starter", "hero", "gem")):
         steps += [("offer-" + name, "%s ticks:160" % ui(30 + k, 380, 225)), ("", "%s ticks:200" % ui(40 + k, 0, -221))]
-    # Then the challenge popup (CHALLENGE, below BATTLE) and its close button.
-    return steps + [("challenge", "%s ticks:160" % ui(50, 0, -260)), ("", "%s ticks:120" % ui(51, 225, 195))]
+    # Then the challenge popup (CHALLENGE, below BATTLE) and its close button; then the shop (the top bar's) and
+    # its gold tab's first offer bought for gems (BUY, the question's OK): the purchase's notice under the shop.
+    steps += [("challenge", "%s ticks:160" % ui(50, 0, -260)), ("", "%s ticks:120" % ui(51, 225, 195))]
+    return steps + [("", "%s ticks:160" % ui(52, -180, 285)), ("", "%s ticks:60" % ui(53, -260, -142)),
+                    ("shop-purchase", "%s ticks:200" % ui(54, -120, -70))]
 
 
 def story(language):
@@ -323,6 +337,7 @@ SCREENS = {
         ("title", r"^TitleRoot/TitleGroup/StartButton$"),
         ("tips", r"^Loading"),
         ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
+        ("material", r"/MenuPopups/PopupG/Name$"),
         ("inventory", r"/InventoryPanel/Tab1$"),
         ("rename", r"/MenuPopups/Rename/Input$"),
         ("options-language", r"/Options/LanguagePanel/Row1$"),
@@ -365,6 +380,7 @@ SCREENS = {
         ("offer-hero", r"/MenuPopups/OfferD/TakeButton$"),
         ("offer-gem", r"/MenuPopups/OfferE/TakeButton$"),
         ("challenge", r"/MenuPopups/Challenge/StartButton$"),
+        ("shop", r"/ShopWindow/Tab0/"),
     ],
     "facility": [
         ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
@@ -443,11 +459,13 @@ SAME = [
 
 # Tags that name another widget of their screen and so read as it does, but for case, wherever the tag is seen
 # in its run: by run, the tag's and the named widget's paths and what they name (the menu tutorial's tags once
-# read SHOP, INBOX and OPTIONS beside German captions).
+# read SHOP, INBOX, OPTIONS and STAGES beside German captions).
 SAME_AS_NAMED = [
     ("menus", r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton/Label$", "the shop"),
     ("menus", r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the inbox"),
     ("menus", r"/TutorialButtons/Button3(/Face)?/Label$", r"/TopBar/OptionsButton/Label$", "the options"),
+    ("menus", r"/TutorialButtons/Button4(/Face)?/Label$", r"/ShopPanel/StagesButton/Label$", "the stages"),
+    ("menus", r"/TutorialButtons/Button5(/Face)?/Label$", r"/ModeButtons/BattleButton/Label$", "the battle"),
 ]
 
 
@@ -480,8 +498,9 @@ def named_apart(run, name, screen):
 
 
 # Labels that point at a widget of the screen and so stand beside it (at most NEAR_PIXELS between the two
-# rectangles) wherever the label is seen in its run: by run, the label's and the widget's paths (the widget
-# only on the screen: it may lie under the label's window) and what they are.
+# rectangles), neither they nor their face (the picture they are drawn on) over it, wherever the label is seen
+# in its run: by run, the label's and the widget's paths (the widget only on the screen: it may lie under the
+# label's window) and what they are. (The BATTLE tag's face once lay over BATTLE's top and STORY's foot.)
 NEAR = [
     ("menus", r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton$", "the menu tutorial's SHOP tag"),
     ("menus", r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the menu tutorial's INBOX tag"),
@@ -507,6 +526,12 @@ def far_apart(run, screen, seen_near):
             failures.append("%s shown without %s" % (what, widget_path))
             continue
         a, b = labels[0].rect, widgets[0].rect
+        parent = labels[0].path.rsplit("/", 1)[0]
+        faces = [w for w in screen.seen() if w.path == parent and w.path.endswith("/Face")]
+        for pointer in [labels[0]] + faces[:1]:
+            if ScreenCheck.overlap(pointer.rect, b):
+                failures.append("%s: %s at %s lies on %s at %s" % (what, pointer.name, ScreenCheck.fmt(pointer.rect), widgets[0].name,
+                                                                   ScreenCheck.fmt(b)))
         gap = (max(b[0] - a[2], a[0] - b[2], 0), max(b[1] - a[3], a[1] - b[3], 0))
         if (gap[0] ** 2 + gap[1] ** 2) ** 0.5 > NEAR_PIXELS:
             failures.append("%s at %s is %.0f pixels from %s at %s" % (what, ScreenCheck.fmt(a), (gap[0] ** 2 + gap[1] ** 2) ** 0.5,
@@ -586,6 +611,11 @@ LOCALIZED = [
     ("offers", "offer-daily", r"^MenuUI/MenuPopups/DailyOffer/TakeButton/Label$", "offer.take"),
     ("offers", "challenge", r"^MenuUI/MenuPopups/Challenge/CostLabel$", "menu.challenge.free"),
     ("share", "stage-map", r"^StageUI/StageMap/ItemsButton/Label$", "stage.items_button"),
+    # The material stack's popup: the first play's potions by name, their description, its caption and CLOSE.
+    ("menus", "material", r"^MenuUI/MenuPopups/PopupG/Name$", "item.material_901"),
+    ("menus", "material", r"^MenuUI/MenuPopups/PopupG/Description$", "menu.material.desc_901"),
+    ("menus", "material", r"^MenuUI/MenuPopups/PopupG/Caption$", "menu.item.material"),
+    ("menus", "material", r"^MenuUI/MenuPopups/PopupG/CloseButton/Label$", "menu.common.close"),
     ("menus", "title", r"^TitleRoot/TitleGroup/StartButton/Label$", "title.start"),
     ("menus", "title", r"^TitleRoot/TitleGroup/QuitButton/Label$", "title.quit"),
     ("menus", "options-language", r"/Options/LanguagePanel/Row3/Label$", "options.language.chinese_simplified"),
@@ -743,7 +773,25 @@ SHOWN = [
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/Skills/Skill1/Icon$"),
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/LockButton/Icon$"),
     ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Marker$"),
+    # The purchase's notice with the shop window open (the rule of notices over buttons holds it there).
+    ("offers", "shop", r"^SceneFlow/OverlayRoot/Toast/Label$"),
 ]
+
+
+# The screen a run's last description shows, every window it opened closed by its own buttons: by run (the
+# menus run's last window, the material stack's popup, once had no close button: the taps after it, on the
+# inventory's tabs and close, met its blocker).
+ENDS_ON = {"menus": "hub"}
+
+
+# Runs that show the scene flow's notice (a line that goes by itself) on a screen at least once, so that the rule
+# of notices over buttons and labels is kept there: by run and what the notice tells. (The hub's notice once
+# covered CHALLENGE at 16:9.)
+NOTICE_SHOWN = [
+    ("offers", "an offer's items in the inventory, on the hub"),
+    ("results", "the bought pick box's reward, on the results"),
+]
+NOTICE_LABEL = r"^SceneFlow/OverlayRoot/Toast/Label$"
 
 
 # Pictures that show whole wherever their screen is seen, on every shape of screen (the check's own rules take
@@ -953,6 +1001,12 @@ def main():
             if rule_run == run and not any(re.search(path, w.path) for name, screen in described.get(run, [])
                                            if name == rule_screen for w in screen.seen()):
                 failures.append("%s %s: %s was never seen on the screen %s" % (run, args.language, path, rule_screen))
+        if run in ENDS_ON and seen_screens.get(run) and seen_screens[run][-1] != ENDS_ON[run]:
+            failures.append("%s %s: the run ends on the screen %s, not %s" % (run, args.language, seen_screens[run][-1], ENDS_ON[run]))
+        for rule_run, what in NOTICE_SHOWN:
+            if rule_run == run and not any(re.search(NOTICE_LABEL, w.path) and w.shown_text() for _, screen in described.get(run, [])
+                                           for w in screen.seen()):
+                failures.append("%s %s: the notice (%s) was never seen" % (run, args.language, what))
         for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
             if rule_run == run and k not in seen_whole:
                 failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))

@@ -111,6 +111,26 @@ void Say(H* self, zentu::vm::ManagedString* text, float seconds)
     StartCoroutineNamed(self, game::roles::kSpeechBubbleCoroutine, game::BoxFloat(seconds));
 }
 
+// The bubble's place and size are laid out in a 25th of a stage unit (the design units the enemies' roots
+// carry).
+constexpr float kBubbleDesignUnit = 0.04f;
+// On a screen narrower than 16:9 the HUD fills the top from side to side and reaches further down (the bars'
+// name lines, the side buttons, the clock's and gold's rows below the bars, down to 76 of the UI's 640 units
+// above the middle on 4:3): there the bubble's origin stands kBubbleNarrowDrop design units lower, so that a
+// standing hero's bubble shows beside its legs, below all of them and above the skill buttons. (At the head
+// it lay on the skill points' bar and its name line, or on the clock.)
+constexpr float kBubbleNarrowDrop = 42.0f;
+inline bool BubbleScreenNarrow()
+{
+    const float width = static_cast<float>(Call_VornaEngine_Screen_get_width());
+    const float height = static_cast<float>(Call_VornaEngine_Screen_get_height());
+    return height > 0.0f && width / height < 1.7f;
+}
+inline float BubbleRestY()
+{
+    return (14.7f - (BubbleScreenNarrow() ? kBubbleNarrowDrop : 0.0f)) * kBubbleDesignUnit;
+}
+
 // The speech bubble shown: mirrored to the side of the body away from the camera's centre, its text readable.
 template <typename H>
 void ShowBubble(H* self)
@@ -118,15 +138,13 @@ void ShowBubble(H* self)
     GameObject* labelObject = ChildAt(self->speechBubble, game::roles::kSpeechLabelChild);
     auto* label = Component<Game_UILabel_t>(labelObject);
     const float dir = LocalPosition(self->cameraObject).x > LocalPosition(self->body).x ? 1.0f : -1.0f;
-    // The bubble's place and size are laid out in a 25th of a stage unit (the design units the enemies'
-    // roots carry); the heroes' bodies stand in stage units, so they are taken down to those: laid out in the
-    // body's own units the bubble's frame spread 75 units wide over the whole view as a pale band.
-    constexpr float kDesignUnit = 0.04f;
+    // The heroes' bodies stand in stage units, so the bubble's design units are taken down to those: laid out
+    // in the body's own units the bubble's frame spread 75 units wide over the whole view as a pale band.
     Transform* bubble = TransformOf(self->speechBubble);
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
-        bubble, V3{dir * 0.34f * kDesignUnit, 0.34f * kDesignUnit, 1.0f});
+        bubble, V3{dir * 0.34f * kBubbleDesignUnit, 0.34f * kBubbleDesignUnit, 1.0f});
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        bubble, V3{dir * 30.5f * kDesignUnit, 14.7f * kDesignUnit, -0.34f * kDesignUnit});
+        bubble, V3{dir * 30.5f * kBubbleDesignUnit, BubbleRestY(), -0.34f * kBubbleDesignUnit});
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(labelObject), V3{dir, 1.0f, 1.0f});
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), self->speechText);
     game::SetShown(self->speechBubble, true);
