@@ -19,13 +19,18 @@
 # the defeat's slow motion: the reward panel is the loss's ("EVENT OVER", its icon the gold coin of fill
 # (1, 0.78, 0.15), none of the gem's), its OK pays 10000 gold and no gem. The clear after the fall once turned
 # the loss's panel into a win's, whose gems were paid instead.
+# Case "events": as "done", but the exit panel's Events (left of Continue) leaves for the hub, which opens its
+# event window by itself as its entrance lets the menu take taps: the window's claimed kind, the closed popup
+# (its window (0.18, 0.18, 0.22), 540 x 300 at the centre, over the hub dimmed by its shade), in the last
+# frame, 600 ticks after the tap. In the other cases (Continue) the hub's last frame shows no such window.
+# "Events" once led to the plain hub, as Continue does.
 # Usage: EventClearSession.sh <player> <data folder> <tests' battle data folder> <work folder> <case>. Exit
 # status 77 (skipped) without an OpenGL ES context.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/FirstStart.sh"
 player="$1" data="$2" test_data="$3" work="$4" case="$5"
-case "$case" in done|fallen) tutorial=1 ;; new) tutorial=0 ;; *) echo "EventClearSession: no case $case"; exit 2 ;; esac
+case "$case" in done|fallen|events) tutorial=1 ;; new) tutorial=0 ;; *) echo "EventClearSession: no case $case"; exit 2 ;; esac
 rm -rf "$work" && mkdir -p "$work" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=568x320@1 TZ=UTC \
        MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
@@ -35,9 +40,12 @@ fail() { echo "EventClearSession: $*"; exit 1; }
 keys="$here/../../scripts/game/state/GameStateKeys.h"
 # The title's START; the hub's EVENT button and its popup's PLAY; 1100 ticks of the battle (its load, the
 # opening, the falls about 4.5 s in and the clear's banner); the reward panel's OK twice and, 2 s later, the
-# exit panel's Continue; 400 ticks for the hub's load.
+# exit panel's Continue (UI (150, -30)) or, in case "events", its Events (UI (-150, -30)); 600 ticks for the
+# hub's load and entrance.
+exit_x=358
+[ "$case" = events ] && exit_x=209
 walk="launch active ticks:300 $(tap 1 284 220) ticks:460 $(tap 2 74 60) ticks:60 $(tap 3 229 235) ticks:1100"
-walk="$walk $(tap 4 284 235) ticks:10 $(tap 5 284 235) ticks:110 $(tap 6 358 175) ticks:400"
+walk="$walk $(tap 4 284 235) ticks:10 $(tap 5 284 235) ticks:110 $(tap 6 $exit_x 175) ticks:600"
 bundle="$work/bundle" home="$work/home"
 # A first start writes the save; the frontier's stage and the tutorial's flag are written over it.
 first_start_save "$bundle" "$home" "$data" "$work/first.txt" VORNA_HEADLESS_DATE="2026-12-20T12:29:00Z"
@@ -58,7 +66,7 @@ write_prefs(sys.argv[1], values, salt_keys(sys.argv[2]))
 SAVE
 # Frame 950 (a frame every second tick): the reward panel, before its OK.
 output="$(VORNA_HEADLESS_DATE="2026-12-20T12:30:00Z" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" \
-          VORNA_SCREENSHOT="950:$work/reward.png" VORNA_HEADLESS_SCRIPT="$walk terminate" "$player" 2>&1)"
+          VORNA_SCREENSHOT="950:$work/reward.png" VORNA_HEADLESS_PNG="$work/hub.png" VORNA_HEADLESS_SCRIPT="$walk terminate" "$player" 2>&1)"
 status=$?
 printf '%s\n' "$output" > "$work/output.txt"
 echo "$output" | grep -E "^(SoundManager: level loaded|WaveTestEnemy:|headless:|player:)"
@@ -68,7 +76,7 @@ for line in "Exception" "corrupted" "does not load" "cannot spawn" "No text for 
   if grep -qF -- "$line" <<<"$output"; then fail "unexpected output: $line"; fi
 done
 
-python3 - "$work/output.txt" "$here/demos" "$prefs" "$keys" "$work/reward.png" "$(cat "$work/gems.txt")" "$case" <<'PYTHON' || exit 1
+python3 - "$work/output.txt" "$here/demos" "$prefs" "$keys" "$work/reward.png" "$(cat "$work/gems.txt")" "$case" "$work/hub.png" <<'PYTHON' || exit 1
 import re, sys
 sys.path.insert(0, sys.argv[2])
 import png
@@ -102,6 +110,16 @@ if case == "fallen" and (coin < 100 or gem):
     fail("the loss's icon shows %d pixels of the gold coin's fill and %d of the gem's" % (coin, gem))
 if case != "fallen" and (gem < 100 or star):
     fail("the reward's icon shows %d pixels of the gem's fill and %d of the star's" % (gem, star))
+# Back at the hub: the closed event popup's window (0.18, 0.18, 0.22) in its parts clear of its message and
+# button (UI x -260 to -170 and 170 to 260, y -140 to 140), after "Events" only.
+hw, hh, hchannels, hrows = png.decode_png(sys.argv[8])
+closed = (46, 46, 56)
+parts = [tuple(hrows[y][hchannels * x:hchannels * x + 3]) for y in range(90, 230) for x in list(range(154, 199)) + list(range(369, 414))]
+own = sum(1 for p in parts if all(abs(a - b) <= 3 for a, b in zip(p, closed)))
+if case == "events" and own < 0.9 * len(parts):
+    fail("the hub after Events shows no event window: %d of %d pixels are its window's colour" % (own, len(parts)))
+if case != "events" and own > 0.1 * len(parts):
+    fail("the hub after Continue shows the event window (%d of %d pixels of its colour)" % (own, len(parts)))
 # No guide box below the amount: box B's strip all of the ground's colour.
 ground = tuple(rows[300][channels * 60:channels * 60 + 3])
 strip = [tuple(rows[y][channels * x:channels * x + 3]) for y in range(186, 201) for x in range(170, 400)]

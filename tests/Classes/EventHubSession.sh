@@ -10,6 +10,11 @@
 # bright, yet still seen. The story box once drew over the popup's title and texts.
 # Case "restart": a save that kept the event's stage 20002 as its current stage (the game closed during or
 # after an event): the title's START and the hub; the save then holds the story's stage 102 again.
+# Case "unlock" (1136 x 640, English, 10:30, no window open): the EVENT button's closed popup ("The next event
+# opens at 12:00", its window (0.18, 0.18, 0.22)), then five days pass (clock:+432100) and the facility's unlock
+# countdown ends under it: the frame some 100 ticks later still shows the popup's window whole and no name prompt
+# (its red X (0.70, 0.25, 0.25) at UI (325, 155)); the popup's OK closes it and only then the prompt opens (the
+# last frame: its X, no closed popup). The prompt once opened over the popup and covered it whole.
 # Usage: EventHubSession.sh <player> <data folder> <work folder> <case>. Exit status 77 (skipped) without an
 # OpenGL ES context.
 set -u
@@ -20,6 +25,7 @@ case "$case" in
   popup-1136) points="1136 640" language=English current=102 ;;
   popup-852) points="852 640" language=German current=102 ;;
   restart) points="1136 640" language=English current=20002 ;;
+  unlock) points="1136 640" language=English current=102 ;;
   *) echo "EventHubSession: no case $case"; exit 2 ;;
 esac
 read -r width height <<<"$points"
@@ -42,9 +48,13 @@ TAP
 # The title's START; the hub's EVENT button and 60 ticks for its popup.
 walk="launch active ticks:300 $(tap 1 0 -120) ticks:460"
 [ "$case" = restart ] || walk="$walk $(tap 2 -420 200) ticks:60"
+# unlock: five days on, 120 ticks, the closed popup's OK (UI (0, -90)), 60 ticks.
+[ "$case" = unlock ] && walk="$walk clock:+432100 ticks:120 $(tap 3 0 -90) ticks:60"
+clock="12:30"
+[ "$case" = unlock ] && clock="10:30"
 bundle="$work/bundle" home="$work/home"
 # A first start writes the save; the frontier's stage, the current stage and the tutorial's flag are written over it.
-first_start_save "$bundle" "$home" "$data" "$work/first.txt" VORNA_HEADLESS_DATE="2026-12-20T12:29:00Z"
+first_start_save "$bundle" "$home" "$data" "$work/first.txt" VORNA_HEADLESS_DATE="2026-12-20T${clock%:*}:29:00Z"
 case $? in 0) ;; 1) fail "the first start wrote no save" ;; *) exit 2 ;; esac
 python3 - "$prefs" "$keys" "$here/demos" "$language" "$current" <<'SAVE' || exit 2
 import sys
@@ -55,11 +65,13 @@ write_prefs(sys.argv[1], {"Language": ("s", sys.argv[4]), "battle.TutorialDone":
                           "flow.Text": ("s", "Hero"), "gs.Current0": ("ci", sys.argv[5]), "gs.Unlocked0": ("ci", "102")},
             salt_keys(sys.argv[2]))
 SAVE
-# Frame 410 (a frame every second tick): the popup open 50 ticks.
+# Frame 410 (a frame every second tick): the popup open 50 ticks; in case unlock frame 470, five days on and
+# 100 ticks after them, before the OK.
 shot=""
 [ "$case" = restart ] || shot="410:$work/popup.png"
-output="$(VORNA_HEADLESS_DATE="2026-12-20T12:30:00Z" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" \
-          VORNA_SCREENSHOT="$shot" VORNA_HEADLESS_SCRIPT="$walk terminate" "$player" 2>&1)"
+[ "$case" = unlock ] && shot="470:$work/popup.png"
+output="$(VORNA_HEADLESS_DATE="2026-12-20T$clock:00Z" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" \
+          VORNA_SCREENSHOT="$shot" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$walk terminate" "$player" 2>&1)"
 status=$?
 printf '%s\n' "$output" > "$work/output.txt"
 echo "$output" | grep -E "^(SoundManager: level loaded|headless:|player:)"
@@ -69,7 +81,7 @@ for line in "Exception" "corrupted" "does not load"; do
   if grep -qF -- "$line" <<<"$output"; then fail "unexpected output: $line"; fi
 done
 
-python3 - "$here/demos" "$prefs" "$keys" "$work/popup.png" "$case" "$width" "$height" <<'PYTHON' || exit 1
+python3 - "$here/demos" "$prefs" "$keys" "$work/popup.png" "$case" "$width" "$height" "$work/last.png" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[1])
 import png
@@ -91,6 +103,27 @@ def pixels(x0, x1, y0, y1):
     left, right = int(round(w / 2 + scale * x0)), int(round(w / 2 + scale * x1))
     top, bottom = int(round(h / 2 - scale * y1)), int(round(h / 2 - scale * y0))
     return [tuple(rows[y][channels * x:channels * x + 3]) for y in range(top, bottom) for x in range(left, right)]
+if case == "unlock":
+    if prefs.get("flow.Unlocked") != "1":
+        fail("the facility is not unlocked five days on (flow.Unlocked %s)" % prefs.get("flow.Unlocked"))
+    closed, red = (45.9, 45.9, 56.1), (178.5, 63.75, 63.75)
+    def share(frame, x0, x1, y0, y1, colour):
+        global w, h, channels, rows
+        w, h, channels, rows = frame
+        part = pixels(x0, x1, y0, y1)
+        return sum(1 for p in part if all(abs(a - b) <= 3 for a, b in zip(p, colour))) / float(len(part))
+    before, after = png.decode_png(sys.argv[4]), png.decode_png(sys.argv[8])
+    # The closed popup's window beside its message and button, and the prompt's X.
+    sides = lambda frame: min(share(frame, -260, -170, -140, 140, closed), share(frame, 170, 260, -140, 140, closed))
+    x_button = lambda frame: share(frame, 298, 312, 135, 175, red)
+    if sides(before) < 0.9 or x_button(before) > 0.1:
+        fail("five days on, before its OK, the closed popup shows %.0f%% of its window and the name prompt's X %.0f%%"
+             % (100 * sides(before), 100 * x_button(before)))
+    if sides(after) > 0.1 or x_button(after) < 0.9:
+        fail("after the popup's OK the closed popup shows %.0f%% of its window and the name prompt's X %.0f%%"
+             % (100 * sides(after), 100 * x_button(after)))
+    print("EventHubSession: unlock: the closed popup stayed whole over the unlock; its OK, then the name prompt")
+    sys.exit(0)
 window, box = (25.5, 30.6, 61.2), (30.6, 40.8, 81.6)
 inside = pixels(-250, 250, 80, 200)
 own = sum(1 for p in inside if all(abs(a - b) <= 3 for a, b in zip(p, window)))

@@ -19,6 +19,11 @@
 #              seconds after the purchase ("23:59:58") and one after an hour has passed (clock:+3600, the
 #              device asleep) differ in the countdown's hours; the save holds 150 gems and timer 2's date,
 #              the purchase's moment and a day (2026-03-02 12:00:20, within a second), as the log names it.
+#   unlock     a first play to the shop's ENERGY tab, the first offer's purchase question; then five days pass
+#              (clock:+432100) and the facility's unlock countdown ends under it: the frame 100 ticks on still
+#              shows the question's backdrop (0.08, 0.08, 0.16) and no name prompt (its X (0.70, 0.25, 0.25) at UI
+#              (300, 140)); the question's Cancel and the shop's X close them, and only then the prompt opens
+#              (the last frame: its X); nothing bought (gems 30). The prompt once covered the question whole.
 #   captions-852, captions-1136, captions-1386  on a screen of that width and 640 high (at 852 the menus are
 #              fitted to its width, three quarters of a UI unit a pixel, letterboxed; the taps are placed
 #              alike): the shop opened on the GEMS tab: each of the five tab buttons' captions centred on its
@@ -121,6 +126,22 @@ PYTHON
 }
 
 case "$case" in
+unlock)
+  # The question at tick 1618 (frame 809); five days on, 120 ticks; frame 860 before the Cancel.
+  run 860 "$first $shop $(tab 41 2) $(tap 42 308 280) ticks:60 clock:+432100 ticks:120 $(tap 43 688 390) ticks:30 $(tap 44 978 101) ticks:60"
+  [ "$(scenes)" = "Title Loading Hub " ] || fail "the scenes were: $(scenes)"
+  faults
+  pixels '
+check(shot, "the purchase question five days on", 330, 200, (0.08, 0.08, 0.16))
+if all(abs(a - b) <= 3 for a, b in zip(shot(868, 180), rgb(0.70, 0.25, 0.25))):
+    sys.exit("ShopSession: the name prompt opened over the purchase question")
+check(last, "the name prompt'"'"'s X once the question and the shop are closed", 868, 180, (0.70, 0.25, 0.25))
+'
+  save '
+expect("gs.Gems", "30")
+'
+  echo "ShopSession: the purchase question stayed over the facility's unlock; the name prompt after the shop"
+  ;;
 tabs)
   # The shop opens at tick 1504 (frame 768 shows tab 0); the DRAW tab.
   run 768 "$first $shop ticks:10 $(tab 41 3) ticks:20"

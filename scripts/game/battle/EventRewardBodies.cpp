@@ -1,7 +1,8 @@
 // Game.BattleScreenController's reward panel of the event mode, where an event battle ends: after a win
 // the player claims gems (1, or 2 on event 7), after a loss 10000 gold; the claim writes the claim stamp
 // the menu compares with today's date, and the panel gives way to the exit panel whose buttons leave the
-// battle (the "Continue" and "Events" buttons, both to the hub) or take the bonus gem.
+// battle (the "Continue" and "Events" buttons, both to the hub, "Events" with the hub's event window open on
+// arrival) or take the bonus gem.
 //
 // Each reward is granted once per battle: a second tap on the claim while its panel fades claims nothing,
 // and the bonus gem's button closes once it has paid (its footer hidden, the granted mark shown), however
@@ -142,11 +143,12 @@ ManagedObject* Game_BattleScreenController_LeaveAfterReward(Game_BattleScreenCon
 }
 
 // The exit panel's "Events" button leads out of the battle to the hub, where the event window and its
-// button are. The popup host answers its popup request only in the menu scenes (in the battle the request
-// opened nothing, and a battle without the host raised), so the button takes the way out that its partner
-// takes: both buttons off, the panel's fade, the hub's load.
-void Game_BattleScreenController_OpenPopupKind4(Game_BattleScreenController_t* self, const ZentuMethod*)
+// button are, and asks the hub to open that window on arrival: the wish is a memory-only value of the game
+// state, which the hub takes (and clears) at its set-up. The popup host answers popup requests only in the
+// menu scenes, so the way out is the one "Continue" takes: both buttons off, the panel's fade, the hub's load.
+void Game_BattleScreenController_LeaveForEvents(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
+    Call_Game_GameState_set_EventWindowOnArrival_Boolean(true);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
         self, Call_Game_BattleScreenController_LeaveAfterReward(self));
 }

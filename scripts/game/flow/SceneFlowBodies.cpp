@@ -23,6 +23,10 @@
 // - The toast fades in over 0.2 s, holds 1.5 s, fades out over 0.2 s; a new toast restarts it.
 // - The first rename is free (also when the popup closes without a name); later ones cost 30 gems; an empty name
 //   only toasts. The name popup clears the input through `SetInputValue`.
+// - The free rename's prompt (the facility's unlock, a timer's end) never opens over a popup the player has not
+//   answered (any shown "Popup"-tagged panel: the hub's event popups, the shop window and its purchase question,
+//   ...): it waits, checked every frame, until none shows. It once covered the popup whole, which then seemed to
+//   have closed by itself.
 #include "scripts/game/flow/FlowSupport.h"
 #include "scripts/game/GameRoles.h"
 
@@ -97,6 +101,12 @@ void Send(const char* objectName, const char* message)
 bool PanelOpen(GameObject* panel) { return panel != nullptr && ActiveInHierarchy(panel); }
 
 ManagedArray* TaggedPopups() { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kPopupTag)); }
+// Whether a popup that waits for the player's answer shows (a shown panel of the popup tag).
+bool PopupAwaitsAnswer()
+{
+    ManagedArray* popups = TaggedPopups();
+    return popups != nullptr && popups->length > 0;
+}
 
 // The shown "CloseButton" or "CancelButton" with a message sender exactly `depth` levels below the transform,
 // through shown objects only, in child order; none without one. Recursion keeps every transform on the stack,
@@ -366,6 +376,8 @@ void Game_SceneFlowController_HandleBackKey(Game_SceneFlowController_t* self, co
 {
     if (Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(kBackKey))
         Call_Game_SceneFlowController_BackKeyPressed(self);
+    if (self->namePromptWaiting && !PopupAwaitsAnswer())
+        Call_Game_SceneFlowController_PromptForName(self);
     EnsureSetUp(self);
     if (!self->initialised)
         return;
@@ -500,8 +512,14 @@ GameObject* Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(Ma
 
 void Game_SceneFlowController_PromptForName(Game_SceneFlowController_t* self, const ZentuMethod*)
 {
+    self->namePromptWaiting = false;
     if (SameText(RenameState(), Statics_Game_GameState()->TextG) && !InScene(kTitleScene))
     {
+        if (PopupAwaitsAnswer())
+        {
+            self->namePromptWaiting = true;
+            return;
+        }
         Call_Game_SceneFlowController_ShowToast_String(self, Localized(kChooseNameKey));
         Call_Game_SceneFlowController_OpenNamePopup(self);
     }

@@ -1,7 +1,8 @@
 // MenuScreenControllerB's entrance and the suggested stage's story: the plain entrance slides the character
 // panel in and shows the top bar and the shop; the story entrance brings the stage panel in with its dialogue
 // box, which tells the suggested stage's story a line a tap, then the next suggested stage's, until none is
-// left; then the stage panel slides out and the rest of the menu shows.
+// left; then the stage panel slides out and the rest of the menu shows. Either opens the event window the
+// hub was asked for (an event battle left through "Events") as soon as the menu takes taps.
 #include "scripts/game/menus/MenuHubSupport.h"
 
 using namespace game;
@@ -48,6 +49,7 @@ bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_MoveNext(
     case 2:
         SetShown(self->shopPanel, true);
         HubSetMenuInput(self, true);
+        Call_Game_MenuScreenControllerB_OpenEventWindowIfDue(self);
         return zentu::gen::Yield(it, 3, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -70,6 +72,7 @@ bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_MoveNext(
     case 2:
         HubSlide(self->stagePanel, kHubKeyX, 38.0f, 1.0f);
         HubSetMenuInput(self, true);
+        Call_Game_MenuScreenControllerB_OpenEventWindowIfDue(self);
         return zentu::gen::Yield(it, 3, Wait(2.5f));
     case 3:
         SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), true);

@@ -1,7 +1,9 @@
 // The hub menu's timed event: the day cut into eight windows by the game clock's hour, the odd ones open
 // with an event stage; the event button (red with its marker while a window is open and its reward not yet
 // claimed today, else grey), the open and the closed popups, the once-a-second check, the play button that
-// starts the window's stage in event mode, and the test button that steps through the open windows.
+// starts the window's stage in event mode, and the test button that steps through the open windows. A hub
+// reached through an event battle's "Events" exit opens the popup the event button would open, once its
+// entrance lets the menu take taps.
 #include "scripts/game/menus/MenuHubSupport.h"
 #include "scripts/game/menus/MenuSupport.h"
 
@@ -83,6 +85,31 @@ Game_UILabel_t* EventLabel(GameObject* parent, const char* path) { return menus:
 void EventSetLabel(Game_UILabel_t* label, const char* text) { game::SetLabelText(label, Text(text)); }
 void EventSetLocalized(Game_UILabel_t* label, const char* key) { game::SetLabelText(label, Localized(Text(key))); }
 
+// The event button's popup: the closed one (when the next window opens) while no window is open or its reward
+// has been claimed, else the open one with the window's rewards.
+void ShowEventWindow(Hub* self)
+{
+    const int32_t index = Call_Game_GameState_get_IntB();
+    if (!self->eventWindowOpen || self->eventClaimedInWindow)
+    {
+        ManagedString* windowText = Text(index >= 0 && index < 8 ? kEventWindowTexts[index] : "");
+        if (Statics_Game_GameState()->TestMode)
+        {
+            System_DateTime_t now = EventNow();
+            windowText = Concat({windowText, Text(kEventSeparator), Call_System_DateTime_ToString(&now)});
+        }
+        game::SetLabelText(self->eventClosedMessageLabel,
+                           Concat({Localized(Text(kEventClosedKey)), Text(kEventSeparator), windowText}));
+        SetShown(self->eventClosedPopup, true);
+        return;
+    }
+    if (index == 7)
+        Call_Game_MenuScreenControllerB_SetLastWindowRewardTexts(self);
+    else
+        Call_Game_MenuScreenControllerB_SetNormalWindowRewardTexts(self);
+    SetShown(self->eventPopup, true);
+}
+
 } // namespace menu_event_window
 
 using namespace menu_event_window;
@@ -101,6 +128,8 @@ void Game_MenuScreenControllerB_SetUpEventPanel(Hub* self, const ZentuMethod*)
     self->eventClosedPopup = ChildAt(self->popupRoot, kEventClosedChild);
     self->eventClosedPopupButton = ChildAt(self->eventClosedPopup, kEventClosedButtonChild);
     ReturnFromEventStage();
+    self->eventWindowDue = Call_Game_GameState_get_EventWindowOnArrival();
+    Call_Game_GameState_set_EventWindowOnArrival_Boolean(false);
     System_DateTime_t now = EventNow();
     if (Call_Game_GameState_get_ModeSlot() != 0)
     {
@@ -159,25 +188,19 @@ void Game_MenuScreenControllerB_TickEventWindow(Hub* self, const ZentuMethod*)
 void Game_MenuScreenControllerB_OnEventButton(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    const int32_t index = Call_Game_GameState_get_IntB();
-    if (!self->eventWindowOpen || self->eventClaimedInWindow)
-    {
-        ManagedString* windowText = Text(index >= 0 && index < 8 ? kEventWindowTexts[index] : "");
-        if (Statics_Game_GameState()->TestMode)
-        {
-            System_DateTime_t now = EventNow();
-            windowText = Concat({windowText, Text(kEventSeparator), Call_System_DateTime_ToString(&now)});
-        }
-        game::SetLabelText(self->eventClosedMessageLabel,
-                           Concat({Localized(Text(kEventClosedKey)), Text(kEventSeparator), windowText}));
-        SetShown(self->eventClosedPopup, true);
+    ShowEventWindow(self);
+}
+
+// The wish is taken at the set-up even where the event button is hidden (the other mode set), so that it
+// never outlives the arrival it was meant for.
+void Game_MenuScreenControllerB_OpenEventWindowIfDue(Hub* self, const ZentuMethod*)
+{
+    if (!self->eventWindowDue)
         return;
-    }
-    if (index == 7)
-        Call_Game_MenuScreenControllerB_SetLastWindowRewardTexts(self);
-    else
-        Call_Game_MenuScreenControllerB_SetNormalWindowRewardTexts(self);
-    SetShown(self->eventPopup, true);
+    self->eventWindowDue = false;
+    if (Call_Game_GameState_get_ModeSlot() != 0)
+        return;
+    ShowEventWindow(self);
 }
 
 void Game_MenuScreenControllerB_SetLastWindowRewardTexts(Hub* self, const ZentuMethod*)

@@ -409,6 +409,7 @@ GS_MEMORY(AdSplitPercent, int32_t, Int32, s_AdSplitPercent)
 GS_MEMORY(FlagA, bool, Boolean, s_FlagA)
 GS_MEMORY(FlagB, bool, Boolean, s_FlagB)
 GS_MEMORY(IntB, int32_t, Int32, s_IntB)
+GS_MEMORY(EventWindowOnArrival, bool, Boolean, s_EventWindowOnArrival)
 GS_MEMORY(FlagC, bool, Boolean, s_FlagC)
 
 VornaEngine_Color_t Game_GameState_get_ColorA(const ZentuMethod*) { return GameStateS()->s_ColorA; }

@@ -2,7 +2,8 @@
 // its texts and icon for a win (x1, or x2 on event 7) and a loss (x10000 gold, the title tinted red); the
 // claim, which writes the claim stamp (month, day and event number, unpadded), pays once however often it is
 // tapped and gives way to the exit panel; the bonus gem of the exit panel, paid once, its button then closed;
-// leaving for the menu with the exit panel's buttons off, by either of them; and outside event mode nothing is looked up.
+// leaving for the menu with the exit panel's buttons off, by either of them ("Events" asking the hub for its
+// event window); and outside event mode nothing is looked up.
 #include <cmath>
 
 #include "BattleFixture.h"
@@ -27,6 +28,7 @@ protected:
     void TearDown() override
     {
         Call_Game_GameState_set_FlagB_Boolean(false);
+        Call_Game_GameState_set_EventWindowOnArrival_Boolean(false);
         Clock()->Offset = 0;
         HeroBattleTest::TearDown();
     }
@@ -238,7 +240,8 @@ TEST_F(EventRewardTest, EachRewardIsPaidOnceHoweverOftenItIsTapped)
     EXPECT_FALSE(m_Bonus->IsActive());
 }
 
-// Leaving: both exit buttons stop taking taps at once, the panel fades for half a second, then the menu loads.
+// Leaving: both exit buttons stop taking taps at once, the panel fades for half a second, then the menu loads;
+// "Continue" asks the hub for nothing more.
 TEST_F(EventRewardTest, LeavingTurnsTheButtonsOffAndLoadsTheMenu)
 {
     EventBattle();
@@ -253,11 +256,12 @@ TEST_F(EventRewardTest, LeavingTurnsTheButtonsOffAndLoadsTheMenu)
     EXPECT_TRUE(FlowScenes::Requested().empty());
     RunFor(0.2f);
     EXPECT_EQ(FlowScenes::Requested(), (std::vector<std::string>{"Hub"}));
+    EXPECT_FALSE(Call_Game_GameState_get_EventWindowOnArrival());
 }
 
 // The "Events" button leads out of the battle as "Continue" does: on a battle without the popup host (the
 // fixture has none) the tap raises nothing, both buttons stop taking taps at once and the hub loads after the
-// panel's half-second fade, once; nothing is paid.
+// panel's half-second fade, once; nothing is paid, and the hub it loads is asked to open its event window.
 TEST_F(EventRewardTest, TheEventsButtonLeadsToTheHub)
 {
     EventBattle();
@@ -270,7 +274,9 @@ TEST_F(EventRewardTest, TheEventsButtonLeadsToTheHub)
     const int gems = Call_Game_GameState_get_Gems();
     const int gold = Call_Game_GameState_get_Gold();
     FlowScenes::Requested().clear();
-    Tap("OpenPopupKind4");
+    ASSERT_FALSE(Call_Game_GameState_get_EventWindowOnArrival());
+    Tap("LeaveForEvents");
+    EXPECT_TRUE(Call_Game_GameState_get_EventWindowOnArrival());
     EXPECT_FALSE(Tappable(*m_ButtonA));
     EXPECT_FALSE(Tappable(*m_ButtonB));
     RunFor(0.4f);

@@ -79,6 +79,60 @@ TEST_F(FacilityTest, TheUnlockCountdownRunsOnGameTimeAndUnlocksOnce)
     EXPECT_TRUE(ActiveAt("NamePopup"));
 }
 
+// The unlock's name prompt (its countdown's end, no tap of the player's) waits while a popup the player has not
+// answered shows (the hub's closed event popup, the shop window's purchase question: any "Popup"-tagged panel),
+// and opens, with its toast, on the first frame after the last one closes; without a popup it opens with the
+// unlock. It once opened over the popup and covered it whole, as if the popup had closed by itself.
+TEST_F(FacilityTest, TheUnlocksNamePromptWaitsUntilTheOpenPopupsAreAnswered)
+{
+    struct Case
+    {
+        const char* name;
+        int popups;
+    };
+    const Case cases[] = {{"no popup", 0}, {"the closed event popup", 1}, {"the shop window and its question", 2}};
+    for (const Case& c : cases)
+    {
+        DestroyEverything();
+        for (const char* key : {"flow.Unlocked", "flow.BaseDate", "flow.Step"})
+            Call_VornaEngine_PlayerPrefs_DeleteKey_String(S(key));
+        InScene("Hub");
+        Game_SceneFlowController_t* flow = MakeController();
+        m_Hub = MakeHubMenu();
+        Frame();
+        ASSERT_EQ(SavedInt("flow.Unlocked"), 0) << c.name;
+        std::vector<GameObject*> open;
+        if (c.popups == 1)
+            open.push_back(&Popup("EventClosedPopup", 25));
+        if (c.popups == 2)
+        {
+            open.push_back(&Popup("ShopWindow", 50));
+            open.push_back(&Popup("ConfirmPanel", 52));
+        }
+        Call_Game_UILabel_set_text_String(LabelAt("Toast/Label"), S(""));
+        flow->unlockAt = Call_System_DateTime_AddSeconds_Double(&flow->unlockAt, -(5 * 24 * 3600.0) - 1.0);
+        Frame();
+        ASSERT_EQ(SavedInt("flow.Unlocked"), 1) << c.name;
+        EXPECT_EQ(ActiveAt("NamePopup"), c.popups == 0) << c.name;
+        if (c.popups == 0)
+            continue;
+        for (int frame = 0; frame < 30; ++frame)
+            Frame();
+        EXPECT_FALSE(ActiveAt("NamePopup")) << c.name;
+        EXPECT_TRUE(open.back()->IsActive()) << c.name;
+        EXPECT_EQ(TextAt("Toast/Label"), "") << c.name;
+        // The answer closes the popups one by one: the prompt waits for the last.
+        for (GameObject* popup : open)
+        {
+            EXPECT_FALSE(ActiveAt("NamePopup")) << c.name;
+            popup->Deactivate(kNormalDeactivate);
+            Frame();
+        }
+        EXPECT_TRUE(ActiveAt("NamePopup")) << c.name;
+        EXPECT_NE(TextAt("Toast/Label"), "") << c.name;
+    }
+}
+
 TEST_F(FacilityTest, TheUnlockIsSkippedForGemsOrRefusedWithoutThem)
 {
     InScene("Hub");

@@ -1,8 +1,8 @@
 // The hub menu's timed event windows: the window by the game clock's hour (minute 59 keeps the last one),
 // the claim stamp of today's window greying the button, the two popups and their reward values, the
 // once-a-second check as the game clock moves, mode 1 hiding the button, the play button's event stage
-// and the hub's start taking it back out of the story's current stage, and the test button's steps through
-// the open windows.
+// and the hub's start taking it back out of the story's current stage, the test button's steps through
+// the open windows, and the event window a hub reached through an event battle's "Events" exit opens by itself.
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@ protected:
         Call_Game_GameState_set_ModeSlot_Int32(0);
         Call_Game_GameState_set_FlagB_Boolean(false);
         Call_Game_GameState_set_IntB_Int32(0);
+        Call_Game_GameState_set_EventWindowOnArrival_Boolean(false);
         Clock()->Offset = 0;
         MenuHubTest::TearDown();
     }
@@ -255,6 +256,96 @@ TEST_F(MenuEventWindowTest, TheTestButtonStepsThroughTheOpenWindowsThenBack)
     RunFrames(90);
     EXPECT_EQ(Call_Game_GameState_get_IntB(), 2);
     EXPECT_FALSE(m_Hub->eventWindowOpen);
+}
+
+// The hub reached through an event battle's "Events" exit opens the popup the event button opens, at the
+// plain entrance's end (1.5 s), when the menu takes taps, and not before: the open one in an unclaimed open
+// window, the closed one (when the next window opens) once the window's reward is claimed, as it is after
+// every event battle. Without the wish, or in mode 1 (no event button), nothing opens. The wish is taken at
+// the start: the next hub opens nothing.
+TEST_F(MenuEventWindowTest, AHubReachedThroughTheEventsExitOpensTheEventWindowOnceItTakesTaps)
+{
+    struct Case
+    {
+        const char* name;
+        bool wish;
+        int32_t mode;
+        const char* stamp;
+        bool open;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"open window", true, 0, "", true, false},
+        {"claimed window", true, 0, "TODAY", false, true},
+        {"no wish", false, 0, "", false, false},
+        {"mode 1", true, 1, "", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        DestroyEverything();
+        Call_Game_GameState_set_IntA_Int32(1);
+        Call_Game_GameState_set_ModeValueA_Int32(1);
+        Call_Game_GameState_set_ModeSlot_Int32(c.mode);
+        GameClockAt(12, 20);
+        System_DateTime_t now = Call_Game_ClockService_get_Now(Clock());
+        const std::string today = std::to_string(Call_System_DateTime_get_Month(&now)) +
+                                  std::to_string(Call_System_DateTime_get_Day(&now)) + "3";
+        Stamp(std::string(c.stamp) == "TODAY" ? today.c_str() : "");
+        Call_Game_GameState_set_EventWindowOnArrival_Boolean(c.wish);
+        StartWithLabels();
+        EXPECT_FALSE(Call_Game_GameState_get_EventWindowOnArrival()) << c.name;
+        const double start = Elapsed();
+        RunUntil(start + 1.3);
+        EXPECT_FALSE(MenuInput()) << c.name;
+        EXPECT_FALSE(PopupAt("EventPopup").IsActive()) << c.name;
+        EXPECT_FALSE(PopupAt("EventClosedPopup").IsActive()) << c.name;
+        RunUntil(start + 1.7);
+        EXPECT_TRUE(MenuInput()) << c.name;
+        EXPECT_EQ(PopupAt("EventPopup").IsActive(), c.open) << c.name;
+        EXPECT_EQ(PopupAt("EventClosedPopup").IsActive(), c.closed) << c.name;
+        if (c.open)
+            EXPECT_EQ(PopupLabel("EventPopup/Reward1/Value"), "x1") << c.name;
+        if (c.closed)
+            EXPECT_EQ(PopupLabel("EventClosedPopup/Message"), "The next event opens at 18:00") << c.name;
+        // It stays until answered.
+        RunFor(3.0);
+        EXPECT_EQ(PopupAt("EventPopup").IsActive(), c.open) << c.name;
+        EXPECT_EQ(PopupAt("EventClosedPopup").IsActive(), c.closed) << c.name;
+    }
+    // The next arrival, without the exit, opens nothing.
+    Call_Game_GameState_set_ModeSlot_Int32(0);
+    DestroyEverything();
+    Call_Game_GameState_set_IntA_Int32(1);
+    Call_Game_GameState_set_ModeValueA_Int32(1);
+    Call_Game_GameState_set_EventWindowOnArrival_Boolean(true);
+    StartWithLabels();
+    RunFor(1.7);
+    ASSERT_TRUE(PopupAt("EventPopup").IsActive());
+    SendToHubObject("OnEventPopupClose");
+    DestroyEverything();
+    StartWithLabels();
+    RunFor(2.0);
+    EXPECT_FALSE(PopupAt("EventPopup").IsActive());
+    EXPECT_FALSE(PopupAt("EventClosedPopup").IsActive());
+}
+
+// The story entrance opens it as the stage panel comes in and the menu takes taps (1 s), before the story's
+// first line.
+TEST_F(MenuEventWindowTest, TheStoryEntranceOpensTheEventWindowWhenTheMenuTakesTaps)
+{
+    FirstStory();
+    Call_Game_GameState_set_IntA_Int32(0);
+    GameClockAt(12, 20);
+    Call_Game_GameState_set_EventWindowOnArrival_Boolean(true);
+    StartWithLabels();
+    ASSERT_EQ(m_Hub->suggestedStage, 1);
+    const double start = Elapsed();
+    RunUntil(start + 0.9);
+    EXPECT_FALSE(PopupAt("EventPopup").IsActive());
+    RunUntil(start + 1.2);
+    EXPECT_TRUE(MenuInput());
+    EXPECT_TRUE(PopupAt("EventPopup").IsActive());
+    EXPECT_FALSE(MenuAt("StagePanel/Dialog").IsSelfActive());
 }
 
 } // namespace
