@@ -515,8 +515,12 @@ bool GuideShown(Game_BattleScreenController_t* self)
 }
 // The pause panel in, its entrance played again, the touch controls off and time stopped (not after the
 // battle's end).
+// The stage hint, a window of its own drawn over the pause panel, is put away as its cancel does: left open,
+// its OK button covered the panel's Resume and took its taps (the game's page opened and the battle stayed
+// paused). It is shown once only, and its flag is saved when it shows.
 void ShowPausePanel(Game_BattleScreenController_t* self)
 {
+    ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
     ShowIfAny(self->pausePanel, true);
     SetTouchControls(self, false);
     // The panel's entrance plays again from its beginning.

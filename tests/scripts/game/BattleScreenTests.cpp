@@ -331,6 +331,36 @@ TEST_F(BattleScreenTest, PauseHoldsTheClockAndResumeLetsItRunOn)
     EXPECT_NEAR(screen->elapsedTime - held, 0.7f, 0.05f);
 }
 
+// The stage hint is a window over the pause panel: a pause (the button's or the application's) while it is open
+// puts it away, so that the panel's Resume, where the hint's OK stood, takes the next tap; it does not come back
+// at the resume (shown once, saved when it showed).
+TEST_F(BattleScreenTest, APauseWhileTheStageHintIsOpenPutsTheHintAway)
+{
+    Call_Game_GameState_set_CurrentStage_Int32(110);
+    Game_BattleScreenController_t* screen = Screen(0);
+    GameObject& hint = Child(*m_Ui, "StageHint");
+    hint.Deactivate(kNormalDeactivate);
+    RunFor(3.0f);
+    Call_Game_BattleScreenController_BeginWithStageHint(screen);
+    ASSERT_TRUE(hint.IsActive());
+    Call_Game_BattleScreenController_Pause(screen);
+    EXPECT_TRUE(m_Pause->IsActive());
+    EXPECT_FALSE(hint.IsActive());
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, S("ResumeFromPause"));
+    RunFor(0.7f);
+    EXPECT_FALSE(m_Pause->IsActive());
+    EXPECT_FALSE(hint.IsActive());
+    EXPECT_EQ(Call_Game_GameState_get_StageHintShown(), 1);
+
+    // The application's pause the same way.
+    Call_VornaEngine_PlayerPrefs_DeleteKey_String(S("battle.StageHintShown"));
+    Call_Game_BattleScreenController_BeginWithStageHint(screen);
+    ASSERT_TRUE(hint.IsActive());
+    Call_Game_BattleScreenController_OnApplicationPause_Boolean(screen, true);
+    EXPECT_TRUE(m_Pause->IsActive());
+    EXPECT_FALSE(hint.IsActive());
+}
+
 TEST_F(BattleScreenTest, APauseAfterTheBattleEndedShowsThePanelAndTimeRunsOn)
 {
     Game_BattleScreenController_t* screen = Screen(0);
