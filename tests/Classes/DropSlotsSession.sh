@@ -122,10 +122,15 @@ for slot_x, fill, item in ((124, (153, 115, 77), "the shield's armour"), (204, (
 width2, height2, pixel2 = read_png(sys.argv[5])
 expect((width2, height2) == (width, height), "the detail's frame is %d x %d" % (width2, height2))
 px2 = lambda x, y: pixel2(x, height - 1 - y)[:3]
-for x, y in ((20, 300), (540, 300), (100, 19), (450, 89)):
+for x, y in ((20, 300), (540, 300), (100, 19), (520, 89)):
     under, shaded = px(x, y), px2(x, y)
     expect(all(abs(b - a * 0.4) <= 3 for a, b in zip(under, shaded)),
            "the backdrop at (%d, %d) leaves %s of %s, not 0.4 of it" % (x, y, shaded, under))
+# The detail's texts stand on a window of their own (UI 680 x 510 about (0, -12), the colour (0.12, 0.14, 0.27)),
+# not on the shaded slots: its colour unshaded where a slot's name label lay under the detail's options
+# (the pixel (150, 125)) and at the window's lower right ((450, 89)), inside the backdrop.
+for x, y in ((150, 125), (450, 89)):
+    expect(near(px2(x, y), (31, 36, 69), 4), "the detail's window is not under its texts at (%d, %d): %s" % (x, y, px2(x, y)))
 star = sum(1 for y in range(250, 271) for x in range(354, 375) if near(px2(x, y), (255, 204, 64), 40))
 print("the detail: the upgrade button's star %d pixels around the tap, at the tap %s" % (star, px2(364, 260)))
 expect(near(px2(364, 260), (255, 204, 64), 20) and star > 30, "the upgrade button is not drawn where it was tapped")
