@@ -31,7 +31,6 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GLES/CapsGLES.h"
-#include "Runtime/GLES/CompileLookAheadGLES.h"
 #include "Runtime/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GLES/GLES2VBO.h"
 #include "Runtime/GLES/GLESObjects.h"
@@ -1443,15 +1442,8 @@ void GfxDeviceGLES20::DrawImmediateBatch(int32_t api, uint32_t arrayBuffer, uint
     m_State.currentTopology = kTopology[std::clamp(immediate.primitiveType, 0, 3)];
     BeforeDrawCall(true);
     const GLsizei count = GLsizei(immediate.VertexCount());
-    if (IsCompileLookAheadOnGLES())
+    switch (immediate.primitiveType)
     {
-        static const GLenum kModes[4] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINES};
-        const int kind = std::clamp(immediate.primitiveType, 0, 3);
-        TakeDownDrawGLES(kModes[kind], kind == 2 ? (count / 4) * 6 : count, kind == 2 ? GL_UNSIGNED_SHORT : 0);
-    }
-    else
-        switch (immediate.primitiveType)
-        {
     case kPrimitiveTriangles:
         glDrawArrays(GL_TRIANGLES, 0, count);
         m_Stats.AddDrawCall(count / 3, count);
@@ -1595,12 +1587,6 @@ void GfxDeviceGLES20::BeginFrame()
         CaptureBoundBackBufferGLES20();
     MakeBackBufferActiveWithClearGLES20();
 }
-
-bool GfxDeviceGLES20::BeginCompileLookAhead() { return BeginCompileLookAheadGLES(); }
-
-void GfxDeviceGLES20::TakeDownLookAheadDraws() { TakeDownLookAheadDrawsGLES(); }
-
-void GfxDeviceGLES20::EndCompileLookAhead() { EndCompileLookAheadGLES(); }
 
 void GfxDeviceGLES20::EndFrame()
 {

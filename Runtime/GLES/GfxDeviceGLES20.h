@@ -159,9 +159,6 @@ public:
     bool PresentsImmediately() override { return true; }
     void BeginFrame() override;
     void EndFrame() override;
-    bool BeginCompileLookAhead() override;
-    void TakeDownLookAheadDraws() override;
-    void EndCompileLookAhead() override;
     void PresentFrame() override;
     bool IsValidState() override { return true; }
     void FinishRendering() override;

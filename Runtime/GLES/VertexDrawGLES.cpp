@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-#include "Runtime/GLES/CompileLookAheadGLES.h"
-void DebugDescribeDrawGLES(GLenum mode, GLsizei count, GLenum indexType);
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -237,12 +235,6 @@ void DrawIndexedGLES(GLESApi api, const VertexChannelBindings& bindings, const G
     PrepareDraw(bindings, topology);
     SetupVertexAttribsGLES(api, bindings, source);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    if (IsCompileLookAheadOnGLES())
-    {
-        TakeDownDrawGLES(GetGLESTopologyMode(topology), GLsizei(indexCount), GL_UNSIGNED_SHORT);
-        return;
-    }
-    DebugDescribeDrawGLES(GetGLESTopologyMode(topology), GLsizei(indexCount), GL_UNSIGNED_SHORT);
     glDrawElements(GetGLESTopologyMode(topology), GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
     GfxDeviceStats& stats = GetRealGfxDevice().GetFrameStats();
     // Quads reach here converted to triangle indices.
@@ -256,11 +248,6 @@ void DrawArraysGLES(GLESApi api, const VertexChannelBindings& bindings, const GL
 {
     PrepareDraw(bindings, topology);
     SetupVertexAttribsGLES(api, bindings, source);
-    if (IsCompileLookAheadOnGLES())
-    {
-        TakeDownDrawGLES(GetGLESTopologyMode(topology), GLsizei(vertexCount), 0);
-        return;
-    }
     glDrawArrays(GetGLESTopologyMode(topology), 0, GLsizei(vertexCount));
     GfxDeviceStats& stats = GetRealGfxDevice().GetFrameStats();
     stats.AddDrawCall(GetGLESPrimitiveCount(vertexCount, topology), int32_t(vertexCount));

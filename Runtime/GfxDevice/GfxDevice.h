@@ -227,12 +227,6 @@ public:
     virtual void PresentFrameWithOptions(const PresentOptions* options);
     virtual bool IsValidState() = 0;
     virtual bool HandleInvalidState();
-    // The first frame's compile look-ahead: from Begin to End draws are left out, and from TakeDown on taken
-    // down, so that the programs' code for their states compiles on other threads ahead of the real walk (a
-    // device without it answers false and draws as ever). End waits for the compiles.
-    virtual bool BeginCompileLookAhead() { return false; }
-    virtual void TakeDownLookAheadDraws() {}
-    virtual void EndCompileLookAhead() {}
     virtual void ReservedDirectCall();
     virtual void FinishRendering() = 0;
     virtual uint32_t InsertCPUFence();

@@ -44,8 +44,6 @@
 namespace
 {
 bool gInsidePlayerLoop = false;
-// Whether the first rendered frame has had its compile look-ahead (PlayerRender).
-bool gCompileLookAheadDone = false;
 // Monotonic ticks spent inside completed frames, for the run summary.
 uint64_t gTotalFrameTicks = 0;
 uint32_t gPlayerFrameCounter = 0;
@@ -271,26 +269,6 @@ void PlayerRender()
         }
     }
     Step("RenderCameras");
-    // The first frame compiles its programs for their states as it draws them, one after the other: it is
-    // walked beforehand with its draws left out, once to leave the state the real walk starts from and once
-    // taking them down, so that the device compiles them on other threads (GfxDevice::BeginCompileLookAhead).
-    // The GUI's repaint runs scripts: it is left to the real walk.
-    if (!gCompileLookAheadDone)
-    {
-        gCompileLookAheadDone = true;
-        if (device.BeginCompileLookAhead())
-        {
-            for (int walk = getenv("VORNA_LOOKAHEAD_ONEWALK") ? 1 : 0; walk < 2; ++walk)
-            {
-                if (walk == 1)
-                    device.TakeDownLookAheadDraws();
-                RenderOffscreenCameras();
-                RenderCameras();
-                CallHook(kHookCanvasRenderOverlays);
-            }
-            device.EndCompileLookAhead();
-        }
-    }
     RenderOffscreenCameras();
     RenderCameras();
     CallHook(kHookCanvasRenderOverlays);
