@@ -1,6 +1,6 @@
 # A scene of the counts and layers of the engine's timed battle frame (benchmarks/Player/BattleFrame.sh), at
-# 1136x640: the sky cleared to its colour and drawn over in two tones (the whole screen, then all below row
-# 140), a cloud, the mountains, the hills and the ground across the screen (the mountains' and hills' tops
+# 1136x640: the sky cleared to its lower tone and drawn over in two tones (the whole screen, then the lower
+# tone's edge from row 140), a cloud, the mountains, the hills and the ground across the screen (the mountains' and hills' tops
 # transparent, the ground opaque), ten characters of six animated parts each, ten shots flying, twenty damage
 # popups rising and fading, a HUD of 31 controls (bars, labels, round buttons, the stick) and the stage
 # dialogue's two panels with their lines. Its pictures are made here (nothing binary is kept). Runs
@@ -89,6 +89,10 @@ func _initialize():
 	upper.modulate = Color(0.38, 0.6, 0.92)
 	var lower = sprite(sky, Vector2(-232, 140), Vector2(100, 36.25), world)
 	lower.modulate = Color(0.55, 0.75, 0.95)
+	# Below its top edge the lower tone is the clear colour: as the engine's meadow backdrop, only the top three
+	# rows of its picture are drawn (109 rows of the screen), the clear holds the rest.
+	lower.region_enabled = true
+	lower.region_rect = Rect2(0, 0, 16, 3)
 	# The backdrop: a cloud, then mountains (rows 80-330), hills (200-330) and the ground (300-640).
 	sprite(disc(64, Color(1, 1, 0.85), Color(1, 0.95, 0.6)), Vector2(830, 30), Vector2(2.2, 2.2), world)
 	sprite(picture(256, 64, Color(0.45, 0.5, 0.6), Color(0.55, 0.6, 0.7), 40), Vector2(0, 80), Vector2(1136 / 256.0, 250 / 64.0), world)
