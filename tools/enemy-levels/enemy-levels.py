@@ -9,15 +9,17 @@ point (at 40 %), armour and guard a share that saturates. A hero of enemy level 
 strikes some 25 to 40 times as hard as a new one and takes a hit some 5 to 10 times as well, while a stage
 there has twice the waves and slots of world 1. So:
 
-  hit points   baseA = 100 x (1 + 0.11 n + 0.0003 n^2)   (x2.0 at level 10, x7.1 at 50, x35 at 200)
-  attack       baseB = 20 x (1 + 0.075 n + 0.0002 n^2)   (x1.7 at level 10, x5.2 at 50, x23 at 200)
+  hit points   baseA = 100 x (1 + 0.05 n + 0.0006 n^2)   (x1.5 at level 10, x4.9 at 50, x35 at 200)
+  attack       baseB = 20 x (1 + 0.03 n + 0.0004 n^2)    (x1.3 at level 10, x3.5 at 50, x23 at 200)
   recover      baseC = 1.5 + 0.005 n     (the seconds between attacks, times the enemy's factor)
   move speed   baseD = 2.5 + 0.0075 n    (also the walk animation's speed)
-  critical     baseE = 0.5 + 0.002 n     (x the enemy's factor x 1000: the per-mille chance of a critical hit)
+  critical     baseE = 0.5 + 0.001 n     (x the enemy's factor x 1000: the per-mille chance of a critical hit)
   coins        baseF = 3 + 1.8 n
 
-World 1 (levels 1 to 10) is then a fight a hero of its own gear can win: its tenth stage has about twice the
-hit points and 1.7 times the attack of the first, where the hero has gained an upgrade step or two and a level.
+World 1 (levels 1 to 10) grows slowly, as its hero does: a hero who has played 1-1 to 1-9 has about 400
+experience (level 2), strikes for about 111 and has about 1,000 hit points, as a new one; the quadratic terms take
+over as the upgrades and better weapons come. Its tenth stage has 1.5 times the hit points and 1.3 times the
+attack of the first, its boss a fight that takes the hero's potions or a revive.
 
   enemy-levels.py [--tables DIR] --write   rewrite enemy_levels.csv
   enemy-levels.py [--tables DIR] --check   exit 1 with the first difference when it is not as written
@@ -37,11 +39,11 @@ def half_up(x):
 
 def row(level):
     n = level - 1
-    a = half_up(100 * (1 + 0.11 * n + 0.0003 * n * n))
-    b = half_up(20 * (1 + 0.075 * n + 0.0002 * n * n))
+    a = half_up(100 * (1 + 0.05 * n + 0.0006 * n * n))
+    b = half_up(20 * (1 + 0.03 * n + 0.0004 * n * n))
     c = 1.5 + 0.005 * n
     d = 2.5 + 0.0075 * n
-    e = 0.5 + 0.002 * n
+    e = 0.5 + 0.001 * n
     f = half_up(3 + 1.8 * n)
     return "%d,%d,%d,%.3f,%.4f,%.3f,%d" % (level, a, b, c, d, e, f)
 

@@ -171,9 +171,9 @@ TEST_F(DataTableTest, EnemyLevelBasesHold64BitNumbers)
     Call_Game_EnemyTable_Load(enemies);
     // Level 50 of the shipped table (tools/enemy-levels writes it).
     const Game_EnemyLevelRecord_t fifty = Call_Game_EnemyLevelTable_GetRecord_Int32(levels, 50);
-    EXPECT_EQ(fifty.baseA, 711);
-    EXPECT_EQ(fifty.baseB, 103);
-    EXPECT_EQ(fifty.baseE, 0.598f);
+    EXPECT_EQ(fifty.baseA, 489);
+    EXPECT_EQ(fifty.baseB, 69);
+    EXPECT_EQ(fifty.baseE, 0.549f);
     EXPECT_EQ(fifty.baseF, 91);
     const Game_EnemyRecord_t golem = Call_Game_EnemyTable_GetRecord_Int32(enemies, 3);
     EXPECT_EQ(Text(golem.text1), "golem");
