@@ -6,11 +6,12 @@ n = level - 1, each column grows by a rule paced to the player's own growth, whi
 attack rises by its tier x 10 a slot level (30 upgrade steps), a better weapon adds its base (100 to 700), the
 attack attribute adds 1 % a point (a point at 60 % of the level-ups), the health attribute 25 hit points a
 point (at 40 %), armour and guard a share that saturates. A hero of enemy level 200 (chapter 10 at tier 5)
-strikes some 25 to 40 times as hard as a new one and takes a hit some 5 to 10 times as well, while a stage
-there has twice the waves and slots of world 1. So:
+strikes some 25 to 40 times as hard as a new one and takes a hit some 5 to 10 times as well (its health
+grows only with its level, which the flat experience of a clear keeps low, and armour and guard saturate),
+while a stage there has twice the waves and slots of world 1. So:
 
   hit points   baseA = 100 x (1 + 0.05 n + 0.0006 n^2)   (x1.5 at level 10, x4.9 at 50, x35 at 200)
-  attack       baseB = 20 x (1 + 0.03 n + 0.0004 n^2)    (x1.3 at level 10, x3.5 at 50, x23 at 200)
+  attack       baseB = 20 x (1 + 0.03 n + 0.0001 n^2)    (x1.3 at level 10, x2.7 at 50, x11 at 200)
   recover      baseC = 1.5 + 0.005 n     (the seconds between attacks, times the enemy's factor)
   move speed   baseD = 2.5 + 0.0075 n    (also the walk animation's speed)
   critical     baseE = 0.5 + 0.001 n     (x the enemy's factor x 1000: the per-mille chance of a critical hit)
@@ -40,7 +41,7 @@ def half_up(x):
 def row(level):
     n = level - 1
     a = half_up(100 * (1 + 0.05 * n + 0.0006 * n * n))
-    b = half_up(20 * (1 + 0.03 * n + 0.0004 * n * n))
+    b = half_up(20 * (1 + 0.03 * n + 0.0001 * n * n))
     c = 1.5 + 0.005 * n
     d = 2.5 + 0.0075 * n
     e = 0.5 + 0.001 * n

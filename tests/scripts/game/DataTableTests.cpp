@@ -172,7 +172,7 @@ TEST_F(DataTableTest, EnemyLevelBasesHold64BitNumbers)
     // Level 50 of the shipped table (tools/enemy-levels writes it).
     const Game_EnemyLevelRecord_t fifty = Call_Game_EnemyLevelTable_GetRecord_Int32(levels, 50);
     EXPECT_EQ(fifty.baseA, 489);
-    EXPECT_EQ(fifty.baseB, 69);
+    EXPECT_EQ(fifty.baseB, 54);
     EXPECT_EQ(fifty.baseE, 0.549f);
     EXPECT_EQ(fifty.baseF, 91);
     const Game_EnemyRecord_t golem = Call_Game_EnemyTable_GetRecord_Int32(enemies, 3);
