@@ -169,11 +169,12 @@ TEST_F(DataTableTest, EnemyLevelBasesHold64BitNumbers)
     Game_EnemyTable_t* enemies = Call_Game_EnemyTable_get_Instance();
     Call_Game_EnemyLevelTable_Load(levels);
     Call_Game_EnemyTable_Load(enemies);
+    // Level 50 of the shipped table (tools/enemy-levels writes it).
     const Game_EnemyLevelRecord_t fifty = Call_Game_EnemyLevelTable_GetRecord_Int32(levels, 50);
-    EXPECT_EQ(fifty.baseA, 5000000000LL);
-    EXPECT_EQ(fifty.baseB, 3000000000LL);
-    EXPECT_EQ(fifty.baseE, 12.125f);
-    EXPECT_EQ(fifty.baseF, 90);
+    EXPECT_EQ(fifty.baseA, 489);
+    EXPECT_EQ(fifty.baseB, 54);
+    EXPECT_EQ(fifty.baseE, 0.549f);
+    EXPECT_EQ(fifty.baseF, 91);
     const Game_EnemyRecord_t golem = Call_Game_EnemyTable_GetRecord_Int32(enemies, 3);
     EXPECT_EQ(Text(golem.text1), "golem");
     EXPECT_EQ(golem.factorA, 10.0f);
@@ -181,6 +182,11 @@ TEST_F(DataTableTest, EnemyLevelBasesHold64BitNumbers)
     EXPECT_EQ(golem.factorC, 1.5f);
     EXPECT_EQ(Text(golem.text19), "EnemyAttack");
     EXPECT_EQ(golem.value20, 4.0f);
+    // The two bases take numbers beyond 32 bits whole.
+    PutText("tables/enemy_levels", "h\n1,5000000000,3000000007,0,0,0,0\n");
+    ASSERT_EQ(RaisedClass([&] { Call_Game_EnemyLevelTable_Load(levels); }), "");
+    EXPECT_EQ(Call_Game_EnemyLevelTable_GetRecord_Int32(levels, 1).baseA, 5000000000LL);
+    EXPECT_EQ(Call_Game_EnemyLevelTable_GetRecord_Int32(levels, 1).baseB, 3000000007LL);
     // A 64-bit column beyond its range overflows.
     PutText("tables/enemy_levels", "h\n1,9223372036854775808,0,0,0,0,0\n");
     EXPECT_EQ(RaisedClass([&] { Call_Game_EnemyLevelTable_Load(levels); }), "OverflowException");

@@ -13,7 +13,7 @@ using game_test::Utf8;
 using EnemyBaseTest = EnemyTest;
 
 
-// The formulas of the shipped rows, worked out by hand; 887.5 and 532.5 round to the even neighbour.
+// The formulas of the shipped rows, worked out by hand; 262.5 and 181.5 round to the even neighbour.
 TEST_F(EnemyBaseTest, TableFormulasCombineTheLevelRowWithTheEnemyRow)
 {
     const struct
@@ -24,9 +24,9 @@ TEST_F(EnemyBaseTest, TableFormulasCombineTheLevelRowWithTheEnemyRow)
     } cases[] = {
         {1, 1, 150, 3.125f, 3.0f, 2.5f},
         {1, 3, 1000, 1.875f, 2.25f, 2.5f},
-        {2, 2, 625, 4.5f, 6.0f, 3.0f},
-        {3, 2, 888, 6.285f, 8.4f, 4.19f},
-        {3, 1, 532, 5.2375f, 5.6f, 4.19f},
+        {2, 2, 262, 3.76125f, 4.515f, 2.5075f},
+        {3, 2, 275, 3.7725f, 4.53f, 2.515f},
+        {5, 1, 182, 3.1625f, 3.04f, 2.53f},
         {1, 77, 0, 0.0f, 0.0f, 2.5f},
     };
     for (const auto& c : cases)
