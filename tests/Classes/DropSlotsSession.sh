@@ -131,6 +131,10 @@ for x, y in ((20, 300), (540, 300), (100, 19), (520, 89)):
 # (the pixel (150, 125)) and at the window's lower right ((450, 89)), inside the backdrop.
 for x, y in ((150, 125), (450, 89)):
     expect(near(px2(x, y), (31, 36, 69), 4), "the detail's window is not under its texts at (%d, %d): %s" % (x, y, px2(x, y)))
+# The detail shows the shield's own picture (its armour's fill, as in its slot) at UI (-160, 120): the pixel
+# (204, 100) (once its icon was looked up in the controls' atlas, which has no item pictures: nothing drawn).
+icon = sum(1 for y in range(94, 107) for x in range(198, 211) if near(px2(x, y), (153, 115, 77), 30))
+expect(icon > 100, "the detail draws no picture of its item (%d pixels of the armour's fill)" % icon)
 star = sum(1 for y in range(250, 271) for x in range(354, 375) if near(px2(x, y), (255, 204, 64), 40))
 print("the detail: the upgrade button's star %d pixels around the tap, at the tap %s" % (star, px2(364, 260)))
 expect(near(px2(364, 260), (255, 204, 64), 20) and star > 30, "the upgrade button is not drawn where it was tapped")
