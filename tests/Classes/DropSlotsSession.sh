@@ -135,6 +135,11 @@ for x, y in ((150, 125), (450, 89)):
 # (204, 100) (once its icon was looked up in the controls' atlas, which has no item pictures: nothing drawn).
 icon = sum(1 for y in range(94, 107) for x in range(198, 211) if near(px2(x, y), (153, 115, 77), 30))
 expect(icon > 100, "the detail draws no picture of its item (%d pixels of the armour's fill)" % icon)
+# Its close button shows a cross, white where its two strokes meet at the button's middle (the pixel (414, 60)),
+# and clear of them a quarter of the way along an edge ((414, 52): the button's own dark disc), where the skill
+# icon it once borrowed was a red triangle.
+expect(near(px2(414, 60), (242, 242, 255), 40) and not near(px2(414, 52), (242, 242, 255), 60),
+       "the detail's close button shows no cross: %s at its middle, %s above" % (px2(414, 60), px2(414, 52)))
 star = sum(1 for y in range(250, 271) for x in range(354, 375) if near(px2(x, y), (255, 204, 64), 40))
 print("the detail: the upgrade button's star %d pixels around the tap, at the tap %s" % (star, px2(364, 260)))
 expect(near(px2(364, 260), (255, 204, 64), 20) and star > 30, "the upgrade button is not drawn where it was tapped")
