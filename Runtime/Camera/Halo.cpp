@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Geometry/Intersection.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -205,6 +206,16 @@ bool BuildHaloVertices(const HaloRecord& record, const Matrix4x4f& worldToCamera
     return true;
 }
 
+bool HaloInView(const HaloRecord& record, const Matrix4x4f& worldToCamera, const Vector4f frustum[6])
+{
+    // The strip's points span x and y one size around the halo's place, at its depth and up to a third of a
+    // size nearer the camera (the centre).
+    const Vector3f view = worldToCamera.MultiplyPoint3(record.position);
+    const float e = std::fabs(record.size);
+    const AABB box(Vector3f(view.x, view.y, view.z + 0.1665f * e), Vector3f(e, e, 0.1665f * e));
+    return IntersectAABBFrustumFull(box, frustum);
+}
+
 void HaloManager::Render(const CullResults& results)
 {
     if (m_AdoptPending && GetHaloManager() == this)
@@ -229,9 +240,17 @@ void HaloManager::Render(const CullResults& results)
     auto* vertices = static_cast<HaloVertex*>(memory);
     const Matrix4x4f& worldToCamera = camera->GetWorldToCameraMatrix();
     const uint32_t mask = camera->GetCullingMask();
+    // The camera's view volume in its own space: a halo whose quad lies wholly outside it would only give the
+    // rasteriser triangles to clip away (and on a first frame a program state to compile for nothing).
+    Plane planes[6];
+    ExtractProjectionPlanes(camera->GetProjectionMatrix(), planes);
+    Vector4f frustum[6];
+    for (int i = 0; i < 6; ++i)
+        frustum[i] = Vector4f(planes[i].normal.x, planes[i].normal.y, planes[i].normal.z, planes[i].distance);
     uint32_t drawn = 0;
     for (size_t i = 0; i < count; ++i)
-        if (BuildHaloVertices(m_Records[i], worldToCamera, mask, vertices + drawn * kVerticesPerHalo))
+        if (HaloInView(m_Records[i], worldToCamera, frustum) &&
+            BuildHaloVertices(m_Records[i], worldToCamera, mask, vertices + drawn * kVerticesPerHalo))
             ++drawn;
     vbo.ReleaseChunk(drawn * kVerticesPerHalo, 0);
     if (drawn == 0)

@@ -15,6 +15,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
 
 class Halo : public Behaviour
 {
@@ -148,6 +149,9 @@ struct HaloVertex
 };
 bool BuildHaloVertices(const HaloRecord& record, const Matrix4x4f& worldToCamera, uint32_t cullingMask,
                        HaloVertex out[21]);
+// Whether any of the halo's strip reaches into the camera's view volume, given as its six planes in the
+// camera's own space (left, right, bottom, top, near, far, pointing inward). A halo outside is not drawn.
+bool HaloInView(const HaloRecord& record, const Matrix4x4f& worldToCamera, const Vector4f frustum[6]);
 
 template <class TransferFunction>
 void Halo::Transfer(TransferFunction& transfer)

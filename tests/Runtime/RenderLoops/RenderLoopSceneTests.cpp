@@ -23,6 +23,8 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/Math/Ray.h"
+#include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/Camera/OcclusionComponents.h"
 #include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/RenderLoops/Projector.h"
@@ -3628,6 +3630,64 @@ TEST_P(HaloFlareTest, AHalosStripIsAFanAroundItsRaisedCentre)
     record.position.z = -6.0f;
     record.size = NAN;
     EXPECT_FALSE(BuildHaloVertices(record, identity, ~0u, vertices));
+}
+
+// A halo is drawn for a camera only while its strip reaches into the camera's view volume. A 90-degree
+// square frustum sees |x| and |y| up to the depth; the strip spans one size around the halo's place, from its
+// depth up to a third of a size nearer. An orthographic camera sees a fixed box.
+TEST_P(HaloFlareTest, AHaloOutsideTheCamerasViewIsNotDrawn)
+{
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const auto planesOf = [](const Matrix4x4f& projection, Vector4f out[6]) {
+        Plane planes[6];
+        ExtractProjectionPlanes(projection, planes);
+        for (int i = 0; i < 6; ++i)
+            out[i] = Vector4f(planes[i].normal.x, planes[i].normal.y, planes[i].normal.z, planes[i].distance);
+    };
+    Matrix4x4f perspective;
+    perspective.SetPerspective(90.0f, 1.0f, 0.3f, 100.0f);
+    Vector4f frustum[6];
+    planesOf(perspective, frustum);
+    struct Case
+    {
+        float x, y, z, size;
+        bool seen;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, -10.0f, 1.0f, true},     // straight ahead
+        {10.5f, 0.0f, -10.0f, 1.0f, true},    // centre outside the right edge (10), strip from 9.5 inside
+        {11.2f, 0.0f, -10.0f, 1.0f, false},   // strip from 10.2: wholly right of the edge
+        {0.0f, -11.2f, -10.0f, 1.0f, false},  // wholly below
+        {-10.9f, 0.0f, -10.0f, 1.0f, true},   // strip to -9.9 on the left, inside at its depth
+        {0.0f, 0.0f, -102.0f, 1.0f, false},   // beyond the far plane
+        {0.0f, 95.2f, -10.0f, 1.4f, false},   // far above (a camera looking at another part of the world)
+    };
+    for (const Case& c : cases)
+    {
+        HaloRecord record;
+        record.position = Vector3f(c.x, c.y, c.z);
+        record.size = c.size;
+        EXPECT_EQ(HaloInView(record, identity, frustum), c.seen) << c.x << " " << c.y << " " << c.z;
+    }
+    // An orthographic camera 1.8 units tall around its middle, 2.4 wide: x within 2.4, y within 1.8.
+    Matrix4x4f ortho;
+    ortho.SetOrtho(-2.4f, 2.4f, -1.8f, 1.8f, 1.0f, 20.0f);
+    planesOf(ortho, frustum);
+    HaloRecord record;
+    record.size = 0.5f;
+    record.position = Vector3f(2.7f, 0.0f, -5.0f); // strip from 2.2
+    EXPECT_TRUE(HaloInView(record, identity, frustum));
+    record.position = Vector3f(3.0f, 0.0f, -5.0f); // strip from 2.5
+    EXPECT_FALSE(HaloInView(record, identity, frustum));
+    // The camera's own matrix moves the halo into its space: a camera 100 units up sees the halo at its feet
+    // 100 units below, outside its box.
+    Matrix4x4f moved;
+    moved.SetTranslate(Vector3f(0.0f, -100.0f, 0.0f));
+    record.position = Vector3f(0.0f, 100.0f, -5.0f);
+    EXPECT_TRUE(HaloInView(record, moved, frustum));
+    record.position = Vector3f(0.0f, 0.0f, -5.0f);
+    EXPECT_FALSE(HaloInView(record, moved, frustum));
 }
 
 // The image rectangles of the texture layouts, worked out from the atlas pictures: layout 0's large image over
