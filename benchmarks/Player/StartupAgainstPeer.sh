@@ -3,9 +3,9 @@
 # empty project in GodotPeer/: GLES2 driver, its dummy audio driver, as there is no sound card), both in a
 # 1136x640 window on one virtual X server (Xvfb; Mesa's llvmpipe draws on both sides). Each run gives the wall
 # time from the process's start to the output line of its first frame (the player's "host: first frame
-# presented", written after the present of its title; the peer's "peer: first idle frame", written at the
-# first idle call, before that frame is drawn), the time to its exit after that frame (TimeToLine.py), and its
-# peak resident memory. Cold: the run's home and Mesa shader cache folders are new (the player's program
+# presented", written after the present of its title; the peer's "peer: first frame drawn", written when its
+# first frame has been drawn and presented: both ends are a presented frame), the time to its exit after that
+# frame (TimeToLine.py), and its peak resident memory. Cold: the run's home and Mesa shader cache folders are new (the player's program
 # binary cache is in its home's caches folder, so it starts empty too); warm: the same run again on the
 # folders the cold run left. The player is also timed headless (its default platform, no X server), cold and
 # warm. The sides alternate within every round; each figure is the median of RUNS rounds (default 5), all in
@@ -67,7 +67,7 @@ record() { # <figure> <marker> <folder> <command...>
   [ -n "${m:-}" ] || { echo "StartupAgainstPeer: $figure gave no figure"; exit 1; }
   first[$figure]+="$f " s[$figure]+="$t " kb[$figure]+="$m "
 }
-shown="host: first frame presented" idle="peer: first idle frame"
+shown="host: first frame presented" idle="peer: first frame drawn"
 for ((i = 0; i < runs; ++i)); do
   rm -rf "$work/p" "$work/g" "$work/h"
   record player_cold "$shown" "$work/p" "${player_window[@]}"
