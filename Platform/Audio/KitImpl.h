@@ -187,6 +187,9 @@ struct SystemImpl
     bool opening = false; // an init is opening the output: the settings it read are refused as after it
     bool sdl = false;
     unsigned sdlDevice = 0;
+    // SDL's audio subsystem is up although no device opened: quitting it waits out its device-watch thread's
+    // sleep (100 ms), so a failed open keeps it until close() rather than on the start-up's path.
+    bool sdlSubsystemHeld = false;
     FMOD_SPEAKERMODE speakerMode = FMOD_SPEAKERMODE_STEREO;
     unsigned blockLength = 1024;
     int numBuffers = 4;

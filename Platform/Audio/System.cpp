@@ -376,12 +376,14 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
     // Autodetect is the SDL device under the SDL host back end (VORNA_PLATFORM=sdl), else the null output. The
     // device opens paused and outside the state's lock: its callback takes that lock while SDL holds the device's.
     SDL_AudioDeviceID device = 0;
+    bool subsystemUp = false;
     const char* platform = std::getenv("VORNA_PLATFORM");
     if (output == FMOD_OUTPUTTYPE_AUTODETECT && platform != nullptr && std::strcmp(platform, "sdl") == 0)
     {
         // SDL audio when a device opens; the null output otherwise.
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         {
+            subsystemUp = true;
             SDL_AudioSpec want{}, have{};
             want.freq = kOutputRate;
             want.format = AUDIO_F32SYS;
@@ -390,10 +392,11 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
             want.callback = SDLMix;
             want.userdata = impl;
             device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (device == 0)
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
+    // Without a device the subsystem stays up until close(): quitting it now would wait for SDL's device-watch
+    // thread to finish its sleep, a tenth of a second of the start-up on a machine without a sound card.
+    const bool heldWithoutDevice = subsystemUp && device == 0;
     {
         // Published together: whoever sees the system initialised finds its output chosen and, on SDL, open.
         std::lock_guard<std::recursive_mutex> l(impl->lock);
@@ -408,6 +411,7 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
         impl->clock = 0;
         impl->outputChannels = outputChannels;
         impl->sdlDevice = device;
+        impl->sdlSubsystemHeld = heldWithoutDevice;
         impl->sdl = device != 0;
         impl->initialised = true;
         impl->opening = false;
@@ -422,18 +426,20 @@ FMOD_RESULT System::close()
 {
     std::lock_guard<std::mutex> serial(impl->deviceLock);
     SDL_AudioDeviceID device = 0;
+    bool held = false;
     {
         std::lock_guard<std::recursive_mutex> l(impl->lock);
         if (!impl->initialised)
             return FMOD_OK;
         device = impl->sdlDevice;
         impl->sdlDevice = 0;
+        held = impl->sdlSubsystemHeld;
+        impl->sdlSubsystemHeld = false;
     }
     if (device != 0)
-    {
         SDL_CloseAudioDevice(device); // waits for the callback to finish; taken outside the state's lock
+    if (device != 0 || held)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
     std::lock_guard<std::recursive_mutex> l(impl->lock);
     for (unsigned i = 0; i < impl->slots.size(); ++i)
         if (impl->slots[i].used)

@@ -21,6 +21,7 @@ HostLazyLibrary& Sdl()
 const char* SDL_GetError(void) { VORNA_LAZY_CALL(Sdl(), SDL_GetError, Sdl().OpenError()) }
 int SDL_InitSubSystem(Uint32 flags) { VORNA_LAZY_CALL(Sdl(), SDL_InitSubSystem, -1, flags) }
 void SDL_QuitSubSystem(Uint32 flags) { VORNA_LAZY_CALL(Sdl(), SDL_QuitSubSystem, , flags) }
+Uint32 SDL_WasInit(Uint32 flags) { VORNA_LAZY_CALL(Sdl(), SDL_WasInit, 0, flags) }
 SDL_bool SDL_SetHint(const char* name, const char* value) { VORNA_LAZY_CALL(Sdl(), SDL_SetHint, SDL_FALSE, name, value) }
 const char* SDL_GetCurrentVideoDriver(void) { VORNA_LAZY_CALL(Sdl(), SDL_GetCurrentVideoDriver, nullptr) }
 int SDL_GetDisplayUsableBounds(int displayIndex, SDL_Rect* rect) { VORNA_LAZY_CALL(Sdl(), SDL_GetDisplayUsableBounds, -1, displayIndex, rect) }

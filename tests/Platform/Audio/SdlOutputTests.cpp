@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
 #include "Platform/Audio/fmod.h"
 #include "tests/Platform/Audio/KitTestSupport.h"
 
@@ -170,6 +172,28 @@ TEST(SdlOutput, AnAudioDriverThatFailsLeavesTheSystemOnTheNullOutput)
     EXPECT_EQ(Clock(system), 300u) << "nothing but the caller mixes";
     EXPECT_EQ(system->close(), FMOD_OK);
     EXPECT_EQ(system->mixNullOutput(block.data(), 300), FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(system->release(), FMOD_OK);
+}
+// A driver that starts but whose device does not open (SDL's file output into a folder that does not exist): the
+// system plays on the null output and keeps SDL's audio subsystem up until it closes (quitting it at once would
+// wait out the device watch's sleep on the start-up's path), then lets it go, every time round.
+TEST(SdlOutput, ADeviceThatDoesNotOpenKeepsTheSubsystemUntilTheSystemCloses)
+{
+    ScopedVariable platform("VORNA_PLATFORM", "sdl");
+    ScopedVariable driver("SDL_AUDIODRIVER", "disk");
+    ScopedVariable file("SDL_DISKAUDIOFILE", "/nonexistent-vorna-folder/out.raw");
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD::System_Create(&system), FMOD_OK);
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_EQ(system->init(8, FMOD_INIT_NORMAL, nullptr), FMOD_OK) << round;
+        std::vector<float> block(2 * 300);
+        ASSERT_EQ(system->mixNullOutput(block.data(), 300), FMOD_OK) << "on the null output, round " << round;
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << round;
+        EXPECT_EQ(system->close(), FMOD_OK);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the subsystem outlived the system, round " << round;
+    }
     EXPECT_EQ(system->release(), FMOD_OK);
 }
 } // namespace
