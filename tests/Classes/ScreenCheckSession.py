@@ -149,11 +149,13 @@ def hub_detail(language):
 def hub_draw(language):
     """From a save past the first play, its draws seeded (DRAW_SEED): START, the shop's draw tab and a single
     draw, which reveals an epic armour (grade 4) of a long name ("Lindmark Leather Armour of the Dawn"): its grade
-    marker shown beside the name; then the draw's and the shop's close, and the inventory's armour tab, where
-    the armour's entry shows that name."""
+    marker shown beside the name; the result's "Draw again" (left of its close), its question over the result and
+    its OK: the same armour again (the seed starts each draw); then the draw's and the shop's close, and the
+    inventory's armour tab, where the armour's entry shows that name."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(60, -180, 285)),
              ("", "%s ticks:172" % ui(66, 150, 220)), ("draw-question", "%s ticks:120" % ui(67, -200, -60))]
-    steps += [("draw", "%s ticks:240" % ui(68, -120, -70)), ("", "%s ticks:120" % ui(69, 0, -224)),
+    steps += [("draw", "%s ticks:240" % ui(68, -120, -70)), ("draw-again-question", "%s ticks:120" % ui(73, -240, -225)),
+              ("draw-again", "%s ticks:240" % ui(74, -120, -70)), ("", "%s ticks:120" % ui(69, 0, -224)),
               ("", "%s ticks:120" % ui(70, 408, 220)), ("", "%s ticks:160" % ui(71, -317, -178))]
     return steps + [("inventory", "%s ticks:120" % ui(72, 188, 180))]
 
