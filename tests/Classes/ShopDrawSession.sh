@@ -27,13 +27,13 @@
 #                twelve drawn items (the logged rolls, one of the grade-3-or-lower ones raised by 100 ids)
 #                as new rows of their tables, each at level 0, unequipped, with the serials they were given
 #                in slot order.
-#   twelve-again the twelve-item draw, then the grid's "Draw again" (-130, -222) asked and confirmed (YES
+#   twelve-again the twelve-item draw, then the grid's "Draw again" (-100, -222) asked and confirmed (YES
 #                tapped twice): 24 items for 200 gems (the log names 24 rolls, the tables 24 new rows); "Draw
 #                again" with no gems left opens the shortage notice.
 #   again-full   the prepared save with 59 rows in each item table: the single draw fills one of them; its
 #                "Draw again", asked and confirmed, tells that the inventory is full (the notice under the
 #                window, seen in the screen probe's looks) and neither draws nor pays: 190 gems, one row more.
-#   sell-marked  the twelve-item draw, then MARK (300, -222) marks every slot (none is equipped or
+#   sell-marked  the twelve-item draw, then MARK (340, -222) marks every slot (none is equipped or
 #                flagged), a tap on the first slot takes its mark off, MARK again asks, and YES (-110, -50)
 #                tapped twice sells the other eleven once: the gold is 5000 + their sale values at level 0,
 #                their rows are gone, the first slot's row is kept; the frame shows the first slot's grade
@@ -161,11 +161,11 @@ PYTHON
   draw="launch active ticks:300 $(tap 568 440) ticks:400 $shop $(ui 200 -60) ticks:20 $(twice -120 -70) ticks:560"
   case "$case" in
     twelve) run "$draw" ;;
-    twelve-again) run "$draw $(ui -130 -222) ticks:20 $(twice -120 -70) ticks:560 $(ui -130 -222) ticks:30" ;;
+    twelve-again) run "$draw $(ui -100 -222) ticks:20 $(twice -120 -70) ticks:560 $(ui -100 -222) ticks:30" ;;
     again-full)
       run "launch active ticks:300 $(tap 568 440) ticks:400 $shop $(ui -200 -60) ticks:20 $(twice -120 -70) ticks:240 \
 $(ui -240 -225) ticks:20 $(twice -120 -70) ticks:60" ;;
-    sell-marked) run "$draw $(ui 300 -222) ticks:20 $(ui -270 128) ticks:20 $(ui 300 -222) ticks:20 $(twice -110 -50) ticks:120" ;;
+    sell-marked) run "$draw $(ui 340 -222) ticks:20 $(ui -270 128) ticks:20 $(ui 340 -222) ticks:20 $(twice -110 -50) ticks:120" ;;
     level-equip) run "$draw $(ui -270 10) ticks:30 $(twice -250 -110) ticks:60 $(twice 0 -110) ticks:60" ;;
     cap-raise)
       VORNA_SCREENSHOT="415:$work/asked.png" run "launch active ticks:300 $(tap 568 440) ticks:400 $(tap 251 498) ticks:40 $(tap 758 138) \
