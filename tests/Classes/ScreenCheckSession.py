@@ -32,7 +32,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            the shop and its notice;
   hub-detail: the inventory and the first play's drawn blade's detail, with its skills' icons;
   hub-draw: the shop's single draw (seeded) of an epic armour of a long name, its grade marker beside the
-           name, then that name in the inventory's entry;
+           name, its result's "Draw again" asked over the result and drawn, then that name in the inventory's
+           entry;
   story:   the hub's STORY button with no story due: the story scene's retold line in its dialog box;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
