@@ -119,7 +119,7 @@ constexpr const char* kDetailKeys[5] = {"shop.detail.equip", "shop.detail.sell",
 // Under the menu UI root: the grid's mark button, the loading indicator and the video ad's caption.
 constexpr const char* kLastRootPaths[3] = {"ShopWindow/MultiDrawPanel/MarkButton/Message", "LoadingIndicator",
                                            "VideoAdOverlay/Caption"};
-constexpr const char* kLastRootKeys[3] = {"shop.draw.mark", "shop.loading", "shop.video.caption"};
+constexpr const char* kLastRootKeys[3] = {shop_grid::kShopMarkKey, "shop.loading", "shop.video.caption"};
 
 // The reveal's parts under the draw panel, the side panel's child it hides and the menu scene's refresh.
 constexpr const char* kSlotPath = "Slot";

@@ -186,6 +186,10 @@ TEST_F(ShopDrawTest, TheGridsDrawAgainDrawsTwelveMoreOnceAndOnlyWhenPaidAndRoomy
     ASSERT_EQ(Call_Game_GameState_get_Gems(), 150);
     ASSERT_TRUE(Active("ShopWindow/MultiDrawPanel/AgainButton"));
     const std::vector<int32_t> first = IntsOf(m_Popup->slotRowIds);
+    // Mark mode on (its slots marked, the mark button reading "Sell marked") before the grid is drawn again.
+    Call_Game_MenuPopupController_OnMarkPressed(m_Popup);
+    ASSERT_TRUE(m_Popup->markMode);
+    ASSERT_EQ(PopupText("ShopWindow/MultiDrawPanel/MarkButton/Message"), EnglishText("shop.draw.mark_mode"));
 
     Call_Game_MenuPopupController_OnMultiDrawPressed(m_Popup);
     EXPECT_TRUE(Active("ShopWindow/ConfirmPanel"));
@@ -194,6 +198,10 @@ TEST_F(ShopDrawTest, TheGridsDrawAgainDrawsTwelveMoreOnceAndOnlyWhenPaidAndRoomy
     Call_Game_MenuPopupController_OnConfirmPressed(m_Popup);
     Call_Game_MenuPopupController_OnConfirmPressed(m_Popup);
     EXPECT_FALSE(Active("ShopWindow/MultiDrawPanel/AgainButton")) << "hidden while the draw runs";
+    EXPECT_FALSE(m_Popup->markMode);
+    EXPECT_EQ(PopupText("ShopWindow/MultiDrawPanel/MarkButton/Message"), EnglishText("shop.draw.mark"));
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_FALSE(Active("ShopWindow/MultiDrawPanel/Slot" + std::to_string(i) + "/Mark")) << i;
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 50);
     EXPECT_EQ(RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3), before + 24);
     const std::vector<int32_t> second = IntsOf(m_Popup->slotRowIds);
