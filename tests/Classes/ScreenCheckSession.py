@@ -32,7 +32,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            the shop and its notice;
   hub-detail: the inventory and the first play's drawn blade's detail, with its skills' icons;
   hub-draw: the shop's single draw (seeded) of an epic armour of a long name, its grade marker beside the
-           name, then that name in the inventory's entry;
+           name, its result's "Draw again" asked over the result and drawn, then that name in the inventory's
+           entry;
   story:   the hub's STORY button with no story due: the story scene's retold line in its dialog box;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
@@ -149,11 +150,13 @@ def hub_detail(language):
 def hub_draw(language):
     """From a save past the first play, its draws seeded (DRAW_SEED): START, the shop's draw tab and a single
     draw, which reveals an epic armour (grade 4) of a long name ("Lindmark Leather Armour of the Dawn"): its grade
-    marker shown beside the name; then the draw's and the shop's close, and the inventory's armour tab, where
-    the armour's entry shows that name."""
+    marker shown beside the name; the result's "Draw again" (left of its close), its question over the result and
+    its OK: the same armour again (the seed starts each draw); then the draw's and the shop's close, and the
+    inventory's armour tab, where the armour's entry shows that name."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(60, -180, 285)),
              ("", "%s ticks:172" % ui(66, 150, 220)), ("draw-question", "%s ticks:120" % ui(67, -200, -60))]
-    steps += [("draw", "%s ticks:240" % ui(68, -120, -70)), ("", "%s ticks:120" % ui(69, 0, -224)),
+    steps += [("draw", "%s ticks:240" % ui(68, -120, -70)), ("draw-again-question", "%s ticks:120" % ui(73, -240, -225)),
+              ("draw-again", "%s ticks:240" % ui(74, -120, -70)), ("", "%s ticks:120" % ui(69, 0, -224)),
               ("", "%s ticks:120" % ui(70, 408, 220)), ("", "%s ticks:160" % ui(71, -317, -178))]
     return steps + [("inventory", "%s ticks:120" % ui(72, 188, 180))]
 

@@ -10,6 +10,10 @@
 #                star of the UI atlas) at the slot's corner (60, 100) as the star's fill tinted by its
 #                grade's colour (grade 4 green, 5 white, 6 red) or, for other grades, the draw panel's
 #                backdrop; the save holds 30 - 10 = 20 gems and one owned row more, the drawn item's.
+#   again        the same draw, then its result's "Draw again" (-240, -225), asked and confirmed (YES tapped
+#                twice), twice: three items for 30 gems; "Draw again" once more with no gems left opens the
+#                shortage notice (its box (0.16, 0.08, 0.08) over the screen's centre) and asks nothing: the
+#                save holds 0 gems and three owned rows more.
 #   details      the same draw; its slot (0, 40) opens its details; LEVEL UP (-250, -110) with no gold
 #                changes nothing, EQUIP (0, -110) equips only from the item's required level (the new
 #                player's level is 1), SELL (220, -110) sells it: the save's gold is the item's sale value,
@@ -23,7 +27,13 @@
 #                twelve drawn items (the logged rolls, one of the grade-3-or-lower ones raised by 100 ids)
 #                as new rows of their tables, each at level 0, unequipped, with the serials they were given
 #                in slot order.
-#   sell-marked  the twelve-item draw, then MARK (300, -222) marks every slot (none is equipped or
+#   twelve-again the twelve-item draw, then the grid's "Draw again" (-100, -222) asked and confirmed (YES
+#                tapped twice): 24 items for 200 gems (the log names 24 rolls, the tables 24 new rows); "Draw
+#                again" with no gems left opens the shortage notice.
+#   again-full   the prepared save with 59 rows in each item table: the single draw fills one of them; its
+#                "Draw again", asked and confirmed, tells that the inventory is full (the notice under the
+#                window, seen in the screen probe's looks) and neither draws nor pays: 190 gems, one row more.
+#   sell-marked  the twelve-item draw, then MARK (340, -222) marks every slot (none is equipped or
 #                flagged), a tap on the first slot takes its mark off, MARK again asks, and YES (-110, -50)
 #                tapped twice sells the other eleven once: the gold is 5000 + their sale values at level 0,
 #                their rows are gone, the first slot's row is kept; the frame shows the first slot's grade
@@ -79,7 +89,7 @@ run() {
 scenes() { grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' '; }
 
 case "$case" in
-single|details)
+single|details|again)
   # A first play: the title (English, the name's OK, START), the four tips, the menu's story and its lines.
   first="launch active ticks:20 $(tap 518 365) ticks:260 $(tap 638 440) ticks:10 $(tap 468 465) ticks:120"
   for tip in 1 2 3 4; do first="$first $(tap 988 560) ticks:118"; done
@@ -91,12 +101,15 @@ single|details)
     cp "$prefs" "$work/first-run.defaults"
     rm -rf "$home" && mkdir -p "$home"
     run "$first"
+  elif [ "$case" = again ]; then
+    again="$(ui -240 -225) ticks:20 $(twice -120 -70) ticks:240"
+    run "$first $again $again $(ui -240 -225) ticks:30"
   else
     run "$first $(ui 0 40) ticks:30 $(ui -250 -110) ticks:30 $(ui 0 -110) ticks:30 $(ui 220 -110) ticks:60"
   fi
   [ "$(scenes)" = "Title Loading Hub " ] || fail "the scenes were: $(scenes)"
   ;;
-twelve|sell-marked|level-equip|cap-raise)
+twelve|twelve-again|again-full|sell-marked|level-equip|cap-raise)
   # A first start writes the new game's save; the prepared values go over it.
   VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" timeout 60 "$player" >"$log" 2>&1 || fail "the first start failed"
   grep -qF "Failed to create a graphics device" "$log" && { echo "ShopDrawSession: no OpenGL ES context"; exit 77; }
@@ -124,12 +137,35 @@ write_prefs(sys.argv[1], {
 }, salt_keys(sys.argv[2]))
 PYTHON
   fi
+  if [ "$case" = again-full ]; then
+    python3 - "$prefs" "$keys" "$here/demos" <<'PYTHON' || exit 1
+import re, sys
+sys.path.insert(0, sys.argv[3])
+from checked_save import read_prefs, salt_keys, write_prefs
+prefs = read_prefs(sys.argv[1])
+tables = {}
+for kind, item, category in ((1, 101, 1), (2, 201, 3), (3, 301, 4)):
+    text = prefs.get("gs.Table%d" % kind) or "<Rows></Rows>"
+    serials = [int(v) for v in re.findall(r'<Row Serial="(\d+)"', text)]
+    rows = "".join('<Row Serial="%d" State="Off" Item="%d" Category="%d" CounterA="0" CounterB="0" ' % (serial, item, category)
+                   + " ".join('Opt%d="0"' % k for k in range(1, 24)) + ' Socket1="0" Socket2="0" Socket3="0" Socket4="0" Mark="Off" />'
+                   for serial in range(max(serials + [0]) + 1, max(serials + [0]) + 1 + 59 - len(serials)))
+    tables["gs.Table%d" % kind] = ("c", text.replace("</Rows>", rows + "</Rows>") if "</Rows>" in text else "<Rows>" + rows + "</Rows>")
+# The screen probe logs each settled look of the UI: the notice under the window is read from it.
+tables["test.ScreenProbe"] = ("i", "1")
+write_prefs(sys.argv[1], tables, salt_keys(sys.argv[2]))
+PYTHON
+  fi
   cp "$prefs" "$work/prepared.defaults"
   # START, the hub's entrance, the shop's DRAW tab, the twelve-item draw asked and confirmed; its reveal.
   draw="launch active ticks:300 $(tap 568 440) ticks:400 $shop $(ui 200 -60) ticks:20 $(twice -120 -70) ticks:560"
   case "$case" in
     twelve) run "$draw" ;;
-    sell-marked) run "$draw $(ui 300 -222) ticks:20 $(ui -270 128) ticks:20 $(ui 300 -222) ticks:20 $(twice -110 -50) ticks:120" ;;
+    twelve-again) run "$draw $(ui -100 -222) ticks:20 $(twice -120 -70) ticks:560 $(ui -100 -222) ticks:30" ;;
+    again-full)
+      run "launch active ticks:300 $(tap 568 440) ticks:400 $shop $(ui -200 -60) ticks:20 $(twice -120 -70) ticks:240 \
+$(ui -240 -225) ticks:20 $(twice -120 -70) ticks:60" ;;
+    sell-marked) run "$draw $(ui 340 -222) ticks:20 $(ui -270 128) ticks:20 $(ui 340 -222) ticks:20 $(twice -110 -50) ticks:120" ;;
     level-equip) run "$draw $(ui -270 10) ticks:30 $(twice -250 -110) ticks:60 $(twice 0 -110) ticks:60" ;;
     cap-raise)
       VORNA_SCREENSHOT="415:$work/asked.png" run "launch active ticks:300 $(tap 568 440) ticks:400 $(tap 251 498) ticks:40 $(tap 758 138) \
@@ -189,6 +225,21 @@ def pixel(x, y):
     return tuple(px[y][channels * x:channels * x + 3])
 def near(got, want): return all(abs(a - b) <= 3 for a, b in zip(got, want))
 
+notice_box = rgb((0.16, 0.08, 0.08))
+if case == "again":
+    new_game = {1: [("1", "On", "101", "0")], 2: [("1", "On", "201", "0"), ("2", "On", "202", "0")], 3: []}
+    added = []
+    for kind in (1, 2, 3):
+        kept = [(r["Serial"], r["State"], r["Item"], r["CounterA"]) for r in rows(after, kind)]
+        need(all(r in kept for r in new_game[kind]), "table %d lost a row of the new game" % kind)
+        added += [(kind, r) for r in kept if r not in new_game[kind]]
+    need(check_int(after, keys, "gs.Gems", "0") is None, "the save holds %s gems, not 30 - 3 x 10 = 0" % after.get("gs.Gems"))
+    need(len(added) == 3, "the three draws added %d rows, not 3: %s" % (len(added), added))
+    need(all(state == "Off" and level == "0" for kind, (serial, state, item, level) in added), "a drawn row is %s" % (added,))
+    need(near(pixel(300, 200), notice_box), "no shortage notice after the last press: %s" % (pixel(300, 200),))
+    say("three single draws (two of them again) for 30 gems: %s; then the shortage notice" % [r[1][2] for r in added])
+    sys.exit(0)
+
 if case in ("single", "details"):
     new_game = {1: [("1", "On", "101", "0")], 2: [("1", "On", "201", "0"), ("2", "On", "202", "0")], 3: []}
     def drawn(prefs):
@@ -225,6 +276,8 @@ if case in ("single", "details"):
 before = read_prefs(work + "/prepared.defaults") if case not in ("single", "details") else {}
 volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
 changed = {"twelve": {"gs.Gems", "gs.Table1", "gs.Table2", "gs.Table3"},
+           "twelve-again": {"gs.Gems", "gs.Table1", "gs.Table2", "gs.Table3"},
+           "again-full": {"gs.Gems", "gs.Table1", "gs.Table2", "gs.Table3"},
            "sell-marked": {"gs.Gems", "gs.Gold0", "gs.Table1", "gs.Table2", "gs.Table3"},
            "level-equip": {"gs.Gems", "gs.Gold0", "gs.Table1", "gs.Table2", "gs.Table3", "gs.Table4"},
            "cap-raise": {"gs.Table2", "gs.Table9"}}[case]
@@ -248,6 +301,31 @@ if case == "cap-raise":
     need(near(got, rgb((0.08, 0.08, 0.16))), "the level-cap question's box is %s" % (got,))
     need(not near(pixel(568, 200), rgb((0.08, 0.08, 0.16))), "the level-cap question is still shown")
     say("the shield's cap raised once for five of its seven shards")
+    sys.exit(0)
+
+def new_rows():
+    return [(k, r) for k in (1, 2, 3) for r in rows(after, k) if r not in rows(before, k)]
+def lost_rows():
+    return [(k, r) for k in (1, 2, 3) for r in rows(before, k) if r not in rows(after, k)]
+if case == "twelve-again":
+    rolls = [int(m.group(2)) for m in (re.match(r"^Draw slot (\d+): item (\d+)$", l) for l in log) if m]
+    need(len(rolls) == 24, "the log names %d rolls, not 24 (two draws)" % len(rolls))
+    need(after["gs.Gems"] == "0", "the gems are %s, not 200 - 2 x 100 = 0" % after["gs.Gems"])
+    need(len(new_rows()) == 24 and not lost_rows(), "the tables gained %d rows and lost %d, not 24 and none"
+         % (len(new_rows()), len(lost_rows())))
+    need(near(pixel(300, 200), notice_box), "no shortage notice after the last press: %s" % (pixel(300, 200),))
+    say("two twelve-item draws (the second the grid's again) for 200 gems; then the shortage notice")
+    sys.exit(0)
+if case == "again-full":
+    need(after["gs.Gems"] == "190", "the gems are %s, not 200 - 10 = 190 (one draw)" % after["gs.Gems"])
+    need(len(new_rows()) == 1 and not lost_rows(), "the tables gained %d rows and lost %d, not 1 and none"
+         % (len(new_rows()), len(lost_rows())))
+    need(sorted(len(rows(after, k)) for k in (1, 2, 3)) == [59, 59, 60], "the tables hold %s rows"
+         % [len(rows(after, k)) for k in (1, 2, 3)])
+    full = texts["shopwin.inventory_full"]
+    need(any(l.startswith("ScreenProbe\tW\t") and l.endswith("\t" + full) for l in log),
+         "the notice %r was never seen" % full)
+    say("the again with a full table told %r and took nothing: 190 gems, one row drawn" % full)
     sys.exit(0)
 
 # ---- the twelve-item draw on the prepared save ----

@@ -104,10 +104,14 @@ constexpr const char* kCapCloseCaptionPath = "ItemActionPanel/CloseButton/Label"
 constexpr const char* kCapConfirmCaptionPath = "ItemActionPanel/Confirm/Label";
 constexpr const char* kSellNoCaptionPath = "ShopWindow/SellQuestion/No/Label";
 constexpr const char* kSellYesCaptionPath = "ShopWindow/SellQuestion/Yes/Label";
-// The draw panels: the grid's name labels, the single draw's, and the close button both have.
+// The draw panels: the grid's name labels, the single draw's, and the close and again buttons both have.
 constexpr const char* kSlotNameSuffix = "/Name";
 constexpr const char* kDrawCloseCaptionPath = "CloseButton/Label";
 constexpr const char* kDrawCloseKey = "shop.draw.close";
+// Their "Draw again" buttons' captions (the single draw's button is a child of its holder "AgainButton").
+constexpr const char* kGridAgainCaptionPath = "AgainButton/Label";
+constexpr const char* kSingleAgainCaptionPath = "AgainButton/Button/Label";
+constexpr const char* kDrawAgainKey = "shop.draw.again";
 // The details panel's buttons and the browse buttons' caption.
 constexpr const char* kDetailPaths[5] = {"Equip/Label", "Sell/Label", "Previous/Label", "Next/Label", "BrowseCaption"};
 constexpr const char* kDetailKeys[5] = {"shop.detail.equip", "shop.detail.sell", "shop.detail.previous",
@@ -115,7 +119,7 @@ constexpr const char* kDetailKeys[5] = {"shop.detail.equip", "shop.detail.sell",
 // Under the menu UI root: the grid's mark button, the loading indicator and the video ad's caption.
 constexpr const char* kLastRootPaths[3] = {"ShopWindow/MultiDrawPanel/MarkButton/Message", "LoadingIndicator",
                                            "VideoAdOverlay/Caption"};
-constexpr const char* kLastRootKeys[3] = {"shop.draw.mark", "shop.loading", "shop.video.caption"};
+constexpr const char* kLastRootKeys[3] = {shop_grid::kShopMarkKey, "shop.loading", "shop.video.caption"};
 
 // The reveal's parts under the draw panel, the side panel's child it hides and the menu scene's refresh.
 constexpr const char* kSlotPath = "Slot";
@@ -327,6 +331,8 @@ void Game_MenuPopupController_FillStaticTexts(MenuPopup* self, const ZentuMethod
     Write(self->singleDrawPanel, kSlotTitlePath, self->hiddenSlotText);
     WriteKey(self->multiDrawPanel, kDrawCloseCaptionPath, kDrawCloseKey);
     WriteKey(self->singleDrawPanel, kDrawCloseCaptionPath, kDrawCloseKey);
+    WriteKey(self->multiDrawPanel, kGridAgainCaptionPath, kDrawAgainKey);
+    WriteKey(self->singleDrawPanel, kSingleAgainCaptionPath, kDrawAgainKey);
     // The details panel's captions, then the last captions under the menu UI root.
     for (int32_t i = 0; i < 5; ++i)
         WriteKey(self->itemDetailPanel, kDetailPaths[i], kDetailKeys[i]);

@@ -176,6 +176,8 @@ bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_
         self->drawRunning = true;
         self->markMode = false;
         SetShown(self->multiDrawPanel, true);
+        // A grid drawn again after mark mode: its mark button no longer reads "Sell marked".
+        game::SetLabelText(LabelAt(self->multiDrawPanel, kShopMarkButtonCaption), Localized(kShopMarkKey));
         SetShown(ChildAt(self->itemDetailPanel, kShopHintPath), false);
         ManagedString* badgeText = Localized(kShopEquippedBadgeKey);
         for (int32_t i = 0; i < kShopDrawSlots; ++i)

@@ -94,6 +94,7 @@ inline constexpr const char* kShopDrawFinishedKey = "shop.draw.finished";
 inline constexpr const char* kShopDrawRefusedKey = "shop.draw.refused";
 inline constexpr const char* kShopGemsShortKey = "shop.draw.gems_short";
 inline constexpr const char* kShopMarkModeKey = "shop.draw.mark_mode";
+inline constexpr const char* kShopMarkKey = "shop.draw.mark";
 inline constexpr const char* kShopSellQuestionKey = "shop.draw.sell_question";
 // The captions of a dialog's first and second buttons (the sell question's, the confirmation's first, the
 // notice's and the level-cap panel's).

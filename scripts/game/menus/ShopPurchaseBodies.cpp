@@ -155,19 +155,21 @@ void Game_MenuPopupController_OnDrawOptionPressed_System_Collections_ArrayList(M
     ShopAsk(self);
 }
 
-// The gems are checked here only while the pending payment is gems (a free offer's payment stays pending
-// and is not changed here); the reveal itself refuses a draw the gems do not cover, so nothing is paid or
-// owned that way.
+// The single draw's "Draw again": a paid draw of its own, asked like the draw page's single draw. The gems are
+// checked whatever was pending before: a free offer's payment (or none, once a draw has been confirmed) left
+// pending would ask a draw that the confirmation then could not take as paid.
 void Game_MenuPopupController_OnSingleDrawPressed(MenuPopup* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
+    self->pendingPayment = kShopBuyGems;
     self->pendingPrice = self->drawPriceSingle;
-    if (self->pendingPayment == kShopBuyGems && !ShopHasGems(self))
+    if (!ShopHasGems(self))
         return;
     self->drawKind = 0;
     ShopAsk(self);
 }
 
+// The twelve-item draw's "Draw again".
 void Game_MenuPopupController_OnMultiDrawPressed(MenuPopup* self, const ZentuMethod*)
 {
     game::flow::PlayClick();

@@ -111,6 +111,7 @@ protected:
             paths.push_back("ShopWindow/MultiDrawPanel/Slot" + std::to_string(n) + "/Name");
         for (const char* name :
              {"ShopWindow/MultiDrawPanel/CloseButton/Label", "ShopWindow/SingleDrawPanel/CloseButton/Label",
+              "ShopWindow/MultiDrawPanel/AgainButton/Label", "ShopWindow/SingleDrawPanel/AgainButton/Button/Label",
               "ShopWindow/ItemDetailPanel/Equip/Label", "ShopWindow/ItemDetailPanel/Sell/Label",
               "ShopWindow/ItemDetailPanel/Previous/Label", "ShopWindow/ItemDetailPanel/Next/Label",
               "ShopWindow/ItemDetailPanel/BrowseCaption", "ShopWindow/MultiDrawPanel/MarkButton/Message",

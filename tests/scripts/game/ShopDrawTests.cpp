@@ -2,6 +2,8 @@
 // by step; a draw the game state or the gems cannot cover takes nothing; a second start while one runs
 // does nothing; the single draw's same refusals; and a draw that throws before its reveal leaves the next
 // draws free.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ShopGridFixture.h"
@@ -168,6 +170,68 @@ TEST_F(ShopDrawTest, ASecondStartWhileADrawRunsDoesNothing)
     EXPECT_EQ(RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3), before + 13);
     EXPECT_EQ(Toast(), EnglishText("shop.draw.gems_short"));
     EXPECT_FALSE(m_Popup->drawRunning);
+}
+
+// The grid's "Draw again" after a twelve-item draw: asked for the twelve-item price, its OK (tapped twice)
+// draws twelve more items for it once; with too few gems left the press opens the shortage notice, and
+// with an item table of fewer than twelve free rows its OK tells so: neither draws nor pays.
+TEST_F(ShopDrawTest, TheGridsDrawAgainDrawsTwelveMoreOnceAndOnlyWhenPaidAndRoomy)
+{
+    Call_Game_GameState_set_Gems_Int32(250);
+    Call_Game_MenuPopupController_OpenShop_Int32(m_Popup, 3);
+    const int32_t before = RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3);
+    Call_Game_MenuPopupController_OnMultiDrawPressed(m_Popup);
+    Call_Game_MenuPopupController_OnConfirmPressed(m_Popup);
+    RunFor(9.0);
+    ASSERT_EQ(Call_Game_GameState_get_Gems(), 150);
+    ASSERT_TRUE(Active("ShopWindow/MultiDrawPanel/AgainButton"));
+    const std::vector<int32_t> first = IntsOf(m_Popup->slotRowIds);
+    // Mark mode on (its slots marked, the mark button reading "Sell marked") before the grid is drawn again.
+    Call_Game_MenuPopupController_OnMarkPressed(m_Popup);
+    ASSERT_TRUE(m_Popup->markMode);
+    ASSERT_EQ(PopupText("ShopWindow/MultiDrawPanel/MarkButton/Message"), EnglishText("shop.draw.mark_mode"));
+
+    Call_Game_MenuPopupController_OnMultiDrawPressed(m_Popup);
+    EXPECT_TRUE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_EQ(m_Popup->drawKind, 1);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 150);
+    Call_Game_MenuPopupController_OnConfirmPressed(m_Popup);
+    Call_Game_MenuPopupController_OnConfirmPressed(m_Popup);
+    EXPECT_FALSE(Active("ShopWindow/MultiDrawPanel/AgainButton")) << "hidden while the draw runs";
+    EXPECT_FALSE(m_Popup->markMode);
+    EXPECT_EQ(PopupText("ShopWindow/MultiDrawPanel/MarkButton/Message"), EnglishText("shop.draw.mark"));
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_FALSE(Active("ShopWindow/MultiDrawPanel/Slot" + std::to_string(i) + "/Mark")) << i;
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 50);
+    EXPECT_EQ(RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3), before + 24);
+    const std::vector<int32_t> second = IntsOf(m_Popup->slotRowIds);
+    ASSERT_EQ(second.size(), 12u);
+    for (int32_t row : second)
+        EXPECT_TRUE(std::find(first.begin(), first.end(), row) == first.end()) << "row " << row << " drawn twice";
+    RunFor(9.0);
+    EXPECT_FALSE(m_Popup->drawRunning);
+    EXPECT_TRUE(Active("ShopWindow/MultiDrawPanel/AgainButton"));
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 50);
+
+    Call_Game_MenuPopupController_OnMultiDrawPressed(m_Popup);
+    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_TRUE(Active("NoticePanel"));
+    Call_Game_MenuPopupController_OnConfirmPressed(m_Popup);
+    RunFor(1.0);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 50);
+    EXPECT_EQ(RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3), before + 24);
+
+    SetActive("NoticePanel", false);
+    Call_Game_GameState_set_Gems_Int32(500);
+    Statics_Game_GameState()->InventoryCapacity = RowsOfKind(3) + 11;
+    Call_Game_MenuPopupController_OnMultiDrawPressed(m_Popup);
+    ASSERT_TRUE(Active("ShopWindow/ConfirmPanel"));
+    Call_Game_MenuPopupController_OnConfirmPressed(m_Popup);
+    RunFor(1.0);
+    EXPECT_EQ(Toast(), EnglishText("shopwin.no_room_twelve"));
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 500);
+    EXPECT_EQ(RowsOfKind(1) + RowsOfKind(2) + RowsOfKind(3), before + 24);
+    EXPECT_EQ(IntsOf(m_Popup->slotRowIds), second);
 }
 
 // A draw whose panel lacks a part it looks up throws before anything is owned or paid; the guard against a

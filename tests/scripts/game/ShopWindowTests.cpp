@@ -409,36 +409,54 @@ TEST_F(ShopWindowTest, TheFreeOffersGoThroughTheVideoAndGrantOnce)
     EXPECT_EQ(Call_Game_GameState_get_Energy(), 3);
 }
 
-// After a free offer (payment 3 left pending) the single-draw button asks without checking the gems; the
-// confirmation then draws nothing, as the pending payment is not gems: nothing is paid or owned. The
-// twelve-item button checks the gems whatever was pending.
-TEST_F(ShopWindowTest, AfterAFreeOfferTheSingleDrawAsksWithoutTheGemCheckAndDrawsNothing)
+// The owned rows of the three item tables the draws fill.
+int32_t DrawnRows()
+{
+    int32_t n = 0;
+    for (int32_t kind = 1; kind <= 3; ++kind)
+        n += Call_System_Collections_Hashtable_get_Count(Call_Game_GameState_LoadSavedTable_Int32(Call_Game_GameState_get_Instance(), kind));
+    return n;
+}
+
+// After a free offer (its payment left pending while the video runs) the single draw's "Draw again" still
+// checks the gems: with too few the shortage notice and no question; with enough the question, whose OK
+// draws and pays the price once.
+TEST_F(ShopWindowTest, AfterAFreeOfferTheSingleDrawAgainChecksTheGemsAndItsOkDrawsPaidOnce)
 {
     Call_Game_GameState_set_Gems_Int32(5);
     Shop(0);
     Message("OnGoldOfferPressed", 3);
     ASSERT_EQ(m_Popup->pendingPayment, 3);
     Shop(3);
-    At("NoticePanel").SetActive(false);
-    At("ShopWindow/ConfirmPanel").SetActive(false);
+    const int32_t before = DrawnRows();
     Message("OnSingleDrawPressed");
-    EXPECT_EQ(m_Popup->pendingPayment, 3); // not set by the button
+    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_TRUE(Active("NoticePanel"));
+    EXPECT_EQ(PopupText("NoticePanel/Message"), EnglishText("shopwin.notice1"));
+    Message("OnConfirmPressed");
+    Seconds(3.0);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 5);
+    EXPECT_EQ(DrawnRows(), before);
+    EXPECT_FALSE(Active("ShopWindow/SingleDrawPanel"));
+
+    At("NoticePanel").SetActive(false);
+    Shop(0);
+    Message("OnGoldOfferPressed", 3);
+    Shop(3);
+    Call_Game_GameState_set_Gems_Int32(12);
+    Message("OnSingleDrawPressed");
     EXPECT_TRUE(Active("ShopWindow/ConfirmPanel"));
     EXPECT_FALSE(Active("NoticePanel"));
-    auto rows = [] {
-        int32_t n = 0;
-        for (int32_t kind = 1; kind <= 3; ++kind)
-            n += Call_System_Collections_Hashtable_get_Count(Call_Game_GameState_LoadSavedTable_Int32(Call_Game_GameState_get_Instance(), kind));
-        return n;
-    };
-    const int32_t before = rows();
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 12);
     Message("OnConfirmPressed");
-    Frame();
-    EXPECT_EQ(Call_Game_GameState_get_Gems(), 5);
-    EXPECT_FALSE(Active("ShopWindow/SingleDrawPanel"));
+    Message("OnConfirmPressed");
+    EXPECT_TRUE(Active("ShopWindow/SingleDrawPanel"));
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 2);
+    EXPECT_EQ(DrawnRows(), before + 1);
+    Seconds(3.0);
     EXPECT_FALSE(m_Popup->drawRunning);
-    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
-    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 2);
+    EXPECT_EQ(DrawnRows(), before + 1);
 
     // The twelve-item button after a free offer: checked.
     At("ShopWindow/ConfirmPanel").SetActive(false);
@@ -448,6 +466,77 @@ TEST_F(ShopWindowTest, AfterAFreeOfferTheSingleDrawAsksWithoutTheGemCheckAndDraw
     Message("OnMultiDrawPressed");
     EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
     EXPECT_TRUE(Active("NoticePanel"));
+}
+
+// "Draw again" on the single draw's result: each press asks, each OK draws one more item for its price,
+// however many OK taps (the gems and the rows move once a draw); once the gems run short the press opens
+// the shortage notice and nothing is drawn.
+TEST_F(ShopWindowTest, TheSingleDrawAgainDrawsOnceForEachQuestionUntilTheGemsRunShort)
+{
+    Call_Game_GameState_set_Gems_Int32(25);
+    Shop(3);
+    const int32_t before = DrawnRows();
+    Message("OnDrawOptionPressed", 0);
+    Message("OnConfirmPressed");
+    Seconds(3.0);
+    ASSERT_EQ(Call_Game_GameState_get_Gems(), 15);
+    ASSERT_TRUE(Active("ShopWindow/SingleDrawPanel/AgainButton"));
+    ASSERT_FALSE(m_Popup->drawRunning);
+
+    Message("OnSingleDrawPressed");
+    EXPECT_TRUE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_EQ(m_Popup->drawKind, 0);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 15);
+    Message("OnConfirmPressed");
+    Message("OnConfirmPressed");
+    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_TRUE(m_Popup->drawRunning);
+    EXPECT_FALSE(Active("ShopWindow/SingleDrawPanel/AgainButton")) << "hidden while the item is revealed";
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 5);
+    EXPECT_EQ(DrawnRows(), before + 2);
+    Seconds(3.0);
+    EXPECT_FALSE(m_Popup->drawRunning);
+    EXPECT_TRUE(Active("ShopWindow/SingleDrawPanel/AgainButton"));
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 5);
+    EXPECT_EQ(DrawnRows(), before + 2);
+
+    Message("OnSingleDrawPressed");
+    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
+    EXPECT_TRUE(Active("NoticePanel"));
+    Message("OnConfirmPressed");
+    Seconds(3.0);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 5);
+    EXPECT_EQ(DrawnRows(), before + 2);
+}
+
+// "Draw again" with a full item table: asked (the gems cover it), its OK tells that the inventory is full
+// and neither draws nor pays; the result of the draw before stays shown.
+TEST_F(ShopWindowTest, TheSingleDrawAgainWithAFullInventoryTellsSoAndTakesNothing)
+{
+    Call_Game_GameState_set_Gems_Int32(100);
+    Shop(3);
+    Message("OnDrawOptionPressed", 0);
+    Message("OnConfirmPressed");
+    Seconds(3.0);
+    ASSERT_EQ(Call_Game_GameState_get_Gems(), 90);
+    while (Call_System_Collections_Hashtable_get_Count(Call_Game_GameState_LoadSavedTable_Int32(State(), 3)) <
+           Statics_Game_GameState()->InventoryCapacity)
+        ASSERT_GT(Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 301, false, 1), 0);
+    const int32_t rows = DrawnRows();
+    const int32_t shown = game::ElementsOf<int32_t>(m_Popup->slotItemIds)[0];
+    const std::vector<std::string> told = Notices();
+    Message("OnSingleDrawPressed");
+    ASSERT_TRUE(Active("ShopWindow/ConfirmPanel"));
+    Message("OnConfirmPressed");
+    EXPECT_FALSE(Active("ShopWindow/ConfirmPanel"));
+    std::vector<std::string> want = told;
+    want.push_back("ShowToast " + EnglishText("shopwin.inventory_full"));
+    EXPECT_EQ(Notices(), want);
+    Seconds(3.0);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 90);
+    EXPECT_EQ(DrawnRows(), rows);
+    EXPECT_TRUE(Active("ShopWindow/SingleDrawPanel"));
+    EXPECT_EQ(game::ElementsOf<int32_t>(m_Popup->slotItemIds)[0], shown);
 }
 
 // The two draw buttons of the draw page ask their own prices: 10 gems for the single draw, 100 for the
@@ -649,6 +738,8 @@ TEST_F(ShopWindowTest, StartUpWritesTheShopsStaticTexts)
         {"ShopWindow/ItemDetailPanel/Equip/Label", "EQUIP"},
         {"ShopWindow/ItemDetailPanel/Sell/Label", "SELL"},
         {"ShopWindow/MultiDrawPanel/MarkButton/Message", "Mark"},
+        {"ShopWindow/MultiDrawPanel/AgainButton/Label", "Draw again"},
+        {"ShopWindow/SingleDrawPanel/AgainButton/Button/Label", "Draw again"},
         {"ShopWindow/SellQuestion/Yes/Label", "OK"},
         {"ShopWindow/SellQuestion/No/Label", "Close"},
         {"ItemActionPanel/Confirm/Label", "OK"},
@@ -690,6 +781,8 @@ TEST_F(ShopWindowTest, TheFillWritesTheTextsOfTheCurrentLanguage)
         {"ShopWindow/Tab3/MultiGrades", "R\xC3\xA4nge (Selten bis Mythisch)"},
         {"ShopWindow/ConfirmPanel/No/Label", "Abbrechen"},
         {"ShopWindow/MultiDrawPanel/Slot7/Name", "???"},
+        {"ShopWindow/MultiDrawPanel/AgainButton/Label", "Erneut ziehen"},
+        {"ShopWindow/SingleDrawPanel/AgainButton/Button/Label", "Erneut ziehen"},
     };
     for (const auto& [path, text] : expected)
         EXPECT_EQ(PopupText(path), text) << path;
