@@ -10,7 +10,8 @@
 #            knob back; two taps 0.1 s apart are a double tap; the attack button held a third of a second
 #            is pressed, held every frame from the next one (its hold time growing to just under a third
 #            of a second) and released, and the hero strikes; the jump and dash
-#            buttons start the jump and the dash.
+#            buttons start the jump and the dash; a tap of the attack button that begins and ends between
+#            two frames (seen down for one) strikes too.
 #   pixels:  two headless runs ending at the same tick, read back: untouched, the knob at its rest and the
 #            attack button dark; with one finger dragged right on the joystick and another on the attack
 #            button, the knob 50 x scale pixels right and the attack button's gold pressed look.
@@ -80,8 +81,8 @@ joystick holds finger [0-9]+ from .*; hero at x 0\.00
 joystick let go: the knob went to x 50\.00 and is back at x 0\.00; the hero went from x (0\.00) to x ([0-9.]+)
 joystick double tap, tap count 2
 Attack pressed
-Attack held [0-9.]+ s
 hero striking True
+Attack held [0-9.]+ s
 Attack released
 Jump pressed
 hero jumping True
@@ -97,7 +98,9 @@ case "$case" in
     tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
     script="launch active ticks:400 touch:began:1:44:275 ticks:2 touch:moved:1:74:275 ticks:2 touch:moved:1:104:275 ticks:60"
     script="$script touch:ended:1:104:275 ticks:20 $(tap 2 44 275) ticks:4 $(tap 3 44 275) ticks:30"
-    script="$script touch:began:4:519:275 ticks:20 touch:ended:4:519:275 ticks:60 $(tap 5 449 290) ticks:90 $(tap 6 519 205) ticks:60 terminate"
+    script="$script touch:began:4:519:275 ticks:20 touch:ended:4:519:275 ticks:60 $(tap 5 449 290) ticks:90 $(tap 6 519 205) ticks:60"
+    # Then a tap of the attack button whose touch begins and ends between two frames: seen down for one frame.
+    script="$script touch:began:7:519:275 touch:ended:7:519:275 ticks:60 terminate"
     run touches "$script"
     check_lines "$work/touches.txt" "$expected" || exit 1
     # The hold: raised every frame from the one after the press until the release, 20 ticks of 1/60 s
@@ -107,6 +110,16 @@ import re, sys
 held = [float(m.group(1)) for m in re.finditer(r"^Controls: Attack held ([0-9.]+) s$", open(sys.argv[1]).read(), re.M)]
 if len(held) < 5 or any(b <= a for a, b in zip(held, held[1:])) or not 0.25 <= held[-1] <= 1 / 3.0 + 0.005:
     print("ControlsSession: the attack button's hold times were %s" % held); sys.exit(1)
+PYTHON
+    # The one-frame tap after the dash: pressed and released with no hold between, and the hero strikes.
+    python3 - "$work/touches.txt" <<'PYTHON' || exit 1
+import sys
+lines = [l[len("Controls: "):] for l in open(sys.argv[1]).read().splitlines() if l.startswith("Controls: ")]
+after = lines[len(lines) - 1 - lines[::-1].index("hero dashing False") + 1:] if "hero dashing False" in lines else []
+if "Attack pressed" not in after or "Attack released" not in after or any(l.startswith("Attack held") for l in after):
+    print("ControlsSession: the one-frame tap was not a press and a release: %s" % after); sys.exit(1)
+if "hero striking True" not in after:
+    print("ControlsSession: the one-frame tap of the attack button did not strike: %s" % after); sys.exit(1)
 PYTHON
     ;;
   pixels)

@@ -110,6 +110,23 @@ if counting < 25:
     sys.exit("DefeatSession: the revive panel's count is not drawn while it counts")
 if revived != 0:
     sys.exit("DefeatSession: the revive panel's count is still drawn after the revive")
+# The panel's buttons show icons of their own (they borrowed the attack button's sword and the dash's chevron):
+# the revive button a red heart, its two lobes and its point red, the cusp between the lobes not; the decline
+# button a white cross, its middle and its four arms' ends white, the middle of its top edge not (points from
+# the top, about the buttons' centres (214, 265) and (354, 265)).
+width, height, pixel = read_png(sys.argv[2])
+def at(x, y):
+    return pixel(x, height - 1 - y)[:3]
+red = lambda p: p[0] > 200 and p[1] < 150 and p[2] < 160
+white = lambda p: min(p) > 200
+heart = {"lobes": [at(209, 261), at(219, 261)], "point": [at(214, 268)], "cusp": [at(214, 259)]}
+print("the revive button's heart: %s" % heart)
+if not all(red(p) for p in heart["lobes"] + heart["point"]) or red(heart["cusp"][0]):
+    sys.exit("DefeatSession: the revive button shows no heart: %s" % heart)
+cross = {"middle": [at(353, 265)], "ends": [at(348, 259), at(360, 259), at(348, 270), at(360, 270)], "top": [at(354, 259)]}
+print("the decline button's cross: %s" % cross)
+if not all(white(p) for p in cross["middle"] + cross["ends"]) or white(cross["top"][0]):
+    sys.exit("DefeatSession: the decline button shows no cross: %s" % cross)
 PYTHON
 fi
 

@@ -114,6 +114,18 @@ expect(frame > 40, "the shard's frame is not drawn in its material's colour")
 for slot_x, fill, item in ((124, (153, 115, 77), "the shield's armour"), (204, (255, 214, 51), "the shard's star")):
     icon = sum(1 for y in range(131, 144) for x in range(slot_x - 6, slot_x + 7) if near(px(x, y), fill, 30))
     expect(icon > 100, "%s icon is not drawn in its slot (%d pixels of its fill)" % (item, icon))
+# The slot buttons show icons of their own (they borrowed the attack button's sword and the dash's chevron):
+# EQUIP (about (124, 252)) a white tunic, its two sleeves and its body white and the neck's notch between the
+# shoulders not (where the sword's blade stood); SELL (about (204, 252)) a white price tag, its square end's
+# two corners white (a chevron's end is a point), and its hole, white above and below it, not.
+white = lambda rgb: min(rgb) > 200
+tunic = {"sleeves": [px(117, 249), px(130, 249)], "body": [px(124, 254)], "neck": [px(123, 245)]}
+tag = {"corners": [px(211, 247), px(211, 256)], "around the hole": [px(201, 248), px(201, 255)], "hole": [px(201, 251)]}
+print("EQUIP's tunic %s; SELL's tag %s" % (tunic, tag))
+expect(all(white(p) for p in tunic["sleeves"] + tunic["body"]) and not white(tunic["neck"][0]),
+       "the EQUIP button shows no tunic: %s" % tunic)
+expect(all(white(p) for p in tag["corners"] + tag["around the hole"]) and not white(tag["hole"][0]),
+       "the SELL button shows no price tag: %s" % tag)
 
 # The frame with the detail up: its backdrop (black at 0.6) leaves 0.4 of the still parts under it (the
 # ground at the screen's foot corners, the health bar's red and the sky) against the last frame, where it is

@@ -58,8 +58,11 @@ await() {
 loaded() { grep -qE "^SoundManager: level loaded at [0-9.]+: $1\$" "$log"; }
 # Waits up to $1 seconds for the window's pixels (WindowPixels.py's checks).
 shows() { python3 "$here/WindowPixels.py" "$work/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@"; }
-# A click at a window pixel, the button held a tenth of a second so a frame sees it down.
-click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 && sleep 0.1 && xdotool mouseup 1; }
+# A click at a window pixel, the button held 0.3 s (a loaded machine's window frame can outlast a tenth of a
+# second). The title's clicks come every half second from before its name panel shows: one is held across the
+# moment the name field takes the selection, which once left the field typing, its label empty, and the name
+# panel's OK refusing every later click (START never loaded).
+click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 && sleep 0.3 && xdotool mouseup 1; }
 
 if ! await "^SoundManager: level loaded at [0-9.]+: Title$" 900; then
   grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log" || { echo "GameLoopWindow: no OpenGL ES context here: skipped"; exit 77; }

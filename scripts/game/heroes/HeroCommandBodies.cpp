@@ -1,5 +1,5 @@
 // Game.BattleScreenController's hero commands: the handlers of the on-screen buttons forward to the hero on
-// the same object. The attack button by the hero kind: instant (a hold fires at once, at most once per
+// the same object. The attack button by the hero kind: instant (the press and the hold fire, at most once per
 // latch period) or charge (a hold builds power at 10 a second, the release fires it); the action buttons
 // jump and dash, the skill buttons use their slot, the two message buttons slide the skill panel.
 #include "scripts/game/heroes/HeroActions.h"
@@ -24,6 +24,19 @@ void SendToOwnObject(CommandScreen* self, const char* message)
 }
 } // namespace
 
+namespace
+{
+// The instant style's attack, once per latch period.
+void FireInstantAttack(CommandScreen* self)
+{
+    if (self->heroKind == 0 && !self->attackLatched)
+    {
+        FireAttack(self, 0.0f);
+        self->attackLatched = true;
+    }
+}
+} // namespace
+
 void Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
                                                                 const ZentuMethod*)
 {
@@ -31,16 +44,18 @@ void Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(CommandScreen* s
         return;
     if (self->heroKind == 1)
         self->chargePower += 10.0f * Call_VornaEngine_Time_get_deltaTime();
-    else if (self->heroKind == 0 && !self->attackLatched)
-    {
-        FireAttack(self, 0.0f);
-        self->attackLatched = true;
-    }
+    else
+        FireInstantAttack(self);
 }
 
-void Game_BattleScreenController_OnAttackPress_Game_VCButtonBase(CommandScreen*, Game_VCButtonBase_t*,
+// The press attacks at once in the instant style: a tap seen down for a single frame is released in the next
+// one before any hold is raised, and attacked not at all while only the hold fired.
+void Game_BattleScreenController_OnAttackPress_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
                                                                  const ZentuMethod*)
 {
+    if (Call_Game_GameState_get_FlagC() || AutoMode(self))
+        return;
+    FireInstantAttack(self);
 }
 
 // A release fires a charge attack in every mode (power 0 when nothing was charged), once per latch period.

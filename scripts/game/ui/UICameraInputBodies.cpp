@@ -4,7 +4,9 @@
 //
 // Rules kept: the key pass sets `inputHasFocus` while the selection carries an input field: then only the arrows
 // navigate (W, A, S, D are typed) and key bindings that press and click stay quiet. The phone player (platform 8)
-// edits a field through the shell's on-screen keyboard; the caret is always at the end of the value.
+// edits a field through the shell's on-screen keyboard; the caret is always at the end of the value. A release
+// that selects its pressed object tells the object the game selected while the press was held (a name field
+// that takes the focus as its panel shows) that it lost the selection.
 #include "scripts/game/ui/EventSupport.h"
 
 using namespace ui;
@@ -439,7 +441,12 @@ void Game_UICamera_ProcessPress_Boolean_Boolean(EventCamera* self, bool pressed,
                 s->pendingSelection = nullptr;
                 if (!Same(t->pressedTarget, s->selection))
                 {
+                    // The press cleared the selection, but the game may have selected an object while the
+                    // press was held (a name field that takes the focus as its panel shows): that object
+                    // loses the selection here and hears it, or it would go on as selected (a field typing).
+                    GameObject* previous = s->selection;
                     s->selection = t->pressedTarget;
+                    UI_NOTIFY(previous, OnSelect, tween::BoxBool(false));
                     UI_NOTIFY(s->selection, OnSelect, tween::BoxBool(true));
                 }
                 if (t->clickMode != kClickNever)

@@ -528,11 +528,24 @@ TEST_F(HeroTest, TheHudButtonsReachTheHeroCommands)
     RunFor(1.0f);
     EXPECT_FALSE(hero->dashing);
     Call_Game_VCButtonBase_SetForcePressed_Boolean(attack, true);
-    EXPECT_FALSE(m_Screen->attackLatched); // the press alone does nothing; the hold of the next frame attacks
-    Frame();
-    EXPECT_TRUE(m_Screen->attackLatched);
+    EXPECT_TRUE(m_Screen->attackLatched) << "the press attacks at once";
     EXPECT_TRUE(hero->attackStep1Running);
     Call_Game_VCButtonBase_SetForcePressed_Boolean(attack, false);
+}
+
+// A tap of the instant style seen down for a single frame (its release comes before any hold is raised)
+// attacks: it once did nothing, the attack waiting for a held frame.
+TEST_F(HeroTest, ATapOfOneFrameAttacksInTheInstantStyle)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    RunFor(0.5f);
+    ASSERT_FALSE(m_Screen->attackLatched);
+    ASSERT_FALSE(hero->attackStep1Running);
+    Call_Game_BattleScreenController_OnAttackPress_Game_VCButtonBase(m_Screen, nullptr);
+    Frame();
+    Call_Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(m_Screen, nullptr);
+    EXPECT_TRUE(m_Screen->attackLatched);
+    EXPECT_TRUE(hero->attackStep1Running) << "the tap's strike";
 }
 // The keys: A pressed puts the knob to the left, read as the input from the next frame; D pressed in the
 // frame A is released leaves the knob to the right; D released alone puts it back. While the battle is

@@ -189,6 +189,31 @@ TEST_F(UIEventTest, TheSelectionChangesAtTheEndOfTheFrameAndIsAnnouncedOnce)
     EXPECT_FALSE(Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(G(a)));
 }
 
+// A press held while the game selects another object (the title's name field takes the selection when its
+// panel shows): the release moves the selection to the pressed object, and the object selected meanwhile hears
+// that it lost it, before the pressed one hears that it has it. Both ways of holding, a finger and the mouse.
+TEST_F(UIEventTest, AReleaseTakesTheSelectionFromAnObjectSelectedWhileThePressWasHeld)
+{
+    GameObject& a = Box("A", kAx, kY);
+    GameObject& b = Box("B", kBx, kY);
+    EXPECT_EQ(Fingers({Finger(1, kBegan, kAx, kY)}), (Lines{"A OnPress True"}));
+    Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(G(b));
+    EXPECT_EQ(Fingers({Finger(1, kStationary, kAx, kY)}), (Lines{"B OnSelect True"}));
+    EXPECT_EQ(Fingers({Finger(1, kEnded, kAx, kY)}),
+              (Lines{"A OnPress False", "B OnSelect False", "A OnSelect True", "A OnClick"}));
+    EXPECT_EQ(Call_Game_UICamera_get_selectedObject(), G(a));
+
+    EventsOf(*m_Eye)->useTouch = false;
+    Mouse(kBx, kY, false);
+    TakeLines();
+    EXPECT_EQ(Mouse(kBx, kY, true), (Lines{"B OnPress True", "A OnSelect False"}));
+    Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(G(a));
+    EXPECT_EQ(Mouse(kBx, kY, true), (Lines{"A OnSelect True"}));
+    EXPECT_EQ(Mouse(kBx, kY, false),
+              (Lines{"B OnPress False", "B OnHover True", "A OnSelect False", "B OnSelect True", "B OnClick"}));
+    EXPECT_EQ(Call_Game_UICamera_get_selectedObject(), G(b));
+}
+
 TEST_F(UIEventTest, KeysGoToTheSelection)
 {
     EventCameraRef events = EventsOf(*m_Eye);

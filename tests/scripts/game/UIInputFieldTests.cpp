@@ -275,6 +275,35 @@ TEST_F(UIInputFieldTest, TypingOnThePhonesKeyboardEditsTheValueAndReturnSubmitsI
     EXPECT_EQ(Shown(input), "Joh");
 }
 
+// The title's name panel selects its field when it shows, which may be while a finger holds a button: the
+// button's release takes the selection, and the field ends its typing there (the keyboard goes, the label shows
+// the placeholder again), as a press on the button would have ended it. A field left typing kept its label
+// empty, and the name panel's OK, which reads the label, refused every later press for an empty name.
+TEST_F(UIInputFieldTest, AButtonReleasedAfterTheFieldTookTheSelectionEndsTheTyping)
+{
+    InputRef input = NewField("Name");
+    GameObject& button = Box("OK", 462, 384);
+    Frame();
+    EXPECT_EQ(Fingers({Finger(1, kBegan, 462, 384)}), (Lines{"OK OnPress True"}));
+    Call_Game_UIInput_set_isSelected_Boolean(input, true);
+    Fingers({Finger(1, kStationary, 462, 384)});
+    HostRunLoop::Main().Drain();
+    ASSERT_NE(Statics_Game_UIInput()->keyboard, nullptr);
+    m_KeyboardHandles.push_back(
+        zentu::vm::ZentuGcHandleNew(reinterpret_cast<zentu::vm::ManagedObject*>(Statics_Game_UIInput()->keyboard), false));
+    ASSERT_TRUE(Call_Game_UIInput_get_isSelected(input));
+    ASSERT_TRUE(Shell().Editing());
+    EXPECT_EQ(Shown(input), "") << "selected and empty";
+
+    EXPECT_EQ(Fingers({Finger(1, kEnded, 462, 384)}), (Lines{"OK OnPress False", "OK OnSelect True", "OK OnClick"}));
+    EXPECT_EQ(Call_Game_UICamera_get_selectedObject(), G(button));
+    EXPECT_FALSE(Call_Game_UIInput_get_isSelected(input));
+    EXPECT_EQ(Statics_Game_UIInput()->keyboard, nullptr) << "the keyboard stays up";
+    EXPECT_FALSE(Shell().Editing());
+    EXPECT_EQ(Shown(input), "Name") << "the label shows the placeholder again";
+    EXPECT_TRUE(SameColour(ColourOf(input), kGrey));
+}
+
 TEST_F(UIInputFieldTest, ACancelledKeyboardPutsTheOldTextBackWithoutSubmitting)
 {
     InputRef input = NewField("Name");
