@@ -99,11 +99,12 @@ if [ "$case" = window ]; then
   await "^BattleSessionLog: .* Slime\(Clone\) attacks at distance" 100 || true
   # On a loaded machine the drag is held longer and the hero may run past the slime: every sixth miss the
   # joystick is nudged the other way (left, then right), turning the hero about.
-  # Each click is held 0.3 s: a loaded machine's window frame can outlast a shorter press, which the game then
-  # never sees down.
+  # Each click is a short tap: the press strikes at once, even one that a loaded machine's long frame sees only
+  # as begun and ended; a longer hold repeats the attack, and a second strike before the screen dump could fell
+  # the slime and take its bar away.
   turn=-40
   for strike in $(seq 45); do
-    xdotool mousemove --window "$window" 1038 550 mousedown 1; sleep 0.3; xdotool mouseup 1
+    xdotool mousemove --window "$window" 1038 550 mousedown 1; sleep 0.1; xdotool mouseup 1
     if await "^BattleSessionLog: .* Slime\(Clone\) takes" 8; then break; fi
     if [ $((strike % 6)) -eq 0 ]; then
       xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.1
