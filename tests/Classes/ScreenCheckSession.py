@@ -26,6 +26,7 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   guided:  the same as the guided pick (a grade-4 mail first): its label over the mail's slot, the others dimmed;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
+  versus-lines: the same, every fifth frame's look held to the speech bubbles' rule: inside the screen, off the HUD;
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
            run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close, then a purchase in
@@ -324,9 +325,20 @@ RUNS = {
     "guided": (guided, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t10500,650,107\ni\ttest.GuidedPick\t1\n",
                True, False),
     "versus": (versus, "", False, True),
+    # The versus battle again, every fifth frame's look logged, settled or not (EVERY_LOOK).
+    "versus-lines": (versus, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
     "share": (share, "", False, True, 1),
     "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
 }
+
+# Runs whose every look is logged (the heroes' speech bubbles move with their bodies, so the battle's looks are
+# seldom settled), held to one rule of ScreenCheck.py only, as the looks of a moving screen break the others while
+# they move: by run, the rule and what it must have seen at least once. (The opponent's bubble once rose with
+# its body over the HUD's bars while its skill played, and its opening line ran past the screen's edge.)
+EVERY_LOOK = {
+    "versus-lines": (ScreenCheck.speech_bubbles, ScreenCheck.BUBBLE, "a speech bubble"),
+}
+
 
 # The screens: a name and the pattern of a seen widget's path that marks it, by run; the first matching
 # screen names a description.
@@ -935,8 +947,8 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,drops,guided,revive,versus,offers,hub-detail,hub-draw,facility,"
-                                          "workshop,flow-pause,share")
+    parser.add_argument("--runs", default="menus,battle,results,drops,guided,revive,versus,versus-lines,offers,hub-detail,hub-draw,"
+                                          "facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -964,6 +976,20 @@ def main():
             continue
         if args.shots:
             take_shots(args, run, make(args.language), prefs, overlay, after_menus, folder)
+        if run in EVERY_LOOK:
+            rule, marker, what = EVERY_LOOK[run]
+            shown, reported = 0, set()
+            for screen in ScreenCheck.parse(log):
+                shown += any(marker.search(w.panel) for w in screen.onscreen())
+                for p in rule(screen):
+                    key = re.sub(r"\d", "0", p)
+                    if key not in reported:
+                        reported.add(key)
+                        failures.append("%s %s, %s: %s" % (run, args.language, screen.name, p))
+            seen_screens.setdefault(run, []).append("%d looks with %s" % (shown, what))
+            if not shown:
+                failures.append("%s %s: %s was never seen" % (run, args.language, what))
+            continue
         reported = set()
         seen_near = set()
         seen_whole = set()
