@@ -42,6 +42,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            menu, its close, then STAGES and the stage screen;
   flow-pause: on the tests' battle data, whose hook shows the scene flow's pause overlay and its dialog 3 s
            into the battle (no screen of the game shows them);
+  tutorial-windows: a first play to the hub's tutorial, the EVENT button's popup over it (the tutorial's page once
+           drew over the popup's line and OK), its OK, the inventory over it, its close, the six pages to the hub;
   long-name: the menus run to the inventory with the longest name typed into the name panel (the character
            panel's level line holds it).
 Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
@@ -125,6 +127,19 @@ def menus(language):
               ("material", "%s ticks:160" % ui(88, 70, 100)), ("", "%s ticks:120" % ui(89, 0, -120)),
               ("", "%s ticks:120" % ui(91, 70, 182)), ("", "%s ticks:120" % ui(92, -317, -178))]
     return steps
+
+
+def tutorial_windows(language):
+    """A first play to the hub's tutorial (its first page, SHOP), then the EVENT button: the closed event's popup
+    over the hub, the tutorial's page and NEXT stepped aside; the popup's OK, the page again; the inventory (the
+    character panel's button) over the tutorial, its close; then NEXT through the six pages to the bare hub."""
+    steps = menus(language)
+    end = [events for _, events in steps].index("ticks:280") + 1
+    steps = steps[:end] + [("tutorial-event", "%s ticks:160" % ui(95, -420, 200)), ("", "%s ticks:120" % ui(96, 0, -90)),
+                           ("tutorial-inventory", "%s ticks:160" % ui(97, -317, -178)), ("", "%s ticks:160" % ui(98, -317, -178))]
+    for page in range(1, 7):
+        steps.append(("", "%s ticks:70" % tap(40 + page, 998, 595)))
+    return steps + [("hub", "ticks:120")]
 
 
 # The longest name the name panel takes (16 letters), of the widest letter.
@@ -313,6 +328,7 @@ RUNS = {
     "battle": (ready_and_battle, "i\tbattle.TutorialDone\t1\n", False, True),
     "stages": (ready_panel, "", False, True),
     "long-name": (long_name, "", False, False),
+    "tutorial-windows": (tutorial_windows, "", False, False),
     "offers": (offers, "", False, True),
     "hub-detail": (hub_detail, "", False, True),
     "hub-draw": (hub_draw, "", False, True),
@@ -428,6 +444,11 @@ SCREENS = {
         ("name", r"^TitleRoot/NamePanel/"),
         ("title", r"^TitleRoot/TitleGroup/StartButton$"),
         ("inventory", r"/InventoryPanel/Tab1$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
+    "tutorial-windows": [
+        ("tutorial-event", r"/MenuPopups/EventClosedPopup/Button$"),
+        ("tutorial-inventory", r"/InventoryPanel/Tab1$"),
         ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
     "stages": [
@@ -793,7 +814,7 @@ SHOWN = [
 # The screen a run's last description shows, every window it opened closed by its own buttons: by run (the
 # menus run's last window, the material stack's popup, once had no close button: the taps after it, on the
 # inventory's tabs and close, met its blocker).
-ENDS_ON = {"menus": "hub"}
+ENDS_ON = {"menus": "hub", "tutorial-windows": "hub"}
 
 
 # Runs that show the scene flow's notice (a line that goes by itself) on a screen at least once, so that the rule
@@ -947,8 +968,8 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,drops,guided,revive,versus,versus-lines,offers,hub-detail,hub-draw,"
-                                          "facility,workshop,flow-pause,share")
+    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,offers,hub-detail,"
+                                          "hub-draw,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
