@@ -39,7 +39,9 @@ For every description of a session's log:
     tutorial, which points at the menu's buttons) covers no part of a touch target or label drawn under it, but
     a window's backing or shade it lies wholly inside: the player can read and tap the screen while the notice
     shows (the plate once covered the hub's CHALLENGE at 16:9, the tutorial's pages the inventory's button,
-    BATTLE, which a page pointed at, and CHALLENGE).
+    BATTLE, which a page pointed at, and CHALLENGE); so does a tag of the tutorial (the face of a button it points
+    at one of the menu's with), but its own touch area and label (the OPTIONS tag once lay across the daily and
+    the weekly offers' buttons).
 A failure names the screen (the description's number and level, and the panel it is about) and the widgets.
 
 Usage: ScreenCheck.py <log> [<log> ...] [--names screen=pattern,...]; as a module, check_log(text) gives the
@@ -68,6 +70,9 @@ KEY_IN_TEXT = re.compile(r"\b[a-z][a-z0-9]*_[a-z0-9_]+\b|\b[a-z]+\.[a-z_]+(\.[a-
 # The notice plates: panels that show a line over a screen for a moment (the scene flow's toast) or until tapped
 # on (the menu tutorial's pages), taking no touches of the screen's.
 NOTICE = re.compile(r"/(Toast|TutorialPanel)$")
+# The menu tutorial's tags: the faces of the buttons it points at the menu's own buttons with, which stand over the
+# menu as its pages do.
+TAG = re.compile(r"/TutorialButtons/Button\d+/Face$")
 # A hero's speech bubble (the copy of the battle UI's template on a hero's body): its frame and its line; the
 # battle UI's panels, whose widgets in the screen's top half are the HUD; the margin the bubble keeps from the
 # screen's edges, a share of its height.
@@ -272,13 +277,16 @@ def notices_over(screen):
     it), one hidden by a window drawn before the plate does not. A backing or shade the plate lies wholly
     inside is the ground it stands on."""
     failures = []
-    plates = [w for w in screen.onscreen() if NOTICE.search(w.panel) and w.opaque()]
+    plates = [w for w in screen.onscreen() if (NOTICE.search(w.panel) or TAG.search(w.path)) and w.opaque()]
     if not plates:
         return failures
-    blockers = [c for c in screen.widgets if c.opaque() and not NOTICE.search(c.panel)]
+    blockers = [c for c in screen.widgets if c.opaque() and not NOTICE.search(c.panel) and not TAG.search(c.path)]
     for plate in plates:
         for w in screen.onscreen():
             if NOTICE.search(w.panel) or not (w.tap or w.kind == "L") or not plate.draws_after(w):
+                continue
+            # A tag's own touch area and label are its own.
+            if TAG.search(plate.path) and (w.path == plate.path.rsplit("/", 1)[0] or w.path.startswith(plate.path + "/")):
                 continue
             if w.kind == "L" and not w.shown_text():
                 continue

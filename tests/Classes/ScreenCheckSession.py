@@ -137,8 +137,9 @@ def tutorial_windows(language):
     end = [events for _, events in steps].index("ticks:280") + 1
     steps = steps[:end] + [("tutorial-event", "%s ticks:160" % ui(95, -420, 200)), ("", "%s ticks:120" % ui(96, 0, -90)),
                            ("tutorial-inventory", "%s ticks:160" % ui(97, -317, -178)), ("", "%s ticks:160" % ui(98, -317, -178))]
+    # Each page held long enough for its look to settle and be described (its tag's rules need it).
     for page in range(1, 7):
-        steps.append(("", "%s ticks:70" % tap(40 + page, 998, 595)))
+        steps.append(("", "%s ticks:160" % tap(40 + page, 998, 595)))
     return steps + [("hub", "ticks:120")]
 
 
@@ -180,12 +181,12 @@ DRAW_SEED = 104
 
 def offers(language):
     """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
-    first of the offer buttons (the top right of the menu) and closed by its TAKE, after which the next offer
+    first of the offer buttons (the top right of the menu, left of its corner under OPTIONS) and closed by its TAKE, after which the next offer
     moves up to the first place (the items' notice on the hub); then the challenge popup, closed by its X; then
     the shop's first gold offer bought for gems (the purchase's notice under the shop window)."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
     for k, name in enumerate(("daily", "weekly", "starter", "hero", "gem")):
-        steps += [("offer-" + name, "%s ticks:160" % ui(30 + k, 380, 225)), ("", "%s ticks:200" % ui(40 + k, 0, -221))]
+        steps += [("offer-" + name, "%s ticks:160" % ui(30 + k, 260, 225)), ("", "%s ticks:200" % ui(40 + k, 0, -221))]
     # Then the challenge popup (CHALLENGE, below BATTLE) and its close button; then the shop (the top bar's) and
     # its gold tab's first offer bought for gems (BUY, the question's OK): the purchase's notice under the shop.
     steps += [("challenge", "%s ticks:160" % ui(50, 0, -260)), ("", "%s ticks:120" % ui(51, 225, 195))]
@@ -534,13 +535,12 @@ def named_apart(run, name, screen):
 # rectangles), neither they nor their face (the picture they are drawn on) over it, wherever the label is seen
 # in its run: by run, the label's and the widget's paths (the widget only on the screen: it may lie under the
 # label's window) and what they are. (The BATTLE tag's face once lay over BATTLE's top and STORY's foot.)
-NEAR = [
-    ("menus", r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton$", "the menu tutorial's SHOP tag"),
-    ("menus", r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the menu tutorial's INBOX tag"),
-    ("menus", r"/TutorialButtons/Button3(/Face)?/Label$", r"/TopBar/OptionsButton/Label$", "the menu tutorial's OPTIONS tag"),
-    ("menus", r"/TutorialButtons/Button4(/Face)?/Label$", r"/ShopPanel/StagesButton$", "the menu tutorial's STAGES tag"),
-    ("menus", r"/TutorialButtons/Button5(/Face)?/Label$", r"/ModeButtons/BattleButton$", "the menu tutorial's BATTLE tag"),
-]
+NEAR = [(run, label, widget, what) for run in ("menus", "tutorial-windows") for label, widget, what in (
+    (r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton$", "the menu tutorial's SHOP tag"),
+    (r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the menu tutorial's INBOX tag"),
+    (r"/TutorialButtons/Button3(/Face)?/Label$", r"/TopBar/OptionsButton/Label$", "the menu tutorial's OPTIONS tag"),
+    (r"/TutorialButtons/Button4(/Face)?/Label$", r"/ShopPanel/StagesButton$", "the menu tutorial's STAGES tag"),
+    (r"/TutorialButtons/Button5(/Face)?/Label$", r"/ModeButtons/BattleButton$", "the menu tutorial's BATTLE tag"))]
 NEAR_PIXELS = 40
 
 
