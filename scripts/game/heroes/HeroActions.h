@@ -118,8 +118,12 @@ constexpr float kBubbleDesignUnit = 0.04f;
 // name lines, the side buttons, the clock's and gold's rows below the bars, down to 76 of the UI's 640 units
 // above the middle on 4:3): there the bubble's origin stands kBubbleNarrowDrop design units lower, so that a
 // standing hero's bubble shows beside its legs, below all of them and above the skill buttons. (At the head
-// it lay on the skill points' bar and its name line, or on the clock.)
-constexpr float kBubbleNarrowDrop = 42.0f;
+// it lay on the skill points' bar and its name line, or on the clock.) The origin stands a stage unit out from
+// the body and a unit up, or a unit down on a narrower screen: where the bubble was drawn while its panel's
+// place was snapped to whole stage units (half a unit lower it lay on an enemy's bar in front of the hero).
+constexpr float kBubbleNarrowDrop = 50.0f;
+constexpr float kBubbleRestX = 25.0f;
+constexpr float kBubbleRestY = 25.0f;
 inline bool BubbleScreenNarrow()
 {
     const float width = static_cast<float>(Call_VornaEngine_Screen_get_width());
@@ -128,7 +132,7 @@ inline bool BubbleScreenNarrow()
 }
 inline float BubbleRestY()
 {
-    return (14.7f - (BubbleScreenNarrow() ? kBubbleNarrowDrop : 0.0f)) * kBubbleDesignUnit;
+    return (kBubbleRestY - (BubbleScreenNarrow() ? kBubbleNarrowDrop : 0.0f)) * kBubbleDesignUnit;
 }
 
 // The bubble's frame widened to its line (a line too long for the widest frame shrunk to it), the line's
@@ -146,7 +150,7 @@ void PlaceBubble(H* self)
     Transform* bubble = TransformOf(self->speechBubble);
     const float dir = Call_VornaEngine_Transform_get_localScale(bubble).x < 0.0f ? -1.0f : 1.0f;
     Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        bubble, V3{dir * 30.5f * kBubbleDesignUnit, BubbleRestY(), -0.34f * kBubbleDesignUnit});
+        bubble, V3{dir * kBubbleRestX * kBubbleDesignUnit, BubbleRestY(), -0.34f * kBubbleDesignUnit});
     KeepBubbleClear(self->speechBubble, self->uiRoot, self->cameraObject);
 }
 
