@@ -8,7 +8,8 @@
 # after the sequence's time (3.7, 3.2, 1.8 and 3.7 s), its cool-down then shows on the overlay, the button
 # stays off and a second press does nothing. Two frames read back: before the rain and 0.8 s into it, when
 # the weapon's white-framed copies fall through the middle of the view (at least 800 near-white pixels in
-# rows 120 to 239, where before there are almost none).
+# rows 120 to 239, where before there are at most 250: the skill's caption in its speech bubble, kept on the
+# screen below the HUD while the hero's jump takes it above the view, some 100 of them).
 # Usage: HeroSkillSession.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an
 # OpenGL ES context.
 set -u
@@ -74,7 +75,7 @@ def white(name):
             count += r > 240 and g > 240 and b > 240
     return count
 before, rain = white("before"), white("rain")
-if not (before <= 100 and rain >= 800):
+if not (before <= 250 and rain >= 800):
     fail("near-white pixels in the view's middle: %d before the rain, %d in it" % (before, rain))
 print("HeroSkillSession: four slots played and released on time; the rain shows %d near-white pixels (%d before)" % (rain, before))
 PYTHON

@@ -18,7 +18,7 @@
 #   challenge:   the CHALLENGE button ((0, -260)): its popup shows the challenge's enemy small inside the
 #                window's empty middle (between its progress line and its cost) and none of it anywhere else,
 #                above the window under the top bar least of all; the save unchanged.
-#   offer-close: the daily offer's button ((380, 225)), its popup's close button ((240, -220)), then its TAKE's
+#   offer-close: the daily offer's button ((260, 225)), its popup's close button ((240, -220)), then its TAKE's
 #                place ((0, -220)) twice: the popup closed (the frame shows no more of its backing's colour
 #                than the plain visit's) and the offer not taken (the save unchanged).
 # Each case also runs a plain visit of the same length; the save then differs from that visit's save in the
@@ -58,7 +58,7 @@ case "$case" in
   reset) taps="$(tap 4 948 392) ticks:300 $(twice 5 328 520)" ;;
   rename) taps="$(tap 4 948 450) ticks:30 $(tap 5 568 320) ticks:10 type:Kael ticks:10 keyboard:return ticks:10 $(twice 6 468 420)" ;;
   challenge) taps="$(tap 4 568 580)" ;;
-  offer-close) taps="$(tap 4 948 95) ticks:60 $(tap 5 808 540) ticks:60 $(twice 6 568 540)" ;;
+  offer-close) taps="$(tap 4 828 95) ticks:60 $(tap 5 808 540) ticks:60 $(twice 6 568 540)" ;;
   *) echo "HubActionSession: unknown case $case"; exit 2 ;;
 esac
 run() {

@@ -3,7 +3,7 @@
 # 568 x 320 at one pixel a point, the UI at half scale: a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2)),
 # on the sample data, for a player past the tutorial (START at 5 s). Each run opens a popup, then taps a hub
 # button outside its window; their last frames read back against the bare hub's ("bare": no popup opened):
-#   offer:     the first timed offer (the daily offer, its window (0.10, 0.12, 0.22) 560 x 520 at the centre),
+#   offer:     the first timed offer (the daily offer at UI (260, 225); its window (0.10, 0.12, 0.22) 560 x 520 at the centre),
 #              then the hub's STAGES (UI (380, 62)): no stage screen loaded;
 #   challenge: the challenge popup (CHALLENGE, UI (0, -260); its window (0.10, 0.12, 0.25) 520 x 500 at UI
 #              (0, -20)), then STAGES: no stage screen loaded;
@@ -99,7 +99,7 @@ FRAME
 }
 
 run bare "$hub ticks:200"
-run offer "$hub $(tap 2 474 47) ticks:100 $(tap 3 474 129) ticks:200"
+run offer "$hub $(tap 2 414 47) ticks:100 $(tap 3 474 129) ticks:200"
 frame offer 26 31 56 -250 -200
 run challenge "$hub $(tap 2 284 290) ticks:100 $(tap 3 474 129) ticks:200"
 frame challenge 26 31 64 -230 -230
@@ -115,7 +115,7 @@ frame options 31 33 61 -340 0
 # gems", (0.16, 0.08, 0.08) at UI (32, 80)) closes on one press and leaves the shop's window (0.10, 0.12, 0.25)
 # there and at UI (-400, -200).
 options_lang="$hub $(tap 2 544 17) ticks:100 $(tap 3 384 70) ticks:100"
-run back-offer "$hub $(tap 2 474 47) ticks:100 keyboard:escape ticks:200"
+run back-offer "$hub $(tap 2 414 47) ticks:100 keyboard:escape ticks:200"
 run back-lang "$options_lang keyboard:escape ticks:200"
 run back-shop "$hub $(tap 2 194 17) ticks:100 $(tap 3 154 231) ticks:100 keyboard:escape ticks:200"
 run back-lang-3 "$options_lang keyboard:escape ticks:30 keyboard:escape ticks:30 keyboard:escape ticks:200"

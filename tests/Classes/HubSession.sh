@@ -75,7 +75,7 @@ check(story, "the top bar's place (still transparent)", 100, 35, rgb(*clear))
 check(last, "the character panel's frame", 251, 120, rgb(0.20, 0.30, 0.55))
 check(last, "the top bar", 100, 35, rgb(0.10, 0.14, 0.28))
 check(last, "the STAGES button", 848, 280, rgb(0.30, 0.62, 0.35))
-check(last, "the dialogue box's place (gone)", 850, 110, rgb(*clear))
+check(last, "the dialogue box's place (gone), left of the timed offers", 720, 110, rgb(*clear))
 PYTHON
 
 # The save: the menu visit count and the story step (the story was told once) with the checksum the game

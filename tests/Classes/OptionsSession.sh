@@ -2,7 +2,7 @@
 # The menu's timed offers and options in the player, headless on the virtual clock at one pixel a UI unit
 # (the UI's origin at the screen's centre (568, 320)), from a first play of the sample data: the title, the
 # loading tips and the menu's story entrance as HubSession.sh taps them, then one case:
-#   offer    the shop's daily offer (its open button, laid out by the offers' grid at (380, 225) of the UI, (948, 95) on the screen) opens
+#   offer    the shop's daily offer (its open button, laid out by the offers' grid at (260, 225) of the UI, (828, 95) on the screen) opens
 #            its popup, whose TAKE button ((0, -220): (568, 540)) is tapped twice: the tier's three items
 #            are added once (11, 21 and one of 31-37 in the weapons table), the popup and the offer's group
 #            hide, the daily window is moved back a day;
@@ -51,7 +51,7 @@ save_copy() { cp "$prefs" "$work/$1.defaults" || fail "no save was written"; }
 case "$case" in
 offer)
   # The popup's TAKE twice: the claim runs 1.6 s; the second tap finds the popup gone.
-  run 1038 popup "$intro $tutorial $(tap 40 948 95) ticks:60 $(tap 41 568 540) ticks:4 $(tap 42 568 540) ticks:200 terminate"
+  run 1038 popup "$intro $tutorial $(tap 40 828 95) ticks:60 $(tap 41 568 540) ticks:4 $(tap 42 568 540) ticks:200 terminate"
   save_copy offer
   python3 - "$work/offer.defaults" "$work/popup.png" "$here/demos" "$work/last.png" <<'PYTHON' || exit 1
 import re, sys

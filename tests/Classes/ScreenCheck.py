@@ -30,11 +30,18 @@ For every description of a session's log:
   - in the battle, no window's backing drawn over a captioned button (not the HUD's) covers part of it while
     its caption shows (a window over the results' exits covers them whole with their captions, or leaves
     them whole).
+  - a hero's speech bubble (a frame with its line, on the hero's body, drawn by the battle camera) lies inside
+    the screen by BUBBLE_MARGIN of its height and covers no part of the HUD (the
+    battle UI's widgets wholly in the screen's top half: the bars, portraits, clock, gold and the markers
+    beside them): the opponent's bubble once rose with its body over the bars while its skill played, and its
+    opening line ran past the screen's edge;
   - a notice (the scene flow's plate, which takes no touches and goes by itself, or a page of the menu's
     tutorial, which points at the menu's buttons) covers no part of a touch target or label drawn under it, but
     a window's backing or shade it lies wholly inside: the player can read and tap the screen while the notice
     shows (the plate once covered the hub's CHALLENGE at 16:9, the tutorial's pages the inventory's button,
-    BATTLE, which a page pointed at, and CHALLENGE).
+    BATTLE, which a page pointed at, and CHALLENGE); so does a tag of the tutorial (the face of a button it points
+    at one of the menu's with), but its own touch area and label (the OPTIONS tag once lay across the daily and
+    the weekly offers' buttons).
 A failure names the screen (the description's number and level, and the panel it is about) and the widgets.
 
 Usage: ScreenCheck.py <log> [<log> ...] [--names screen=pattern,...]; as a module, check_log(text) gives the
@@ -63,6 +70,15 @@ KEY_IN_TEXT = re.compile(r"\b[a-z][a-z0-9]*_[a-z0-9_]+\b|\b[a-z]+\.[a-z_]+(\.[a-
 # The notice plates: panels that show a line over a screen for a moment (the scene flow's toast) or until tapped
 # on (the menu tutorial's pages), taking no touches of the screen's.
 NOTICE = re.compile(r"/(Toast|TutorialPanel)$")
+# The menu tutorial's tags: the faces of the buttons it points at the menu's own buttons with, which stand over the
+# menu as its pages do.
+TAG = re.compile(r"/TutorialButtons/Button\d+/Face$")
+# A hero's speech bubble (the copy of the battle UI's template on a hero's body): its frame and its line; the
+# battle UI's panels, whose widgets in the screen's top half are the HUD; the margin the bubble keeps from the
+# screen's edges, a share of its height.
+BUBBLE = re.compile(r"/SpeechBubble\(Clone\)$")
+BATTLE_UI = re.compile(r"^BattleUI(/|$)")
+BUBBLE_MARGIN = 0.02
 MARKUP = re.compile(r"\[[0-9a-fA-F]{6}\]|\[-\]|\[[biusc]\]|\[/[biusc]\]")
 
 
@@ -181,6 +197,7 @@ def check(screen):
     if screen.level == "Battle":
         failures += cut_buttons(screen, seen)
     failures += notices_over(screen)
+    failures += speech_bubbles(screen)
     whole = (0, 0, screen.width, screen.height)
     for w in seen:
         if (w.kind == "L" or w.tap) and not contains(whole, w.rect):
@@ -260,13 +277,16 @@ def notices_over(screen):
     it), one hidden by a window drawn before the plate does not. A backing or shade the plate lies wholly
     inside is the ground it stands on."""
     failures = []
-    plates = [w for w in screen.onscreen() if NOTICE.search(w.panel) and w.opaque()]
+    plates = [w for w in screen.onscreen() if (NOTICE.search(w.panel) or TAG.search(w.path)) and w.opaque()]
     if not plates:
         return failures
-    blockers = [c for c in screen.widgets if c.opaque() and not NOTICE.search(c.panel)]
+    blockers = [c for c in screen.widgets if c.opaque() and not NOTICE.search(c.panel) and not TAG.search(c.path)]
     for plate in plates:
         for w in screen.onscreen():
             if NOTICE.search(w.panel) or not (w.tap or w.kind == "L") or not plate.draws_after(w):
+                continue
+            # A tag's own touch area and label are its own.
+            if TAG.search(plate.path) and (w.path == plate.path.rsplit("/", 1)[0] or w.path.startswith(plate.path + "/")):
                 continue
             if w.kind == "L" and not w.shown_text():
                 continue
@@ -277,6 +297,24 @@ def notices_over(screen):
             failures.append("a notice over %s: %s at %s covers %s %r at %s" % (
                 "a label" if w.kind == "L" else "a touch target", plate.name, fmt(plate.rect), w.name, w.shown_text(),
                 fmt(w.rect)))
+    return failures
+
+
+def speech_bubbles(screen):
+    """A speech bubble's frame past the screen's edges (less than BUBBLE_MARGIN of the height from them) or over
+    part of a HUD widget (its line outside its frame is the rule of windows' backings: the bubble is a panel of
+    its own)."""
+    failures = []
+    margin = BUBBLE_MARGIN * screen.height
+    inner = (margin, margin, screen.width - margin, screen.height - margin)
+    hud = [w for w in screen.onscreen() if BATTLE_UI.search(w.panel) and w.rect[3] <= screen.height / 2.0]
+    for frame in (w for w in screen.onscreen() if BUBBLE.search(w.panel) and w.path.endswith("/Frame")):
+        if not contains(inner, frame.rect, 0):
+            failures.append("a speech bubble past the screen's edge: %s at %s" % (frame.name, fmt(frame.rect)))
+        for w in hud:
+            if overlap(frame.rect, w.rect):
+                failures.append("a speech bubble on the HUD: %s at %s covers %s %r at %s" % (
+                    frame.name, fmt(frame.rect), w.name, w.shown_text(), fmt(w.rect)))
     return failures
 
 

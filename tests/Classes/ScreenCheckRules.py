@@ -51,6 +51,12 @@ RESULT = [widget("S", "UI/ResultPanel", 4, "UI/ResultPanel/Back", 1, 1.0, (89, 1
 def picks_back(bottom):
     return widget("S", "UI/PickBoxPanel", 7, "UI/PickBoxPanel/Back", 49, 1.0, (79, 45, 489, bottom), text="white")
 
+def bubble(frame, line, hero="Hero"):
+    panel = "%s/SpeechBubble(Clone)" % hero
+    return [widget("S", panel, 32, panel + "/Frame", 30, 1.0, frame, text="hud_bar_frame"),
+            widget("L", panel, 32, panel + "/Label", 31, 1.0, line, text="Rising Cut!")]
+
+
 # The hub's CHALLENGE (its foot at y 308) and the scene flow's notice plate 280 wide, from y top to top + height.
 CHALLENGE = widget("S", "MenuUI", 0, "MenuUI/ModeButtons/ChallengeButton", 3, 1.0, (214, 272, 354, 308), tap=1, text="white")
 CHALLENGE_LABEL = widget("L", "MenuUI", 0, "MenuUI/ModeButtons/ChallengeButton/Label", 4, 1.0, (240, 284, 328, 296), text="CHALLENGE")
@@ -121,6 +127,21 @@ CASES = [
       widget("L", "MenuUI", 0, "MenuUI/BattleButton/Label", 4, 1.0, (255, 239, 313, 251), text="BATTLE"),
       widget("S", "MenuUI/TutorialPanel", 60, "MenuUI/TutorialPanel/Page5", 60, 1.0, (220, 117, 400, 167), text="white"),
       widget("L", "MenuUI/TutorialPanel", 60, "MenuUI/TutorialPanel/Page5/Title", 61, 1.0, (285, 125, 335, 135), text="The battle")], []),
+    # The tutorial's OPTIONS tag (its button, its face and label) in the menu's panel across the weekly offer's
+    # button (its touch area with its caption), and the same tag in the free corner beside it.
+    ("a tutorial's tag over another button",
+     [widget("S", "MenuUI", 0, "MenuUI/ShopPanel/TimedOffers/Weekly/OpenButton", 2, 1.0, (505, 37, 562, 59), tap=1, text="white"),
+      widget("L", "MenuUI", 0, "MenuUI/ShopPanel/TimedOffers/Weekly/OpenButton/Label", 3, 1.0, (512, 40, 555, 47), text="Weekly offer"),
+      widget("S", "MenuUI", 0, "MenuUI/TutorialButtons/Button3/Face", 61, 1.0, (478, 33, 558, 63), text="white"),
+      widget("L", "MenuUI", 0, "MenuUI/TutorialButtons/Button3/Face/Label", 62, 1.0, (500, 44, 536, 52), text="Options")],
+     ["a notice over a touch target: MenuUI/TutorialButtons/Button3/Face at (478, 33)-(558, 63) covers MenuUI/ShopPanel/TimedOffers/Weekly/OpenButton ",
+      "a notice over a label: MenuUI/TutorialButtons/Button3/Face at (478, 33)-(558, 63) covers MenuUI/ShopPanel/TimedOffers/Weekly/OpenButton/Label"]),
+    ("a tutorial's tag beside another button",
+     [widget("S", "MenuUI", 0, "MenuUI/ShopPanel/TimedOffers/Weekly/OpenButton", 2, 1.0, (445, 37, 502, 59), tap=1, text="white"),
+      widget("L", "MenuUI", 0, "MenuUI/ShopPanel/TimedOffers/Weekly/OpenButton/Label", 3, 1.0, (452, 40, 495, 47), text="Weekly offer"),
+      widget("S", "MenuUI", 0, "MenuUI/TutorialButtons/Button3", 60, 1.0, (506, 37, 566, 63), tap=1, text="white"),
+      widget("S", "MenuUI", 0, "MenuUI/TutorialButtons/Button3/Face", 61, 1.0, (506, 37, 566, 63), text="white"),
+      widget("L", "MenuUI", 0, "MenuUI/TutorialButtons/Button3/Face/Label", 62, 1.0, (518, 46, 554, 54), text="Options")], []),
     ("a window's list inside its backing",
      [BACK, TITLE, OK, OK_LABEL, widget("L", "Root/Popup/List", 22, "Root/Popup/List/Entry/Name", 2, 1.0, (120, 130, 280, 145), text="Gem pack")], []),
     ("a window's list past its backing",
@@ -200,6 +221,28 @@ CASES = [
       widget("S", "Root/Popups/Dialog", 20, "Root/Popups/Dialog/Back", 1, 1.0, (150, 20, 420, 290), text="white"),
       widget("S", "Root/Popups/Dialog", 20, "Root/Popups/Dialog/Close", 3, 1.0, (380, 40, 410, 68), tap=1, text="white"),
       widget("L", "Root/Popups/Dialog", 20, "Root/Popups/Dialog/Close/Label", 4, 1.0, (390, 48, 400, 60), text="X")], []),
+    # A hero's speech bubble (its frame and line, a panel of its own on the hero's body) in the battle on the
+    # 568 x 320 screen (its margin 6.4 pixels), and the HUD's skill bar with its name line in the top half and a
+    # control button in the bottom half: the bubble risen onto the name line, past the screen's left edge, its
+    # line longer than its frame; beside the hero below the HUD, or over the control below it, it passes.
+    ("a speech bubble on the HUD's name line",
+     [BATTLE] + [widget("S", "BattleUI", 0, "BattleUI/SpBar", 20, 1.0, (36, 20, 164, 36), text="hud_bar_frame"),
+                 widget("L", "BattleUI", 0, "BattleUI/HUD/VersusNameA", 22, 1.0, (68, 38, 110, 48), text="Brenzil")]
+     + bubble((60, 44, 160, 72), (70, 52, 150, 64)),
+     ["a speech bubble on the HUD: Hero/SpeechBubble(Clone)/Frame at (60, 44)-(160, 72) covers BattleUI/HUD/VersusNameA 'Brenzil'"]),
+    ("a speech bubble past the screen's edge",
+     [BATTLE] + bubble((3, 140, 103, 168), (13, 148, 93, 160)),
+     ["a speech bubble past the screen's edge: Hero/SpeechBubble(Clone)/Frame at (3, 140)-(103, 168)"]),
+    ("a speech bubble's line longer than its frame",
+     [BATTLE] + bubble((200, 140, 300, 168), (190, 148, 310, 160)),
+     ["panel Hero/SpeechBubble(Clone): outside its backing Hero/SpeechBubble(Clone)/Frame at (200, 140)-(300, 168): "
+      "Hero/SpeechBubble(Clone)/Label 'Rising Cut!' at (190, 148)-(310, 160)",
+      "a label over a picture not its own: Hero/SpeechBubble(Clone)/Label 'Rising Cut!' and Hero/SpeechBubble(Clone)/Frame"]),
+    ("a speech bubble below the HUD, over a control",
+     [BATTLE] + [widget("S", "BattleUI", 0, "BattleUI/SpBar", 20, 1.0, (36, 20, 164, 36), text="hud_bar_frame"),
+                 widget("S", "BattleUI", 0, "BattleUI/Controls/Dash", 10, 1.0, (420, 160, 470, 210), tap=1, text="button_base"),
+                 widget("S", "BattleUI", 0, "BattleUI/Controls/Dash/Icon", 11, 1.0, (430, 170, 460, 200), text="icon_dash")]
+     + bubble((60, 44, 160, 72), (70, 52, 150, 64)) + bubble((380, 150, 480, 178), (390, 158, 470, 170), "Rival"), []),
     ("a minus sign on a button", [widget("S", "Root", 0, "Root/Minus", 3, 1.0, (10, 10, 40, 40), tap=1, text="button"),
                                   widget("L", "Root", 0, "Root/Minus/Label", 4, 1.0, (20, 18, 30, 30), text="-")], []),
     # Entry names in a list on the 568 x 320 screen (two UI units a pixel each way): a short name at its

@@ -26,6 +26,7 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   guided:  the same as the guided pick (a grade-4 mail first): its label over the mail's slot, the others dimmed;
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
+  versus-lines: the same, every fifth frame's look held to the speech bubbles' rule: inside the screen, off the HUD;
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
            run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close, then a purchase in
@@ -42,6 +43,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            menu, its close, then STAGES and the stage screen;
   flow-pause: on the tests' battle data, whose hook shows the scene flow's pause overlay and its dialog 3 s
            into the battle (no screen of the game shows them);
+  tutorial-windows: a first play to the hub's tutorial, the EVENT button's popup over it (the tutorial's page once
+           drew over the popup's line and OK), its OK, the inventory over it, its close, the six pages to the hub;
   long-name: the menus run to the inventory with the longest name typed into the name panel (the character
            panel's level line holds it).
 Each run's screens are named by the widgets that mark them (SCREENS); every screen must be seen in its run,
@@ -127,6 +130,20 @@ def menus(language):
     return steps
 
 
+def tutorial_windows(language):
+    """A first play to the hub's tutorial (its first page, SHOP), then the EVENT button: the closed event's popup
+    over the hub, the tutorial's page and NEXT stepped aside; the popup's OK, the page again; the inventory (the
+    character panel's button) over the tutorial, its close; then NEXT through the six pages to the bare hub."""
+    steps = menus(language)
+    end = [events for _, events in steps].index("ticks:280") + 1
+    steps = steps[:end] + [("tutorial-event", "%s ticks:160" % ui(95, -420, 200)), ("", "%s ticks:120" % ui(96, 0, -90)),
+                           ("tutorial-inventory", "%s ticks:160" % ui(97, -317, -178)), ("", "%s ticks:160" % ui(98, -317, -178))]
+    # Each page held long enough for its look to settle and be described (its tag's rules need it).
+    for page in range(1, 7):
+        steps.append(("", "%s ticks:160" % tap(40 + page, 998, 595)))
+    return steps + [("hub", "ticks:120")]
+
+
 # The longest name the name panel takes (16 letters), of the widest letter.
 LONG_NAME = "W" * 16
 
@@ -167,12 +184,12 @@ DRAW_SEED = 104
 
 def offers(language):
     """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
-    first of the offer buttons (the top right of the menu) and closed by its TAKE, after which the next offer
+    first of the offer buttons (the top right of the menu, left of its corner under OPTIONS) and closed by its TAKE, after which the next offer
     moves up to the first place (the items' notice on the hub); then the challenge popup, closed by its X; then
     the shop's first gold offer bought for gems (the purchase's notice under the shop window)."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
     for k, name in enumerate(("daily", "weekly", "starter", "hero", "gem")):
-        steps += [("offer-" + name, "%s ticks:160" % ui(30 + k, 380, 225)), ("", "%s ticks:200" % ui(40 + k, 0, -221))]
+        steps += [("offer-" + name, "%s ticks:160" % ui(30 + k, 260, 225)), ("", "%s ticks:200" % ui(40 + k, 0, -221))]
     # Then the challenge popup (CHALLENGE, below BATTLE) and its close button; then the shop (the top bar's) and
     # its gold tab's first offer bought for gems (BUY, the question's OK): the purchase's notice under the shop.
     steps += [("challenge", "%s ticks:160" % ui(50, 0, -260)), ("", "%s ticks:120" % ui(51, 225, 195))]
@@ -315,6 +332,7 @@ RUNS = {
     "battle": (ready_and_battle, "i\tbattle.TutorialDone\t1\n", False, True),
     "stages": (ready_panel, "", False, True),
     "long-name": (long_name, "", False, False),
+    "tutorial-windows": (tutorial_windows, "", False, False),
     "offers": (offers, "", False, True),
     "hub-detail": (hub_detail, "", False, True),
     "hub-draw": (hub_draw, "", False, True),
@@ -327,9 +345,20 @@ RUNS = {
     "guided": (guided, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t10500,650,107\ni\ttest.GuidedPick\t1\n",
                True, False),
     "versus": (versus, "", False, True),
+    # The versus battle again, every fifth frame's look logged, settled or not (EVERY_LOOK).
+    "versus-lines": (versus, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
     "share": (share, "", False, True, 1),
     "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
 }
+
+# Runs whose every look is logged (the heroes' speech bubbles move with their bodies, so the battle's looks are
+# seldom settled), held to one rule of ScreenCheck.py only, as the looks of a moving screen break the others while
+# they move: by run, the rule and what it must have seen at least once. (The opponent's bubble once rose with
+# its body over the HUD's bars while its skill played, and its opening line ran past the screen's edge.)
+EVERY_LOOK = {
+    "versus-lines": (ScreenCheck.speech_bubbles, ScreenCheck.BUBBLE, "a speech bubble"),
+}
+
 
 # The screens: a name and the pattern of a seen widget's path that marks it, by run; the first matching
 # screen names a description.
@@ -421,6 +450,11 @@ SCREENS = {
         ("inventory", r"/InventoryPanel/Tab1$"),
         ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
+    "tutorial-windows": [
+        ("tutorial-event", r"/MenuPopups/EventClosedPopup/Button$"),
+        ("tutorial-inventory", r"/InventoryPanel/Tab1$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
     "stages": [
         ("stage-item-lock", r"^StageUI/ItemScreen/ItemDetail/FlagToggle$"),
         ("stage-item", r"^StageUI/ItemScreen/ItemDetail/LevelUp$"),
@@ -504,13 +538,12 @@ def named_apart(run, name, screen):
 # rectangles), neither they nor their face (the picture they are drawn on) over it, wherever the label is seen
 # in its run: by run, the label's and the widget's paths (the widget only on the screen: it may lie under the
 # label's window) and what they are. (The BATTLE tag's face once lay over BATTLE's top and STORY's foot.)
-NEAR = [
-    ("menus", r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton$", "the menu tutorial's SHOP tag"),
-    ("menus", r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the menu tutorial's INBOX tag"),
-    ("menus", r"/TutorialButtons/Button3(/Face)?/Label$", r"/TopBar/OptionsButton/Label$", "the menu tutorial's OPTIONS tag"),
-    ("menus", r"/TutorialButtons/Button4(/Face)?/Label$", r"/ShopPanel/StagesButton$", "the menu tutorial's STAGES tag"),
-    ("menus", r"/TutorialButtons/Button5(/Face)?/Label$", r"/ModeButtons/BattleButton$", "the menu tutorial's BATTLE tag"),
-]
+NEAR = [(run, label, widget, what) for run in ("menus", "tutorial-windows") for label, widget, what in (
+    (r"/TutorialButtons/Button1(/Face)?/Label$", r"/TopBar/ShopButton$", "the menu tutorial's SHOP tag"),
+    (r"/TutorialButtons/Button2(/Face)?/Label$", r"/TopBar/InboxButton/Label$", "the menu tutorial's INBOX tag"),
+    (r"/TutorialButtons/Button3(/Face)?/Label$", r"/TopBar/OptionsButton/Label$", "the menu tutorial's OPTIONS tag"),
+    (r"/TutorialButtons/Button4(/Face)?/Label$", r"/ShopPanel/StagesButton$", "the menu tutorial's STAGES tag"),
+    (r"/TutorialButtons/Button5(/Face)?/Label$", r"/ModeButtons/BattleButton$", "the menu tutorial's BATTLE tag"))]
 NEAR_PIXELS = 40
 
 
@@ -784,7 +817,7 @@ SHOWN = [
 # The screen a run's last description shows, every window it opened closed by its own buttons: by run (the
 # menus run's last window, the material stack's popup, once had no close button: the taps after it, on the
 # inventory's tabs and close, met its blocker).
-ENDS_ON = {"menus": "hub"}
+ENDS_ON = {"menus": "hub", "tutorial-windows": "hub"}
 
 
 # Runs that show the scene flow's notice (a line that goes by itself) on a screen at least once, so that the rule
@@ -938,8 +971,8 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,battle,results,drops,guided,revive,versus,offers,hub-detail,hub-draw,facility,"
-                                          "workshop,flow-pause,share")
+    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,offers,hub-detail,"
+                                          "hub-draw,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -967,6 +1000,20 @@ def main():
             continue
         if args.shots:
             take_shots(args, run, make(args.language), prefs, overlay, after_menus, folder)
+        if run in EVERY_LOOK:
+            rule, marker, what = EVERY_LOOK[run]
+            shown, reported = 0, set()
+            for screen in ScreenCheck.parse(log):
+                shown += any(marker.search(w.panel) for w in screen.onscreen())
+                for p in rule(screen):
+                    key = re.sub(r"\d", "0", p)
+                    if key not in reported:
+                        reported.add(key)
+                        failures.append("%s %s, %s: %s" % (run, args.language, screen.name, p))
+            seen_screens.setdefault(run, []).append("%d looks with %s" % (shown, what))
+            if not shown:
+                failures.append("%s %s: %s was never seen" % (run, args.language, what))
+            continue
         reported = set()
         seen_near = set()
         seen_whole = set()

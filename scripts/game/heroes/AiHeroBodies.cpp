@@ -643,8 +643,15 @@ bool Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3C
     {
     case 0:
         ShowBubble(self);
-        return zentu::gen::Yield(it, 1, Wait(it->seconds));
+        return zentu::gen::Yield(it, 1, nullptr);
     case 1:
+        // Placed again every frame while its seconds of game time last (the body moves and jumps under it).
+        it->seconds -= Call_VornaEngine_Time_get_deltaTime();
+        if (it->seconds > 0.0f)
+        {
+            PlaceBubble(self);
+            return zentu::gen::Yield(it, 1, nullptr);
+        }
         SetShown(self->speechBubble, false);
         return zentu::gen::Yield(it, 2, nullptr);
     default:

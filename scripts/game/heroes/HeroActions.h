@@ -118,8 +118,12 @@ constexpr float kBubbleDesignUnit = 0.04f;
 // name lines, the side buttons, the clock's and gold's rows below the bars, down to 76 of the UI's 640 units
 // above the middle on 4:3): there the bubble's origin stands kBubbleNarrowDrop design units lower, so that a
 // standing hero's bubble shows beside its legs, below all of them and above the skill buttons. (At the head
-// it lay on the skill points' bar and its name line, or on the clock.)
-constexpr float kBubbleNarrowDrop = 42.0f;
+// it lay on the skill points' bar and its name line, or on the clock.) The origin stands a stage unit out from
+// the body and a unit up, or a unit down on a narrower screen: where the bubble was drawn while its panel's
+// place was snapped to whole stage units (half a unit lower it lay on an enemy's bar in front of the hero).
+constexpr float kBubbleNarrowDrop = 50.0f;
+constexpr float kBubbleRestX = 25.0f;
+constexpr float kBubbleRestY = 25.0f;
 inline bool BubbleScreenNarrow()
 {
     const float width = static_cast<float>(Call_VornaEngine_Screen_get_width());
@@ -128,10 +132,29 @@ inline bool BubbleScreenNarrow()
 }
 inline float BubbleRestY()
 {
-    return (14.7f - (BubbleScreenNarrow() ? kBubbleNarrowDrop : 0.0f)) * kBubbleDesignUnit;
+    return (kBubbleRestY - (BubbleScreenNarrow() ? kBubbleNarrowDrop : 0.0f)) * kBubbleDesignUnit;
 }
 
-// The speech bubble shown: mirrored to the side of the body away from the camera's centre, its text readable.
+// The bubble's frame widened to its line (a line too long for the widest frame shrunk to it), the line's
+// mirror undone by dir (HeroBaseBodies.cpp).
+void FitBubbleFrame(GameObject* bubble, float dir);
+// The bubble's frame moved, where it lies past the screen's edges or on the HUD, inside the screen by a margin
+// and below the HUD's rectangles in its columns (HeroBaseBodies.cpp).
+void KeepBubbleClear(GameObject* bubble, GameObject* uiRoot, GameObject* cameraObject);
+
+// The bubble at its place beside the body, on the side its scale mirrors it to, then kept clear of the
+// screen's edges and the HUD: each frame while it shows, so that it stays readable while the body moves.
+template <typename H>
+void PlaceBubble(H* self)
+{
+    Transform* bubble = TransformOf(self->speechBubble);
+    const float dir = Call_VornaEngine_Transform_get_localScale(bubble).x < 0.0f ? -1.0f : 1.0f;
+    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
+        bubble, V3{dir * kBubbleRestX * kBubbleDesignUnit, BubbleRestY(), -0.34f * kBubbleDesignUnit});
+    KeepBubbleClear(self->speechBubble, self->uiRoot, self->cameraObject);
+}
+
+// The speech bubble shown: mirrored to the side of the body towards the camera's centre, its text readable.
 template <typename H>
 void ShowBubble(H* self)
 {
@@ -143,11 +166,10 @@ void ShowBubble(H* self)
     Transform* bubble = TransformOf(self->speechBubble);
     Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
         bubble, V3{dir * 0.34f * kBubbleDesignUnit, 0.34f * kBubbleDesignUnit, 1.0f});
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        bubble, V3{dir * 30.5f * kBubbleDesignUnit, BubbleRestY(), -0.34f * kBubbleDesignUnit});
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(labelObject), V3{dir, 1.0f, 1.0f});
     Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), self->speechText);
+    FitBubbleFrame(self->speechBubble, dir);
     game::SetShown(self->speechBubble, true);
+    PlaceBubble(self);
 }
 
 // The effect object of a kind for the hero's facing and the name of its visual child (kind 5 a new copy,
@@ -510,7 +532,7 @@ bool JumpStep(H* self, int32_t& state, ManagedObject*& wait);
 template <typename H>
 bool DashStep(H* self, int32_t& state, ManagedObject*& wait);
 template <typename H>
-bool SpeechBubbleStep(H* self, float seconds, int32_t& state, ManagedObject*& wait);
+bool SpeechBubbleStep(H* self, float& seconds, int32_t& state, ManagedObject*& wait);
 template <typename H>
 bool HitEffectStep(H* self, int32_t kind, int32_t& state, ManagedObject*& wait);
 template <typename H>

@@ -5,8 +5,11 @@
 // dash; the hit reaction; the body's animation events; the combo counter; the hit effects, the speech bubble
 // and the skill panel slide. Each is a template over the hero's class, instantiated for the hero base and
 // for the standalone hero (HeroTypeABodies.cpp), which runs the same code on its own fields.
+#include <vector>
+
 #include "scripts/game/heroes/ControlCodes.h"
 #include "scripts/game/heroes/HeroActions.h"
+#include "scripts/game/ui/UISupport.h"
 
 using namespace game;
 using zentu::vm::ZentuMethod;
@@ -585,19 +588,27 @@ void SlideSkillPanel(H* self, bool show)
     SetShown(zentu::gen::NotNull(self->skillPanelPartA), show);
 }
 
-// The speech bubble: mirrored to the side of the body away from the camera's centre, its text readable.
+// The speech bubble: shown beside the body, then placed again every frame (the body moves and jumps under it)
+// until its seconds of game time have passed, then hidden.
 template <typename H>
-bool SpeechBubbleStep(H* self, float seconds, int32_t& state, ManagedObject*& wait)
+bool SpeechBubbleStep(H* self, float& seconds, int32_t& state, ManagedObject*&)
 {
     if (state == 0)
     {
         ShowBubble(self);
         state = 1;
-        wait = Wait(seconds);
         return true;
     }
     if (state == 1)
+    {
+        seconds -= Call_VornaEngine_Time_get_deltaTime();
+        if (seconds > 0.0f)
+        {
+            PlaceBubble(self);
+            return true;
+        }
         SetShown(self->speechBubble, false);
+    }
     return false;
 }
 
@@ -705,7 +716,7 @@ void HeroAttackKey(Hero* self) { Call_Game_HeroBase_StartAttack(self); }
     template void CountHit<H>(H*);                                                                                     \
     template void HurtReaction<H>(H*);                                                                                 \
     template void SlideSkillPanel<H>(H*, bool);                                                                        \
-    template bool SpeechBubbleStep<H>(H*, float, int32_t&, ManagedObject*&);                                           \
+    template bool SpeechBubbleStep<H>(H*, float&, int32_t&, ManagedObject*&);                                          \
     template bool HitEffectStep<H>(H*, int32_t, int32_t&, ManagedObject*&);
 HERO_CODE_FOR(Hero)
 HERO_CODE_FOR(Standalone)
@@ -872,3 +883,174 @@ void Game_HeroBase_HandleControl_Int32(Game_HeroBase_t* self, int32_t code_, con
         }
     }
 }
+
+// The speech bubble kept where the player reads it (HeroActions.h's ShowBubble and PlaceBubble): its frame fitted
+// to its line, and every frame while it shows, its frame moved inside the screen by a margin and below the HUD
+// at the screen's top, whatever the hero does under it (a skill's jump carried it over the bars and off the top;
+// an opening line said at the screen's side ran past its edge).
+namespace panel_layer
+{
+// The camera that draws a layer's panels (PanelBodies.cpp).
+ui::Camera* DrawCameraFor(int32_t layer);
+} // namespace panel_layer
+
+namespace hero
+{
+namespace
+{
+using ui::Camera;
+using ui::Panel;
+using ui::Widget;
+
+struct BubbleBox
+{
+    float x0, y0, x1, y1;
+};
+
+// The frame's size in bubble units as laid out (content/battle/scene.txt), its middle 80 out and 90 up from the
+// bubble's origin; its side towards the hero stays where it is when a longer line widens it.
+constexpr float kBubbleFrameWidth = 220.0f;
+constexpr float kBubbleFrameHeight = 60.0f;
+constexpr float kBubbleFrameX = 80.0f;
+constexpr float kBubbleFrameY = 90.0f;
+// The room the line keeps from the frame's sides, and the widest frame: a longer line is shrunk to fit it.
+constexpr float kBubbleLinePadding = 16.0f;
+constexpr float kBubbleWidestFrame = 460.0f;
+// The margin the frame keeps from the screen's edges and from the HUD, a share of the screen's height.
+constexpr float kBubbleMarginShare = 0.025f;
+
+bool BubbleUnderRoot(Transform* t, Transform* root)
+{
+    for (; t != nullptr; t = ui::ParentOf(t))
+        if (ui::Same(t, root))
+            return true;
+    return false;
+}
+
+// The screen rectangle (pixels, y down) of a widget's drawn geometry through a camera; false for none.
+bool BubbleScreenBox(Widget* w, Camera* cam, float screenHeight, BubbleBox& out)
+{
+    Game_ItemListVector3_t* positions = w->geometry == nullptr ? nullptr : w->geometry->positions;
+    if (positions == nullptr || positions->size == 0)
+        return false;
+    Transform* t = TransformOf(w);
+    out = BubbleBox{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int32_t k = 0; k < positions->size; ++k)
+    {
+        const V3 world = ui::TransformPoint(t, ui::At<V3>(reinterpret_cast<ui::ManagedArray*>(positions->buffer), k));
+        const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(cam, world);
+        out.x0 = std::min(out.x0, s.x), out.x1 = std::max(out.x1, s.x);
+        out.y0 = std::min(out.y0, screenHeight - s.y), out.y1 = std::max(out.y1, screenHeight - s.y);
+    }
+    return true;
+}
+
+// The battle UI's rectangles: the shown widgets of the battle UI root's panels that lie on the screen, wholly in
+// its top half (the HUD: the bars, the portraits, the clock and gold, the badges and the buttons beside them)
+// or wholly in its bottom half (the controls: the joystick and the buttons).
+std::vector<BubbleBox> BubbleHudBoxes(GameObject* uiRoot, float width, float height)
+{
+    std::vector<BubbleBox> boxes;
+    auto* all = Statics_Game_Panel()->allPanels;
+    if (all == nullptr || !game::Alive(uiRoot))
+        return boxes;
+    Transform* root = TransformOf(uiRoot);
+    for (int32_t i = 0; i < ui::Count(all); ++i)
+    {
+        Panel* p = ui::Item(all, i);
+        if (!game::Alive(p) || !ui::ActiveBehaviour(p) || !BubbleUnderRoot(TransformOf(p), root))
+            continue;
+        Camera* cam = panel_layer::DrawCameraFor(ui::LayerOf(GameObjectOf(p)));
+        if (!game::Alive(cam))
+            continue;
+        for (int32_t j = 0; j < ui::Count(p->widgets); ++j)
+        {
+            Widget* w = ui::Item(p->widgets, j);
+            if (!game::Alive(w) || w->panel != p || !ui::ActiveBehaviour(w) || !Call_Game_Widget_get_isVisible(w) ||
+                w->effectiveAlpha <= 0.05f)
+                continue;
+            BubbleBox b;
+            if (!BubbleScreenBox(w, cam, height, b) || b.x1 <= 0.0f || b.x0 >= width || b.y1 <= 0.0f || b.y0 >= height ||
+                (b.y1 > 0.5f * height && b.y0 < 0.5f * height))
+                continue;
+            boxes.push_back(b);
+        }
+    }
+    return boxes;
+}
+} // namespace
+
+void FitBubbleFrame(GameObject* bubble, float dir)
+{
+    GameObject* labelObject = ChildAt(bubble, game::roles::kSpeechLabelChild);
+    GameObject* frameObject = game::FindChild(bubble, game::roles::kSpeechFrameChild);
+    auto* label = Component<Game_UILabel_t>(labelObject);
+    if (label == nullptr || frameObject == nullptr)
+        return;
+    auto* frame = Component<Game_Widget_t>(frameObject);
+    const float line = Call_Game_UILabel_get_measuredSize(label).x;
+    const float width = std::clamp(line + 2.0f * kBubbleLinePadding, kBubbleFrameWidth, kBubbleWidestFrame);
+    const float shrink = line + 2.0f * kBubbleLinePadding > kBubbleWidestFrame ? (kBubbleWidestFrame - 2.0f * kBubbleLinePadding) / line : 1.0f;
+    const float middle = kBubbleFrameX + (width - kBubbleFrameWidth) / 2.0f;
+    if (frame != nullptr)
+        Call_Game_Widget_set_width_Int32(frame, static_cast<int32_t>(width + 0.5f));
+    game::SetLocalPosition(frameObject, V3{middle, kBubbleFrameY, 0.0f});
+    game::SetLocalPosition(labelObject, V3{middle, kBubbleFrameY, 0.0f});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(labelObject), V3{dir * shrink, shrink, 1.0f});
+}
+
+void KeepBubbleClear(GameObject* bubble, GameObject* uiRoot, GameObject* cameraObject)
+{
+    Camera* cam = game::Alive(cameraObject) ? Component<VornaEngine_Camera_t>(cameraObject) : nullptr;
+    GameObject* frameObject = game::FindChild(bubble, game::roles::kSpeechFrameChild);
+    auto* frame = frameObject == nullptr ? nullptr : Component<Game_Widget_t>(frameObject);
+    if (!game::Alive(cam) || frame == nullptr)
+        return;
+    const float width = static_cast<float>(ui::ScreenWidth()), height = static_cast<float>(ui::ScreenHeight());
+    if (width <= 0.0f || height <= 0.0f)
+        return;
+    // The frame's corners as laid out (its middle and width in the bubble's units), on the screen.
+    Transform* t = TransformOf(bubble);
+    const V3 middle = game::LocalPosition(frameObject);
+    const float half = static_cast<float>(Call_Game_Widget_get_width(frame)) / 2.0f;
+    BubbleBox box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (float dx : {-half, half})
+        for (float dy : {-kBubbleFrameHeight / 2.0f, kBubbleFrameHeight / 2.0f})
+        {
+            const V3 world = ui::TransformPoint(t, V3{middle.x + dx, middle.y + dy, 0.0f});
+            const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(cam, world);
+            box.x0 = std::min(box.x0, s.x), box.x1 = std::max(box.x1, s.x);
+            box.y0 = std::min(box.y0, height - s.y), box.y1 = std::max(box.y1, height - s.y);
+        }
+    const float margin = kBubbleMarginShare * height;
+    float shiftX = 0.0f, shiftY = 0.0f;
+    if (box.x0 < margin)
+        shiftX = margin - box.x0;
+    else if (box.x1 > width - margin)
+        shiftX = width - margin - box.x1;
+    // Below every HUD rectangle in the frame's columns (with the margin), and never above the screen's top; above
+    // the controls in those columns where it can be below the HUD as well.
+    float top = margin, bottom = height - margin;
+    for (const BubbleBox& b : BubbleHudBoxes(uiRoot, width, height))
+        if (b.x0 < box.x1 + shiftX + margin && b.x1 > box.x0 + shiftX - margin)
+        {
+            if (b.y1 <= 0.5f * height)
+                top = std::max(top, b.y1 + margin);
+            else
+                bottom = std::min(bottom, b.y0 - margin);
+        }
+    if (box.y0 < top)
+        shiftY = top - box.y0;
+    else if (box.y1 > bottom)
+        shiftY = std::max(top - box.y0, bottom - box.y1);
+    if (box.y1 + shiftY > height - margin)
+        shiftY = height - margin - box.y1;
+    if (shiftX == 0.0f && shiftY == 0.0f)
+        return;
+    // The shift in pixels taken to the bubble's depth in the world (y up there).
+    const V3 at = game::WorldPosition(bubble);
+    const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(cam, at);
+    const V3 moved = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(cam, V3{s.x + shiftX, s.y - shiftY, s.z});
+    game::SetWorldPosition(bubble, moved);
+}
+} // namespace hero

@@ -30,6 +30,9 @@ constexpr const char* kTutorialGemBodyKey = "tutorial.body4_gems";
 constexpr const char* kTutorialWebClientObject = kHubOnlineControllerName;
 constexpr const char* kTutorialEndMessage = "ReportTutorialEnd";
 constexpr float kTutorialShownOffset = 1355.0f;
+// The hub's popups' tag and the shop window's path (a window the tutorial's panel steps aside for).
+constexpr const char* kTutorialPopupTag = "Popup";
+constexpr const char* kTutorialShopWindowPath = "MenuUI/ShopWindow";
 
 zentu::vm::ManagedArray* TutorialArray(void* field)
 {
@@ -68,6 +71,24 @@ void TutorialShowPage(Tutorial* self, int32_t n)
         TutorialCollider(button, false);
         TutorialPlace(self, button, true);
     }
+}
+
+// Whether a window of the hub shows: a shown object of the popup tag (the hub's popups, the event's among them),
+// the inventory, the shop window or one of the online menu's windows.
+bool TutorialWindowOpen(Tutorial* self)
+{
+    zentu::vm::ManagedArray* popups = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kTutorialPopupTag));
+    if (popups != nullptr && popups->length > 0)
+        return true;
+    Hub* hub = self->menuController;
+    if (hub != nullptr && Alive(hub->inventoryPanel) && Call_VornaEngine_GameObject_get_activeInHierarchy(hub->inventoryPanel))
+        return true;
+    if (Call_VornaEngine_GameObject_Find_String(Text(kTutorialShopWindowPath)) != nullptr)
+        return true;
+    if (GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kTutorialWebClientObject)))
+        if (auto* client = Component<Game_OnlineMenuController_t>(web))
+            return Call_Game_OnlineMenuController_HasOpenWindow(client);
+    return false;
 }
 
 } // namespace menu_tutorial
@@ -174,4 +195,16 @@ bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNe
     default:
         return zentu::gen::Finish(it);
     }
+}
+
+// The page and NEXT step aside while a window of the hub shows: drawn over it they covered its texts and buttons
+// (the event popup's line and OK under "The shop"), and NEXT stepped the pages on under it. The pages' own state
+// is kept, so the page shows again as it was once the window closes.
+void Game_MenuTutorial_Update(Tutorial* self, const ZentuMethod*)
+{
+    if (self->tutorialPanel == nullptr || self->pageIndex > 5)
+        return;
+    const bool shown = !TutorialWindowOpen(self);
+    if (Call_VornaEngine_GameObject_get_activeSelf(self->tutorialPanel) != shown)
+        SetShown(self->tutorialPanel, shown);
 }

@@ -967,10 +967,21 @@ void Game_Panel_PlaceDrawCalls(Panel* self, const ZentuMethod*)
         p = LocalPosition(own);
         if (Transform* parent = ParentOf(own); Alive(parent))
         {
-            const float sx = RoundEven(p.x), sy = RoundEven(p.y);
-            range.x += p.x - sx;
-            range.y += p.y - sy;
-            p = TransformPoint(parent, V3{sx, sy, p.z});
+            // Snapped to whole units of its parent where those are about a pixel or finer (the UI root's units);
+            // a panel on an object of the stage (a hero's speech bubble, a unit of its parent some fifty pixels)
+            // keeps its place as it is: snapped, it jumped by whole stage units.
+            const float size = Call_VornaEngine_Camera_get_orthographicSize(self->drawCamera);
+            const float pixels = size > 0.0f ? std::fabs(Call_VornaEngine_Transform_get_lossyScale(parent).y) *
+                                                   float(ScreenHeight()) / (2.0f * size)
+                                             : 0.0f;
+            if (pixels <= 2.0f)
+            {
+                const float sx = RoundEven(p.x), sy = RoundEven(p.y);
+                range.x += p.x - sx;
+                range.y += p.y - sy;
+                p.x = sx, p.y = sy;
+            }
+            p = TransformPoint(parent, p);
         }
         p = Add(p, Call_Game_Panel_get_drawCallOffset(self));
     }

@@ -67,6 +67,33 @@ bool HasEnabledCollider(GameObject* g)
     return Call_VornaEngine_Collider_get_enabled(reinterpret_cast<VornaEngine_Collider_t*>(c));
 }
 
+// The camera that shows a panel: the one that draws its layer, unless that camera's view misses the panel's place
+// while another camera that draws the layer holds it (a speech bubble's panel on a hero's body keeps the UI's
+// layer, whose UI camera looks at the UI root far above the stage, and shows where the battle camera sees the body).
+Camera* SeeingCamera(GameObject* pg)
+{
+    const int32_t layer = LayerOf(pg);
+    Camera* drawing = panel_layer::DrawCameraFor(layer);
+    const V3 at = game::WorldPosition(pg);
+    auto sees = [&](Camera* c)
+    {
+        if (!Alive(c) || (Call_VornaEngine_Camera_get_cullingMask(c) & (1 << (layer & 31))) == 0)
+            return false;
+        const V3 v = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(c, at);
+        return v.x >= -0.5f && v.x <= 1.5f && v.y >= -0.5f && v.y <= 1.5f &&
+               v.z >= Call_VornaEngine_Camera_get_nearClipPlane(c) && v.z <= Call_VornaEngine_Camera_get_farClipPlane(c);
+    };
+    if (!Alive(drawing) || sees(drawing))
+        return drawing;
+    const int32_t n = Call_VornaEngine_Camera_get_allCamerasCount();
+    ManagedArray* cams = NewArray(zentu::gen::kType_VornaEngine_Camera, n);
+    Call_VornaEngine_Camera_GetAllCameras_VornaEngine_CameraArray(cams);
+    for (int32_t i = 0; i < Length(cams); ++i)
+        if (sees(At<Camera*>(cams, i)))
+            return At<Camera*>(cams, i);
+    return drawing;
+}
+
 Look Describe()
 {
     Look look;
@@ -81,7 +108,7 @@ Look Describe()
         if (!Alive(p) || !ActiveBehaviour(p))
             continue;
         GameObject* pg = GameObjectOf(p);
-        Camera* cam = panel_layer::DrawCameraFor(LayerOf(pg));
+        Camera* cam = SeeingCamera(pg);
         if (!Alive(cam))
             continue;
         const std::string panelPath = OneLine(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(pg));

@@ -162,6 +162,16 @@ bool Game_OnlineMenuController_CloseTopWindow(Controller* self, const ZentuMetho
     return false;
 }
 
+bool Game_OnlineMenuController_HasOpenWindow(Controller* self, const ZentuMethod*)
+{
+    for (VornaEngine_GameObject_t* panel : {self->resultPanel, self->formPanel, self->shareConfirm, self->listFrame,
+                                            self->listPanel, self->noticePanel, self->shareDialog, self->optionPanelA,
+                                            self->optionPanelB})
+        if (Alive(panel) && Call_VornaEngine_GameObject_get_activeInHierarchy(panel))
+            return true;
+    return false;
+}
+
 ManagedString* Game_OnlineMenuController_EncodeBase64_String_System_Text_Encoding(ManagedString* text_,
                                                                                   System_Text_Encoding_t* encoding_,
                                                                                   const ZentuMethod*)

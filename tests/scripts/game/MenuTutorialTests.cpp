@@ -3,6 +3,7 @@
 // place, collider off; the next-page control, back 1 s after each page, steps through the pages; page 6
 // explains no button; after it every button is at rest with its collider on and the overlay is hidden.
 #include "MenuOfferFixture.h"
+#include "Runtime/Mono/Bridge/BindingConventions.h"
 
 namespace menu_tutorial_tests
 {
@@ -44,6 +45,9 @@ protected:
             m_Buttons[n - 1] = &button;
         }
         NewGameObject().SetName("OnlineMenu");
+        // The inventory closed, as the menu's first visit has it.
+        m_Inventory = ScriptingObjectToNative<GameObject>(reinterpret_cast<ScriptingObjectPtr>(hub->inventoryPanel));
+        m_Inventory->Deactivate(kNormalDeactivate);
         GameObject& owner = NewGameObject();
         owner.SetName("MenuTutorial");
         MonoBehaviour* behaviour = AddScript(owner, "MenuTutorial");
@@ -68,6 +72,7 @@ protected:
     }
 
     GameObject* m_Panel = nullptr;
+    GameObject* m_Inventory = nullptr;
     GameObject* m_Buttons[5] = {};
     Collider* m_Colliders[5] = {};
     Game_MenuTutorial_t* m_Tutorial = nullptr;
@@ -133,6 +138,38 @@ TEST_F(MenuTutorialTest, ThePagesStepThroughTheFiveButtonsAndClose)
     EXPECT_EQ(ShownPages(), 0);
     for (int n = 1; n <= 5; ++n)
         EXPECT_TRUE(m_Colliders[n - 1]->GetEnabled()) << n;
+}
+
+// A window of the menu over the tutorial (a shown popup, the inventory) takes the page and NEXT away while it
+// shows; once it closes the page shows again as it was, NEXT with it, and the pages step on.
+TEST_F(MenuTutorialTest, APopupOrTheInventoryOverThePageHidesItUntilItCloses)
+{
+    MakeTutorial();
+    Call_Game_MenuTutorial_StartTutorial(m_Tutorial);
+    RunFor(3.2);
+    ASSERT_TRUE(Page(1).IsSelfActive());
+    ASSERT_TRUE(NextShown());
+    GameObject& popup = NewGameObject();
+    popup.SetName("EventClosedPopup");
+    popup.SetTag(StringToTag("Popup"));
+    RunFor(0.1);
+    EXPECT_FALSE(m_Panel->IsActive());
+    popup.Deactivate(kNormalDeactivate);
+    RunFor(0.1);
+    EXPECT_TRUE(m_Panel->IsActive());
+    EXPECT_TRUE(Page(1).IsSelfActive());
+    EXPECT_EQ(ShownPages(), 1);
+    EXPECT_TRUE(NextShown());
+
+    m_Inventory->Activate();
+    RunFor(0.1);
+    EXPECT_FALSE(m_Panel->IsActive());
+    m_Inventory->Deactivate(kNormalDeactivate);
+    RunFor(0.1);
+    EXPECT_TRUE(m_Panel->IsActive());
+    Next();
+    EXPECT_TRUE(Page(2).IsSelfActive());
+    EXPECT_EQ(ShownPages(), 1);
 }
 
 } // namespace menu_tutorial_tests
