@@ -1,8 +1,9 @@
 // The enemy drop roller and the group random picker with fixed seeds: the outcome chances of an ordinary
 // enemy, the graded pool's grade and type by the stage tier, the class roll, the weighted picks of a group,
 // against distributions worked out here from the stated thresholds; strong enemies, the history limit, the
-// first stages' pools and an empty pool.
+// first stages' pools and an empty pool; every item a kill leaves on the shipped tables kept by the inventory.
 #include <map>
+#include <string>
 
 #include "RulesFixture.h"
 
@@ -186,6 +187,64 @@ TEST_F(DropRollerTest, AnEmptyPoolRaisesAndLeavesTheHistory)
         }
     }
     EXPECT_EQ(raised, "ArgumentOutOfRangeException");
+}
+
+// Every item a kill can leave on the shipped tables is one the inventory keeps: a row of table kind 1 to 3
+// or 9 (the common items 104 and 106 once had no row, and a kill that left one was refused). The boss's
+// drop of every chapter at every tier (the graded and low-grade pools of its pool group, grade 6 at tiers 4
+// and 5), the first visits of stages 103, 106 and 109, and the common items.
+TEST_F(DropRollerTest, EveryItemAKillLeavesOnTheShippedTablesIsKeptByTheInventory)
+{
+    Game_ItemTable_t* items = Call_Game_ItemTable_get_Instance();
+    auto kept = [items](int32_t id)
+    {
+        const int32_t kind = Call_Game_ItemTable_GetRecord_Int32(items, id).tableKind;
+        return kind == 1 || kind == 2 || kind == 3 || kind == 9;
+    };
+    Call_Game_GameState_set_UnlockedStage_Int32(200);
+    std::map<int32_t, int32_t> grades;
+    for (int32_t chapter = 1; chapter <= 10; ++chapter)
+        for (int32_t tier = 1; tier <= 5; ++tier)
+        {
+            Call_Game_GameState_set_CurrentStage_Int32(100 + (chapter - 1) * 10 + 2);
+            Call_Game_GameState_set_StageTier_Int32(tier);
+            for (int32_t r = 0; r < 400; ++r)
+            {
+                Call_Game_DropRoller_ClearHistory();
+                int32_t drop = 0;
+                const std::string raised = RaisedClass([&drop] { drop = Drop(1001); });
+                ASSERT_EQ(raised, "") << "chapter " << chapter << ", tier " << tier;
+                ASSERT_GE(drop, 2);
+                ASSERT_TRUE(kept(drop)) << "item " << drop << " of chapter " << chapter << ", tier " << tier;
+                ++grades[Call_Game_ItemTable_GetRecord_Int32(items, drop).grade];
+            }
+        }
+    // Rarer grades are rarer: each grade drops less often than the one below it, and grade 6 at all.
+    for (int32_t grade = 2; grade <= 6; ++grade)
+        EXPECT_GT(grades[grade], 0) << grade;
+    EXPECT_GT(grades[3], grades[4]);
+    EXPECT_GT(grades[4], grades[5]);
+    EXPECT_GT(grades[5], grades[6]);
+
+    Call_Game_GameState_set_StageTier_Int32(1);
+    for (int32_t stage : {103, 106, 109})
+    {
+        Call_Game_GameState_set_CurrentStage_Int32(stage);
+        Call_Game_GameState_set_UnlockedStage_Int32(stage);
+        for (int32_t r = 0; r < 300; ++r)
+        {
+            Call_Game_DropRoller_ClearHistory();
+            int32_t drop = 0;
+            ASSERT_EQ(RaisedClass([&drop] { drop = Drop(1001); }), "") << stage;
+            ASSERT_TRUE(kept(drop)) << "item " << drop << " of stage " << stage;
+        }
+    }
+    std::map<int32_t, int32_t> common;
+    for (int32_t r = 0; r < 5000; ++r)
+        ++common[Call_Game_DropRoller_RollCommonItem()];
+    EXPECT_EQ(common.size(), 8u);
+    for (const auto& [id, count] : common)
+        EXPECT_TRUE(kept(id)) << "common item " << id;
 }
 
 TEST_F(DropRollerTest, TheGroupPickerDrawsByCumulativeWeight)
