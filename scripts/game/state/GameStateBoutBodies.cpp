@@ -15,11 +15,18 @@ void WriteSavedInt(const char* key, int32_t value)
 {
     Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value);
 }
-// An empty line reads as the default line, which is kept from then on.
-ManagedString* LineOrDefault(ManagedString*& line, const char* fallback)
+// An empty line reads as the default line, which is kept from then on: the text of its key in the game's language
+// (a German game's hero speaks German), the fixed line where the language's table has no text for the key.
+ManagedString* LineOrDefault(ManagedString*& line, const char* key, const char* fallback)
 {
-    if (Call_System_String_IsNullOrEmpty_String(line))
-        line = Text(fallback);
+    if (!Call_System_String_IsNullOrEmpty_String(line))
+        return line;
+    ManagedString* text =
+        Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
+    const bool missing = Call_System_String_IsNullOrEmpty_String(text) ||
+                         Call_System_String_op_Equality_String_String(
+                             text, Call_Game_LocalizationManager_get_MissingTextFallback());
+    line = missing ? Text(fallback) : text;
     return line;
 }
 } // namespace
@@ -63,7 +70,7 @@ void Game_GameState_set_TimedHeroBoutWins_Int32(int32_t value_, const ZentuMetho
 
 ManagedString* Game_GameState_get_HeroWinLine(const ZentuMethod*)
 {
-    return LineOrDefault(Statics_Game_GameState()->s_HeroWinLine, roles::kHeroWinLineDefault);
+    return LineOrDefault(Statics_Game_GameState()->s_HeroWinLine, "versus.line.hero_win", roles::kHeroWinLineDefault);
 }
 void Game_GameState_set_HeroWinLine_String(ManagedString* value_, const ZentuMethod*)
 {
@@ -96,7 +103,7 @@ bool Game_GameState_U3CRecordBoutU3Ec_Iterator_MoveNext(Game_GameState_U3CRecord
 // The opening lines, each with its default as the player's hero's win line.
 ManagedString* Game_GameState_get_HeroIntroLine(const ZentuMethod*)
 {
-    return LineOrDefault(Statics_Game_GameState()->s_HeroIntroLine, roles::kHeroIntroLineDefault);
+    return LineOrDefault(Statics_Game_GameState()->s_HeroIntroLine, "versus.line.hero_intro", roles::kHeroIntroLineDefault);
 }
 void Game_GameState_set_HeroIntroLine_String(ManagedString* value_, const ZentuMethod*)
 {
@@ -104,7 +111,7 @@ void Game_GameState_set_HeroIntroLine_String(ManagedString* value_, const ZentuM
 }
 ManagedString* Game_GameState_get_TimedHeroIntroLine(const ZentuMethod*)
 {
-    return LineOrDefault(Statics_Game_GameState()->s_TimedHeroIntroLine, roles::kTimedHeroIntroLineDefault);
+    return LineOrDefault(Statics_Game_GameState()->s_TimedHeroIntroLine, "versus.line.timed_intro", roles::kTimedHeroIntroLineDefault);
 }
 void Game_GameState_set_TimedHeroIntroLine_String(ManagedString* value_, const ZentuMethod*)
 {

@@ -125,4 +125,48 @@ TEST_F(LocalizationManagerTest, ReloadingStartsFromANewTable)
     EXPECT_EQ(Get("item.potion"), "Potion");
 }
 
+// The heroes' default lines (the opening lines and the win line, while no line is set) speak the game's
+// language from the shipped tables, and fall back to the fixed English line where a table has no text for them.
+TEST_F(LocalizationManagerTest, TheHerosDefaultLinesSpeakTheGamesLanguage)
+{
+    using Getter = zentu::vm::ManagedString* (*)(const zentu::vm::ZentuMethod*);
+    using Setter = void (*)(zentu::vm::ManagedString*, const zentu::vm::ZentuMethod*);
+    struct Line
+    {
+        Getter get;
+        Setter set;
+        const char* english;
+        const char* german;
+    };
+    const Line lines[] = {
+        {Game_GameState_get_HeroWinLine, Game_GameState_set_HeroWinLine_String, "I win this one!",
+         "Diese Runde geh\xC3\xB6rt mir!"},
+        {Game_GameState_get_HeroIntroLine, Game_GameState_set_HeroIntroLine_String, "Let's settle this!",
+         "Bringen wir es zu Ende!"},
+        {Game_GameState_get_TimedHeroIntroLine, Game_GameState_set_TimedHeroIntroLine_String,
+         "You won't last a minute.", "Du h\xC3\xA4ltst keine Minute durch."},
+    };
+    for (const Line& line : lines)
+    {
+        SCOPED_TRACE(line.english);
+        UseLanguage("German");
+        line.set(nullptr, nullptr);
+        EXPECT_EQ(Text(line.get(nullptr)), line.german);
+        UseLanguage("English");
+        line.set(nullptr, nullptr);
+        EXPECT_EQ(Text(line.get(nullptr)), line.english);
+        line.set(Str("Next!"), nullptr);
+        EXPECT_EQ(Text(line.get(nullptr)), "Next!") << "a set line is the line";
+        line.set(nullptr, nullptr);
+    }
+    // A table without the lines' keys: the fixed lines.
+    PutText("tables/texts_de", "key,text\nitem.potion,Trank\n");
+    UseLanguage("German");
+    for (const Line& line : lines)
+    {
+        line.set(nullptr, nullptr);
+        EXPECT_EQ(Text(line.get(nullptr)), line.english);
+        line.set(nullptr, nullptr);
+    }
+}
 } // namespace
