@@ -35,6 +35,9 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   hub-draw: the shop's single draw (seeded) of an epic armour of a long name, its grade marker beside the
            name, its result's "Draw again" asked over the result and drawn, then that name in the inventory's
            entry;
+  hub-grid: the same save with 200 gems (written checked, as the game writes them): the shop's twelve-item
+           draw (seeded), its grid while the slots are revealed and after, then its first item equipped from
+           its details: the grid with the slot's equipped badge;
   story:   the hub's STORY button with no story due: the story scene's retold line in its dialog box;
   facility: the workshop's banner on the hub: the locked workshop's unlock panel, closed by its X;
   workshop: the same with the workshop unlocked: the name popup the unlock opens closed, then the idle
@@ -180,6 +183,26 @@ def hub_draw(language):
 
 # The single draw's seed in the hub-draw run (the player's VORNA_DRAW_SEED), of an epic armour.
 DRAW_SEED = 104
+
+
+def hub_grid(language):
+    """From a save past the first play with 200 gems (GRID_SAVE), its draws seeded (DRAW_SEED): START, the shop's
+    draw tab and the twelve-item draw asked (its question) and confirmed: the grid while its slots are revealed
+    one by one (the later ones still sealed: the hidden slot's text, never "???" or a key) and the grid after the
+    reveal with its result line and its buttons; each slot a tile of its own under its texts and icon."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(60, -180, 285)),
+             ("", "%s ticks:172" % ui(66, 150, 220)), ("grid-question", "%s ticks:120" % ui(67, 200, -60))]
+    # The fly-in takes 12 x 0.2 + 0.35 s, each reveal 0.35 s: 250 frames in, five or six slots are shown.
+    steps += [("grid-reveal", "%s ticks:250" % ui(68, -120, -70)), ("grid", "ticks:330")]
+    # The first slot's details, its EQUIP and their close: the grid again, the slot's equipped badge shown.
+    return steps + [("grid-detail", "%s ticks:60" % ui(69, -270, 128)), ("", "%s ticks:60" % ui(70, 0, -110)),
+                    ("grid-equipped", "%s ticks:60" % ui(71, 380, 200))]
+
+
+# The checked values a run's save holds beyond the menus run's (each written with its checksum, as the game
+# writes it: the save's gems and experience are checked, and a run's plain preferences cannot set them). The
+# hub-grid run's hero is of level 45, enough for every drawn item.
+CHECKED_VALUES = {"hub-grid": {"gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000")}}
 
 
 def offers(language):
@@ -336,6 +359,8 @@ RUNS = {
     "offers": (offers, "", False, True),
     "hub-detail": (hub_detail, "", False, True),
     "hub-draw": (hub_draw, "", False, True),
+    # Its probe looks every 4 frames: a reveal's step of 0.35 s settles between two looks.
+    "hub-grid": (hub_grid, "i\ttest.ScreenProbe\t4\n", False, True),
     "facility": (facility, "", False, True),
     "story": (story, "", False, True),
     "workshop": (workshop, "i\tflow.Unlocked\t1\n", False, True),
@@ -426,6 +451,16 @@ SCREENS = {
         ("draw", r"/ShopWindow/SingleDrawPanel/Slot/Title$"),
         ("inventory", r"/InventoryPanel/Tab1$"),
         ("draw-question", r"/ShopWindow/ConfirmPanel/"),
+        ("shop-draws", r"/ShopWindow/Tab3/"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
+    "hub-grid": [
+        # After the reveal the grid's buttons are back; during it the slots stand alone.
+        ("grid-detail", r"/ShopWindow/ItemDetailPanel/Equip$"),
+        ("grid-equipped", r"/ShopWindow/MultiDrawPanel/Slot1/EquippedBadge$"),
+        ("grid", r"/ShopWindow/MultiDrawPanel/MarkButton/"),
+        ("grid-reveal", r"/ShopWindow/MultiDrawPanel/Slot12/Name$"),
+        ("grid-question", r"/ShopWindow/ConfirmPanel/"),
         ("shop-draws", r"/ShopWindow/Tab3/"),
         ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
@@ -629,6 +664,8 @@ def misplaced(run, name, screen):
 LOCALIZED = [
     # The seeded draw's item (DRAW_SEED): the epic armour of the hub-draw run's description.
     ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Title$", "item.reward_5325"),
+    # The twelve-item draw's closing line after its reveal.
+    ("hub-grid", "grid", r"/ShopWindow/MultiDrawPanel/Result$", "shop.draw.finished"),
     ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/StoryButton/Label$", "menu.hub.story"),
     ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/BattleButton/Label$", "menu.hub.battle"),
     ("menus", "hub", r"^MenuUI/MenuRoot/ModeButtons/ChallengeButton/Label$", "menu.hub.challenge"),
@@ -713,6 +750,35 @@ def unlocalized(run, name, screen, texts, seen_localized):
             seen_localized.add(k)
         if labels and labels[0].shown_text() != expected:
             failures.append("%s shows %r, not the text of %s, %r" % (labels[0].name, labels[0].shown_text(), key, expected))
+    return failures
+
+
+# Grids whose slots are revealed one by one: by run, the screen and the slots' path with the slot number as its
+# group. While the reveal runs, a slot not yet revealed shows the language's sealed face, its name the text of
+# SEALED_KEYS[0] over the line of SEALED_KEYS[1]; a revealed one shows neither. A run shows the screen with a
+# sealed slot and a revealed one at least once.
+SEALED = [("hub-grid", "grid-reveal", r"/ShopWindow/MultiDrawPanel/Slot(\d+)$")]
+SEALED_KEYS = ("shop.hidden_slot", "shop.hidden_slot_sub")
+
+
+def half_sealed(run, name, screen, texts, seen_sealed):
+    """The SEALED rules of a screen that its description breaks; the faces it shows ("sealed", "revealed") go in
+    seen_sealed."""
+    failures = []
+    sealed_name, sealed_line = (texts.get(key) for key in SEALED_KEYS)
+    for rule_run, rule_screen, slot_path in SEALED:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        texts_of = {}
+        for w in screen.seen():
+            match = re.search(slot_path[:-1] + r"/(Name|Grade)$", w.path)
+            if match and w.kind == "L":
+                texts_of.setdefault(match.group(1), {})[match.group(2)] = w.shown_text()
+        for slot, parts in sorted(texts_of.items(), key=lambda item: int(item[0])):
+            faces = (parts.get("Name") == sealed_name, parts.get("Grade") == sealed_line)
+            if faces[0] != faces[1]:
+                failures.append("slot %s half sealed: %r over %r" % (slot, parts.get("Name"), parts.get("Grade")))
+            seen_sealed.add("sealed" if all(faces) else "revealed")
     return failures
 
 
@@ -809,6 +875,9 @@ SHOWN = [
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/Skills/Skill1/Icon$"),
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/LockButton/Icon$"),
     ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Marker$"),
+    # The grid's first slot (the seed's epic armour) framed over its tile, the last one's sealed face.
+    ("hub-grid", "grid", r"/ShopWindow/MultiDrawPanel/Slot1/Frame$"),
+    ("hub-grid", "grid-reveal", r"/ShopWindow/MultiDrawPanel/Slot12/Icon$"),
     # The purchase's notice with the shop window open (the rule of notices over buttons holds it there).
     ("offers", "shop", r"^SceneFlow/OverlayRoot/Toast/Label$"),
 ]
@@ -817,7 +886,7 @@ SHOWN = [
 # The screen a run's last description shows, every window it opened closed by its own buttons: by run (the
 # menus run's last window, the material stack's popup, once had no close button: the taps after it, on the
 # inventory's tabs and close, met its blocker).
-ENDS_ON = {"menus": "hub", "tutorial-windows": "hub"}
+ENDS_ON = {"menus": "hub", "tutorial-windows": "hub", "hub-grid": "grid-equipped"}
 
 
 # Runs that show the scene flow's notice (a line that goes by itself) on a screen at least once, so that the rule
@@ -910,6 +979,11 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
         f.write("i\ttest.ScreenProbe\t20\n" + prefs)
         if args.without_backing:
             f.write("s\ttest.ScreenProbeHide\t%s\n" % args.without_backing)
+    if run in CHECKED_VALUES:
+        sys.path.insert(0, os.path.join(HERE, "demos"))
+        from checked_save import salt_keys, write_prefs  # noqa: E402
+        root = os.path.dirname(os.path.dirname(HERE))
+        write_prefs(store, CHECKED_VALUES[run], salt_keys(os.path.join(root, "scripts", "game", "state", "GameStateKeys.h")))
     env = dict(os.environ, VORNA_BUNDLE_PATH=bundle, VORNA_HOME=home, VORNA_LANGUAGES="xx",
                VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@%s" % (args.screen + (getattr(args, "scale", "0.5"),)),
                VORNA_HEADLESS_DRAW_EVERY=str(RUNS[run][4] if len(RUNS.get(run, ())) > 4 else 60),
@@ -934,12 +1008,12 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
 
 
 # Settings of a run's player beyond the common ones.
-RUN_ENVIRONMENT = {"hub-draw": {"VORNA_DRAW_SEED": str(DRAW_SEED)}}
+RUN_ENVIRONMENT = {"hub-draw": {"VORNA_DRAW_SEED": str(DRAW_SEED)}, "hub-grid": {"VORNA_DRAW_SEED": str(DRAW_SEED)}}
 
 
 # Runs whose screens repeat another run's screen names (the item slots, the item detail, the draw): their
 # pictures are named with the run in front, so that they keep the first run's pictures.
-SHOTS_BY_RUN = {"guided", "hub-detail", "hub-draw"}
+SHOTS_BY_RUN = {"guided", "hub-detail", "hub-draw", "hub-grid"}
 
 
 def take_shots(args, run, steps, prefs, overlay, after_menus, folder):
@@ -972,7 +1046,7 @@ def main():
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
     parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,offers,hub-detail,"
-                                          "hub-draw,facility,workshop,flow-pause,share")
+                                          "hub-draw,hub-grid,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -1019,6 +1093,7 @@ def main():
         seen_whole = set()
         seen_left_of = set()
         seen_localized = set()
+        seen_sealed = set()
         for screen, problems in ScreenCheck.check_log(log):
             name = name_screen(run, screen)
             seen_screens.setdefault(run, []).append(name)
@@ -1029,6 +1104,7 @@ def main():
                       + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
+                      + half_sealed(run, name, screen, texts, seen_sealed)
                       + run_into(run, name, screen, seen_left_of) + not_in_capitals(run, name, screen)
                       + numbers_against(args.language, screen)):
                 key = (name, re.sub(r"\d", "0", p))
@@ -1044,6 +1120,10 @@ def main():
         for k, (rule_run, rule_screen, path, _, *_) in enumerate(LOCALIZED):
             if rule_run == run and rule_screen in seen_screens.get(run, []) and k not in seen_localized:
                 failures.append("%s %s: the label %s was never seen on the screen %s" % (run, args.language, path, rule_screen))
+        for rule_run, rule_screen, _ in SEALED:
+            if rule_run == run and seen_sealed != {"sealed", "revealed"}:
+                failures.append("%s %s: the screen %s never showed a sealed slot beside a revealed one (%s)" % (
+                    run, args.language, rule_screen, ", ".join(sorted(seen_sealed)) or "no slot"))
         for k, (rule_run, rule_screen, _, _, what) in enumerate(LEFT_OF):
             if rule_run == run and k not in seen_left_of:
                 failures.append("%s %s: %s was never seen with its value on the screen %s" % (run, args.language, what, rule_screen))

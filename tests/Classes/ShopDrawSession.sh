@@ -22,8 +22,8 @@
 #                twelve-item draw (YES tapped twice: 100 gems paid once); after the reveal every slot of the
 #                grid (four columns of three rows, x -270 .. 270, y 128, -4, -136) shows its item's grade
 #                frame: its outline (the frame picture's outline tinted green, white or red for grades 4,
-#                5 and 6) at the frame's left edge, or the backdrop for other grades, and its item's icon at
-#                its centre (the icon picture's colours from its shape line); the save holds the
+#                5 and 6) at the frame's left edge, or the slot's own tile for other grades, and its item's
+#                icon just below its centre (the icon picture's colours from its shape line); the save holds the
 #                twelve drawn items (the logged rolls, one of the grade-3-or-lower ones raised by 100 ids)
 #                as new rows of their tables, each at level 0, unequipped, with the serials they were given
 #                in slot order.
@@ -217,6 +217,7 @@ def icon_shape(name):  # the items' icons are declared once, in the battle's tem
     return v[4:7], v[8:11]
 tints = {4: (0, 1, 0), 5: (1, 1, 1), 6: (1, 0, 0)}
 backdrop = (0.1, 0.12, 0.25)
+tile = (0.16, 0.19, 0.36)  # a grid slot's own tile, under its frame
 def rgb(c): return tuple(round(v * 255) for v in c)
 def tinted(colour, tint): return rgb([a * b for a, b in zip(colour, tint)])
 frame = decode_png(work + "/last.png")
@@ -380,20 +381,21 @@ if case == "twelve":
     for i, (kind, serial, item) in enumerate(slots):
         x, y = slot_place[i]
         g = grade(item)
-        want = tinted(outline, tints[g]) if g in tints else rgb(backdrop)
+        want = tinted(outline, tints[g]) if g in tints else rgb(tile)
         got = pixel(x - 87, y)
         need(near(got, want), "slot %d (item %d, grade %d) shows %s at its frame's edge, not %s" % (i + 1, item, g, got, want))
         # Its item's icon (the item table's icon name, drawn from that picture's shape line; 32 texels shown
-        # 56 pixels wide at the slot's centre): the icon's fill near the centre, or for a ring (no fill) its
-        # outline, 5 texels wide inside the rim, to the centre's right. A sword's blade is thin: its fill, a
-        # texel wide between the outlines, is blended with them by the filtering, so it is met more loosely.
+        # 40 pixels wide, centred 2 pixels below the slot's centre): the icon's fill near its centre, or for a
+        # ring (no fill) its outline, 5 texels wide inside the rim, to the centre's right. A sword's blade is
+        # thin: its fill, a texel wide between the outlines, is blended with them by the filtering, so it is
+        # met more loosely.
         icon = items[item][16]
         fill, line = icon_shape(icon)
         ring = icon.startswith("icon_ring")
         colour = rgb(line if ring else fill)
-        xs = range(x + 19, x + 28) if ring else range(x - 6, x + 7)
+        xs = range(x + 14, x + 20) if ring else range(x - 5, x + 6)
         slack = 48 if icon.startswith("icon_sword") else 3
-        need(any(all(abs(a - b) <= slack for a, b in zip(pixel(px, py), colour)) for py in range(y - 3, y + 4) for px in xs),
+        need(any(all(abs(a - b) <= slack for a, b in zip(pixel(px, py), colour)) for py in range(y - 1, y + 6) for px in xs),
              "slot %d shows no %s (%s) where its picture is drawn" % (i + 1, icon, colour))
     say("twelve rows added for 100 gems, each slot framed by its grade and showing its icon: %s" % [grade(s[2]) for s in slots])
 

@@ -231,8 +231,8 @@ TEST_F(MenuPopupControllerTest, AMissingLabelStopsTheStaticTextFillAtItsEntry)
         LogCapture log;
         Frame();
         EXPECT_TRUE(log.Contains("NullReferenceException"));
-        EXPECT_EQ(Utf8(c->hiddenSlotText), "???");
-        EXPECT_EQ(PopupText("ShopWindow/MultiDrawPanel/Slot12/Name"), "???");
+        EXPECT_EQ(Utf8(c->hiddenSlotText), EnglishText("shop.hidden_slot"));
+        EXPECT_EQ(PopupText("ShopWindow/MultiDrawPanel/Slot12/Name"), EnglishText("shop.hidden_slot"));
         EXPECT_EQ(PopupText("ShopWindow/SingleDrawPanel/CloseButton/Label"), "Close");
         EXPECT_EQ(PopupText("ShopWindow/ItemDetailPanel/Equip/Label"), "EQUIP");
         EXPECT_EQ(PopupText("ShopWindow/ItemDetailPanel/Previous/Label"), "");

@@ -704,14 +704,15 @@ TEST_F(ShopWindowTest, ABoughtRowGrantsPaysAndClearsOnce)
 
 // ---- the static texts of start-up ----
 
-// After start-up every unrevealed draw slot shows the hidden text, the reward count its prefix and count,
-// and the buttons their captions in English.
+// After start-up every unrevealed draw slot shows the hidden text (a word of its own, not the missing
+// text's "???" it once read), the reward count its prefix and count, and the buttons their captions in
+// English.
 TEST_F(ShopWindowTest, StartUpWritesTheShopsStaticTexts)
 {
     for (int n = 1; n <= 12; ++n)
-        EXPECT_EQ(PopupText("ShopWindow/MultiDrawPanel/Slot" + std::to_string(n) + "/Name"), "???") << n;
-    EXPECT_EQ(PopupText("ShopWindow/SingleDrawPanel/Slot/Title"), "???");
-    EXPECT_EQ(Utf8(m_Popup->hiddenSlotText), "???");
+        EXPECT_EQ(PopupText("ShopWindow/MultiDrawPanel/Slot" + std::to_string(n) + "/Name"), "Sealed") << n;
+    EXPECT_EQ(PopupText("ShopWindow/SingleDrawPanel/Slot/Title"), "Sealed");
+    EXPECT_EQ(Utf8(m_Popup->hiddenSlotText), "Sealed");
     EXPECT_EQ(Utf8(m_Popup->hiddenSlotText2), "Drawing...");
 
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -780,7 +781,7 @@ TEST_F(ShopWindowTest, TheFillWritesTheTextsOfTheCurrentLanguage)
         {"ShopWindow/ItemDetailPanel/Sell/Label", "VERKAUFEN"},
         {"ShopWindow/Tab3/MultiGrades", "R\xC3\xA4nge (Selten bis Mythisch)"},
         {"ShopWindow/ConfirmPanel/No/Label", "Abbrechen"},
-        {"ShopWindow/MultiDrawPanel/Slot7/Name", "???"},
+        {"ShopWindow/MultiDrawPanel/Slot7/Name", "Versiegelt"},
         {"ShopWindow/MultiDrawPanel/AgainButton/Label", "Erneut ziehen"},
         {"ShopWindow/SingleDrawPanel/AgainButton/Button/Label", "Erneut ziehen"},
     };
