@@ -21,12 +21,16 @@ ManagedString* LineOrDefault(ManagedString*& line, const char* key, const char* 
 {
     if (!Call_System_String_IsNullOrEmpty_String(line))
         return line;
-    ManagedString* text =
-        Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
-    const bool missing = Call_System_String_IsNullOrEmpty_String(text) ||
-                         Call_System_String_op_Equality_String_String(
-                             text, Call_Game_LocalizationManager_get_MissingTextFallback());
-    line = missing ? Text(fallback) : text;
+    // Read from the loaded table without the manager's missing-key warning: a table without the line is not a
+    // fault, the fixed line is its text.
+    Game_LocalizationManager_t* manager = Call_Game_LocalizationManager_get_Instance();
+    if (Statics_Game_LocalizationManager()->s_Texts == nullptr)
+        Call_Game_LocalizationManager_LoadLanguageTable(manager);
+    ManagedString* text = nullptr;
+    const bool found = Statics_Game_LocalizationManager()->s_Texts != nullptr &&
+                       Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(
+                           Statics_Game_LocalizationManager()->s_Texts, Text(key), &text);
+    line = found && !Call_System_String_IsNullOrEmpty_String(text) ? text : Text(fallback);
     return line;
 }
 } // namespace
