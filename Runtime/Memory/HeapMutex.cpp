@@ -1,7 +1,8 @@
 // HeapMutex's contended path: the three-state futex lock (free, locked, locked with waiters).
 //
 // Rules kept: one compare-exchange and one exchange per uncontended hold, futex sleeps when contended, and nothing
-// atomic while the process has a single thread (`std::recursive_mutex` cost several times that per allocation).
+// atomic while the process has a single thread (`std::recursive_mutex` cost several times that per allocation). A
+// `Hold` keeps whether it took the mutex, so the single-threaded hold is one flag test each way and no count.
 #include "Runtime/Memory/HeapMutex.h"
 
 #include <linux/futex.h>

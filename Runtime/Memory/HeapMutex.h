@@ -29,12 +29,27 @@ public:
             ++m_UnlockedDepth;
             return;
         }
-        int expected = kFree;
-        if (!m_State.compare_exchange_strong(expected, kLocked, std::memory_order_acquire))
-            LockContended(expected);
-        m_Owner.store(self, std::memory_order_relaxed);
-        m_Depth = 1;
+        Take(self);
     }
+
+    // A scoped hold that remembers whether it took anything, so that its release needs no second look at
+    // the thread or the process: while the process has a single thread it takes nothing.
+    class Hold
+    {
+    public:
+        explicit Hold(HeapMutex& mutex) : m_Mutex(mutex), m_Taken(mutex.Acquire()) {}
+        ~Hold()
+        {
+            if (m_Taken)
+                m_Mutex.Release();
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        HeapMutex& m_Mutex;
+        const bool m_Taken;
+    };
 
     void unlock()
     {
@@ -45,6 +60,35 @@ public:
             --m_UnlockedDepth;
             return;
         }
+        Release();
+    }
+
+private:
+    // The two halves of a Hold: false when nothing was taken (a single thread); a thread that holds the
+    // mutex already takes it again.
+    bool Acquire()
+    {
+        if (__libc_single_threaded)
+            return false;
+        const uintptr_t self = ThreadTag();
+        if (m_Owner.load(std::memory_order_relaxed) == self)
+        {
+            ++m_Depth;
+            return true;
+        }
+        Take(self);
+        return true;
+    }
+    void Take(uintptr_t self)
+    {
+        int expected = kFree;
+        if (!m_State.compare_exchange_strong(expected, kLocked, std::memory_order_acquire))
+            LockContended(expected);
+        m_Owner.store(self, std::memory_order_relaxed);
+        m_Depth = 1;
+    }
+    void Release()
+    {
         if (--m_Depth != 0)
             return;
         m_Owner.store(0, std::memory_order_relaxed);
@@ -52,7 +96,6 @@ public:
             WakeOne();
     }
 
-private:
     enum
     {
         kFree = 0,
