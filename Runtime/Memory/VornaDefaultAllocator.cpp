@@ -11,13 +11,16 @@
 //   counters; `Contains` false for them), so blocks that come and go mostly skip glibc. A waiting block at least 16
 //   bytes into its raw block keeps its bit, marked as waiting in its size word, and one taken again at the same place
 //   finds its bit set: a block that comes and goes neither clears nor sets a bit.
+// - The classes of raw sizes up to 8 KiB come from a table (checked against the computation when compiled): the
+//   branch between the two kinds of steps followed the callers' mix of sizes and was mispredicted on about a third
+//   of the calls. Allocate's and Deallocate's common cases (a tabled class; a freed block that keeps its bit, of a
+//   class with room) take the mutex once and call nothing; every other case goes to a path of its own.
 // - The latest region and the leaves of 256 recent 8 KiB ranges are remembered; a leaf whose count reaches 0 stays
 //   in the tree, cleared, for the next block of its range; more than 64 empty leaves and more empty than live ones
 //   are swept at once, up to 64 tables kept for new leaves. A leaf is counted as 17 words (136 bytes).
 #include "Runtime/Memory/VornaDefaultAllocator.h"
 
 #include <cstring>
-#include <mutex>
 
 #include "Runtime/Memory/AlignedBlockHeader.h"
 
@@ -57,7 +60,7 @@ static_assert(sizeof(Leaf) <= kLeafBytes, "a leaf fits the 17 words it is counte
 // Size classes of raw blocks: 16-byte steps up to 1 KiB, then eight steps per power of two. Answers the
 // class of a raw size and its capacity (the raw size rounded up); the caller keeps to kMaxRecycledRaw.
 constexpr size_t kMaxRecycledRaw = size_t(128) << 10;
-inline int RecycledClassOf(size_t raw, size_t* capacity)
+constexpr int RecycledClassOf(size_t raw, size_t* capacity)
 {
     if (raw <= 1024)
     {
@@ -70,6 +73,45 @@ inline int RecycledClassOf(size_t raw, size_t* capacity)
     *capacity = steps << shift;
     return static_cast<int>(64 + (power - 10) * 8 + (steps - 8));
 }
+
+// The classes of raw sizes up to kTabledRaw by 16-byte steps (class boundaries are multiples of 16), and
+// every class's capacity, so that the common sizes find their class without the branch between the two
+// kinds of steps, whose outcome follows the caller's mix of sizes.
+constexpr size_t kTabledRaw = 8192;
+constexpr int kClassCount = 121;
+struct RecycledClassTables
+{
+    uint8_t classOfStep[kTabledRaw / 16 + 1]; // by (raw + 15) / 16
+    uint32_t capacity[kClassCount];
+};
+constexpr RecycledClassTables MakeRecycledClassTables()
+{
+    RecycledClassTables tables{};
+    for (size_t raw = 16; raw <= kMaxRecycledRaw; raw += 16) // every capacity is a multiple of 16
+    {
+        size_t capacity = 0;
+        const int sizeClass = RecycledClassOf(raw, &capacity);
+        tables.capacity[sizeClass] = static_cast<uint32_t>(capacity);
+        if (raw <= kTabledRaw)
+            tables.classOfStep[raw / 16] = static_cast<uint8_t>(sizeClass);
+    }
+    return tables;
+}
+constexpr RecycledClassTables kClassTables = MakeRecycledClassTables();
+// Every raw size of the tables answers the class and the capacity the computation does.
+constexpr bool TablesAgreeWithTheComputation()
+{
+    for (size_t raw = 1; raw <= kTabledRaw; ++raw)
+    {
+        size_t capacity = 0;
+        const int sizeClass = RecycledClassOf(raw, &capacity);
+        const int tabled = kClassTables.classOfStep[(raw + 15) / 16];
+        if (tabled != sizeClass || kClassTables.capacity[tabled] != capacity)
+            return false;
+    }
+    return true;
+}
+static_assert(TablesAgreeWithTheComputation(), "the tabled classes are the computed ones");
 
 inline unsigned RootIndex(uintptr_t a) { return (a >> 25) & 127; }
 inline unsigned SecondIndex(uintptr_t a) { return (a >> 18) & 127; }
@@ -212,10 +254,17 @@ inline void* VornaDefaultAllocator<LLAlloc>::TakeRecycled(int sizeClass, size_t 
 template <class LLAlloc>
 inline bool VornaDefaultAllocator<LLAlloc>::Recycle(void* raw, size_t stored)
 {
-    if (stored > kMaxRecycledRaw)
-        return false;
     size_t capacity;
-    const int sizeClass = RecycledClassOf(stored, &capacity);
+    int sizeClass;
+    if (stored - 1 < kTabledRaw)
+    {
+        sizeClass = kClassTables.classOfStep[(stored + 15) >> 4];
+        capacity = kClassTables.capacity[sizeClass];
+    }
+    else if (stored <= kMaxRecycledRaw && stored != 0)
+        sizeClass = RecycledClassOf(stored, &capacity);
+    else
+        return false;
     // Only blocks taken at their class's capacity: a reallocated one may hold less.
     if (capacity != stored)
         return false;
@@ -281,7 +330,7 @@ typename VornaDefaultAllocator<LLAlloc>::Region* VornaDefaultAllocator<LLAlloc>:
 template <class LLAlloc>
 int VornaDefaultAllocator<LLAlloc>::GetRegionCount()
 {
-    std::lock_guard<HeapMutex> lock(m_Mutex);
+    HeapMutex::Hold hold(m_Mutex);
     return m_RegionCount;
 }
 
@@ -428,57 +477,126 @@ void VornaDefaultAllocator<LLAlloc>::CacheLeaf(uintptr_t address, void* leaf)
     m_LeafCache[(address >> 13) & (kLeafCacheSize - 1)] = CachedLeaf{address >> 13, leaf};
 }
 
+// Caller holds the mutex. A recycled block laid out elsewhere than its bit was kept (offset 0: no bit kept).
 template <class LLAlloc>
-void* VornaDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
+__attribute__((noinline)) void VornaDefaultAllocator<LLAlloc>::MoveOwnershipBit(char* raw, uint32_t keptOffset,
+                                                                               void* block)
 {
-    size_t rawSize = AlignedBlockHeader::RawSize(size, alignment);
+    if (keptOffset != 0)
+        ClearOwnershipBit(raw + keptOffset);
+    SetOwnershipBit(block);
+}
+
+// Caller holds the mutex. Lays a recycled raw block out for its new block and records it.
+template <class LLAlloc>
+__attribute__((always_inline)) inline void* VornaDefaultAllocator<LLAlloc>::LayOutRecycled(void* raw, size_t size,
+                                                                                         int alignment)
+{
+    // A block that kept its bit while it waited: at the same place the bit stands as it is.
+    const uint32_t keptOffset = AlignedBlockHeader::ReadWord(static_cast<char*>(raw) + kKeptOffsetAt);
+    void* block = AlignedBlockHeader::Setup(raw, size, alignment);
+    CountBlock(size);
+    if (static_cast<char*>(raw) + keptOffset != block)
+        MoveOwnershipBit(static_cast<char*>(raw), keptOffset, block);
+    return block;
+}
+
+// A raw block of the given capacity from the C library, laid out and recorded.
+template <class LLAlloc>
+__attribute__((noinline)) void* VornaDefaultAllocator<LLAlloc>::AllocateRaw(size_t capacity, size_t size,
+                                                                           int alignment)
+{
+    void* raw = LLAlloc::Malloc(capacity);
+    if (raw == nullptr)
+        return nullptr;
+    void* block = AlignedBlockHeader::Setup(raw, size, alignment);
+    HeapMutex::Hold hold(m_Mutex);
+    RegisterBlock(block, size);
+    return block;
+}
+
+// Raw sizes above the tables: their class computed, or none above the largest.
+template <class LLAlloc>
+__attribute__((noinline)) void* VornaDefaultAllocator<LLAlloc>::AllocateLarge(size_t size, int alignment,
+                                                                             size_t rawSize)
+{
     if (rawSize == 0)
         return nullptr;
     if (rawSize <= kMaxRecycledRaw)
     {
         const int sizeClass = RecycledClassOf(rawSize, &rawSize);
-        std::lock_guard<HeapMutex> lock(m_Mutex);
+        HeapMutex::Hold hold(m_Mutex);
         if (void* raw = TakeRecycled(sizeClass, rawSize))
-        {
-            // A block that kept its bit while it waited: at the same place the bit stands as it is.
-            const uint32_t keptOffset = AlignedBlockHeader::ReadWord(static_cast<char*>(raw) + kKeptOffsetAt);
-            void* block = AlignedBlockHeader::Setup(raw, size, alignment);
-            CountBlock(size);
-            if (keptOffset == 0)
-                SetOwnershipBit(block);
-            else if (static_cast<char*>(raw) + keptOffset != block)
-            {
-                ClearOwnershipBit(static_cast<char*>(raw) + keptOffset);
-                SetOwnershipBit(block);
-            }
-            return block;
-        }
+            return LayOutRecycled(raw, size, alignment);
     }
-    void* raw = LLAlloc::Malloc(rawSize);
-    if (raw == nullptr)
-        return nullptr;
-    void* block = AlignedBlockHeader::Setup(raw, size, alignment);
-    std::lock_guard<HeapMutex> lock(m_Mutex);
-    RegisterBlock(block, size);
-    return block;
+    return AllocateRaw(rawSize, size, alignment);
 }
 
+template <class LLAlloc>
+void* VornaDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
+{
+    static_assert(kClassCount == kRecycledClasses, "one recycled list per class");
+    const size_t rawSize = AlignedBlockHeader::RawSize(size, alignment);
+    // 1..kTabledRaw; 0 (a size the header cannot hold) wraps above.
+    if (rawSize - 1 >= kTabledRaw)
+        return AllocateLarge(size, alignment, rawSize);
+    const int sizeClass = kClassTables.classOfStep[(rawSize + 15) >> 4];
+    const size_t capacity = kClassTables.capacity[sizeClass];
+    {
+        HeapMutex::Hold hold(m_Mutex);
+        if (void* raw = TakeRecycled(sizeClass, capacity))
+            return LayOutRecycled(raw, size, alignment);
+    }
+    return AllocateRaw(capacity, size, alignment);
+}
+
+// The common free: a block that keeps its bit, of a tabled class taken at its capacity, into a list with room.
 template <class LLAlloc>
 void VornaDefaultAllocator<LLAlloc>::Deallocate(void* block)
 {
     if (block == nullptr)
         return;
+    char* raw = static_cast<char*>(AlignedBlockHeader::GetRaw(block));
+    const size_t offset = static_cast<char*>(block) - raw;
+    const size_t stored = LLAlloc::GetSize(raw);
+    if (offset >= kMinKeptOffset && stored - 1 < kTabledRaw)
+    {
+        const int sizeClass = kClassTables.classOfStep[(stored + 15) >> 4];
+        if (kClassTables.capacity[sizeClass] == stored)
+        {
+            HeapMutex::Hold hold(m_Mutex);
+            RecycledClass& recycled = m_Recycled[sizeClass];
+            if (recycled.count < kRecycledPerClass && m_RecycledByteCount + stored <= kRecycledBytes)
+            {
+                UncountBlock(AlignedBlockHeader::GetSize(block));
+                *reinterpret_cast<void**>(raw) = recycled.head;
+                recycled.head = raw;
+                ++recycled.count;
+                m_RecycledByteCount += stored;
+                AlignedBlockHeader::WriteWord(static_cast<char*>(block) - 4, kRecycledMark);
+                AlignedBlockHeader::WriteWord(raw + kKeptOffsetAt, static_cast<uint32_t>(offset));
+                return;
+            }
+        }
+    }
+    DeallocateGeneral(block);
+}
+
+template <class LLAlloc>
+__attribute__((noinline)) void VornaDefaultAllocator<LLAlloc>::DeallocateGeneral(void* block)
+{
     void* raw = AlignedBlockHeader::GetRaw(block);
     const size_t offset = static_cast<char*>(block) - static_cast<char*>(raw);
+    const size_t stored = LLAlloc::GetSize(raw);
     {
-        std::lock_guard<HeapMutex> lock(m_Mutex);
+        HeapMutex::Hold hold(m_Mutex);
         UncountBlock(AlignedBlockHeader::GetSize(block));
         // A block whose header lies clear of the list link and the kept offset waits with its bit set and
         // the recycled mark in its header (which `Contains` reads); any other leaves the bitmap first.
         const bool keepBit = offset >= kMinKeptOffset;
         if (!keepBit)
             ClearOwnershipBit(block);
-        if (Recycle(raw, LLAlloc::GetSize(raw)))
+        if (Recycle(raw, stored))
         {
             if (keepBit)
                 AlignedBlockHeader::WriteWord(static_cast<char*>(block) - 4, kRecycledMark);
@@ -513,13 +631,13 @@ void* VornaDefaultAllocator<LLAlloc>::Reallocate(void* block, size_t size, int a
     // The old block leaves the bitmap before the C library may hand its address to another thread;
     // it returns there if the raw memory cannot be grown.
     {
-        std::lock_guard<HeapMutex> lock(m_Mutex);
+        HeapMutex::Hold hold(m_Mutex);
         UnregisterBlock(block, oldSize);
     }
     char* raw = static_cast<char*>(LLAlloc::Realloc(AlignedBlockHeader::GetRaw(block), needed));
     if (raw == nullptr)
     {
-        std::lock_guard<HeapMutex> lock(m_Mutex);
+        HeapMutex::Hold hold(m_Mutex);
         RegisterBlock(block, oldSize);
         return nullptr;
     }
@@ -527,7 +645,7 @@ void* VornaDefaultAllocator<LLAlloc>::Reallocate(void* block, size_t size, int a
     if (newPadding + 4 != oldOffset)
         memmove(raw + 4 + newPadding, raw + oldOffset, keep);
     void* fresh = AlignedBlockHeader::Setup(raw, size, alignment);
-    std::lock_guard<HeapMutex> lock(m_Mutex);
+    HeapMutex::Hold hold(m_Mutex);
     RegisterBlock(fresh, size);
     return fresh;
 }
@@ -538,7 +656,7 @@ bool VornaDefaultAllocator<LLAlloc>::Contains(const void* block)
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
     if (a == 0 || (a & 15) != 0) // every block is aligned to at least 16
         return false;
-    std::lock_guard<HeapMutex> lock(m_Mutex);
+    HeapMutex::Hold hold(m_Mutex);
     void* third = nullptr;
     void** entry = LeafEntry(a, &third);
     Leaf* leaf = entry != nullptr ? static_cast<Leaf*>(*entry) : nullptr;

@@ -29,6 +29,13 @@ private:
         void** root;
     };
 
+    // The paths of Allocate past the tabled classes' recycled lists.
+    void* LayOutRecycled(void* raw, size_t size, int alignment);
+    void MoveOwnershipBit(char* raw, uint32_t keptOffset, void* block);
+    // Every free past Deallocate's common one.
+    void DeallocateGeneral(void* block);
+    void* AllocateRaw(size_t capacity, size_t size, int alignment);
+    void* AllocateLarge(size_t size, int alignment, size_t rawSize);
     void RegisterBlock(void* block, size_t size);
     void UnregisterBlock(void* block, size_t size);
     // The counters of a block given out or given back, and its bit in the bitmap, each alone.

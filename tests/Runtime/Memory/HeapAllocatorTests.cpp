@@ -282,6 +282,125 @@ TEST(HeapMutex, IsRecursiveAndExcludesOtherThreads)
     EXPECT_EQ(counter, 4 * 20000);
 }
 
+// The scoped hold the heap takes: the holder may hold again (also through lock()), and other threads wait.
+TEST(HeapMutex, HoldIsRecursiveAndExcludesOtherThreads)
+{
+    HeapMutex mutex;
+    long counter = 0;
+    auto work = [&]
+    {
+        for (int i = 0; i < 20000; ++i)
+        {
+            HeapMutex::Hold outer(mutex);
+            const long seen = counter;
+            {
+                HeapMutex::Hold inner(mutex);
+                mutex.lock();
+                counter = seen + 1;
+                mutex.unlock();
+            }
+            // Still held after the inner holds went: nobody else has written meanwhile.
+            EXPECT_EQ(counter, seen + 1);
+        }
+    };
+    work();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back(work);
+    work();
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(counter, 6 * 20000);
+    // Given back whole: another thread takes it at once.
+    std::thread([&] { HeapMutex::Hold hold(mutex); ++counter; }).join();
+    EXPECT_EQ(counter, 6 * 20000 + 1);
+}
+
+// Every kind of block a free meets, each freed in bulk and taken again: those that wait in the recycled
+// lists (a class with room), those past a full class or a full store, those too near their raw block to keep
+// their bit (alignments 4 and 8), and those past the tabled classes or past every class. Counters and the
+// bitmap are exact after each step, and the blocks taken again hold their bytes apart.
+TEST(VornaDefaultAllocator, FreesOfEveryKindKeepCountersAndOwnershipExact)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<size_t> sizes;
+        int alignment;
+    };
+    auto repeat = [](const std::vector<size_t>& sizes, int times)
+    {
+        std::vector<size_t> all;
+        for (int t = 0; t < times; ++t)
+            all.insert(all.end(), sizes.begin(), sizes.end());
+        return all;
+    };
+    // Raw sizes are size + alignment + 3; the eight classes from 4 KiB to 8 KiB hold 4608..8192 bytes.
+    const std::vector<size_t> fourToEight = {4608 - 19, 5120 - 19, 5632 - 19, 6144 - 19,
+                                             6656 - 19, 7168 - 19, 7680 - 19, 8192 - 19};
+    const Case cases[] = {
+        {"one class with room", {100, 100, 100}, 16},
+        {"one class past its eight", repeat({700}, 12), 16},
+        {"past the whole store (64 blocks, 396 KiB)", repeat(fourToEight, 8), 16},
+        {"the last tabled raw size and the first past it", {8192 - 19, 8193 - 19, 8192 - 19, 8193 - 19}, 16},
+        {"alignment 8: the header 8 bytes in", {24, 24, 500, 3000}, 8},
+        {"alignment 4: the header at the raw start", {24, 24, 500, 3000}, 4},
+        {"large classes and past them", {20000, 20000, 70000, 200000}, 16},
+        {"mixed at 64", {1, 1000, 1030, 4000, 9000}, 64},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DefaultHeapAllocator heap("test");
+        for (int round = 0; round < 3; ++round)
+        {
+            std::vector<unsigned char*> blocks;
+            size_t used = 0;
+            for (size_t i = 0; i < c.sizes.size(); ++i)
+            {
+                auto* block = static_cast<unsigned char*>(heap.Allocate(c.sizes[i], c.alignment));
+                ASSERT_NE(block, nullptr);
+                ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % static_cast<uintptr_t>(c.alignment), 0u);
+                ASSERT_EQ(heap.GetBlockSize(block), c.sizes[i]);
+                memset(block, static_cast<int>(i + 1), c.sizes[i]);
+                blocks.push_back(block);
+                used += c.sizes[i];
+            }
+            EXPECT_EQ(heap.GetUsedBytes(), used);
+            EXPECT_EQ(heap.GetReservedBytes(), used + 19 * blocks.size());
+            EXPECT_EQ(heap.GetNumberOfAllocations(), static_cast<int>(blocks.size()));
+            EXPECT_EQ(heap.GetPeakUsedBytes(), used) << "every round needs as much as the first";
+            // `Contains` answers only for 16-aligned addresses, the least alignment the router asks for.
+            const bool owned = c.alignment >= 16;
+            for (size_t i = 0; i < blocks.size(); ++i)
+            {
+                EXPECT_EQ(heap.Contains(blocks[i]), owned);
+                for (size_t b = 0; b < c.sizes[i]; b += 61)
+                    ASSERT_EQ(blocks[i][b], static_cast<unsigned char>(i + 1)) << "block " << i << " overwritten";
+            }
+            // Half in reverse, then the rest from the front; a freed block is owned by nobody.
+            const size_t half = blocks.size() / 2;
+            for (size_t i = half; i-- > 0;)
+            {
+                heap.Deallocate(blocks[i]);
+                used -= c.sizes[i];
+                EXPECT_EQ(heap.GetUsedBytes(), used);
+            }
+            for (size_t i = half; i < blocks.size(); ++i)
+            {
+                EXPECT_EQ(heap.Contains(blocks[i]), owned);
+                heap.Deallocate(blocks[i]);
+                used -= c.sizes[i];
+            }
+            for (unsigned char* block : blocks)
+                EXPECT_FALSE(heap.Contains(block));
+            EXPECT_EQ(heap.GetUsedBytes(), 0u);
+            EXPECT_EQ(heap.GetReservedBytes(), 0u);
+            EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+        }
+    }
+}
+
 TEST(VornaDefaultAllocator, ReallocateToAnotherAlignmentKeepsContents)
 {
     DefaultHeapAllocator heap("test");
