@@ -28,7 +28,7 @@ constexpr const char* kFlowNextStepDateKey = "flow.NextStepDate";
 
 // The starting items: one of item kind 1 and two of item kind 2, in the slot classes (category codes) of
 // the three equipment slots.
-constexpr const char* kStarterItemKind1 = "101";
+constexpr const char* kStarterItemKind1 = "1";
 // The starting weapon's first socket holds a skill (a skill table id), so a new game has a skill to use.
 constexpr const char* kStarterWeaponSkill = "101";
 constexpr const char* kSlotClassKind1 = "1";

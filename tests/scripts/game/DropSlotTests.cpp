@@ -62,7 +62,7 @@ TEST_F(DropSlotTest, TheDropsFillTheirSlotsOneByOneAndAreSavedAsTheyShow)
     for (const Row& row : SavedRows(9))
         if (row.at("Item") == "107")
             EXPECT_EQ(row.at("Count"), "1");
-    EXPECT_EQ(Label(*m_DropSlot[1], "Name"), "Fire Shard");
+    EXPECT_EQ(Label(*m_DropSlot[1], "Name"), "Dark Stone");
     ExpectColour(Tint(Find(*m_DropSlot[1], "Frame")), 0.85f, 0.35f, 0.85f, "the material's code 107");
     EXPECT_EQ(CountItem(2, 10500), 0);
 

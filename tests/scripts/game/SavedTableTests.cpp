@@ -69,7 +69,7 @@ TEST_F(SavedTableTest, NewGameSavesAndCachesEveryFirstTable)
     EXPECT_EQ(Count(Call_Game_GameState_get_TableCache110()), 1);
     Game_TableRecord_t* weapon = Row(Call_Game_GameState_GetCachedTableKind1(), 0);
     EXPECT_EQ(Utf8(weapon->Column2), "On");
-    EXPECT_EQ(Utf8(weapon->Column3), "101");
+    EXPECT_EQ(Utf8(weapon->Column3), "1");
     EXPECT_EQ(Utf8(Row(Call_Game_GameState_GetCachedTableKind9(), 0)->Count), "3");
     // The new game's texts have the current layout: the upgrades are marked done.
     for (const char* flag : {"UpgradeDoneA", "UpgradeDoneB", "UpgradeDoneC", "UpgradeDoneD"})
@@ -101,7 +101,7 @@ TEST_F(SavedTableTest, TheModeSlotPicksTheKindAndStoresRefreshTheCache)
     Call_Game_GameState_set_ModeSlot_Int32(1);
     Store("<Rows>" + OwnedRow("9", "Off", "102", "2") + "</Rows>", 1);
     EXPECT_EQ(Utf8(Row(Statics_Game_GameState()->s_TableCache11, 0)->Column1), "9");
-    EXPECT_EQ(Utf8(Row(Statics_Game_GameState()->s_TableCache1, 0)->Column3), "101");
+    EXPECT_EQ(Utf8(Row(Statics_Game_GameState()->s_TableCache1, 0)->Column3), "1");
     EXPECT_EQ(Utf8(Row(Load(1), 0)->Column1), "9");
     EXPECT_EQ(Count(Load(11)), 0);
     // The attribute table of mode 1: SavedRowB rows.
@@ -128,11 +128,11 @@ TEST_F(SavedTableTest, EquippingRewritesOnlyTheRowOfTheItemsSlotClass)
     const std::string slots = "<Rows>" + SlotRow("1", "Off", "0", "0", "0", "0") + SlotRow("2", "Off", "0", "0", "0", "0") +
                               SlotRow("3", "On", "201", "1", "5", "6") + "</Rows>";
     Store(slots, 4);
-    // Item 102 has category code 2.
-    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 102, 17, 3, 0);
-    EXPECT_EQ(Saved("gs.Table4"), "<Rows>" + SlotRow("1", "Off", "0", "0", "0", "0") + SlotRow("2", "On", "102", "17", "3", "0") +
+    // Item 2 (the long sword) has category code 2.
+    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 2, 17, 3, 0);
+    EXPECT_EQ(Saved("gs.Table4"), "<Rows>" + SlotRow("1", "Off", "0", "0", "0", "0") + SlotRow("2", "On", "2", "17", "3", "0") +
                                       SlotRow("3", "On", "201", "1", "5", "6") + "</Rows>");
-    EXPECT_EQ(Utf8(Row(Call_Game_GameState_GetCachedTableKind4(), 1)->Column3), "102");
+    EXPECT_EQ(Utf8(Row(Call_Game_GameState_GetCachedTableKind4(), 1)->Column3), "2");
     // An item without a slot row (unknown: class 0) still stores the table unchanged.
     Store(slots, 4);
     Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 555, 1, 1, 1);
@@ -140,13 +140,13 @@ TEST_F(SavedTableTest, EquippingRewritesOnlyTheRowOfTheItemsSlotClass)
     // Mode 1 writes kind 14 only.
     Call_Game_GameState_set_ModeSlot_Int32(1);
     Store(slots, 4);
-    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 101, 8, 0, 0);
+    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 1, 8, 0, 0);
     EXPECT_EQ(Saved("gs.Table4"), slots);
     EXPECT_EQ(Utf8(Row(Call_Game_GameState_GetCachedTableKind4(), 0)->OwnedSerial), "8");
     // A slot class that is not a number: FormatException, nothing stored.
     const std::string bad = "<Rows>" + SlotRow("x", "Off", "0", "0", "0", "0") + "</Rows>";
     Store(bad, 4);
-    EXPECT_EQ(RaisedClass([] { Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 101, 8, 0, 0); }),
+    EXPECT_EQ(RaisedClass([] { Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 1, 8, 0, 0); }),
               "FormatException");
     EXPECT_EQ(Saved("gs.Table14"), bad);
 
@@ -360,7 +360,7 @@ TEST_F(SavedTableTest, SecondModeRestartResetsEquippedItemsOfTheCurrentMode)
     System_Collections_Hashtable_t* one = Call_Game_GameState_GetCachedTableKind1();
     ASSERT_EQ(Count(one), 2);
     EXPECT_EQ(Utf8(Row(one, 0)->Column1), "5");
-    EXPECT_EQ(Utf8(Row(one, 0)->Column3), "101");
+    EXPECT_EQ(Utf8(Row(one, 0)->Column3), "1");
     EXPECT_EQ(Utf8(Row(one, 0)->Column7), "0");
     // Kind 2: the row of slot class 3 is reset, the one of class 7 (neither class) kept.
     System_Collections_Hashtable_t* two = Call_Game_GameState_GetCachedTableKind2();
@@ -399,7 +399,7 @@ TEST_F(SavedTableTest, TheProbeStartsTheGameStateAndTheClock)
     EXPECT_NE(Call_VornaEngine_GameObject_Find_String(S("GameState")), nullptr);
     EXPECT_NE(Call_VornaEngine_GameObject_Find_String(S("ClockService")), nullptr);
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
-    EXPECT_EQ(Utf8(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 101).name), "Kurzschwert");
+    EXPECT_EQ(Utf8(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 1).name), "Kurzschwert");
     EXPECT_EQ(Call_Game_WaveTable_GetRecord_Int32(Call_Game_WaveTable_get_Instance(), 1011).SlotCount, 4);
     Call_Game_GameState_set_Language_String(S("English"));
     game_test::DestroyNamedObject("Probe");
