@@ -92,9 +92,9 @@ TEST_F(ShopItemTest, TheFlagAndTheEquipFollowTheShownCopy)
 }
 
 // Level-up for gold: exactly the price is enough and leaves 0; short of it only tells. One level below the
-// cap the level-up reaches it and the next press asks for the raise: five shards are enough, the raise
+// cap the level-up reaches it and the next press asks for the raise: five stones are enough, the raise
 // takes them once (a second confirmation finds nothing pending) and lifts the cap by five levels; four
-// shards only tell.
+// stones only tell.
 TEST_F(ShopItemTest, LevelUpForGoldAndTheCapRaiseForMaterialsArePaidOnce)
 {
     const int32_t serial = Own(kShield, 39);
