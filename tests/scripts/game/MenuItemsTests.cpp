@@ -168,6 +168,33 @@ TEST_F(MenuItemsTest, TheMaterialsTabListsTheStacksThatHoldACount)
     EXPECT_TRUE(Find(*m_Inventory, "EmptyMarker").IsSelfActive());
 }
 
+// A stone's name stands in white on a dark frame (fire's red, dark's magenta) and in dark ink on a light one
+// (light's white, ice's cyan), where a white name could not be read.
+TEST_F(MenuItemsTest, AStonesNameIsDarkOnALightFrame)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(StackRow(1, 101, "1") + StackRow(2, 102, "2") + StackRow(3, 107, "3") + StackRow(4, 106, "4"), 9);
+    hub->selectedTab = 3;
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    const Colour white{1.0f, 1.0f, 1.0f, 1.0f};
+    const Colour dark{0.10f, 0.10f, 0.16f, 1.0f};
+    struct Expected
+    {
+        int key;
+        const char* name;
+        Colour ink;
+    };
+    for (const Expected& c : {Expected{1, "Light Stone", dark}, Expected{2, "Fire Stone", white}, Expected{3, "Dark Stone", white},
+                              Expected{4, "Ice Stone", dark}})
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* entry = EntryOfRow(c.key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(LabelTextOn(Find(*entry, "NameLabel")), c.name);
+        ExpectColour(WidgetColour(Find(*entry, "NameLabel"), zentu::gen::kType_Game_UILabel), c.ink);
+    }
+}
+
 // An empty table shows the empty marker and a count of 0 on every tab and keeps the earlier build's
 // entries and count; clearing destroys those entries and empties the grid; the tab switch re-enables the
 // scroll view; the gems label shows the saved gems.
