@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The result's item slots in the player (virtual clock, 568 x 320 at one pixel a point), on the tests'
 # battle data laid over the sample data, whose hook CutInTestHook shows the result panel 3 s into the
-# battle and reveals the save's drops there: the bronze shield 650, the fire shard 107 and the hero mail
+# battle and reveals the save's drops there: the bronze shield 650, the dark stone 107 and the hero mail
 # 10500. Half a second later the slots show, then one drop every 0.6 s; 3 s after the start all three are
 # in. Then the mail is sold through the slots' marks and the shield upgraded once through its detail. The
 # log has no exception; the save the player leaves holds the drops as their slots added them, less the
 # sale: the shield as an unequipped row of table 2 at upgrade level 1 (serial 3 after the new game's two;
-# the mail's serial 4 gone), the shard as a stack of one in table 9, and in gold the mail's price, tier 1 x
+# the mail's serial 4 gone), the stone as a stack of one in table 9, and in gold the mail's price, tier 1 x
 # 30 a tier + grade 4 x 500 + level 0 x 9 a level - 500 = 1530 (the item table's row 10500), on a new
 # game's 0, less the upgrade's 9 x (1 + level 0) = 9 (row 650): 1521, each value verified by its checksum
 # (the game reads it).
@@ -85,7 +85,7 @@ def rows(key):
 table2, table9 = rows("gs.Table2"), rows("gs.Table9")
 shield = [r for r in table2 if r.get("Item") == "650"]
 mail = [r for r in table2 if r.get("Item") == "10500"]
-shard = [r for r in table9 if r.get("Item") == "107"]
+stone = [r for r in table9 if r.get("Item") == "107"]
 print("saved: table 2 %s, table 9 %s" % ([(r.get("Serial"), r.get("Item"), r.get("State"), r.get("CounterA")) for r in table2],
                                           [(r.get("Item"), r.get("Count")) for r in table9]))
 expect(len(shield) == 1 and shield[0].get("Serial") == "3" and shield[0].get("State") == "Off", "the shield is not saved once as serial 3")
@@ -94,24 +94,29 @@ expect(not mail and not [r for r in table2 if r.get("Serial") == "4"], "the sold
 # The sale's 1530 less the shield's first upgrade: its cost value 9 (the item table's row 650) x (1 + level 0).
 wrong = check_int(prefs, keys, "gs.Gold0", "1521")
 expect(wrong is None, "the gold after the sale and the upgrade: %s" % wrong)
-expect(len(shard) == 1 and shard[0].get("Count") == "1", "the shard is not saved as a stack of one")
+expect(len(stone) == 1 and stone[0].get("Count") == "1", "the stone is not saved as a stack of one")
 
 # The last frame (a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2)), the result panel moved up to
-# y 26: the shield's name under slot 1 (UI (-320, -18)) in its grade's colour (0.25, 0.75, 1), and the
-# shard's frame around slot 2 (about UI (-160, 28), 104 units wide) in its material's colour (0.85, 0.35, 0.85),
-# drawn at 0.9 alpha over the battle behind it.
+# y 26: the shield's name under slot 1 (UI (-320, -18)) in its grade's colour (0.25, 0.75, 1); the stone's
+# name under slot 2 (UI (-160, -18)) in its material's colour (0.85, 0.35, 0.85), and its ring around slot 2
+# (about UI (-160, 46), 104 units wide) in that colour on the ring's shaded outline (about (155, 70, 184)),
+# where the shield's ring has none of it; drawn at 0.9 alpha over the battle behind it.
 width, height, pixel = read_png(sys.argv[3])
 px = lambda x, y: pixel(x, height - 1 - y)[:3]
 near = lambda rgb, colour, tolerance: all(abs(a - b) <= tolerance for a, b in zip(rgb, colour))
 name = sum(1 for y in range(162, 178) for x in range(94, 155) if near(px(x, y), (64, 191, 255), 50))
-frame = sum(1 for y in range(115, 179) for x in range(176, 233) if near(px(x, y), (217, 89, 217), 50))
-print("frame pixels: the shield's name %d, the shard's frame %d" % (name, frame))
+stone = sum(1 for y in range(164, 176) for x in range(176, 233) if near(px(x, y), (217, 89, 217), 50))
+ring = lambda x0: sum(1 for y in range(105, 166) for x in range(x0, x0 + 65) if near(px(x, y), (155, 70, 184), 40))
+frame, shield_frame = ring(172), ring(92)
+print("frame pixels: the shield's name %d, the stone's name %d, the stone's ring %d, the shield's ring %d"
+      % (name, stone, frame, shield_frame))
 expect(name > 20, "the shield's name is not drawn in its grade's colour")
-expect(frame > 40, "the shard's frame is not drawn in its material's colour")
+expect(stone > 20, "the stone's name is not drawn in its material's colour")
+expect(frame > 150 and shield_frame == 0, "the stone's ring is not drawn in its material's colour")
 # Each revealed slot draws its item's icon: the shield's armour (its fill (0.60, 0.45, 0.30)) at slot 1's middle
-# (UI (-320, 46): the pixel (124, 137)), the shard's star (its fill (1, 0.84, 0.20)) at slot 2's ((204, 137)),
+# (UI (-320, 46): the pixel (124, 137)), the stone's star (its fill (1, 0.84, 0.20)) at slot 2's ((204, 137)),
 # at 0.9 alpha over the slot's frame (once the slots kept their empty pad: the icons were not in their atlas).
-for slot_x, fill, item in ((124, (153, 115, 77), "the shield's armour"), (204, (255, 214, 51), "the shard's star")):
+for slot_x, fill, item in ((124, (153, 115, 77), "the shield's armour"), (204, (255, 214, 51), "the stone's star")):
     icon = sum(1 for y in range(131, 144) for x in range(slot_x - 6, slot_x + 7) if near(px(x, y), fill, 30))
     expect(icon > 100, "%s icon is not drawn in its slot (%d pixels of its fill)" % (item, icon))
 # The slot buttons show icons of their own (they borrowed the attack button's sword and the dash's chevron):

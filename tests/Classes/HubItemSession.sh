@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The hub's item actions in the player, headless on the virtual clock at one pixel a UI unit (the UI's origin
 # at the screen's centre (568, 320)), on a prepared save: three weapons in the first table (1: Short Sword
-# 101 at level 3, equipped in slot 1, with its first option 5; 2: Rune Blade 103 at level 0; 3: Short Sword
-# 101 at level 3), 1000 gold, 200 gems, level 45. From the title's START the hub opens (no story: the
+# 1 at level 3, equipped in slot 1, with its first option 5; 2: Rune Blade 3 at level 0; 3: Short Sword
+# 1 at level 3), 1000 gold, 200 gems, level 45. From the title's START the hub opens (no story: the
 # first one is told), the character panel's inventory button ((251, 498) on the screen) shows the inventory
 # and the equipment, the second tab and then the first build the weapons' list (entries at (642, 240),
 # (762, 240), (882, 240) on the screen, in the columns under the tabs: rows 1, 2, 3),
@@ -25,7 +25,7 @@
 #             the new ones accepted after the reveal: 50 gems paid once (150); only row 1's option columns
 #             change, each drawn option within its range and the others "0".
 #   equip     the Rune Blade equipped (its button tapped twice): row 2 on and first in the table, row 1
-#             off, slot 1 holds item 103 of row 2 at level 0.
+#             off, slot 1 holds item 3 of row 2 at level 0.
 #   details   the inventory's DETAILS button ((-150, -250) under the inventory: (668, 570)), its face
 #             (0.30, 0.45, 0.62) beside its caption: the character's stats in full (frame 424, as open.png),
 #             the sub-panel raised with the summary under the top bar and the stats' backing
@@ -88,13 +88,13 @@ def row(serial, state, item, level, opt1):
 crowded = sys.argv[4] in ("crowded", "dragged", "transfer-dragged", "stage-dragged")
 # The transfer's targets are the weapons at level 0.
 level = (lambda k: 3 if k == 1 else 0) if sys.argv[4] == "transfer-dragged" else (lambda k: k % 5)
-rows = "".join(row(k, "On" if k == 1 else "Off", 101 if k % 2 else 103, level(k), "1") for k in range(1, 31))
+rows = "".join(row(k, "On" if k == 1 else "Off", 1 if k % 2 else 3, level(k), "1") for k in range(1, 31))
 write_prefs(sys.argv[1], {
     "Language": ("s", "English"), "gs.PlayerName": ("c", "Player"), "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"),
     "flow.Step": ("s", "flow.StepA"), "flow.Text": ("s", "Hero"),
     "gs.Gold0": ("ci", "1000"), "gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000"),
-    "gs.Table1": ("c", "<Rows>" + (rows if crowded else row(1, "On", 101, 3, "5") + row(2, "Off", 103, 0, "7") + row(3, "Off", 101, 3, "2")) + "</Rows>"),
-    "gs.Table4": ("c", '<Rows><Row Slot="1" State="On" Item="101" Owned="1" CounterA="3" CounterB="0" /><Row Slot="3" State="On" '
+    "gs.Table1": ("c", "<Rows>" + (rows if crowded else row(1, "On", 1, 3, "5") + row(2, "Off", 3, 0, "7") + row(3, "Off", 1, 3, "2")) + "</Rows>"),
+    "gs.Table4": ("c", '<Rows><Row Slot="1" State="On" Item="1" Owned="1" CounterA="3" CounterB="0" /><Row Slot="3" State="On" '
                        'Item="201" Owned="1" CounterA="0" CounterB="0" /><Row Slot="6" State="On" Item="202" Owned="2" '
                        'CounterA="0" CounterB="0" /></Rows>'),
 }, salt_keys(sys.argv[2]))
@@ -328,7 +328,7 @@ if case == "equip":
     if new[0]["Serial"] != "2":
         fail("the equipped row is not first: %s" % [r["Serial"] for r in new])
     slot = {r["Slot"]: r for r in new_slots}
-    want = dict({r["Slot"]: r for r in old_slots}["1"], Item="103", Owned="2", CounterA="0", CounterB="0")
+    want = dict({r["Slot"]: r for r in old_slots}["1"], Item="3", Owned="2", CounterA="0", CounterB="0")
     if slot["1"] != want:
         fail("slot 1 is %s, not %s" % (slot["1"], want))
     if {r["Slot"]: r for r in new_slots}.keys() != {r["Slot"]: r for r in old_slots}.keys():

@@ -43,11 +43,11 @@
 #                equips it: its row on and first in its table, the short sword's off, slot 1 holds the
 #                blade's row at level 1.
 #   cap-raise    the prepared save with a Bronze Shield (650, grade 2) at its cap of 40 as the third armour
-#                row and seven Fire Shards (107, its material): the character panel's inventory button
+#                row and seven Dark Stones (107, its material): the character panel's inventory button
 #                (-317, -178), the armour tab
 #                (758, 138), the shield's entry (882, 240) and its UPGRADE (737, 470) at the cap ask the
-#                popup's level-cap question over the hub ("Lv.40  Fire Shard  Lv.45"), whose confirm button
-#                (-120, -100) tapped twice raises the cap once: the row's raise count 1, five shards taken
+#                popup's level-cap question over the hub ("Lv.40  Dark Stone  Lv.45"), whose confirm button
+#                (-120, -100) tapped twice raises the cap once: the row's raise count 1, five stones taken
 #                (2 left), the question closed.
 # After each case on the prepared save the save holds exactly that change: every other key, row and column
 # as prepared (the timers' dates, the visit count and the connection record aside), each changed checked
@@ -144,7 +144,7 @@ sys.path.insert(0, sys.argv[3])
 from checked_save import read_prefs, salt_keys, write_prefs
 prefs = read_prefs(sys.argv[1])
 tables = {}
-for kind, item, category in ((1, 101, 1), (2, 201, 3), (3, 301, 4)):
+for kind, item, category in ((1, 1, 1), (2, 201, 3), (3, 301, 4)):
     text = prefs.get("gs.Table%d" % kind) or "<Rows></Rows>"
     serials = [int(v) for v in re.findall(r'<Row Serial="(\d+)"', text)]
     rows = "".join('<Row Serial="%d" State="Off" Item="%d" Category="%d" CounterA="0" CounterB="0" ' % (serial, item, category)
@@ -228,7 +228,7 @@ def near(got, want): return all(abs(a - b) <= 3 for a, b in zip(got, want))
 
 notice_box = rgb((0.16, 0.08, 0.08))
 if case == "again":
-    new_game = {1: [("1", "On", "101", "0")], 2: [("1", "On", "201", "0"), ("2", "On", "202", "0")], 3: []}
+    new_game = {1: [("1", "On", "1", "0")], 2: [("1", "On", "201", "0"), ("2", "On", "202", "0")], 3: []}
     added = []
     for kind in (1, 2, 3):
         kept = [(r["Serial"], r["State"], r["Item"], r["CounterA"]) for r in rows(after, kind)]
@@ -242,7 +242,7 @@ if case == "again":
     sys.exit(0)
 
 if case in ("single", "details"):
-    new_game = {1: [("1", "On", "101", "0")], 2: [("1", "On", "201", "0"), ("2", "On", "202", "0")], 3: []}
+    new_game = {1: [("1", "On", "1", "0")], 2: [("1", "On", "201", "0"), ("2", "On", "202", "0")], 3: []}
     def drawn(prefs):
         found = []
         for kind in (1, 2, 3):
@@ -295,13 +295,13 @@ if case == "cap-raise":
     want["3"] = dict(want["3"], CounterB="1")
     need(by_serial(rows(after, 2)) == want, "the armour rows are %s, not %s" % (rows(after, 2), list(want.values())))
     stacks = re.findall(r'<Row Serial="(\d+)" Item="(\d+)" Count="(-?\d+)" />', after["gs.Table9"])
-    need(stacks == [("1", "901", "3"), ("2", "107", "2")], "the stacks are %s, not the potions and 7 - 5 = 2 shards" % stacks)
+    need(stacks == [("1", "901", "3"), ("2", "107", "2")], "the stacks are %s, not the potions and 7 - 5 = 2 stones" % stacks)
     # The question over the hub (its dialog box (0.08, 0.08, 0.16) at (568, 200)), gone after the raise.
     asked = decode_png(work + "/asked.png")
     got = tuple(asked[3][200][asked[2] * 568:asked[2] * 568 + 3])
     need(near(got, rgb((0.08, 0.08, 0.16))), "the level-cap question's box is %s" % (got,))
     need(not near(pixel(568, 200), rgb((0.08, 0.08, 0.16))), "the level-cap question is still shown")
-    say("the shield's cap raised once for five of its seven shards")
+    say("the shield's cap raised once for five of its seven stones")
     sys.exit(0)
 
 def new_rows():

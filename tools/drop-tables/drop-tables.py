@@ -5,11 +5,21 @@ An enemy's drop (scripts/game/rules/DropRollerBodies.cpp) is nothing, coins, or 
 101 to 108), or one drawn from the reward pool (content/tables/reward_pool.csv) by grade, type, class and the
 pool group of the stage's chapter and tier (stage_levels.csv). A draw whose candidates are empty raises, and
 the kill leaves nothing; an item without a row of a storable table kind (1 to 3, or 9 for the stacks) is
-refused by the inventory; the result's item slots label ids 101 to 199 by "item.material.<id>" and the
-others by their row's name key. So the tables hold, for every language's text table:
+refused by the inventory. Ids 101 to 199 are the attribute materials: an item row's attribute code is the id
+of its attribute's material, the drop, the result's slots and the hub show ids 101 to 199 as stacks of
+table 9 coloured by their code (the result's slots name them by "item.material.<id>", the hub by
+"item.material_<id>") and the others by their row's name key and grade. So the tables hold, for every
+language's text table:
 
-  common items   101 to 108 each have an item row of a storable kind and the slot's name, description and
-                 short texts ("item.material.<id>", "item.material.desc.<id>", "item.material.short.<id>")
+  common items   101 to 108 each have an item row of table 9 and the slot's name, description and short
+                 texts ("item.material.<id>", "item.material.desc.<id>", "item.material.short.<id>") and the
+                 hub's name "item.material_<id>", the same text as the slot's
+  attributes     a common item's name and, for the hero's attributes 101 to 107, the hub's resistance label
+                 of the attribute ("menu.stats.derived.<attribute - 92>") begin with the item's short text
+                 (or with it less a final "e", as a compound has it: "Erde", "Erdstein"), so that a stone
+                 and the attribute it stands for have one name
+  materials      every item row of ids 101 to 199 is of table 9 (a weapon there showed as a material of
+                 count 0 on the result while it went to the weapons)
   pool items     every reward_pool row names an item row of a storable kind whose name key has a text
   graded draws   every pool group of stage_levels.csv has rows of grades 1 to 5 and types 1 to 3
                  (grade 1 by the low-grade draw, 2 to 5 by the graded one); grade 6 of types 1 to 3 has rows
@@ -24,8 +34,12 @@ import os
 import sys
 
 STORABLE_KINDS = {1, 2, 3, 9}
+STACK_KIND = 9
 COMMON_ITEMS = range(101, 109)
-MATERIAL_KEYS = ("item.material.%d", "item.material.desc.%d", "item.material.short.%d")
+MATERIAL_IDS = range(101, 200)
+HERO_ATTRIBUTES = range(101, 108)
+RESISTANCE_KEY = "menu.stats.derived.%d"
+MATERIAL_KEYS = ("item.material.%d", "item.material.desc.%d", "item.material.short.%d", "item.material_%d")
 
 
 def rows(tables, name):
@@ -35,10 +49,11 @@ def rows(tables, name):
 
 
 def texts(tables):
+    """Each language's texts by key (a text is the rest of its line: texts may hold commas)."""
     found = {}
     for name in sorted(os.listdir(tables)):
         if name.startswith("texts_") and name.endswith(".csv"):
-            found[name[6:-4]] = {r[0] for r in rows(tables, name[:-4])}
+            found[name[6:-4]] = {r[0]: ",".join(r[1:]) for r in rows(tables, name[:-4])}
     return found
 
 
@@ -53,12 +68,26 @@ def problems(tables):
         return int(items[item_id][12]) if item_id in items else None
 
     for item_id in COMMON_ITEMS:
-        if kind(item_id) not in STORABLE_KINDS:
-            wrong.append("common item %d has no item row of a storable kind (%s)" % (item_id, kind(item_id)))
+        if kind(item_id) != STACK_KIND:
+            wrong.append("common item %d has no item row of table %d (%s)" % (item_id, STACK_KIND, kind(item_id)))
         for language, keys in sorted(languages.items()):
             for key in MATERIAL_KEYS:
                 if key % item_id not in keys:
                     wrong.append("common item %d has no text %s in %s" % (item_id, key % item_id, language))
+            slot, hub = MATERIAL_KEYS[0] % item_id, MATERIAL_KEYS[3] % item_id
+            short = keys.get(MATERIAL_KEYS[2] % item_id)
+            named = [slot] + ([RESISTANCE_KEY % (item_id - 92)] if item_id in HERO_ATTRIBUTES else [])
+            for key in named if short else []:
+                if key in keys and not keys[key].startswith((short, short[:-1] if short.endswith("e") else short)):
+                    wrong.append("common item %d (%s) and its attribute's %s \"%s\" disagree in %s"
+                                 % (item_id, short, key, keys[key], language))
+            if slot in keys and hub in keys and keys[slot] != keys[hub]:
+                wrong.append("common item %d is \"%s\" on the result and \"%s\" in the hub in %s"
+                             % (item_id, keys[slot], keys[hub], language))
+    for item_id in sorted(items):
+        if item_id in MATERIAL_IDS and item_id not in COMMON_ITEMS and kind(item_id) != STACK_KIND:
+            wrong.append("item %d lies among the materials (101 to 199) but is of table %s"
+                         % (item_id, kind(item_id)))
 
     pool = {}
     for r in rows(tables, "reward_pool"):

@@ -142,7 +142,9 @@ VornaEngine_Color_t Game_PlayerStats_GetItemGradeColor_Int32(Game_PlayerStats_t*
 
 namespace player_stats_codes
 {
-// The colours of the attribute codes 101 to 108.
+// The colours of the attribute codes 101 to 108, by which their stones are named (content/tables/README.md,
+// "The materials"): light white, fire red, water blue, thunder yellow, wind green, ice cyan, dark magenta,
+// earth orange.
 constexpr VornaEngine_Color_t kCodeColours[8] = {
     {1.0f, 1.0f, 1.0f, 1.0f}, {0.8f, 0.25f, 0.25f, 1.0f}, {0.3f, 0.4f, 1.0f, 1.0f},    {1.0f, 0.85f, 0.32f, 1.0f},
     {0.5f, 1.0f, 0.3f, 1.0f}, {0.25f, 0.75f, 1.0f, 1.0f}, {0.85f, 0.35f, 0.85f, 1.0f}, {1.0f, 0.5f, 0.0f, 1.0f},

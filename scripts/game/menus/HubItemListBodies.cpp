@@ -93,12 +93,26 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
         SetShown(equippedMarker, false);
 }
 
+// The name's ink on a material's frame: white, or dark on a light frame (the light stone's white, the thunder,
+// wind and ice stones' pale colours), whose white name could not be read.
+constexpr VornaEngine_Color_t kNameOnDarkFrame{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VornaEngine_Color_t kNameOnLightFrame{0.10f, 0.10f, 0.16f, 1.0f};
+constexpr float kLightFrameLuminance = 0.6f;
+
+VornaEngine_Color_t MaterialNameInk(const VornaEngine_Color_t& frame)
+{
+    const float luminance = 0.2126f * frame.r + 0.7152f * frame.g + 0.0722f * frame.b;
+    return frame.a > 0.0f && luminance > kLightFrameLuminance ? kNameOnLightFrame : kNameOnDarkFrame;
+}
+
 void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, int32_t code, ManagedString* count)
 {
     // The element's colour on the frame and the glow (none for a stack of no element, as before), and on the
     // picture, which an item of no element shows in white rather than not at all.
     const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), code);
-    game::menus::SetNameText(LabelAt(entry, kEntryNamePath), Localized(Numbered(kMaterialNamePrefix, code).c_str()));
+    Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
+    game::menus::SetNameText(name, Localized(Numbered(kMaterialNamePrefix, code).c_str()));
+    SetWidgetColor(name, MaterialNameInk(colour));
     game::SetLabelText(LabelAt(entry, kEntryLevelPath), Concat({Text(kHighlightA), count}));
     GameObject* icon = ChildAt(entry, kEntryIconPath);
     SetSpriteName(icon, Text(kMaterialSprite));

@@ -15,8 +15,8 @@ namespace
 
 // Game data: the two item sets (member 1 in table 1, members 2 and 3 in table 2, 4 and 5 in table 3) and
 // the pieces of the number texts.
-constexpr const char* kItemSetA[5] = {"101", "201", "202", "301", "302"};
-constexpr const char* kItemSetB[5] = {"102", "203", "204", "303", "304"};
+constexpr const char* kItemSetA[5] = {"1", "201", "202", "301", "302"};
+constexpr const char* kItemSetB[5] = {"2", "203", "204", "303", "304"};
 constexpr const char* kNumberPrefixText = "+";
 constexpr const char* kNumberOpenText = "(";
 constexpr const char* kNumberCloseText = ")";

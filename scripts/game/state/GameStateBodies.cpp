@@ -247,6 +247,7 @@ void Game_GameState_StartUp(const ZentuMethod*)
     Call_Game_GameState_UpgradeStageTables();
     Call_Game_GameState_UpgradeStageProgress();
     Call_Game_GameState_UpgradeItemTables();
+    Call_Game_GameState_UpgradeMovedWeapons();
     Call_Game_GameState_ReloadSavedTables();
     Call_Game_RegenTimer_Enable();
     Call_Game_GameState_UpgradeTimestamps();

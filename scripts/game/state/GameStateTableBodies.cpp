@@ -28,7 +28,7 @@ constexpr const char* kFlowNextStepDateKey = "flow.NextStepDate";
 
 // The starting items: one of item kind 1 and two of item kind 2, in the slot classes (category codes) of
 // the three equipment slots.
-constexpr const char* kStarterItemKind1 = "101";
+constexpr const char* kStarterItemKind1 = "1";
 // The starting weapon's first socket holds a skill (a skill table id), so a new game has a skill to use.
 constexpr const char* kStarterWeaponSkill = "101";
 constexpr const char* kSlotClassKind1 = "1";
@@ -741,6 +741,68 @@ void Game_GameState_ConvertItemTable_Int32(int32_t kind_, const ZentuMethod*)
     text = Concat({text, GameStateTableFooter()});
     *CacheSlot(kind_) = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind_);
     SetTableText(kind_, text);
+}
+
+namespace
+{
+// The swords' ids before the attribute materials took 101 to 199, and their ids since.
+constexpr int32_t kMovedWeaponIds[4][2] = {{101, 1}, {102, 2}, {103, 3}, {105, 5}};
+constexpr const char* kMovedWeaponLog = "GameState: an older save's sword ";
+
+ManagedString* MovedWeaponId(ManagedString* itemId)
+{
+    for (const auto& moved : kMovedWeaponIds)
+        if (SameText(itemId, Text(std::to_string(moved[0]))))
+            return Text(std::to_string(moved[1]));
+    return nullptr;
+}
+
+// The kind's text with every moved sword's id replaced; null when it holds none or does not read.
+ManagedString* TextWithMovedWeapons(int32_t kind)
+{
+    ManagedString* text = TableTextOf(kind);
+    if (IsNullOrEmpty(text))
+        return nullptr;
+    System_Collections_Hashtable_t* rows = nullptr;
+    try
+    {
+        rows = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind);
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper&)
+    {
+        return nullptr;
+    }
+    bool moved = false;
+    ManagedString* out = GameStateTableHeader();
+    for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
+    {
+        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
+        if (ManagedString* id = MovedWeaponId(r->Column3))
+        {
+            Log(Concat({Text(kMovedWeaponLog), r->Column3, Text(" (table "), Text(std::to_string(kind)),
+                        Text(") is item "), id, Text(" now")}));
+            r->Column3 = id;
+            moved = true;
+        }
+        out = Concat({out, kind % 10 == 4 ? Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
+                                                r->SlotClass, r->Column2, r->Column3, r->OwnedSerial, r->Column5,
+                                                r->Column6)
+                                          : GameStateTableOwnedRowText(r)});
+    }
+    return moved ? Concat({out, GameStateTableFooter()}) : nullptr;
+}
+} // namespace
+
+void Game_GameState_UpgradeMovedWeapons(const ZentuMethod*)
+{
+    for (int32_t kind : {1, 11, 4, 14})
+    {
+        ManagedString* text = TextWithMovedWeapons(kind);
+        if (text == nullptr)
+            continue;
+        SetTableText(kind, text);
+        *CacheSlot(kind) = ParseTable(kind, text);
+    }
 }
 
 void Game_GameState_UpgradeTimestamps(const ZentuMethod*)

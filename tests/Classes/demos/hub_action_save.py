@@ -19,7 +19,7 @@ put("i", "gs.Gems", "100")
 put("i", "gs.Experience0", "150")
 put("i", "gs.Gold0", "100")
 t = values["gs.Table1"][2]
-put("s", "gs.Table1", t.replace("</Rows>", row(2, "Off", 103, 7) + row(3, "Off", 102, 3) + row(4, "Off", 101, 0) + "</Rows>"))
+put("s", "gs.Table1", t.replace("</Rows>", row(2, "Off", 3, 7) + row(3, "Off", 2, 3) + row(4, "Off", 1, 0) + "</Rows>"))
 with open(prefs_path, "w") as out:
     for f in lines:
         out.write("\t".join(values.get(f[1], f) if len(f) == 3 else f) + "\n")

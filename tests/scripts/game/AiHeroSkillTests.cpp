@@ -79,7 +79,7 @@ protected:
 
     // The battle with the player's hero facing right at x 0, then the AI hero at (10, 0, 0.2) facing right,
     // its skills the opponent's (ids by slot), its health from the opponent's values: 1000 hit points,
-    // defence 500 (a reduction of 500 x 0.001 x 0.3 x 0.25 = 0.0375), level 7, the second item 101; the
+    // defence 500 (a reduction of 500 x 0.001 x 0.3 x 0.25 = 0.0375), level 7, the second item 1; the
     // player's battle attack 400 (a hit of 400 x 0.25 = 100) with no critical chance. A frame starts them.
     Game_HeroTypeD_t* AiBattle(int32_t s1 = 106, int32_t s2 = 108, int32_t s3 = 103, int32_t s4 = 202, bool withFigure = true)
     {
@@ -91,7 +91,7 @@ protected:
         Call_Game_GameState_set_VersusHealth_Int32(1000);
         Call_Game_GameState_set_VersusDefense_Single(500.0f);
         Call_Game_GameState_set_VersusLevel_Int32(7);
-        Call_Game_GameState_set_IntE_Int32(101);
+        Call_Game_GameState_set_IntE_Int32(1);
         Call_Game_GameState_SetVersusSkillIds_Int32_Int32_Int32_Int32(s1, s2, s3, s4);
 
         GameObject& ai = NewGameObject();
@@ -399,7 +399,7 @@ TEST_F(AiHeroSkillTest, TheItemCloneTurnsToTheInputAndItsRainTakesTheVersusColou
     ASSERT_NE(rain, nullptr);
     auto* prop = Wrap<Game_WeaponRainEffect_t>(rain->QueryComponentByClassID(MonoBehaviour::kClassID));
     ASSERT_NE(prop, nullptr);
-    EXPECT_EQ(prop->itemId, 0); // the opponent's item (none saved), not the player's weapon 101
+    EXPECT_EQ(prop->itemId, 0); // the opponent's item (none saved), not the player's weapon 1
     EXPECT_FLOAT_EQ(prop->tintColor.r, 0.5f);
     EXPECT_FLOAT_EQ(prop->tintColor.g, 0.5f);
     EXPECT_FLOAT_EQ(prop->tintColor.a, 1.0f);
@@ -487,7 +487,7 @@ TEST_F(AiHeroSkillTest, TheInvincibilityBuffHoldsFiveSecondsWithoutBlockingTheOt
 // ---- The health
 
 // The wake-up: the opponent's 1000 hit points on a full bar, "1000 / 1000", level "Lv.7", the second
-// item's icon (item 101's "icon_sword_1"); a hit of 100 and the reduction 0.0375. The start: the black
+// item's icon (item 1's "icon_sword_1"); a hit of 100 and the reduction 0.0375. The start: the black
 // part is the outline, every other active part (the white and the red) is tinted red; the hidden one is
 // not collected.
 TEST_F(AiHeroSkillTest, TheHealthShowsTheOpponentsValuesAndTintsTheFigure)

@@ -238,24 +238,24 @@ class NewGameSkillTest : public GameStartTest
 {
 };
 
-// A new game's weapon (the short sword 101 at level 0, its base attack 100, no option rolled) gives the
+// A new game's weapon (the short sword 1 at level 0, its base attack 100, no option rolled) gives the
 // battle an attack of at least that base: the bonuses only raise it.
 TEST_F(NewGameSkillTest, ANewGamesHeroStrikesWithItsWeaponsBaseAttack)
 {
     ASSERT_NE(State(), nullptr);
     Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
-    System_Collections_ArrayList_t* weapon = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(stats, 1, 101);
+    System_Collections_ArrayList_t* weapon = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(stats, 1, 1);
     ASSERT_GE(CallVirtual_System_Collections_ArrayList_get_Count(weapon), 1);
     EXPECT_EQ(*static_cast<int32_t*>(zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(weapon, 0))), 100);
     Call_Game_PlayerStats_RecalcAttack(stats);
     EXPECT_GE(Statics_Game_PlayerStats()->battleAttack, 100);
 }
 
-// A new game's weapon (item 101, serial 1) holds skill 101 in its first socket, so the hero has a skill.
+// A new game's weapon (item 1, serial 1) holds skill 101 in its first socket, so the hero has a skill.
 TEST_F(NewGameSkillTest, ANewGamesWeaponHoldsASkillInItsFirstSocket)
 {
     ASSERT_NE(State(), nullptr);
-    zentu::vm::ManagedArray* sockets = Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(101, 1);
+    zentu::vm::ManagedArray* sockets = Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(1, 1);
     ASSERT_EQ(sockets->length, 4u);
     const int32_t* skill = game::tables::IntElements(sockets);
     EXPECT_EQ(skill[0], 101);

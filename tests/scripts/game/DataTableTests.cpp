@@ -24,7 +24,7 @@ TEST_F(DataTableTest, ItemsTakeTheirNamesFromTheCurrentLanguage)
     PutShippedTable("items");
     Game_ItemTable_t* items = Call_Game_ItemTable_get_Instance();
     ASSERT_EQ(Raised([&] { Call_Game_ItemTable_Load(items); }), "");
-    const Game_ItemRecord_t sword = Call_Game_ItemTable_GetRecord_Int32(items, 102);
+    const Game_ItemRecord_t sword = Call_Game_ItemTable_GetRecord_Int32(items, 2);
     EXPECT_EQ(Text(sword.name), "Long Sword");
     EXPECT_EQ(sword.optionCount, 3);
     EXPECT_EQ(sword.tier, 2);
@@ -45,9 +45,9 @@ TEST_F(DataTableTest, ItemsTakeTheirNamesFromTheCurrentLanguage)
     // A language change shows in the names once the item table is loaded again.
     Call_Game_GameState_set_Language_String(Str("German"));
     Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
-    EXPECT_EQ(Text(Call_Game_ItemTable_GetRecord_Int32(items, 102).name), "Long Sword");
+    EXPECT_EQ(Text(Call_Game_ItemTable_GetRecord_Int32(items, 2).name), "Long Sword");
     Call_Game_ItemTable_Load(items);
-    EXPECT_EQ(Text(Call_Game_ItemTable_GetRecord_Int32(items, 102).name), "Langschwert");
+    EXPECT_EQ(Text(Call_Game_ItemTable_GetRecord_Int32(items, 2).name), "Langschwert");
 }
 
 TEST_F(DataTableTest, AMissingItemHasNoCategoryAndNoTier)
@@ -76,7 +76,7 @@ TEST_F(DataTableTest, AShortItemRowStopsTheLoadAndUnknownNamesGetTheFallback)
     EXPECT_EQ(RaisedClass([&] { Call_Game_ItemTable_Load(items); }), "IndexOutOfRangeException");
     EXPECT_EQ(Text(Call_Game_ItemTable_GetRecord_Int32(items, 101).name), "???");
     EXPECT_EQ(Text(Call_Game_ItemTable_GetRecord_Int32(items, 103).name), "???");
-    EXPECT_EQ(Call_Game_ItemTable_GetRecord_Int32(items, 102).itemId, 0);
+    EXPECT_EQ(Call_Game_ItemTable_GetRecord_Int32(items, 2).itemId, 0);
     EXPECT_EQ(log.Count("No text for the key: item.no_such_name"), 1);
     EXPECT_EQ(log.Count("Text asked for with an empty key: "), 1);
 }

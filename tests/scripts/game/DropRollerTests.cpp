@@ -278,7 +278,7 @@ TEST_F(DropRollerTest, TheGroupPickerDrawsByCumulativeWeight)
     EXPECT_EQ(ListText(list(3), last), "a");
     EXPECT_EQ(ListText(list(4), last), "b");
     EXPECT_EQ(ListInt(list(5), last), 1);
-    EXPECT_EQ(ListText(list(7), last), "101");
+    EXPECT_EQ(ListText(list(7), last), "1");
     bool both = false;
     for (int32_t r = 0; r < 200 && !both; ++r)
     {

@@ -62,7 +62,7 @@ TEST_F(DropSlotTest, TheDropsFillTheirSlotsOneByOneAndAreSavedAsTheyShow)
     for (const Row& row : SavedRows(9))
         if (row.at("Item") == "107")
             EXPECT_EQ(row.at("Count"), "1");
-    EXPECT_EQ(Label(*m_DropSlot[1], "Name"), "Fire Shard");
+    EXPECT_EQ(Label(*m_DropSlot[1], "Name"), "Dark Stone");
     ExpectColour(Tint(Find(*m_DropSlot[1], "Frame")), 0.85f, 0.35f, 0.85f, "the material's code 107");
     EXPECT_EQ(CountItem(2, 10500), 0);
 
@@ -78,6 +78,60 @@ TEST_F(DropSlotTest, TheDropsFillTheirSlotsOneByOneAndAreSavedAsTheyShow)
     EXPECT_EQ(Label(*m_SellLabel), "SELL");
     EXPECT_EQ(LocalPosition(*m_Ok), Vector3f(160.0f, -190.0f, 0.0f));
     EXPECT_EQ(CountItem(2, 650) + CountItem(2, 10500), 2) << "each drop saved once";
+}
+
+// The eight common drops are the attribute stones: each fills its slot with the stone's name (the hub's
+// name of it too) and a frame in its attribute's colour, and lands in the stack table, not among the weapons
+// (101, 102, 103 and 105 were swords once: they showed as a stone while a sword went to the weapons); a
+// result of stones alone has no sell button.
+TEST_F(DropSlotTest, EveryCommonDropIsAStoneNamedAndColouredByItsAttribute)
+{
+    struct Stone
+    {
+        int32_t id;
+        const char* name;
+        float r, g, b;
+    };
+    const Stone stones[8] = {{101, "Light Stone", 1.0f, 1.0f, 1.0f},    {102, "Fire Stone", 0.8f, 0.25f, 0.25f},
+                             {103, "Water Stone", 0.3f, 0.4f, 1.0f},    {104, "Thunder Stone", 1.0f, 0.85f, 0.32f},
+                             {105, "Wind Stone", 0.5f, 1.0f, 0.3f},     {106, "Ice Stone", 0.25f, 0.75f, 1.0f},
+                             {107, "Dark Stone", 0.85f, 0.35f, 0.85f},  {108, "Earth Stone", 1.0f, 0.5f, 0.0f}};
+    const size_t weapons = SavedRows(1).size();
+    for (int batch = 0; batch < 2; ++batch)
+    {
+        const Stone* first = stones + 5 * batch;
+        const int count = batch == 0 ? 5 : 3;
+        if (batch == 1)
+        {
+            DestroyEverything();
+            Call_System_Collections_Generic_List_1_Game_Panel_Clear(Statics_Game_Panel()->allPanels);
+        }
+        MakeResult();
+        System_Collections_ArrayList_t* history = Statics_Game_DropRoller()->History;
+        CallVirtual_System_Collections_ArrayList_Clear(history);
+        for (int k = 0; k < count; ++k)
+            CallVirtual_System_Collections_ArrayList_Add_Object(history, game::BoxInt(first[k].id));
+        RevealAll(count);
+        for (int k = 0; k < count; ++k)
+        {
+            const Stone& stone = first[k];
+            SCOPED_TRACE(stone.id);
+            EXPECT_EQ(Label(*m_DropSlot[k], "Name"), stone.name);
+            const std::string hubKey = "item.material_" + std::to_string(stone.id);
+            EXPECT_EQ(game_test::Utf8(Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), S(hubKey.c_str()))),
+                      stone.name);
+            ExpectColour(Tint(Find(*m_DropSlot[k], "Frame")), stone.r, stone.g, stone.b, stone.name);
+            ExpectColour(Tint(Find(*m_DropSlot[k], "Name")), stone.r, stone.g, stone.b, stone.name);
+            EXPECT_EQ(CountItem(9, stone.id), 1);
+            for (const Row& row : SavedRows(9))
+                if (row.at("Item") == std::to_string(stone.id))
+                    EXPECT_EQ(row.at("Count"), "1");
+            EXPECT_EQ(Call_Game_TableQuery_FindTableKind9Int_Int32(stone.id), 1);
+        }
+        EXPECT_EQ(SavedRows(1).size(), weapons) << "no stone is a weapon";
+        EXPECT_TRUE(m_Ok->IsActive());
+        EXPECT_FALSE(m_Sell->IsActive());
+    }
 }
 
 // No drops: the no-drop text, every slot hidden, the OK button alone. A full inventory refuses the

@@ -365,7 +365,7 @@ TEST_F(HeroSkillTest, GroundEffectsLieUnderTheCameraAndTheRainCarriesTheWeapon)
     ASSERT_NE(rain, nullptr);
     auto* prop = Wrap<Game_WeaponRainEffect_t>(rain->QueryComponentByClassID(MonoBehaviour::kClassID));
     ASSERT_NE(prop, nullptr);
-    EXPECT_EQ(prop->itemId, 101); // the new game's weapon
+    EXPECT_EQ(prop->itemId, 1); // the new game's weapon
     EXPECT_FLOAT_EQ(prop->tintColor.r, 1.0f);
     EXPECT_FLOAT_EQ(prop->tintColor.a, 1.0f);
     RunFor(2.8f); // released at 3.2 s; the rain removes itself later
@@ -564,7 +564,7 @@ TEST_F(HeroSkillTest, TheLongJumpLandsWithTheWeaponPropAtThePlayer)
     GameObject* prop = CloneOf("effects/LongJump");
     ASSERT_NE(prop, nullptr);
     auto* strike = Wrap<Game_WeaponStrikeEffect_t>(prop->QueryComponentByClassID(MonoBehaviour::kClassID));
-    EXPECT_EQ(strike->itemId, 101);
+    EXPECT_EQ(strike->itemId, 1);
     EXPECT_TRUE(strike->targetPlayer);
     EXPECT_TRUE(strike->mirrored);
     EXPECT_FLOAT_EQ(prop->GetTransformPtr()->GetLocalScale().x, -1.2f);
@@ -593,7 +593,7 @@ TEST_F(HeroSkillTest, TheRainDropsFallInTurnAndTheSlashMarksShowInTurn)
         return clone;
     };
     auto* rain = Wrap<Game_WeaponRainEffect_t>(Unwrap(spawn("effects/WeaponRain"))->QueryComponentByClassID(MonoBehaviour::kClassID));
-    rain->itemId = 101;
+    rain->itemId = 1;
     Frame();
     ASSERT_NE(rain->drops, nullptr);
     EXPECT_FLOAT_EQ(Unwrap(Call_VornaEngine_Component_get_gameObject(rain))->GetTransformPtr()->GetLocalPosition().x, 3.0f);

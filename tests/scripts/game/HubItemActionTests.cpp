@@ -1,8 +1,8 @@
 // The hub menu's item actions on the started game's shipped tables: the detail's lock, upgrade, equip and
 // skill tooltip, the comparison panel, the upgrade transfer's target list, preview and transfer, and the
 // option re-roll with its accept and discard. Expected values are worked out by hand from the item table's
-// rows (101 "Short Sword": grade 1, category 1, base 12, required level 5, attribute sprite 3; 102 "Long
-// Sword": grade 2, category 2; 103 "Rune Blade": grade 3, category 1, base 14, required level 5; 105:
+// rows (1 "Short Sword": grade 1, category 1, base 12, required level 5, attribute sprite 3; 2 "Long
+// Sword": grade 2, category 2; 3 "Rune Blade": grade 3, category 1, base 14, required level 5; 5:
 // grade 7, category 1, required level 7) and the English texts.
 #include "CsvTableFixture.h"
 #include "HubItemsFixture.h"
@@ -37,7 +37,7 @@ protected:
         AddRenderer(frame);
         AddScript(frame, "SpriteBlink");
         AddRenderer(Child(Find(*m_Preview, "Icon"), "Glow"));
-        Store(SlotRow(1, "On", 101, 1, 0), 4);
+        Store(SlotRow(1, "On", 1, 1, 0), 4);
         m_Root = &UiRoot("MenuPopups");
         hub->popupRoot = Wrap<VornaEngine_GameObject_t>(m_Root);
         m_Toast = &Child(*m_Root, "Toast", false);
@@ -177,8 +177,8 @@ protected:
 TEST_F(HubItemActionTest, TheUpgradePaysOnceOrHandsOverAtTheLimit)
 {
     Game_MenuScreenControllerB_t* hub = MakeActionHub();
-    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 2, 1, "Off"), 1);
-    Select(hub, 2, 103, 2, 1, "Off");
+    Store(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 2, 1, "Off"), 1);
+    Select(hub, 2, 3, 2, 1, "Off");
     Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
     ASSERT_EQ(hub->itemDetailNumber, 42);
     Call_Game_GameState_set_Gold_Int32(41);
@@ -199,14 +199,14 @@ TEST_F(HubItemActionTest, TheUpgradePaysOnceOrHandsOverAtTheLimit)
     EXPECT_EQ(PopupMessages().size(), 1u);
 
     // At the limit (grade 3 x 20 + 5 x 1 step = 65) the button forwards row, item, level and steps.
-    Store(OwnedRow(2, "Off", 103, 65, 1, "Off"), 1);
-    Select(hub, 2, 103, 65, 1, "Off");
+    Store(OwnedRow(2, "Off", 3, 65, 1, "Off"), 1);
+    Select(hub, 2, 3, 65, 1, "Off");
     Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
     ASSERT_TRUE(hub->itemDetailFlag);
     Call_Game_GameState_set_Gold_Int32(100000);
     Start(hub, "UpgradeSelectedItem");
     Frames(2);
-    EXPECT_EQ(PopupMessages().back(), "PrepareItemCapRaise 2,103,65,1");
+    EXPECT_EQ(PopupMessages().back(), "PrepareItemCapRaise 2,3,65,1");
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 100000);
     EXPECT_EQ(RowAttributes(1, 2)["CounterA"], "65");
 }
@@ -216,8 +216,8 @@ TEST_F(HubItemActionTest, TheUpgradePaysOnceOrHandsOverAtTheLimit)
 TEST_F(HubItemActionTest, TheLockSwitchIsStoredAndTheNoticeFollows)
 {
     Game_MenuScreenControllerB_t* hub = MakeActionHub();
-    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 2, 0, "Off"), 1);
-    Select(hub, 2, 103, 2, 0, "Off");
+    Store(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 2, 0, "Off"), 1);
+    Select(hub, 2, 3, 2, 0, "Off");
     Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
     Start(hub, "ToggleItemLock");
     EXPECT_EQ(RowAttributes(1, 2)["Mark"], "On");
@@ -234,7 +234,7 @@ TEST_F(HubItemActionTest, TheLockSwitchIsStoredAndTheNoticeFollows)
     EXPECT_EQ(FlowMessages().back(), Toast("hubitem.unlocked"));
 
     // The equipped Short Sword is locked with its lock marker kept hidden.
-    Select(hub, 1, 101, 0, 0, "On");
+    Select(hub, 1, 1, 0, 0, "On");
     Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
     Start(hub, "ToggleItemLock");
     EXPECT_EQ(RowAttributes(1, 1)["Mark"], "On");
@@ -247,10 +247,10 @@ TEST_F(HubItemActionTest, TheLockSwitchIsStoredAndTheNoticeFollows)
 TEST_F(HubItemActionTest, TheEquipChecksTheLevelAndMarksTheGrade)
 {
     Game_MenuScreenControllerB_t* hub = MakeActionHub();
-    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 105, 4, 0, "Off") + OwnedRow(3, "Off", 103, 1, 0, "Off"), 1);
-    Store(SlotRow(1, "On", 101, 1, 0), 4);
+    Store(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 5, 4, 0, "Off") + OwnedRow(3, "Off", 3, 1, 0, "Off"), 1);
+    Store(SlotRow(1, "On", 1, 1, 0), 4);
     Call_Game_GameState_set_Experience_Int64(0);
-    Select(hub, 2, 105, 4, 0, "Off");
+    Select(hub, 2, 5, 4, 0, "Off");
     Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
     Start(hub, "EquipListedItem");
     EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"SetExtraPanelBVisible True", "ShowToast Requires level 7", "SetExtraPanelBVisible False"}));
@@ -270,7 +270,7 @@ TEST_F(HubItemActionTest, TheEquipChecksTheLevelAndMarksTheGrade)
     EXPECT_EQ(FlowMessages().back(), "SetExtraPanelBVisible False");
     EXPECT_FALSE(hub->sidePanelOpen);
 
-    Select(hub, 3, 103, 1, 0, "Off");
+    Select(hub, 3, 3, 1, 0, "Off");
     Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
     Start(hub, "EquipListedItem");
     Seconds(0.4);
@@ -310,9 +310,9 @@ TEST_F(HubItemActionTest, TheSkillTooltipIsPlacedByItsKind)
 TEST_F(HubItemActionTest, TheComparisonShowsTheEquippedItemOrTheEmptyMarker)
 {
     Game_MenuScreenControllerB_t* hub = MakeActionHub();
-    Store(OwnedRow(1, "On", 101, 3, 0, "Off") + OwnedRow(2, "Off", 103, 0, 0, "Off"), 1);
-    Store(SlotRow(1, "On", 101, 1, 3), 4);
-    Select(hub, 2, 103, 0, 0, "Off");
+    Store(OwnedRow(1, "On", 1, 3, 0, "Off") + OwnedRow(2, "Off", 3, 0, 0, "Off"), 1);
+    Store(SlotRow(1, "On", 1, 1, 3), 4);
+    Select(hub, 2, 3, 0, 0, "Off");
     Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
     EXPECT_TRUE(m_Extra->IsSelfActive());
     EXPECT_FALSE(Find(*m_Extra, "EmptyMarker").IsSelfActive());
@@ -340,11 +340,11 @@ TEST_F(HubItemActionTest, TheComparisonShowsTheEquippedItemOrTheEmptyMarker)
 TEST_F(HubItemActionTest, TheTargetListOffersLowerItemsOfTheCategory)
 {
     Game_MenuScreenControllerB_t* hub = MakeActionHub();
-    Store(OwnedRow(1, "On", 101, 5, 0, "Off") + OwnedRow(2, "Off", 103, 4, 2, "Off") + OwnedRow(3, "Off", 103, 5, 0, "Off") +
-              OwnedRow(4, "Off", 102, 0, 0, "Off") + OwnedRow(6, "Off", 101, 0, 0, "Off"),
+    Store(OwnedRow(1, "On", 1, 5, 0, "Off") + OwnedRow(2, "Off", 3, 4, 2, "Off") + OwnedRow(3, "Off", 3, 5, 0, "Off") +
+              OwnedRow(4, "Off", 2, 0, 0, "Off") + OwnedRow(6, "Off", 1, 0, 0, "Off"),
           1);
     hub->selectedTab = 0;
-    Select(hub, 1, 101, 5, 0, "On");
+    Select(hub, 1, 1, 5, 0, "On");
     Call_Game_MenuScreenControllerB_OnTransferButton(hub);
     EXPECT_TRUE(m_Targets->IsSelfActive());
     EXPECT_EQ(LabelTextOn(Find(*m_Targets, "Title")), EnglishText("hubitem.transfer.list_title"));
@@ -357,7 +357,7 @@ TEST_F(HubItemActionTest, TheTargetListOffersLowerItemsOfTheCategory)
     ASSERT_EQ(byRow.count(2), 1u);
     ASSERT_EQ(byRow.count(6), 1u);
     Game_ListEntryData_t* blade = Data(*byRow[2]);
-    EXPECT_EQ(blade->itemValue, 103);
+    EXPECT_EQ(blade->itemValue, 3);
     EXPECT_EQ(blade->level, 4);
     EXPECT_EQ(blade->extraValue, 2);
     EXPECT_EQ(Utf8(blade->equippedText), "Off");
@@ -367,16 +367,16 @@ TEST_F(HubItemActionTest, TheTargetListOffersLowerItemsOfTheCategory)
     EXPECT_EQ(SpriteName(Find(*byRow[2], "Frame")), "frame_3");
 
     Call_Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayList(
-        hub, Payload({nullptr, Int(-1), game::AsObject(S("Off")), Int(103), Int(4), Int(2)}));
+        hub, Payload({nullptr, Int(-1), game::AsObject(S("Off")), Int(3), Int(4), Int(2)}));
     EXPECT_TRUE(m_Targets->IsSelfActive());
     EXPECT_FALSE(m_PreviewPopup->IsSelfActive());
 
     Call_Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayList(
-        hub, Payload({nullptr, Int(2), game::AsObject(S("Off")), Int(103), Int(4), Int(2)}));
+        hub, Payload({nullptr, Int(2), game::AsObject(S("Off")), Int(3), Int(4), Int(2)}));
     EXPECT_FALSE(m_Targets->IsSelfActive());
     EXPECT_TRUE(m_PreviewPopup->IsSelfActive());
     EXPECT_EQ(hub->transferTargetRow, 2);
-    EXPECT_EQ(hub->transferTargetItemId, 103);
+    EXPECT_EQ(hub->transferTargetItemId, 3);
     EXPECT_EQ(hub->transferTargetLevel, 4);
     EXPECT_EQ(LabelTextOn(Find(*m_PreviewPopup, "Name")), "Rune Blade+4");
     EXPECT_EQ(LabelTextOn(Find(*m_PreviewPopup, "CategoryLine")), EnglishText("hubitem.transfer.category_c"));
@@ -397,10 +397,10 @@ TEST_F(HubItemActionTest, TheTargetListOffersLowerItemsOfTheCategory)
 TEST_F(HubItemActionTest, TheTransferPaysOnceAndMovesTheLevelWithItsSteps)
 {
     Game_MenuScreenControllerB_t* hub = MakeActionHub();
-    Store(OwnedRow(1, "Off", 101, 23, 1, "Off") + OwnedRow(6, "Off", 101, 2, 0, "Off") + OwnedRow(7, "Off", 103, 0, 0, "Off"), 1);
-    Select(hub, 1, 101, 23, 1, "Off");
+    Store(OwnedRow(1, "Off", 1, 23, 1, "Off") + OwnedRow(6, "Off", 1, 2, 0, "Off") + OwnedRow(7, "Off", 3, 0, 0, "Off"), 1);
+    Select(hub, 1, 1, 23, 1, "Off");
     Call_Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayList(
-        hub, Payload({nullptr, Int(6), game::AsObject(S("Off")), Int(101), Int(2), Int(0)}));
+        hub, Payload({nullptr, Int(6), game::AsObject(S("Off")), Int(1), Int(2), Int(0)}));
     Start(hub, "ShowTransferPreview");
     EXPECT_FALSE(m_PreviewPopup->IsSelfActive());
     EXPECT_TRUE(m_Result->IsSelfActive());
@@ -435,10 +435,10 @@ TEST_F(HubItemActionTest, TheTransferPaysOnceAndMovesTheLevelWithItsSteps)
     EXPECT_EQ(BodyText("Name"), "Short Sword");
 
     // A level below the target's grade cap gives no steps: 16 onto the Rune Blade (cap 60).
-    Store(OwnedRow(1, "Off", 101, 16, 0, "Off") + OwnedRow(7, "Off", 103, 0, 0, "Off"), 1);
-    Select(hub, 1, 101, 16, 0, "Off");
+    Store(OwnedRow(1, "Off", 1, 16, 0, "Off") + OwnedRow(7, "Off", 3, 0, 0, "Off"), 1);
+    Select(hub, 1, 1, 16, 0, "Off");
     hub->transferTargetRow = 7;
-    hub->transferTargetItemId = 103;
+    hub->transferTargetItemId = 3;
     Call_Game_GameState_set_Gems_Int32(100);
     Start(hub, "TransferUpgradeLevel");
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
@@ -453,8 +453,8 @@ TEST_F(HubItemActionTest, TheTransferPaysOnceAndMovesTheLevelWithItsSteps)
 TEST_F(HubItemActionTest, TheRerollRevealsTheNewLinesAndAcceptWritesThem)
 {
     Game_MenuScreenControllerB_t* hub = MakeActionHub();
-    Store(OwnedRow(1, "On", 101, 3, 0, "Off") + OwnedRow(2, "Off", 103, 1, 1, "On"), 1);
-    Select(hub, 2, 103, 1, 1, "Off");
+    Store(OwnedRow(1, "On", 1, 3, 0, "Off") + OwnedRow(2, "Off", 3, 1, 1, "On"), 1);
+    Select(hub, 2, 3, 1, 1, "Off");
     Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
     Call_Game_GameState_set_Gems_Int32(49);
     Start(hub, "RerollItemOptions");
@@ -466,7 +466,7 @@ TEST_F(HubItemActionTest, TheRerollRevealsTheNewLinesAndAcceptWritesThem)
     Start(hub, "RerollItemOptions");
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 0);
     EXPECT_TRUE(m_Reroll->IsSelfActive());
-    const std::string current = Utf8(Call_Game_RewardRoller_BuildResultText_String_Int32(S("2"), 103));
+    const std::string current = Utf8(Call_Game_RewardRoller_BuildResultText_String_Int32(S("2"), 3));
     EXPECT_EQ(LabelTextOn(Find(*m_Reroll, "PartA/Options")), current);
     EXPECT_EQ(LabelTextOn(Find(*m_Reroll, "PartB/Options")), current);
     EXPECT_EQ(LabelTextOn(Find(*m_Reroll, "PartA/Title")), EnglishText("hubitem.reroll.current"));
@@ -522,7 +522,7 @@ TEST_F(HubItemActionTest, TheRerollRevealsTheNewLinesAndAcceptWritesThem)
 TEST_F(HubItemActionTest, AnOptionLineShowsFractionsAsPercentages)
 {
     MakeActionHub();
-    auto line = [](int position, const char* value) { return Utf8(Call_Game_RewardRoller_BuildOptionLine_Int32_Int32_String(101, position, S(value))); };
+    auto line = [](int position, const char* value) { return Utf8(Call_Game_RewardRoller_BuildOptionLine_Int32_Int32_String(1, position, S(value))); };
     EXPECT_EQ(line(8, "0.125"), "- " + EnglishText("option.name9") + " +12.5% (1~5%)\n");
     EXPECT_EQ(line(22, "0.125"), "- " + EnglishText("option.name23") + " x12.5% (1~2%)\n");
     EXPECT_EQ(line(0, "4"), "- " + EnglishText("option.name1") + " +4 (1~5)\n");

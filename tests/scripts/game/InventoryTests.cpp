@@ -22,7 +22,7 @@ protected:
     {
         std::vector<std::string> rows;
         for (int32_t i = 1; i <= count; ++i)
-            rows.push_back(Simple(std::to_string(i), "Off", "102", "2"));
+            rows.push_back(Simple(std::to_string(i), "Off", "2", "2"));
         return Rows(rows);
     }
 };
@@ -30,9 +30,9 @@ protected:
 TEST_F(InventoryTest, ANewCopyGetsTheNextSerialRolledOptionsAndSocketsBehindTheEquippedRows)
 {
     AddPopup();
-    Store(Rows({Simple("3", "Off", "102", "2"), Simple("7", "On", "101", "1")}), 1);
-    // Item 103: category 1 (sockets), three options of tier 1, grade 3 (two sockets).
-    ASSERT_EQ(Add(103), 8);
+    Store(Rows({Simple("3", "Off", "2", "2"), Simple("7", "On", "1", "1")}), 1);
+    // Item 3: category 1 (sockets), three options of tier 1, grade 3 (two sockets).
+    ASSERT_EQ(Add(3), 8);
     System_Collections_Hashtable_t* rows = Load(1);
     ASSERT_EQ(Count(rows), 3);
     EXPECT_EQ(Text(Row(rows, 0)->Column1), "7");
@@ -40,7 +40,7 @@ TEST_F(InventoryTest, ANewCopyGetsTheNextSerialRolledOptionsAndSocketsBehindTheE
     EXPECT_EQ(Text(Row(rows, 2)->Column1), "3");
     Game_TableRecord_t* added = Row(rows, 1);
     EXPECT_EQ(Text(added->Column2), "Off");
-    EXPECT_EQ(Text(added->Column3), "103");
+    EXPECT_EQ(Text(added->Column3), "3");
     EXPECT_EQ(Text(added->Column4), "1");
     EXPECT_EQ(Text(added->Column5), "0");
     EXPECT_EQ(Text(added->Column34), "Off");
@@ -112,7 +112,7 @@ TEST_F(InventoryTest, TheRowTablesCapacityWarnsTwiceAndThenRefuses)
         CallVirtual_System_Collections_ArrayList_Clear(Statics_Game_PopupLog()->entries);
         const std::string before = RowsOf(c.rows);
         Store(before, 1);
-        const int32_t result = Add(101);
+        const int32_t result = Add(1);
         EXPECT_EQ(PopupEntries(), c.said) << c.rows;
         if (c.added)
         {
@@ -157,7 +157,7 @@ TEST_F(InventoryTest, StacksCountUpAndAFullStackOrAnItemWithoutATableIsRefusedAl
 TEST_F(InventoryTest, WithoutTheNoticeObjectNothingChanges)
 {
     const std::string weapons = Saved(1);
-    EXPECT_EQ(RaisedClass([] { Add(101); }), "NullReferenceException");
+    EXPECT_EQ(RaisedClass([] { Add(1); }), "NullReferenceException");
     EXPECT_EQ(Saved(1), weapons);
 }
 
@@ -287,19 +287,19 @@ TEST_F(InventoryTest, ModeOneAddsToItsOwnTableWithItsRecordClass)
     AddPopup();
     const std::string modeZero = Saved(1);
     Call_Game_GameState_set_ModeSlot_Int32(1);
-    ASSERT_EQ(Add(101), 2);
+    ASSERT_EQ(Add(1), 2);
     EXPECT_EQ(Saved(1), modeZero);
     System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind1();
     ASSERT_EQ(Count(rows), 2);
     EXPECT_NE(IsInst_Game_TableRecord11(reinterpret_cast<zentu::vm::ManagedObject*>(Row(rows, 1))), nullptr);
-    EXPECT_EQ(Text(Row(rows, 1)->Column3), "101");
+    EXPECT_EQ(Text(Row(rows, 1)->Column3), "1");
 }
 
 TEST_F(InventoryTest, AnAnnouncedAddShowsTheNoticeAfterSixTenthsOfASecond)
 {
     AddPopup();
     Frame();
-    ASSERT_EQ(Add(101, true), 2);
+    ASSERT_EQ(Add(1, true), 2);
     const float start = Call_VornaEngine_Time_get_time();
     float shownAt = -1.0f;
     for (int32_t frame = 0; frame < 400 && shownAt < 0.0f; ++frame)
@@ -314,9 +314,9 @@ TEST_F(InventoryTest, AnAnnouncedAddShowsTheNoticeAfterSixTenthsOfASecond)
 
     // Not announced, or refused: no notice.
     CallVirtual_System_Collections_ArrayList_Clear(Statics_Game_PopupLog()->entries);
-    Add(101, false);
+    Add(1, false);
     Store(RowsOf(60), 1);
-    Add(101, true);
+    Add(1, true);
     for (int32_t frame = 0; frame < 100; ++frame)
         Frame();
     EXPECT_EQ(PopupEntries(), std::vector<std::string>{"ShowPopupText:Your bag is full."});

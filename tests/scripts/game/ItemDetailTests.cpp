@@ -114,14 +114,14 @@ TEST_F(ItemDetailTest, AtTheLimitTheUpgradeNeedsFivePiecesOfTheMaterial)
     EXPECT_TRUE(m_Screen->pendingItemActive);
     Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 107, false, 4);
     Start("UpgradeSelectedItem");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:You need Fire5 x Fire Shard."}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:You need Dark5 x Dark Stone."}));
     EXPECT_FALSE(m_UpgradePopup->IsActive());
 
     Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 107, false, 1);
     Start("UpgradeSelectedItem");
     EXPECT_TRUE(m_UpgradePopup->IsActive());
-    EXPECT_EQ(Label(*m_UpgradePopup, "Level"), "Lv.40 > Fire Lv.45");
-    EXPECT_EQ(Label(*m_UpgradePopup, "Description"), "Use Fire5 x Fire Shard to raise the limit?");
+    EXPECT_EQ(Label(*m_UpgradePopup, "Level"), "Lv.40 > Dark Lv.45");
+    EXPECT_EQ(Label(*m_UpgradePopup, "Description"), "Use Dark5 x Dark Stone to raise the limit?");
     EXPECT_EQ(m_Screen->pendingItemRow, 3);
     EXPECT_EQ(m_Screen->pendingItemId, 650);
     EXPECT_EQ(m_Screen->pendingItemLevel, 40);
@@ -166,9 +166,9 @@ TEST_F(ItemDetailTest, AMaterialShowsItsOwnPanelAndLeavesTheSelection)
     EXPECT_TRUE(m_MaterialPanel->IsActive());
     EXPECT_FALSE(m_ItemPanel->IsActive());
     EXPECT_EQ(Label(*m_MaterialPanel, "Caption"), "Material");
-    EXPECT_EQ(Label(*m_MaterialPanel, "Name"), "Fire Shard");
+    EXPECT_EQ(Label(*m_MaterialPanel, "Name"), "Dark Stone");
     EXPECT_EQ(Label(*m_MaterialPanel, "Count"), "3");
-    EXPECT_EQ(Label(*m_MaterialPanel, "Description"), "A shard of fire. Five of them raise an item's limit.");
+    EXPECT_EQ(Label(*m_MaterialPanel, "Description"), "A dark stone. Five of them raise an item's limit.");
     EXPECT_EQ(m_Screen->selectedItemRow, 77);
     EXPECT_EQ(m_Screen->selectedItemId, 650);
 

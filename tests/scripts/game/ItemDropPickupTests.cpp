@@ -40,7 +40,7 @@ protected:
         r.grade = grade;
         r.name = S(name);
         r.icon = S(icon);
-        // The case's own row in place of the shipped one of that id (104 and 106 are shards there).
+        // The case's own row in place of the shipped one of that id (104 and 106 are stones there).
         Call_Game_ItemTable_get_Instance();
         Call_System_Collections_Generic_Dictionary_2_Int32_Object_Remove_TKey(Statics_Game_ItemTable()->s_Records, id);
         Call_Game_ItemTable_Add_Int32_Game_ItemRecord(id, r);

@@ -1,8 +1,8 @@
 // The hub menu's owned items on the started game's shipped tables: the list of each tab built from the saved
 // tables (stored and read back through the checked store), the gems label, the equipped slots, the item
 // detail with its side panel, the stat panel's texts and the tab, entry, arrow and slot handlers. Expected
-// texts are worked out by hand from the item table's rows (101 "Short Sword": grade 1, category 1, base 12,
-// required level 5; 102 "Long Sword": grade 2, category 2, base 18, required level 6; 103 "Rune Blade":
+// texts are worked out by hand from the item table's rows (1 "Short Sword": grade 1, category 1, base 12,
+// required level 5; 2 "Long Sword": grade 2, category 2, base 18, required level 6; 3 "Rune Blade":
 // grade 3, attribute 5, category 1, base 14, required level 5) and the colour tables of the item grades and
 // the attribute codes.
 #include "HubItemsFixture.h"
@@ -27,7 +27,7 @@ constexpr Colour kGrey{0.65f, 0.65f, 0.65f, 1.0f};
 TEST_F(MenuItemsTest, TheEquipmentTabListsEveryRowWithItsValuesAndMarkers)
 {
     Game_MenuScreenControllerB_t* hub = MakeHub();
-    Store(OwnedRow(1, "On", 101, 0, 0, "On") + OwnedRow(2, "Off", 103, 7, 2, "On") + OwnedRow(5, "Off", 102, 3, 0, "Off"), 1);
+    Store(OwnedRow(1, "On", 1, 0, 0, "On") + OwnedRow(2, "Off", 3, 7, 2, "On") + OwnedRow(5, "Off", 2, 3, 0, "Off"), 1);
 
     Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
 
@@ -48,7 +48,7 @@ TEST_F(MenuItemsTest, TheEquipmentTabListsEveryRowWithItsValuesAndMarkers)
     };
     const Expected cases[] = {
         {.key = 1,
-         .item = 101,
+         .item = 1,
          .level = 0,
          .steps = 0,
          .equipped = "On",
@@ -59,7 +59,7 @@ TEST_F(MenuItemsTest, TheEquipmentTabListsEveryRowWithItsValuesAndMarkers)
          .lock = false,
          .equippedShown = true},
         {.key = 2,
-         .item = 103,
+         .item = 3,
          .level = 7,
          .steps = 2,
          .equipped = "Off",
@@ -70,7 +70,7 @@ TEST_F(MenuItemsTest, TheEquipmentTabListsEveryRowWithItsValuesAndMarkers)
          .lock = true,
          .equippedShown = false},
         {.key = 5,
-         .item = 102,
+         .item = 2,
          .level = 3,
          .steps = 0,
          .equipped = "Off",
@@ -110,7 +110,7 @@ TEST_F(MenuItemsTest, TheEquipmentTabListsEveryRowWithItsValuesAndMarkers)
 }
 
 // The materials tab: a stack still at the default count "0" makes no entry; the others show the material's
-// name, "<highlight>count", the one material sprite tinted in the code's colour (fire 101: (1, 1, 1); earth
+// name, "<highlight>count", the one material sprite tinted in the code's colour (light 101: (1, 1, 1); thunder
 // 104: (1, 0.85, 0.32)), the same frame colour and the glow's start colour; no markers; the caption of the
 // tab in place of a count; the entry count is the row count, the template's collider untouched and the
 // scroll view switched off after its reset.
@@ -136,7 +136,7 @@ TEST_F(MenuItemsTest, TheMaterialsTabListsTheStacksThatHoldACount)
         const char *name, *count;
         Colour colour;
     };
-    for (const Expected& c : {Expected{1, "Fire stone", "5", {1.0f, 1.0f, 1.0f, 1.0f}}, Expected{2, "Earth stone", "12", {1.0f, 0.85f, 0.32f, 1.0f}}})
+    for (const Expected& c : {Expected{1, "Light Stone", "5", {1.0f, 1.0f, 1.0f, 1.0f}}, Expected{2, "Thunder Stone", "12", {1.0f, 0.85f, 0.32f, 1.0f}}})
     {
         SCOPED_TRACE(c.key);
         GameObject* entry = EntryOfRow(c.key);
@@ -168,13 +168,40 @@ TEST_F(MenuItemsTest, TheMaterialsTabListsTheStacksThatHoldACount)
     EXPECT_TRUE(Find(*m_Inventory, "EmptyMarker").IsSelfActive());
 }
 
+// A stone's name stands in white on a dark frame (fire's red, dark's magenta) and in dark ink on a light one
+// (light's white, ice's cyan), where a white name could not be read.
+TEST_F(MenuItemsTest, AStonesNameIsDarkOnALightFrame)
+{
+    Game_MenuScreenControllerB_t* hub = MakeHub();
+    Store(StackRow(1, 101, "1") + StackRow(2, 102, "2") + StackRow(3, 107, "3") + StackRow(4, 106, "4"), 9);
+    hub->selectedTab = 3;
+    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+    const Colour white{1.0f, 1.0f, 1.0f, 1.0f};
+    const Colour dark{0.10f, 0.10f, 0.16f, 1.0f};
+    struct Expected
+    {
+        int key;
+        const char* name;
+        Colour ink;
+    };
+    for (const Expected& c : {Expected{1, "Light Stone", dark}, Expected{2, "Fire Stone", white}, Expected{3, "Dark Stone", white},
+                              Expected{4, "Ice Stone", dark}})
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* entry = EntryOfRow(c.key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(LabelTextOn(Find(*entry, "NameLabel")), c.name);
+        ExpectColour(WidgetColour(Find(*entry, "NameLabel"), zentu::gen::kType_Game_UILabel), c.ink);
+    }
+}
+
 // An empty table shows the empty marker and a count of 0 on every tab and keeps the earlier build's
 // entries and count; clearing destroys those entries and empties the grid; the tab switch re-enables the
 // scroll view; the gems label shows the saved gems.
 TEST_F(MenuItemsTest, AnEmptyTabShowsTheMarkerAndKeepsTheEarlierBuild)
 {
     Game_MenuScreenControllerB_t* hub = MakeHub();
-    Store(OwnedRow(4, "Off", 102, 1, 0, "Off") + OwnedRow(6, "Off", 103, 2, 0, "Off"), 1);
+    Store(OwnedRow(4, "Off", 2, 1, 0, "Off") + OwnedRow(6, "Off", 3, 2, 0, "Off"), 1);
     Store("", 2);
     Store("", 9);
     Call_VornaEngine_Behaviour_set_enabled_Boolean(Component<VornaEngine_Behaviour_t>(*m_Scroll, zentu::gen::kType_Game_ScrollView), false);
@@ -242,9 +269,9 @@ TEST_F(MenuItemsTest, TheDetailShowsTheSelectedItemAtItsLevelAndLimit)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.level);
-        Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, c.level, 2, "Off", {1, 3, 101, 0}), 1);
+        Store(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, c.level, 2, "Off", {1, 3, 101, 0}), 1);
         hub->selectedItemRow = 2;
-        hub->selectedItemId = 103;
+        hub->selectedItemId = 3;
         hub->selectedItemLevel = c.level;
         hub->selectedItemMark = S("Off");
         m_Detail->SetActive(false);
@@ -296,7 +323,7 @@ TEST_F(MenuItemsTest, TheDetailShowsTheSelectedItemAtItsLevelAndLimit)
 TEST_F(MenuItemsTest, TheDetailShowsLockEquippedAndGradeLooks)
 {
     Game_MenuScreenControllerB_t* hub = MakeHub();
-    Store(OwnedRow(2, "Off", 103, 1, 0, "On"), 1);
+    Store(OwnedRow(2, "Off", 3, 1, 0, "On"), 1);
     Store(OwnedRow(8, "On", 202, 0, 0, "Off"), 2);
     Store(OwnedRow(7, "On", 301, 2, 0, "On"), 3);
     auto show = [&](int row, int item, int level, const char* mark) {
@@ -310,12 +337,12 @@ TEST_F(MenuItemsTest, TheDetailShowsLockEquippedAndGradeLooks)
         return log.Text();
     };
 
-    EXPECT_EQ(show(2, 103, 1, "Off").find("Exception"), std::string::npos);
+    EXPECT_EQ(show(2, 3, 1, "Off").find("Exception"), std::string::npos);
     EXPECT_EQ(SpriteName(Find(*m_Body, "LockButton/Icon")), "lock_on");
     EXPECT_TRUE(BodyShown("LockMarker"));
     EXPECT_FALSE(BodyShown("Skills"));
 
-    EXPECT_EQ(show(2, 103, 1, "On").find("Exception"), std::string::npos);
+    EXPECT_EQ(show(2, 3, 1, "On").find("Exception"), std::string::npos);
     EXPECT_EQ(SpriteName(Find(*m_Body, "LockButton/Icon")), "lock_on");
     EXPECT_FALSE(BodyShown("LockMarker"));
     EXPECT_TRUE(BodyShown("EquippedMarker"));
@@ -343,9 +370,9 @@ TEST_F(MenuItemsTest, TheDetailShowsLockEquippedAndGradeLooks)
 TEST_F(MenuItemsTest, TheSidePanelTogglesAndEveryFillClosesIt)
 {
     Game_MenuScreenControllerB_t* hub = MakeHub();
-    Store(OwnedRow(2, "Off", 103, 1, 0, "Off"), 1);
+    Store(OwnedRow(2, "Off", 3, 1, 0, "Off"), 1);
     hub->selectedItemRow = 2;
-    hub->selectedItemId = 103;
+    hub->selectedItemId = 3;
     hub->selectedItemMark = S("Off");
     hub->sidePanelOpen = true;
     Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
@@ -443,8 +470,8 @@ namespace menu_items_tests
 TEST_F(MenuItemsTest, ATabButtonListsItsTabAndLightsItsSprite)
 {
     Game_MenuScreenControllerB_t* hub = MakeHub();
-    Store(OwnedRow(1, "Off", 101, 1, 0, "Off"), 1);
-    Store(OwnedRow(3, "Off", 102, 2, 0, "Off") + OwnedRow(4, "Off", 102, 5, 0, "Off"), 2);
+    Store(OwnedRow(1, "Off", 1, 1, 0, "Off"), 1);
+    Store(OwnedRow(3, "Off", 2, 2, 0, "Off") + OwnedRow(4, "Off", 2, 5, 0, "Off"), 2);
     Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
     ASSERT_EQ(GridChildren(), 1);
 
@@ -475,7 +502,7 @@ TEST_F(MenuItemsTest, ATabButtonListsItsTabAndLightsItsSprite)
 TEST_F(MenuItemsTest, AnEntryTapSelectsItsItemOrMarksItForSale)
 {
     Game_MenuScreenControllerB_t* hub = MakeHub();
-    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off"), 1);
+    Store(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 7, 2, "Off"), 1);
     Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
     GameObject* blade = EntryOfRow(2);
     GameObject* sword = EntryOfRow(1);
@@ -483,13 +510,13 @@ TEST_F(MenuItemsTest, AnEntryTapSelectsItsItemOrMarksItForSale)
     ASSERT_NE(sword, nullptr);
 
     Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
-        hub, Payload({nullptr, Int(-1), game::AsObject(S("Off")), Int(103), Int(7), Int(2)}));
+        hub, Payload({nullptr, Int(-1), game::AsObject(S("Off")), Int(3), Int(7), Int(2)}));
     EXPECT_FALSE(m_Detail->IsSelfActive());
 
     Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
-        hub, Payload({nullptr, Int(2), game::AsObject(S("Off")), Int(103), Int(7), Int(2)}));
+        hub, Payload({nullptr, Int(2), game::AsObject(S("Off")), Int(3), Int(7), Int(2)}));
     EXPECT_EQ(hub->selectedItemRow, 2);
-    EXPECT_EQ(hub->selectedItemId, 103);
+    EXPECT_EQ(hub->selectedItemId, 3);
     EXPECT_EQ(hub->selectedItemLevel, 7);
     EXPECT_EQ(hub->selectedItemValue4, 2);
     EXPECT_EQ(Utf8(hub->selectedItemMark), "Off");
@@ -511,27 +538,27 @@ TEST_F(MenuItemsTest, AnEntryTapSelectsItsItemOrMarksItForSale)
         }
         return all;
     };
-    tap(blade, 2, 103, 7);
-    EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{2, 103, 7}}));
+    tap(blade, 2, 3, 7);
+    EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{2, 3, 7}}));
     EXPECT_TRUE(Find(*blade, "CheckMark").IsSelfActive());
-    tap(blade, 2, 103, 7);
+    tap(blade, 2, 3, 7);
     EXPECT_TRUE(marks().empty());
     EXPECT_FALSE(Find(*blade, "CheckMark").IsSelfActive());
-    tap(sword, 1, 101, 0);
+    tap(sword, 1, 1, 0);
     EXPECT_TRUE(marks().empty());
     EXPECT_FALSE(Find(*sword, "CheckMark").IsSelfActive());
 
-    tap(blade, 2, 103, 7);
+    tap(blade, 2, 3, 7);
     Find(*blade, "CheckMark").SetActive(false);
-    tap(blade, 2, 103, 7);
+    tap(blade, 2, 3, 7);
     ASSERT_EQ(marks().size(), 2u);
-    tap(blade, 2, 103, 7);
-    EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{2, 103, 7}}));
+    tap(blade, 2, 3, 7);
+    EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{2, 3, 7}}));
     EXPECT_FALSE(Find(*blade, "CheckMark").IsSelfActive());
 }
 
 // A material entry (the stack of serial 1, item 105) opens its popup for item 105: the material caption, the
-// name and description of code 105 in its colour (0.5, 1, 0.3), the crown blade's icon tinted so, the effect's
+// name and description of code 105 (wind) in its colour (0.5, 1, 0.3), the stone's icon tinted so, the effect's
 // start colour, and the held count of item 105.
 TEST_F(MenuItemsTest, AMaterialEntryOpensItsPopup)
 {
@@ -543,22 +570,22 @@ TEST_F(MenuItemsTest, AMaterialEntryOpensItsPopup)
     Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(1), nullptr, Int(4), Int(0), Int(105)}));
 
     EXPECT_TRUE(m_PopupG->IsSelfActive());
-    const Colour light{0.5f, 1.0f, 0.3f, 1.0f};
+    const Colour wind{0.5f, 1.0f, 0.3f, 1.0f};
     EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Caption")), "Material");
-    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Name")), "Light stone");
-    ExpectColour(WidgetColour(Find(*m_PopupG, "Name"), zentu::gen::kType_Game_UILabel), light);
-    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Description")), "A light stone. Stones of an item's element raise its options.");
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Name")), "Wind Stone");
+    ExpectColour(WidgetColour(Find(*m_PopupG, "Name"), zentu::gen::kType_Game_UILabel), wind);
+    EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Description")), "A wind stone. Stones of an item's element raise its options.");
     EXPECT_EQ(LabelTextOn(Find(*m_PopupG, "Count")), "x4");
-    EXPECT_EQ(SpriteName(Find(*m_PopupG, "Icon")), "icon_sword_4");
-    ExpectColour(WidgetColour(Find(*m_PopupG, "Icon"), zentu::gen::kType_Game_AtlasSprite), light);
-    ExpectStartColour(Find(*m_PopupG, "Effect"), light);
+    EXPECT_EQ(SpriteName(Find(*m_PopupG, "Icon")), "icon_star");
+    ExpectColour(WidgetColour(Find(*m_PopupG, "Icon"), zentu::gen::kType_Game_AtlasSprite), wind);
+    ExpectStartColour(Find(*m_PopupG, "Effect"), wind);
 
     Call_Game_MenuScreenControllerB_ClosePopupG(hub);
     EXPECT_FALSE(m_PopupG->IsSelfActive());
 }
 
-// Stacks made out of code order (the earth stone second, a potion third): each listed entry's own tap opens
-// the popup of the item it names, not of stone 100 + its serial (the potion read "A fire stone" once), and the
+// Stacks made out of code order (the thunder stone second, a potion third): each listed entry's own tap opens
+// the popup of the item it names, not of stone 100 + its serial (the potion read "A light stone" once), and the
 // potion's entry and name show in white.
 TEST_F(MenuItemsTest, EachMaterialEntryOpensThePopupOfTheItemItNames)
 {
@@ -573,8 +600,8 @@ TEST_F(MenuItemsTest, EachMaterialEntryOpensThePopupOfTheItemItNames)
         Colour colour;
     };
     // The potion has no element: its name shows in plain white, not in a transparent colour.
-    for (const Expected& c : {Expected{1, "Fire stone", "A fire stone. Stones of an item's element raise its options.", "x5", {1.0f, 1.0f, 1.0f, 1.0f}},
-                              Expected{2, "Earth stone", "An earth stone. Stones of an item's element raise its options.", "x12", {1.0f, 0.85f, 0.32f, 1.0f}},
+    for (const Expected& c : {Expected{1, "Light Stone", "A light stone. Stones of an item's element raise its options.", "x5", {1.0f, 1.0f, 1.0f, 1.0f}},
+                              Expected{2, "Thunder Stone", "A thunder stone. Stones of an item's element raise its options.", "x12", {1.0f, 0.85f, 0.32f, 1.0f}},
                               Expected{3, "Potion", "A potion. It heals the hero in battle.", "x3", {1.0f, 1.0f, 1.0f, 1.0f}}})
     {
         SCOPED_TRACE(c.key);
@@ -605,10 +632,10 @@ TEST_F(MenuItemsTest, TheArrowsStepToTheNeighbouringUnequippedRow)
             CallVirtual_System_Collections_ArrayList_Add_Object(list, game::AsObject(S(text)));
         return game::AsObject(list);
     };
-    hub->itemListBufferA = Payload({row("1", "101", "0", "0", "On"), row("2", "103", "7", "2", "Off"), row("5", "102", "3", "1", "Off"),
-                                    row("6", "101", "4", "0", "On")});
-    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off") + OwnedRow(5, "Off", 102, 3, 1, "Off") +
-              OwnedRow(6, "On", 101, 4, 0, "Off"),
+    hub->itemListBufferA = Payload({row("1", "1", "0", "0", "On"), row("2", "3", "7", "2", "Off"), row("5", "2", "3", "1", "Off"),
+                                    row("6", "1", "4", "0", "On")});
+    Store(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 7, 2, "Off") + OwnedRow(5, "Off", 2, 3, 1, "Off") +
+              OwnedRow(6, "On", 1, 4, 0, "Off"),
           1);
     auto select = [&](int key, int item, int level, const char* mark) {
         hub->selectedItemRow = key;
@@ -618,10 +645,10 @@ TEST_F(MenuItemsTest, TheArrowsStepToTheNeighbouringUnequippedRow)
     };
     auto step = [&](int by) { Call_Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(hub, Payload({nullptr, Int(by)})); };
 
-    select(2, 103, 7, "Off");
+    select(2, 3, 7, "Off");
     step(1);
     EXPECT_EQ(hub->selectedItemRow, 5);
-    EXPECT_EQ(hub->selectedItemId, 102);
+    EXPECT_EQ(hub->selectedItemId, 2);
     EXPECT_EQ(hub->selectedItemLevel, 3);
     EXPECT_EQ(hub->selectedItemValue4, 1);
     EXPECT_EQ(BodyText("Name"), "Long Sword+3");
@@ -631,14 +658,14 @@ TEST_F(MenuItemsTest, TheArrowsStepToTheNeighbouringUnequippedRow)
     EXPECT_EQ(hub->selectedItemRow, 2);
     step(-1);
     EXPECT_EQ(hub->selectedItemRow, 2);
-    select(6, 101, 4, "On");
+    select(6, 1, 4, "On");
     step(1);
     EXPECT_EQ(hub->selectedItemRow, 6);
-    select(9, 101, 4, "Off");
+    select(9, 1, 4, "Off");
     step(1);
     EXPECT_EQ(hub->selectedItemRow, 9);
 
-    select(2, 103, 7, "Off");
+    select(2, 3, 7, "Off");
     hub->selectedItemValue4 = 2;
     Call_Game_MenuScreenControllerB_IncrementSelectedItemValue4(hub);
     EXPECT_EQ(hub->selectedItemValue4, 3);
@@ -650,15 +677,15 @@ TEST_F(MenuItemsTest, TheArrowsStepToTheNeighbouringUnequippedRow)
 TEST_F(MenuItemsTest, AnEquipmentSlotSelectsItsItem)
 {
     Game_MenuScreenControllerB_t* hub = MakeHub();
-    Store(OwnedRow(2, "On", 103, 7, 2, "Off"), 1);
-    Store(SlotRow(1, "On", 103, 2, 7), 4);
+    Store(OwnedRow(2, "On", 3, 7, 2, "Off"), 1);
+    Store(SlotRow(1, "On", 3, 2, 7), 4);
     {
         LogCapture log;
         Call_Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(1)}));
-        EXPECT_NE(log.Text().find("Slot item: row 2, item 103, level 7, value 0"), std::string::npos) << log.Text();
+        EXPECT_NE(log.Text().find("Slot item: row 2, item 3, level 7, value 0"), std::string::npos) << log.Text();
     }
     EXPECT_EQ(hub->selectedItemRow, 2);
-    EXPECT_EQ(hub->selectedItemId, 103);
+    EXPECT_EQ(hub->selectedItemId, 3);
     EXPECT_EQ(hub->selectedItemLevel, 7);
     EXPECT_EQ(Utf8(hub->selectedItemMark), "On");
     EXPECT_TRUE(BodyShown("EquippedMarker"));
@@ -714,8 +741,8 @@ namespace menu_items_tests
 TEST_F(MenuEquippedSlotsTest, TheEquippedItemsFillTheirSlotsWithoutASet)
 {
     Game_MenuScreenControllerB_t* hub = MakeSlotsHub();
-    Store(OwnedRow(2, "On", 102, 7, 0, "Off"), 1);
-    Store(SlotRow(1, "On", 102, 2, 7) + SlotRow(3, "Off", 201, 4, 2), 4);
+    Store(OwnedRow(2, "On", 2, 7, 0, "Off"), 1);
+    Store(SlotRow(1, "On", 2, 2, 7) + SlotRow(3, "Off", 201, 4, 2), 4);
     Data(*m_Slots[1])->rowKey = 77;
     Find(*m_Slots[2], "Icon").SetActive(true);
 
@@ -768,7 +795,7 @@ TEST_F(MenuEquippedSlotsTest, TheFirstSetTintsSlotsAndPreview)
 
     m_Tints[0]->SetEnabled(false);
     Store(OwnedRow(2, "On", 501, 1, 0, "Off"), 11);
-    Store(SlotRow(1, "On", 102, 2, 1), 14);
+    Store(SlotRow(1, "On", 2, 2, 1), 14);
     Call_Game_GameState_set_ModeSlot_Int32(1);
     Call_Game_GameState_set_IntC_Int32(1);
     Refresh(hub);
@@ -779,8 +806,8 @@ TEST_F(MenuEquippedSlotsTest, TheFirstSetTintsSlotsAndPreview)
 }
 
 // Selling. Values by hand from the item table (value = tier x value per tier + grade x 500 + level x value
-// per level - 500): Short Sword 101 at level 0: 40; Long Sword 102 at level 3: 110 + 1000 + 54 - 500 = 664;
-// Rune Blade 103 at level 7: 45 + 1500 + 98 - 500 = 1143.
+// per level - 500): Short Sword 1 at level 0: 40; Long Sword 2 at level 3: 110 + 1000 + 54 - 500 = 664;
+// Rune Blade 3 at level 7: 45 + 1500 + 98 - 500 = 1143.
 class MenuSellTest : public MenuItemsTest
 {
 protected:
@@ -806,7 +833,7 @@ protected:
 // Only equipped and locked entries: the mode stays off, no frame shows, the groups keep their state.
 TEST_F(MenuSellTest, SellSelectionNeedsASellableEntry)
 {
-    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "On"));
+    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 7, 2, "On"));
     for (auto* handler : {&Call_Game_MenuScreenControllerB_EnterSellSelection, &Call_Game_MenuScreenControllerB_SelectAllForSale})
     {
         handler(hub);
@@ -824,7 +851,7 @@ TEST_F(MenuSellTest, SellSelectionNeedsASellableEntry)
 TEST_F(MenuSellTest, TheSellButtonEntersAndLeavesTheMode)
 {
     Game_MenuScreenControllerB_t* hub =
-        MakeSellHub(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off") + OwnedRow(3, "Off", 102, 3, 0, "Off"));
+        MakeSellHub(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 7, 2, "Off") + OwnedRow(3, "Off", 2, 3, 0, "Off"));
     Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
     EXPECT_TRUE(hub->sellSelectionMode);
     EXPECT_FALSE(Framed(1));
@@ -833,7 +860,7 @@ TEST_F(MenuSellTest, TheSellButtonEntersAndLeavesTheMode)
     EXPECT_EQ(Caption(), "DONE");
     EXPECT_TRUE(m_GroupA->IsSelfActive());
     EXPECT_FALSE(m_GroupB->IsSelfActive());
-    Tap(hub, 2, 103, 7);
+    Tap(hub, 2, 3, 7);
     EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 1);
 
     Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
@@ -843,7 +870,7 @@ TEST_F(MenuSellTest, TheSellButtonEntersAndLeavesTheMode)
     EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 0);
     EXPECT_FALSE(Framed(2));
     EXPECT_FALSE(Find(*EntryOfRow(2), "CheckMark").IsSelfActive());
-    EXPECT_TRUE(Owned(2, 103));
+    EXPECT_TRUE(Owned(2, 3));
 }
 
 // One entry marked by hand, then select-all marks the other sellable one once; the confirmation opens only
@@ -851,12 +878,12 @@ TEST_F(MenuSellTest, TheSellButtonEntersAndLeavesTheMode)
 // rows and leaves the mode; a second confirmation pays nothing more.
 TEST_F(MenuSellTest, SelectAllThenSellPaysEachMarkedItemOnce)
 {
-    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 7, 2, "Off") +
-                                                    OwnedRow(3, "Off", 102, 3, 0, "Off") + OwnedRow(4, "Off", 101, 0, 0, "On"));
+    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 7, 2, "Off") +
+                                                    OwnedRow(3, "Off", 2, 3, 0, "Off") + OwnedRow(4, "Off", 1, 0, 0, "On"));
     Call_Game_MenuScreenControllerB_OpenSellConfirmForSelection(hub);
     EXPECT_FALSE(m_SellPopup->IsSelfActive());
     Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
-    Tap(hub, 3, 102, 3);
+    Tap(hub, 3, 2, 3);
     Call_Game_MenuScreenControllerB_SelectAllForSale(hub);
     EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 2);
     Call_Game_MenuScreenControllerB_OpenSellConfirmForSelection(hub);
@@ -867,10 +894,10 @@ TEST_F(MenuSellTest, SelectAllThenSellPaysEachMarkedItemOnce)
     EXPECT_NE(log.Text().find("MenuScreen: selling 2"), std::string::npos) << log.Text();
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 100 + 664 + 1143);
     EXPECT_EQ(LabelTextOn(Find(*m_Top, "GoldLabel")), "1907");
-    EXPECT_FALSE(Owned(2, 103));
-    EXPECT_FALSE(Owned(3, 102));
-    EXPECT_TRUE(Owned(1, 101));
-    EXPECT_TRUE(Owned(4, 101));
+    EXPECT_FALSE(Owned(2, 3));
+    EXPECT_FALSE(Owned(3, 2));
+    EXPECT_TRUE(Owned(1, 1));
+    EXPECT_TRUE(Owned(4, 1));
     EXPECT_EQ(GridChildren(), 2);
     EXPECT_FALSE(hub->sellSelectionMode);
     EXPECT_FALSE(m_SellPopup->IsSelfActive());
@@ -878,28 +905,28 @@ TEST_F(MenuSellTest, SelectAllThenSellPaysEachMarkedItemOnce)
 
     Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 1907);
-    EXPECT_TRUE(Owned(1, 101));
+    EXPECT_TRUE(Owned(1, 1));
 }
 
 // Outside the mode the detail's item is sold and the detail closed; the same confirmation again finds no
 // such row and pays nothing.
 TEST_F(MenuSellTest, TheDetailItemSellsOnce)
 {
-    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(2, "Off", 103, 7, 2, "Off") + OwnedRow(3, "Off", 102, 3, 0, "Off"));
+    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(2, "Off", 3, 7, 2, "Off") + OwnedRow(3, "Off", 2, 3, 0, "Off"));
     Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
-        hub, Payload({nullptr, Int(3), game::AsObject(S("Off")), Int(102), Int(3), Int(0)}));
+        hub, Payload({nullptr, Int(3), game::AsObject(S("Off")), Int(2), Int(3), Int(0)}));
     ASSERT_TRUE(m_Detail->IsSelfActive());
     Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
     EXPECT_TRUE(m_SellPopup->IsSelfActive());
     Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 764);
-    EXPECT_FALSE(Owned(3, 102));
-    EXPECT_TRUE(Owned(2, 103));
+    EXPECT_FALSE(Owned(3, 2));
+    EXPECT_TRUE(Owned(2, 3));
     EXPECT_FALSE(m_Detail->IsSelfActive());
     EXPECT_FALSE(m_SellPopup->IsSelfActive());
     Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 764);
-    EXPECT_TRUE(Owned(2, 103));
+    EXPECT_TRUE(Owned(2, 3));
     EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast Sold for 664 gold", "ShowToast Sold for 0 gold"}));
 }
 

@@ -299,10 +299,12 @@ TEST_F(MenuOfferClaimTest, GrantItemsAddsStacksAtOnceAndItemsOneByOne)
     EXPECT_EQ(Notice(), "The items are in your inventory.");
 
     Call_VornaEngine_GameObject_SendMessage_String_Object(hub->sceneFlowObject, S("SetExtraPanelAVisible"), game::BoxBool(true));
-    const int before105 = OwnedCount(105);
+    const int before105 = Call_Game_TableQuery_FindTableKind9Int_Int32(105);
     grant(105, 10);
-    // One addition for the whole count (ids 101-109 are the stackable range), whatever the table holds.
-    EXPECT_EQ(OwnedCount(105), before105 + 1);
+    // One addition for the whole count (ids 101-109 are the stackable range): the stone's stack grows by ten
+    // at once, and no weapon row is made.
+    EXPECT_EQ(Call_Game_TableQuery_FindTableKind9Int_Int32(105), before105 + 10);
+    EXPECT_EQ(OwnedCount(105), 0);
     RunFor(0.45);
     EXPECT_TRUE(Loading());
     RunFor(0.1);

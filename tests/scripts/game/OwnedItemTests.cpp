@@ -30,46 +30,46 @@ protected:
 
 TEST_F(OwnedItemTest, QueriesMatchByTextAndTheLastRowDecides)
 {
-    Owned first{"5", "Off", "101", "1", "2", "4"};
+    Owned first{"5", "Off", "1", "1", "2", "4"};
     first.options[8] = "0.25";
     first.options[11] = "0.5";
     first.options[13] = "1.5";
     first.sockets = {"101", "103", "0", "0"};
-    Owned twin{"5", "On", "101", "1", "3", "6"};
+    Owned twin{"5", "On", "1", "1", "3", "6"};
     twin.mark = "On";
-    Store(Rows({OwnedRow(first), Simple("07", "On", "101", "1"), OwnedRow(twin)}), 1);
+    Store(Rows({OwnedRow(first), Simple("07", "On", "1", "1"), OwnedRow(twin)}), 1);
 
     // Serial 5 twice: the later row answers.
-    EXPECT_EQ(Text(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(5, 101)), "On");
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(5, 101, 1), 3);
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(5, 101, 2), 6);
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemIntB_Int32_Int32(5, 101), 3);
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(3, 5, 101), 3 * 20 + 6 * 5);
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(3, 9, 101), 60);
-    EXPECT_EQ(Text(Call_Game_TableQuery_GetOwnedItemTextB_Int32_Int32(5, 101)), "On");
+    EXPECT_EQ(Text(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(5, 1)), "On");
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(5, 1, 1), 3);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(5, 1, 2), 6);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemIntB_Int32_Int32(5, 1), 3);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(3, 5, 1), 3 * 20 + 6 * 5);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(3, 9, 1), 60);
+    EXPECT_EQ(Text(Call_Game_TableQuery_GetOwnedItemTextB_Int32_Int32(5, 1)), "On");
     // "07" is not the text of 7; an unknown serial gives the empty text and 0.
-    EXPECT_EQ(Text(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(7, 101)), "");
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemIntB_Int32_Int32(7, 101), 0);
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(7, 101, 1), 0);
-    EXPECT_EQ(Call_Game_TableQuery_FindEquippedItemSerial_Int32(101), 5);
+    EXPECT_EQ(Text(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(7, 1)), "");
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemIntB_Int32_Int32(7, 1), 0);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(7, 1, 1), 0);
+    EXPECT_EQ(Call_Game_TableQuery_FindEquippedItemSerial_Int32(1), 5);
 
     Store(Rows({OwnedRow(first)}), 1);
-    zentu::vm::ManagedArray* pair = Call_Game_TableQuery_GetOwnedItemFloatPair_Int32_Int32(5, 101);
+    zentu::vm::ManagedArray* pair = Call_Game_TableQuery_GetOwnedItemFloatPair_Int32_Int32(5, 1);
     EXPECT_FLOAT_EQ(Elements<float>(pair)[0], 0.25f);
     EXPECT_FLOAT_EQ(Elements<float>(pair)[1], 0.5f);
-    EXPECT_FLOAT_EQ(Call_Game_TableQuery_GetOwnedItemFloat_Int32_Int32(5, 101), 1.5f);
-    EXPECT_FLOAT_EQ(Call_Game_TableQuery_GetOwnedItemFloat_Int32_Int32(6, 101), 0.0f);
-    zentu::vm::ManagedArray* sockets = Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(101, 5);
+    EXPECT_FLOAT_EQ(Call_Game_TableQuery_GetOwnedItemFloat_Int32_Int32(5, 1), 1.5f);
+    EXPECT_FLOAT_EQ(Call_Game_TableQuery_GetOwnedItemFloat_Int32_Int32(6, 1), 0.0f);
+    zentu::vm::ManagedArray* sockets = Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(1, 5);
     EXPECT_EQ(Elements<int32_t>(sockets)[0], 101);
     EXPECT_EQ(Elements<int32_t>(sockets)[1], 103);
     // Both the item and the serial must match.
-    EXPECT_EQ(Elements<int32_t>(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(102, 5))[0], 0);
-    EXPECT_EQ(Call_Game_TableQuery_GetItemGradeScore_Int32(102), 40);
+    EXPECT_EQ(Elements<int32_t>(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(2, 5))[0], 0);
+    EXPECT_EQ(Call_Game_TableQuery_GetItemGradeScore_Int32(2), 40);
 
     // Item id 0 reads no table, even an unreadable one.
-    Store(Rows({Simple("x", "On", "101", "1")}), 1);
+    Store(Rows({Simple("x", "On", "1", "1")}), 1);
     EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(1, 0, 1), 0);
-    EXPECT_EQ(RaisedClass([] { Call_Game_TableQuery_FindEquippedItemSerial_Int32(101); }), "FormatException");
+    EXPECT_EQ(RaisedClass([] { Call_Game_TableQuery_FindEquippedItemSerial_Int32(1); }), "FormatException");
 }
 
 TEST_F(OwnedItemTest, TheFlagKeepsItsLastAnswerAndTheSetsNeedEveryMemberInItsTable)
@@ -84,8 +84,8 @@ TEST_F(OwnedItemTest, TheFlagKeepsItsLastAnswerAndTheSetsNeedEveryMemberInItsTab
     // Serial 3's category (6) is not item 201's (3): no match, the last answer stays.
     EXPECT_TRUE(Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(3, 201));
 
-    // Set A: 101 in table 1, 201 and 202 in table 2, 301 and 302 in table 3.
-    Store(Rows({Simple("1", "Off", "101", "1")}), 1);
+    // Set A: 1 in table 1, 201 and 202 in table 2, 301 and 302 in table 3.
+    Store(Rows({Simple("1", "Off", "1", "1")}), 1);
     Store(Rows({Simple("1", "Off", "201", "3"), Simple("2", "Off", "202", "6")}), 2);
     Store(Rows({Simple("1", "Off", "301", "4")}), 3);
     Call_Game_TableQuery_CheckItemSets();
@@ -96,7 +96,7 @@ TEST_F(OwnedItemTest, TheFlagKeepsItsLastAnswerAndTheSetsNeedEveryMemberInItsTab
     EXPECT_FALSE(Statics_Game_TableQuery()->SetBComplete);
     // Member 1 held only in table 2 does not count.
     Store(Rows({}), 1);
-    Store(Rows({Simple("1", "Off", "201", "3"), Simple("2", "Off", "202", "6"), Simple("3", "Off", "101", "1")}), 2);
+    Store(Rows({Simple("1", "Off", "201", "3"), Simple("2", "Off", "202", "6"), Simple("3", "Off", "1", "1")}), 2);
     Call_Game_TableQuery_CheckItemSets();
     EXPECT_FALSE(Statics_Game_TableQuery()->SetAComplete);
 
@@ -123,7 +123,7 @@ TEST_F(OwnedItemTest, TheFlagKeepsItsLastAnswerAndTheSetsNeedEveryMemberInItsTab
 
 TEST_F(OwnedItemTest, CountersReportTheirStepsAndFollowIntoTheSlotRow)
 {
-    Store(Rows({SlotRow("1", "On", "101", "1", "0", "0"), SlotRow("3", "On", "201", "9", "0", "0")}), 4);
+    Store(Rows({SlotRow("1", "On", "1", "1", "0", "0"), SlotRow("3", "On", "201", "9", "0", "0")}), 4);
     Store(Rows({Simple("9", "On", "201", "3"), OwnedRow(Owned{"4", "Off", "201", "3", "4", "7"})}), 2);
     const float stepA = Progress("vorna.eventb.10");
     const float stepB = Progress("vorna.eventc.1");
@@ -135,7 +135,7 @@ TEST_F(OwnedItemTest, CountersReportTheirStepsAndFollowIntoTheSlotRow)
     // An equipped copy also writes its slot row (counter A and its own counter B).
     Store(Rows({OwnedRow(Owned{"9", "On", "201", "3", "4", "2"})}), 2);
     Call_Game_GameState_IncrementOwnedItem_Int32_Int32(9, 201);
-    EXPECT_EQ(Saved(4), Rows({SlotRow("1", "On", "101", "1", "0", "0"), SlotRow("3", "On", "201", "9", "5", "2")}));
+    EXPECT_EQ(Saved(4), Rows({SlotRow("1", "On", "1", "1", "0", "0"), SlotRow("3", "On", "201", "9", "5", "2")}));
 
     // Counter B matches by parsed numbers (the text 07 is 7) and raises every matching row.
     Store(Rows({OwnedRow(Owned{"07", "Off", "201", "3", "0", "4"}), OwnedRow(Owned{"7", "Off", "201", "3", "0", "1"})}), 2);
@@ -196,7 +196,7 @@ TEST_F(OwnedItemTest, OptionsSecondStateAndMovedCounters)
 
 TEST_F(OwnedItemTest, SlotLookupsAndStageBestValues)
 {
-    Store(Rows({SlotRow("3", "On", "201", "4", "5", "6"), SlotRow("03", "Off", "202", "2", "1", "0"), SlotRow("1", "On", "101", "1", "0", "0")}), 4);
+    Store(Rows({SlotRow("3", "On", "201", "4", "5", "6"), SlotRow("03", "Off", "202", "2", "1", "0"), SlotRow("1", "On", "1", "1", "0", "0")}), 4);
     System_Collections_ArrayList_t* listed = Call_Game_GameState_ListTableInts_Int32(3);
     ASSERT_EQ(ListCount(listed), 10);
     EXPECT_EQ(ListInt(listed, 0), 201);

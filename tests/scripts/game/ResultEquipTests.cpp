@@ -1,8 +1,8 @@
 // The result panel's item sequences on a battle made in the test (a new game on the shipped tables): the
 // equip of the selected item, refused below the item's required level (column 24 of the item table: 5 for
-// item 103), which otherwise writes the owned row's flag and the equipment slot's row through the game
+// item 3), which otherwise writes the owned row's flag and the equipment slot's row through the game
 // state's checked store; the material upgrade, which raises the item's limit-break count and takes 5 units
-// of its attribute material (column 5: 5 for item 103) from the stack table, every other row as it was; a
+// of its attribute material (column 5: 5 for item 3) from the stack table, every other row as it was; a
 // stack count that is not a number stops it before anything of the stack is stored; and the set-bonus flag
 // from the equipped items.
 #include "BattleWorld.h"
@@ -41,11 +41,11 @@ protected:
         Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
     }
     static Game_GameState_t* State() { return Call_Game_GameState_get_Instance(); }
-    // The weapons' table: the starting weapon 101 equipped (serial 1) and a copy of 103 (serial 2), both of
-    // category 1; the serial of 103.
-    static int32_t OwnWeapon103()
+    // The weapons' table: the starting weapon 1 equipped (serial 1) and a copy of 3 (serial 2), both of
+    // category 1; the serial of 3.
+    static int32_t OwnRuneBlade()
     {
-        Store("<Rows>" + OwnedRow("1", "On", "101") + OwnedRow("2", "Off", "103") + "</Rows>", 1);
+        Store("<Rows>" + OwnedRow("1", "On", "1") + OwnedRow("2", "Off", "3") + "</Rows>", 1);
         return 2;
     }
     static std::string OwnedRow(const std::string& serial, const std::string& state, const std::string& item)
@@ -78,18 +78,18 @@ protected:
     GameObject* m_Pending = nullptr;
 };
 
-// Item 103 asks for level 5: at 1599 experience (level 4: 900 to 1599) the equip is refused with "Requires
+// Item 3 asks for level 5: at 1599 experience (level 4: 900 to 1599) the equip is refused with "Requires
 // level 5." and nothing is saved; at 1600 (level 5 from its first point) the selected copy is equipped:
 // its row flagged "On", the starting weapon of the same category "Off", and the weapon slot (class 1) of
 // the slot table names it with its level and its two limit-break steps, as the checked store reads back.
 TEST_F(ResultEquipTest, TheEquipAsksForTheItemsLevelAndThenWritesTheSlotThroughTheStore)
 {
     ResultBattle();
-    const int32_t serial = OwnWeapon103();
-    Call_Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(serial, 103);
-    Call_Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(serial, 103);
+    const int32_t serial = OwnRuneBlade();
+    Call_Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(serial, 3);
+    Call_Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(serial, 3);
     m_Screen->selectedItemRow = serial;
-    m_Screen->selectedItemId = 103;
+    m_Screen->selectedItemId = 3;
     m_Screen->selectedItemLevel = 12;
 
     Call_Game_GameState_set_Experience_Int64(1599);
@@ -104,8 +104,8 @@ TEST_F(ResultEquipTest, TheEquipAsksForTheItemsLevelAndThenWritesTheSlotThroughT
     Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
     Start("EquipSelectedItem");
     Frame();
-    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(serial, 103)), "On");
-    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 101)), "Off");
+    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(serial, 3)), "On");
+    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 1)), "Off");
     EXPECT_NE(Saved("gs.Table1"), itemsBefore);
     System_Collections_Hashtable_t* slots = Call_Game_GameState_LoadSavedTable_Int32(State(), 4);
     int found = 0;
@@ -115,7 +115,7 @@ TEST_F(ResultEquipTest, TheEquipAsksForTheItemsLevelAndThenWritesTheSlotThroughT
         if (Utf8(row->SlotClass) != "1")
             continue;
         ++found;
-        EXPECT_EQ(Utf8(row->Column3), "103");
+        EXPECT_EQ(Utf8(row->Column3), "3");
         EXPECT_EQ(Utf8(row->OwnedSerial), std::to_string(serial));
         EXPECT_EQ(Utf8(row->Column5), "12");
         EXPECT_EQ(Utf8(row->Column6), "2");
@@ -123,24 +123,24 @@ TEST_F(ResultEquipTest, TheEquipAsksForTheItemsLevelAndThenWritesTheSlotThroughT
     EXPECT_EQ(found, 1);
 }
 
-// The upgrade of item 103 (its material: 5): its limit-break count 0 becomes 1, the busy message goes out,
+// The upgrade of item 3 (its material: 5): its limit-break count 0 becomes 1, the busy message goes out,
 // the popup hides, and the stack of material 5 goes from 12 to 7 while the rows before and after it keep
 // their counts, in their order.
 TEST_F(ResultEquipTest, TheMaterialUpgradeTakesFiveUnitsOfTheItemsMaterial)
 {
     ResultBattle();
-    const int32_t serial = OwnWeapon103();
+    const int32_t serial = OwnRuneBlade();
     Store("<Rows>" + StackRow("1", "901", "3") + StackRow("2", "5", "12") + StackRow("3", "902", "4") + "</Rows>", 9);
     m_Screen->pendingItemRow = serial;
-    m_Screen->pendingItemId = 103;
+    m_Screen->pendingItemId = 3;
     m_Screen->pendingItemLevel = 20;
     m_Screen->pendingItemActive = true;
-    ASSERT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(serial, 103, 2), 0);
+    ASSERT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(serial, 3, 2), 0);
     {
         LogCapture quiet;
         Start("UpgradePendingItem");
     }
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(serial, 103, 2), 1);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(serial, 3, 2), 1);
     EXPECT_EQ(Saved("gs.Table9"), "<Rows>" + StackRow("1", "901", "3") + StackRow("2", "5", "7") + StackRow("3", "902", "4") + "</Rows>");
     EXPECT_FALSE(m_Pending->IsActive());
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowBusy:True"}));
@@ -151,11 +151,11 @@ TEST_F(ResultEquipTest, TheMaterialUpgradeTakesFiveUnitsOfTheItemsMaterial)
 TEST_F(ResultEquipTest, AStackCountThatIsNoNumberStopsTheUpgradeBeforeTheStackIsStored)
 {
     ResultBattle();
-    const int32_t serial = OwnWeapon103();
+    const int32_t serial = OwnRuneBlade();
     const std::string stack = "<Rows>" + StackRow("1", "5", "twelve") + "</Rows>";
     Store(stack, 9);
     m_Screen->pendingItemRow = serial;
-    m_Screen->pendingItemId = 103;
+    m_Screen->pendingItemId = 3;
     LogCapture log;
     Start("UpgradePendingItem");
     EXPECT_TRUE(log.Contains("FormatException"));
@@ -175,7 +175,7 @@ TEST_F(ResultEquipTest, TheSetBonusNeedsEveryEquippedItemFromOneSet)
         {{"902", "502", "802"}, true},
         {{"501", "602"}, false},
         {{"501", "601", "1200"}, false},
-        {{"101"}, false},
+        {{"1"}, false},
         {{}, true},
     };
     for (const auto& c : cases)

@@ -11,7 +11,7 @@ namespace result_slot_tests
 class ResultSlotTest : public ResultSlotsTest
 {
 protected:
-    // Slots: 0 the shield (serial 3), 1 the fire shard (the stack answers its category, 1), 2 the hero mail
+    // Slots: 0 the shield (serial 3), 1 the dark stone (the stack answers its category, 1), 2 the hero mail
     // (serial 4), 3 a relic equipped in place of the starting armour (serial 5), 4 empty.
     void FillSlots()
     {

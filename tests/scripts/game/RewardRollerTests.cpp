@@ -46,7 +46,7 @@ TEST_F(RewardRollerTest, ACategoryDrawsItsCountOfPoolCodesEachEquallyOften)
     const int32_t rolls = 9000;
     for (int32_t r = 0; r < rolls; ++r)
     {
-        System_Collections_ArrayList_t* values = Call_Game_RewardRoller_RollItemValues_Int32(103);
+        System_Collections_ArrayList_t* values = Call_Game_RewardRoller_RollItemValues_Int32(3);
         ASSERT_EQ(ListCount(values), 23);
         int32_t drawn = 0;
         for (int32_t code = 1; code <= 23; ++code)
@@ -78,7 +78,7 @@ TEST_F(RewardRollerTest, WholeValuesAreUniformOverBothBoundsAndFractionsKeepTwoD
     std::set<int32_t> code3;
     for (int32_t r = 0; r < 20000; ++r)
     {
-        System_Collections_ArrayList_t* values = Call_Game_RewardRoller_RollItemValues_Int32(103);
+        System_Collections_ArrayList_t* values = Call_Game_RewardRoller_RollItemValues_Int32(3);
         const int32_t v1 = static_cast<int32_t>(Number(At(values, 0)));
         if (v1 != 0)
         {
@@ -106,14 +106,14 @@ TEST_F(RewardRollerTest, WholeValuesAreUniformOverBothBoundsAndFractionsKeepTwoD
 
 TEST_F(RewardRollerTest, SocketsFollowTheGradeAndTheSocketArrays)
 {
-    // Grade 1 (item 101): four zeros; grade 3 (103): 101 then one of array 2; grade 7 (105): four values.
+    // Grade 1 (item 1): four zeros; grade 3 (3): skill 101 then one of array 2; grade 7 (5): four values.
     for (int32_t k = 0; k < 4; ++k)
-        EXPECT_EQ(ListInt(Call_Game_RewardRoller_RollSocketValues_Int32(101), k), 0);
+        EXPECT_EQ(ListInt(Call_Game_RewardRoller_RollSocketValues_Int32(1), k), 0);
     const std::vector<int32_t> array2 = {102, 103, 105, 106, 108};
     std::vector<int64_t> seen(array2.size(), 0);
     for (int32_t r = 0; r < 5000; ++r)
     {
-        System_Collections_ArrayList_t* s = Call_Game_RewardRoller_RollSocketValues_Int32(103);
+        System_Collections_ArrayList_t* s = Call_Game_RewardRoller_RollSocketValues_Int32(3);
         ASSERT_EQ(ListCount(s), 4);
         ASSERT_EQ(ListInt(s, 0), 101);
         const auto at = std::find(array2.begin(), array2.end(), ListInt(s, 1));
@@ -123,7 +123,7 @@ TEST_F(RewardRollerTest, SocketsFollowTheGradeAndTheSocketArrays)
         ASSERT_EQ(ListInt(s, 3), 0);
     }
     EXPECT_LT(ChiSquare(seen, std::vector<double>(5, 0.2)), ChiSquareCritical(4));
-    System_Collections_ArrayList_t* top = Call_Game_RewardRoller_RollSocketValues_Int32(105);
+    System_Collections_ArrayList_t* top = Call_Game_RewardRoller_RollSocketValues_Int32(5);
     EXPECT_GE(ListInt(top, 2), 201);
     EXPECT_LE(ListInt(top, 2), 204);
     EXPECT_TRUE(ListInt(top, 3) == 104 || ListInt(top, 3) == 107);
@@ -150,28 +150,28 @@ TEST_F(RewardRollerTest, NamesRangesAndTheDescriptionOfAnOwnedCopy)
     EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionName_Int32(22)), "Skill cool-down");
     EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionName_Int32(23)), "");
     EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionName_Int32(-1)), "");
-    // Item 101: category 1, tier 1 (ranges 1-5 and 0.01-0.05 for code 9); code 13 is not in its pool.
-    EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(101, 0)), " (1~5)");
-    EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(101, 8)), " (1~5%)");
-    EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(101, 12)), " (0~0%)");
+    // Item 1: category 1, tier 1 (ranges 1-5 and 0.01-0.05 for code 9); code 13 is not in its pool.
+    EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(1, 0)), " (1~5)");
+    EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(1, 8)), " (1~5%)");
+    EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(1, 12)), " (0~0%)");
     EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(901, 0)), " (0~0)");
     // Bounds times 100 of 2.5 and 3.5 go to the even integers 2 and 4.
     ReloadOptionTable1("tier,min1,max1,min2,max2,min3,max3,min4,max4,f9,f9,f10,f10,f11,f11,f12,f12,f23,f23\n"
                        "1,1,5,2,6,3,7,4,8,0.025,0.035,0.02,0.04,0.01,0.03,0.05,0.10,0.01,0.02\n");
-    EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(101, 8)), " (2~4%)");
+    EXPECT_EQ(Text(Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(1, 8)), " (2~4%)");
 
-    Owned copy{"5", "Off", "101", "1"};
+    Owned copy{"5", "Off", "1", "1"};
     copy.options[0] = "4";
     copy.options[8] = "0.03";
     copy.options[22] = "0.02";
-    Store(Rows({Simple("4", "On", "101", "1"), OwnedRow(copy)}), 1);
-    EXPECT_EQ(Text(Call_Game_RewardRoller_BuildResultText_String_Int32(Str("5"), 101)),
+    Store(Rows({Simple("4", "On", "1", "1"), OwnedRow(copy)}), 1);
+    EXPECT_EQ(Text(Call_Game_RewardRoller_BuildResultText_String_Int32(Str("5"), 1)),
               "- Attack +4 (1~5)\n- Critical chance +3% (2~4%)\n- Skill cool-down x2% (1~2%)\n");
-    EXPECT_EQ(ListCount(Call_Game_RewardRoller_GetRowOptionValues_String_Int32(Str("5"), 101)), 23);
+    EXPECT_EQ(ListCount(Call_Game_RewardRoller_GetRowOptionValues_String_Int32(Str("5"), 1)), 23);
     // Nothing rolled, an unknown serial, another item's serial: the empty text.
-    EXPECT_EQ(Text(Call_Game_RewardRoller_BuildResultText_String_Int32(Str("4"), 101)), "");
-    EXPECT_EQ(Text(Call_Game_RewardRoller_BuildResultText_String_Int32(Str("6"), 101)), "");
-    EXPECT_EQ(Text(Call_Game_RewardRoller_BuildResultText_String_Int32(Str("5"), 102)), "");
+    EXPECT_EQ(Text(Call_Game_RewardRoller_BuildResultText_String_Int32(Str("4"), 1)), "");
+    EXPECT_EQ(Text(Call_Game_RewardRoller_BuildResultText_String_Int32(Str("6"), 1)), "");
+    EXPECT_EQ(Text(Call_Game_RewardRoller_BuildResultText_String_Int32(Str("5"), 2)), "");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // binary form, the upgrades of an older save and the second-mode restart.
 #include "GameStartFixture.h"
 #include "libzentu/vm/Reflection.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -69,7 +70,7 @@ TEST_F(SavedTableTest, NewGameSavesAndCachesEveryFirstTable)
     EXPECT_EQ(Count(Call_Game_GameState_get_TableCache110()), 1);
     Game_TableRecord_t* weapon = Row(Call_Game_GameState_GetCachedTableKind1(), 0);
     EXPECT_EQ(Utf8(weapon->Column2), "On");
-    EXPECT_EQ(Utf8(weapon->Column3), "101");
+    EXPECT_EQ(Utf8(weapon->Column3), "1");
     EXPECT_EQ(Utf8(Row(Call_Game_GameState_GetCachedTableKind9(), 0)->Count), "3");
     // The new game's texts have the current layout: the upgrades are marked done.
     for (const char* flag : {"UpgradeDoneA", "UpgradeDoneB", "UpgradeDoneC", "UpgradeDoneD"})
@@ -101,7 +102,7 @@ TEST_F(SavedTableTest, TheModeSlotPicksTheKindAndStoresRefreshTheCache)
     Call_Game_GameState_set_ModeSlot_Int32(1);
     Store("<Rows>" + OwnedRow("9", "Off", "102", "2") + "</Rows>", 1);
     EXPECT_EQ(Utf8(Row(Statics_Game_GameState()->s_TableCache11, 0)->Column1), "9");
-    EXPECT_EQ(Utf8(Row(Statics_Game_GameState()->s_TableCache1, 0)->Column3), "101");
+    EXPECT_EQ(Utf8(Row(Statics_Game_GameState()->s_TableCache1, 0)->Column3), "1");
     EXPECT_EQ(Utf8(Row(Load(1), 0)->Column1), "9");
     EXPECT_EQ(Count(Load(11)), 0);
     // The attribute table of mode 1: SavedRowB rows.
@@ -128,11 +129,11 @@ TEST_F(SavedTableTest, EquippingRewritesOnlyTheRowOfTheItemsSlotClass)
     const std::string slots = "<Rows>" + SlotRow("1", "Off", "0", "0", "0", "0") + SlotRow("2", "Off", "0", "0", "0", "0") +
                               SlotRow("3", "On", "201", "1", "5", "6") + "</Rows>";
     Store(slots, 4);
-    // Item 102 has category code 2.
-    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 102, 17, 3, 0);
-    EXPECT_EQ(Saved("gs.Table4"), "<Rows>" + SlotRow("1", "Off", "0", "0", "0", "0") + SlotRow("2", "On", "102", "17", "3", "0") +
+    // Item 2 (the long sword) has category code 2.
+    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 2, 17, 3, 0);
+    EXPECT_EQ(Saved("gs.Table4"), "<Rows>" + SlotRow("1", "Off", "0", "0", "0", "0") + SlotRow("2", "On", "2", "17", "3", "0") +
                                       SlotRow("3", "On", "201", "1", "5", "6") + "</Rows>");
-    EXPECT_EQ(Utf8(Row(Call_Game_GameState_GetCachedTableKind4(), 1)->Column3), "102");
+    EXPECT_EQ(Utf8(Row(Call_Game_GameState_GetCachedTableKind4(), 1)->Column3), "2");
     // An item without a slot row (unknown: class 0) still stores the table unchanged.
     Store(slots, 4);
     Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 555, 1, 1, 1);
@@ -140,13 +141,13 @@ TEST_F(SavedTableTest, EquippingRewritesOnlyTheRowOfTheItemsSlotClass)
     // Mode 1 writes kind 14 only.
     Call_Game_GameState_set_ModeSlot_Int32(1);
     Store(slots, 4);
-    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 101, 8, 0, 0);
+    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 1, 8, 0, 0);
     EXPECT_EQ(Saved("gs.Table4"), slots);
     EXPECT_EQ(Utf8(Row(Call_Game_GameState_GetCachedTableKind4(), 0)->OwnedSerial), "8");
     // A slot class that is not a number: FormatException, nothing stored.
     const std::string bad = "<Rows>" + SlotRow("x", "Off", "0", "0", "0", "0") + "</Rows>";
     Store(bad, 4);
-    EXPECT_EQ(RaisedClass([] { Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 101, 8, 0, 0); }),
+    EXPECT_EQ(RaisedClass([] { Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), 1, 8, 0, 0); }),
               "FormatException");
     EXPECT_EQ(Saved("gs.Table14"), bad);
 
@@ -330,14 +331,104 @@ TEST_F(SavedTableTest, UpgradesConvertAnOlderSaveOnce)
     EXPECT_EQ(Call_Game_GameState_get_CurrentStageMode1(), 130);
 }
 
+// An older save held the four swords at 101, 102, 103 and 105, the attribute materials' ids now. At its
+// next start its weapons and equipment slots of both modes name the swords at 1, 2, 3 and 5 with every other
+// column as it was, the equipped weapon is a sword of table 1 again, a stack of stones of those ids stays a
+// stack, and a start after that leaves the texts as they are.
+TEST_F(SavedTableTest, AnOlderSavesSwordsKeepTheirRowsAtTheSwordsIds)
+{
+    ASSERT_NE(State(), nullptr);
+    auto restart = []
+    {
+        Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(State()));
+        Statics_Game_RegenTimer()->s_Running = false;
+        return State() != nullptr;
+    };
+    const std::string stacks = "<Rows><Row Serial=\"1\" Item=\"901\" Count=\"3\" /><Row Serial=\"2\" Item=\"102\" Count=\"4\" /></Rows>";
+    Call_Game_GameState_set_TextA_String(S("Ada"));
+    Call_Game_GameState_set_TableText1_String(S(("<Rows>" + OwnedRow("1", "On", "101", "1", "4") + OwnedRow("2", "Off", "105", "1", "2") +
+                                                 OwnedRow("3", "Off", "11", "1") + "</Rows>")
+                                                    .c_str()));
+    Call_Game_GameState_set_TableText4_String(S(("<Rows>" + SlotRow("1", "On", "101", "1", "4", "4") + SlotRow("3", "On", "201", "1", "0", "0") +
+                                                 SlotRow("6", "On", "202", "2", "0", "0") + "</Rows>")
+                                                    .c_str()));
+    Call_Game_GameState_set_TableText11_String(
+        S(("<Rows>" + OwnedRow("1", "Off", "102", "1") + OwnedRow("2", "On", "103", "1", "7") + "</Rows>").c_str()));
+    Call_Game_GameState_set_TableText14_String(S(("<Rows>" + SlotRow("1", "On", "103", "2", "7", "7") + SlotRow("3", "On", "201", "1", "0", "0") +
+                                                  SlotRow("6", "On", "202", "2", "0", "0") + "</Rows>")
+                                                     .c_str()));
+    Call_Game_GameState_set_TableText9_String(S(stacks.c_str()));
+
+    LogCapture log;
+    ASSERT_TRUE(restart());
+    for (const char* line : {"GameState: an older save's sword 101 (table 1) is item 1 now",
+                             "GameState: an older save's sword 105 (table 1) is item 5 now",
+                             "GameState: an older save's sword 102 (table 11) is item 2 now",
+                             "GameState: an older save's sword 103 (table 11) is item 3 now",
+                             "GameState: an older save's sword 101 (table 4) is item 1 now",
+                             "GameState: an older save's sword 103 (table 14) is item 3 now"})
+        EXPECT_EQ(log.Count(line), 1) << line << "\n" << log.Text();
+    EXPECT_EQ(log.Count("could not be read"), 0) << log.Text();
+
+    System_Collections_Hashtable_t* weapons = Load(1);
+    ASSERT_EQ(Count(weapons), 3);
+    EXPECT_EQ(Utf8(Row(weapons, 0)->Column3), "1");
+    EXPECT_EQ(Utf8(Row(weapons, 1)->Column3), "5");
+    EXPECT_EQ(Utf8(Row(weapons, 2)->Column3), "11");
+    EXPECT_EQ(Utf8(Row(weapons, 0)->Column1), "1");
+    EXPECT_EQ(Utf8(Row(weapons, 0)->Column2), "On");
+    EXPECT_EQ(Utf8(Row(weapons, 0)->Column5), "4");
+    EXPECT_EQ(Utf8(Row(weapons, 0)->Column29), "4");
+    EXPECT_EQ(Utf8(Row(weapons, 0)->Column30), "4");
+    EXPECT_EQ(Utf8(Row(weapons, 1)->Column1), "2");
+    EXPECT_EQ(Utf8(Row(weapons, 1)->Column6), "2");
+    EXPECT_EQ(Utf8(Row(weapons, 1)->Column34), "Off");
+    System_Collections_Hashtable_t* slots = Load(4);
+    ASSERT_EQ(Count(slots), 3);
+    EXPECT_EQ(Utf8(Row(slots, 0)->SlotClass), "1");
+    EXPECT_EQ(Utf8(Row(slots, 0)->Column3), "1");
+    EXPECT_EQ(Utf8(Row(slots, 0)->OwnedSerial), "1");
+    EXPECT_EQ(Utf8(Row(slots, 0)->Column5), "4");
+    EXPECT_EQ(Utf8(Row(slots, 1)->Column3), "201");
+    const int32_t equipped = Call_Game_GameState_FindIntInTableKind4_String(S("1"));
+    EXPECT_EQ(equipped, 1);
+    const Game_ItemRecord_t weapon = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), equipped);
+    EXPECT_EQ(weapon.tableKind, 1);
+    EXPECT_EQ(Utf8(weapon.name), "Short Sword");
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText9()), stacks);
+    // The texts are saved so, the checked copies with them.
+    EXPECT_NE(Saved("gs.Table1").find("Item=\"5\""), std::string::npos) << Saved("gs.Table1");
+    EXPECT_EQ(Saved("gs.Table1").find("Item=\"105\""), std::string::npos) << Saved("gs.Table1");
+
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    System_Collections_Hashtable_t* second = Load(1);
+    ASSERT_EQ(Count(second), 2);
+    EXPECT_EQ(Utf8(Row(second, 0)->Column3), "2");
+    EXPECT_EQ(Utf8(Row(second, 1)->Column3), "3");
+    EXPECT_EQ(Utf8(Row(second, 1)->Column5), "7");
+    EXPECT_EQ(Utf8(Row(Load(4), 0)->Column3), "3");
+    EXPECT_EQ(Utf8(Row(Load(4), 0)->OwnedSerial), "2");
+    Call_Game_GameState_set_ModeSlot_Int32(0);
+
+    const std::string texts[4] = {Utf8(Call_Game_GameState_get_TableText1()), Utf8(Call_Game_GameState_get_TableText4()),
+                                  Utf8(Call_Game_GameState_get_TableText11()), Utf8(Call_Game_GameState_get_TableText14())};
+    log.Clear();
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(log.Count("an older save's sword"), 0) << log.Text();
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText1()), texts[0]);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText4()), texts[1]);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText11()), texts[2]);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText14()), texts[3]);
+}
+
 TEST_F(SavedTableTest, SecondModeRestartResetsEquippedItemsOfTheCurrentMode)
 {
     ASSERT_NE(State(), nullptr);
     Call_Game_GameState_set_ModeSlot_Int32(1);
-    Store("<Rows>" + OwnedRow("5", "On", "102", "1", "4") + OwnedRow("6", "Off", "101", "1", "2") + "</Rows>", 1);
+    Store("<Rows>" + OwnedRow("5", "On", "2", "1", "4") + OwnedRow("6", "Off", "1", "1", "2") + "</Rows>", 1);
     Store("<Rows>" + OwnedRow("8", "On", "203", "3", "1") + OwnedRow("9", "On", "204", "7", "1") + "</Rows>", 2);
     Store("<Rows>" + OwnedRow("3", "On", "301", "4") + OwnedRow("4", "Off", "302", "5") + "</Rows>", 3);
-    const std::string kept = OwnedRow("6", "Off", "101", "1", "2");
+    const std::string kept = OwnedRow("6", "Off", "1", "1", "2");
     Call_Game_GameState_set_EnergyMode1_Int32(3);
     Call_Game_GameState_set_CurrentStageMode1_Int32(140);
     Call_Game_GameState_set_ExperienceIntMode1_Int32(900);
@@ -360,7 +451,7 @@ TEST_F(SavedTableTest, SecondModeRestartResetsEquippedItemsOfTheCurrentMode)
     System_Collections_Hashtable_t* one = Call_Game_GameState_GetCachedTableKind1();
     ASSERT_EQ(Count(one), 2);
     EXPECT_EQ(Utf8(Row(one, 0)->Column1), "5");
-    EXPECT_EQ(Utf8(Row(one, 0)->Column3), "101");
+    EXPECT_EQ(Utf8(Row(one, 0)->Column3), "1");
     EXPECT_EQ(Utf8(Row(one, 0)->Column7), "0");
     // Kind 2: the row of slot class 3 is reset, the one of class 7 (neither class) kept.
     System_Collections_Hashtable_t* two = Call_Game_GameState_GetCachedTableKind2();
@@ -399,7 +490,7 @@ TEST_F(SavedTableTest, TheProbeStartsTheGameStateAndTheClock)
     EXPECT_NE(Call_VornaEngine_GameObject_Find_String(S("GameState")), nullptr);
     EXPECT_NE(Call_VornaEngine_GameObject_Find_String(S("ClockService")), nullptr);
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
-    EXPECT_EQ(Utf8(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 101).name), "Kurzschwert");
+    EXPECT_EQ(Utf8(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 1).name), "Kurzschwert");
     EXPECT_EQ(Call_Game_WaveTable_GetRecord_Int32(Call_Game_WaveTable_get_Instance(), 1011).SlotCount, 4);
     Call_Game_GameState_set_Language_String(S("English"));
     game_test::DestroyNamedObject("Probe");

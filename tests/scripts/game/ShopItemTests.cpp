@@ -19,7 +19,7 @@ using ShopItemTest = ShopGridTest;
 // level's price 9 x (level + 1). Item 201 (leather armour): grade 3, so 30 + 1500 - 500 = 1030 + 9 x level.
 constexpr int32_t kShield = 650;
 constexpr int32_t kArmour = 201;
-constexpr int32_t kFireShard = 107;
+constexpr int32_t kDarkStone = 107;
 
 TEST_F(ShopItemTest, TheDetailsShowTheLevelPriceAndTheCapOfTheOwnedCopy)
 {
@@ -92,9 +92,9 @@ TEST_F(ShopItemTest, TheFlagAndTheEquipFollowTheShownCopy)
 }
 
 // Level-up for gold: exactly the price is enough and leaves 0; short of it only tells. One level below the
-// cap the level-up reaches it and the next press asks for the raise: five shards are enough, the raise
+// cap the level-up reaches it and the next press asks for the raise: five stones are enough, the raise
 // takes them once (a second confirmation finds nothing pending) and lifts the cap by five levels; four
-// shards only tell.
+// stones only tell.
 TEST_F(ShopItemTest, LevelUpForGoldAndTheCapRaiseForMaterialsArePaidOnce)
 {
     const int32_t serial = Own(kShield, 39);
@@ -114,32 +114,32 @@ TEST_F(ShopItemTest, LevelUpForGoldAndTheCapRaiseForMaterialsArePaidOnce)
     EXPECT_EQ(PopupText("ShopWindow/ItemDetailPanel/Price"), EnglishText("item.level_cap_price"));
     RunFor(0.35);
 
-    Call_Game_GameState_AddItem_Int32_Boolean_Int32(Call_Game_GameState_get_Instance(), kFireShard, false, 4);
-    ASSERT_EQ(Held(kFireShard), 4);
+    Call_Game_GameState_AddItem_Int32_Boolean_Int32(Call_Game_GameState_get_Instance(), kDarkStone, false, 4);
+    ASSERT_EQ(Held(kDarkStone), 4);
     Start("LevelUpItemSequence");
     EXPECT_FALSE(Active("ItemActionPanel"));
-    EXPECT_EQ(Toast(), "Not enough material: Fire Shard5 Fire needed.");
+    EXPECT_EQ(Toast(), "Not enough material: Dark Stone5 Dark needed.");
     EXPECT_EQ(m_Popup->actionItemId, 0);
 
-    Call_Game_GameState_AddItem_Int32_Boolean_Int32(Call_Game_GameState_get_Instance(), kFireShard, false, 1);
+    Call_Game_GameState_AddItem_Int32_Boolean_Int32(Call_Game_GameState_get_Instance(), kDarkStone, false, 1);
     Start("LevelUpItemSequence");
     EXPECT_TRUE(Active("ItemActionPanel"));
-    EXPECT_EQ(PopupText("ItemActionPanel/Line1"), "Lv.40  Fire Shard  Lv.45");
-    EXPECT_EQ(PopupText("ItemActionPanel/Line2"), "Costs Fire Shard5 Fire.");
+    EXPECT_EQ(PopupText("ItemActionPanel/Line1"), "Lv.40  Dark Stone  Lv.45");
+    EXPECT_EQ(PopupText("ItemActionPanel/Line2"), "Costs Dark Stone5 Dark.");
     EXPECT_EQ(m_Popup->actionItemId, kShield);
-    EXPECT_EQ(Held(kFireShard), 5);
+    EXPECT_EQ(Held(kDarkStone), 5);
 
     Start("RaiseItemCapSequence");
     Start("RaiseItemCapSequence");
     EXPECT_FALSE(Active("ItemActionPanel"));
     EXPECT_EQ(CapRaises(serial, kShield), 1);
-    EXPECT_EQ(Held(kFireShard), 0);
+    EXPECT_EQ(Held(kDarkStone), 0);
     RunFor(0.65);
-    EXPECT_EQ(Toast(), "Fire Shard: the level cap is now 45");
+    EXPECT_EQ(Toast(), "Dark Stone: the level cap is now 45");
     EXPECT_FALSE(WaitShown());
     EXPECT_EQ(m_Popup->actionItemId, 0);
     EXPECT_EQ(CapRaises(serial, kShield), 1);
-    EXPECT_EQ(Held(kFireShard), 0);
+    EXPECT_EQ(Held(kDarkStone), 0);
 
     // The raised cap: the same copy levels again.
     Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(m_Popup, serial, kShield);

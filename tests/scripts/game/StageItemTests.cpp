@@ -1,8 +1,8 @@
 // The stage screen's item side on the started game's shipped tables: the owned-item list built from the
 // saved weapons' table (stored and read back through the checked store), one entry per row with the row's
 // values on its message button and its markers, cleared again; and the detail panel of a selected item,
-// its texts worked out by hand from the item table's rows (103 "Rune Blade": tier 1, grade 3, attribute
-// code 5, category 1, per-tier value 45, level-up base price 14, required level 5; 102 "Long Sword":
+// its texts worked out by hand from the item table's rows (3 "Rune Blade": tier 1, grade 3, attribute
+// code 5, category 1, per-tier value 45, level-up base price 14, required level 5; 2 "Long Sword":
 // category 2, base price 18) and the saved row's limit breaks.
 #include "MenuScreensFixture.h"
 #include "StageInfoParts.h"
@@ -177,7 +177,7 @@ protected:
 TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
 {
     Game_MenuScreenControllerC_t* screen = MakeScreen();
-    Store(OwnedRow(1, "On", 101, 0, 0, "On") + OwnedRow(2, "Off", 103, 7, 2, "On") + OwnedRow(5, "Off", 102, 3, 0, "Off"), 1);
+    Store(OwnedRow(1, "On", 1, 0, 0, "On") + OwnedRow(2, "Off", 3, 7, 2, "On") + OwnedRow(5, "Off", 2, 3, 0, "Off"), 1);
 
     Call_Game_MenuScreenControllerC_BuildItemList(screen);
 
@@ -194,7 +194,7 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
     };
     const Expected cases[] = {
         {.serial = 1,
-         .item = 101,
+         .item = 1,
          .level = 0,
          .raises = 0,
          .state = "On",
@@ -205,7 +205,7 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
          .flag = false,
          .equipped = true},
         {.serial = 2,
-         .item = 103,
+         .item = 3,
          .level = 7,
          .raises = 2,
          .state = "Off",
@@ -216,7 +216,7 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
          .flag = true,
          .equipped = false},
         {.serial = 5,
-         .item = 102,
+         .item = 2,
          .level = 3,
          .raises = 0,
          .state = "Off",
@@ -262,7 +262,7 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
 TEST_F(StageItemTest, ClearingEmptiesTheGridAndTheSecondModeListsItsOwnTable)
 {
     Game_MenuScreenControllerC_t* screen = MakeScreen();
-    Store(OwnedRow(1, "On", 101, 1, 0, "Off") + OwnedRow(2, "Off", 103, 2, 0, "Off"), 1);
+    Store(OwnedRow(1, "On", 1, 1, 0, "Off") + OwnedRow(2, "Off", 3, 2, 0, "Off"), 1);
     Call_Game_MenuScreenControllerC_BuildItemList(screen);
     ASSERT_EQ(GridChildren(), 2);
 
@@ -283,7 +283,7 @@ TEST_F(StageItemTest, ClearingEmptiesTheGridAndTheSecondModeListsItsOwnTable)
     EXPECT_EQ(zentu::gen::NotNull(screen->listEntries)->length, 0u);
     EXPECT_EQ(GridChildren(), 0);
 
-    Store(OwnedRow(9, "Off", 102, 4, 1, "On"), 11);
+    Store(OwnedRow(9, "Off", 2, 4, 1, "On"), 11);
     Call_Game_GameState_set_ModeSlot_Int32(1);
     Call_Game_MenuScreenControllerC_BuildItemList(screen);
     ASSERT_EQ(GridChildren(), 1);
@@ -298,10 +298,10 @@ TEST_F(StageItemTest, ClearingEmptiesTheGridAndTheSecondModeListsItsOwnTable)
 TEST_F(StageItemTest, AnUnreadableLevelEndsTheBuildWithAnError)
 {
     Game_MenuScreenControllerC_t* screen = MakeScreen();
-    Store(OwnedRow(1, "Off", 101, 1, 0, "Off"), 1);
+    Store(OwnedRow(1, "Off", 1, 1, 0, "Off"), 1);
     Call_Game_MenuScreenControllerC_BuildItemList(screen);
     Call_Game_MenuScreenControllerC_ClearItemList(screen);
-    std::string row = OwnedRow(3, "Off", 103, 0, 0, "Off");
+    std::string row = OwnedRow(3, "Off", 3, 0, 0, "Off");
     row.replace(row.find("CounterA=\"0\""), 12, "CounterA=\"x\"");
     Store(row, 1);
     {
@@ -336,8 +336,8 @@ TEST_F(StageItemTest, TheDetailShowsTheLevelPriceAndCapOfTheSelectedItem)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.level);
-        Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, c.level, 2, "Off"), 1);
-        Select(screen, 2, 103, c.level, "Off");
+        Store(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, c.level, 2, "Off"), 1);
+        Select(screen, 2, 3, c.level, "Off");
         m_Detail->SetActive(false);
         m_LevelUpCollider->SetEnabled(false);
 
@@ -359,9 +359,9 @@ TEST_F(StageItemTest, TheDetailShowsTheLevelPriceAndCapOfTheSelectedItem)
         EXPECT_EQ(SpriteName(Find(*m_Detail, "Icon/Material")), "attr_5");
         EXPECT_EQ(SpriteName(Find(*m_Detail, "Icon")), "icon_sword_3");
         const VornaEngine_Color_t title = ColourOf(Find(*m_Detail, "Title"), zentu::gen::kType_Game_UILabel);
-        EXPECT_EQ(title.r, GradeColour(103).r);
-        EXPECT_EQ(title.g, GradeColour(103).g);
-        EXPECT_EQ(title.b, GradeColour(103).b);
+        EXPECT_EQ(title.r, GradeColour(3).r);
+        EXPECT_EQ(title.g, GradeColour(3).g);
+        EXPECT_EQ(title.b, GradeColour(3).b);
     }
 }
 
@@ -373,11 +373,11 @@ TEST_F(StageItemTest, TheDetailShowsTheLevelPriceAndCapOfTheSelectedItem)
 TEST_F(StageItemTest, TheDetailShowsSkillsFlagAndEquippedStateAndTheCategoryCaption)
 {
     Game_MenuScreenControllerC_t* screen = MakeScreen();
-    Store(OwnedRow(2, "Off", 103, 4, 0, "On", {1, 3, 101, 0}) + OwnedRow(4, "Off", 103, 1, 0, "Off") +
-              OwnedRow(5, "Off", 102, 2, 0, "Off"),
+    Store(OwnedRow(2, "Off", 3, 4, 0, "On", {1, 3, 101, 0}) + OwnedRow(4, "Off", 3, 1, 0, "Off") +
+              OwnedRow(5, "Off", 2, 2, 0, "Off"),
           1);
 
-    Select(screen, 2, 103, 4, "Off");
+    Select(screen, 2, 3, 4, "Off");
     Call_Game_MenuScreenControllerC_ShowItemDetail(screen);
     EXPECT_TRUE(DetailShown("Skills"));
     EXPECT_TRUE(DetailShown("Skills/Skill1"));
@@ -393,13 +393,13 @@ TEST_F(StageItemTest, TheDetailShowsSkillsFlagAndEquippedStateAndTheCategoryCapt
     EXPECT_TRUE(DetailShown("FlagMarker"));
     EXPECT_FALSE(DetailShown("EquippedMarker"));
 
-    Select(screen, 2, 103, 4, "On");
+    Select(screen, 2, 3, 4, "On");
     Call_Game_MenuScreenControllerC_ShowItemDetail(screen);
     EXPECT_TRUE(DetailShown("EquippedMarker"));
     EXPECT_FALSE(DetailShown("FlagToggle"));
     EXPECT_FALSE(DetailShown("FlagMarker"));
 
-    Select(screen, 4, 103, 1, "Off");
+    Select(screen, 4, 3, 1, "Off");
     Call_Game_MenuScreenControllerC_ShowItemDetail(screen);
     EXPECT_FALSE(DetailShown("Skills"));
     EXPECT_TRUE(DetailShown("FlagToggle"));
@@ -407,7 +407,7 @@ TEST_F(StageItemTest, TheDetailShowsSkillsFlagAndEquippedStateAndTheCategoryCapt
     EXPECT_FALSE(DetailShown("FlagMarker"));
     EXPECT_FALSE(DetailShown("EquippedMarker"));
 
-    Select(screen, 5, 102, 2, "Off");
+    Select(screen, 5, 2, 2, "Off");
     Call_Game_MenuScreenControllerC_ShowItemDetail(screen);
     EXPECT_EQ(DetailText("StatCaption"), "Defence");
     EXPECT_FALSE(DetailShown("Icon/Material"));
@@ -506,8 +506,8 @@ protected:
 TEST_F(StageItemSequenceTest, TheFlagSwitchStoresTheFlagAndNoticesAfterTheWait)
 {
     Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
-    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 3, 0, "Off"), 1);
-    Select(screen, 2, 103, 3, "Off");
+    Store(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 3, 0, "Off"), 1);
+    Select(screen, 2, 3, 3, "Off");
     Call_Game_MenuScreenControllerC_ShowItemDetail(screen);
     ASSERT_EQ(SpriteName(Find(*m_Detail, "FlagToggle/Sprite")), "flag_off");
     const std::string toastBefore = Toast();
@@ -515,8 +515,8 @@ TEST_F(StageItemSequenceTest, TheFlagSwitchStoresTheFlagAndNoticesAfterTheWait)
     Start("ToggleItemFlagSequence");
     EXPECT_EQ(SpriteName(Find(*m_Detail, "FlagToggle/Sprite")), "flag_on");
     EXPECT_TRUE(DetailShown("FlagMarker"));
-    EXPECT_TRUE(Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(2, 103));
-    EXPECT_NE(SavedItems().find("Item=\"103\""), std::string::npos);
+    EXPECT_TRUE(Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(2, 3));
+    EXPECT_NE(SavedItems().find("Item=\"3\""), std::string::npos);
     EXPECT_TRUE(WaitShown());
     EXPECT_EQ(GridChildren(), 2);
     RunFor(0.2);
@@ -529,7 +529,7 @@ TEST_F(StageItemSequenceTest, TheFlagSwitchStoresTheFlagAndNoticesAfterTheWait)
     Start("ToggleItemFlagSequence");
     EXPECT_EQ(SpriteName(Find(*m_Detail, "FlagToggle/Sprite")), "flag_off");
     EXPECT_FALSE(DetailShown("FlagMarker"));
-    EXPECT_FALSE(Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(2, 103));
+    EXPECT_FALSE(Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(2, 3));
     RunFor(0.35);
     EXPECT_EQ(Toast(), "The item is unlocked");
 }
@@ -541,8 +541,8 @@ TEST_F(StageItemSequenceTest, TheFlagSwitchStoresTheFlagAndNoticesAfterTheWait)
 TEST_F(StageItemSequenceTest, TheLevelUpPaysOnceAfterTheGoldCheckAndACappedItemGoesToTheCapRaise)
 {
     Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
-    Store(OwnedRow(2, "Off", 103, 3, 0, "Off"), 1);
-    Select(screen, 2, 103, 3, "Off");
+    Store(OwnedRow(2, "Off", 3, 3, 0, "Off"), 1);
+    Select(screen, 2, 3, 3, "Off");
     Call_Game_MenuScreenControllerC_ShowItemDetail(screen);
     ASSERT_EQ(screen->upgradePrice, 56);
 
@@ -552,7 +552,7 @@ TEST_F(StageItemSequenceTest, TheLevelUpPaysOnceAfterTheGoldCheckAndACappedItemG
     EXPECT_TRUE(Active("NoticePanel"));
     EXPECT_EQ(PopupText("NoticePanel/Message"), "Not enough gold.");
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 55);
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 103, 1), 3);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 3, 1), 3);
     EXPECT_FALSE(WaitShown());
 
     Call_Game_GameState_set_Gold_Int32(56);
@@ -563,7 +563,7 @@ TEST_F(StageItemSequenceTest, TheLevelUpPaysOnceAfterTheGoldCheckAndACappedItemG
         RunFor(0.35);
     }
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 0);
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 103, 1), 4);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 3, 1), 4);
     EXPECT_EQ(screen->selectedLevel, 4);
     EXPECT_EQ(Toast(), "Level raised to 4");
     EXPECT_EQ(DetailText("Title"), "Rune Blade+4");
@@ -574,9 +574,9 @@ TEST_F(StageItemSequenceTest, TheLevelUpPaysOnceAfterTheGoldCheckAndACappedItemG
     screen->selectedAtMaxLevel = true;
     Start("LevelUpItemSequence");
     RunFrames(2);
-    EXPECT_EQ(PopupRequests(), (std::vector<std::string>{"ShowShortageNotice 0", "PrepareItemCapRaise 2,103,4,0"}));
+    EXPECT_EQ(PopupRequests(), (std::vector<std::string>{"ShowShortageNotice 0", "PrepareItemCapRaise 2,3,4,0"}));
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 70);
-    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 103, 1), 4);
+    EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(2, 3, 1), 4);
 }
 
 // The Rune Blade asks for level 5: at 1599 experience (level 4) the notice "Requires level 5." and nothing
@@ -585,8 +585,8 @@ TEST_F(StageItemSequenceTest, TheLevelUpPaysOnceAfterTheGoldCheckAndACappedItemG
 TEST_F(StageItemSequenceTest, TheEquipAsksForTheRequiredLevelFirst)
 {
     Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
-    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 3, 1, "Off"), 1);
-    Select(screen, 2, 103, 3, "Off");
+    Store(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 3, 1, "Off"), 1);
+    Select(screen, 2, 3, 3, "Off");
     screen->selectedValueD = 1;
     Call_Game_MenuScreenControllerC_BuildItemList(screen);
     Call_Game_MenuScreenControllerC_ShowItemDetail(screen);
@@ -604,8 +604,8 @@ TEST_F(StageItemSequenceTest, TheEquipAsksForTheRequiredLevelFirst)
         Start("EquipItemSequence");
         RunFrames(2);
     }
-    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(2, 103)), "On");
-    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 101)), "Off");
+    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(2, 3)), "On");
+    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 1)), "Off");
     EXPECT_EQ(Utf8(screen->selectedEquippedText), "On");
     EXPECT_FALSE(m_Detail->IsSelfActive());
     EXPECT_FALSE(NamedObject("ItemList")->IsSelfActive());
@@ -633,32 +633,32 @@ TEST_F(StageItemSequenceTest, TheSkillHintShowsForASkillOnly)
     EXPECT_FALSE(Utf8(Call_Game_UILabel_get_text(screen->hintLabel1)).empty());
 }
 
-// A selection message stores its row 2, item 103, level 3, fourth value 1 and text and shows that item; a
+// A selection message stores its row 2, item 3, level 3, fourth value 1 and text and shows that item; a
 // row of -1 changes nothing; a row that is not an int is refused with the cast error before anything is
 // stored.
 TEST_F(StageItemSequenceTest, TheSelectionTakesTheEntrysValuesAndShowsItsDetail)
 {
     Game_MenuScreenControllerC_t* screen = MakeSequenceScreen();
-    Store(OwnedRow(2, "Off", 103, 3, 1, "Off"), 1);
-    Message("SelectItem", Selection(game::BoxInt(2), "Off", 103, 3, 1));
+    Store(OwnedRow(2, "Off", 3, 3, 1, "Off"), 1);
+    Message("SelectItem", Selection(game::BoxInt(2), "Off", 3, 3, 1));
     EXPECT_EQ(screen->selectedRowId, 2);
-    EXPECT_EQ(screen->selectedItemId, 103);
+    EXPECT_EQ(screen->selectedItemId, 3);
     EXPECT_EQ(screen->selectedLevel, 3);
     EXPECT_EQ(screen->selectedValueD, 1);
     EXPECT_EQ(Utf8(screen->selectedEquippedText), "Off");
     EXPECT_TRUE(m_Detail->IsSelfActive());
     EXPECT_EQ(DetailText("Title"), "Rune Blade+3");
 
-    Message("SelectItem", Selection(game::BoxInt(-1), "On", 101, 9, 9));
+    Message("SelectItem", Selection(game::BoxInt(-1), "On", 1, 9, 9));
     EXPECT_EQ(screen->selectedRowId, 2);
     EXPECT_EQ(screen->selectedLevel, 3);
     EXPECT_EQ(Utf8(screen->selectedEquippedText), "Off");
     {
         LogCapture log;
-        Message("SelectItem", Selection(reinterpret_cast<zentu::vm::ManagedObject*>(S("7")), "On", 101, 9, 9));
+        Message("SelectItem", Selection(reinterpret_cast<zentu::vm::ManagedObject*>(S("7")), "On", 1, 9, 9));
         EXPECT_TRUE(log.Contains("InvalidCastException")) << log.Text();
     }
-    EXPECT_EQ(screen->selectedItemId, 103);
+    EXPECT_EQ(screen->selectedItemId, 3);
 
     Message("IncrementSelectedValueD");
     EXPECT_EQ(screen->selectedValueD, 2);
@@ -670,11 +670,11 @@ TEST_F(StageItemSequenceTest, TheSelectionTakesTheEntrysValuesAndShowsItsDetail)
 TEST_F(StageItemSequenceTest, TheSalePaysOnceForARowThatIsThereAndRefusesAnEquippedItem)
 {
     MakeSequenceScreen();
-    Store(OwnedRow(1, "On", 101, 0, 0, "Off") + OwnedRow(2, "Off", 103, 3, 0, "Off"), 1);
+    Store(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 3, 0, "Off"), 1);
     Message("OpenItemList");
     EXPECT_TRUE(NamedObject("ItemList")->IsSelfActive());
     EXPECT_EQ(GridChildren(), 2);
-    Message("SelectItem", Selection(game::BoxInt(2), "Off", 103, 3, 0));
+    Message("SelectItem", Selection(game::BoxInt(2), "Off", 3, 3, 0));
     Message("OpenSellConfirm");
     EXPECT_TRUE(m_Extra->IsSelfActive());
     Call_Game_GameState_set_Gold_Int32(5000);
@@ -693,7 +693,7 @@ TEST_F(StageItemSequenceTest, TheSalePaysOnceForARowThatIsThereAndRefusesAnEquip
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 6087);
     EXPECT_FALSE(m_Extra->IsSelfActive());
 
-    Message("SelectItem", Selection(game::BoxInt(1), "On", 101, 0, 0));
+    Message("SelectItem", Selection(game::BoxInt(1), "On", 1, 0, 0));
     Message("OpenSellConfirm");
     Message("ConfirmSell");
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 6087);

@@ -218,10 +218,10 @@ TEST_F(TitleScreenTest, ALanguageButtonSavesTheLanguageAndShowsTheTitle)
     EXPECT_FALSE(Shown("InfoPanel"));
     // The item table read before the choice, in the fallback language's words.
     Call_Game_ItemTable_Load(Call_Game_ItemTable_get_Instance());
-    EXPECT_EQ(Utf8(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 101).name), "Short Sword");
+    EXPECT_EQ(Utf8(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 1).name), "Short Sword");
     Call_Game_TitleScreen_ChooseLanguageB(title);
     // The items are named in the chosen language from then on.
-    EXPECT_EQ(Utf8(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 101).name), "Kurzschwert");
+    EXPECT_EQ(Utf8(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 1).name), "Kurzschwert");
     EXPECT_FALSE(Shown("LanguagePanel"));
     EXPECT_EQ(m_Sounds.Plays("button_click"), 1);
     EXPECT_EQ(Utf8(Call_Game_GameState_get_Language()), "German");
