@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -161,6 +162,37 @@ void ForEachTarget(SceneBindingSet& set, Each each)
                                                   : Quaternionf();
 #endif
 }
+
+#ifdef KINETRA_HAVE_SSE
+// ChannelRotation of four values at once, lane by lane the same operations (each lane's squares summed x, y,
+// z, w in that order, its square root, each value divided by its own length), so the same bits; false, with
+// `out` left as it was, when some value has no finite length (ChannelRotation then takes each alone).
+[[gnu::always_inline]] inline bool ChannelRotationsOfFour(const float4* a, const float4* b, const float4* c,
+                                                          const float4* d, Quaternionf out[4])
+{
+    const __m128 va = _mm_loadu_ps(&a->x), vb = _mm_loadu_ps(&b->x), vc = _mm_loadu_ps(&c->x),
+                 vd = _mm_loadu_ps(&d->x);
+    // Lane k of xs, ys, zs, ws: the components of value k.
+    const __m128 ab0 = _mm_unpacklo_ps(va, vb), ab1 = _mm_unpackhi_ps(va, vb);
+    const __m128 cd0 = _mm_unpacklo_ps(vc, vd), cd1 = _mm_unpackhi_ps(vc, vd);
+    const __m128 xs = _mm_movelh_ps(ab0, cd0), ys = _mm_movehl_ps(cd0, ab0);
+    const __m128 zs = _mm_movelh_ps(ab1, cd1), ws = _mm_movehl_ps(cd1, ab1);
+    __m128 sum = _mm_add_ps(_mm_mul_ps(xs, xs), _mm_mul_ps(ys, ys));
+    sum = _mm_add_ps(sum, _mm_mul_ps(zs, zs));
+    sum = _mm_add_ps(sum, _mm_mul_ps(ws, ws));
+    const __m128 root = _mm_sqrt_ps(sum);
+    // Above zero and below infinity (a NaN is neither): a finite length.
+    const __m128 finite = _mm_and_ps(_mm_cmpgt_ps(root, _mm_setzero_ps()),
+                                     _mm_cmplt_ps(root, _mm_set1_ps(std::numeric_limits<float>::infinity())));
+    if (_mm_movemask_ps(finite) != 15)
+        return false;
+    _mm_storeu_ps(&out[0].x, _mm_div_ps(va, _mm_shuffle_ps(root, root, _MM_SHUFFLE(0, 0, 0, 0))));
+    _mm_storeu_ps(&out[1].x, _mm_div_ps(vb, _mm_shuffle_ps(root, root, _MM_SHUFFLE(1, 1, 1, 1))));
+    _mm_storeu_ps(&out[2].x, _mm_div_ps(vc, _mm_shuffle_ps(root, root, _MM_SHUFFLE(2, 2, 2, 2))));
+    _mm_storeu_ps(&out[3].x, _mm_div_ps(vd, _mm_shuffle_ps(root, root, _MM_SHUFFLE(3, 3, 3, 3))));
+    return true;
+}
+#endif
 
 [[gnu::always_inline]] inline void WriteChannel(Transform& t, int32_t kind, const float4& v, bool throughSetters)
 {
@@ -479,16 +511,34 @@ void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArra
     }
     const float4* positions = ChannelValues(values, kChannelPosition);
     const float4* rotations = ChannelValues(values, kChannelRotation);
-    for (const SceneBindingSet::PositionRotation& pair : set.pairs)
+    const SceneBindingSet::PositionRotation* pairs = set.pairs.data();
+    const size_t pairCount = set.pairs.size();
+    const auto writePair = [&](const SceneBindingSet::PositionRotation& pair, const Quaternionf& q)
     {
         Transform* t = pair.target;
         if (t == nullptr || t == skip)
-            continue;
+            return;
         const float4& p = positions[pair.position];
         t->SetLocalPositionWithoutNotification(Vector3f(p.x, p.y, p.z));
-        t->SetLocalRotationWithoutNotification(ChannelRotation(rotations[pair.rotation]));
+        t->SetLocalRotationWithoutNotification(q);
         t->AddPendingChange(::kPositionChanged | ::kRotationChanged);
+    };
+    size_t i = 0;
+#ifdef KINETRA_HAVE_SSE
+    // Four pairs at a time: their rotations' lengths in one square root (ChannelRotationsOfFour).
+    for (; i + 4 <= pairCount; i += 4)
+    {
+        Quaternionf q[4];
+        if (!ChannelRotationsOfFour(rotations + pairs[i].rotation, rotations + pairs[i + 1].rotation,
+                                    rotations + pairs[i + 2].rotation, rotations + pairs[i + 3].rotation, q))
+            for (size_t k = 0; k < 4; ++k)
+                q[k] = ChannelRotation(rotations[pairs[i + k].rotation]);
+        for (size_t k = 0; k < 4; ++k)
+            writePair(pairs[i + k], q[k]);
     }
+#endif
+    for (; i < pairCount; ++i)
+        writePair(pairs[i], ChannelRotation(rotations[pairs[i].rotation]));
     WriteKind<kChannelPosition>(set.kindTargets[kChannelPosition], positions, skip);
     WriteKind<kChannelRotation>(set.kindTargets[kChannelRotation], rotations, skip);
     WriteKind<kChannelScale>(set.kindTargets[kChannelScale], ChannelValues(values, kChannelScale), skip);
