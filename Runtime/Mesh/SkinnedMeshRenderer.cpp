@@ -263,10 +263,16 @@ bool SkinnedMeshRenderer::AnyVisibleSkin()
 std::vector<SkinnedMeshRenderer*> SkinnedMeshRenderer::GetVisibleSkinList()
 {
     std::vector<SkinnedMeshRenderer*> out;
+    GetVisibleSkinList(out);
+    return out;
+}
+
+void SkinnedMeshRenderer::GetVisibleSkinList(std::vector<SkinnedMeshRenderer*>& out)
+{
+    out.clear();
     VisibleSkinNode& head = VisibleSkinListHead();
     for (VisibleSkinNode* node = head.next; node != &head; node = node->next)
         out.push_back(node->owner);
-    return out;
 }
 
 void SkinnedMeshRenderer::OnBecameVisibleHandler()

@@ -144,6 +144,8 @@ public:
     bool IsInVisibleSkinList() const { return m_VisibleSkinNode.IsLinked(); }
     // The list's renderers, front first.
     static std::vector<SkinnedMeshRenderer*> GetVisibleSkinList();
+    // The same into `out` (cleared first), which keeps its storage from call to call.
+    static void GetVisibleSkinList(std::vector<SkinnedMeshRenderer*>& out);
     // Whether the list holds any renderer (without making the list).
     static bool AnyVisibleSkin();
 
@@ -168,6 +170,15 @@ private:
     PPtr<Mesh> m_Mesh;
     Mesh* m_CachedMesh = nullptr;
     std::vector<PPtr<Transform>> m_Bones;
+    // m_Bones resolved as of the instance-id map's change count m_ResolvedBonesChanges, by instance id;
+    // an entry whose id no longer matches its bone, or that found no Transform, is resolved again.
+    struct ResolvedBone
+    {
+        int32_t instanceID;
+        Transform* transform;
+    };
+    std::vector<ResolvedBone> m_ResolvedBones;
+    uint64_t m_ResolvedBonesChanges = 0;
     PPtr<Transform> m_RootBone;
     std::vector<uint16_t> m_SkeletonIndices; // skeleton index of bone i, for the animator path
     Object* m_CachedAnimator = nullptr;

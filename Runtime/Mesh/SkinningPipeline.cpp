@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -112,12 +113,25 @@ bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int32_t n)
     }
     if (n <= 0 || size_t(n) > m_Bones.size())
         return false;
+    // Looking each bone up by its id every frame cost as much as its matrix: the Transforms found stay
+    // valid while no object has entered or left the id map (the count read before any lookup, so a
+    // lookup that loads an object only makes the next frame look again).
+    const uint64_t changes = GetInstanceIDMapChangeCount();
+    if (changes != m_ResolvedBonesChanges || m_ResolvedBones.size() != m_Bones.size())
+    {
+        m_ResolvedBones.assign(m_Bones.size(), ResolvedBone{0, nullptr});
+        m_ResolvedBonesChanges = changes;
+    }
     bool anyBone = false;
     for (int32_t i = 0; i < n; ++i)
     {
-        if (Transform* bone = m_Bones[size_t(i)].Get())
+        ResolvedBone& resolved = m_ResolvedBones[size_t(i)];
+        const PPtr<Transform>& reference = m_Bones[size_t(i)];
+        if (resolved.transform == nullptr || resolved.instanceID != reference.GetInstanceID())
+            resolved = ResolvedBone{reference.GetInstanceID(), reference.Get()};
+        if (Transform* bone = resolved.transform)
         {
-            out[i] = bone->GetLocalToWorldMatrix();
+            bone->ComputeLocalToWorld(out[i]);
             anyBone = true;
         }
         else
@@ -375,14 +389,48 @@ bool SkinnedMeshRenderer::SkinNow(uint32_t channelsNeeded)
 
 // ---- The per-frame step ----
 
+namespace
+{
+// The per-frame step's lists: the visible renderers, those prepared and their records.
+struct SkinPassLists
+{
+    std::vector<SkinnedMeshRenderer*> visible;
+    std::vector<SkinnedMeshRenderer*> prepared;
+    std::vector<SkinningRecord> records;
+    bool inUse = false;
+
+    struct Use
+    {
+        explicit Use(SkinPassLists& lists) : m_Lists(lists) { m_Lists.inUse = true; }
+        ~Use()
+        {
+            m_Lists.visible.clear();
+            m_Lists.prepared.clear();
+            m_Lists.records.clear();
+            m_Lists.inUse = false;
+        }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+        SkinPassLists& m_Lists;
+    };
+};
+} // namespace
+
 void SkinVisibleRenderers(int pass, std::vector<SkinnedMeshRenderer*>* outList)
 {
     if (!IsGfxDevice())
         return;
     const uint32_t flags = pass == 1 ? uint32_t(kSkinningAllowGPU) : uint32_t(kSkinningIntoClothOutput | kSkinningClothRootMatrix);
-    const std::vector<SkinnedMeshRenderer*> visible = SkinnedMeshRenderer::GetVisibleSkinList();
-    std::vector<SkinnedMeshRenderer*> prepared;
-    std::vector<SkinningRecord> records;
+    // The lists keep their storage from frame to frame (a step that runs inside another, which nothing
+    // does today, takes lists of its own).
+    thread_local SkinPassLists sharedLists;
+    SkinPassLists ownLists;
+    SkinPassLists& lists = sharedLists.inUse ? ownLists : sharedLists;
+    const SkinPassLists::Use use(lists);
+    std::vector<SkinnedMeshRenderer*>& visible = lists.visible;
+    std::vector<SkinnedMeshRenderer*>& prepared = lists.prepared;
+    std::vector<SkinningRecord>& records = lists.records;
+    SkinnedMeshRenderer::GetVisibleSkinList(visible);
     prepared.reserve(visible.size());
     records.reserve(visible.size());
     int lastGPU = -1;

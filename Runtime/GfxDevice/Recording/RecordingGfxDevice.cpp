@@ -358,14 +358,21 @@ void RecordingGfxDevice::ClearCalls()
 {
     m_Calls.clear();
     m_CallCounts.clear();
+    std::fill(std::begin(m_CountSlots), std::end(m_CountSlots), CountSlot{});
 }
 
 void RecordingGfxDevice::Record(const char* name, const std::string& arguments)
 {
-    auto it = m_CallCounts.find(name);
-    if (it == m_CallCounts.end())
-        it = m_CallCounts.emplace(name, 0).first;
-    ++it->second;
+    CountSlot& slot = m_CountSlots[(reinterpret_cast<uintptr_t>(name) >> 3) % kCountSlots];
+    if (slot.name != name)
+    {
+        auto it = m_CallCounts.find(name);
+        if (it == m_CallCounts.end())
+            it = m_CallCounts.emplace(name, 0).first;
+        // The map's nodes stay where they are until ClearCalls.
+        slot = CountSlot{name, &it->second};
+    }
+    ++*slot.count;
     if (m_KeepCalls)
         m_Calls.push_back(RecordedCall{name, arguments});
 }

@@ -149,6 +149,8 @@ public:
     // Off: only the per-name counts are kept (for long runs such as the player's).
     void SetKeepCalls(bool keep) { m_KeepCalls = keep; }
     bool KeepsCalls() const { return m_KeepCalls; }
+    // `name` is a string of static storage (the operation's __func__ or a literal): its count is found again
+    // by its address.
     void Record(const char* name, const std::string& arguments);
 
     // ---- Simulated device conditions ----
@@ -425,6 +427,15 @@ private:
     int32_t m_ComputeHandles = 0; // compute programs and constant buffers handed out
     std::vector<RecordedCall> m_Calls;
     std::map<std::string, int, std::less<>> m_CallCounts;
+    // The counts of the names recorded last, by the name's address: a device that only counts (the
+    // player's, the benchmarks') looked every call's name up in m_CallCounts by its text.
+    struct CountSlot
+    {
+        const char* name = nullptr;
+        int* count = nullptr;
+    };
+    static constexpr size_t kCountSlots = 64;
+    CountSlot m_CountSlots[kCountSlots];
     bool m_KeepCalls = true;
     bool m_ValidState = true;
     bool m_CanRecover = true;

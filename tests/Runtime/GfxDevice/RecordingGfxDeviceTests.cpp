@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "tests/support/RecordingTextureServices.h"
@@ -34,6 +36,49 @@ TEST(RecordingGfxDevice, RecordsNamesAndArguments)
     EXPECT_EQ(device.CountCalls("SetViewport"), 2);
     device.ClearCalls();
     EXPECT_EQ(device.CountCalls("SetViewport"), 0);
+}
+
+// Counts by name over many more names than the device keeps near at hand (so that names share its slots),
+// counted in a mixed order, cleared and counted again, against a tally kept here; a name given twice at
+// different addresses counts as one.
+TEST(RecordingGfxDevice, CountsEveryNameAcrossClears)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (int i = 0; i < 300; ++i)
+            made.push_back("Operation" + std::to_string(i));
+        return made;
+    }();
+    RecordingGfxDevice device;
+    device.SetKeepCalls(false);
+    size_t lastPick = 0;
+    for (int round = 0; round < 2; ++round)
+    {
+        std::vector<int> tally(names.size(), 0);
+        // The round opens with the name the last round closed with (the one surely nearest at hand).
+        device.Record(names[lastPick].c_str(), std::string());
+        ++tally[lastPick];
+        uint32_t state = 12345u + uint32_t(round);
+        for (int call = 0; call < 5000; ++call)
+        {
+            state = state * 1664525u + 1013904223u;
+            lastPick = (state >> 8) % names.size();
+            device.Record(names[lastPick].c_str(), std::string());
+            ++tally[lastPick];
+        }
+        for (size_t i = 0; i < names.size(); ++i)
+            ASSERT_EQ(device.CountCalls(names[i]), tally[i]) << names[i] << " in round " << round;
+        device.ClearCalls();
+        for (size_t i = 0; i < names.size(); i += 37)
+            EXPECT_EQ(device.CountCalls(names[i]), 0) << names[i] << " after ClearCalls";
+    }
+    static const char kOne[] = "SameText";
+    static const char kOther[] = {'S', 'a', 'm', 'e', 'T', 'e', 'x', 't', '\0'};
+    ASSERT_NE(static_cast<const void*>(kOne), static_cast<const void*>(kOther));
+    device.Record(kOne, std::string());
+    device.Record(kOther, std::string());
+    device.Record(kOne, std::string());
+    EXPECT_EQ(device.CountCalls("SameText"), 3);
 }
 
 TEST(RecordingGfxDevice, StateObjectsAreCachedByDescription)

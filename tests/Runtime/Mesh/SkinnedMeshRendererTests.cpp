@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Culling/RendererScene.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
@@ -238,6 +239,59 @@ TEST_F(SkinnedMeshRendererTest, TheFrameStepSkinsVisibleRenderersIntoTheRootFram
     SkinVisibleRenderers(1, &skinned);
     EXPECT_TRUE(skinned.empty());
     ExpectNearSkinned(SkinnedPositions(*renderer)[1], want, "vertex 1 kept");
+}
+
+// Frame after frame with no object made or destroyed in between: each frame skins with the bones the
+// renderer names then, where they are then (moved, swapped, replaced by a Transform made before the first
+// frame), and a renderer's second frame after a bone was made anew follows it too.
+TEST_F(SkinnedMeshRendererTest, EveryFrameSkinsWithTheBonesNamedAndWhereTheyAre)
+{
+    const std::vector<std::pair<float, float>> weights = {{1, 0}, {0.75f, 0.25f}, {0.3f, 0.7f}, {0, 1}};
+    Mesh* mesh = MakeTwoBoneMesh(weights);
+    const Placement root{{0.5f, -1, 2}, 0.4f};
+    SkinnedMeshRenderer* renderer = MakeRenderer(mesh, root);
+    renderer->SetQuality(4);
+    const Placement first[2] = {{{1, 2, 0}, 0.3f}, {{3, 1, -1}, -1.1f}};
+    Transform* bone0 = MakeBone(first[0]);
+    Transform* bone1 = MakeBone(first[1]);
+    const Placement spare{{-2, 0.5f, 1}, 2.0f};
+    Transform* spareBone = MakeBone(spare);
+    renderer->SetBones({PPtr<Transform>(bone0), PPtr<Transform>(bone1)});
+    renderer->OnBecameVisibleHandler();
+
+    const auto expectFrame = [&](const Placement bones[2], const std::string& what) {
+        std::vector<SkinnedMeshRenderer*> skinned;
+        SkinVisibleRenderers(1, &skinned);
+        ASSERT_EQ(skinned.size(), 1u) << what;
+        const std::vector<Vector3f> positions = SkinnedPositions(*renderer);
+        ASSERT_EQ(positions.size(), m_Positions.size()) << what;
+        for (size_t v = 0; v < positions.size(); ++v)
+            ExpectNearSkinned(positions[v], Reference(m_Positions[v], weights[v], bones, root),
+                              what + ", vertex " + std::to_string(v));
+    };
+    expectFrame(first, "first frame");
+    expectFrame(first, "the same bones again");
+
+    const Placement moved[2] = {{{-1, 0.5f, 0.25f}, -0.6f}, first[1]};
+    bone0->SetPosition(moved[0].position);
+    bone0->SetRotation(moved[0].Rotation());
+    expectFrame(moved, "bone 0 moved");
+
+    const uint64_t changes = GetInstanceIDMapChangeCount();
+    renderer->SetBones({PPtr<Transform>(bone1), PPtr<Transform>(bone0)});
+    const Placement swapped[2] = {moved[1], moved[0]};
+    expectFrame(swapped, "bones swapped");
+    renderer->SetBones({PPtr<Transform>(bone1), PPtr<Transform>(spareBone)});
+    const Placement replaced[2] = {moved[1], spare};
+    expectFrame(replaced, "bone 1 replaced");
+    EXPECT_EQ(GetInstanceIDMapChangeCount(), changes) << "no object was made or destroyed in these frames";
+
+    // A bone made after the renderer's frames, swapped in: found like any other.
+    const Placement late{{0, -3, 0.5f}, 0.9f};
+    renderer->SetBones({PPtr<Transform>(MakeBone(late)), PPtr<Transform>(spareBone)});
+    const Placement lateBones[2] = {late, spare};
+    expectFrame(lateBones, "a bone made after the first frames");
+    expectFrame(lateBones, "and the frame after");
 }
 
 TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsDeformTheVerticesByTheirFrames)
