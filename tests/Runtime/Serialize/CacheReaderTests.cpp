@@ -390,3 +390,100 @@ TEST(FileCacherReadDirect, AFileCutShortAfterOpeningFailsTheReadsPastItsNewEnd)
     EXPECT_EQ(capture.Count("[Position out of bounds! 35848 > 35844]"), 1);
     again.End();
 }
+
+// An object read that begins in the span the read before it ended in takes that block's lock over; it must
+// read as a read that locks its own block does: the same words, bounds, alignment and end, for objects inside
+// the span, ending on its end, crossing it, empty, and beginning before the held block.
+TEST(CacheReadCursor, AnObjectTakingOverTheHeldLockReadsAsOneLockingItsOwnBlock)
+{
+    TempFolder folder;
+    const uint64_t windowEnd = static_cast<uint64_t>(WindowEndBlock()) * 7168;
+    const std::vector<uint8_t> bytes = PatternBytes(windowEnd + 7168 * 3);
+    const std::string path = folder.Write("held", bytes);
+    const uint64_t length = bytes.size();
+    struct Case
+    {
+        uint64_t previous; // where the read before began (8 bytes long)
+        uint64_t start;
+        uint64_t size;
+        const char* what;
+    };
+    const Case cases[] = {
+        {7168 + 100, 7168 + 108, 400, "right after the read before, inside the window"},
+        {7168 + 100, 7168 * 2 + 12, 1000, "in a later block of the window"},
+        {7168 + 100, 7168 + 108, windowEnd - (7168 + 108), "ending on the window's end"},
+        {7168 + 100, windowEnd - 40, 200, "crossing the window's end"},
+        {7168 + 100, 7168 + 108, 0, "empty"},
+        {7168 * 3 + 8, 7168 + 40, 64, "beginning before the held block"},
+        {100, 108, 300, "in the first block, read alone"},
+        {100, 7000, 400, "crossing the end of the block read alone"},
+        {100, 108, 7168 - 108, "ending on the end of the block read alone"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FileCacherRead heldReader(path, 7168, 2);
+        FileCacherRead ownReader(path, 7168, 2);
+        // The same history for both: block 0 alone, then the window from block 1 on.
+        for (FileCacherRead* reader : {&heldReader, &ownReader})
+            for (int block : {0, 1})
+            {
+                uint8_t* begin;
+                uint8_t* end;
+                reader->LockCacheBlock(block, &begin, &end);
+                reader->UnlockCacheBlock(block);
+            }
+        CacheReadLock held;
+        {
+            CacheReadCursor before;
+            before.Init(&heldReader, 7168, length, c.previous, 8, held);
+            uint32_t word = 0;
+            before.Read(word);
+            before.Read(word);
+            EXPECT_EQ(before.End(held), c.previous + 8);
+            ASSERT_NE(held.block, -1);
+        }
+        CacheReadCursor taken;
+        CacheReadCursor own;
+        taken.Init(&heldReader, 7168, length, c.start, c.size, held);
+        own.Init(&ownReader, 7168, length, c.start, c.size);
+        EXPECT_EQ(held.block, -1) << "the held lock is taken over or released";
+        EXPECT_EQ(taken.GetPosition(), c.start);
+        EXPECT_EQ(own.GetPosition(), c.start);
+        EXPECT_EQ(taken.GetRemaining(), c.size);
+        EXPECT_EQ(own.GetRemaining(), c.size);
+        for (uint64_t n : {uint64_t(0), uint64_t(1), c.size / 2, c.size, c.size + 1})
+            EXPECT_EQ(taken.FitsInRange(n), own.FitsInRange(n)) << n << " bytes";
+        EXPECT_FALSE(taken.FitsInRange(c.size + 1));
+        uint64_t at = c.start;
+        if (c.size >= 4)
+        {
+            // One byte, then the alignment counts from the object's start.
+            uint8_t byte = 0;
+            uint8_t ownByte = 0;
+            taken.ReadByte(byte);
+            own.ReadByte(ownByte);
+            EXPECT_EQ(byte, bytes[c.start]);
+            EXPECT_EQ(ownByte, bytes[c.start]);
+            taken.Align4();
+            own.Align4();
+            at += 4;
+            EXPECT_EQ(taken.GetPosition(), at);
+            EXPECT_EQ(own.GetPosition(), at);
+        }
+        for (; at + 4 <= c.start + c.size; at += 4)
+        {
+            uint32_t word = 0;
+            uint32_t ownWord = 0;
+            taken.Read(word);
+            own.Read(ownWord);
+            ASSERT_EQ(word, WordAt(bytes, at)) << "at " << at;
+            ASSERT_EQ(ownWord, WordAt(bytes, at)) << "at " << at;
+        }
+        EXPECT_EQ(taken.GetRemaining(), own.GetRemaining());
+        EXPECT_FALSE(taken.IsOutOfBounds());
+        EXPECT_FALSE(own.IsOutOfBounds());
+        EXPECT_EQ(taken.End(), at);
+        EXPECT_EQ(own.End(), at);
+    }
+}
