@@ -42,7 +42,9 @@ TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoRe
 {
     TempFolder folder;
     // Several read-ahead windows and a short last block.
-    const size_t size = 7168 * 30 + 1234;
+    const int windowBlocks = static_cast<int>(FileCacherRead::kReadAheadBytes / 7168);
+    const int last = windowBlocks * 5 / 3;
+    const size_t size = 7168 * static_cast<size_t>(last) + 1234;
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<uint8_t>((i * 7 + i / 7168) & 0xFF);
@@ -60,9 +62,10 @@ TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoRe
         buffers.insert(begin);
         reader.UnlockCacheBlock(block);
     };
-    for (int block = 0; block <= 30; ++block)
+    for (int block = 0; block <= last; ++block)
         check(block);
-    for (int block : {3, 29, 2, 17, 18, 19, 30, 0, 1, 9, 10})
+    // Out of order: blocks of the first window, the blocks around its end, the last ones.
+    for (int block : {3, last - 1, 2, windowBlocks - 1, windowBlocks, windowBlocks + 1, last, 0, 1, 9, 10})
         check(block);
     EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
     // Blocks lie in two reused buffers or where the read-ahead window holds them (its slots of whole blocks).
@@ -76,12 +79,13 @@ TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoRe
 TEST(FileCacherRead, BlocksSeenInTheWindowOutliveTheNextWindow)
 {
     TempFolder folder;
-    const size_t size = 7168 * 60;
+    const int windowSlots = static_cast<int>(FileCacherRead::kReadAheadBytes / 7168);
+    // Three windows' worth of blocks and a few more: the reads below go through all of them.
+    const size_t size = 7168 * static_cast<size_t>(3 * windowSlots + 6);
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<uint8_t>((i * 13 + i / 7168 * 5) & 0xFF);
     FileCacherRead reader(folder.Write("window", bytes), 7168, 2);
-    const int windowSlots = static_cast<int>(FileCacherRead::kReadAheadBytes / 7168);
     auto matches = [&](int block, const uint8_t* begin, const uint8_t* end)
     {
         return static_cast<size_t>(end - begin) == 7168 &&
