@@ -125,6 +125,41 @@ TEST(FileCacherRead, BlocksSeenInTheWindowOutliveTheNextWindow)
     EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
 }
 
+// A file shorter than the read-ahead window: its window holds the rest of the file from the first in-order
+// miss on, and every block, the short last one too, holds the file's bytes.
+TEST(FileCacherRead, AFileShorterThanTheWindowIsReadWholeIntoItsWindow)
+{
+    TempFolder folder;
+    const size_t size = 7168 * 5 + 100;
+    ASSERT_LT(size, FileCacherRead::kReadAheadBytes);
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 11 + i / 7168 * 3) & 0xFF);
+    FileCacherRead reader(folder.Write("short", bytes), 7168, 2);
+    uint8_t* begin;
+    uint8_t* end;
+    reader.LockCacheBlock(0, &begin, &end);
+    reader.UnlockCacheBlock(0);
+    // The in-order miss of block 1 reads the window: its span reaches the file's end.
+    uint8_t* spanEnd;
+    reader.LockCacheSpan(1, &begin, &spanEnd);
+    ASSERT_EQ(static_cast<size_t>(spanEnd - begin), size - 7168);
+    EXPECT_EQ(0, std::memcmp(begin, bytes.data() + 7168, size - 7168));
+    reader.UnlockCacheBlock(1);
+    for (int block = 0; block <= 5; ++block)
+    {
+        reader.LockCacheBlock(block, &begin, &end);
+        const size_t start = static_cast<size_t>(block) * 7168;
+        const size_t expected = std::min<size_t>(7168, size - start);
+        ASSERT_EQ(static_cast<size_t>(end - begin), expected) << "block " << block;
+        EXPECT_EQ(0, std::memcmp(begin, bytes.data() + start, expected)) << "block " << block;
+        reader.UnlockCacheBlock(block);
+    }
+    reader.LockCacheBlock(6, &begin, &end);
+    EXPECT_EQ(begin, end) << "past the end";
+    reader.UnlockCacheBlock(6);
+}
+
 TEST(FileCacherRead, EvictsTheLeastRecentlyUsedUnpinnedBlock)
 {
     TempFolder folder;
