@@ -75,8 +75,8 @@ void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t
     StartInLockedBlock(position);
 }
 
-void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position,
-                           uint64_t size, CacheReadLock& held)
+void CacheReadCursor::InitAfterHeld(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength,
+                                    uint64_t position, uint64_t size, CacheReadLock& held)
 {
     if (held.block != -1)
     {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 #include "Runtime/Serialize/ResourceImage.h"
 
@@ -28,9 +30,36 @@ public:
     // once, not at every object it reads).
     void Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position, uint64_t size);
     // The same taking over the held lock when the position lies in its span (else the held block is unlocked
-    // first); the held lock is empty afterwards.
+    // first); the held lock is empty afterwards. Inline for the usual object, whose whole range lies in the
+    // held span and inside the file: its block end, range end and alignment origin then follow from its
+    // start and size alone, and no range check can fail.
     void Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position, uint64_t size,
-              CacheReadLock& held);
+              CacheReadLock& held)
+    {
+        const uint64_t heldStart = static_cast<uint64_t>(held.block) * cacheSize;
+        const uint64_t spanBytes = static_cast<uint64_t>(held.spanEnd - held.begin);
+        const uint64_t offset = position - heldStart;
+        if (held.block != -1 && position >= heldStart && offset < spanBytes && size <= spanBytes - offset &&
+            size <= fileLength && position <= fileLength - size)
+        {
+            m_Reader = reader;
+            m_CacheSize = cacheSize;
+            m_FileLength = fileLength;
+            m_MinimumPosition = position;
+            m_MaximumPosition = position + size;
+            m_OutOfBounds = false;
+            m_Block = held.block;
+            m_BlockBegin = held.begin;
+            m_SpanBytes = spanBytes;
+            m_Current = held.begin + offset;
+            m_BlockEnd = m_Current + size;
+            m_RangeEnd = m_BlockEnd;
+            m_AlignOrigin = reinterpret_cast<uintptr_t>(m_Current);
+            held.block = -1;
+            return;
+        }
+        InitAfterHeld(reader, cacheSize, fileLength, position, size, held);
+    }
     void SetPosition(uint64_t position);
     // Inline: the transfers ask for it around every count and alignment of every object.
     uint64_t GetPosition() const
@@ -79,7 +108,16 @@ public:
             reinterpret_cast<uintptr_t>(m_Current) % alignof(Element) == 0)
         {
             const Element* first = reinterpret_cast<const Element*>(m_Current);
-            data.assign(first, first + n / sizeof(Element));
+            if constexpr (std::is_same_v<Container, std::string>)
+            {
+                // Sized, then copied over: a length the string already has (names of one length in a row)
+                // needs no call into the string's general replace.
+                data.resize(static_cast<size_t>(n));
+                if (n != 0)
+                    std::memcpy(data.data(), first, static_cast<size_t>(n));
+            }
+            else
+                data.assign(first, first + n / sizeof(Element));
             m_Current += n;
             return;
         }
@@ -93,12 +131,11 @@ public:
     // the block moves the pointer only, also onto the block's end (an object's trailing padding).
     void Align4()
     {
+        // No branch on the padding itself (it follows the lengths of the arrays before, which vary).
         const uint64_t padding = (0 - (reinterpret_cast<uintptr_t>(m_Current) - m_AlignOrigin)) & 3u;
-        if (padding == 0)
-            return;
         if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) >= padding)
             m_Current += padding;
-        else
+        else if (padding != 0)
             Skip(padding);
     }
     // True when n more bytes lie inside both the locked block and the cursor's range (never once out of
@@ -144,6 +181,9 @@ public:
     CacheReaderBase* GetReader() const { return m_Reader; }
 
 private:
+    // Init's general case: an object that begins outside the held span or does not end inside it.
+    void InitAfterHeld(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position,
+                       uint64_t size, CacheReadLock& held);
     void LockBlock(int block);
     void UnlockBlock();
     // A reader that gave fewer bytes than it announced: logs the corruption message (once) and fails.

@@ -117,9 +117,14 @@ void FileCacherRead::FillBlock(int block, CacheBlock& entry)
                          (m_ReadAhead != nullptr && static_cast<uint64_t>(block - m_ReadAheadFirst) == windowBlocks &&
                           m_ReadAheadBytes == windowBlocks * m_BlockSize);
     const bool inOrder = !inWindow && windowBlocks > 1 && follows && (m_ReadAhead == nullptr || !WindowIsPinned());
+    // No window read ever holds more than the file: a file shorter than the window gets a window of its
+    // own whole blocks.
     if (inOrder && m_ReadAhead == nullptr)
-        m_ReadAhead = static_cast<uint8_t*>(
-            AllocateMemory(windowBlocks * m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
+    {
+        const uint64_t fileBlocks = (static_cast<uint64_t>(m_FileSize) + m_BlockSize - 1) / m_BlockSize;
+        m_ReadAhead = static_cast<uint8_t*>(AllocateMemory(std::min(windowBlocks, fileBlocks) * m_BlockSize, 16,
+                                                           VORNA_MEMLABEL(File), 0, "", __LINE__));
+    }
     // In-order misses read this block and the ones after it in one go; without a window (none could be
     // had) every block is read alone.
     if (inOrder && m_ReadAhead != nullptr)

@@ -72,7 +72,7 @@ public:
     bool IsBlockCached(int block) const { return Find(block) != nullptr; }
 
     // Bytes read ahead at most in one positioned read (whole blocks, at least one).
-    static constexpr uint64_t kReadAheadBytes = 131072;
+    static constexpr uint64_t kReadAheadBytes = 262144;
 
 private:
     struct CacheBlock

@@ -189,6 +189,38 @@ TEST(CacheReadCursor, ArraysAndStringsReplaceWhatTheContainersHeld)
     }
 }
 
+// Texts read one after another into the same string: longer, of the same length, shorter, past the string's
+// own storage and empty; each read leaves exactly the stream's characters, inside one block and across blocks.
+TEST(CacheReadCursor, TextsReadIntoOneStringHoldExactlyTheStreamsCharacters)
+{
+    const std::vector<std::string> texts = {"Object1", "Object2", "Obj", "", "a text longer than a short string's room",
+                                            "Object12345", "Object12346", "x"};
+    for (size_t blockSize : {size_t(4096), size_t(16)})
+    {
+        SCOPED_TRACE(blockSize);
+        std::vector<uint8_t> bytes;
+        for (const std::string& text : texts)
+        {
+            Append<int32_t>(bytes, static_cast<int32_t>(text.size()));
+            for (char ch : text)
+                bytes.push_back(static_cast<uint8_t>(ch));
+        }
+        Blocks blocks(bytes, blockSize);
+        MemoryCacherReadBlocks reader(blocks.pointers.data(), static_cast<int32_t>(bytes.size()), blockSize);
+        BinaryReadTransfer transfer;
+        transfer.GetCursor().Init(&reader, 0, bytes.size());
+        std::string text = "held before";
+        for (const std::string& expected : texts)
+        {
+            transfer.Transfer(text, "text");
+            EXPECT_EQ(text, expected);
+            EXPECT_EQ(text.size(), expected.size());
+        }
+        EXPECT_EQ(transfer.GetCursor().End(), bytes.size());
+        EXPECT_FALSE(transfer.GetCursor().IsOutOfBounds());
+    }
+}
+
 TEST(CacheReadCursor, ReadingPastTheRangeLogsOncePerFailedTestThenReadsZeros)
 {
     std::vector<uint8_t> bytes;

@@ -42,7 +42,9 @@ TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoRe
 {
     TempFolder folder;
     // Several read-ahead windows and a short last block.
-    const size_t size = 7168 * 30 + 1234;
+    const int windowBlocks = static_cast<int>(FileCacherRead::kReadAheadBytes / 7168);
+    const int last = windowBlocks * 5 / 3;
+    const size_t size = 7168 * static_cast<size_t>(last) + 1234;
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<uint8_t>((i * 7 + i / 7168) & 0xFF);
@@ -60,9 +62,10 @@ TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoRe
         buffers.insert(begin);
         reader.UnlockCacheBlock(block);
     };
-    for (int block = 0; block <= 30; ++block)
+    for (int block = 0; block <= last; ++block)
         check(block);
-    for (int block : {3, 29, 2, 17, 18, 19, 30, 0, 1, 9, 10})
+    // Out of order: blocks of the first window, the blocks around its end, the last ones.
+    for (int block : {3, last - 1, 2, windowBlocks - 1, windowBlocks, windowBlocks + 1, last, 0, 1, 9, 10})
         check(block);
     EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
     // Blocks lie in two reused buffers or where the read-ahead window holds them (its slots of whole blocks).
@@ -76,12 +79,13 @@ TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoRe
 TEST(FileCacherRead, BlocksSeenInTheWindowOutliveTheNextWindow)
 {
     TempFolder folder;
-    const size_t size = 7168 * 60;
+    const int windowSlots = static_cast<int>(FileCacherRead::kReadAheadBytes / 7168);
+    // Three windows' worth of blocks and a few more: the reads below go through all of them.
+    const size_t size = 7168 * static_cast<size_t>(3 * windowSlots + 6);
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<uint8_t>((i * 13 + i / 7168 * 5) & 0xFF);
     FileCacherRead reader(folder.Write("window", bytes), 7168, 2);
-    const int windowSlots = static_cast<int>(FileCacherRead::kReadAheadBytes / 7168);
     auto matches = [&](int block, const uint8_t* begin, const uint8_t* end)
     {
         return static_cast<size_t>(end - begin) == 7168 &&
@@ -119,6 +123,41 @@ TEST(FileCacherRead, BlocksSeenInTheWindowOutliveTheNextWindow)
     check(last + windowSlots);
     check(last + windowSlots + 1);
     EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
+}
+
+// A file shorter than the read-ahead window: its window holds the rest of the file from the first in-order
+// miss on, and every block, the short last one too, holds the file's bytes.
+TEST(FileCacherRead, AFileShorterThanTheWindowIsReadWholeIntoItsWindow)
+{
+    TempFolder folder;
+    const size_t size = 7168 * 5 + 100;
+    ASSERT_LT(size, FileCacherRead::kReadAheadBytes);
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 11 + i / 7168 * 3) & 0xFF);
+    FileCacherRead reader(folder.Write("short", bytes), 7168, 2);
+    uint8_t* begin;
+    uint8_t* end;
+    reader.LockCacheBlock(0, &begin, &end);
+    reader.UnlockCacheBlock(0);
+    // The in-order miss of block 1 reads the window: its span reaches the file's end.
+    uint8_t* spanEnd;
+    reader.LockCacheSpan(1, &begin, &spanEnd);
+    ASSERT_EQ(static_cast<size_t>(spanEnd - begin), size - 7168);
+    EXPECT_EQ(0, std::memcmp(begin, bytes.data() + 7168, size - 7168));
+    reader.UnlockCacheBlock(1);
+    for (int block = 0; block <= 5; ++block)
+    {
+        reader.LockCacheBlock(block, &begin, &end);
+        const size_t start = static_cast<size_t>(block) * 7168;
+        const size_t expected = std::min<size_t>(7168, size - start);
+        ASSERT_EQ(static_cast<size_t>(end - begin), expected) << "block " << block;
+        EXPECT_EQ(0, std::memcmp(begin, bytes.data() + start, expected)) << "block " << block;
+        reader.UnlockCacheBlock(block);
+    }
+    reader.LockCacheBlock(6, &begin, &end);
+    EXPECT_EQ(begin, end) << "past the end";
+    reader.UnlockCacheBlock(6);
 }
 
 TEST(FileCacherRead, EvictsTheLeastRecentlyUsedUnpinnedBlock)
@@ -389,4 +428,101 @@ TEST(FileCacherReadDirect, AFileCutShortAfterOpeningFailsTheReadsPastItsNewEnd)
     EXPECT_EQ(value, 0u);
     EXPECT_EQ(capture.Count("[Position out of bounds! 35848 > 35844]"), 1);
     again.End();
+}
+
+// An object read that begins in the span the read before it ended in takes that block's lock over; it must
+// read as a read that locks its own block does: the same words, bounds, alignment and end, for objects inside
+// the span, ending on its end, crossing it, empty, and beginning before the held block.
+TEST(CacheReadCursor, AnObjectTakingOverTheHeldLockReadsAsOneLockingItsOwnBlock)
+{
+    TempFolder folder;
+    const uint64_t windowEnd = static_cast<uint64_t>(WindowEndBlock()) * 7168;
+    const std::vector<uint8_t> bytes = PatternBytes(windowEnd + 7168 * 3);
+    const std::string path = folder.Write("held", bytes);
+    const uint64_t length = bytes.size();
+    struct Case
+    {
+        uint64_t previous; // where the read before began (8 bytes long)
+        uint64_t start;
+        uint64_t size;
+        const char* what;
+    };
+    const Case cases[] = {
+        {7168 + 100, 7168 + 108, 400, "right after the read before, inside the window"},
+        {7168 + 100, 7168 * 2 + 12, 1000, "in a later block of the window"},
+        {7168 + 100, 7168 + 108, windowEnd - (7168 + 108), "ending on the window's end"},
+        {7168 + 100, windowEnd - 40, 200, "crossing the window's end"},
+        {7168 + 100, 7168 + 108, 0, "empty"},
+        {7168 * 3 + 8, 7168 + 40, 64, "beginning before the held block"},
+        {100, 108, 300, "in the first block, read alone"},
+        {100, 7000, 400, "crossing the end of the block read alone"},
+        {100, 108, 7168 - 108, "ending on the end of the block read alone"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FileCacherRead heldReader(path, 7168, 2);
+        FileCacherRead ownReader(path, 7168, 2);
+        // The same history for both: block 0 alone, then the window from block 1 on.
+        for (FileCacherRead* reader : {&heldReader, &ownReader})
+            for (int block : {0, 1})
+            {
+                uint8_t* begin;
+                uint8_t* end;
+                reader->LockCacheBlock(block, &begin, &end);
+                reader->UnlockCacheBlock(block);
+            }
+        CacheReadLock held;
+        {
+            CacheReadCursor before;
+            before.Init(&heldReader, 7168, length, c.previous, 8, held);
+            uint32_t word = 0;
+            before.Read(word);
+            before.Read(word);
+            EXPECT_EQ(before.End(held), c.previous + 8);
+            ASSERT_NE(held.block, -1);
+        }
+        CacheReadCursor taken;
+        CacheReadCursor own;
+        taken.Init(&heldReader, 7168, length, c.start, c.size, held);
+        own.Init(&ownReader, 7168, length, c.start, c.size);
+        EXPECT_EQ(held.block, -1) << "the held lock is taken over or released";
+        EXPECT_EQ(taken.GetPosition(), c.start);
+        EXPECT_EQ(own.GetPosition(), c.start);
+        EXPECT_EQ(taken.GetRemaining(), c.size);
+        EXPECT_EQ(own.GetRemaining(), c.size);
+        for (uint64_t n : {uint64_t(0), uint64_t(1), c.size / 2, c.size, c.size + 1})
+            EXPECT_EQ(taken.FitsInRange(n), own.FitsInRange(n)) << n << " bytes";
+        EXPECT_FALSE(taken.FitsInRange(c.size + 1));
+        uint64_t at = c.start;
+        if (c.size >= 4)
+        {
+            // One byte, then the alignment counts from the object's start.
+            uint8_t byte = 0;
+            uint8_t ownByte = 0;
+            taken.ReadByte(byte);
+            own.ReadByte(ownByte);
+            EXPECT_EQ(byte, bytes[c.start]);
+            EXPECT_EQ(ownByte, bytes[c.start]);
+            taken.Align4();
+            own.Align4();
+            at += 4;
+            EXPECT_EQ(taken.GetPosition(), at);
+            EXPECT_EQ(own.GetPosition(), at);
+        }
+        for (; at + 4 <= c.start + c.size; at += 4)
+        {
+            uint32_t word = 0;
+            uint32_t ownWord = 0;
+            taken.Read(word);
+            own.Read(ownWord);
+            ASSERT_EQ(word, WordAt(bytes, at)) << "at " << at;
+            ASSERT_EQ(ownWord, WordAt(bytes, at)) << "at " << at;
+        }
+        EXPECT_EQ(taken.GetRemaining(), own.GetRemaining());
+        EXPECT_FALSE(taken.IsOutOfBounds());
+        EXPECT_FALSE(own.IsOutOfBounds());
+        EXPECT_EQ(taken.End(), at);
+        EXPECT_EQ(own.End(), at);
+    }
 }
