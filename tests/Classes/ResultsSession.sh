@@ -39,6 +39,8 @@
 #   freebox: the menu case's flow to the free box, its last frame read back before its tap and after two
 #            taps: the box's star icon drawn at alpha 0.4 over the box's frame (0.4 of the star's colour and
 #            0.6 of the frame's, both read from the frame before), the other boxes' icons unchanged.
+#   retry-story: the menu case's flow on the new game's save, leaving by the retry while the opening story is
+#            due: the menu scene, and the energy still a full 30 (the retry replayed nothing, so took nothing).
 #   retry-no-energy: the retry case on that save with no energy left (and the refill started at the launch):
 #            the retry loads nothing and the popup host's shortage notice says "Not enough energy." over
 #            the battle (its last frame read back: the notice's panel drawn); the save's energy still 0.
@@ -163,6 +165,7 @@ PYTHON
     exit 0 ;;
   levelup) run levelup "$levelup" "$work/levelup.png"; scenes_expected="Title Loading Hub Battle " ;;
   menu) run menu "$picks $exit_menu"; scenes_expected="Title Loading Hub Battle Hub " ;;
+  retry-story) run retry-story "$picks $exit_retry"; scenes_expected="Title Loading Hub Battle Hub " ;;
   freebox)
     run freebox-shut "$paid ticks:30" "$work/freebox-shut.png"
     run freebox "$free" "$work/freebox.png"
@@ -276,6 +279,26 @@ for name, at, want in (("the panel", (150, 219), colour(0.16, 0.08, 0.08)), ("th
 print("the notice drawn: its panel and its two buttons")
 PYTHON
   echo "ResultsSession ($case): the retry without energy says why and loads nothing"
+  exit 0
+fi
+
+if [ "$case" = retry-story ]; then
+  # The retry on the new game's save, whose opening story is due: the menu, and no energy taken for a
+  # replay that did not happen (the battle's own start was free: the stock still full at 30).
+  python3 - "$here/demos" "$home/Library/Preferences/com.vorna.player.defaults" \
+    "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 1
+import sys
+demos, prefs_path, keys_path = sys.argv[1:4]
+sys.path.insert(0, demos)
+from checked_save import check_int, read_prefs, salt_keys
+prefs, keys = read_prefs(prefs_path), salt_keys(keys_path)
+for key, expected in (("gs.Energy0", 30), ("gs.Current0", 101)):
+    wrong = check_int(prefs, keys, key, str(expected))
+    if wrong:
+        sys.exit("ResultsSession: " + wrong)
+print("the retry to the menu: the energy still 30")
+PYTHON
+  echo "ResultsSession ($case): the retry with the story due goes to the menu and takes no energy"
   exit 0
 fi
 

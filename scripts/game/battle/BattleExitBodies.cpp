@@ -82,9 +82,9 @@ void ShowEnergySpent(Screen* self)
                    AsObject(LocalisedFormat(roles::kEnergySpentKey, Text(kRetryEnergyText))));
 }
 // The retry's scene outside a challenge run: the menu while the story's next step is due, else the battle.
-void LoadRetryScene()
+void LoadRetryScene(bool toMenu)
 {
-    if (StoryStepDue())
+    if (toMenu)
     {
         Call_Game_SoundManager_SetKeepMusic_Boolean(false);
         LoadScene(roles::kMenuScene);
@@ -132,8 +132,8 @@ bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(
     }
 }
 
-// States: 0 the choice (a challenge run ends here), 1 and 3 the load after the pre-exit sequence (3 with the
-// energy paid, whose notice follows), 2 the end.
+// States: 0 the choice (a challenge run ends here), 1, 3 and 4 the load after the pre-exit sequence (3 with
+// the energy paid, whose notice follows; 4 the menu's, for the story's next step), 2 the end.
 bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -163,20 +163,24 @@ bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_MoveNext(
                 ShowEnergySpent(self);
             return zentu::gen::Finish(it);
         }
-        if (energyShort)
+        // A retry that goes to the menu for the story's next step replays nothing: it costs no energy
+        // (the stage started from the menu pays its own), and a short stock does not keep it there.
+        const bool toMenu = StoryStepDue();
+        if (energyShort && !toMenu)
         {
             OpenOutOfEnergyPopup();
             return zentu::gen::Yield(it, 2, nullptr);
         }
-        if (runOut)
+        const bool pay = runOut && !toMenu;
+        if (pay)
             PayRetryEnergy();
-        state = runOut ? 3 : 1;
+        state = toMenu ? 4 : pay ? 3 : 1;
         if (!self->battleEnded)
             return zentu::gen::Yield(it, state, StartCoroutineNamed(self, roles::kPreExitCoroutine));
     }
-    if (state == 1 || state == 3)
+    if (state == 1 || state == 3 || state == 4)
     {
-        LoadRetryScene();
+        LoadRetryScene(state == 4);
         ReportLeaving(self);
         if (state == 3)
             ShowEnergySpent(self);

@@ -95,7 +95,8 @@ TEST_F(BattleExitTest, TheExitToTheMenuLoadsItAtFullSpeedAndReportsTheProgress)
 // A retry of an ordinary stage: free while the entitlement runs, else one unit of energy with its notice
 // "1 energy used." (the regeneration restarted: from a full stock its start is now), or, without
 // energy, the out-of-energy popup and nothing else. A retry while the story's next step is due (story step
-// 0 with the flag set) on the first tier goes to the menu and lets the music go; on the second it does not.
+// 0 with the flag set) on the first tier goes to the menu and lets the music go, paying nothing and asking
+// for no energy; on the second tier it does not.
 TEST_F(BattleExitTest, ARetryPaysItsEnergyOrOpensTheOutOfEnergyPopup)
 {
     const struct
@@ -116,6 +117,9 @@ TEST_F(BattleExitTest, ARetryPaysItsEnergyOrOpensTheOutOfEnergyPopup)
         {"paid from a full stock", false, kFull, false, 1, {"Battle"}, kFull - 1, {"ShowMessage:1 energy used."}, {}, true},
         {"no energy", false, 0, false, 1, {}, 0, {}, {"OpenPanel 2"}, true},
         {"story step on tier 1", true, 3, true, 1, {"Hub"}, 3, {}, {}, false},
+        // The menu's retry replays nothing: the stage the menu starts pays for itself.
+        {"story step on tier 1, paid", false, 3, true, 1, {"Hub"}, 3, {}, {}, false},
+        {"story step on tier 1, no energy", false, 0, true, 1, {"Hub"}, 0, {}, {}, false},
         {"story step on tier 2", true, 3, true, 2, {"Battle"}, 3, {}, {}, true},
     };
     for (const auto& c : cases)
