@@ -239,16 +239,48 @@ class NewGameSkillTest : public GameStartTest
 };
 
 // A new game's weapon (the short sword 1 at level 0, its base attack 100, no option rolled) gives the
-// battle an attack of at least that base: the bonuses only raise it.
+// battle an attack of at least that base on a stage whose element neither favours nor resists the sword's
+// fire (a thunder stage): the bonuses only raise it.
 TEST_F(NewGameSkillTest, ANewGamesHeroStrikesWithItsWeaponsBaseAttack)
 {
     ASSERT_NE(State(), nullptr);
+    int32_t stage = 101;
+    while (Call_Game_PlayerStats_GetStageElement_Int32(stage) != 104 && stage < 120)
+        ++stage;
+    ASSERT_EQ(Call_Game_PlayerStats_GetStageElement_Int32(stage), 104);
+    Call_Game_GameState_set_CurrentStage_Int32(stage);
     Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
     System_Collections_ArrayList_t* weapon = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(stats, 1, 1);
     ASSERT_GE(CallVirtual_System_Collections_ArrayList_get_Count(weapon), 1);
     EXPECT_EQ(*static_cast<int32_t*>(zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(weapon, 0))), 100);
     Call_Game_PlayerStats_RecalcAttack(stats);
     EXPECT_GE(Statics_Game_PlayerStats()->battleAttack, 100);
+}
+
+// A new game's weapon, the short sword of fire (attribute code 102, the fire stone's id), weighs the element
+// of the day's stage in the battle's attack: against a water stage it strikes 1.3 times as hard as against a
+// thunder stage, where no matchup applies, and 0.7 times against an ice stage (the weapons once held the star
+// numbers 3 to 6, no element, and no matchup ever applied).
+TEST_F(NewGameSkillTest, ANewGamesWeaponsElementWeighsInTheBattlesAttack)
+{
+    ASSERT_NE(State(), nullptr);
+    EXPECT_EQ(Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), 1).spriteNumber, 102);
+    Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
+    // The attack on the first stage whose element today is `element`.
+    auto attackOn = [&](int32_t element) {
+        int32_t stage = 101;
+        while (Call_Game_PlayerStats_GetStageElement_Int32(stage) != element && stage < 120)
+            ++stage;
+        EXPECT_EQ(Call_Game_PlayerStats_GetStageElement_Int32(stage), element);
+        Call_Game_GameState_set_CurrentStage_Int32(stage);
+        Call_Game_PlayerStats_RecalcAttack(stats);
+        return static_cast<double>(Statics_Game_PlayerStats()->battleAttack);
+    };
+    const double plain = attackOn(104);
+    ASSERT_GE(plain, 100.0);
+    EXPECT_NEAR(attackOn(103) / plain, 1.3, 0.01);
+    EXPECT_NEAR(attackOn(106) / plain, 0.7, 0.01);
+    EXPECT_NEAR(attackOn(105) / plain, 1.0, 0.01);
 }
 
 // A new game's weapon (item 1, serial 1) holds skill 101 in its first socket, so the hero has a skill.
