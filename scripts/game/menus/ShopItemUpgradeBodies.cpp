@@ -221,8 +221,10 @@ bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(
             SendTo(kShopStageObject, kShopStageItemListMessage);
             SendTo(kShopStageObject, kShopStageCapRaiseMessage);
         }
-        ShopTell(Concat({Text(kShopCapDoneText1), ShopUpgradeMaterialName(material), Text(kShopCapDoneText2),
-                         Decimal(int64_t{self->actionArg2} + 5)}));
+        // In the game's language ("Dark Stone: the level cap is now 45"; German read the English words).
+        ShopTell(Call_System_String_Format_String_Object_Object(
+            Localized(kShopCapRaisedKey), AsObject(ShopUpgradeMaterialName(material)),
+            AsObject(Decimal(int64_t{self->actionArg2} + 5))));
         ShopUpgradeClearPending(self);
         ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
         return zentu::gen::Yield(it, 1, nullptr);

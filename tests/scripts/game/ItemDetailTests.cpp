@@ -135,7 +135,8 @@ TEST_F(ItemDetailTest, AtTheLimitTheUpgradeNeedsFivePiecesOfTheMaterial)
 // language: the rune blade (grade 3, limit 60) of thunder and the crown blade (grade 7, limit 140) of ice, each
 // at its limit, with four of its stone the shortage ("You need 5 x Thunder Stone.", not the short text glued
 // to the count), with five the popup with its levels and the count of stones; the stone is among the common
-// items an enemy leaves (the roller's common drops over many kills).
+// items an enemy leaves (the roller's common drops over many kills); its confirmation takes the five and tells
+// of the new limit in the same language (German read the English words).
 TEST_F(ItemDetailTest, AWeaponsLimitRaiseAsksForAStoneTheDropsGive)
 {
     Call_Game_DropRoller_Reseed_Int32(77);
@@ -150,12 +151,13 @@ TEST_F(ItemDetailTest, AWeaponsLimitRaiseAsksForAStoneTheDropsGive)
         const char* shortage;
         const char* level;
         const char* question;
+        const char* done;
     };
     for (const Case& c : {
              Case{"English", 3, 60, 104, "You need 5 x Thunder Stone.", "Lv.60 > Thunder Lv.65",
-                  "Use 5 x Thunder Stone to raise the limit?"},
+                  "Use 5 x Thunder Stone to raise the limit?", "5 x Thunder Stone used: the level limit is now 65"},
              Case{"German", 5, 140, 106, "Du brauchst 5 x Eisstein.", "Lv.140 > Eis Lv.145",
-                  "5 x Eisstein verwenden und die Grenze heben?"},
+                  "5 x Eisstein verwenden und die Grenze heben?", "5 x Eisstein verwendet: Die Levelgrenze ist jetzt 145"},
          })
     {
         SCOPED_TRACE(c.weapon);
@@ -180,7 +182,15 @@ TEST_F(ItemDetailTest, AWeaponsLimitRaiseAsksForAStoneTheDropsGive)
         EXPECT_EQ(Label(*m_UpgradePopup, "Level"), c.level);
         EXPECT_EQ(Label(*m_UpgradePopup, "Description"), c.question);
         EXPECT_EQ(m_Screen->pendingItemId, c.weapon);
-        m_UpgradePopup->Deactivate(kNormalDeactivate);
+        // Its confirmation: the five stones taken, and after the wait the notice in the game's language.
+        Start("UpgradePendingItem");
+        RunFor(0.7);
+        EXPECT_FALSE(m_UpgradePopup->IsActive());
+        EXPECT_EQ(Call_Game_TableQuery_FindTableKind9Int_Int32(c.stone), 0);
+        const std::vector<std::string> messages = Messages();
+        ASSERT_GE(messages.size(), 2u);
+        EXPECT_EQ(messages[messages.size() - 2], std::string("ShowMessage:") + c.done);
+        EXPECT_EQ(messages.back(), "ShowBusy:False");
     }
 }
 

@@ -93,7 +93,8 @@ TEST_F(ShopItemTest, TheFlagAndTheEquipFollowTheShownCopy)
 
 // A weapon's cap raise in each language: the rune blade (item 3, grade 3, cap 60) names the thunder stone, a
 // stone the drops hand out, and counts it before its name ("5 x Thunder Stone"; glued between the name and
-// the short text it read "Thunder Stone5 Thunder"), in the shortage with four stones and on the panel with five.
+// the short text it read "Thunder Stone5 Thunder"), in the shortage with four stones and on the panel with five;
+// the raise's notice in the game's language too (German read the English words).
 TEST_F(ShopItemTest, TheCapRaiseCountsItsStonesBeforeTheirNameInEachLanguage)
 {
     constexpr int32_t kRuneBlade = 3, kThunderStone = 104;
@@ -103,11 +104,12 @@ TEST_F(ShopItemTest, TheCapRaiseCountsItsStonesBeforeTheirNameInEachLanguage)
         const char* shortage;
         const char* line1;
         const char* line2;
+        const char* done;
     } cases[] = {
         {"English", "Not enough material: 5 x Thunder Stone needed.", "Lv.60  Thunder Stone  Lv.65",
-         "Costs 5 x Thunder Stone."},
+         "Costs 5 x Thunder Stone.", "Thunder Stone: the level cap is now 65"},
         {"German", "Nicht genug Material: 5 x Donnerstein nötig.", "Lv.60  Donnerstein  Lv.65",
-         "Kostet 5 x Donnerstein."},
+         "Kostet 5 x Donnerstein.", "Donnerstein: Die Levelgrenze ist jetzt 65"},
     };
     for (const auto& c : cases)
     {
@@ -128,7 +130,10 @@ TEST_F(ShopItemTest, TheCapRaiseCountsItsStonesBeforeTheirNameInEachLanguage)
         EXPECT_TRUE(Active("ItemActionPanel"));
         EXPECT_EQ(PopupText("ItemActionPanel/Line1"), c.line1);
         EXPECT_EQ(PopupText("ItemActionPanel/Line2"), c.line2);
-        Call_Game_MenuPopupController_CloseItemCapPanel(m_Popup);
+        Start("RaiseItemCapSequence");
+        RunFor(0.65);
+        EXPECT_EQ(Toast(), c.done);
+        EXPECT_EQ(Held(kThunderStone), 0);
     }
 }
 
