@@ -206,18 +206,18 @@ CHECKED_VALUES = {"hub-grid": {"gs.Gems": ("ci", "200"), "gs.Experience0": ("ci"
 
 
 def cap_raise(language):
-    """From a save past the first play whose only weapon, the short sword of fire, stands at its level cap (20,
-    grade 1; CAP_SWORD) with five or four fire stones (CHECKED_VALUES): START, the inventory, the sword's detail
+    """From a save past the first play whose only weapon, the short sword of light, stands at its level cap (20,
+    grade 1; CAP_SWORD) with five or four light stones (CHECKED_VALUES): START, the inventory, the sword's detail
     and its upgrade, which asks for the cap raise: with five the level-cap panel names the stone and counts the
-    five before its name ("Costs 5 x Fire Stone."), with four the notice of the stones still wanted."""
+    five before its name ("Costs 5 x Light Stone."), with four the notice of the stones still wanted."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(4, -317, -178))]
     return steps + [("item-detail", "%s ticks:160" % ui(5, 68, 100)), ("cap-raise", "%s ticks:40" % ui(6, -56, -150))]
 
 
-# The short sword (item 1, worn in slot 1) at level 20, its grade's cap, and the fire stones its raise takes.
+# The short sword (item 1, worn in slot 1) at level 20, its grade's cap, and the light stones its raise takes.
 CAP_SWORD = ('<Rows><Row Serial="1" State="On" Item="1" Category="1" CounterA="20" CounterB="0" %s Socket1="101" '
              'Socket2="0" Socket3="0" Socket4="0" Mark="Off" /></Rows>' % " ".join('Opt%d="0"' % k for k in range(1, 24)))
-CAP_STONES = '<Rows><Row Serial="1" Item="901" Count="3" /><Row Serial="2" Item="102" Count="%d" /></Rows>'
+CAP_STONES = '<Rows><Row Serial="1" Item="901" Count="3" /><Row Serial="2" Item="101" Count="%d" /></Rows>'
 CHECKED_VALUES["cap-raise"] = {"gs.Table1": ("c", CAP_SWORD), "gs.Table9": ("c", CAP_STONES % 5)}
 CHECKED_VALUES["cap-short"] = {"gs.Table1": ("c", CAP_SWORD), "gs.Table9": ("c", CAP_STONES % 4)}
 

@@ -7,8 +7,10 @@ sub-icon "attr_<code>", the stage screen as its element icon, the battle weighs 
 element, and a raise of the item's level cap takes five of that stone. So every row of the equipment
 tables (1 weapons, 2 armour, 3 rings) gets one:
 
-  by hand       the rows of HAND_SET keep the stone they were given with the sample drops (the bronze
-                shield and the two mails, whose stones the result's tests hand out)
+  by hand       the rows of HAND_SET: the new game's short sword is of light, an element that meets no
+                matchup, so the first stages strike alike whatever the day's element (of fire it struck
+                for 0.7 of its attack on stage 1-1 on an ice day); the bronze shield and the two mails keep
+                the stones they were given with the sample drops, which the result's tests hand out
   by its name   the first word of the English name that tells an element, the epithet's words first
                 ("Aldren Rune Blade of Embers" is fire, "Star Amulet of the Deep" water), by ELEMENT_WORDS
   by its id     a name that tells none: 101 + id mod 8, so that such rows spread evenly over the eight
@@ -28,7 +30,7 @@ EQUIPMENT_TABLES = {"1", "2", "3"}
 FIRST_CODE = 101
 CODE_COUNT = 8
 LIGHT, FIRE, WATER, THUNDER, WIND, ICE, DARK, EARTH = range(101, 109)
-HAND_SET = {650: DARK, 10500: DARK, 10600: EARTH}
+HAND_SET = {1: LIGHT, 650: DARK, 10500: DARK, 10600: EARTH}
 # Lower-case whole words of the English names.
 ELEMENT_WORDS = {
     "dawn": LIGHT, "sun": LIGHT, "stars": LIGHT, "star": LIGHT, "light": LIGHT, "valour": LIGHT,

@@ -201,7 +201,7 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
          .name = "Short Sword",
          .levelText = "",
          .icon = "icon_sword_1",
-         .material = "attr_102",
+         .material = "attr_101",
          .flag = false,
          .equipped = true},
         {.serial = 2,

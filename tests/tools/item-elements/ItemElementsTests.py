@@ -52,7 +52,7 @@ class ItemElementsTest(unittest.TestCase):
     def test_planted_codes_are_reported_and_written_back(self):
         shipped = self.lines()
         cases = [
-            (1, 3, 102),      # the short sword back at its old star number; its name tells nothing: 1 mod 8
+            (1, 3, 101),      # the short sword back at its old star number: set by hand to light
             (5001, 5, 102),   # "Aldren Rune Blade of Embers": fire
             (10500, 103, 107),  # a hand-set stone
             (301, 0, 102),    # the ruby ring, once without a code
