@@ -205,6 +205,23 @@ def hub_grid(language):
 CHECKED_VALUES = {"hub-grid": {"gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000")}}
 
 
+def cap_raise(language):
+    """From a save past the first play whose only weapon, the short sword of light, stands at its level cap (20,
+    grade 1; CAP_SWORD) with five or four light stones (CHECKED_VALUES): START, the inventory, the sword's detail
+    and its upgrade, which asks for the cap raise: with five the level-cap panel names the stone and counts the
+    five before its name ("Costs 5 x Light Stone."), with four the notice of the stones still wanted."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(4, -317, -178))]
+    return steps + [("item-detail", "%s ticks:160" % ui(5, 68, 100)), ("cap-raise", "%s ticks:40" % ui(6, -56, -150))]
+
+
+# The short sword (item 1, worn in slot 1) at level 20, its grade's cap, and the light stones its raise takes.
+CAP_SWORD = ('<Rows><Row Serial="1" State="On" Item="1" Category="1" CounterA="20" CounterB="0" %s Socket1="101" '
+             'Socket2="0" Socket3="0" Socket4="0" Mark="Off" /></Rows>' % " ".join('Opt%d="0"' % k for k in range(1, 24)))
+CAP_STONES = '<Rows><Row Serial="1" Item="901" Count="3" /><Row Serial="2" Item="101" Count="%d" /></Rows>'
+CHECKED_VALUES["cap-raise"] = {"gs.Table1": ("c", CAP_SWORD), "gs.Table9": ("c", CAP_STONES % 5)}
+CHECKED_VALUES["cap-short"] = {"gs.Table1": ("c", CAP_SWORD), "gs.Table9": ("c", CAP_STONES % 4)}
+
+
 def offers(language):
     """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
     first of the offer buttons (the top right of the menu, left of its corner under OPTIONS) and closed by its TAKE, after which the next offer
@@ -359,6 +376,8 @@ RUNS = {
     "offers": (offers, "", False, True),
     "hub-detail": (hub_detail, "", False, True),
     "hub-draw": (hub_draw, "", False, True),
+    "cap-raise": (cap_raise, "", False, True),
+    "cap-short": (cap_raise, "", False, True),
     # Its probe looks every 4 frames: a reveal's step of 0.35 s settles between two looks.
     "hub-grid": (hub_grid, "i\ttest.ScreenProbe\t4\n", False, True),
     "facility": (facility, "", False, True),
@@ -1013,7 +1032,7 @@ RUN_ENVIRONMENT = {"hub-draw": {"VORNA_DRAW_SEED": str(DRAW_SEED)}, "hub-grid": 
 
 # Runs whose screens repeat another run's screen names (the item slots, the item detail, the draw): their
 # pictures are named with the run in front, so that they keep the first run's pictures.
-SHOTS_BY_RUN = {"guided", "hub-detail", "hub-draw", "hub-grid"}
+SHOTS_BY_RUN = {"guided", "hub-detail", "hub-draw", "hub-grid", "cap-raise", "cap-short"}
 
 
 def take_shots(args, run, steps, prefs, overlay, after_menus, folder):

@@ -124,13 +124,15 @@ from TitleFrame import read_xwd
 text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
 def fail(why):
     sys.exit("StrikesClearFirstStage: window: " + why)
+# The log writes the bar's share to two decimals, rounded: half a step off, and a hair for the float's own.
+BAR_STEP = 0.005 + 1e-9
 attack = re.findall(r"^PlayerStats: battle attack (\d+)$", text, re.M)
 takes = re.findall(r"^BattleSessionLog: [0-9.]+ s: Slime\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of (\d+), bar ([0-9.]+)", text, re.M)
 if not attack or not takes:
     fail("no strike reached the slime in the window: %s" % takes)
 strike = int(attack[-1])
 for damage, hp, full, bar in takes:
-    if int(damage) not in (strike, int(strike * 1.3)) or abs(float(bar) - max(0, int(hp)) / int(full)) > 0.005:
+    if int(damage) not in (strike, int(strike * 1.3)) or abs(float(bar) - max(0, int(hp)) / int(full)) > BAR_STEP:
         fail("a strike took %s to %s of %s (bar %s), not the strike of %d" % (damage, hp, full, bar, strike))
 shares = {1.0} | {max(0, int(hp)) / int(full) for _, hp, full, _ in takes}
 width, height, pixel = read_xwd(sys.argv[2], int(sys.argv[4]), int(sys.argv[5]), 1136, 640)
@@ -195,6 +197,9 @@ python3 - "$case" "$work/output.txt" "$prefs" "$here/../../content/tables/waves.
 import re, sys
 case, log, prefs, waves = sys.argv[1:5]
 text = open(log, encoding="utf-8", errors="replace").read()
+# The log writes the bar's share to two decimals, rounded: half a step off, and a hair for the float's own
+# (a Brute at 615 of 1000 shows "0.62").
+BAR_STEP = 0.005 + 1e-9
 def fail(why):
     sys.exit("StrikesClearFirstStage: %s: %s" % (case, why))
 def lines(pattern):
@@ -221,7 +226,7 @@ for _, name, damage, hp, full, bar in takes:
         fail("a hit on the %s took %d, not a strike's %s" % (name, damage, sorted(allowed)))
     living = alive.setdefault(name, [])
     before = next((h for h in living + [full] if h - damage == hp), None)
-    if before is None or abs(float(bar) - max(0, hp) / full) > 0.005:
+    if before is None or abs(float(bar) - max(0, hp) / full) > BAR_STEP:
         fail("a hit on the %s took %d to %d of %d (bar %s) from none of %s" % (name, damage, hp, full, bar, living + [full]))
     if before in living:
         living.remove(before)

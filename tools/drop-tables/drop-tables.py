@@ -20,6 +20,10 @@ language's text table:
                  and the attribute it stands for have one name
   materials      every item row of ids 101 to 199 is of table 9 (a weapon there showed as a material of
                  count 0 on the result while it went to the weapons)
+  elements       every equipment row (tables 1 to 3) has an attribute code (its sixth column) of 101 to 108,
+                 a common item: the stone a raise of its level cap takes five of, its element in the battle
+                 and its sub-icon "attr_<code>" (the weapons' star numbers 3 to 6 named no stone, so their
+                 cap could never be raised)
   pool items     every reward_pool row names an item row of a storable kind whose name key has a text
   graded draws   every pool group of stage_levels.csv has rows of grades 1 to 5 and types 1 to 3
                  (grade 1 by the low-grade draw, 2 to 5 by the graded one); grade 6 of types 1 to 3 has rows
@@ -34,6 +38,8 @@ import os
 import sys
 
 STORABLE_KINDS = {1, 2, 3, 9}
+EQUIPMENT_KINDS = {1, 2, 3}
+ATTRIBUTE_CODE_COLUMN = 5
 STACK_KIND = 9
 COMMON_ITEMS = range(101, 109)
 MATERIAL_IDS = range(101, 200)
@@ -88,6 +94,13 @@ def problems(tables):
         if item_id in MATERIAL_IDS and item_id not in COMMON_ITEMS and kind(item_id) != STACK_KIND:
             wrong.append("item %d lies among the materials (101 to 199) but is of table %s"
                          % (item_id, kind(item_id)))
+
+    for item_id in sorted(items):
+        if kind(item_id) in EQUIPMENT_KINDS:
+            code = items[item_id][ATTRIBUTE_CODE_COLUMN]
+            if not code.isdigit() or int(code) not in COMMON_ITEMS:
+                wrong.append("equipment item %d has the attribute code %s, which names no stone of 101 to 108"
+                             % (item_id, code))
 
     pool = {}
     for r in rows(tables, "reward_pool"):

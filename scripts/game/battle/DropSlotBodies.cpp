@@ -168,7 +168,7 @@ int32_t SellSlot(Game_ListEntryData_t* entry, GameObject* slot)
 namespace battle_screen
 {
 // Game data: the material name key prefix and the sale message's pieces.
-constexpr const char* kMaterialNameKeyPrefix = "item.material.";
+constexpr const char* kMaterialNameKeyPrefix = roles::kStoneNamePrefix;
 constexpr const char* kSoldKey = "battle.drops.sold";
 constexpr const char* kSoldSeparator = ": ";
 constexpr const char* kGoldUnit = " G";

@@ -7,6 +7,7 @@
 
 #include "scripts/game/battle/BattleScreenHelpers.h"
 #include "scripts/game/GameRoles.h"
+#include "scripts/game/services/StoneTexts.h"
 
 using namespace game;
 using namespace battle_screen;
@@ -39,7 +40,6 @@ constexpr const char* kValuePrefix = "Value ";
 constexpr const char* kClosingText = " G";
 constexpr const char* kCaptionSeparator = ": ";
 constexpr const char* kUpgradeSeparator = " Lv.";
-constexpr const char* kNeedSeparator = " x ";
 constexpr const char* kUpgradeTextA = "Lv.";
 constexpr const char* kUpgradeTextB = " > ";
 constexpr const char* kLevelPrefix = " Lv.";
@@ -243,8 +243,9 @@ void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_Arr
     const int32_t material = RecordOf(id).spriteNumber;
     const bool enough = Call_Game_TableQuery_FindTableKind9Int_Int32(material) >= item_detail::kMaterialPieces;
     ManagedString* shortName = item_detail::LocalisedNumbered(item_detail::kMaterialShortPrefix, material);
-    ManagedString* need = Concat(
-        {shortName, Decimal(item_detail::kMaterialPieces), Text(item_detail::kNeedSeparator), MaterialName(material)});
+    // The pieces asked for as the language counts stones ("5 x Dark Stone"): the count before the stone's
+    // name, not glued to its short text ("Dark5 x Dark Stone").
+    ManagedString* need = StoneCountText(item_detail::kMaterialPieces, material);
     if (!enough)
     {
         SendToReceiver(self, roles::kShowMessageMessage,

@@ -10,6 +10,7 @@
 #include "scripts/game/records/RecordTexts.h"
 #include "scripts/game/rules/RuleSupport.h"
 #include "scripts/game/GameRoles.h"
+#include "scripts/game/services/StoneTexts.h"
 
 using namespace game;
 using namespace battle_screen;
@@ -21,11 +22,11 @@ namespace
 using Screen = Game_BattleScreenController_t;
 
 // Game data: the item panel guide's six steps (hidden, hidden, hidden, shown, hidden, shown after an equip
-// during the guided pick) and the upgrade notice's two texts around the material's name.
+// during the guided pick) and the upgrade notice's text: a format of the stones used and the new limit.
 constexpr const char* kGuideSteps[6] = {"Step1", "Step2", "Step3", "Step4", "Step5", "Step6"};
 constexpr bool kGuideStepShown[6] = {false, false, false, true, false, true};
-constexpr const char* kUpgradeNoticeStart = "5 x ";
-constexpr const char* kUpgradeNoticeEnd = " used: the level limit is now ";
+constexpr const char* kUpgradeNoticeKey = "battle.item.raised";
+constexpr int32_t kUpgradePieces = 5;
 
 // The result panel's equipment slots, and the limit-break step's rise of the level limit.
 constexpr int32_t kSlotCount = 5;
@@ -155,11 +156,12 @@ bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(
     case 1:
     {
         Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, self->selectedItemRow, self->selectedItemId);
-        ManagedString* name = Localised(
-            (std::string(roles::kMaterialNamePrefix) + std::to_string(MaterialOf(self->pendingItemId))).c_str());
+        // In the game's language, English or German alike ("5 x Dark Stone used: the level limit is now 45").
+        ManagedString* used = StoneCountText(kUpgradePieces, MaterialOf(self->pendingItemId));
         SendToReceiver(self, roles::kShowMessageMessage,
-                       AsObject(Concat({Text(kUpgradeNoticeStart), name, Text(kUpgradeNoticeEnd),
-                                        Decimal(static_cast<int64_t>(self->pendingItemLevel) + kLimitStep)})));
+                       AsObject(Call_System_String_Format_String_Object_Object(
+                           Localised(kUpgradeNoticeKey), AsObject(used),
+                           AsObject(Decimal(static_cast<int64_t>(self->pendingItemLevel) + kLimitStep)))));
         self->pendingItemRow = 0;
         self->pendingItemId = 0;
         self->pendingItemLevel = 0;

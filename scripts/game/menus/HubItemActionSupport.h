@@ -153,7 +153,7 @@ inline void FillSkillSlots(GameObject* panel, int32_t itemId, int32_t rowKey, bo
 inline constexpr const char* kCategory1Key = "menu.item.attack";
 inline constexpr const char* kCategory23Key = "menu.item.defence";
 inline constexpr const char* kCategory45Key = "menu.item.bonus";
-inline constexpr const char* kSubIconPrefix = "attr_";
+inline constexpr const char* kSubIconPrefix = game::roles::kItemSubIconPrefix;
 
 // The category caption and the sub-icon by the item's category: 1 the first caption with the sub-icon
 // shown, 2-3 and 4-5 the second and third without it; another category leaves the caption as it is.

@@ -106,15 +106,12 @@ inline constexpr const char* kShopEquippedKey = "shop.item.equipped";
 inline constexpr const char* kShopGoldShortKey = "shop.item.gold_short";
 inline constexpr const char* kShopMaterialShortKey = "shop.item.material_short";
 inline constexpr const char* kShopMaterialCostKey = "shop.item.material_cost";
-inline constexpr const char* kShopMaterialNamePrefix = "item.material.";
-inline constexpr const char* kShopMaterialUnitPrefix = "item.material.short.";
-// The level-cap panel's first line and the done notice: "Lv.<level> -> <material> -> Lv.<level + 5>".
+// The level-cap panel's first line: "Lv.<level>  <material>  Lv.<level + 5>"; the done notice's format (the
+// stone's name, the new cap).
 inline constexpr const char* kShopCapText1 = "Lv.";
 inline constexpr const char* kShopCapText2 = "  ";
 inline constexpr const char* kShopCapText3 = "  Lv.";
-inline constexpr const char* kShopCapDoneText1 = "";
-inline constexpr const char* kShopCapDoneText2 = ": the level cap is now ";
-inline constexpr const char* kShopSeparator = " ";
+inline constexpr const char* kShopCapRaisedKey = "shop.item.cap_raised";
 // The materials a cap raise takes, whatever the count of raises before.
 inline constexpr int32_t kShopCapRaiseMaterialCount = 5;
 

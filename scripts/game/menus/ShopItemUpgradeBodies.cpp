@@ -5,6 +5,7 @@
 // and the material is counted again before it is taken. A level-up is paid once per tap: a tap while one
 // is still running (its 0.3 s under the wait indicator) starts nothing.
 #include "scripts/game/menus/ShopGridSupport.h"
+#include "scripts/game/services/StoneTexts.h"
 
 using namespace game;
 using namespace game::menus;
@@ -51,15 +52,10 @@ ShopMaterialHeld ShopUpgradeHeldMaterial(int32_t material, int32_t need)
     return held;
 }
 
-ManagedString* ShopUpgradeMaterialName(int32_t material)
-{
-    return Localized(Numbered(kShopMaterialNamePrefix, material).c_str());
-}
-ManagedString* ShopUpgradeNeedText(int32_t material, int32_t need)
-{
-    return Concat({ShopUpgradeMaterialName(material), Decimal(need), Text(kShopSeparator),
-                   Localized(Numbered(kShopMaterialUnitPrefix, material).c_str())});
-}
+ManagedString* ShopUpgradeMaterialName(int32_t material) { return StoneName(material); }
+// The stones a raise asks for as the language counts them ("5 x Dark Stone"), the count before the stone's
+// name (glued between the name and the short text it read "Dark Stone5 Dark").
+ManagedString* ShopUpgradeNeedText(int32_t material, int32_t need) { return StoneCountText(need, material); }
 
 void ShopUpgradeClearPending(ShopPopup* self)
 {
@@ -225,8 +221,10 @@ bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(
             SendTo(kShopStageObject, kShopStageItemListMessage);
             SendTo(kShopStageObject, kShopStageCapRaiseMessage);
         }
-        ShopTell(Concat({Text(kShopCapDoneText1), ShopUpgradeMaterialName(material), Text(kShopCapDoneText2),
-                         Decimal(int64_t{self->actionArg2} + 5)}));
+        // In the game's language ("Dark Stone: the level cap is now 45"; German read the English words).
+        ShopTell(Call_System_String_Format_String_Object_Object(
+            Localized(kShopCapRaisedKey), AsObject(ShopUpgradeMaterialName(material)),
+            AsObject(Decimal(int64_t{self->actionArg2} + 5))));
         ShopUpgradeClearPending(self);
         ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
         return zentu::gen::Yield(it, 1, nullptr);

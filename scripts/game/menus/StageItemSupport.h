@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "scripts/game/GameRoles.h"
 #include "scripts/game/menus/MenuSupport.h"
 #include "scripts/game/records/RecordTexts.h"
 
@@ -24,8 +25,8 @@ inline constexpr const char* kEntryMaterialPath = "MaterialIcon";
 inline constexpr const char* kEntryFlagPath = "FlagMarker";
 inline constexpr const char* kEntryEquippedPath = "EquippedMarker";
 
-// Game data: the attribute icons, the prefix followed by the attribute id (101 to 107).
-inline constexpr const char* kMaterialSpritePrefix = "attr_";
+// The items' attribute stars: the sub-icon prefix followed by the attribute code (101 to 108).
+inline constexpr const char* kMaterialSpritePrefix = game::roles::kItemSubIconPrefix;
 
 // The one text the equipped column and the flag column hold when set.
 inline ManagedString* YesValue() { return Text(records::kEquippedState); }

@@ -251,6 +251,49 @@ TEST_F(NewGameSkillTest, ANewGamesHeroStrikesWithItsWeaponsBaseAttack)
     EXPECT_GE(Statics_Game_PlayerStats()->battleAttack, 100);
 }
 
+// The weapons' elements in the battle's attack, against the element of the day's stage: a new game's weapon,
+// the short sword of light (attribute code 101, the light stone's id), strikes alike on a stage of every
+// element, so the first stages play the same any day; the rune blade of thunder (104) takes 1.3 times its
+// attack against a wind stage, 0.7 times against a water stage, 0.8 against a dark one, 1.1 against a light
+// one and its own against a fire one (the weapons once held the star numbers 3 to 6, no element, and no
+// matchup ever applied).
+TEST_F(NewGameSkillTest, TheWeaponsElementsWeighInTheBattlesAttack)
+{
+    ASSERT_NE(State(), nullptr);
+    Game_ItemTable_t* items = Call_Game_ItemTable_get_Instance();
+    EXPECT_EQ(Call_Game_ItemTable_GetRecord_Int32(items, 1).spriteNumber, 101);
+    EXPECT_EQ(Call_Game_ItemTable_GetRecord_Int32(items, 3).spriteNumber, 104);
+    Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
+    // The first stage whose element today is `element`, made the current one.
+    auto goTo = [&](int32_t element) {
+        int32_t stage = 101;
+        while (Call_Game_PlayerStats_GetStageElement_Int32(stage) != element && stage < 120)
+            ++stage;
+        EXPECT_EQ(Call_Game_PlayerStats_GetStageElement_Int32(stage), element);
+        Call_Game_GameState_set_CurrentStage_Int32(stage);
+    };
+    std::set<int64_t> attacks;
+    for (int32_t element = 101; element <= 107; ++element)
+    {
+        goTo(element);
+        Call_Game_PlayerStats_RecalcAttack(stats);
+        attacks.insert(Statics_Game_PlayerStats()->battleAttack);
+    }
+    EXPECT_EQ(attacks.size(), 1u) << "the short sword's attack changed with the day's element";
+    EXPECT_GE(*attacks.begin(), 100);
+    const struct
+    {
+        int32_t element;
+        float factor;
+    } blade[] = {{105, 1.3f}, {103, 0.7f}, {107, 0.8f}, {101, 1.1f}, {102, 1.0f}};
+    for (const auto& c : blade)
+    {
+        SCOPED_TRACE(c.element);
+        goTo(c.element);
+        EXPECT_NEAR(1.0f + Call_Game_PlayerStats_GetItemElementBonus_Int32(3), c.factor, 1e-6f);
+    }
+}
+
 // A new game's weapon (item 1, serial 1) holds skill 101 in its first socket, so the hero has a skill.
 TEST_F(NewGameSkillTest, ANewGamesWeaponHoldsASkillInItsFirstSocket)
 {

@@ -29,7 +29,7 @@ TEST_F(DataTableTest, ItemsTakeTheirNamesFromTheCurrentLanguage)
     EXPECT_EQ(sword.optionCount, 3);
     EXPECT_EQ(sword.tier, 2);
     EXPECT_EQ(sword.grade, 2);
-    EXPECT_EQ(sword.spriteNumber, 4);
+    EXPECT_EQ(sword.spriteNumber, 103); // the water stone's id, its element
     EXPECT_EQ(sword.value6, 2.25f);
     EXPECT_EQ(sword.categoryCode, 2);
     EXPECT_EQ(sword.tableKind, 1);

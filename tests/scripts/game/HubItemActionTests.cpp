@@ -305,7 +305,7 @@ TEST_F(HubItemActionTest, TheSkillTooltipIsPlacedByItsKind)
 }
 
 // The comparison: beside the Rune Blade the equipped Short Sword of slot 1 at level 3 ("Short Sword+3" in
-// the grade-1 colour, the attack caption with sub-icon "attr_3", its required level and grade); with slot
+// the grade-1 colour, the attack caption with sub-icon "attr_101" (its light), its required level and grade); with slot
 // 1 empty only the empty marker shows and the labels keep their texts.
 TEST_F(HubItemActionTest, TheComparisonShowsTheEquippedItemOrTheEmptyMarker)
 {
@@ -320,7 +320,7 @@ TEST_F(HubItemActionTest, TheComparisonShowsTheEquippedItemOrTheEmptyMarker)
     ExpectColour(WidgetColour(Find(*m_Extra, "Name"), zentu::gen::kType_Game_UILabel), {0.75f, 0.75f, 0.75f, 1.0f});
     EXPECT_EQ(LabelTextOn(Find(*m_Extra, "StatCaption")), EnglishText("menu.item.attack"));
     EXPECT_TRUE(Find(*m_Extra, "Icon/SubIcon").IsSelfActive());
-    EXPECT_EQ(SpriteName(Find(*m_Extra, "Icon/SubIcon")), "attr_3");
+    EXPECT_EQ(SpriteName(Find(*m_Extra, "Icon/SubIcon")), "attr_101");
     EXPECT_EQ(SpriteName(Find(*m_Extra, "Icon")), "icon_sword_1");
     EXPECT_EQ(LabelTextOn(Find(*m_Extra, "RequiredLevel")), EnglishText("menu.item.required_level") + ": 5");
     EXPECT_EQ(LabelTextOn(Find(*m_Extra, "Grade")), EnglishText("menu.item.grade") + ": Common");

@@ -4,6 +4,8 @@
 // upgrade saved before the gold is taken, refused without the gold, paid once for two taps, and stopped
 // without cost by a row that does not read; at the limit the material upgrade that needs five pieces; the
 // guided pick's free upgrade; a material's own panel.
+#include <set>
+
 #include "ResultSlotsFixture.h"
 
 namespace item_detail_tests
@@ -114,19 +116,82 @@ TEST_F(ItemDetailTest, AtTheLimitTheUpgradeNeedsFivePiecesOfTheMaterial)
     EXPECT_TRUE(m_Screen->pendingItemActive);
     Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 107, false, 4);
     Start("UpgradeSelectedItem");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:You need Dark5 x Dark Stone."}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:You need 5 x Dark Stone."}));
     EXPECT_FALSE(m_UpgradePopup->IsActive());
 
     Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), 107, false, 1);
     Start("UpgradeSelectedItem");
     EXPECT_TRUE(m_UpgradePopup->IsActive());
     EXPECT_EQ(Label(*m_UpgradePopup, "Level"), "Lv.40 > Dark Lv.45");
-    EXPECT_EQ(Label(*m_UpgradePopup, "Description"), "Use Dark5 x Dark Stone to raise the limit?");
+    EXPECT_EQ(Label(*m_UpgradePopup, "Description"), "Use 5 x Dark Stone to raise the limit?");
     EXPECT_EQ(m_Screen->pendingItemRow, 3);
     EXPECT_EQ(m_Screen->pendingItemId, 650);
     EXPECT_EQ(m_Screen->pendingItemLevel, 40);
     EXPECT_EQ(Gold(), 1000);
     EXPECT_EQ(SavedRow(2, 650, 3)["CounterA"], "40");
+}
+
+// A weapon's limit raise asks for a stone that the drops hand out, counted before its name in the player's
+// language: the rune blade (grade 3, limit 60) of thunder and the crown blade (grade 7, limit 140) of ice, each
+// at its limit, with four of its stone the shortage ("You need 5 x Thunder Stone.", not the short text glued
+// to the count), with five the popup with its levels and the count of stones; the stone is among the common
+// items an enemy leaves (the roller's common drops over many kills); its confirmation takes the five and tells
+// of the new limit in the same language (German read the English words).
+TEST_F(ItemDetailTest, AWeaponsLimitRaiseAsksForAStoneTheDropsGive)
+{
+    Call_Game_DropRoller_Reseed_Int32(77);
+    std::set<int32_t> dropped;
+    for (int i = 0; i < 4000; ++i)
+        dropped.insert(Call_Game_DropRoller_RollCommonItem());
+    MakeResult();
+    struct Case
+    {
+        const char* language;
+        int32_t weapon, limit, stone;
+        const char* shortage;
+        const char* level;
+        const char* question;
+        const char* done;
+    };
+    for (const Case& c : {
+             Case{"English", 3, 60, 104, "You need 5 x Thunder Stone.", "Lv.60 > Thunder Lv.65",
+                  "Use 5 x Thunder Stone to raise the limit?", "5 x Thunder Stone used: the level limit is now 65"},
+             Case{"German", 5, 140, 106, "Du brauchst 5 x Eisstein.", "Lv.140 > Eis Lv.145",
+                  "5 x Eisstein verwenden und die Grenze heben?", "5 x Eisstein verwendet: Die Levelgrenze ist jetzt 145"},
+         })
+    {
+        SCOPED_TRACE(c.weapon);
+        Call_Game_GameState_set_Language_String(S(c.language));
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+        EXPECT_TRUE(dropped.count(c.stone)) << "a stone no enemy leaves";
+        const int serial = Own(0, c.weapon);
+        const std::string at = "Item=\"" + std::to_string(c.weapon) + "\" Category=\"1\" CounterA=\"";
+        EditSavedTable(1, at + "0\"", at + std::to_string(c.limit) + "\"");
+        ASSERT_EQ(SavedRow(1, c.weapon, serial)["CounterA"], std::to_string(c.limit));
+        Select(serial, c.weapon);
+        EXPECT_TRUE(m_Screen->pendingItemActive);
+        Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), c.stone, false, 4);
+        const size_t before = Messages().size();
+        Start("UpgradeSelectedItem");
+        ASSERT_EQ(Messages().size(), before + 1);
+        EXPECT_EQ(Messages().back(), std::string("ShowMessage:") + c.shortage);
+        EXPECT_FALSE(m_UpgradePopup->IsActive());
+        Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), c.stone, false, 1);
+        Start("UpgradeSelectedItem");
+        EXPECT_TRUE(m_UpgradePopup->IsActive());
+        EXPECT_EQ(Label(*m_UpgradePopup, "Level"), c.level);
+        EXPECT_EQ(Label(*m_UpgradePopup, "Description"), c.question);
+        EXPECT_EQ(m_Screen->pendingItemId, c.weapon);
+        // Its confirmation: the five stones taken, and after the wait the notice in the game's language.
+        Start("UpgradePendingItem");
+        RunFor(0.7);
+        EXPECT_FALSE(m_UpgradePopup->IsActive());
+        EXPECT_EQ(Call_Game_TableQuery_FindTableKind9Int_Int32(c.stone), 0);
+        const std::vector<std::string> messages = Messages();
+        ASSERT_GE(messages.size(), 2u);
+        EXPECT_EQ(messages[messages.size() - 2], std::string("ShowMessage:") + c.done);
+        EXPECT_EQ(messages.back(), "ShowBusy:False");
+    }
 }
 
 // The guided pick: the cost shows as free, the upgrade costs nothing even with no gold, and it ends the

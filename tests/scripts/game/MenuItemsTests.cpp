@@ -249,7 +249,7 @@ namespace menu_items_tests
 // equipped, at levels 3 and 70: the name with "+<level>" in the grade-3 colour, the main stat 14 x (level
 // + 1) in highlight B (or the maximum text at the limit, with the limit-reached text and the flag set), the
 // value 45 + 3 x 500 + level x 14 - 500 in highlight A, the first stat 10 x level + its base attack 300,
-// the attack caption with the attribute picture "attr_5", skills 1 and 101 shown with their ids (3 has no
+// the attack caption with the attribute picture "attr_104" (the rune blade's thunder), skills 1 and 101 shown with their ids (3 has no
 // icon, the last socket is empty), the required level 5 and the grade "Rare"; the body moves aside for the
 // comparison panel.
 TEST_F(MenuItemsTest, TheDetailShowsTheSelectedItemAtItsLevelAndLimit)
@@ -289,7 +289,7 @@ TEST_F(MenuItemsTest, TheDetailShowsTheSelectedItemAtItsLevelAndLimit)
         EXPECT_EQ(hub->itemDetailFlag, c.atLimit);
         EXPECT_EQ(BodyText("StatCaption"), "Attack");
         EXPECT_TRUE(BodyShown("Icon/SubIcon"));
-        EXPECT_EQ(SpriteName(Find(*m_Body, "Icon/SubIcon")), "attr_5");
+        EXPECT_EQ(SpriteName(Find(*m_Body, "Icon/SubIcon")), "attr_104");
         EXPECT_EQ(SpriteName(Find(*m_Body, "Icon")), "icon_sword_3");
         EXPECT_EQ(BodyText("RequiredLevel"), "Required level: 5");
         EXPECT_EQ(BodyText("Grade"), "Grade: Rare");

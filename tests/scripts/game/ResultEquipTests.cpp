@@ -123,14 +123,14 @@ TEST_F(ResultEquipTest, TheEquipAsksForTheItemsLevelAndThenWritesTheSlotThroughT
     EXPECT_EQ(found, 1);
 }
 
-// The upgrade of item 3 (its material: 5): its limit-break count 0 becomes 1, the busy message goes out,
-// the popup hides, and the stack of material 5 goes from 12 to 7 while the rows before and after it keep
-// their counts, in their order.
+// The upgrade of item 3 (the rune blade of thunder, its material the thunder stone 104): its limit-break
+// count 0 becomes 1, the busy message goes out, the popup hides, and the stack of stone 104 goes from 12 to 7
+// while the rows before and after it keep their counts, in their order.
 TEST_F(ResultEquipTest, TheMaterialUpgradeTakesFiveUnitsOfTheItemsMaterial)
 {
     ResultBattle();
     const int32_t serial = OwnRuneBlade();
-    Store("<Rows>" + StackRow("1", "901", "3") + StackRow("2", "5", "12") + StackRow("3", "902", "4") + "</Rows>", 9);
+    Store("<Rows>" + StackRow("1", "901", "3") + StackRow("2", "104", "12") + StackRow("3", "902", "4") + "</Rows>", 9);
     m_Screen->pendingItemRow = serial;
     m_Screen->pendingItemId = 3;
     m_Screen->pendingItemLevel = 20;
@@ -141,7 +141,7 @@ TEST_F(ResultEquipTest, TheMaterialUpgradeTakesFiveUnitsOfTheItemsMaterial)
         Start("UpgradePendingItem");
     }
     EXPECT_EQ(Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(serial, 3, 2), 1);
-    EXPECT_EQ(Saved("gs.Table9"), "<Rows>" + StackRow("1", "901", "3") + StackRow("2", "5", "7") + StackRow("3", "902", "4") + "</Rows>");
+    EXPECT_EQ(Saved("gs.Table9"), "<Rows>" + StackRow("1", "901", "3") + StackRow("2", "104", "7") + StackRow("3", "902", "4") + "</Rows>");
     EXPECT_FALSE(m_Pending->IsActive());
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowBusy:True"}));
 }
@@ -152,7 +152,7 @@ TEST_F(ResultEquipTest, AStackCountThatIsNoNumberStopsTheUpgradeBeforeTheStackIs
 {
     ResultBattle();
     const int32_t serial = OwnRuneBlade();
-    const std::string stack = "<Rows>" + StackRow("1", "5", "twelve") + "</Rows>";
+    const std::string stack = "<Rows>" + StackRow("1", "104", "twelve") + "</Rows>";
     Store(stack, 9);
     m_Screen->pendingItemRow = serial;
     m_Screen->pendingItemId = 3;

@@ -91,6 +91,52 @@ TEST_F(ShopItemTest, TheFlagAndTheEquipFollowTheShownCopy)
     EXPECT_FALSE(Active(SlotPath(0, "/FlagBadge")));
 }
 
+// A weapon's cap raise in each language: the rune blade (item 3, grade 3, cap 60) names the thunder stone, a
+// stone the drops hand out, and counts it before its name ("5 x Thunder Stone"; glued between the name and
+// the short text it read "Thunder Stone5 Thunder"), in the shortage with four stones and on the panel with five;
+// the raise's notice in the game's language too (German read the English words).
+TEST_F(ShopItemTest, TheCapRaiseCountsItsStonesBeforeTheirNameInEachLanguage)
+{
+    constexpr int32_t kRuneBlade = 3, kThunderStone = 104;
+    const struct
+    {
+        const char* language;
+        const char* shortage;
+        const char* line1;
+        const char* line2;
+        const char* done;
+    } cases[] = {
+        {"English", "Not enough material: 5 x Thunder Stone needed.", "Lv.60  Thunder Stone  Lv.65",
+         "Costs 5 x Thunder Stone.", "Thunder Stone: the level cap is now 65"},
+        {"German", "Nicht genug Material: 5 x Donnerstein nötig.", "Lv.60  Donnerstein  Lv.65",
+         "Kostet 5 x Donnerstein.", "Donnerstein: Die Levelgrenze ist jetzt 65"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        Call_Game_GameState_set_Language_String(game_test::S(c.language));
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+        const int32_t serial = Own(kRuneBlade, 60);
+        Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(m_Popup, serial, kRuneBlade);
+        ASSERT_TRUE(m_Popup->detailMaxed2);
+        const int32_t held = Held(kThunderStone);
+        Call_Game_GameState_AddItem_Int32_Boolean_Int32(Call_Game_GameState_get_Instance(), kThunderStone, false,
+                                                        4 - held);
+        Start("LevelUpItemSequence");
+        EXPECT_FALSE(Active("ItemActionPanel"));
+        EXPECT_EQ(Toast(), c.shortage);
+        Call_Game_GameState_AddItem_Int32_Boolean_Int32(Call_Game_GameState_get_Instance(), kThunderStone, false, 1);
+        Start("LevelUpItemSequence");
+        EXPECT_TRUE(Active("ItemActionPanel"));
+        EXPECT_EQ(PopupText("ItemActionPanel/Line1"), c.line1);
+        EXPECT_EQ(PopupText("ItemActionPanel/Line2"), c.line2);
+        Start("RaiseItemCapSequence");
+        RunFor(0.65);
+        EXPECT_EQ(Toast(), c.done);
+        EXPECT_EQ(Held(kThunderStone), 0);
+    }
+}
+
 // Level-up for gold: exactly the price is enough and leaves 0; short of it only tells. One level below the
 // cap the level-up reaches it and the next press asks for the raise: five stones are enough, the raise
 // takes them once (a second confirmation finds nothing pending) and lifts the cap by five levels; four
@@ -118,14 +164,14 @@ TEST_F(ShopItemTest, LevelUpForGoldAndTheCapRaiseForMaterialsArePaidOnce)
     ASSERT_EQ(Held(kDarkStone), 4);
     Start("LevelUpItemSequence");
     EXPECT_FALSE(Active("ItemActionPanel"));
-    EXPECT_EQ(Toast(), "Not enough material: Dark Stone5 Dark needed.");
+    EXPECT_EQ(Toast(), "Not enough material: 5 x Dark Stone needed.");
     EXPECT_EQ(m_Popup->actionItemId, 0);
 
     Call_Game_GameState_AddItem_Int32_Boolean_Int32(Call_Game_GameState_get_Instance(), kDarkStone, false, 1);
     Start("LevelUpItemSequence");
     EXPECT_TRUE(Active("ItemActionPanel"));
     EXPECT_EQ(PopupText("ItemActionPanel/Line1"), "Lv.40  Dark Stone  Lv.45");
-    EXPECT_EQ(PopupText("ItemActionPanel/Line2"), "Costs Dark Stone5 Dark.");
+    EXPECT_EQ(PopupText("ItemActionPanel/Line2"), "Costs 5 x Dark Stone.");
     EXPECT_EQ(m_Popup->actionItemId, kShield);
     EXPECT_EQ(Held(kDarkStone), 5);
 

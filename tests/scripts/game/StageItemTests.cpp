@@ -201,7 +201,7 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
          .name = "Short Sword",
          .levelText = "",
          .icon = "icon_sword_1",
-         .material = "attr_3",
+         .material = "attr_101",
          .flag = false,
          .equipped = true},
         {.serial = 2,
@@ -212,7 +212,7 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
          .name = "Rune Blade",
          .levelText = "+7",
          .icon = "icon_sword_3",
-         .material = "attr_5",
+         .material = "attr_104",
          .flag = true,
          .equipped = false},
         {.serial = 5,
@@ -223,7 +223,7 @@ TEST_F(StageItemTest, TheListShowsEveryOwnedRowWithItsValuesAndMarkers)
          .name = "Long Sword",
          .levelText = "+3",
          .icon = "icon_sword_2",
-         .material = "attr_4",
+         .material = "attr_103",
          .flag = false,
          .equipped = false},
     };
@@ -356,7 +356,7 @@ TEST_F(StageItemTest, TheDetailShowsTheLevelPriceAndCapOfTheSelectedItem)
         EXPECT_EQ(DetailText("Grade"), "Grade: Rare");
         EXPECT_EQ(DetailText("StatCaption"), "Attack");
         EXPECT_TRUE(DetailShown("Icon/Material"));
-        EXPECT_EQ(SpriteName(Find(*m_Detail, "Icon/Material")), "attr_5");
+        EXPECT_EQ(SpriteName(Find(*m_Detail, "Icon/Material")), "attr_104");
         EXPECT_EQ(SpriteName(Find(*m_Detail, "Icon")), "icon_sword_3");
         const VornaEngine_Color_t title = ColourOf(Find(*m_Detail, "Title"), zentu::gen::kType_Game_UILabel);
         EXPECT_EQ(title.r, GradeColour(3).r);

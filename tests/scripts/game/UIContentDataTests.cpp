@@ -202,13 +202,14 @@ TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
         {"material_106", {1065, {0, 0, 0, 0}}},
         {"material_107", {1066, {0, 0, 0, 0}}},
         {"material_108", {1067, {0, 0, 0, 0}}},
-        {"attr_0", {1068, {0, 0, 0, 0}}},
-        {"attr_3", {1069, {0, 0, 0, 0}}},
-        {"attr_4", {1070, {0, 0, 0, 0}}},
-        {"attr_5", {1071, {0, 0, 0, 0}}},
-        {"attr_6", {1072, {0, 0, 0, 0}}},
-        {"attr_107", {1073, {0, 0, 0, 0}}},
-        {"attr_108", {1074, {0, 0, 0, 0}}},
+        {"attr_101", {1068, {0, 0, 0, 0}}},
+        {"attr_102", {1069, {0, 0, 0, 0}}},
+        {"attr_103", {1070, {0, 0, 0, 0}}},
+        {"attr_104", {1071, {0, 0, 0, 0}}},
+        {"attr_105", {1072, {0, 0, 0, 0}}},
+        {"attr_106", {1073, {0, 0, 0, 0}}},
+        {"attr_107", {1074, {0, 0, 0, 0}}},
+        {"attr_108", {1084, {0, 0, 0, 0}}},
         {"icon_material", {1075, {0, 0, 0, 0}}},
         {"flag_on", {1076, {0, 0, 0, 0}}},
         {"flag_off", {1077, {0, 0, 0, 0}}},
@@ -276,6 +277,41 @@ TEST_F(UIContentDataTest, TheAtlasRecordsMatchTheirPicturesTexelForTexel)
         EXPECT_EQ(Alpha(lock, 21, 19), 255) << "the shackle's right leg";
         EXPECT_EQ(Alpha(lock, 16, 20), 0) << "the shackle's hole";
         EXPECT_EQ(Alpha(lock, 3, 20), 0) << "beside the shackle";
+    }
+}
+
+// The items' attribute stars "attr_101" to "attr_108" (the item panels' sub-icon of an item's attribute code):
+// on the atlas page each star's middle is filled with its attribute's colour, light white, fire red, water
+// blue, thunder yellow, wind green, ice cyan, dark magenta and earth orange, opaque.
+TEST_F(UIContentDataTest, TheAttributeStarsAreFilledWithTheirAttributesColours)
+{
+    Game_Atlas_t* atlas = LoadSample<Game_Atlas_t>(1013, "Atlas");
+    ASSERT_NE(atlas, nullptr);
+    Texture2D& page = Texture(1009);
+    const int W = page.GetDataWidth(), H = page.GetDataHeight();
+    const struct
+    {
+        const char* name;
+        std::array<int, 3> rgb; // 0..255
+    } stars[] = {
+        {"attr_101", {255, 255, 255}}, {"attr_102", {204, 64, 64}},  {"attr_103", {77, 102, 255}},
+        {"attr_104", {255, 217, 82}},  {"attr_105", {128, 255, 77}}, {"attr_106", {64, 191, 255}},
+        {"attr_107", {217, 89, 217}},  {"attr_108", {255, 128, 0}},
+    };
+    for (const auto& star : stars)
+    {
+        SCOPED_TRACE(star.name);
+        Game_SpriteRecord_t* r = Call_Game_Atlas_GetSprite_String(atlas, Managed(star.name));
+        ASSERT_NE(r, nullptr);
+        // The star's middle: the picture's centre (24 x 24), less the trimmed paddings, from the page's top.
+        const int x = r->x + 12 - r->paddingLeft, yFromTop = r->y + 12 - r->paddingTop;
+        ASSERT_GE(x, 0);
+        ASSERT_LT(x, W);
+        const uint8_t* texel =
+            page.GetRawImageData() + (size_t(H - 1 - yFromTop) * size_t(W) + size_t(x)) * 4;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(int(texel[c]), star.rgb[c], 2) << "channel " << c;
+        EXPECT_EQ(texel[3], 255);
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The drop tables' checker on copies of the shipped tables: the copy as shipped passes, and each planted
 fault (a weapon among the common drops, a weapon elsewhere among the materials, a hub name that is not the
-result's, a stone named for another attribute than its resistance label) is reported with its exact text.
+result's, a stone named for another attribute than its resistance label, an equipment row whose attribute
+code names no stone) is reported with its exact text.
 Usage: DropTablesTests.py <path of drop-tables.py> <content/tables>"""
 
 import importlib.util
@@ -14,8 +15,8 @@ import unittest
 CHECKER = None
 TABLES = None
 
-# A weapon row as the item table has them (table 1, category 1), its id and name key filled in.
-WEAPON_ROW = "{id},2,1,1,0,3,1.5,{name},100,0,0,1,1,40,0,12,icon_sword_1,weapons,sword_1,none,none,Icon,none,none,5,x"
+# A weapon row as the item table has them (table 1, category 1, fire), its id and name key filled in.
+WEAPON_ROW = "{id},2,1,1,0,102,1.5,{name},100,0,0,1,1,40,0,12,icon_sword_1,weapons,sword_1,none,none,Icon,none,none,5,x"
 
 
 class DropTablesCheckTest(unittest.TestCase):
@@ -62,6 +63,24 @@ class DropTablesCheckTest(unittest.TestCase):
         self.edit("items", lambda lines: lines[:1] + [WEAPON_ROW.format(id=150, name="item.short_sword")] + lines[1:])
         self.assertEqual(CHECKER.problems(self.dir),
                          ["item 150 lies among the materials (101 to 199) but is of table 1"])
+
+    def test_equipment_whose_attribute_code_names_no_stone_is_reported(self):
+        # The old star numbers of the weapons, none, another material's id past the stones, and no number.
+        for code in ("3", "0", "109", "x"):
+            with self.subTest(code=code):
+                self.replace_row("items", "5", WEAPON_ROW.format(id=5, name="item.crown_blade").replace(",102,", ",%s," % code, 1))
+                self.assertEqual(CHECKER.problems(self.dir), [
+                    "equipment item 5 has the attribute code %s, which names no stone of 101 to 108" % code])
+        for code in ("101", "108"):
+            with self.subTest(code=code):
+                self.replace_row("items", "5", WEAPON_ROW.format(id=5, name="item.crown_blade").replace(",102,", ",%s," % code, 1))
+                self.assertEqual(CHECKER.problems(self.dir), [])
+
+    def test_stacks_and_potions_need_no_attribute_code(self):
+        # A potion (table 9) without a code is no equipment.
+        by_id = {line.split(",")[0]: line for line in open(os.path.join(self.dir, "items.csv"), encoding="utf-8")}
+        self.assertEqual(by_id["901"].split(",")[5], "0")
+        self.assertEqual(CHECKER.problems(self.dir), [])
 
     def test_a_hub_name_that_is_not_the_results_is_reported(self):
         self.set_text("de", "item.material_103", "Wasserstein der Tiefe")
