@@ -51,18 +51,6 @@ void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t position, uint64_t 
     Init(reader, reader->GetCacheSize(), reader->GetFileLength(), position, size);
 }
 
-void CacheReadCursor::SetRange(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position,
-                               uint64_t size)
-{
-    m_Reader = reader;
-    m_CacheSize = cacheSize;
-    // A reader's length is fixed while it is open; every range check of this object's read compares with it.
-    m_FileLength = fileLength;
-    m_MinimumPosition = position;
-    m_MaximumPosition = position + size;
-    m_OutOfBounds = false;
-}
-
 void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position,
                            uint64_t size)
 {

@@ -42,12 +42,7 @@ public:
         if (held.block != -1 && position >= heldStart && offset < spanBytes && size <= spanBytes - offset &&
             size <= fileLength && position <= fileLength - size)
         {
-            m_Reader = reader;
-            m_CacheSize = cacheSize;
-            m_FileLength = fileLength;
-            m_MinimumPosition = position;
-            m_MaximumPosition = position + size;
-            m_OutOfBounds = false;
+            SetRange(reader, cacheSize, fileLength, position, size);
             m_Block = held.block;
             m_BlockBegin = held.begin;
             m_SpanBytes = spanBytes;
@@ -189,7 +184,16 @@ private:
     // A reader that gave fewer bytes than it announced: logs the corruption message (once) and fails.
     void ReportShortRead(uint64_t end, uint64_t available);
     // An object's read begins: its reader, the reader's figures and the object's byte range.
-    void SetRange(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position, uint64_t size);
+    void SetRange(CacheReaderBase* reader, uint64_t cacheSize, uint64_t fileLength, uint64_t position, uint64_t size)
+    {
+        m_Reader = reader;
+        m_CacheSize = cacheSize;
+        // A reader's length is fixed while it is open; every range check of this object's read compares with it.
+        m_FileLength = fileLength;
+        m_MinimumPosition = position;
+        m_MaximumPosition = position + size;
+        m_OutOfBounds = false;
+    }
     // The span locked for a block (begin and end as the reader gave them, an end before the begin taken as empty).
     void TakeSpan(int block, uint8_t* begin, uint8_t* end);
     // Init's work once the block of the position is locked: the cut to the range, the first range check.
