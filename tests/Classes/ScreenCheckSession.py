@@ -767,6 +767,9 @@ LOCALIZED = [
     # The sell selection's buttons beside SELL (they once lay bare over the details and sell buttons).
     ("hub-sell", "sell-question-marked", r"/InventoryPanel/SellGroup/SelectAllButton/Label$", "menu.inventory.select_all"),
     ("hub-sell", "sell-question-marked", r"/InventoryPanel/SellGroup/SellMarkedButton/Label$", "menu.item.sell"),
+    # The inventory's SELL reads as the language pass wrote it before the selection, after it too (it once read
+    # "Sell items" first and "SELL" after).
+    ("hub-sell", "sold", r"/InventoryPanel/SellButton/Label$", "menu.inventory.sell_items"),
 ]
 
 

@@ -24,7 +24,7 @@ namespace hub_sell
 // Game data: the selection frame of a list entry, the inventory caption's keys (normal and while selling),
 // the log's prefix and the pieces of the sale's message.
 constexpr const char* kSellFramePath = "SelectFrame";
-constexpr const char* kSellNormalCaptionKey = "menu.inventory.sell";
+constexpr const char* kSellNormalCaptionKey = "menu.inventory.sell_items";
 constexpr const char* kSellModeCaptionKey = "menu.inventory.selling";
 constexpr const char* kSellLogPrefix = "MenuScreen: selling ";
 constexpr const char* kSellSoldKey = "menu.sell.sold";

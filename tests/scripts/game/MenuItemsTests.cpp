@@ -869,7 +869,8 @@ TEST_F(MenuSellTest, SellSelectionNeedsASellableEntry)
 }
 
 // The mode on: frames on the sellable entries only, the selling caption, group A shown and B hidden; a
-// second press leaves it (normal caption, group A hidden, the selection emptied, the list rebuilt).
+// second press leaves it (the caption the language pass writes, "Sell items", not a second one; group A hidden,
+// the selection emptied, the list rebuilt).
 TEST_F(MenuSellTest, TheSellButtonEntersAndLeavesTheMode)
 {
     Game_MenuScreenControllerB_t* hub =
@@ -887,7 +888,7 @@ TEST_F(MenuSellTest, TheSellButtonEntersAndLeavesTheMode)
 
     Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
     EXPECT_FALSE(hub->sellSelectionMode);
-    EXPECT_EQ(Caption(), "SELL");
+    EXPECT_EQ(Caption(), "Sell items");
     EXPECT_FALSE(m_GroupA->IsSelfActive());
     EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 0);
     EXPECT_FALSE(Framed(2));
