@@ -22,7 +22,8 @@ namespace hub_sell
 {
 
 // Game data: the selection frame of a list entry, the inventory caption's keys (normal and while selling),
-// the log's prefix and the pieces of the sale's message.
+// the log's prefix and the pieces of the sale's message (its unit in the player's language: a fixed " gold"
+// stood after the German "Verkauft für").
 constexpr const char* kSellFramePath = "SelectFrame";
 constexpr const char* kSellNormalCaptionKey = "menu.inventory.sell_items";
 constexpr const char* kSellModeCaptionKey = "menu.inventory.selling";
@@ -30,7 +31,7 @@ constexpr const char* kSellLogPrefix = "MenuScreen: selling ";
 constexpr const char* kSellSoldKey = "menu.sell.sold";
 constexpr const char* kSellSoldMiddle = " ";
 constexpr const char* kSellNumberFormat = "{0}";
-constexpr const char* kSellSoldSuffix = " gold";
+constexpr const char* kSellSoldGoldKey = "menu.sell.gold";
 // Game data: the question's label under the popup, the questions for the marked items and for the detail's one
 // item (its price in the number format), and the refusal for an equipped item.
 constexpr const char* kSellQuestionPath = "Label";
@@ -206,5 +207,6 @@ void Game_MenuScreenControllerB_SellSelectedItems(Controller* self, const ZentuM
     Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
     SetShown(self->popupE, false);
     ShowMessageText(self, Concat({Localized(kSellSoldKey), Text(kSellSoldMiddle),
-                                  NumberText(kSellNumberFormat, BoxInt(total)), Text(kSellSoldSuffix)}));
+                                  NumberText(kSellNumberFormat, BoxInt(total)), Text(kSellSoldMiddle),
+                                  Localized(kSellSoldGoldKey)}));
 }

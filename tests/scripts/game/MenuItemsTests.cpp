@@ -1019,4 +1019,25 @@ TEST_F(MenuSellTest, AMarkedItemPutOnSinceIsNotSold)
     EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast Sold for 1143 gold"}));
 }
 
+// In German the detail's question, the worn item's refusal and the sale's notice are German, the gold's unit
+// too (a fixed English " gold" once ended "Verkauft für 664").
+TEST_F(MenuSellTest, TheSaleSpeaksThePlayersLanguage)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(3, "Off", 2, 3, 0, "Off"));
+    Call_Game_GameState_set_Language_String(S("German"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    ShowDetail(hub, 1, 1, 0, "On");
+    Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
+    ShowDetail(hub, 3, 2, 3, "Off");
+    Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
+    const std::string question = LabelTextOn(*m_SellQuestion);
+    Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
+    Call_Game_GameState_set_Language_String(S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    EXPECT_EQ(question, "Diesen Gegenstand für 664 Gold verkaufen?");
+    EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast Ein angelegter Gegenstand kann nicht verkauft werden.",
+                                                        "ShowToast Verkauft für 664 Gold"}));
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 764);
+}
+
 } // namespace menu_items_tests
