@@ -7,9 +7,9 @@
 // The one question serves both sales and says which it asks: the detail's SELL asks for that item and its
 // price, the marked items' sale for the marked items. While the detail shows, the question is its item's (the
 // marked items' sale button lies under the detail's blocker then), also in the mode: the detail opens there
-// from an equipment slot and steps on with its arrows, and its SELL sells that item, not the marks. An equipped item is never
-// sold from under the hero: its detail's SELL tells the player so and asks nothing, and a marked row that
-// was equipped since it was marked is kept and not paid.
+// from an equipment slot and steps on with its arrows, and its SELL sells that item, not the marks. An
+// equipped item is never sold from under the hero: its detail's SELL tells the player so and asks nothing,
+// and a marked row that was equipped since it was marked is kept and not paid.
 #include "scripts/game/menus/HubItemSupport.h"
 
 using namespace game;
@@ -157,7 +157,8 @@ void Game_MenuScreenControllerB_OpenSellConfirm(Controller* self, const ZentuMet
         ShowMessage(self, kSellEquippedKey);
         return;
     }
-    const int32_t value = Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), self->selectedItemId, self->selectedItemLevel);
+    const int32_t value =
+        Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), self->selectedItemId, self->selectedItemLevel);
     SellAsk(self, Call_System_String_Format_String_Object(Localized(kSellOneQuestionKey), BoxInt(value)));
 }
 
@@ -179,7 +180,8 @@ void Game_MenuScreenControllerB_SellSelectedItems(Controller* self, const ZentuM
     game::flow::PlayClick();
     int32_t total = 0;
     bool resetScroll = false;
-    if (self->sellSelectionMode && !Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(self->itemDetailPanel)))
+    const bool detailShown = Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(self->itemDetailPanel));
+    if (self->sellSelectionMode && !detailShown)
     {
         System_Collections_ArrayList_t* marks = zentu::gen::NotNull(self->itemListColumns);
         const int32_t count = CallVirtual_System_Collections_ArrayList_get_Count(marks);
