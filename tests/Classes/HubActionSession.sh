@@ -3,9 +3,9 @@
 # (the UI's origin at the screen's centre (568, 320)), on a prepared save (demos/hub_action_save.py: a first
 # play's save with 100 gems, 100 gold, level 2 and the weapons rows 1 Short Sword (equipped), 2 Rune Blade +7,
 # 3 Long Sword +3, 4 Short Sword). The title's START, the menu's plain entrance, then by case:
-#   sell-one:    the inventory button ((-317, -178) of the UI), its SELL button ((310, -250)), the Long
-#                Sword's entry (third in the grid's row, under the third tab at (310, 100)), the sale button ((370, -240)), the
-#                confirmation's SELL ((-100, -100)) tapped twice: gold 100 + 664 (tier 2 x 55 + grade 2 x 500
+#   sell-one:    the inventory button ((-317, -178) of the UI), its SELL button ((220, -250)), the Long
+#                Sword's entry (third in the grid's row, under the third tab at (310, 100)), the sale button right of
+#                SELL ((495, -250)), the confirmation's OK ((-100, -60)) tapped twice: gold 100 + 664 (tier 2 x 55 + grade 2 x 500
 #                + 3 x 18 - 500); the list keeps three entries (the grid's fourth place shows the window's backing).
 #   sell-marked: the inventory, SELL, the Rune Blade and Long Sword entries, the sale button, SELL twice: gold
 #                100 + 1143 + 664 = 1907 (1143 = 45 + 1500 + 7 x 14 - 500); the list keeps two entries.
@@ -53,8 +53,8 @@ python3 "$here/demos/hub_action_save.py" "$VORNA_HOME/$prefs_rel" "$keys_header"
 # The title's START, the menu's entrance (2 s), then the case's taps; 6 s more, then the end.
 enter="launch active ticks:400 $(tap 3 568 440) ticks:300"
 case "$case" in
-  sell-one) taps="$(tap 4 251 498) ticks:60 $(tap 5 878 570) ticks:20 $(tap 6 882 220) ticks:20 $(tap 7 938 560) ticks:30 $(twice 8 468 420)" ;;
-  sell-marked) taps="$(tap 4 251 498) ticks:60 $(tap 5 878 570) ticks:20 $(tap 6 762 220) ticks:20 $(tap 7 882 220) ticks:20 $(tap 8 938 560) ticks:30 $(twice 9 468 420)" ;;
+  sell-one) taps="$(tap 4 251 498) ticks:60 $(tap 5 788 570) ticks:20 $(tap 6 882 220) ticks:20 $(tap 7 1063 570) ticks:30 $(twice 8 468 380)" ;;
+  sell-marked) taps="$(tap 4 251 498) ticks:60 $(tap 5 788 570) ticks:20 $(tap 6 762 220) ticks:20 $(tap 7 882 220) ticks:20 $(tap 8 1063 570) ticks:30 $(twice 9 468 380)" ;;
   reset) taps="$(tap 4 948 392) ticks:300 $(twice 5 328 520)" ;;
   rename) taps="$(tap 4 948 450) ticks:30 $(tap 5 568 320) ticks:10 type:Kael ticks:10 keyboard:return ticks:10 $(twice 6 468 420)" ;;
   challenge) taps="$(tap 4 568 580)" ;;

@@ -32,6 +32,9 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close, then a purchase in
            the shop and its notice;
   hub-detail: the inventory and the first play's drawn blade's detail, with its skills' icons;
+  hub-sell: the inventory's sell selection, the blade marked and the marked items' question, closed; the worn
+           sword's detail and its SELL, refused with its notice; the blade's detail and its SELL: the question of
+           that one item with its price, its OK, the sale's notice; the inventory closed;
   hub-draw: the shop's single draw (seeded) of an epic armour of a long name, its grade marker beside the
            name, its result's "Draw again" asked over the result and drawn, then that name in the inventory's
            entry;
@@ -165,6 +168,24 @@ def hub_detail(language):
     the drawn blade's detail beside the worn sword's: its skills' icons, the skills' toggle and the options."""
     steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
     return steps + [("inventory", "%s ticks:160" % ui(4, -317, -178)), ("item-detail", "%s ticks:160" % ui(5, 190, 100))]
+
+
+def hub_sell(language):
+    """From a save past the first play (the worn short sword first in the weapons' list, the drawn blade second):
+    START, the inventory; its SELL (sell selection), the blade's entry marked and the sale of the marked items
+    asked (the group's sale button below the list): "Sell the marked items?", closed by its close button, and SELL
+    again (the selection left); the worn sword's detail and its SELL: no question, the notice that a worn item
+    cannot be sold; the detail's close, the blade's detail (its body beside the worn sword's) and its SELL: the
+    question of that one item with its price, its OK: the blade sold, the detail closed, the sale's notice; the
+    inventory's close."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("inventory", "%s ticks:160" % ui(4, -317, -178))]
+    steps += [("", "%s ticks:60" % ui(5, 220, -250)), ("", "%s ticks:60" % ui(6, 190, 100)),
+              ("sell-question-marked", "%s ticks:120" % ui(7, 495, -250)), ("", "%s ticks:60" % ui(8, 100, -60)),
+              ("", "%s ticks:60" % ui(9, 220, -250))]
+    steps += [("item-detail-worn", "%s ticks:160" % ui(10, 70, 100)), ("sell-refused", "%s ticks:100" % ui(11, 165, -150)),
+              ("", "%s ticks:120" % ui(12, 110, -220)), ("item-detail", "%s ticks:160" % ui(13, 190, 100)),
+              ("sell-question-one", "%s ticks:120" % ui(14, 389, -150)), ("sold", "%s ticks:100" % ui(15, -100, -60))]
+    return steps + [("hub", "%s ticks:160" % ui(16, -317, -178))]
 
 
 def hub_draw(language):
@@ -375,6 +396,7 @@ RUNS = {
     "tutorial-windows": (tutorial_windows, "", False, False),
     "offers": (offers, "", False, True),
     "hub-detail": (hub_detail, "", False, True),
+    "hub-sell": (hub_sell, "", False, True),
     "hub-draw": (hub_draw, "", False, True),
     "cap-raise": (cap_raise, "", False, True),
     "cap-short": (cap_raise, "", False, True),
@@ -463,6 +485,18 @@ SCREENS = {
     ],
     "hub-detail": [
         ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
+        ("inventory", r"/InventoryPanel/Tab1$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
+    ],
+    # A screen named by several patterns shows a widget of each: the sale's question over the item detail is the
+    # detail item's, over the inventory alone the marked items'.
+    "hub-sell": [
+        ("sell-question-one", (r"/MenuPopups/PopupE/YesButton/Face$", r"/MenuPopups/ItemDetail/Body/Name$")),
+        ("sell-question-marked", r"/MenuPopups/PopupE/YesButton/Face$"),
+        ("sell-refused", (r"^SceneFlow/OverlayRoot/Toast/Label$", r"/MenuPopups/ItemDetail/Body/EquippedMarker$")),
+        ("item-detail-worn", r"/MenuPopups/ItemDetail/Body/EquippedMarker$"),
+        ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
+        ("sold", (r"^SceneFlow/OverlayRoot/Toast/Label$", r"/InventoryPanel/Tab1$")),
         ("inventory", r"/InventoryPanel/Tab1$"),
         ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
@@ -720,6 +754,22 @@ LOCALIZED = [
     ("results", "pick-boxes", r"^BattleUI/ResultPanel/MenuButton/Label$", "battle.result.menu"),
     ("results", "pick-boxes", r"^BattleUI/ResultPanel/RetryButton/Label$", "battle.result.retry"),
     ("results", "pick-boxes", r"^BattleUI/ResultPanel/NextButton/Label$", "battle.result.next"),
+    # The sale's question asks what its sale sells: the marked items, or the detail's one item with its price
+    # (the drawn blade's 1045 gold); its OK and Close captioned. The worn sword's SELL asks nothing: its notice
+    # says why. (The detail's SELL once asked "Sell the marked items?" of the worn sword, on two bare buttons.)
+    ("hub-sell", "sell-question-marked", r"^MenuUI/MenuPopups/PopupE/Label$", "menu.sell.title"),
+    ("hub-sell", "sell-question-one", r"^MenuUI/MenuPopups/PopupE/Label$", "menu.sell.one", "1045"),
+    ("hub-sell", "sell-question-marked", r"^MenuUI/MenuPopups/PopupE/YesButton/Label$", "menu.common.ok"),
+    ("hub-sell", "sell-question-marked", r"^MenuUI/MenuPopups/PopupE/NoButton/Label$", "menu.common.close"),
+    ("hub-sell", "sell-question-one", r"^MenuUI/MenuPopups/PopupE/YesButton/Label$", "menu.common.ok"),
+    ("hub-sell", "sell-question-one", r"^MenuUI/MenuPopups/PopupE/NoButton/Label$", "menu.common.close"),
+    ("hub-sell", "sell-refused", r"^SceneFlow/OverlayRoot/Toast/Label$", "menu.sell.equipped"),
+    # The sell selection's buttons beside SELL (they once lay bare over the details and sell buttons).
+    ("hub-sell", "sell-question-marked", r"/InventoryPanel/SellGroup/SelectAllButton/Label$", "menu.inventory.select_all"),
+    ("hub-sell", "sell-question-marked", r"/InventoryPanel/SellGroup/SellMarkedButton/Label$", "menu.item.sell"),
+    # The inventory's SELL reads as the language pass wrote it before the selection, after it too (it once read
+    # "Sell items" first and "SELL" after).
+    ("hub-sell", "sold", r"/InventoryPanel/SellButton/Label$", "menu.inventory.sell_items"),
 ]
 
 
@@ -899,13 +949,16 @@ SHOWN = [
     ("hub-grid", "grid-reveal", r"/ShopWindow/MultiDrawPanel/Slot12/Icon$"),
     # The purchase's notice with the shop window open (the rule of notices over buttons holds it there).
     ("offers", "shop", r"^SceneFlow/OverlayRoot/Toast/Label$"),
+    # The sale's question in its own window, over the inventory and over the item detail.
+    ("hub-sell", "sell-question-marked", r"^MenuUI/MenuPopups/PopupE/Back$"),
+    ("hub-sell", "sell-question-one", r"^MenuUI/MenuPopups/PopupE/Back$"),
 ]
 
 
 # The screen a run's last description shows, every window it opened closed by its own buttons: by run (the
 # menus run's last window, the material stack's popup, once had no close button: the taps after it, on the
 # inventory's tabs and close, met its blocker).
-ENDS_ON = {"menus": "hub", "tutorial-windows": "hub", "hub-grid": "grid-equipped"}
+ENDS_ON = {"menus": "hub", "tutorial-windows": "hub", "hub-grid": "grid-equipped", "hub-sell": "hub"}
 
 
 # Runs that show the scene flow's notice (a line that goes by itself) on a screen at least once, so that the rule
@@ -914,6 +967,7 @@ ENDS_ON = {"menus": "hub", "tutorial-windows": "hub", "hub-grid": "grid-equipped
 NOTICE_SHOWN = [
     ("offers", "an offer's items in the inventory, on the hub"),
     ("results", "the bought pick box's reward, on the results"),
+    ("hub-sell", "the refused sale of the worn sword and the blade's sale, over the inventory"),
 ]
 NOTICE_LABEL = r"^SceneFlow/OverlayRoot/Toast/Label$"
 
@@ -977,8 +1031,9 @@ def cut_off(run, name, screen, seen_whole):
 
 
 def name_screen(run, screen):
-    for name, pattern in SCREENS.get(run, []):
-        if any(re.search(pattern, w.path) for w in screen.seen()):
+    for name, patterns in SCREENS.get(run, []):
+        patterns = patterns if isinstance(patterns, tuple) else (patterns,)
+        if all(any(re.search(pattern, w.path) for w in screen.seen()) for pattern in patterns):
             return name
     return screen.level.lower()
 
@@ -1032,7 +1087,7 @@ RUN_ENVIRONMENT = {"hub-draw": {"VORNA_DRAW_SEED": str(DRAW_SEED)}, "hub-grid": 
 
 # Runs whose screens repeat another run's screen names (the item slots, the item detail, the draw): their
 # pictures are named with the run in front, so that they keep the first run's pictures.
-SHOTS_BY_RUN = {"guided", "hub-detail", "hub-draw", "hub-grid", "cap-raise", "cap-short"}
+SHOTS_BY_RUN = {"guided", "hub-detail", "hub-sell", "hub-draw", "hub-grid", "cap-raise", "cap-short"}
 
 
 def take_shots(args, run, steps, prefs, overlay, after_menus, folder):

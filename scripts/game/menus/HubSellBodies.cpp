@@ -1,8 +1,15 @@
 // The hub menu's selling: sell selection is a mode of the inventory list in which every sellable entry (one
 // neither equipped nor locked) shows its selection frame and a tap marks it; the confirmation sells the
-// marked items at once, or, outside the mode, the item of the detail panel. Each item's value is worked out
-// before its row is removed; the gold is written once, after every row is gone. A row that is no longer
-// owned (a second confirmation of the same sale) is not paid again.
+// marked items at once, or the item of the detail panel. Each item's value is worked out before its row is
+// removed; the gold is written once, after every row is gone. A row that is no longer owned (a second
+// confirmation of the same sale) is not paid again.
+//
+// The one question serves both sales and says which it asks: the detail's SELL asks for that item and its
+// price, the marked items' sale for the marked items. While the detail shows, the question is its item's (the
+// marked items' sale button lies under the detail's blocker then), also in the mode: the detail opens there
+// from an equipment slot and steps on with its arrows, and its SELL sells that item, not the marks. An
+// equipped item is never sold from under the hero: its detail's SELL tells the player so and asks nothing,
+// and a marked row that was equipped since it was marked is kept and not paid.
 #include "scripts/game/menus/HubItemSupport.h"
 
 using namespace game;
@@ -15,15 +22,34 @@ namespace hub_sell
 {
 
 // Game data: the selection frame of a list entry, the inventory caption's keys (normal and while selling),
-// the log's prefix and the pieces of the sale's message.
+// the log's prefix and the pieces of the sale's message (its unit in the player's language: a fixed " gold"
+// stood after the German "Verkauft für").
 constexpr const char* kSellFramePath = "SelectFrame";
-constexpr const char* kSellNormalCaptionKey = "menu.inventory.sell";
+constexpr const char* kSellNormalCaptionKey = "menu.inventory.sell_items";
 constexpr const char* kSellModeCaptionKey = "menu.inventory.selling";
 constexpr const char* kSellLogPrefix = "MenuScreen: selling ";
 constexpr const char* kSellSoldKey = "menu.sell.sold";
 constexpr const char* kSellSoldMiddle = " ";
 constexpr const char* kSellNumberFormat = "{0}";
-constexpr const char* kSellSoldSuffix = " gold";
+constexpr const char* kSellSoldGoldKey = "menu.sell.gold";
+// Game data: the question's label under the popup, the questions for the marked items and for the detail's one
+// item (its price in the number format), and the refusal for an equipped item.
+constexpr const char* kSellQuestionPath = "Label";
+constexpr const char* kSellMarkedQuestionKey = "menu.sell.title";
+constexpr const char* kSellOneQuestionKey = "menu.sell.one";
+constexpr const char* kSellEquippedKey = "menu.sell.equipped";
+
+// The owned row is the one the hero wears (its saved equipped flag is set).
+bool SellIsWorn(int32_t row, int32_t id)
+{
+    return IsFlagSet(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id));
+}
+
+void SellAsk(Controller* self, ManagedString* question)
+{
+    game::SetLabelText(zentu::gen::NotNull(LabelAt(self->popupE, kSellQuestionPath)), question);
+    SetShown(self->popupE, true);
+}
 
 // An entry of the list that can be sold: its equipped and lock markers are both hidden.
 bool SellCanPick(GameObject* entry)
@@ -71,10 +97,18 @@ void SellEnterMode(Controller* self)
     SetShown(self->inventoryGroupB, false);
 }
 
-// Sells one owned row: its value (worked out before the row goes), or 0 when no such row is owned.
+// The row is owned and not worn.
+bool SellCanSell(int32_t row, int32_t id)
+{
+    ManagedString* state = Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id);
+    return !IsNullOrEmpty(state) && !IsFlagSet(state);
+}
+
+// Sells one owned row: its value (worked out before the row goes), or 0 when no such row is owned or the
+// hero wears it (it stays).
 int32_t SellRow(int32_t row, int32_t id, int32_t level)
 {
-    if (IsNullOrEmpty(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id)))
+    if (!SellCanSell(row, id))
         return 0;
     const int32_t value = Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), id, level);
     Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(row, id);
@@ -118,7 +152,14 @@ void Game_MenuScreenControllerB_SelectAllForSale(Controller* self, const ZentuMe
 void Game_MenuScreenControllerB_OpenSellConfirm(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    SetShown(self->popupE, true);
+    if (SellIsWorn(self->selectedItemRow, self->selectedItemId))
+    {
+        ShowMessage(self, kSellEquippedKey);
+        return;
+    }
+    const int32_t value =
+        Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), self->selectedItemId, self->selectedItemLevel);
+    SellAsk(self, Call_System_String_Format_String_Object(Localized(kSellOneQuestionKey), BoxInt(value)));
 }
 
 void Game_MenuScreenControllerB_CloseSellConfirm(Controller* self, const ZentuMethod*)
@@ -131,7 +172,7 @@ void Game_MenuScreenControllerB_OpenSellConfirmForSelection(Controller* self, co
 {
     game::flow::PlayClick();
     if (CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(self->itemListColumns)) > 0)
-        SetShown(self->popupE, true);
+        SellAsk(self, Localized(kSellMarkedQuestionKey));
 }
 
 void Game_MenuScreenControllerB_SellSelectedItems(Controller* self, const ZentuMethod*)
@@ -139,7 +180,8 @@ void Game_MenuScreenControllerB_SellSelectedItems(Controller* self, const ZentuM
     game::flow::PlayClick();
     int32_t total = 0;
     bool resetScroll = false;
-    if (self->sellSelectionMode)
+    const bool detailShown = Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(self->itemDetailPanel));
+    if (self->sellSelectionMode && !detailShown)
     {
         System_Collections_ArrayList_t* marks = zentu::gen::NotNull(self->itemListColumns);
         const int32_t count = CallVirtual_System_Collections_ArrayList_get_Count(marks);
@@ -154,8 +196,12 @@ void Game_MenuScreenControllerB_SellSelectedItems(Controller* self, const ZentuM
     }
     else
     {
+        const bool sold = SellCanSell(self->selectedItemRow, self->selectedItemId);
         total = SellRow(self->selectedItemRow, self->selectedItemId, self->selectedItemLevel);
         SetShown(self->itemDetailPanel, false);
+        // Sold from the detail while selling: the marks end with the mode, as the list is built again without them.
+        if (sold && self->sellSelectionMode)
+            Call_Game_MenuScreenControllerB_ExitSellSelection(self);
     }
     Call_Game_MenuScreenControllerB_ClearItemList(self);
     Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, resetScroll);
@@ -163,5 +209,6 @@ void Game_MenuScreenControllerB_SellSelectedItems(Controller* self, const ZentuM
     Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
     SetShown(self->popupE, false);
     ShowMessageText(self, Concat({Localized(kSellSoldKey), Text(kSellSoldMiddle),
-                                  NumberText(kSellNumberFormat, BoxInt(total)), Text(kSellSoldSuffix)}));
+                                  NumberText(kSellNumberFormat, BoxInt(total)), Text(kSellSoldMiddle),
+                                  Localized(kSellSoldGoldKey)}));
 }

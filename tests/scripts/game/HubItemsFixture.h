@@ -218,6 +218,7 @@ protected:
         hub->inventoryGroupB = Wrap<VornaEngine_GameObject_t>(m_GroupB);
         m_SellPopup = &NewGameObject(false);
         m_SellPopup->SetName("PopupE");
+        m_SellQuestion = &Child(*m_SellPopup, "Label", true, true);
         hub->popupE = Wrap<VornaEngine_GameObject_t>(m_SellPopup);
         hub->inventoryGroupC = Wrap<VornaEngine_GameObject_t>(m_GroupC);
         hub->itemListEntryTemplate = Wrap<VornaEngine_GameObject_t>(m_Template);
@@ -330,6 +331,7 @@ protected:
     GameObject* m_GroupA = nullptr;
     GameObject* m_GroupB = nullptr;
     GameObject* m_SellPopup = nullptr;
+    GameObject* m_SellQuestion = nullptr;
     GameObject* m_GroupC = nullptr;
     GameObject* m_Template = nullptr;
     Collider* m_TemplateCollider = nullptr;

@@ -828,6 +828,28 @@ protected:
             hub, Payload({reinterpret_cast<zentu::vm::ManagedObject*>(Wrap<VornaEngine_GameObject_t>(EntryOfRow(row))), Int(row),
                           game::AsObject(S("Off")), Int(item), Int(level), Int(0)}));
     }
+    // The detail shown for an owned row, as the equipment slot's handler and the detail's arrows show it.
+    void ShowDetail(Game_MenuScreenControllerB_t* hub, int row, int item, int level, const char* equipped)
+    {
+        hub->selectedItemRow = row;
+        hub->selectedItemId = item;
+        hub->selectedItemLevel = level;
+        hub->selectedItemMark = S(equipped);
+        Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
+    }
+    // The worn Short Sword's detail shows: its SELL asks nothing and says why; a confirmation that still comes
+    // (a stale tap) neither sells it nor pays; the hero keeps it on, the Long Sword stays owned.
+    void ExpectTheWornSwordKept(Game_MenuScreenControllerB_t* hub)
+    {
+        ASSERT_TRUE(m_Detail->IsSelfActive());
+        Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
+        EXPECT_FALSE(m_SellPopup->IsSelfActive());
+        EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast An equipped item cannot be sold."}));
+        Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
+        EXPECT_EQ(Call_Game_GameState_get_Gold(), 100);
+        EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 1)), "On");
+        EXPECT_TRUE(Owned(3, 2));
+    }
 };
 
 // Only equipped and locked entries: the mode stays off, no frame shows, the groups keep their state.
@@ -847,7 +869,8 @@ TEST_F(MenuSellTest, SellSelectionNeedsASellableEntry)
 }
 
 // The mode on: frames on the sellable entries only, the selling caption, group A shown and B hidden; a
-// second press leaves it (normal caption, group A hidden, the selection emptied, the list rebuilt).
+// second press leaves it (the caption the language pass writes, "Sell items", not a second one; group A hidden,
+// the selection emptied, the list rebuilt).
 TEST_F(MenuSellTest, TheSellButtonEntersAndLeavesTheMode)
 {
     Game_MenuScreenControllerB_t* hub =
@@ -865,7 +888,7 @@ TEST_F(MenuSellTest, TheSellButtonEntersAndLeavesTheMode)
 
     Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
     EXPECT_FALSE(hub->sellSelectionMode);
-    EXPECT_EQ(Caption(), "SELL");
+    EXPECT_EQ(Caption(), "Sell items");
     EXPECT_FALSE(m_GroupA->IsSelfActive());
     EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 0);
     EXPECT_FALSE(Framed(2));
@@ -888,6 +911,7 @@ TEST_F(MenuSellTest, SelectAllThenSellPaysEachMarkedItemOnce)
     EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 2);
     Call_Game_MenuScreenControllerB_OpenSellConfirmForSelection(hub);
     EXPECT_TRUE(m_SellPopup->IsSelfActive());
+    EXPECT_EQ(LabelTextOn(*m_SellQuestion), "Sell the marked items?");
 
     LogCapture log;
     Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
@@ -918,6 +942,7 @@ TEST_F(MenuSellTest, TheDetailItemSellsOnce)
     ASSERT_TRUE(m_Detail->IsSelfActive());
     Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
     EXPECT_TRUE(m_SellPopup->IsSelfActive());
+    EXPECT_EQ(LabelTextOn(*m_SellQuestion), "Sell this item for 664 gold?");
     Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 764);
     EXPECT_FALSE(Owned(3, 2));
@@ -928,6 +953,91 @@ TEST_F(MenuSellTest, TheDetailItemSellsOnce)
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 764);
     EXPECT_TRUE(Owned(2, 3));
     EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast Sold for 664 gold", "ShowToast Sold for 0 gold"}));
+}
+
+// The worn sword's detail opened from its entry, outside the mode.
+TEST_F(MenuSellTest, TheWornItemsDetailFromItsEntryAsksNothing)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(3, "Off", 2, 3, 0, "Off"));
+    Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+        hub, Payload({nullptr, Int(1), game::AsObject(S("On")), Int(1), Int(0), Int(0)}));
+    ExpectTheWornSwordKept(hub);
+}
+
+// The same while selling with the Long Sword marked (the equipment slot opens the worn item's detail there):
+// nothing is sold, the mark is kept.
+TEST_F(MenuSellTest, TheWornItemsDetailWhileSellingAsksNothing)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(3, "Off", 2, 3, 0, "Off"));
+    Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
+    Tap(hub, 3, 2, 3);
+    ShowDetail(hub, 1, 1, 0, "On");
+    ExpectTheWornSwordKept(hub);
+    EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 1);
+}
+
+// While selling with the Long Sword marked, the detail stepped on to the Rune Blade: its SELL asks for that
+// blade at its price, and the sale sells the blade alone, pays its value once and ends the mode with its mark;
+// the marked sword stays owned.
+TEST_F(MenuSellTest, TheDetailsSellSellsItsItemNotTheMarkedOnes)
+{
+    Game_MenuScreenControllerB_t* hub =
+        MakeSellHub(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 7, 2, "Off") + OwnedRow(3, "Off", 2, 3, 0, "Off"));
+    Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
+    Tap(hub, 3, 2, 3);
+    ShowDetail(hub, 2, 3, 7, "Off");
+
+    Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
+    ASSERT_TRUE(m_SellPopup->IsSelfActive());
+    EXPECT_EQ(LabelTextOn(*m_SellQuestion), "Sell this item for 1143 gold?");
+    Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 100 + 1143);
+    EXPECT_FALSE(Owned(2, 3));
+    EXPECT_TRUE(Owned(3, 2));
+    EXPECT_TRUE(Owned(1, 1));
+    EXPECT_FALSE(m_Detail->IsSelfActive());
+    EXPECT_FALSE(hub->sellSelectionMode);
+    EXPECT_EQ(CallVirtual_System_Collections_ArrayList_get_Count(hub->itemListColumns), 0);
+    EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast Sold for 1143 gold"}));
+}
+
+// A marked item put on after it was marked (its saved row now worn) is left out of the marked items' sale: it
+// stays owned and worn and is not paid; the other marked item is sold and paid.
+TEST_F(MenuSellTest, AMarkedItemPutOnSinceIsNotSold)
+{
+    Game_MenuScreenControllerB_t* hub =
+        MakeSellHub(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 7, 2, "Off") + OwnedRow(3, "Off", 2, 3, 0, "Off"));
+    Call_Game_MenuScreenControllerB_EnterSellSelection(hub);
+    Tap(hub, 2, 3, 7);
+    Tap(hub, 3, 2, 3);
+    Store(OwnedRow(1, "Off", 1, 0, 0, "Off") + OwnedRow(2, "Off", 3, 7, 2, "Off") + OwnedRow(3, "On", 2, 3, 0, "Off"), 1);
+    Call_Game_MenuScreenControllerB_OpenSellConfirmForSelection(hub);
+    Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 100 + 1143);
+    EXPECT_FALSE(Owned(2, 3));
+    EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(3, 2)), "On");
+    EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast Sold for 1143 gold"}));
+}
+
+// In German the detail's question, the worn item's refusal and the sale's notice are German, the gold's unit
+// too (a fixed English " gold" once ended "Verkauft für 664").
+TEST_F(MenuSellTest, TheSaleSpeaksThePlayersLanguage)
+{
+    Game_MenuScreenControllerB_t* hub = MakeSellHub(OwnedRow(1, "On", 1, 0, 0, "Off") + OwnedRow(3, "Off", 2, 3, 0, "Off"));
+    Call_Game_GameState_set_Language_String(S("German"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    ShowDetail(hub, 1, 1, 0, "On");
+    Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
+    ShowDetail(hub, 3, 2, 3, "Off");
+    Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
+    const std::string question = LabelTextOn(*m_SellQuestion);
+    Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
+    Call_Game_GameState_set_Language_String(S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    EXPECT_EQ(question, "Diesen Gegenstand für 664 Gold verkaufen?");
+    EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast Ein angelegter Gegenstand kann nicht verkauft werden.",
+                                                        "ShowToast Verkauft für 664 Gold"}));
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), 764);
 }
 
 } // namespace menu_items_tests
