@@ -19,6 +19,7 @@
 #include "Runtime/Mono/Bridge/NativeServicesHost.h"
 #include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "tests/support/HttpPump.h"
 #include "tests/support/LogCapture.h"
 
 struct OnlineTestDevice
@@ -70,6 +71,9 @@ protected:
         static const PlayerScriptServices kNoLevel = {[] { return -1; }, [] { return 0; }, [] { return 0; },
                                                       [] { return 0.0f; }, [](int) {}};
         InstallPlayerScriptServicesTable(&kNoLevel);
+        // The service is shared: a request still under way from an earlier test would be logged (and
+        // answered) in this one, after the reset below, and counted as this test's own.
+        ASSERT_EQ(HostHttpActiveCount(), 0) << "a transfer of an earlier test is still running";
         ASSERT_EQ(test_support::RaisedBy([this] { Prepare(); }), "");
         m_Sounds.Start({"button_click"});
         m_Server = SharedGameServer();
@@ -92,6 +96,11 @@ protected:
     }
     void TearDown() override
     {
+        // A test may end with a request it started still under way (a post sent as its last step, a
+        // picture still downloading): it runs to its end here, so that its request line comes before the
+        // next test's reset and never in that test's log. A transfer that does not end in time fails this test.
+        EXPECT_TRUE(PumpHttpUntil([] { return HostHttpActiveCount() == 0; }, 20.0))
+            << HostHttpActiveCount() << " transfers still running at the end of the test";
         m_Server = nullptr;
         m_Sounds.Stop();
         Call_Game_OnlineMenuController_ConfigureServer_String(nullptr);
