@@ -189,6 +189,13 @@ protected:
         }
         return false;
     }
+    // Frames until the service has logged at least `count` requests and the client's transfers have ended:
+    // the line is logged before the reply goes out, and under load the reply may take longer than the few
+    // frames a test runs after the line to see what the reply did.
+    bool RequestsAnswered(size_t count)
+    {
+        return FramesUntil([&] { return m_Server->Requests().size() >= count && HostHttpActiveCount() == 0; });
+    }
     void RunFrames(int frames)
     {
         FramesUntil([] { return false; }, frames);
