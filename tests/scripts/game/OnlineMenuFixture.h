@@ -2,7 +2,8 @@
 // the menu screen (both keeping what they are sent, Game.OnlineMenuController's receivers), the
 // controller bound to them, a device with a network, and the game's own web service as a child process
 // the controller talks to, and the click sounds heard (SoundEffectProbe.h). Frames run with the platform's
-// HTTP transfers polled in between.
+// HTTP transfers polled in between; the service is shared by the tests of a process, so a test's transfers
+// run to their end before it is torn down and none is running when the next one starts.
 #pragma once
 
 #include "Runtime/Player/PlayerScriptServices.h"
