@@ -91,11 +91,6 @@ protected:
     }
     void SetFormText(int which, const char* text) { Call_Game_UILabel_set_text_String(FormLabel(which), S(text)); }
     std::string FormText(int which) { return Utf8(Call_Game_UILabel_get_text(FormLabel(which))); }
-    // Waits for the service to have logged `count` requests.
-    bool RequestsReach(size_t count)
-    {
-        return FramesUntil([&] { return m_Server->Requests().size() >= count; });
-    }
     static std::string Entries(int n)
     {
         std::string list;
@@ -211,7 +206,7 @@ TEST_F(OnlineListTest, TopListRepliesThatFailEndTheOperation)
         const size_t before = m_Server->Requests().size();
         LogCapture log;
         Start("RequestTopList");
-        ASSERT_TRUE(RequestsReach(before + 1));
+        ASSERT_TRUE(RequestsAnswered(before + 1));
         RunFrames(10);
         EXPECT_EQ(FindNamed("List")->IsSelfActive(), c.panelShown);
         if (*c.error != '\0')
@@ -240,7 +235,7 @@ TEST_F(OnlineListTest, AnEmptyRankingShowsItsWindowWithoutRows)
     const size_t before = m_Server->Requests().size();
     LogCapture log;
     Start("RequestTopList");
-    ASSERT_TRUE(RequestsReach(before + 1));
+    ASSERT_TRUE(RequestsAnswered(before + 1));
     RunFrames(10);
     EXPECT_TRUE(log.Contains("Top list reply: {\"list\": [], \"count\": 0}")) << log.Text();
     EXPECT_TRUE(FindNamed("List")->IsSelfActive());

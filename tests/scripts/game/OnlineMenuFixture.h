@@ -2,7 +2,8 @@
 // the menu screen (both keeping what they are sent, Game.OnlineMenuController's receivers), the
 // controller bound to them, a device with a network, and the game's own web service as a child process
 // the controller talks to, and the click sounds heard (SoundEffectProbe.h). Frames run with the platform's
-// HTTP transfers polled in between.
+// HTTP transfers polled in between; the service is shared by the tests of a process, so a test's transfers
+// run to their end before it is torn down and none is running when the next one starts.
 #pragma once
 
 #include "Runtime/Player/PlayerScriptServices.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Mono/Bridge/NativeServicesHost.h"
 #include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "tests/support/HttpPump.h"
 #include "tests/support/LogCapture.h"
 
 struct OnlineTestDevice
@@ -70,6 +72,9 @@ protected:
         static const PlayerScriptServices kNoLevel = {[] { return -1; }, [] { return 0; }, [] { return 0; },
                                                       [] { return 0.0f; }, [](int) {}};
         InstallPlayerScriptServicesTable(&kNoLevel);
+        // The service is shared: a request still under way from an earlier test would be logged (and
+        // answered) in this one, after the reset below, and counted as this test's own.
+        ASSERT_EQ(HostHttpActiveCount(), 0) << "a transfer of an earlier test is still running";
         ASSERT_EQ(test_support::RaisedBy([this] { Prepare(); }), "");
         m_Sounds.Start({"button_click"});
         m_Server = SharedGameServer();
@@ -92,6 +97,11 @@ protected:
     }
     void TearDown() override
     {
+        // A test may end with a request it started still under way (a post sent as its last step, a
+        // picture still downloading): it runs to its end here, so that its request line comes before the
+        // next test's reset and never in that test's log. A transfer that does not end in time fails this test.
+        EXPECT_TRUE(PumpHttpUntil([] { return HostHttpActiveCount() == 0; }, 20.0))
+            << HostHttpActiveCount() << " transfers still running at the end of the test";
         m_Server = nullptr;
         m_Sounds.Stop();
         Call_Game_OnlineMenuController_ConfigureServer_String(nullptr);
@@ -179,6 +189,13 @@ protected:
                 return true;
         }
         return false;
+    }
+    // Frames until the service has logged at least `count` requests and the client's transfers have ended:
+    // the line is logged before the reply goes out, and under load the reply may take longer than the few
+    // frames a test runs after the line to see what the reply did.
+    bool RequestsAnswered(size_t count)
+    {
+        return FramesUntil([&] { return m_Server->Requests().size() >= count && HostHttpActiveCount() == 0; });
     }
     void RunFrames(int frames)
     {

@@ -150,7 +150,7 @@ TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
 
     // The same entry claimed again: the service refuses it and nothing more is granted.
     Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, first);
-    ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() >= 5; }));
+    ASSERT_TRUE(RequestsAnswered(5));
     RunFrames(10);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
 
@@ -162,7 +162,7 @@ TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
         const size_t before = m_Server->Requests().size();
         LogCapture log;
         Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, first);
-        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > before; }));
+        ASSERT_TRUE(RequestsAnswered(before + 1));
         RunFrames(10);
         EXPECT_TRUE(log.Contains("its signature does not answer this request"));
         EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
@@ -197,7 +197,7 @@ TEST_F(WebClientTest, OneClaimAwaitsItsReplyAtATimeAndAFailedOneCanBeRetried)
 
     ASSERT_TRUE(m_Server->Command("fault /claim drop"));
     Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, Entry(0));
-    ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() >= 5; }));
+    ASSERT_TRUE(RequestsAnswered(5));
     RunFrames(30);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
     ASSERT_TRUE(m_Server->Command("clear /claim"));
@@ -371,7 +371,7 @@ TEST_F(WebClientTest, MistypedRepliesEndTheParseWithAnError)
         const size_t before = m_Server->Requests().size();
         LogCapture log;
         Start(c.routine);
-        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > before; }));
+        ASSERT_TRUE(RequestsAnswered(before + 1));
         RunFrames(10);
         EXPECT_TRUE(log.Contains(c.error));
         EXPECT_EQ(Call_Game_GameState_get_AdNetworkShare(), 90);
@@ -418,7 +418,7 @@ TEST_F(WebClientTest, CouponRepliesAreCheckedAndGrantOnce)
         ASSERT_TRUE(m_Server->Command(c.command));
         const size_t before = m_Server->Requests().size();
         Start("RedeemCoupon", c.code);
-        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > before; }));
+        ASSERT_TRUE(RequestsAnswered(before + 1));
         RunFrames(10);
         EXPECT_EQ(Call_Game_GameState_get_Gems(), gems + 5);
         ASSERT_TRUE(m_Server->Command("clear /coupon"));
