@@ -219,7 +219,6 @@ public:
     // This evaluation's root motion (position delta, rotation delta).
     float m_DeltaPosition[3] = {0, 0, 0};
     float m_DeltaRotation[4] = {0, 0, 0, 1};
-    kinetra::TargetMatch m_TargetMatch;
 
     static void RegisterClass();
     static void InitializeClass();
@@ -248,44 +247,47 @@ private:
     void FinishBoundValues(float timeStep, float deltaTime);
     void CopyTransformIntoAvatar(const Transform& t, int flags);
 
+    // Every frame's passes read the records from here to m_Constants (with the public fields above): they
+    // lie together, ahead of the allocators and the target match, in as few cache lines as they fill.
+    kinetra::AvatarInput* m_AvatarInput = nullptr;
+    kinetra::AvatarMemory* m_AvatarMemory = nullptr;
+    kinetra::AvatarOutput* m_AvatarOutput = nullptr;
+    kinetra::AvatarWorkspace* m_AvatarWorkspace = nullptr;
+    kinetra::AnimationSetMemory* m_SetMemory = nullptr;
+    const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
+    RuntimeAnimatorController* m_BoundController = nullptr; // the controller of m_ClipSet, while bound
+    SceneBindingSet* m_SceneBindings = nullptr;
+    TransformBindingSet* m_TransformBindings = nullptr; // without a transform hierarchy
+    // The bound controller's stored clips as they resolved when it was bound (null where one did not), by
+    // clip id, when it keeps its list: a clip's destruction reaches the animator (through the controller)
+    // and clears the bindings first, as it would for the clip records the evaluation reads.
+    std::vector<AnimationClip*> m_BoundClips;
+    bool m_BoundClipsKept = false;
+    // The scene bindings' root is the game object's own transform (the bindings null it when it is
+    // destroyed): the root-motion step takes it from there without a look-up.
+    bool m_BoundRootIsOwn = false;
+    // The scene bindings bind no field and no object reference (their lists are made with them).
+    bool m_BindsNoValues = false;
+    // The bound avatar moves the character as a whole (a human or a root-motion bone) and its output has the
+    // motion record: set when the avatar binds, cleared with the bindings (an avatar or controller change,
+    // or the avatar's own change, rebinds).
+    bool m_HasRootMotion = false;
+    // Beside the records every frame reads (the recorder's own record below is read only while it records).
+    int32_t m_RecorderMode = kRecorderNormal;
+    float m_PlaybackDelta = 0.0f;
+    float m_PlaybackTime = 0.0f;
+    kinetra::EvaluationConstants m_Constants;
+    const kinetra::AvatarConstant* m_AvatarConstant = nullptr;
+    kinetra::AvatarConstant* m_OwnedAvatarConstant = nullptr;
+    kinetra::ControllerMemory* m_OwnedControllerMemory = nullptr;
+    const ClipSetBindings* m_ClipSet = nullptr;
+
     kinetra::memory::KinetraAllocator m_Allocator;
     // The binding's records (avatar and controller records, value arrays, masks, clip memories), laid out
     // one after the other in the order they are made, which is near the order an evaluation reads them:
     // a few blocks instead of a heap block each. Released whole when the bindings are cleared.
     static constexpr uint64_t kBindingBlockSize = 16384;
     kinetra::memory::ChainedAllocator m_BindingAllocator{kBindingBlockSize};
-    const kinetra::AvatarConstant* m_AvatarConstant = nullptr;
-    kinetra::AvatarConstant* m_OwnedAvatarConstant = nullptr;
-    kinetra::AvatarInput* m_AvatarInput = nullptr;
-    kinetra::AvatarMemory* m_AvatarMemory = nullptr;
-    kinetra::AvatarOutput* m_AvatarOutput = nullptr;
-    kinetra::AvatarWorkspace* m_AvatarWorkspace = nullptr;
-    kinetra::ControllerMemory* m_OwnedControllerMemory = nullptr;
-    kinetra::AnimationSetMemory* m_SetMemory = nullptr;
-    const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
-    const ClipSetBindings* m_ClipSet = nullptr;
-    RuntimeAnimatorController* m_BoundController = nullptr; // the controller of m_ClipSet, while bound
-    // The bound controller's stored clips as they resolved when it was bound (null where one did not), by
-    // clip id, when it keeps its list: a clip's destruction reaches the animator (through the controller)
-    // and clears the bindings first, as it would for the clip records the evaluation reads.
-    std::vector<AnimationClip*> m_BoundClips;
-    bool m_BoundClipsKept = false;
-    SceneBindingSet* m_SceneBindings = nullptr;
-    // The scene bindings' root is the game object's own transform (the bindings null it when it is
-    // destroyed): the root-motion step takes it from there without a look-up.
-    bool m_BoundRootIsOwn = false;
-    // The scene bindings bind no field and no object reference (their lists are made with them).
-    bool m_BindsNoValues = false;
-    // Beside the records every frame reads (the recorder's own record below is read only while it records).
-    int32_t m_RecorderMode = kRecorderNormal;
-    float m_PlaybackDelta = 0.0f;
-    float m_PlaybackTime = 0.0f;
-    // The bound avatar moves the character as a whole (a human or a root-motion bone) and its output has the
-    // motion record: set when the avatar binds, cleared with the bindings (an avatar or controller change,
-    // or the avatar's own change, rebinds).
-    bool m_HasRootMotion = false;
-    TransformBindingSet* m_TransformBindings = nullptr; // without a transform hierarchy
-    kinetra::EvaluationConstants m_Constants;
     BackRefNode m_AvatarUser;
     BackRefNode m_ControllerUser;
 
@@ -295,6 +297,9 @@ private:
     // then holds the controller memory); else the byte size of the one relocatable block that playback
     // turned it into (m_AvatarMemory is that block of m_Allocator).
     size_t m_AvatarMemorySize = 0;
+
+public:
+    kinetra::TargetMatch m_TargetMatch;
 };
 
 void RegisterClass_Animator();

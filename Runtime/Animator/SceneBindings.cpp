@@ -405,6 +405,8 @@ SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, const 
         kinetra::SkeletonPoseToValues(*skeleton, *defaultPose, set->nodeBindings.data(), *set->defaults);
     if (hierarchy && !set->hasRectTransform)
         PairPositionsWithRotations(*set);
+    for (const std::vector<Transform*>& targets : set->kindTargets)
+        set->hasKindTargets = set->hasKindTargets || !targets.empty();
 
     // Float and object values, bound on the game object their path reaches (skeleton-only: the transform
     // whose own node is the node of the binding's path).
@@ -539,6 +541,8 @@ void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArra
 #endif
     for (; i < pairCount; ++i)
         writePair(pairs[i], ChannelRotation(rotations[pairs[i].rotation]));
+    if (!set.hasKindTargets)
+        return;
     WriteKind<kChannelPosition>(set.kindTargets[kChannelPosition], positions, skip);
     WriteKind<kChannelRotation>(set.kindTargets[kChannelRotation], rotations, skip);
     WriteKind<kChannelScale>(set.kindTargets[kChannelScale], ChannelValues(values, kChannelScale), skip);

@@ -45,12 +45,6 @@ struct TransformChannelRecord
 
 struct SceneBindingSet
 {
-    // The channels written every frame: the animated ones, then the constant ones up to the last whose
-    // constant differs from the scene.
-    std::vector<TransformChannelRecord> channels;
-    // The same targets by kind (1 position, 2 rotation, 3 scale), each at its value's index within the kind;
-    // null where `pairs` writes the channel.
-    std::vector<Transform*> kindTargets[4];
     // Plain transforms with exactly one position and one rotation channel: both written with one change
     // mark, from their values' indices within the two kinds.
     struct PositionRotation
@@ -59,14 +53,25 @@ struct SceneBindingSet
         uint32_t position;
         uint32_t rotation;
     };
+    // What every frame's writes, notification and root-motion step read comes first, in one or two cache
+    // lines: the pairs, the root and the flags before the wider lists.
     std::vector<PositionRotation> pairs;
-    std::vector<BoundGenericValue> floats;  // one per float binding of the clip set
-    std::vector<BoundGenericValue> objects; // one per object-reference binding
-    int32_t channelFlags = 0;               // 3 position or rotation bound, 11 scale bound
+    Transform* root = nullptr;
+    int32_t channelFlags = 0; // 3 position or rotation bound, 11 scale bound
     bool hasRectTransform = false;
     bool constantsUnchanged = false;
+    // Some kind list below holds a target (set when the bindings are made; a destroyed target is nulled in
+    // place): without one the writes pass over the lists without reading them.
+    bool hasKindTargets = false;
     int32_t rootPosition = -1, rootRotation = -1, rootScale = -1; // within their kind
-    Transform* root = nullptr;
+    // The channels written every frame: the animated ones, then the constant ones up to the last whose
+    // constant differs from the scene.
+    std::vector<TransformChannelRecord> channels;
+    // The same targets by kind (1 position, 2 rotation, 3 scale), each at its value's index within the kind;
+    // null where `pairs` writes the channel.
+    std::vector<Transform*> kindTargets[4];
+    std::vector<BoundGenericValue> floats;  // one per float binding of the clip set
+    std::vector<BoundGenericValue> objects; // one per object-reference binding
     kinetra::ValueArray* defaults = nullptr; // of the clip set's value constant
     // Per avatar skeleton node the position, rotation and scale value that animates it, -1 for none.
     std::vector<int32_t> nodeBindings;
