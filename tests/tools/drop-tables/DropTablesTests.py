@@ -5,11 +5,12 @@ result's, a stone named for another attribute than its resistance label, an equi
 code names no stone) is reported with its exact text.
 Usage: DropTablesTests.py <path of drop-tables.py> <content/tables>"""
 
-import importlib.util
+import importlib.machinery
 import os
 import shutil
 import sys
 import tempfile
+import types
 import unittest
 
 CHECKER = None
@@ -115,8 +116,8 @@ class DropTablesCheckTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    spec = importlib.util.spec_from_file_location("drop_tables", sys.argv[1])
-    CHECKER = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(CHECKER)
+    loader = importlib.machinery.SourceFileLoader("drop_tables", sys.argv[1])
+    CHECKER = types.ModuleType(loader.name)
+    loader.exec_module(CHECKER)
     TABLES = sys.argv[2]
     unittest.main(argv=sys.argv[:1])

@@ -4,12 +4,13 @@ planted code (one of the old star numbers, or another stone than the name tells)
 and --write mends exactly that cell; the names' words and the id's spread give the stones a player reads.
 Usage: ItemElementsTests.py <path of item-elements.py> <content/tables>"""
 
-import importlib.util
+import importlib.machinery
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 TOOL = None
@@ -99,9 +100,9 @@ class ItemElementsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    spec = importlib.util.spec_from_file_location("item_elements", sys.argv[1])
-    TOOL = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(TOOL)
+    loader = importlib.machinery.SourceFileLoader("item_elements", sys.argv[1])
+    TOOL = types.ModuleType(loader.name)
+    loader.exec_module(TOOL)
     TOOL_PATH = sys.argv[1]
     TABLES = sys.argv[2]
     unittest.main(argv=sys.argv[:1])
