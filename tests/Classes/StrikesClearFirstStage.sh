@@ -112,12 +112,19 @@ if [ "$case" = window ]; then
       xdotool mouseup 1; turn=$((-turn))
     fi
   done
-  sleep 0.3
-  cp "$work/screen/Xvfb_screen0" "$work/hit.xwd"
+  # The strike's line ("Take this!") stands over the hero for 1.5 s, and with the slime close its bubble can
+  # hide the slime's bar as the slime bobs: screen dumps every 50 ms for a second after the hit, one of which
+  # must show the bar (the combo's next strike may fell the slime within that second, and take its bar away).
+  dumps=""
+  for shot in $(seq 20); do
+    sleep 0.05
+    cp "$work/screen/Xvfb_screen0" "$work/hit-$shot.xwd"
+    dumps="$dumps${dumps:+,}$work/hit-$shot.xwd"
+  done
   python3 "$here/CloseWindow.py" "${DISPLAY#:}" "$window" || { stop; fail "the close message could not be sent"; }
   timeout 60 tail --pid="$run" -f /dev/null || { stop; fail "the player did not end when its window was closed"; }
   if grep -qF -- "Exception" "$log"; then grep -m3 -A8 -F Exception "$log"; fail "a script failed"; fi
-  python3 - "$log" "$work/hit.xwd" "$here" "$X" "$Y" <<'PYTHON' || exit 1
+  python3 - "$log" "$dumps" "$here" "$X" "$Y" <<'PYTHON' || exit 1
 import re, sys
 sys.path.insert(0, sys.argv[3])
 from TitleFrame import read_xwd
@@ -135,25 +142,32 @@ for damage, hp, full, bar in takes:
     if int(damage) not in (strike, int(strike * 1.3)) or abs(float(bar) - max(0, int(hp)) / int(full)) > BAR_STEP:
         fail("a strike took %s to %s of %s (bar %s), not the strike of %d" % (damage, hp, full, bar, strike))
 shares = {1.0} | {max(0, int(hp)) / int(full) for _, hp, full, _ in takes}
-width, height, pixel = read_xwd(sys.argv[2], int(sys.argv[4]), int(sys.argv[5]), 1136, 640)
 def red(p):
     return p[0] > 200 and p[1] < 80 and p[2] < 80
 def slime(p):
     return p[0] < 80 and p[1] > 170 and 150 < p[2] < 200
 # The fill's full width: 60 design units of a 25th of a unit, at 64 pixels a unit in the window.
 full = 60 * 0.04 * 64
-bars = []
-for top in range(40, 400, 2):
-    reds = [x for x in range(0, width, 2) if red(pixel(x, top))]
-    if len(reds) >= 3 and reds[-1] - reds[0] + 2 == 2 * len(reds) and 2 * len(reds) < full + 4:
-        bars.append((top, reds[0], 2 * len(reds)))
-found = []
-for top, left, filled in bars:
-    body = [t for t in range(40, 400, 2) if any(slime(pixel(x, t)) for x in range(int(left), min(width, int(left + full)), 2))]
-    if body and top < min(body) and any(abs(filled / full - s) < 0.05 for s in shares):
-        found.append((top, left, filled, min(body)))
-if not found:
-    fail("no slime's bar above it at a share of %s in the screen dump (red runs %s)" % (sorted(shares), bars[:6]))
+def slime_bars(path):
+    width, height, pixel = read_xwd(path, int(sys.argv[4]), int(sys.argv[5]), 1136, 640)
+    bars = []
+    for top in range(40, 400, 2):
+        reds = [x for x in range(0, width, 2) if red(pixel(x, top))]
+        if len(reds) >= 3 and reds[-1] - reds[0] + 2 == 2 * len(reds) and 2 * len(reds) < full + 4:
+            bars.append((top, reds[0], 2 * len(reds)))
+    found = []
+    for top, left, filled in bars:
+        body = [t for t in range(40, 400, 2) if any(slime(pixel(x, t)) for x in range(int(left), min(width, int(left + full)), 2))]
+        if body and top < min(body) and any(abs(filled / full - s) < 0.05 for s in shares):
+            found.append((top, left, filled, min(body)))
+    return bars, found
+for path in sys.argv[2].split(","):
+    bars, found = slime_bars(path)
+    if found:
+        break
+else:
+    fail("no slime's bar above it at a share of %s in any screen dump of the second after the hit (red runs of the last %s)"
+         % (sorted(shares), bars[:6]))
 top, left, filled, body = found[len(found) // 2]
 print("StrikesClearFirstStage: window: %d strikes took %s; the slime's bar above it (row %d, the slime from row %d), filled %d of %.1f pixels"
       % (len(takes), [t[0] for t in takes], top, body, filled, full))
