@@ -114,6 +114,8 @@ public:
     void AllowIntegrationAndWait();
     void AwakePostLoadQueue(PostLoadQueue& queue);
     bool HasPendingThreadedObjects();
+    // Whether integration is allowed and the front pending object has finished loading.
+    bool HasIntegrableThreadedObjects();
     Object* FindPendingThreadedObject(int instanceID);
     bool IsThreadLoadPending(int instanceID);
 

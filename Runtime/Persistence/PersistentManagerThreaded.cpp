@@ -65,6 +65,8 @@ void PersistentManager::ReadThreadedObject(SerializedFile& file, int32_t pathID,
     }
     node->object = object;
     node->loaded = true;
+    // A main thread waiting for the front node to finish loading wakes now.
+    GetLoadingProgressEvent().Notify();
 }
 
 void PersistentManager::FilterLoadedOrPendingIDs(int32_t* ids, int count)
@@ -94,6 +96,12 @@ bool PersistentManager::HasPendingThreadedObjects()
 {
     Mutex::AutoLock lock(m_IntegrationLock);
     return !m_Threaded.empty();
+}
+
+bool PersistentManager::HasIntegrableThreadedObjects()
+{
+    Mutex::AutoLock lock(m_IntegrationLock);
+    return m_AllowIntegration.load() && !m_Threaded.empty() && m_Threaded.front().loaded;
 }
 
 Object* PersistentManager::FindPendingThreadedObject(int instanceID)

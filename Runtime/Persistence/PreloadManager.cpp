@@ -211,8 +211,10 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete()
         if (!IsLoadingOrQueued())
             break;
         UpdatePreloadingSingleStep(false);
+        // With nothing the main thread could integrate now it sleeps until the loading thread moves on, rather
+        // than polling the queues while pending objects wait for the thread to finish or allow them.
         PersistentManager* manager = GetPersistentManager();
-        if (manager == nullptr || !manager->HasPendingThreadedObjects())
+        if (manager == nullptr || !manager->HasIntegrableThreadedObjects())
             progress.WaitSince(mark, 0.02);
     }
 }

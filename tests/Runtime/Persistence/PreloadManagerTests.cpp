@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <thread>
+#include <ctime>
 
 #include "PersistenceTestSupport.h"
 #include "Runtime/Persistence/PreloadManager.h"
@@ -312,6 +313,64 @@ TEST_F(PreloadManagerTest, ThreadedLoadIntegratesInTheFrameStepWhileTheMainThrea
     TestAsset* last = static_cast<TestAsset*>(FindObjectByInstanceID(80));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->m_Value, 40);
+}
+
+namespace
+{
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double WallSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+} // namespace
+
+// Objects read by the loading thread stay pending until it allows their integration; a main thread that must
+// complete the load meanwhile sleeps instead of polling, and integrates all of them once allowed.
+TEST_F(PreloadManagerTest, AWaitForTheLoadSleepsWhilePendingObjectsAreNotYetAllowed)
+{
+    RemapToFolder("level");
+    std::vector<std::pair<int32_t, int32_t>> records;
+    std::vector<std::vector<uint8_t>> bytes;
+    for (int i = 1; i <= 20; ++i)
+    {
+        records.emplace_back(i, TestAsset::kClassID);
+        bytes.push_back(TestAssetBytes(i, 0, 0));
+    }
+    WriteRawFile("level", records, bytes);
+
+    constexpr double kHeld = 0.25;
+    TestOperation* load = Make("load");
+    load->m_MustComplete = true;
+    load->m_Perform = [&]
+    {
+        Manager().Lock();
+        const int result = Manager().LoadFileCompletelyThreaded("level", nullptr, nullptr, -1, false, nullptr);
+        Manager().Unlock();
+        // The objects are read and pending; the thread holds them back a while before allowing them.
+        Thread::Sleep(kHeld);
+        if (result == 0)
+            Manager().AllowIntegrationAndWait();
+    };
+    m_Preload.AddToQueue(load);
+    const double wall0 = WallSeconds(), cpu0 = ThreadCpuSeconds();
+    m_Preload.UpdatePreloading(); // must complete: waits for the whole load
+    const double wall = WallSeconds() - wall0, cpu = ThreadCpuSeconds() - cpu0;
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FALSE(Manager().HasPendingThreadedObjects());
+    EXPECT_GE(wall, kHeld);
+    // A polling wait spends the whole held time on the processor.
+    EXPECT_LT(cpu, 0.4 * wall) << "main thread " << cpu << " s of processor time in " << wall << " s";
+    int integrated = 0;
+    for (const AwakeRecord& record : AwakeRecords())
+        integrated += record.mode == 3 ? 1 : 0;
+    EXPECT_EQ(integrated, 20);
 }
 
 TEST_F(PreloadManagerTest, GlobalManagerIsMadeOnFirstUseAndReleased)
