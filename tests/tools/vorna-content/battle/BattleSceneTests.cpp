@@ -29,6 +29,18 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Resources/ResourceManager.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderConversion.h"
+#include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Velquin/ParsedShader.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
 #include "Platform/Host/SystemInfo.h"
 #include "tests/support/TestFolders.h"
@@ -130,6 +142,34 @@ protected:
     }
 };
 
+// What the render loop reads of a shader's first pass, from its text as loaded: its queue tag, its blend
+// factors and its depth writes.
+struct PassOrder
+{
+    bool parsed = false;
+    std::string queue;
+    int blendSource = -1, blendDestination = -1, depthWrite = -1;
+};
+PassOrder FirstPassOf(const Shader& shader)
+{
+    PassOrder order;
+    const std::string& text = shader.GetScriptBytes();
+    Velquin::ShaderErrors errors;
+    const std::unique_ptr<Velquin::ParserShader> parsed = Velquin::ParseShader(text.data(), text.size(), kGfxRendererOpenGLES30, errors);
+    if (parsed == nullptr || parsed->subShaders.empty() || parsed->subShaders[0]->passes.empty() ||
+        parsed->subShaders[0]->passes[0]->passKind != Velquin::kParserPassNormal)
+        return order;
+    const Velquin::ParserSubShader& sub = *parsed->subShaders[0];
+    const auto queue = sub.tags.find(Velquin::GetShaderTagID("Queue"));
+    order.queue = queue != sub.tags.end() ? Velquin::GetShaderTagName(queue->second) : "";
+    const auto& state = static_cast<const Velquin::ParserPass&>(*sub.passes[0]).state;
+    order.blendSource = int(state.blendSource.value);
+    order.blendDestination = int(state.blendDestination.value);
+    order.depthWrite = int(state.zWrite.value);
+    order.parsed = true;
+    return order;
+}
+
 // The angle about z of a rotation that turns only about z, in degrees.
 double AngleAboutZ(const Quaternionf& q) { return 2.0 * std::atan2(double(q.z), double(q.w)) * 180.0 / M_PI; }
 
@@ -194,6 +234,116 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
     EXPECT_EQ(matrix[12] & (1u << 10), 0u);
     EXPECT_NE(matrix[12] & (1u << 9), 0u);
     EXPECT_NE(matrix[0] & (1u << 12), 0u);
+}
+
+// Every stage backdrop's "Sky" is drawn without blending, its "Horizon" blended over it. Unblended, the sky's
+// pixels are what blending gave only where its picture and tint are opaque: so every texel its mesh reaches
+// with filtering (its texture coordinates' box and one texel about it) has alpha 255, and its tint's alpha is
+// 1. And the sky must still be drawn first: the geometry queue goes before the transparent one (so the sky is
+// its prefab's only renderer there) and writes no depth, and the sky is the prefab's farthest layer.
+TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizonBlended)
+{
+    ResourceManager* resources = GetResourceManagerInstance();
+    ASSERT_NE(resources, nullptr);
+    const std::string prefix = "battle/backdrop";
+    int backdrops = 0;
+    const ResourceManager::Range all = resources->GetContainerRange();
+    for (auto it = all.first; it != all.second; ++it)
+    {
+        if (it->first.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        SCOPED_TRACE(it->first);
+        Object* object = it->second.Get();
+        ASSERT_NE(object, nullptr);
+        if (!object->IsDerivedFrom(GameObject::kClassID))
+            continue;
+        ++backdrops;
+        Transform& root = static_cast<GameObject*>(object)->GetTransform();
+        struct Layer
+        {
+            const char* name;
+            bool opaque;
+        };
+        float skyDepth = 0.0f;
+        for (const Layer& layer : {Layer{"Sky", true}, Layer{"Horizon", false}})
+        {
+            SCOPED_TRACE(layer.name);
+            Transform* child = ChildNamed(root, layer.name);
+            ASSERT_NE(child, nullptr);
+            auto* renderer = static_cast<SpriteRenderer*>(child->GetGameObjectPtr()->QueryComponentByClassID(SpriteRenderer::kClassID));
+            ASSERT_NE(renderer, nullptr);
+            ASSERT_EQ(renderer->GetMaterialCount(), 1);
+            Material* material = renderer->GetMaterial(0).Get();
+            ASSERT_NE(material, nullptr);
+            Shader* shader = material->GetShader();
+            ASSERT_NE(shader, nullptr);
+            const PassOrder order = FirstPassOf(*shader);
+            ASSERT_TRUE(order.parsed);
+            EXPECT_EQ(order.depthWrite, 0);
+            if (layer.opaque)
+            {
+                EXPECT_STREQ(shader->GetName(), "Sprites/Opaque");
+                EXPECT_EQ(order.queue, "Geometry");
+                EXPECT_EQ(order.blendSource, kBlendOne);
+                EXPECT_EQ(order.blendDestination, kBlendZero);
+                EXPECT_EQ(renderer->GetColor().a, 1.0f);
+                skyDepth = child->GetPosition().z;
+                Sprite* sprite = renderer->GetSprite().Get();
+                ASSERT_NE(sprite, nullptr);
+                Texture2D* texture = sprite->m_RD.texture.Get();
+                ASSERT_NE(texture, nullptr);
+                const int32_t w = texture->GetDataWidth(), h = texture->GetDataHeight();
+                std::vector<ColorRGBA32> texels(size_t(w) * size_t(h));
+                ASSERT_TRUE(texture->GetPixels32(0, texels.data()));
+                ASSERT_FALSE(sprite->m_RD.vertices.empty());
+                float u0 = 1.0f, v0 = 1.0f, u1 = 0.0f, v1 = 0.0f;
+                for (const SpriteVertex& vertex : sprite->m_RD.vertices)
+                {
+                    u0 = std::min(u0, vertex.uv.x), u1 = std::max(u1, vertex.uv.x);
+                    v0 = std::min(v0, vertex.uv.y), v1 = std::max(v1, vertex.uv.y);
+                }
+                const int32_t x0 = std::max(int32_t(std::floor(u0 * w)) - 1, 0), x1 = std::min(int32_t(std::ceil(u1 * w)) + 1, w);
+                const int32_t y0 = std::max(int32_t(std::floor(v0 * h)) - 1, 0), y1 = std::min(int32_t(std::ceil(v1 * h)) + 1, h);
+                ASSERT_LT(x0, x1);
+                ASSERT_LT(y0, y1);
+                int translucent = 0;
+                for (int32_t y = y0; y < y1; ++y)
+                    for (int32_t x = x0; x < x1; ++x)
+                        translucent += texels[size_t(y) * size_t(w) + size_t(x)].a != 255 ? 1 : 0;
+                EXPECT_EQ(translucent, 0) << "texels " << x0 << "-" << x1 << " x " << y0 << "-" << y1 << " of " << w << " x " << h;
+            }
+            else
+            {
+                EXPECT_EQ(order.queue, "Transparent");
+                EXPECT_EQ(order.blendSource, kBlendSrcAlpha);
+                EXPECT_EQ(order.blendDestination, kBlendOneMinusSrcAlpha);
+                EXPECT_LT(child->GetPosition().z, skyDepth) << "in front of the sky";
+            }
+        }
+        // Nothing else of the backdrop in the geometry queue, nothing behind the sky.
+        std::vector<SpriteRenderer*> renderers;
+        std::vector<Transform*> open{&root};
+        while (!open.empty())
+        {
+            Transform* at = open.back();
+            open.pop_back();
+            for (int i = 0; i < at->GetChildrenCount(); ++i)
+                open.push_back(at->GetChild(i));
+            if (auto* r = static_cast<SpriteRenderer*>(at->GetGameObjectPtr()->QueryComponentByClassID(SpriteRenderer::kClassID)))
+            {
+                const bool sky = std::string(at->GetGameObjectPtr()->GetName()) == "Sky";
+                Material* material = r->GetMaterial(0).Get();
+                ASSERT_NE(material, nullptr);
+                ASSERT_NE(material->GetShader(), nullptr);
+                if (!sky)
+                {
+                    EXPECT_EQ(FirstPassOf(*material->GetShader()).queue, "Transparent") << at->GetGameObjectPtr()->GetName();
+                    EXPECT_LT(at->GetPosition().z, skyDepth) << at->GetGameObjectPtr()->GetName();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(backdrops, 11) << "the plain backdrop and the ten sceneries'";
 }
 
 // The showcase hero walks two cycles of 0.8 s, then strikes: its legs follow the walk's keys, and the strike
