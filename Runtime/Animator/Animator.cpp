@@ -576,6 +576,20 @@ bool Animator::MayFireEvents() const
 
 bool Animator::FireAnimationEvents() { return MayFireEvents() && FirePlayingClipsEvents(); }
 
+bool Animator::FiresNoEventsWhateverPlays() const
+{
+    if (!m_FireEvents)
+        return true;
+    // MayFireEvents looks only at the kept list's clips (an id past it plays no clip with events).
+    if (!m_BoundClipsKept || m_BoundController == nullptr ||
+        m_BoundController->GetInstanceID() != m_Controller.GetInstanceID())
+        return false;
+    for (const AnimationClip* clip : m_BoundClips)
+        if (clip != nullptr && clip->HasEvents())
+            return false;
+    return true;
+}
+
 bool Animator::FirePlayingClipsEvents()
 {
     const ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
@@ -799,6 +813,17 @@ Transform* Animator::ApplyRootMotion(bool& ranCode)
     else if (GetGameObjectPtr() != nullptr && m_AvatarMemory != nullptr)
         CopyTransformIntoAvatar(1 | 2);
     return t;
+}
+
+bool Animator::RootMotionOnlyCopiesPlace() const
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || m_SceneBindings == nullptr)
+        return false;
+    if (m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f))
+        return false;
+    return (gameObject->GetWantedNotifications() & kWantsAnimatorMove) == 0 && !(HasRootMotion() && m_ApplyRootMotion) &&
+           !HasRootChannels(*m_SceneBindings);
 }
 
 void Animator::SetWritePass(bool on)

@@ -173,6 +173,13 @@ public:
     bool PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime, bool& mayFireEvents);
     // The event pass's first look, which runs no code: false when FireAnimationEvents would fire nothing.
     bool MayFireEvents() const;
+    // True when no evaluation of the bindings as they are can give MayFireEvents: events are off, or the
+    // bound controller keeps its clip list and none of those clips has an event (whatever state plays).
+    bool FiresNoEventsWhateverPlays() const;
+    // True when the frame's ApplyRootMotion would run no code and place nothing: no recorder playback, no
+    // "OnAnimatorMove" handler, no root motion applied, no root channel bound; it only copies the object's
+    // place into the avatar.
+    bool RootMotionOnlyCopiesPlace() const;
     // WriteValues(own), then FinishFrame while the game object is active, in one call (the same steps);
     // `marked` false: as if SetWritePass(true) came first (the mark is left clear).
     void WriteAndFinish(const Transform* own, float timeStep, float deltaTime, bool marked);
