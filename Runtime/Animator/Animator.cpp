@@ -815,15 +815,17 @@ Transform* Animator::ApplyRootMotion(bool& ranCode)
     return t;
 }
 
-bool Animator::RootMotionOnlyCopiesPlace() const
+Transform* Animator::GetOwnTransformIfFrameRunsNoCode(bool last)
 {
-    const GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr || m_SceneBindings == nullptr)
-        return false;
-    if (m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f))
-        return false;
-    return (gameObject->GetWantedNotifications() & kWantsAnimatorMove) == 0 && !(HasRootMotion() && m_ApplyRootMotion) &&
-           !HasRootChannels(*m_SceneBindings);
+    if (m_SceneBindings == nullptr || IsHuman() || (HasRootMotion() && m_ApplyRootMotion) ||
+        m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f) ||
+        !HasControllerMemory() || HasRootChannels(*m_SceneBindings) || (!last && !FinishesWithoutScripts()) ||
+        !FiresNoEventsWhateverPlays())
+        return nullptr;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || (gameObject->GetWantedNotifications() & kWantsAnimatorMove) != 0)
+        return nullptr;
+    return m_BoundRootIsOwn && m_SceneBindings->root != nullptr ? m_SceneBindings->root : gameObject->GetTransformPtr();
 }
 
 void Animator::SetWritePass(bool on)

@@ -142,6 +142,7 @@ public:
     // The same; returns the animator's own transform as it found it (null without one), and sets ranCode
     // when a message or a change notification may have run other code.
     Transform* ApplyRootMotion(bool& ranCode);
+    // The game object's transform (null without either), from the scene bindings' root when that is it.
     // The avatar has a human or a root-motion bone (its clips move the character as a whole).
     bool HasRootMotion() const;
     // World-space displacement and rotation of the last evaluation (zero and identity without root motion).
@@ -176,10 +177,12 @@ public:
     // True when no evaluation of the bindings as they are can give MayFireEvents: events are off, or the
     // bound controller keeps its clip list and none of those clips has an event (whatever state plays).
     bool FiresNoEventsWhateverPlays() const;
-    // True when the frame's ApplyRootMotion would run no code and place nothing: no recorder playback, no
-    // "OnAnimatorMove" handler, no root motion applied, no root channel bound; it only copies the object's
-    // place into the avatar.
-    bool RootMotionOnlyCopiesPlace() const;
+    // The own transform (as ApplyRootMotion finds it) when every step of this animator's frame runs no code
+    // and reads nothing outside its records and hierarchy, else null: initialized, not human (no IK pass or
+    // its messages), FiresNoEventsWhateverPlays, a root-motion step that only copies the object's place (no
+    // recorder playback, no "OnAnimatorMove" handler, no root motion applied, no root channel bound), and,
+    // unless `last`, FinishesWithoutScripts.
+    Transform* GetOwnTransformIfFrameRunsNoCode(bool last);
     // WriteValues(own), then FinishFrame while the game object is active, in one call (the same steps);
     // `marked` false: as if SetWritePass(true) came first (the mark is left clear).
     void WriteAndFinish(const Transform* own, float timeStep, float deltaTime, bool marked);

@@ -121,12 +121,7 @@ bool MayRunEachFrameAtOnce(Animator* const* animators, size_t count, std::vector
     bool anyParent = false;
     for (size_t i = 0; i < count; ++i)
     {
-        Animator* animator = animators[i];
-        if (!animator->HasControllerMemory() || animator->IsHuman() || !animator->FiresNoEventsWhateverPlays() ||
-            !animator->RootMotionOnlyCopiesPlace() || (i + 1 < count && !animator->FinishesWithoutScripts()))
-            return false;
-        GameObject* gameObject = animator->GetGameObjectPtr();
-        Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+        Transform* transform = animators[i]->GetOwnTransformIfFrameRunsNoCode(i + 1 == count);
         if (transform == nullptr)
             return false;
         anyParent = anyParent || transform->GetParent() != nullptr;
