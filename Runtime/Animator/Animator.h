@@ -183,6 +183,9 @@ public:
     // recorder playback, no "OnAnimatorMove" handler, no root motion applied, no root channel bound), and,
     // unless `last`, FinishesWithoutScripts.
     Transform* GetOwnTransformIfFrameRunsNoCode(bool last);
+    // ApplyRootMotion where GetOwnTransformIfFrameRunsNoCode gave `own` and no code ran since: the step that
+    // only copies the object's place into the avatar.
+    void CopyOwnPlaceIntoAvatar(const Transform& own) { CopyTransformIntoAvatar(own, 1 | 2); }
     // WriteValues(own), then FinishFrame while the game object is active, in one call (the same steps);
     // `marked` false: as if SetWritePass(true) came first (the mark is left clear).
     void WriteAndFinish(const Transform* own, float timeStep, float deltaTime, bool marked);

@@ -333,8 +333,8 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
             bool mayFire = false;
             if (!animator->PrepareAndEvaluate(deltaTime, unscaledDeltaTime, mayFire))
                 continue;
-            bool ranCode = false;
-            Transform* own = animator->ApplyRootMotion(ranCode);
+            Transform* own = lists.own[i];
+            animator->CopyOwnPlaceIntoAvatar(*own);
             if (animator->IsVisible())
                 animator->WriteAndFinish(own, stepOf(*animator), deltaTime, false);
         }
