@@ -116,16 +116,16 @@ bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::v
 bool MayRunEachFrameAtOnce(Animator* const* animators, size_t count, std::vector<Transform*>& transforms,
                            std::vector<const Transform*>& own)
 {
-    transforms.clear();
-    transforms.reserve(count);
+    transforms.resize(count);
     bool anyParent = false;
-    for (size_t i = 0; i < count; ++i)
+    // From the last: the first animators' lines looked at here are still in the caches when their frames run.
+    for (size_t i = count; i-- > 0;)
     {
         Transform* transform = animators[i]->GetOwnTransformIfFrameRunsNoCode(i + 1 == count);
         if (transform == nullptr)
             return false;
         anyParent = anyParent || transform->GetParent() != nullptr;
-        transforms.push_back(transform);
+        transforms[i] = transform;
     }
     return HierarchiesApart(transforms, anyParent, own);
 }
