@@ -142,7 +142,6 @@ public:
     // The same; returns the animator's own transform as it found it (null without one), and sets ranCode
     // when a message or a change notification may have run other code.
     Transform* ApplyRootMotion(bool& ranCode);
-    // The game object's transform (null without either), from the scene bindings' root when that is it.
     // The avatar has a human or a root-motion bone (its clips move the character as a whole).
     bool HasRootMotion() const;
     // World-space displacement and rotation of the last evaluation (zero and identity without root motion).
