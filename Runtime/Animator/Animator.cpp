@@ -576,6 +576,20 @@ bool Animator::MayFireEvents() const
 
 bool Animator::FireAnimationEvents() { return MayFireEvents() && FirePlayingClipsEvents(); }
 
+bool Animator::FiresNoEventsWhateverPlays() const
+{
+    if (!m_FireEvents)
+        return true;
+    // MayFireEvents looks only at the kept list's clips (an id past it plays no clip with events).
+    if (!m_BoundClipsKept || m_BoundController == nullptr ||
+        m_BoundController->GetInstanceID() != m_Controller.GetInstanceID())
+        return false;
+    for (const AnimationClip* clip : m_BoundClips)
+        if (clip != nullptr && clip->HasEvents())
+            return false;
+    return true;
+}
+
 bool Animator::FirePlayingClipsEvents()
 {
     const ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
@@ -799,6 +813,19 @@ Transform* Animator::ApplyRootMotion(bool& ranCode)
     else if (GetGameObjectPtr() != nullptr && m_AvatarMemory != nullptr)
         CopyTransformIntoAvatar(1 | 2);
     return t;
+}
+
+Transform* Animator::GetOwnTransformIfFrameRunsNoCode(bool last)
+{
+    if (m_SceneBindings == nullptr || IsHuman() || (HasRootMotion() && m_ApplyRootMotion) ||
+        m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f) ||
+        !HasControllerMemory() || HasRootChannels(*m_SceneBindings) || (!last && !FinishesWithoutScripts()) ||
+        !FiresNoEventsWhateverPlays())
+        return nullptr;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || (gameObject->GetWantedNotifications() & kWantsAnimatorMove) != 0)
+        return nullptr;
+    return m_BoundRootIsOwn && m_SceneBindings->root != nullptr ? m_SceneBindings->root : gameObject->GetTransformPtr();
 }
 
 void Animator::SetWritePass(bool on)

@@ -173,6 +173,18 @@ public:
     bool PrepareAndEvaluate(float deltaTime, float unscaledDeltaTime, bool& mayFireEvents);
     // The event pass's first look, which runs no code: false when FireAnimationEvents would fire nothing.
     bool MayFireEvents() const;
+    // True when no evaluation of the bindings as they are can give MayFireEvents: events are off, or the
+    // bound controller keeps its clip list and none of those clips has an event (whatever state plays).
+    bool FiresNoEventsWhateverPlays() const;
+    // The own transform (as ApplyRootMotion finds it) when every step of this animator's frame runs no code
+    // and reads nothing outside its records and hierarchy, else null: initialized, not human (no IK pass or
+    // its messages), FiresNoEventsWhateverPlays, a root-motion step that only copies the object's place (no
+    // recorder playback, no "OnAnimatorMove" handler, no root motion applied, no root channel bound), and,
+    // unless `last`, FinishesWithoutScripts.
+    Transform* GetOwnTransformIfFrameRunsNoCode(bool last);
+    // ApplyRootMotion where GetOwnTransformIfFrameRunsNoCode gave `own` and no code ran since: the step that
+    // only copies the object's place into the avatar.
+    void CopyOwnPlaceIntoAvatar(const Transform& own) { CopyTransformIntoAvatar(own, 1 | 2); }
     // WriteValues(own), then FinishFrame while the game object is active, in one call (the same steps);
     // `marked` false: as if SetWritePass(true) came first (the mark is left clear).
     void WriteAndFinish(const Transform* own, float timeStep, float deltaTime, bool marked);

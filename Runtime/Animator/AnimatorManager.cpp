@@ -62,6 +62,8 @@ bool JobsRunHere(size_t count)
     return scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count <= 1;
 }
 
+bool HierarchiesApart(const std::vector<Transform*>& list, bool anyParent, std::vector<const Transform*>& own);
+
 // True when no animator's game object is another's or lies below another's, and no animator but the last
 // writes a bound field or property after its transforms (such a write may wake a script, which must find
 // every animator's transforms written). Everything an animator writes and notifies lies at or below its game
@@ -99,7 +101,38 @@ bool MayWriteAndNotifyEachAtOnce(const std::vector<Animator*>& animators, std::v
         if (known == nullptr)
             transforms.push_back(transform);
     }
-    const std::vector<Transform*>& list = known != nullptr ? *known : transforms;
+    return HierarchiesApart(known != nullptr ? *known : transforms, anyParent, own);
+}
+
+// True when each animator's whole frame (prepare and evaluate, the root-motion step, write and finish) may
+// run before the next animator's: the result is that of the three loops over all (evaluations, root-motion
+// steps, writes and notifications). It is when no step of the call may run code that could look at
+// another animator (no clip with events bound, a root-motion step that only copies the object's place, no
+// bound field written but by the last animator, no human and so no IK pass and its messages), every
+// animator is initialized (none builds its bindings in the call) and their hierarchies are apart (MayWrite-
+// AndNotifyEachAtOnce; the step that copies an object's place then reads nothing another animator writes).
+// The evaluation reads and writes its animator's records alone, in whichever order the animators come.
+// `transforms` gets each animator's own transform, in list order, when the answer is true.
+bool MayRunEachFrameAtOnce(Animator* const* animators, size_t count, std::vector<Transform*>& transforms,
+                           std::vector<const Transform*>& own)
+{
+    transforms.resize(count);
+    bool anyParent = false;
+    // From the last: the first animators' lines looked at here are still in the caches when their frames run.
+    for (size_t i = count; i-- > 0;)
+    {
+        Transform* transform = animators[i]->GetOwnTransformIfFrameRunsNoCode(i + 1 == count);
+        if (transform == nullptr)
+            return false;
+        anyParent = anyParent || transform->GetParent() != nullptr;
+        transforms[i] = transform;
+    }
+    return HierarchiesApart(transforms, anyParent, own);
+}
+
+// No transform of the list is another's or lies below another's (each list's answer kept for the next call).
+bool HierarchiesApart(const std::vector<Transform*>& list, bool anyParent, std::vector<const Transform*>& own)
+{
     // The sorted list and whether it repeats a transform depend on the list alone: the last call's serve
     // while the list is the same (most frames pass the same animators).
     struct SortedList
@@ -288,6 +321,25 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
     lists.Clear();
     std::vector<Transform*>& found = lists.found;
     std::vector<Animator*>& collected = lists.collected;
+    // Without workers, each animator's whole frame at once where that is unobservable, its records read
+    // while they are in the caches (the three loops would find them out of the first level again).
+    if (firstPass && secondPass && JobsRunHere(count) &&
+        MayRunEachFrameAtOnce(animators, count, lists.own, lists.sortable))
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            Animator* animator = animators[i];
+            // No event may fire and no step runs code (the conditions above hold through the loop).
+            bool mayFire = false;
+            if (!animator->PrepareAndEvaluate(deltaTime, unscaledDeltaTime, mayFire))
+                continue;
+            Transform* own = lists.own[i];
+            animator->CopyOwnPlaceIntoAvatar(*own);
+            if (animator->IsVisible())
+                animator->WriteAndFinish(own, stepOf(*animator), deltaTime, false);
+        }
+        return;
+    }
     bool foundValid = false, allInitialized = false;
     if (firstPass)
     {
