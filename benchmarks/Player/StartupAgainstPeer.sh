@@ -91,7 +91,7 @@ for state in cold warm; do
       -v gf="$(m "${first[peer_$state]}")" -v gs="$(m "${s[peer_$state]}")" -v gkb="$(m "${kb[peer_$state]}")" \
       -v hf="$(m "${first[headless_$state]}")" -v hs="$(m "${s[headless_$state]}")" \
       -v hkb="$(m "${kb[headless_$state]}")" -v state="$state" 'BEGIN {
-    printf "%s start-up, 1136x640 window, to the first frame: player %.3f s, peer %.3f s, ratio %.2f (target warm < 1); to exit: %.3f s, %.3f s\n", state, pf, gf, pf / gf, ps, gs
+    printf "%s start-up, 1136x640 window, to the first frame: player %.3f s, peer %.3f s, ratio %.2f (target <= 1); to exit: %.3f s, %.3f s\n", state, pf, gf, pf / gf, ps, gs
     printf "%s start-up, 1136x640 window, peak memory: player %.1f MiB, peer %.1f MiB, ratio %.2f (target <= 1)\n", state, pkb / 1024, gkb / 1024, pkb / gkb
     printf "%s start-up, player headless at 1136x640: first frame %.3f s (%.2f of the peer), exit %.3f s, %.1f MiB (%.2f)\n", state, hf, hf / gf, hs, hkb / 1024, hkb / gkb
   }'
