@@ -447,15 +447,23 @@ TEST(VornaDefaultAllocator, OwnsBlocksInEveryAddressRegion)
     std::vector<void*> blocks;
     std::vector<void*> reservations;
     std::set<uint64_t> regions;
+    std::vector<void*> chunks;
+    std::set<uint64_t> chunkRegions;
     blocks.push_back(heap.Allocate(64, 16));
-    for (int i = 0; i < 8; ++i)
+    // 4 GiB of reserved address space between the chunks pushes each into another region. A chunk may
+    // still land in a gap the process's earlier mappings left above the reservations (the same region
+    // as another chunk): it stays a block of the test, and the next reservation and chunk go on below.
+    for (int attempt = 0; attempt < 64 && chunkRegions.size() < 8; ++attempt)
     {
-        // 4 GiB of reserved address space between the chunks pushes each into another region.
         void* hole = mmap(nullptr, size_t(4) << 30, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (hole != MAP_FAILED)
             reservations.push_back(hole);
-        blocks.push_back(heap.Allocate(kChunk, 16));
+        void* chunk = heap.Allocate(kChunk, 16);
+        ASSERT_NE(chunk, nullptr);
+        chunks.push_back(chunk);
+        chunkRegions.insert(reinterpret_cast<uintptr_t>(chunk) >> 32);
     }
+    blocks.insert(blocks.end(), chunks.begin(), chunks.end());
     std::vector<void*> threadBlocks(6);
     std::vector<std::thread> workers;
     for (size_t t = 0; t < threadBlocks.size(); ++t)
@@ -471,8 +479,8 @@ TEST(VornaDefaultAllocator, OwnsBlocksInEveryAddressRegion)
     }
     EXPECT_GT(regions.size(), 5u) << "the test meant to spread blocks over more than five 4 GiB regions";
     EXPECT_EQ(heap.GetRegionCount(), static_cast<int>(regions.size()));
-    for (size_t i = 1; i <= 8; ++i)
-        EXPECT_EQ(heap.GetBlockSize(blocks[i]), kChunk);
+    for (void* chunk : chunks)
+        EXPECT_EQ(heap.GetBlockSize(chunk), kChunk);
     for (void* b : blocks)
     {
         heap.Deallocate(b);
