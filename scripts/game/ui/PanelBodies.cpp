@@ -40,9 +40,71 @@ void ClearScratch()
     s->scratchTexCoords->size = 0;
     s->scratchColors->size = 0;
 }
+// The shared buffers keep the capacity of the largest fill they served (a clear resets only their sizes), and a
+// draw call filled from them takes their whole backing arrays: after one large draw call every small one would
+// carry that many vertices, copied again at each of its recolours. So the frame pass notes the largest fill of
+// each frame; once the fills of kSlackFrames frames in a row have all needed under a quarter of the buffers'
+// capacity, the buffers get the capacity the largest of those fills grows a new buffer to. Each draw call takes
+// the new length at its next fill. Frames without fills change nothing.
+constexpr int32_t kSlackFrames = 30;
+struct ScratchUse
+{
+    int32_t framePeak = 0;  // the largest fill of this frame so far
+    int32_t windowPeak = 0; // the largest fill of the slack frames in a row
+    int32_t slackFrames = 0;
+};
+ScratchUse& Use()
+{
+    static ScratchUse* use = new ScratchUse;
+    return *use;
+}
+void NoteFill(int32_t count) { Use().framePeak = std::max(Use().framePeak, count); }
+// The capacity a new list reaches by its adds for `count` entries (32, then doubling).
+int32_t GrownCapacity(int32_t count)
+{
+    int32_t capacity = 32;
+    while (capacity < count)
+        capacity *= 2;
+    return capacity;
+}
+template <typename L>
+void FitBacking(L* list, int32_t capacity, int32_t elementType)
+{
+    if (list != nullptr && list->size == 0 && list->buffer != nullptr && Length(list->buffer) > capacity)
+        list->buffer = NewArray(elementType, capacity);
+}
+// After the frame's refreshes, with the shared buffers empty.
+void SettleScratch()
+{
+    ScratchUse& use = Use();
+    const int32_t peak = use.framePeak;
+    use.framePeak = 0;
+    if (peak == 0)
+        return;
+    auto* s = PanelStatics();
+    const int32_t backing = s->scratchPositions->buffer != nullptr ? Length(s->scratchPositions->buffer) : 0;
+    if (backing < 4 * GrownCapacity(peak))
+    {
+        use.slackFrames = 0;
+        use.windowPeak = 0;
+        return;
+    }
+    use.windowPeak = std::max(use.windowPeak, peak);
+    if (++use.slackFrames < kSlackFrames)
+        return;
+    const int32_t capacity = GrownCapacity(use.windowPeak);
+    use.slackFrames = 0;
+    use.windowPeak = 0;
+    FitBacking(s->scratchPositions, capacity, zentu::gen::kType_VornaEngine_Vector3);
+    FitBacking(s->scratchNormals, capacity, zentu::gen::kType_VornaEngine_Vector3);
+    FitBacking(s->scratchTangents, capacity, zentu::gen::kType_VornaEngine_Vector4);
+    FitBacking(s->scratchTexCoords, capacity, zentu::gen::kType_VornaEngine_Vector2);
+    FitBacking(s->scratchColors, capacity, zentu::gen::kType_VornaEngine_Color32);
+}
 void FillFromScratch(Panel* self, DrawCall* dc)
 {
     auto* s = PanelStatics();
+    NoteFill(s->scratchPositions->size);
     Call_Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_ItemListVector4_Game_ItemListVector2_Game_ItemListColor32(
         dc, s->scratchPositions, self->buildNormals ? s->scratchNormals : nullptr,
         self->buildNormals ? s->scratchTangents : nullptr, s->scratchTexCoords, s->scratchColors);
@@ -192,6 +254,7 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
         if (fits[j] && !colours[j].empty())
         {
             const int32_t k = int32_t(colours[j].size());
+            NoteFill(k);
             scratch->size = 0;
             std::memcpy(ExtendValueList<Game_ItemListColor32_t, Colour32>(scratch, k, zentu::gen::kType_VornaEngine_Color32),
                         colours[j].data(), sizeof(Colour32) * size_t(k));
@@ -751,6 +814,7 @@ void Game_Panel_LateUpdate(Panel* self, const ZentuMethod*)
         }
     }
     // The test sessions' look at the settled screen (off unless the save asks for it).
+    SettleScratch();
     Call_Game_ScreenProbe_Tick();
     (void)self;
 }

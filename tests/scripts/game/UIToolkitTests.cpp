@@ -285,6 +285,74 @@ TEST_F(UIPanelTest, OnlyTheDrawCallOfAChangedWidgetIsRefilled)
     EXPECT_TRUE(marked(1));
 }
 
+// The panels' shared buffers fit what the draw calls need once a large draw call is gone: a small draw call
+// recoloured frame after frame stops carrying (and copying) the large one's vertex count, and draws the same;
+// while the large one is refilled every frame, the buffers keep their arrays (no reallocation each frame).
+TEST_F(UIPanelTest, SharedBuffersShrinkToTheDrawCallsStillFilledAndHoldWhileALargeOneIsRefilled)
+{
+    Material* a = NewMaterial("A");
+    Material* b = NewMaterial("B");
+    PanelRef panel = NewPanel();
+    GameObject& root = ObjectOf(panel);
+    std::vector<QuadRef> large;
+    for (int32_t i = 0; i < 300; ++i)
+        large.push_back(NewQuad(root, a, 1, V3{float(i % 20) * 10, float(i / 20) * 10, 0}, 8, 8));
+    const QuadRef small[2] = {NewQuad(root, b, 2, V3{-200, 0, 0}, 8, 8), NewQuad(root, b, 3, V3{-180, 0, 0}, 8, 8)};
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 2);
+    ASSERT_GE(MeshOf(DrawCallAt(panel, 0))->GetVertexCount(), 1200u) << "300 quads";
+    auto* s = Statics_Game_Panel();
+
+    // The large draw call refilled each frame: after the buffers have settled, their arrays stay.
+    auto frameWithBoth = [&](int32_t f)
+    {
+        const float c = float(f % 2);
+        Call_Game_Widget_set_color_VornaEngine_Color(large[size_t(f) % large.size()], Colour{c, 1, 1, 1});
+        Call_Game_Widget_set_color_VornaEngine_Color(small[0], Colour{c, 0, 1, 1});
+        Frames(1);
+    };
+    for (int32_t f = 0; f < 40; ++f)
+        frameWithBoth(f);
+    const void* positions = s->scratchPositions->buffer;
+    const void* colours = s->scratchColors->buffer;
+    ASSERT_GE(ui::Length(s->scratchPositions->buffer), 1200);
+    for (int32_t f = 40; f < 80; ++f)
+        frameWithBoth(f);
+    EXPECT_EQ(s->scratchPositions->buffer, positions) << "a large fill every frame keeps the buffers";
+    EXPECT_EQ(s->scratchColors->buffer, colours);
+    EXPECT_GE(MeshOf(DrawCallAt(panel, 0))->GetVertexCount(), 1200u);
+
+    // The large draw call goes; the small one, recoloured each frame, comes to hold a buffer of its own size.
+    for (QuadRef q : large)
+        Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(
+                reinterpret_cast<VornaEngine_Component_t*>(q))));
+    for (int32_t f = 0; f < 40; ++f)
+    {
+        Call_Game_Widget_set_color_VornaEngine_Color(small[f % 2], Colour{float(f % 3) / 2, 0, 1, 1});
+        Frames(1);
+    }
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    Mesh* mesh = MeshOf(DrawCallAt(panel, 0));
+    EXPECT_GE(mesh->GetVertexCount(), 8u);
+    EXPECT_LE(mesh->GetVertexCount(), 64u) << "not the 300 quads' count";
+    EXPECT_LE(ui::Length(s->scratchPositions->buffer), 64);
+    EXPECT_EQ(ui::Length(s->scratchColors->buffer), ui::Length(s->scratchPositions->buffer)) << "the buffers stay alike";
+    EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 12u) << "still the two quads";
+    // Frame 39 recoloured small[1] to 0 (39 % 3); frame 38 small[0] to 1 (38 % 3 = 2, halved).
+    const std::vector<ColorRGBA32> c = mesh->GetColors();
+    ASSERT_GE(c.size(), 8u);
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(c[size_t(k)], ColorRGBA32(255, 0, 255, 255)) << k;
+        EXPECT_EQ(c[size_t(4 + k)], ColorRGBA32(0, 0, 255, 255)) << k;
+    }
+    const std::vector<Vector3f> v = mesh->GetVertices();
+    ASSERT_GE(v.size(), 8u);
+    EXPECT_EQ(v[0].x, -204.0f) << "the first small quad's corner, in panel space";
+    EXPECT_EQ(v[4].x, -184.0f);
+}
+
 // A widget's colour setter and its quad's colours keep the value types' rules: a colour within the equality
 // distance (squared channel differences summed under 1e-10) is the same colour and refills nothing; one just
 // past it is a change. Each channel becomes a byte as 0 below 0 (and NaN), 255 above 1, else times 255
