@@ -46,7 +46,7 @@ void ClearScratch()
 // each frame; once the fills of kSlackFrames frames in a row have all needed under a quarter of the buffers'
 // capacity, the buffers get the capacity the largest of those fills grows a new buffer to. Each draw call takes
 // the new length at its next fill. Frames without fills change nothing.
-constexpr int32_t kSlackFrames = 30;
+constexpr int32_t kSlackFrames = 120;
 struct ScratchUse
 {
     int32_t framePeak = 0;  // the largest fill of this frame so far

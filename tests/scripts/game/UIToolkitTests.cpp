@@ -311,12 +311,12 @@ TEST_F(UIPanelTest, SharedBuffersShrinkToTheDrawCallsStillFilledAndHoldWhileALar
         Call_Game_Widget_set_color_VornaEngine_Color(small[0], Colour{c, 0, 1, 1});
         Frames(1);
     };
-    for (int32_t f = 0; f < 40; ++f)
+    for (int32_t f = 0; f < 130; ++f)
         frameWithBoth(f);
     const void* positions = s->scratchPositions->buffer;
     const void* colours = s->scratchColors->buffer;
     ASSERT_GE(ui::Length(s->scratchPositions->buffer), 1200);
-    for (int32_t f = 40; f < 80; ++f)
+    for (int32_t f = 130; f < 170; ++f)
         frameWithBoth(f);
     EXPECT_EQ(s->scratchPositions->buffer, positions) << "a large fill every frame keeps the buffers";
     EXPECT_EQ(s->scratchColors->buffer, colours);
@@ -327,7 +327,7 @@ TEST_F(UIPanelTest, SharedBuffersShrinkToTheDrawCallsStillFilledAndHoldWhileALar
         Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(
             reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(
                 reinterpret_cast<VornaEngine_Component_t*>(q))));
-    for (int32_t f = 0; f < 40; ++f)
+    for (int32_t f = 0; f < 130; ++f)
     {
         Call_Game_Widget_set_color_VornaEngine_Color(small[f % 2], Colour{float(f % 3) / 2, 0, 1, 1});
         Frames(1);
@@ -339,7 +339,7 @@ TEST_F(UIPanelTest, SharedBuffersShrinkToTheDrawCallsStillFilledAndHoldWhileALar
     EXPECT_LE(ui::Length(s->scratchPositions->buffer), 64);
     EXPECT_EQ(ui::Length(s->scratchColors->buffer), ui::Length(s->scratchPositions->buffer)) << "the buffers stay alike";
     EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 12u) << "still the two quads";
-    // Frame 39 recoloured small[1] to 0 (39 % 3); frame 38 small[0] to 1 (38 % 3 = 2, halved).
+    // Frame 129 recoloured small[1] to 0 (129 % 3); frame 128 small[0] to 1 (128 % 3 = 2, halved).
     const std::vector<ColorRGBA32> c = mesh->GetColors();
     ASSERT_GE(c.size(), 8u);
     for (int32_t k = 0; k < 4; ++k)
