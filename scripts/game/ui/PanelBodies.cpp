@@ -59,14 +59,8 @@ ScratchUse& Use()
     return *use;
 }
 void NoteFill(int32_t count) { Use().framePeak = std::max(Use().framePeak, count); }
-// The capacity a new list reaches by its adds for `count` entries (32, then doubling).
-int32_t GrownCapacity(int32_t count)
-{
-    int32_t capacity = 32;
-    while (capacity < count)
-        capacity *= 2;
-    return capacity;
-}
+// The capacity a new list reaches by its adds for `count` entries.
+int32_t GrownCapacity(int32_t count) { return GrownListCapacity(0, std::max(count, 1)); }
 template <typename L>
 void FitBacking(L* list, int32_t capacity, int32_t elementType)
 {

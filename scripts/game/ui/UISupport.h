@@ -274,6 +274,15 @@ UI_LIST_OPS(Panel, Game_Panel_t, Game_Panel)
 UI_LIST_OPS(DrawCall, Game_UIDrawCall_t, Game_UIDrawCall)
 UI_LIST_OPS(Root, Game_Root_t, Game_Root)
 
+// The capacity a value list of `capacity` entries grows to by its adds until it holds `needed`: max(2 x old
+// length, 32), as often as it takes.
+inline int32_t GrownListCapacity(int32_t capacity, int32_t needed)
+{
+    int32_t grown = capacity;
+    while (grown < needed)
+        grown = grown * 2 > 32 ? grown * 2 : 32;
+    return grown;
+}
 // Room for `count` more entries at the end of a value list (the toolkit's vertex, colour and width lists),
 // returning the first new entry. A missing or full array is replaced by one of max(2 x old length, 32)
 // holding the old entries: the array the list's adds one by one would end with, without the arrays in
@@ -284,9 +293,7 @@ inline T* ExtendValueList(L* list, int32_t count, int32_t elementType)
     const int32_t capacity = list->buffer != nullptr ? Length(list->buffer) : 0;
     if (list->size + count > capacity)
     {
-        int32_t grown = capacity;
-        while (grown < list->size + count)
-            grown = grown * 2 > 32 ? grown * 2 : 32;
+        const int32_t grown = GrownListCapacity(capacity, list->size + count);
         ManagedArray* bigger = NewArray(elementType, grown);
         if (list->size > 0)
             std::memcpy(game::ElementsOf<T>(bigger), game::ElementsOf<T>(list->buffer), sizeof(T) * size_t(list->size));
