@@ -12,7 +12,11 @@ atlas's white picture under a colour, the HUD's stars), so a screen that is not 
 fails the tool instead of landing in docs/. The frames are written as palette PNGs (at most 256 colours, the
 most frequent ones of the frame, each pixel its nearest), a few tens of KB each.
 
-Usage: tools/screenshots.py [--build build] [--out docs/screens] [--only name,...] [--keep folder]
+It first brings the targets it runs up to date in the build folder (`VornaPlayer`, `vorna-data`,
+`vorna-managed-data`, `vorna-battle-test-data`; the run command builds only the first three), so it works
+right after tools/run-player.sh; `--no-build` skips that and only checks that they are there.
+
+Usage: tools/screenshots.py [--build build] [--out docs/screens] [--only name,...] [--keep folder] [--no-build]
 """
 import argparse
 import os
@@ -227,13 +231,25 @@ def main():
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "screens"))
     parser.add_argument("--only", default="", help="comma-separated names of the shots to take")
     parser.add_argument("--keep", default="", help="a folder for the runs' bundles, logs and frames (kept)")
+    parser.add_argument("--no-build", action="store_true", help="do not build the targets the shots need")
     args = parser.parse_args()
+    targets = ["VornaPlayer", "vorna-data", "vorna-managed-data", "vorna-battle-test-data"]
+    if not args.no_build:
+        if not os.path.exists(os.path.join(args.build, "CMakeCache.txt")):
+            sys.exit("screenshots: %s is not a configured build folder (run tools/run-player.sh first, or pass "
+                     "--build)" % args.build)
+        print("screenshots: building %s in %s" % (", ".join(targets), args.build), flush=True)
+        built = subprocess.run(["cmake", "--build", args.build, "--target"] + targets,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if built.returncode != 0:
+            sys.stdout.write(built.stdout[-4000:])
+            sys.exit("screenshots: building the targets failed")
     player = os.path.join(args.build, "Classes", "VornaPlayer")
     data = os.path.join(args.build, "Data")
     test_data = os.path.join(args.build, "tests", "content", "battle", "Data")
     for path in (player, os.path.join(data, "mainData"), os.path.join(test_data, "mainData")):
         if not os.path.exists(path):
-            sys.exit("screenshots: %s is missing (build VornaPlayer, vorna-data and vorna-battle-test-data)" % path)
+            sys.exit("screenshots: %s is missing (build %s)" % (path, ", ".join(targets)))
     only = set(filter(None, args.only.split(",")))
     work = args.keep or tempfile.mkdtemp(prefix="vorna-screens-")
     if args.keep:
