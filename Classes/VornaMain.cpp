@@ -22,6 +22,7 @@
 #include "Platform/Host/HostAssert.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/RunLoop.h"
+#include "Runtime/Log/Log.h"
 
 namespace
 {
@@ -44,7 +45,9 @@ int VornaShellMain(int argc, char** argv)
     if (!ShellParseCommandLine(argc, argv))
         return -1;
     ShellRegisterModules();
-    HostLog("-> registered mono modules %p\n", (const void*)kRegisteredModules);
+    // The modules' address is for whoever debugs the start: the brief console leaves it out.
+    if (ConsoleFormIsFull())
+        HostLog("-> registered mono modules %p\n", (const void*)kRegisteredModules);
     ApplyFeatureSwitches();
     signal(SIGPIPE, SIG_IGN);
     RegisterShellClasses();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "Classes/SettingsCheck.h"
 #include "Classes/ShellState.h"
 #include "Platform/Host/BootClock.h"
 #include "Runtime/Log/Log.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
     if (form != nullptr && form[0] != '\0' && strcmp(form, "full") != 0 && strcmp(form, "brief") != 0)
         fprintf(stderr, "Unknown VORNA_LOG '%s' (expected 'brief' or 'full'); the brief form is used\n", form);
     SetConsoleForm(form != nullptr && strcmp(form, "full") == 0 ? ConsoleForm::kFull : ConsoleForm::kBrief);
+    if (!CheckEnvironmentSettings())
+        return 1;
     OpenErrorLog();
     InitializeShaderPropertyServices();
     InstallShellServicesForEngine();

@@ -463,6 +463,8 @@ struct ScreenshotFromEnvironment
 
 // "N:path" or "N:path@F": N from 1, a path, F from 1 to 8 (an '@' followed by anything but digits is part of
 // the path).
+void ReportScreenshotNotPresented();
+
 bool ParseScreenshotSetting(const char* text, long& wanted, std::string& path, int& factor)
 {
     const char* colon = strchr(text, ':');
@@ -505,9 +507,20 @@ ScreenshotFromEnvironment& EnvironmentScreenshot()
                     text);
             read = ScreenshotFromEnvironment{};
         }
+        if (read.wanted > 0)
+            std::atexit(ReportScreenshotNotPresented);
         return read;
     }();
     return shot;
+}
+
+// A run that ends before the asked-for frame says so, rather than leaving the file missing without a word.
+void ReportScreenshotNotPresented()
+{
+    const ScreenshotFromEnvironment& shot = EnvironmentScreenshot();
+    if (shot.presents < shot.wanted)
+        fprintf(stderr, "VORNA_SCREENSHOT: frame %ld was not presented (the run presented %ld); no screenshot of %s\n",
+                shot.wanted, shot.presents, shot.path.c_str());
 }
 
 void RequestScreenshotFromEnvironment()

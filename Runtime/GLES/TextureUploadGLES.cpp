@@ -561,8 +561,11 @@ UploadPath ClassifyGLES30(TextureFormat format)
     const FormatGLES30 entry = LookupGLES30(format);
     if (entry.kind == kKindConverted)
     {
-        LogToConsole("WARNING: no native support for texture format %d, converting to %d!\n", int(format),
-                     int(entry.target));
+        // A conversion at upload is the device's ordinary path for the format (a terrain's alpha maps are
+        // ARGB32 on every device): a note for the developer, left out of the brief console.
+        if (ConsoleFormIsFull())
+            LogToConsole("WARNING: no native support for texture format %d, converting to %d!\n", int(format),
+                         int(entry.target));
         return kPathConvert;
     }
     return kPathNative;
@@ -699,7 +702,7 @@ void UploadTexture3DGLES30(TextureID texture, const uint8_t* data, int32_t dataS
     }
     const FormatGLES30 entry = LookupGLES30(format);
     const bool convert = entry.kind == kKindConverted;
-    if (convert)
+    if (convert && ConsoleFormIsFull())
         LogToConsole("WARNING: no native support for texture format %d, converting to %d!\n", int(format),
                      int(entry.target));
     const FormatGLES30 upload = convert ? LookupGLES30(entry.target) : entry;

@@ -1,8 +1,11 @@
 // The screenshot request, its capture on the main thread and the store thread.
 #include "Runtime/Player/Screenshot.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Runtime/Camera/RenderManager.h"
@@ -54,15 +57,22 @@ void* StoreScreenshotThreadMain(void* argument)
     std::vector<uint8_t> png;
     bool stored = ConvertImageToPNGFile(
         ImageView(image.width, image.height, image.width * 3, kTexFormatRGB24, image.pixels.data()), png);
+    std::string reason = "the PNG could not be encoded";
     if (stored)
     {
+        errno = 0;
         FILE* file = fopen(job->fileName.c_str(), "wb");
         stored = file != nullptr && fwrite(png.data(), 1, png.size(), file) == png.size();
         if (file != nullptr && fclose(file) != 0)
             stored = false;
+        reason = errno != 0 ? strerror(errno) : "the write was cut short";
     }
     if (!stored)
+    {
+        // The log entry is the engine's fixed text; the file and the reason go beside it for whoever asked.
+        fprintf(stderr, "Screenshot: '%s' could not be written: %s\n", job->fileName.c_str(), reason.c_str());
         ErrorString("Failed to store screen shot");
+    }
     return nullptr;
 }
 

@@ -38,7 +38,8 @@ constexpr const char* kOfferWallLogShown = "OfferWallLink: content shown";
 constexpr const char* kOfferWallLogVideoStart = "OfferWallLink: video started";
 constexpr const char* kOfferWallLogVideoComplete = "OfferWallLink: video complete";
 constexpr const char* kOfferWallLogConnected = "OfferWallLink: connected";
-constexpr const char* kOfferWallLogNotConnected = "OfferWallLink: the connection failed";
+// Where no service answers (none is configured, or it is down) the game plays on without offers.
+constexpr const char* kOfferWallLogNotConnected = "OfferWallLink: no offer-wall service answered; offers are off";
 constexpr const char* kOfferWallLogTooMany = "OfferWallLink: the gems would pass the largest amount; nothing added";
 
 void OfferWallNotice(Link* self, ManagedString* text)

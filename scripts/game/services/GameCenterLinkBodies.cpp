@@ -20,7 +20,8 @@ constexpr const char* kPlaceholderId = "gc.NoPlayer";
 constexpr const char* kDefaultName = "Player";
 constexpr const char* kBuiltInDeviceText = "vorna-device";
 constexpr const char* kSignedInText = "Game Center: signed in";
-constexpr const char* kSignInFailedText = "Game Center: sign-in failed";
+// No player is signed in on this device (or the sign-in was refused): an ordinary state, not a fault.
+constexpr const char* kSignInFailedText = "Game Center: not signed in";
 constexpr const char* kScoreText = "Game Center: score to ";
 constexpr const char* kScoreValueText = ": ";
 constexpr const char* kStageText = "Game Center: stage achievement at ";

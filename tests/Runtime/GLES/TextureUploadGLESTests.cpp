@@ -234,6 +234,19 @@ TEST_F(TextureUploadGLES, FormatsWithoutAGLFormatAreConvertedWithAWarning)
     }
 }
 
+// The player's brief console leaves the conversion's note out; the texels are converted the same.
+TEST_F(TextureUploadGLES, TheBriefConsoleConvertsWithoutTheNote)
+{
+    const std::vector<uint8_t> argb = {255, 10, 20, 30, 128, 40, 50, 60};
+    LogCapture log;
+    SetConsoleForm(ConsoleForm::kBrief);
+    const TextureID id = NewTexture();
+    UploadTexture2DGLES30(id, 2, argb.data(), int32_t(argb.size()), 2, 1, kTexFormatARGB32, 1, 0, 0, 0);
+    SetConsoleForm(ConsoleForm::kFull);
+    EXPECT_TRUE(Texts(log).empty());
+    EXPECT_EQ(Read(id, GL_TEXTURE_2D, 2, 1), (Texels{{10, 20, 30, 255}, {40, 50, 60, 128}}));
+}
+
 // One ETC2 RGB block in individual mode: left half (base 0x88 per channel), right half (0x33), table 0,
 // every pixel index 0 (modifier +2): left texels 0x8A, right texels 0x35.
 const std::vector<uint8_t> kETC2Block = {0x83, 0x83, 0x83, 0x00, 0x00, 0x00, 0x00, 0x00};

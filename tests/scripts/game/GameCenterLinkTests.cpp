@@ -82,7 +82,7 @@ TEST_F(GameCenterLinkTest, TheStartSignsInWithTheHostsGameService)
     };
     // No service first: nothing is stored, so the id reads empty (the offer wall then connects as the
     // placeholder); then the service's account.
-    for (const Case& c : {Case{false, "Game Center: sign-in failed", "", ""}, Case{true, "Game Center: signed in", "P1234", "Ada"}})
+    for (const Case& c : {Case{false, "Game Center: not signed in", "", ""}, Case{true, "Game Center: signed in", "P1234", "Ada"}})
     {
         SCOPED_TRACE(c.line);
         // A fresh process's bridge and link: not started, no handlers.

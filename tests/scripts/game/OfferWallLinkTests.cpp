@@ -200,7 +200,7 @@ TEST_F(OfferWallLinkTest, WithoutAConnectionATapConnectsAndRegistersAgain)
     ASSERT_TRUE(m_Server->Command("fault /offerwall/connect damaged"));
     LogCapture log;
     StartLink();
-    EXPECT_EQ(log.Count("OfferWallLink: the connection failed"), 1);
+    EXPECT_EQ(log.Count("OfferWallLink: no offer-wall service answered; offers are off"), 1);
     EXPECT_FALSE(Call_Game_OfferWallSdk_get_IsConnected());
     Sent();
     Call_Game_OfferWallLink_ShowRequestedPlacement(m_Link);
@@ -208,7 +208,7 @@ TEST_F(OfferWallLinkTest, WithoutAConnectionATapConnectsAndRegistersAgain)
     Settle();
     // Added twice, each handler runs twice.
     EXPECT_EQ(log.Count("OfferWallLink: handlers added"), 2);
-    EXPECT_EQ(log.Count("OfferWallLink: the connection failed"), 3);
+    EXPECT_EQ(log.Count("OfferWallLink: no offer-wall service answered; offers are off"), 3);
 }
 
 TEST_F(OfferWallLinkTest, EarnedCurrencyOfZeroStillNoticesAndRemovedHandlersHearNothing)
