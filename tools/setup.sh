@@ -36,8 +36,11 @@ if [ ${#missing[@]} -ne 0 ]; then
     "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 else
   echo "setup: all ${#wanted[@]} packages are installed"
+  echo "all ${#wanted[@]} packages of tools/packages.txt are installed; nothing to install" >>"$log"
 fi
 # The tests that read and write numbers, dates and preferences run under a comma-decimal locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   step "generating the de_DE.UTF-8 locale" "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+else
+  echo "the de_DE.UTF-8 locale is there" >>"$log"
 fi
