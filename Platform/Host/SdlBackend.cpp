@@ -365,8 +365,13 @@ private:
 
 namespace
 {
+// Room a window manager's frame takes around the window: a title bar and the borders. The window's own size
+// is only known once it is mapped, so a larger window is fitted inside the usable area less this room.
+constexpr int kFrameRoomWidth = 16;
+constexpr int kFrameRoomHeight = 64;
+
 // A window larger than the first display's usable area is made smaller, its shape kept, so that all of it
-// is on the screen (centred there); one that fits keeps its size.
+// and its frame's title bar are on the screen (centred there); one that fits keeps its size.
 void FitWindowOnScreen(int& width, int& height)
 {
     SDL_Rect usable{};
@@ -374,7 +379,9 @@ void FitWindowOnScreen(int& width, int& height)
         return;
     if (width <= usable.w && height <= usable.h)
         return;
-    const double shrink = std::min((double)usable.w / width, (double)usable.h / height);
+    const int roomWidth = std::max(1, usable.w - kFrameRoomWidth);
+    const int roomHeight = std::max(1, usable.h - kFrameRoomHeight);
+    const double shrink = std::min((double)roomWidth / width, (double)roomHeight / height);
     const int fittedWidth = std::max(1, (int)(width * shrink));
     const int fittedHeight = std::max(1, (int)(height * shrink));
     fprintf(stderr, "The window of %dx%d is larger than the screen's %dx%d: it opens at %dx%d\n", width, height,

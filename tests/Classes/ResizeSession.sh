@@ -92,15 +92,16 @@ cleanup() {
 }
 virtual_display_start "$work" 800x600x24 || { echo "ResizeSession: $virtual_display_fault: the window part skipped"; exit 0; }
 trap cleanup EXIT
-# Asked for a window wider than the 800 x 600 screen, the player opens it on the screen, its shape kept.
+# Asked for a window wider than the 800 x 600 screen, the player opens it on the screen with room for a window
+# manager's frame (16 pixels across, 64 down: 784 x 536 for the window), its shape kept.
 env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home-window" VORNA_LANGUAGES=en \
     VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=960x540 VORNA_SDL_FRAMES=3600 "$player" >"$work/window.log" 2>&1 &
 game=$!
 window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
 [ -n "$window" ] || { tail -n 20 "$work/window.log"; fail "no window named Vorna appeared"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 450 ] || fail "the 960 x 540 window on the 800 x 600 screen is $WIDTH x $HEIGHT, not 800 x 450"
-grep -q "The window of 960x540 is larger than the screen's 800x600: it opens at 800x450" "$work/window.log" \
+[ "$WIDTH" = 784 ] && [ "$HEIGHT" = 441 ] || fail "the 960 x 540 window on the 800 x 600 screen is $WIDTH x $HEIGHT, not 784 x 441"
+grep -q "The window of 960x540 is larger than the screen's 800x600: it opens at 784x441" "$work/window.log" \
   || fail "the fitted window was not reported"
 dump="$work/screen/Xvfb_screen0"
 for size in 600x350 640x360 400x225 560x315 270x480; do
