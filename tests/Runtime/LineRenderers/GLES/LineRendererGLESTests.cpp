@@ -35,6 +35,7 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTest.h"
+#include "tests/support/SceneRenderingServices.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 #include "tests/support/TestFolders.h"
 
@@ -70,16 +71,7 @@ protected:
         GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
         RendererScene::Destroy();
         RendererScene::Create();
-        static CameraServices table = []
-        {
-            CameraServices t{};
-            FillCameraRenderingServices(t);
-            FillRendererSceneServices(t);
-            FillRenderLoopServices(t);
-            t.RebuildOcclusionIfDirty = [] {};
-            return t;
-        }();
-        InstallCameraServices(&table);
+        InstallSceneRenderingServices();
         Shader* shader = Make<Shader>();
         ASSERT_TRUE(shader->SetScript(ReadShaderText("Sprites-Default.shader")));
         m_Material = Material::CreateMaterial(shader, 0);

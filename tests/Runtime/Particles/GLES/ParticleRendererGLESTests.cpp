@@ -42,6 +42,7 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTest.h"
+#include "tests/support/SceneRenderingServices.h"
 #include "tests/support/TestFolders.h"
 
 namespace
@@ -102,16 +103,7 @@ protected:
         GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
         RendererScene::Destroy();
         RendererScene::Create();
-        static CameraServices table = []
-        {
-            CameraServices t{};
-            FillCameraRenderingServices(t);
-            FillRendererSceneServices(t);
-            FillRenderLoopServices(t);
-            t.RebuildOcclusionIfDirty = [] {};
-            return t;
-        }();
-        InstallCameraServices(&table);
+        InstallSceneRenderingServices();
         std::string text;
         ASSERT_TRUE(ReadTextFile(text, JoinPath(VORNA_CONTENT_SHADER_FOLDER, "Unlit-TransparentColored.shader")));
         m_Shader = MakeResetObject<Shader>();
