@@ -149,8 +149,8 @@ await_panel() { for _ in $(seq 50); do panel "$1" && return 0; sleep 0.2; done; 
 # The title takes START once its game service sign-in has been answered and its intro has run (the headless
 # runs tap at 4.7 s); the menu scene follows at once on a save. A click that missed is made again only when no
 # scene has started loading, so no click lands on the menu.
-for _ in $(seq 300); do grep -qF -- "Game Center: sign-in" "$log" && break; sleep 0.1; done
-if ! grep -qF -- "Game Center: sign-in" "$log"; then
+for _ in $(seq 300); do grep -qE -- "Game Center: (signed in|not signed in)" "$log" && break; sleep 0.1; done
+if ! grep -qE -- "Game Center: (signed in|not signed in)" "$log"; then
   stop
   grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log" || { echo "MessageBoxSession: no OpenGL ES context here: skipped"; exit 77; }
   fail "the title did not start in the window"
