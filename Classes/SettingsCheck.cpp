@@ -70,16 +70,13 @@ const SettingRule kRules[] = {
     {"VORNA_DEFERRED_READBACK", IsFlag, "0 to read each frame back at its present, or 1 (the default)",
      SettingAction::kIgnore, nullptr},
     {"VORNA_PLAYER_TIMED_FROM", IsFrameNumber, "a frame number, 0 or more", SettingAction::kIgnore, nullptr},
-    {"VORNA_SDL_FRAMES", IsPositiveCount, "a number of screen refreshes, 1 or more", SettingAction::kIgnore,
-     nullptr},
-    {"VORNA_HEADLESS_FRAMES", IsPositiveCount, "a number of display ticks, 1 or more", SettingAction::kStop,
-     nullptr},
+    {"VORNA_SDL_FRAMES", IsPositiveCount, "a number of screen refreshes, 1 or more", SettingAction::kIgnore, nullptr},
+    {"VORNA_HEADLESS_FRAMES", IsPositiveCount, "a number of display ticks, 1 or more", SettingAction::kStop, nullptr},
     {"VORNA_GAME_CENTER_PLAYER", IsPlayerSetting, "id:alias, such as P1:Ada", SettingAction::kIgnore, nullptr},
     {"VORNA_GAME_SERVER", SettingIsHttpUrl, "an http or https address, such as http://127.0.0.1:8640",
      SettingAction::kIgnore, nullptr},
     {"VORNA_HWSTATS_ENDPOINT", SettingIsHttpUrl, "an http or https address", SettingAction::kIgnore, nullptr},
-    {"VORNA_BUNDLE_PATH", IsFolderWithData, "a folder that holds the data folder Data", SettingAction::kStop,
-     nullptr},
+    {"VORNA_BUNDLE_PATH", IsFolderWithData, "a folder that holds the data folder Data", SettingAction::kStop, nullptr},
 };
 
 const char* IgnoredTail(const SettingRule& rule)
@@ -125,8 +122,8 @@ bool SettingIsHttpUrl(const std::string& value)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
             return false;
     const size_t authorityEnd = value.find_first_of("/?#", at);
-    const std::string authority = value.substr(at, authorityEnd == std::string::npos ? std::string::npos
-                                                                                     : authorityEnd - at);
+    const std::string authority =
+        value.substr(at, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - at);
     if (authority.empty() || authority.find('@') != std::string::npos)
         return false;
     std::string port;

@@ -48,12 +48,24 @@ TEST(SettingsCheck, HttpAddresses)
         bool valid;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:8640", true},   {"https://example.org", true},   {"http://[::1]:80/path", true},
-        {"http://game-server.local/x?y", true}, {"notaurl", false},         {"ftp://127.0.0.1", false},
-        {"http://[::1", false},            {"http://", false},              {"http://:80", false},
-        {"http://host:", false},           {"http://host:0", false},        {"http://host:65536", false},
-        {"http://host:80x", false},        {"http://user:pw@host", false},  {"http://ho st", false},
-        {"HTTP://host", false},            {"http://[]:80", false},         {"http://[::1]x", false},
+        {"http://127.0.0.1:8640", true},
+        {"https://example.org", true},
+        {"http://[::1]:80/path", true},
+        {"http://game-server.local/x?y", true},
+        {"notaurl", false},
+        {"ftp://127.0.0.1", false},
+        {"http://[::1", false},
+        {"http://", false},
+        {"http://:80", false},
+        {"http://host:", false},
+        {"http://host:0", false},
+        {"http://host:65536", false},
+        {"http://host:80x", false},
+        {"http://user:pw@host", false},
+        {"http://ho st", false},
+        {"HTTP://host", false},
+        {"http://[]:80", false},
+        {"http://[::1]x", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SettingIsHttpUrl(c.value), c.valid) << c.value;

@@ -35,7 +35,8 @@ protected:
     static float Progress(const char* id) { return Call_Game_NativeGameCenter_GetAchievementProgress_String(S(id)); }
     static std::string Id(zentu::vm::ManagedArray* ids, int32_t i)
     {
-        return Utf8(static_cast<zentu::vm::ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(ids, sizeof(void*), i))[0]);
+        return Utf8(
+            static_cast<zentu::vm::ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(ids, sizeof(void*), i))[0]);
     }
     // A link started on a scene with the bridge's application object.
     Game_GameCenterLink_t* StartedLink()
@@ -82,7 +83,8 @@ TEST_F(GameCenterLinkTest, TheStartSignsInWithTheHostsGameService)
     };
     // No service first: nothing is stored, so the id reads empty (the offer wall then connects as the
     // placeholder); then the service's account.
-    for (const Case& c : {Case{false, "Game Center: not signed in", "", ""}, Case{true, "Game Center: signed in", "P1234", "Ada"}})
+    for (const Case& c :
+         {Case{false, "Game Center: not signed in", "", ""}, Case{true, "Game Center: signed in", "P1234", "Ada"}})
     {
         SCOPED_TRACE(c.line);
         // A fresh process's bridge and link: not started, no handlers.
@@ -113,7 +115,8 @@ TEST_F(GameCenterLinkTest, TheStartSignsInWithTheHostsGameService)
                 Frame();
             }
             for (const CapturedLine& line : log.Lines())
-                if (line.text.rfind("Game Center: sign", 0) == 0)
+                if (line.text.rfind("Game Center: signed in", 0) == 0 ||
+                    line.text.rfind("Game Center: not signed in", 0) == 0)
                     lines.push_back(line.text.substr(0, line.text.find('\n')));
         }
         EXPECT_EQ(lines, std::vector<std::string>({c.line}));
@@ -179,7 +182,8 @@ TEST_F(GameCenterLinkTest, ScoresGoToTheLeaderboardOfTheMode)
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(S("gold"), 12345678901LL);
     Call_Game_GameState_set_ModeSlot_Int32(1);
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(S("gold"), 77);
-    EXPECT_EQ(Call_Game_NativeGameCenter_GetReportedScore_String(S(Id(link->LeaderboardIds, 2).c_str())), 12345678901LL);
+    EXPECT_EQ(Call_Game_NativeGameCenter_GetReportedScore_String(S(Id(link->LeaderboardIds, 2).c_str())),
+              12345678901LL);
     EXPECT_EQ(Call_Game_NativeGameCenter_GetReportedScore_String(S(Id(link->LeaderboardIds, 6).c_str())), 77);
     // A name that is none of the four reports to the empty id.
     Call_Game_GameCenterLink_ReportScoreByName_String_Int64(S("unknown"), 5);
