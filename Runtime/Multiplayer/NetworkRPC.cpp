@@ -25,6 +25,8 @@
 namespace
 {
 RPCInvoker gRPCInvoker = nullptr;
+// The kind of refusal logged once per peer and interval.
+constexpr int kRefusedRPCKind = 0x10005;
 
 // A stream holding exactly `bitCount` bits of `data`.
 BitStream ExactStream(const uint8_t* data, size_t bitCount)
@@ -401,6 +403,14 @@ void NetworkManager::HandleArrivingRPC(RPCParameters* parameters)
                                   sender.ToString().c_str());
                 return;
             }
+            // Nor for a view the server does not have.
+            if (manager->FindViewQuietly(viewID) == nullptr)
+            {
+                manager->LogRefusal(sender, kRefusedRPCKind,
+                                    "RPC '" + std::string(name) + "' from " + sender.ToString() +
+                                        " refused: the network view '" + viewID.ToString() + "' doesn't exist");
+                return;
+            }
             BitStream forward;
             viewID.Serialize(forward);
             forward.WriteBits(&mode, 3);
@@ -411,11 +421,19 @@ void NetworkManager::HandleArrivingRPC(RPCParameters* parameters)
         }
     }
     const size_t parametersAt = message.GetReadOffset();
-    NetworkView* view = manager->FindView(viewID);
+    // A server refuses a call for a view it does not have before anything is relayed, and logs that once per
+    // peer and interval; a client hears only from its server.
+    NetworkView* view = manager->m_Role == kRoleServer ? manager->FindViewQuietly(viewID) : manager->FindView(viewID);
     if (view == nullptr)
     {
-        manager->NetError("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
-                          viewID.ToString().c_str());
+        if (manager->m_Role == kRoleServer)
+            manager->LogRefusal(sender, kRefusedRPCKind,
+                                "View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur\n"
+                                    "Could't invoke RPC function '" + std::string(name) + "' because the networkView '" +
+                                    viewID.ToString() + "' doesn't exist");
+        else
+            manager->NetError("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
+                              viewID.ToString().c_str());
         return;
     }
     if (!manager->IsReceivingEnabled(sender, view->GetGroup()))

@@ -448,10 +448,20 @@ struct RawSender
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        socklen_t size = sizeof local;
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &size);
         target.sin_family = AF_INET;
         target.sin_port = htons(server.Port());
         target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        Send({0xA7, 1, 0, 0, 0, 0, 0, 0, 0, 42, 0});
+        // A request echoing the cookie of its address at once (the server is in this process).
+        SystemAddress own;
+        own.SetBinaryAddress("127.0.0.1");
+        own.port = ntohs(local.sin_port);
+        std::vector<uint8_t> request = {0xA7, 1, 0, 0, 0, 0, 0, 0, 0, 42, 0, 0, 0, 0, 1};
+        const uint64_t cookie = server.peer->ReturnPathCookie(own);
+        for (int i = 7; i >= 0; --i)
+            request.push_back(static_cast<uint8_t>(cookie >> (8 * i)));
+        Send(request);
     }
     ~RawSender() { ::close(socket); }
     void Send(const std::vector<uint8_t>& datagram) const

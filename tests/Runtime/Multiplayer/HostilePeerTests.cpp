@@ -274,12 +274,13 @@ TEST_F(HostilePeerTest, ConnectionsThatNeverJoinAreClosedAndFreeTheirSlots)
     constexpr uint32_t kJoinTimeoutMs = 500;
     server->SetJoinTimeout(kJoinTimeoutMs);
     LogCapture log;
-    // Four peers take every slot, stay alive and never ask to join.
+    // Four peers of two hosts (an address holds at most half the slots) take every slot, stay alive and never
+    // ask to join.
     std::vector<std::unique_ptr<RawPeer>> squatters;
     const auto beforeFirst = Clock::now();
     for (uint64_t i = 0; i < 4; ++i)
     {
-        squatters.push_back(std::make_unique<RawPeer>(server->GetPort()));
+        squatters.push_back(std::make_unique<RawPeer>(server->GetPort(), i < 2 ? "127.0.0.10" : "127.0.0.11"));
         ASSERT_TRUE(ConnectRaw(*squatters.back(), server, 0x5100 + i));
     }
     const auto start = Clock::now();
