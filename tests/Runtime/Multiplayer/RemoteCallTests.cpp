@@ -414,3 +414,99 @@ TEST_F(RemoteCallTest, ProxyMessagesAreTakenOnlyFromTheConfiguredProxy)
     EXPECT_TRUE(log.Contains("Relayed client init request from 127.0.0.1:10746 refused: the message is cut short"));
     EXPECT_EQ(server->GetPlayerCount(), 0);
 }
+
+TEST_F(RemoteCallTest, BufferedCallsOfTwoClientsThroughTheWireKeepTheByteSharesAsPlayersLeave)
+{
+    ExpectLoggedError("was not buffered: the buffer is full");
+    ExpectLoggedError("buffered RPCs of players who left were dropped");
+    NetworkManager* server = Make();
+    // Eight players, the server and those who left: ten parts of 16 MiB, 1,677,721 bytes each, under the
+    // 2 MiB cap.
+    ASSERT_TRUE(server->InitializeServer(8, 0, "127.0.0.1"));
+    EXPECT_EQ(server->GetBufferedRPCByteShare(), 1677721u);
+    const NetworkViewID id = NetworkViewID::SceneID(1);
+    MakeView(server, id);
+    NetworkManager* first = Make();
+    NetworkManager* second = Make();
+    NetworkView* onFirst = MakeView(first, id);
+    NetworkView* onSecond = MakeView(second, id);
+    Join(server, first);
+    Join(server, second);
+    // Calls of 64 KiB each in the buffer: the view ID (16 bits), the mode (3), a 32-bit value and 65,529
+    // bytes, 524,283 bits. 25 of them (1,638,400 bytes) fit a share, a 26th does not.
+    auto large = [](int32_t value) {
+        BitStream bits;
+        bits.WriteInt32(value);
+        const std::vector<uint8_t> padding(65529, 0x5A);
+        bits.WriteBytes(padding.data(), padding.size());
+        return bits;
+    };
+    LogCapture log;
+    // Thirty calls from each client, sent through the wire to the others and buffered.
+    for (int32_t i = 0; i < 30; ++i)
+    {
+        ASSERT_TRUE(first->SendRPC(*onFirst, "Paint", kRPCOthers | kRPCBuffered, 0, large(100 + i)));
+        ASSERT_TRUE(second->SendRPC(*onSecond, "Paint", kRPCOthers | kRPCBuffered, 0, large(200 + i)));
+    }
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return RanAt(server).size() == 60; }, 20000));
+    auto buffered = [&](int player) {
+        std::vector<int32_t> values;
+        for (const BufferedRPC& entry : server->GetRPCBuffer())
+            if (entry.playerID == player)
+            {
+                BitStream bits(entry.bits.data(), entry.bits.size());
+                NetworkViewID view;
+                uint8_t mode = 0;
+                int32_t value = 0;
+                EXPECT_TRUE(view.Deserialize(bits) && bits.ReadBits(&mode, 3) && bits.ReadInt32(value));
+                EXPECT_EQ(entry.bits.size(), 65536u);
+                values.push_back(value);
+            }
+        return values;
+    };
+    std::vector<int32_t> firstKept, secondKept;
+    for (int32_t i = 0; i < 25; ++i)
+    {
+        firstKept.push_back(100 + i);
+        secondKept.push_back(200 + i);
+    }
+    EXPECT_EQ(buffered(1), firstKept);
+    EXPECT_EQ(buffered(2), secondKept);
+    EXPECT_EQ(log.Count("was not buffered: the buffer is full"), 10);
+    // The calls reached the other client whether buffered or not.
+    EXPECT_TRUE(Pump({server, first, second}, [&] { return RanAt(first).size() == 30 && RanAt(second).size() == 30; },
+                     20000));
+
+    // The calls of both in the order they arrived.
+    std::vector<int32_t> arrived;
+    for (const BufferedRPC& entry : server->GetRPCBuffer())
+    {
+        BitStream bits(entry.bits.data(), entry.bits.size());
+        NetworkViewID view;
+        uint8_t mode = 0;
+        int32_t value = 0;
+        ASSERT_TRUE(view.Deserialize(bits) && bits.ReadBits(&mode, 3) && bits.ReadInt32(value));
+        arrived.push_back(value);
+    }
+    ASSERT_EQ(arrived.size(), 50u);
+
+    // The first leaves: its 25 calls fit the share of those who left.
+    first->Disconnect(0, true);
+    ASSERT_TRUE(Pump({server, second}, [&] { return server->GetPlayerCount() == 1; }));
+    EXPECT_EQ(server->GetRPCBuffer().size(), 50u);
+    EXPECT_EQ(log.Count("buffered RPCs of players who left were dropped"), 0);
+    // The second leaves: 50 calls of players who left keep one share, the 25 that arrived last.
+    second->Disconnect(0, true);
+    ASSERT_TRUE(Pump({server}, [&] { return server->GetPlayerCount() == 0; }));
+    const std::vector<int32_t> latest(arrived.begin() + 25, arrived.end());
+    ASSERT_EQ(server->GetRPCBuffer().size(), 25u);
+    EXPECT_EQ(server->GetRPCBufferBytes(), 25u * 65536u);
+    EXPECT_EQ(log.Count("25 buffered RPCs of players who left were dropped"), 1);
+
+    // A newcomer gets the 25 kept, in order, through the wire.
+    NetworkManager* late = Make();
+    MakeView(late, id);
+    Join(server, late);
+    ASSERT_TRUE(Pump({server, late}, [&] { return RanAt(late).size() == 25; }, 20000));
+    EXPECT_EQ(RanAt(late), latest);
+}
