@@ -19,8 +19,9 @@
 // be forged by a peer that does not see the datagrams between the two.
 // Data and acks count only from a connected peer; accepts and refusals only from one being connected to.
 // A message on the wire never carries one of the kit's own notices (the connection notices 14 to 23, the
-// pong 28, the punch-through results 73 and 74; also behind a time marker): those the kit makes itself, from
-// what its datagrams say, for the address they came from.
+// tamper notice 26, the pong 28, the punch-through results 73 and 74; also behind a time marker): those the kit
+// makes itself, from what its datagrams say, for the address they came from. The facilitator's notices (69 to
+// 72) reach the owner only from a facilitator an attached plugin names.
 // Reliable datagrams go out through a window per connection (RakPeerInterface.h), resent with back-off.
 #include "Platform/Peer/RakPeerInterface.h"
 

@@ -12,8 +12,11 @@
 // - A server closes a connection that has not sent its join request (131) within 10 s (`SetJoinTimeout`;
 //   `CloseOverdueJoins` in NetworkManager.cpp); 131 registers a peer once, only on a server, only from a connected
 //   peer, only with its version present.
-// - A player owns at most 64 view-ID batches (`kMaxBatchesPerPlayer`); a batch answer counts only from the server,
-//   once per batch, within the encodable range.
+// - A player owns at most 64 view-ID batches (`kMaxBatchesPerPlayer`), and one address takes at most 64 a minute,
+//   joins and requests together (`kMaxBatchesPerAddressPerMinute`; a join past it is refused and closed); a batch
+//   answer counts only from the server, once per batch, within the encodable range.
+// - At most 2 connections of one address wait for their join at once (`kMaxAwaitingJoinsPerAddress`).
+// - The NAT notices 69 and 71 count only while this peer punches through: from its facilitator, about its target.
 // - A session ends only on the kit's own notice or loss of the connection (a client: of the server it joined).
 // - A remove-RPCs command (130) removes only the sender's own calls.
 // - Proxy messages (135, 136) are taken only when a proxy is set and only from it; a relayed message speaks only for

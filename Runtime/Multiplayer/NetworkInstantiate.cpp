@@ -4,8 +4,9 @@
 // both to the other players and buffers instantiations for players joining later.
 //
 // Rules kept: a server takes instantiations only with IDs of the sender's own batches, at most 256 views, a count
-// the message holds and a finite pose; destroys only from the view's owner; a client takes both only from its
-// server. Scripts hear of a clone through `SetNetworkInstantiateCallback`.
+// the message holds and a finite pose; destroys only from the view's owner (of an ID no view has, only from the
+// player whose batch holds it), refused before relay and logged once per peer and interval; a client takes both
+// only from its server. Scripts hear of a clone through `SetNetworkInstantiateCallback`.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
 #include "Platform/Peer/RakPeerInterface.h"

@@ -12,6 +12,8 @@
 // - The buffer keeps at most 16,384 calls and 16 MiB; a player's share is the smaller of 1,024 calls and 2 MiB
 //   (`kMaxBufferedRPCsPerPlayer`, `kMaxBufferedRPCBytesPerPlayer`) and an even part of the whole; players who left
 //   share one part (oldest dropped, with an error), so departed players never fill it.
+// - A server refuses a call (or one to forward) for a view it does not have before relaying it, logged once per peer
+//   and interval.
 // - Without an installed `RPCInvoker` a call reaches no script and says so.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
