@@ -45,6 +45,8 @@ constexpr int32_t kProtocolVersion = 1;
 // Kinds of refusal logged once per peer and interval (beside the message ids).
 constexpr int kRefusedJoinKind = 0x10001;
 constexpr int kRefusedBatchKind = 0x10002;
+constexpr int kMissedStateKind = 0x10006;
+constexpr int kRefusedStateKind = 0x10007;
 
 void LogAlwaysError(const std::string& text)
 {
@@ -745,10 +747,16 @@ void NetworkManager::RouteStateUpdate(const SystemAddress& sender)
     info.timestamp = timestamp;
     info.sender = GetPlayerID(sender);
     info.viewID = viewID;
-    NetworkView* view = FindView(viewID);
+    // A server logs what a peer sends in vain once per peer and interval (a client hears only its server).
+    NetworkView* view = m_Role == kRoleServer ? FindViewQuietly(viewID) : FindView(viewID);
     if (view == nullptr)
     {
-        NetError("Received state update for view id' %s' but the NetworkView doesn't exist", viewID.ToString().c_str());
+        if (m_Role == kRoleServer)
+            LogRefusal(sender, kMissedStateKind,
+                       "View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur\n"
+                           "Received state update for view id' " + viewID.ToString() + "' but the NetworkView doesn't exist");
+        else
+            NetError("Received state update for view id' %s' but the NetworkView doesn't exist", viewID.ToString().c_str());
         return;
     }
     if (!IsReceivingEnabled(sender, view->GetGroup()))
@@ -781,8 +789,9 @@ void NetworkManager::RouteStateUpdate(const SystemAddress& sender)
     else if (m_Role == kRoleServer && view->GetOwnerAddress() != sender)
     {
         // A server takes a view's state only from the player owning the view.
-        NetError("State update for view ID %s from %s was ignored: the sender does not own the view",
-                 viewID.ToString().c_str(), sender.ToString().c_str());
+        LogRefusal(sender, kRefusedStateKind,
+                   "State update for view ID " + viewID.ToString() + " from " + sender.ToString() +
+                       " was ignored: the sender does not own the view");
         return;
     }
     else if (m_Role == kRoleNone)

@@ -29,6 +29,7 @@ namespace
 RPCInvoker gRPCInvoker = nullptr;
 // The kind of refusal logged once per peer and interval.
 constexpr int kRefusedRPCKind = 0x10005;
+constexpr int kBufferFullKind = 0x10008;
 
 // A stream holding exactly `bitCount` bits of `data`.
 BitStream ExactStream(const uint8_t* data, size_t bitCount)
@@ -185,7 +186,10 @@ void NetworkManager::AddToBuffer(const char* name, int playerID, const NetworkVi
     if (own >= GetBufferedRPCShare() || ownBytes + bytes > GetBufferedRPCByteShare()
         || m_RPCBuffer.size() >= kMaxBufferedRPCs || m_RPCBufferBytes + bytes > kMaxBufferedRPCBytes)
     {
-        NetError("RPC '%s' from player %d was not buffered: the buffer is full", name, playerID);
+        // Logged once per player and interval: a player calling on past its share fills no log.
+        LogRefusal(GetPlayerAddress(playerID), kBufferFullKind,
+                   "RPC '" + std::string(name) + "' from player " + std::to_string(playerID) +
+                       " was not buffered: the buffer is full");
         return;
     }
     BufferedRPC entry;

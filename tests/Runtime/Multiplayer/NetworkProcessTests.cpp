@@ -556,7 +556,8 @@ TEST(NetworkProcessTest, AServerAClientAndAHostilePeerInThreeProcesses)
     EXPECT_EQ(report["batches of 2"], "64");
     EXPECT_EQ(report["forged init refused"], "2"); // the forged one and the truncated one
     EXPECT_EQ(report["second init refused"], "1");
-    EXPECT_EQ(report["foreign state refused"], "4");
+    // Four refused (two messages for each cube), within a second: logged once.
+    EXPECT_EQ(report["foreign state refused"], "1");
     // The 138 past the cap are refused; they come within a second, so the refusal is logged once.
     EXPECT_EQ(report["batch requests refused"], "1");
     EXPECT_EQ(report["damaged view IDs"], "2");

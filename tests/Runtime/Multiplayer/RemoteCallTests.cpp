@@ -255,7 +255,8 @@ TEST_F(RemoteCallTest, TheBufferIsCappedPerPlayer)
         server->AddToBuffer("Paint", 5, NetworkViewID::SceneID(1), 0, bits);
     server->AddToBuffer("Paint", 6, NetworkViewID::SceneID(1), 0, bits);
     EXPECT_EQ(server->GetRPCBuffer().size(), NetworkManager::kMaxBufferedRPCsPerPlayer + 1);
-    EXPECT_EQ(log.Count("RPC 'Paint' from player 5 was not buffered: the buffer is full"), 3);
+    // Three refused, logged once (a refusal repeated within the second is not logged again).
+    EXPECT_EQ(log.Count("RPC 'Paint' from player 5 was not buffered: the buffer is full"), 1);
     EXPECT_EQ(server->GetRPCBuffer().back().playerID, 6);
 }
 
@@ -275,7 +276,8 @@ TEST_F(RemoteCallTest, TheBufferIsBoundedInBytesAndOnePlayersCallsRefuseNoOthers
         server->AddToBuffer("Paint", 5, NetworkViewID::SceneID(1), 0, megabyte);
     EXPECT_EQ(server->GetRPCBuffer().size(), 2u);
     EXPECT_EQ(server->GetRPCBufferBytes(), 2000000u);
-    EXPECT_EQ(log.Count("RPC 'Paint' from player 5 was not buffered: the buffer is full"), 998);
+    // 998 refused, logged once.
+    EXPECT_EQ(log.Count("RPC 'Paint' from player 5 was not buffered: the buffer is full"), 1);
     // The others' calls are still taken, large and small.
     server->AddToBuffer("Paint", 6, NetworkViewID::SceneID(1), 0, megabyte);
     server->AddToBuffer("Paint", 0, NetworkViewID::SceneID(1), 0, Int(3));
@@ -472,7 +474,8 @@ TEST_F(RemoteCallTest, BufferedCallsOfTwoClientsThroughTheWireKeepTheByteSharesA
     }
     EXPECT_EQ(buffered(1), firstKept);
     EXPECT_EQ(buffered(2), secondKept);
-    EXPECT_EQ(log.Count("was not buffered: the buffer is full"), 10);
+    // Ten refused, each player's logged once (they come within a second).
+    EXPECT_EQ(log.Count("was not buffered: the buffer is full"), 2);
     // The calls reached the other client whether buffered or not.
     EXPECT_TRUE(Pump({server, first, second}, [&] { return RanAt(first).size() == 30 && RanAt(second).size() == 30; },
                      20000));
