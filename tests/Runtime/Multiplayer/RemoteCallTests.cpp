@@ -1,7 +1,8 @@
 // Remote procedure calls between a server and two clients over 127.0.0.1, with a recording invoker in place
 // of the scripting side: each mode reaches the peers it names, buffered calls are replayed in order to a late
 // joiner, a call for one player reaches that player only, a client removes only its own buffered calls, the
-// buffer is capped, and damaged or misdirected calls are refused.
+// buffer is capped (its byte shares also end to end, two clients calling through the wire and leaving), and
+// damaged or misdirected calls are refused.
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
@@ -417,15 +418,29 @@ TEST_F(RemoteCallTest, ProxyMessagesAreTakenOnlyFromTheConfiguredProxy)
     EXPECT_EQ(server->GetPlayerCount(), 0);
 }
 
-TEST_F(RemoteCallTest, BufferedCallsOfTwoClientsThroughTheWireKeepTheByteSharesAsPlayersLeave)
+// Two clients send buffered calls of 64 KiB through the wire; the server keeps `fits` of each (its byte share
+// `share` of a player limit `limit`); as they leave, those who left keep one share, the latest, and a newcomer
+// gets them through the wire.
+struct ByteShareCase
 {
+    int limit;
+    size_t share;
+    int32_t fits;
+    int32_t sent;
+};
+
+class BufferedCallsThroughTheWire : public RemoteCallTest, public ::testing::WithParamInterface<ByteShareCase>
+{
+};
+
+TEST_P(BufferedCallsThroughTheWire, KeepTheByteSharesAsPlayersLeave)
+{
+    const ByteShareCase c = GetParam();
     ExpectLoggedError("was not buffered: the buffer is full");
     ExpectLoggedError("buffered RPCs of players who left were dropped");
     NetworkManager* server = Make();
-    // Eight players, the server and those who left: ten parts of 16 MiB, 1,677,721 bytes each, under the
-    // 2 MiB cap.
-    ASSERT_TRUE(server->InitializeServer(8, 0, "127.0.0.1"));
-    EXPECT_EQ(server->GetBufferedRPCByteShare(), 1677721u);
+    ASSERT_TRUE(server->InitializeServer(c.limit, 0, "127.0.0.1"));
+    EXPECT_EQ(server->GetBufferedRPCByteShare(), c.share);
     const NetworkViewID id = NetworkViewID::SceneID(1);
     MakeView(server, id);
     NetworkManager* first = Make();
@@ -435,7 +450,7 @@ TEST_F(RemoteCallTest, BufferedCallsOfTwoClientsThroughTheWireKeepTheByteSharesA
     Join(server, first);
     Join(server, second);
     // Calls of 64 KiB each in the buffer: the view ID (16 bits), the mode (3), a 32-bit value and 65,529
-    // bytes, 524,283 bits. 25 of them (1,638,400 bytes) fit a share, a 26th does not.
+    // bytes, 524,283 bits.
     auto large = [](int32_t value) {
         BitStream bits;
         bits.WriteInt32(value);
@@ -444,13 +459,13 @@ TEST_F(RemoteCallTest, BufferedCallsOfTwoClientsThroughTheWireKeepTheByteSharesA
         return bits;
     };
     LogCapture log;
-    // Thirty calls from each client, sent through the wire to the others and buffered.
-    for (int32_t i = 0; i < 30; ++i)
+    // `sent` calls from each client, through the wire to the others and buffered.
+    for (int32_t i = 0; i < c.sent; ++i)
     {
         ASSERT_TRUE(first->SendRPC(*onFirst, "Paint", kRPCOthers | kRPCBuffered, 0, large(100 + i)));
         ASSERT_TRUE(second->SendRPC(*onSecond, "Paint", kRPCOthers | kRPCBuffered, 0, large(200 + i)));
     }
-    ASSERT_TRUE(Pump({server, first, second}, [&] { return RanAt(server).size() == 60; }, 20000));
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return RanAt(server).size() == size_t(2 * c.sent); }, 20000));
     auto buffered = [&](int player) {
         std::vector<int32_t> values;
         for (const BufferedRPC& entry : server->GetRPCBuffer())
@@ -467,17 +482,18 @@ TEST_F(RemoteCallTest, BufferedCallsOfTwoClientsThroughTheWireKeepTheByteSharesA
         return values;
     };
     std::vector<int32_t> firstKept, secondKept;
-    for (int32_t i = 0; i < 25; ++i)
+    for (int32_t i = 0; i < c.fits; ++i)
     {
         firstKept.push_back(100 + i);
         secondKept.push_back(200 + i);
     }
     EXPECT_EQ(buffered(1), firstKept);
     EXPECT_EQ(buffered(2), secondKept);
-    // Ten refused, each player's logged once (they come within a second).
+    // The rest refused, each player's logged once (they come within a second).
     EXPECT_EQ(log.Count("was not buffered: the buffer is full"), 2);
     // The calls reached the other client whether buffered or not.
-    EXPECT_TRUE(Pump({server, first, second}, [&] { return RanAt(first).size() == 30 && RanAt(second).size() == 30; },
+    EXPECT_TRUE(Pump({server, first, second},
+                     [&] { return RanAt(first).size() == size_t(c.sent) && RanAt(second).size() == size_t(c.sent); },
                      20000));
 
     // The calls of both in the order they arrived.
@@ -491,25 +507,30 @@ TEST_F(RemoteCallTest, BufferedCallsOfTwoClientsThroughTheWireKeepTheByteSharesA
         ASSERT_TRUE(view.Deserialize(bits) && bits.ReadBits(&mode, 3) && bits.ReadInt32(value));
         arrived.push_back(value);
     }
-    ASSERT_EQ(arrived.size(), 50u);
+    ASSERT_EQ(arrived.size(), size_t(2 * c.fits));
 
-    // The first leaves: its 25 calls fit the share of those who left.
+    // The first leaves: its calls fit the share of those who left.
     first->Disconnect(0, true);
     ASSERT_TRUE(Pump({server, second}, [&] { return server->GetPlayerCount() == 1; }));
-    EXPECT_EQ(server->GetRPCBuffer().size(), 50u);
+    EXPECT_EQ(server->GetRPCBuffer().size(), size_t(2 * c.fits));
     EXPECT_EQ(log.Count("buffered RPCs of players who left were dropped"), 0);
-    // The second leaves: 50 calls of players who left keep one share, the 25 that arrived last.
+    // The second leaves: the calls of players who left keep one share, those that arrived last.
     second->Disconnect(0, true);
     ASSERT_TRUE(Pump({server}, [&] { return server->GetPlayerCount() == 0; }));
-    const std::vector<int32_t> latest(arrived.begin() + 25, arrived.end());
-    ASSERT_EQ(server->GetRPCBuffer().size(), 25u);
-    EXPECT_EQ(server->GetRPCBufferBytes(), 25u * 65536u);
-    EXPECT_EQ(log.Count("25 buffered RPCs of players who left were dropped"), 1);
+    const std::vector<int32_t> latest(arrived.begin() + c.fits, arrived.end());
+    ASSERT_EQ(server->GetRPCBuffer().size(), size_t(c.fits));
+    EXPECT_EQ(server->GetRPCBufferBytes(), size_t(c.fits) * 65536u);
+    EXPECT_EQ(log.Count(std::to_string(c.fits) + " buffered RPCs of players who left were dropped"), 1);
 
-    // A newcomer gets the 25 kept, in order, through the wire.
+    // A newcomer gets those kept, in order, through the wire.
     NetworkManager* late = Make();
     MakeView(late, id);
     Join(server, late);
-    ASSERT_TRUE(Pump({server, late}, [&] { return RanAt(late).size() == 25; }, 20000));
+    ASSERT_TRUE(Pump({server, late}, [&] { return RanAt(late).size() == size_t(c.fits); }, 20000));
     EXPECT_EQ(RanAt(late), latest);
 }
+
+// Eight players, the server and those who left: ten parts of 16 MiB, 1,677,721 bytes, under the 2 MiB cap: 25
+// calls (1,638,400 bytes) fit. Four players: six parts (2,796,202 bytes) above the cap: 2 MiB, 32 calls exactly.
+INSTANTIATE_TEST_SUITE_P(Shares, BufferedCallsThroughTheWire,
+                         ::testing::Values(ByteShareCase{8, 1677721u, 25, 30}, ByteShareCase{4, 2097152u, 32, 36}));
