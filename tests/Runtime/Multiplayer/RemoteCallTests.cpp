@@ -1,4 +1,4 @@
-// Remote procedure calls between a server and two clients over 127.0.0.1, with a recording invoker in place
+// Remote procedure calls between a server and two clients over the loopback, with a recording invoker in place
 // of the scripting side: each mode reaches the peers it names, buffered calls are replayed in order to a late
 // joiner, a call for one player reaches that player only, a client removes only its own buffered calls, the
 // buffer is capped (its byte shares also end to end, two clients calling through the wire and leaving), and
