@@ -185,10 +185,13 @@ RakPeerInterface::RakPeerInterface()
 {
     std::random_device device;
     m_Guid.g = (static_cast<uint64_t>(device()) << 32) ^ device() ^ GetPeerTime();
-    std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
-    m_Secrets.seed(seed);
-    m_CookieKey[0] = m_Secrets();
-    m_CookieKey[1] = m_Secrets();
+    m_CookieKey[0] = Secret();
+    m_CookieKey[1] = Secret();
+}
+
+uint64_t RakPeerInterface::Secret()
+{
+    return (static_cast<uint64_t>(m_Entropy()) << 32) ^ m_Entropy();
 }
 
 RakPeerInterface::~RakPeerInterface()
@@ -270,7 +273,7 @@ bool RakPeerInterface::Connect(const char* host, uint16_t port, const char* pass
     connection->address.systemIndex = static_cast<uint16_t>(m_Connections.size());
     if (passwordData != nullptr)
         connection->password.assign(passwordData, static_cast<size_t>(passwordDataLength));
-    connection->nonce = static_cast<uint32_t>(m_Secrets());
+    connection->nonce = static_cast<uint32_t>(Secret());
     connection->attemptsLeft = std::max(1u, sendConnectionAttemptCount);
     connection->attemptIntervalMs = std::max(1u, timeBetweenSendConnectionAttemptsMS);
     SendConnectRequest(*connection);
@@ -884,7 +887,7 @@ void RakPeerInterface::HandleConnectRequest(BitStream& in, const SystemAddress& 
     connection->guid.g = guid;
     connection->nonce = nonce;
     do
-        connection->token = m_Secrets();
+        connection->token = Secret();
     while (connection->token == 0);
     connection->incoming = true;
     connection->state = Connection::kConnected;

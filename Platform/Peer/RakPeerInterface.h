@@ -265,7 +265,10 @@ private:
     unsigned short m_MaxIncoming = 0;
     unsigned short m_MaxIncomingPerAddress = 0;
     uint64_t m_CookieKey[2] = {0, 0};  // the return-path cookies' key, random per peer
-    std::mt19937_64 m_Secrets;          // connection nonces and tokens (not the simulator's seeded generator)
+    // The system's entropy, for the cookie key, nonces and tokens: a generator whose state its outputs give
+    // away (the tokens go to every peer) would let a peer predict the others' tokens and the key.
+    std::random_device m_Entropy;
+    uint64_t Secret();
     uint32_t m_TimeoutMs = 10000;
     bool m_OccasionalPing = false;
     std::string m_IncomingPassword;
