@@ -318,7 +318,7 @@ void NetworkManager::RPCNetworkDestroy(RPCParameters* parameters)
         return;
     }
     const bool server = manager->m_Role == kRoleServer;
-    NetworkView* view = server ? manager->FindViewQuietly(viewID) : manager->FindView(viewID);
+    NetworkView* view = manager->FindViewQuietly(viewID);
     // A server takes a destroy only from the view's owner, and of an ID no view has only from the player whose
     // batch holds it, before anything is relayed; its refusals and misses are logged once per peer and interval.
     const int player = manager->GetPlayerID(sender);
@@ -337,14 +337,13 @@ void NetworkManager::RPCNetworkDestroy(RPCParameters* parameters)
         if (GameObject* object = view->GetGameObjectPtr())
             DestroyObjectImmediate(object, false);
     }
-    else if (server)
+    else
+        // Once per peer and interval on either side: a player's destroys of its own missing IDs, which the server
+        // relays, fill no log of the server's or a client's.
         manager->LogRefusal(sender, kMissedDestroyKind,
                             "View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur\n"
                                 "Couldn't perform remote Network.Destroy because the network view '" +
                                 viewID.ToString() + "' could not be located.");
-    else
-        manager->NetError("Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
-                          viewID.ToString().c_str());
     if (manager->m_Role == kRoleServer)
     {
         in.ResetReadPointer();

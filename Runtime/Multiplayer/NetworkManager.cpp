@@ -641,7 +641,13 @@ void NetworkManager::LogRefusal(const SystemAddress& sender, int kind, const std
     uint32_t suppressed = 0;
     if (m_DebugLevel < 0 || !ShouldLogRefusal(sender, kind, suppressed))
         return;
-    NetError("%s", text.c_str());
+    // Each line its own entry (a lookup's error and its caller's, as when they are not limited).
+    for (size_t at = 0; at <= text.size();)
+    {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        NetError("%s", text.substr(at, end - at).c_str());
+        at = end + 1;
+    }
     if (suppressed > 0)
         NetError("%u more like it from %s were refused since the last report", suppressed, sender.ToString().c_str());
 }

@@ -399,8 +399,8 @@ private:
     // Whether a refusal of `messageID` from `sender` is to be logged now: the first of an interval is; the rest
     // of it are counted, and the count is logged with the next one.
     bool ShouldLogRefusal(const SystemAddress& sender, int messageID, uint32_t& suppressed);
-    // Logs `text` (a refusal of `kind` from `sender`) once per peer, kind and interval, with the count of
-    // those left out since.
+    // Logs `text` (a refusal of `kind` from `sender`; each line an entry of its own) once per peer, kind and
+    // interval, with the count of those left out since.
     void LogRefusal(const SystemAddress& sender, int kind, const std::string& text);
     // Takes `count` batches from the minute's allowance of the address; false (nothing taken) past it.
     bool TakeBatchAllowance(const SystemAddress& address, uint32_t count);

@@ -500,6 +500,7 @@ TEST_F(HostilePeerTest, DestroysOfIDsTheSenderDoesNotOwnAreRefusedBeforeRelayAnd
     ExpectLoggedError("refused: the sender does not own the view");
     ExpectLoggedError("could not be located");
     ExpectLoggedError("not found during lookup");
+    ExpectLoggedError("more like it from");
     LogCapture log;
     const SystemAddress serverAddress = Loopback(server->GetPort());
     auto destroy = [&](uint32_t id) {
@@ -533,6 +534,21 @@ TEST_F(HostilePeerTest, DestroysOfIDsTheSenderDoesNotOwnAreRefusedBeforeRelayAnd
     const int refusals = log.Count("refused: the sender does not own the view");
     EXPECT_GE(refusals, 1);
     EXPECT_LE(refusals, 1 + static_cast<int>(seconds)) << seconds << " s";
+
+    // 200 destroys of an ID of its own that no view has: relayed (the server has no view to say otherwise), and
+    // logged once a second on the server and on the other client, not 400 times.
+    const auto flood = Clock::now();
+    for (int i = 0; i < 200; ++i)
+        destroy(11);
+    // Past the second, one more: logged on both sides with the count of those left out.
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return SecondsSince(flood) > 1.1; }));
+    destroy(12);
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return log.Count("'AllocatedID: 12' could not be located") == 2; }));
+    const double floodSeconds = SecondsSince(flood);
+    // (The first of them may fall within the second of the report of ID 10: then none is logged, only counted.)
+    const int logged = log.Count("'AllocatedID: 11' could not be located");
+    EXPECT_LE(logged, 2 * (1 + static_cast<int>(floodSeconds))) << floodSeconds << " s";
+    EXPECT_GE(log.Count("more like it from"), 2);
     EXPECT_EQ(server->GetPlayerCount(), 2);
 }
 
