@@ -3,7 +3,8 @@
 // is (its address as the facilitator sees it), and each punches towards the other (RakPeerInterface::
 // StartPunch), so both NATs let the other's datagrams in. Results arrive as the kit's packets: 74 punched
 // (byte 1: 1 on the side that asked), 73 failed (its first bit: the side that asked), and from the facilitator
-// 69 (the target is not connected to it) or 70 (it is, but did not answer). The facilitator's own message
+// 69 (the target is not connected to it) or 70 (it is, but did not answer); 69 to 72 only from the
+// facilitator of an attached client (from anyone else the peer drops them). The facilitator's own message
 // is taken by the client and never reaches Receive's caller. Main thread only.
 #pragma once
 
@@ -28,6 +29,11 @@ public:
     void OnAttach(RakPeerInterface* peer) override { m_Peer = peer; }
     void OnDetach(RakPeerInterface*) override { m_Peer = nullptr; }
     bool OnReceive(Packet* packet) override;
+    // Its facilitator's notices (69 to 72) reach the peer's owner; everyone else's are dropped by the peer.
+    bool IsFacilitator(const SystemAddress& address) const override
+    {
+        return m_Peer != nullptr && m_Facilitator != UNASSIGNED_SYSTEM_ADDRESS && address == m_Facilitator;
+    }
 
 private:
     RakPeerInterface* m_Peer = nullptr;

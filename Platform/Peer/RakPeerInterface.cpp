@@ -1,18 +1,27 @@
 // The peer over one UDP socket (RakPeerInterface.h).
 //
 // Datagrams: a magic byte, a kind byte, then the kind's fields (big-endian):
-//   1 connect request  guid u64, password length u8, password bytes
-//   2 connect accepted guid u64
-//   3 connect refused  reason u8 (the refusal's message id: 16, 18 or 23)
+//   1 connect request  guid u64, password length u8, password bytes, nonce u32 (the asking side's, new for
+//                      each connection), cookie u64 (0 until a challenge brought one)
+//   2 connect accepted guid u64, nonce u32 (the request's), token u64 (the connection's own, random)
+//   3 connect refused  reason u8 (the refusal's message id: 16, 18 or 23), nonce u32 (the request's)
 //   4 data             reliability u8, message number u32, order index u32, split count u16 (0: whole),
 //                      split index u16, split id u16, length u16, bytes (exactly the rest of the datagram)
 //   5 ack              message number u32
-//   6 keep-alive, 7 disconnection notice
+//   6 keep-alive, 7 disconnection notice token u64 (the connection's)
 //   8 punch            guid u64 (of its sender), 9 punch answer guid u64; 10 ping, 11 pong (unconnected)
+//   12 challenge       nonce u32 (the request's), cookie u64
+// The return-path check: a request without the cookie of its source (a keyed hash of address, port and time
+// bucket under a random key of this peer) is answered by a challenge to that source and changes nothing
+// else; only the repeated request, echoing the cookie, can take a slot. So a forged source never gets one,
+// and pending requests cost no state. The asking side takes a challenge, an accept or a refusal only with
+// its own nonce, and either side takes a disconnection notice only with the connection's token: neither can
+// be forged by a peer that does not see the datagrams between the two.
 // Data and acks count only from a connected peer; accepts and refusals only from one being connected to.
 // A message on the wire never carries one of the kit's own notices (the connection notices 14 to 23, the
-// pong 28, the punch-through results 73 and 74; also behind a time marker): those the kit makes itself, from
-// what its datagrams say, for the address they came from.
+// tamper notice 26, the pong 28, the punch-through results 73 and 74; also behind a time marker): those the kit
+// makes itself, from what its datagrams say, for the address they came from. The facilitator's notices (69 to
+// 72) reach the owner only from a facilitator an attached plugin names.
 // Reliable datagrams go out through a window per connection (RakPeerInterface.h), resent with back-off.
 #include "Platform/Peer/RakPeerInterface.h"
 
@@ -42,6 +51,7 @@ enum DatagramKind : uint8_t
     kPunchAnswer = 9,
     kPing = 10,
     kPong = 11,
+    kChallenge = 12,
 };
 constexpr unsigned kPunchAttempts = 20;
 constexpr uint64_t kPunchIntervalMs = 50;
@@ -50,6 +60,39 @@ constexpr size_t kMaxPinged = 16;
 uint64_t EndpointKey(const SystemAddress& address)
 {
     return (static_cast<uint64_t>(address.binaryAddress) << 16) | address.port;
+}
+
+// SipHash-2-4 of 16 bytes (the cookie's input) under a 128-bit key: a keyed hash no one without the key can
+// compute for an address of their choosing.
+uint64_t Rotate(uint64_t value, int bits)
+{
+    return (value << bits) | (value >> (64 - bits));
+}
+
+void SipRound(uint64_t& v0, uint64_t& v1, uint64_t& v2, uint64_t& v3)
+{
+    v0 += v1; v1 = Rotate(v1, 13); v1 ^= v0; v0 = Rotate(v0, 32);
+    v2 += v3; v3 = Rotate(v3, 16); v3 ^= v2;
+    v0 += v3; v3 = Rotate(v3, 21); v3 ^= v0;
+    v2 += v1; v1 = Rotate(v1, 17); v1 ^= v2; v2 = Rotate(v2, 32);
+}
+
+uint64_t SipHash16(const uint64_t key[2], uint64_t first, uint64_t second)
+{
+    uint64_t v0 = key[0] ^ 0x736f6d6570736575ull, v1 = key[1] ^ 0x646f72616e646f6dull;
+    uint64_t v2 = key[0] ^ 0x6c7967656e657261ull, v3 = key[1] ^ 0x7465646279746573ull;
+    const uint64_t words[3] = {first, second, 16ull << 56};
+    for (uint64_t word : words)
+    {
+        v3 ^= word;
+        SipRound(v0, v1, v2, v3);
+        SipRound(v0, v1, v2, v3);
+        v0 ^= word;
+    }
+    v2 ^= 0xFF;
+    for (int i = 0; i < 4; ++i)
+        SipRound(v0, v1, v2, v3);
+    return v0 ^ v1 ^ v2 ^ v3;
 }
 constexpr uint32_t kFragmentBytes = 1100;
 constexpr uint32_t kMaxFragments = RakPeerInterface::kMaxMessageBytes / kFragmentBytes;
@@ -79,7 +122,18 @@ bool IsConnectionNotice(const uint8_t* data, size_t length)
     if (id == ID_TIMESTAMP && length >= 10)
         id = data[9];
     return (id >= ID_CONNECTION_REQUEST_ACCEPTED && id <= ID_INVALID_PASSWORD) || id == ID_NAT_PUNCHTHROUGH_FAILED ||
-           id == ID_NAT_PUNCHTHROUGH_SUCCEEDED || id == ID_PONG;
+           id == ID_NAT_PUNCHTHROUGH_SUCCEEDED || id == ID_PONG || id == ID_MODIFIED_PACKET;
+}
+
+// The facilitator's notices: taken only from a facilitator a plugin names (RakPeerInterface::Receive).
+bool IsNatNotice(const uint8_t* data, size_t length)
+{
+    if (length == 0)
+        return false;
+    uint8_t id = data[0];
+    if (id == ID_TIMESTAMP && length >= 10)
+        id = data[9];
+    return id >= ID_NAT_TARGET_NOT_CONNECTED && id <= ID_NAT_ALREADY_IN_PROGRESS;
 }
 } // namespace
 
@@ -95,6 +149,9 @@ struct RakPeerInterface::Connection
     State state = kConnecting;
     bool incoming = false; // the other peer asked for this connection
     std::string password;
+    uint32_t nonce = 0;   // the asking side's, echoed in the answers to its requests
+    uint64_t cookie = 0;  // asking side: the return-path cookie the other sent (0: none yet)
+    uint64_t token = 0;   // the connection's own value, in its disconnection notices
     unsigned attemptsLeft = 0;
     unsigned attemptIntervalMs = 500;
     uint64_t nextAttempt = 0;
@@ -128,6 +185,13 @@ RakPeerInterface::RakPeerInterface()
 {
     std::random_device device;
     m_Guid.g = (static_cast<uint64_t>(device()) << 32) ^ device() ^ GetPeerTime();
+    m_CookieKey[0] = Secret();
+    m_CookieKey[1] = Secret();
+}
+
+uint64_t RakPeerInterface::Secret()
+{
+    return (static_cast<uint64_t>(m_Entropy()) << 32) ^ m_Entropy();
 }
 
 RakPeerInterface::~RakPeerInterface()
@@ -162,6 +226,9 @@ bool RakPeerInterface::Startup(unsigned maxConnections, int, const SocketDescrip
         ::close(fd);
         return false;
     }
+    // Room for a whole poll's datagrams (the system may grant less).
+    const int receiveBuffer = 1 << 20;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     m_Socket = fd;
     m_MaxConnections = maxConnections;
     m_Bound.binaryAddress = local.sin_addr.s_addr == htonl(INADDR_ANY) ? htonl(INADDR_LOOPBACK)
@@ -177,10 +244,7 @@ void RakPeerInterface::Shutdown(unsigned, unsigned char, PacketPriority)
         return;
     for (auto& connection : m_Connections)
         if (connection->state == Connection::kConnected)
-        {
-            const uint8_t notice[2] = {kMagic, kDisconnect};
-            SendRaw(connection->address, notice, sizeof notice);
-        }
+            SendDisconnect(*connection, true);
     m_Connections.clear();
     m_HeldBack.clear();
     m_Punches.clear();
@@ -209,6 +273,7 @@ bool RakPeerInterface::Connect(const char* host, uint16_t port, const char* pass
     connection->address.systemIndex = static_cast<uint16_t>(m_Connections.size());
     if (passwordData != nullptr)
         connection->password.assign(passwordData, static_cast<size_t>(passwordDataLength));
+    connection->nonce = static_cast<uint32_t>(Secret());
     connection->attemptsLeft = std::max(1u, sendConnectionAttemptCount);
     connection->attemptIntervalMs = std::max(1u, timeBetweenSendConnectionAttemptsMS);
     SendConnectRequest(*connection);
@@ -224,9 +289,47 @@ void RakPeerInterface::SendConnectRequest(Connection& connection)
     out.WriteUInt64(m_Guid.g);
     out.WriteUInt8(static_cast<uint8_t>(connection.password.size()));
     out.WriteBytes(connection.password.data(), connection.password.size());
+    out.WriteUInt32(connection.nonce);
+    out.WriteUInt64(connection.cookie);
     SendDatagram(connection.address, out.GetData(), out.GetNumberOfBytesUsed());
     --connection.attemptsLeft;
     connection.nextAttempt = GetPeerTime() + connection.attemptIntervalMs;
+}
+
+void RakPeerInterface::SendDisconnect(const Connection& connection, bool raw)
+{
+    BitStream out;
+    out.WriteUInt8(kMagic);
+    out.WriteUInt8(kDisconnect);
+    out.WriteUInt64(connection.token);
+    if (raw)
+        SendRaw(connection.address, out.GetData(), out.GetNumberOfBytesUsed());
+    else
+        SendDatagram(connection.address, out.GetData(), out.GetNumberOfBytesUsed());
+}
+
+uint64_t RakPeerInterface::CookieFor(const SystemAddress& from, uint64_t bucket) const
+{
+    const uint64_t cookie = SipHash16(m_CookieKey, EndpointKey(from), bucket);
+    return cookie != 0 ? cookie : 1; // 0 is "no cookie"
+}
+
+uint64_t RakPeerInterface::ReturnPathCookie(const SystemAddress& from) const
+{
+    return CookieFor(from, GetPeerTime() / kCookieBucketMs);
+}
+
+uint64_t RakPeerInterface::GetConnectionToken(const SystemAddress& address) const
+{
+    const Connection* connection = FindConnection(address);
+    return connection != nullptr ? connection->token : 0;
+}
+
+unsigned RakPeerInterface::GetMaximumIncomingConnectionsPerAddress() const
+{
+    if (m_MaxIncomingPerAddress != 0)
+        return m_MaxIncomingPerAddress;
+    return std::max(1u, (static_cast<unsigned>(m_MaxIncoming) + 1u) / 2u);
 }
 
 void RakPeerInterface::CloseConnection(const SystemAddress& target, bool sendDisconnectionNotification,
@@ -236,10 +339,7 @@ void RakPeerInterface::CloseConnection(const SystemAddress& target, bool sendDis
     if (connection == nullptr)
         return;
     if (sendDisconnectionNotification && connection->state == Connection::kConnected)
-    {
-        const uint8_t notice[2] = {kMagic, kDisconnect};
-        SendDatagram(target, notice, sizeof notice);
-    }
+        SendDisconnect(*connection, false);
     RemoveConnection(target);
 }
 
@@ -317,6 +417,11 @@ Packet* RakPeerInterface::Receive()
                 taken = true;
                 break;
             }
+        // A facilitator's notice from any other peer is no one's: dropped.
+        if (!taken && IsNatNotice(packet->data, packet->length))
+            taken = std::none_of(m_Plugins.begin(), m_Plugins.end(), [&](const PluginInterface2* plugin) {
+                return plugin->IsFacilitator(packet->systemAddress);
+            });
         if (!taken)
             return packet;
         DeallocatePacket(packet);
@@ -577,8 +682,7 @@ void RakPeerInterface::Poll()
     for (const SystemAddress& address : unacknowledged)
     {
         // Told, in case it is listening, then forgotten with everything it held.
-        const uint8_t notice[2] = {kMagic, kDisconnect};
-        SendRaw(address, notice, sizeof notice);
+        SendDisconnect(*FindConnection(address), true);
         PushNotice(address, FindConnection(address)->guid, ID_CONNECTION_LOST);
         RemoveConnection(address);
         ++m_DroppedUnacknowledged;
@@ -628,20 +732,38 @@ void RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const 
         return;
     if (connection->state == Connection::kConnecting)
     {
-        if (kind == kConnectAccepted)
+        // Each answer names the request's nonce: one without it is not the answer of the peer asked.
+        if (kind == kChallenge)
         {
-            uint64_t guid = 0;
-            if (!in.ReadUInt64(guid) || in.GetNumberOfUnreadBits() != 0)
+            uint32_t nonce = 0;
+            uint64_t cookie = 0;
+            if (!in.ReadUInt32(nonce) || !in.ReadUInt64(cookie) || in.GetNumberOfUnreadBits() != 0
+                || nonce != connection->nonce || cookie == 0 || cookie == connection->cookie)
+                return;
+            connection->cookie = cookie;
+            // Asked again at once with the cookie; the attempt is not one of those counted.
+            ++connection->attemptsLeft;
+            SendConnectRequest(*connection);
+        }
+        else if (kind == kConnectAccepted)
+        {
+            uint64_t guid = 0, token = 0;
+            uint32_t nonce = 0;
+            if (!in.ReadUInt64(guid) || !in.ReadUInt32(nonce) || !in.ReadUInt64(token)
+                || in.GetNumberOfUnreadBits() != 0 || nonce != connection->nonce)
                 return;
             connection->state = Connection::kConnected;
             connection->guid.g = guid;
+            connection->token = token;
             connection->lastReceived = connection->lastSent = GetPeerTime();
             PushNotice(from, connection->guid, ID_CONNECTION_REQUEST_ACCEPTED);
         }
         else if (kind == kConnectRefused)
         {
             uint8_t reason = 0;
-            if (!in.ReadUInt8(reason) || in.GetNumberOfUnreadBits() != 0)
+            uint32_t nonce = 0;
+            if (!in.ReadUInt8(reason) || !in.ReadUInt32(nonce) || in.GetNumberOfUnreadBits() != 0
+                || nonce != connection->nonce)
                 return;
             if (reason != ID_ALREADY_CONNECTED && reason != ID_NO_FREE_INCOMING_CONNECTIONS
                 && reason != ID_INVALID_PASSWORD && reason != ID_CONNECTION_BANNED)
@@ -651,15 +773,21 @@ void RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const 
         }
         return;
     }
+    if (kind == kDisconnect)
+    {
+        // Only with the connection's own token: the address alone is anyone's to forge.
+        uint64_t token = 0;
+        if (!in.ReadUInt64(token) || in.GetNumberOfUnreadBits() != 0 || token != connection->token)
+            return;
+        PushNotice(from, connection->guid, ID_DISCONNECTION_NOTIFICATION);
+        RemoveConnection(from);
+        return;
+    }
     connection->lastReceived = GetPeerTime();
     switch (kind)
     {
     case kConnectAccepted: // a repeated answer to a repeated request
     case kKeepAlive:
-        return;
-    case kDisconnect:
-        PushNotice(from, connection->guid, ID_DISCONNECTION_NOTIFICATION);
-        RemoveConnection(from);
         return;
     case kAck:
     {
@@ -684,30 +812,53 @@ void RakPeerInterface::HandleDatagram(const uint8_t* data, size_t length, const 
 
 void RakPeerInterface::HandleConnectRequest(BitStream& in, const SystemAddress& from)
 {
-    uint64_t guid = 0;
+    uint64_t guid = 0, cookie = 0;
     uint8_t passwordLength = 0;
-    if (!in.ReadUInt64(guid) || !in.ReadUInt8(passwordLength) || in.GetNumberOfUnreadBits() != passwordLength * 8u)
+    uint32_t nonce = 0;
+    if (!in.ReadUInt64(guid) || !in.ReadUInt8(passwordLength)
+        || in.GetNumberOfUnreadBits() != passwordLength * 8u + 32u + 64u)
         return;
     std::string password(passwordLength, '\0');
     in.ReadBytes(password.data(), passwordLength);
+    in.ReadUInt32(nonce);
+    in.ReadUInt64(cookie);
+
+    // The return-path check first: until the source echoes its cookie, it is only told the cookie.
+    const uint64_t bucket = GetPeerTime() / kCookieBucketMs;
+    if (cookie == 0 || (cookie != CookieFor(from, bucket) && (bucket == 0 || cookie != CookieFor(from, bucket - 1))))
+    {
+        BitStream challenge;
+        challenge.WriteUInt8(kMagic);
+        challenge.WriteUInt8(kChallenge);
+        challenge.WriteUInt32(nonce);
+        challenge.WriteUInt64(CookieFor(from, bucket));
+        SendDatagram(from, challenge.GetData(), challenge.GetNumberOfBytesUsed());
+        return;
+    }
 
     auto refuse = [&](uint8_t reason) {
-        const uint8_t answer[3] = {kMagic, kConnectRefused, reason};
-        SendDatagram(from, answer, sizeof answer);
+        BitStream out;
+        out.WriteUInt8(kMagic);
+        out.WriteUInt8(kConnectRefused);
+        out.WriteUInt8(reason);
+        out.WriteUInt32(nonce);
+        SendDatagram(from, out.GetData(), out.GetNumberOfBytesUsed());
     };
-    auto accept = [&]() {
+    auto accept = [&](const Connection& connection) {
         BitStream out;
         out.WriteUInt8(kMagic);
         out.WriteUInt8(kConnectAccepted);
         out.WriteUInt64(m_Guid.g);
+        out.WriteUInt32(nonce);
+        out.WriteUInt64(connection.token);
         SendDatagram(from, out.GetData(), out.GetNumberOfBytesUsed());
     };
 
     if (Connection* existing = FindConnection(from))
     {
         // The same peer asking again (our answer was lost) is answered again; another one is refused.
-        if (existing->state == Connection::kConnected && existing->guid.g == guid)
-            accept();
+        if (existing->state == Connection::kConnected && existing->guid.g == guid && existing->nonce == nonce)
+            accept(*existing);
         else if (existing->state == Connection::kConnected)
             refuse(ID_ALREADY_CONNECTED);
         return;
@@ -717,10 +868,15 @@ void RakPeerInterface::HandleConnectRequest(BitStream& in, const SystemAddress& 
         refuse(ID_INVALID_PASSWORD);
         return;
     }
-    unsigned incoming = 0;
+    unsigned incoming = 0, fromAddress = 0;
     for (auto& connection : m_Connections)
-        incoming += connection->incoming ? 1 : 0;
-    if (incoming >= m_MaxIncoming || NumberOfConnections() >= m_MaxConnections)
+        if (connection->incoming)
+        {
+            ++incoming;
+            fromAddress += connection->address.binaryAddress == from.binaryAddress ? 1 : 0;
+        }
+    if (incoming >= m_MaxIncoming || NumberOfConnections() >= m_MaxConnections
+        || fromAddress >= GetMaximumIncomingConnectionsPerAddress())
     {
         refuse(ID_NO_FREE_INCOMING_CONNECTIONS);
         return;
@@ -729,11 +885,15 @@ void RakPeerInterface::HandleConnectRequest(BitStream& in, const SystemAddress& 
     connection->address = from;
     connection->address.systemIndex = static_cast<uint16_t>(m_Connections.size());
     connection->guid.g = guid;
+    connection->nonce = nonce;
+    do
+        connection->token = Secret();
+    while (connection->token == 0);
     connection->incoming = true;
     connection->state = Connection::kConnected;
     connection->lastReceived = connection->lastSent = GetPeerTime();
     m_Connections.push_back(std::move(connection));
-    accept();
+    accept(*m_Connections.back());
     PushNotice(from, m_Connections.back()->guid, ID_NEW_INCOMING_CONNECTION);
 }
 

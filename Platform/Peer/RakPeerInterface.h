@@ -48,6 +48,9 @@ public:
     virtual void OnDetach(RakPeerInterface*) {}
     virtual void Update() {}
     virtual bool OnReceive(Packet*) { return false; }
+    // The NAT notices (69 to 72) are taken only from a facilitator an attached plugin names: a plugin that
+    // talks to one answers true for its address.
+    virtual bool IsFacilitator(const SystemAddress&) const { return false; }
 };
 
 // The test hook: each datagram this peer sends is dropped with probability `loss`, sent twice with
@@ -98,6 +101,10 @@ public:
     // Bytes a connection may hold unacknowledged and waiting together; a connection past them, or whose oldest
     // unacknowledged datagram has waited longer than the time-out, is dropped as lost (id 20).
     static constexpr size_t kMaxPendingBytes = 32u * 1024u * 1024u;
+    // A connect request takes a slot only once it echoes the return-path cookie this peer sent to its address
+    // (a keyed hash of address, port and a time bucket of this length; the current and the previous bucket
+    // count), so a request from a forged source never gets one and a request not yet answered holds nothing.
+    static constexpr uint64_t kCookieBucketMs = 10000;
 
     RakPeerInterface();
     ~RakPeerInterface();
@@ -127,6 +134,15 @@ public:
     // The peer limit: incoming connections accepted at most.
     void SetMaximumIncomingConnections(unsigned short count) { m_MaxIncoming = count; }
     unsigned short GetMaximumIncomingConnections() const { return m_MaxIncoming; }
+    // Incoming connections one IPv4 address may hold at once (its ports together); 0, the default: half the
+    // peer limit, rounded up, so one address never holds every slot. A request past it is refused as full (18).
+    void SetMaximumIncomingConnectionsPerAddress(unsigned short count) { m_MaxIncomingPerAddress = count; }
+    unsigned GetMaximumIncomingConnectionsPerAddress() const;
+    // The cookie a connect request from `from` must echo now (for tests and fuzz targets, which hand this peer
+    // datagrams of their own).
+    uint64_t ReturnPathCookie(const SystemAddress& from) const;
+    // The token of the connection with `address` (0 when there is none), for the same.
+    uint64_t GetConnectionToken(const SystemAddress& address) const;
 
     // This peer's own address (the bound address, 127.0.0.1 when bound to every interface) and port.
     SystemAddress GetInternalID(const SystemAddress& target = UNASSIGNED_SYSTEM_ADDRESS, int index = 0) const;
@@ -234,6 +250,8 @@ private:
     void SendDatagram(const SystemAddress& to, const uint8_t* data, size_t length);
     void SendRaw(const SystemAddress& to, const uint8_t* data, size_t length);
     void SendConnectRequest(Connection& connection);
+    void SendDisconnect(const Connection& connection, bool raw);
+    uint64_t CookieFor(const SystemAddress& from, uint64_t bucket) const;
     // Sends waiting reliable datagrams while the window has room.
     void FillSendWindow(Connection& connection);
     void RemoveConnection(const SystemAddress& address);
@@ -245,6 +263,12 @@ private:
     RakNetGUID m_Guid;
     unsigned m_MaxConnections = 0;
     unsigned short m_MaxIncoming = 0;
+    unsigned short m_MaxIncomingPerAddress = 0;
+    uint64_t m_CookieKey[2] = {0, 0};  // the return-path cookies' key, random per peer
+    // The system's entropy, for the cookie key, nonces and tokens: a generator whose state its outputs give
+    // away (the tokens go to every peer) would let a peer predict the others' tokens and the key.
+    std::random_device m_Entropy;
+    uint64_t Secret();
     uint32_t m_TimeoutMs = 10000;
     bool m_OccasionalPing = false;
     std::string m_IncomingPassword;

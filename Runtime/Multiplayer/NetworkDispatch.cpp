@@ -12,8 +12,11 @@
 // - A server closes a connection that has not sent its join request (131) within 10 s (`SetJoinTimeout`;
 //   `CloseOverdueJoins` in NetworkManager.cpp); 131 registers a peer once, only on a server, only from a connected
 //   peer, only with its version present.
-// - A player owns at most 64 view-ID batches (`kMaxBatchesPerPlayer`); a batch answer counts only from the server,
-//   once per batch, within the encodable range.
+// - A player owns at most 64 view-ID batches (`kMaxBatchesPerPlayer`), and one address takes at most 64 a minute,
+//   joins and requests together (`kMaxBatchesPerAddressPerMinute`; a join past it is refused and closed); a batch
+//   answer counts only from the server, once per batch, within the encodable range.
+// - At most 2 connections of one address wait for their join at once (`kMaxAwaitingJoinsPerAddress`).
+// - The NAT notices 69 and 71 count only while this peer punches through: from its facilitator, about its target.
 // - A session ends only on the kit's own notice or loss of the connection (a client: of the server it joined).
 // - A remove-RPCs command (130) removes only the sender's own calls.
 // - Proxy messages (135, 136) are taken only when a proxy is set and only from it; a relayed message speaks only for
@@ -33,11 +36,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace
 {
 constexpr int32_t kProtocolVersion = 1;
+// Kinds of refusal logged once per peer and interval (beside the message ids).
+constexpr int kRefusedJoinKind = 0x10001;
+constexpr int kRefusedBatchKind = 0x10002;
+constexpr int kMissedStateKind = 0x10006;
+constexpr int kRefusedStateKind = 0x10007;
 
 void LogAlwaysError(const std::string& text)
 {
@@ -141,6 +150,14 @@ void NetworkManager::ProcessNetworkPacket(int messageID)
         uint64_t guid = 0;
         if (m_Scratch.ReadUInt64(guid))
             target.g = guid;
+        // Only the facilitator's, about the exchange this peer asked for (the kit drops those of anyone else).
+        if (!m_NatClientAttached || sender != m_FacilitatorAddress || m_Role != kRoleNone || target != m_NatTargetGUID)
+        {
+            LogRefusal(sender, messageID, "NAT notice " + std::to_string(messageID) + " from " + senderText +
+                                              " refused: it is not about a punch-through this peer asked its "
+                                              "facilitator for");
+            return;
+        }
         char text[512];
         if (messageID == ID_NAT_TARGET_NOT_CONNECTED)
             std::snprintf(text, sizeof text, "NAT target %s not connected to NAT facilitator %s\n",
@@ -468,7 +485,19 @@ void NetworkManager::NewIncomingConnection(const SystemAddress& sender)
     if (m_Role == kRoleServer)
     {
         NetLog("New connection established (%s)", sender.ToString().c_str());
-        // It holds a slot until it joins: a connection that never sends its join request is closed in time.
+        // It holds a slot until it joins: a connection that never sends its join request is closed in time,
+        // and one address has only a few waiting at once.
+        const size_t waiting = static_cast<size_t>(std::count_if(
+            m_AwaitingJoin.begin(), m_AwaitingJoin.end(),
+            [&](const auto& entry) { return entry.first.binaryAddress == sender.binaryAddress; }));
+        if (waiting >= kMaxAwaitingJoinsPerAddress)
+        {
+            LogRefusal(sender, kRefusedJoinKind,
+                       "Connection from " + sender.ToString() + " closed: " + std::to_string(waiting) +
+                           " connections of its address wait for their join already");
+            m_Peer->CloseConnection(sender, true, 0, LOW_PRIORITY);
+            return;
+        }
         m_AwaitingJoin.emplace_back(sender, GetPeerTime());
         return;
     }
@@ -584,6 +613,20 @@ void NetworkManager::AdmitPlayer(const SystemAddress& sender, const std::string&
         NetError("Client init request from %s refused: the message is cut short", sender.ToString().c_str());
         return;
     }
+    uint32_t batchSize = m_ViewIDAllocator.GetBatchSize();
+    uint32_t count = batchSize == 0 ? 1 : 1 + (static_cast<uint32_t>(m_MinimumFreeViewIDs) - 1) / batchSize;
+    if (count > kMaxBatchesPerPlayer)
+        count = kMaxBatchesPerPlayer;
+    // An address joining again and again takes no more batches a minute than its allowance.
+    if (!TakeBatchAllowance(sender, count))
+    {
+        LogRefusal(sender, kRefusedJoinKind,
+                   "Client init request from " + sender.ToString() + " refused: its address took " +
+                       std::to_string(kMaxBatchesPerAddressPerMinute) + " view ID batches within the minute");
+        if (!proxied)
+            m_Peer->CloseConnection(sender, true, 0, LOW_PRIORITY);
+        return;
+    }
     int id = ++m_LastPlayerID;
     NetLogFull("Network protocol version %d connected", version);
 
@@ -597,10 +640,6 @@ void NetworkManager::AdmitPlayer(const SystemAddress& sender, const std::string&
         NetLog("Registering new proxied client %s", sender.ToString().c_str());
     m_Players.push_back(record);
 
-    uint32_t batchSize = m_ViewIDAllocator.GetBatchSize();
-    uint32_t count = batchSize == 0 ? 1 : 1 + (static_cast<uint32_t>(m_MinimumFreeViewIDs) - 1) / batchSize;
-    if (count > kMaxBatchesPerPlayer)
-        count = kMaxBatchesPerPlayer;
     std::vector<uint32_t> batches;
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -708,10 +747,16 @@ void NetworkManager::RouteStateUpdate(const SystemAddress& sender)
     info.timestamp = timestamp;
     info.sender = GetPlayerID(sender);
     info.viewID = viewID;
-    NetworkView* view = FindView(viewID);
+    // A server logs what a peer sends in vain once per peer and interval (a client hears only its server).
+    NetworkView* view = m_Role == kRoleServer ? FindViewQuietly(viewID) : FindView(viewID);
     if (view == nullptr)
     {
-        NetError("Received state update for view id' %s' but the NetworkView doesn't exist", viewID.ToString().c_str());
+        if (m_Role == kRoleServer)
+            LogRefusal(sender, kMissedStateKind,
+                       "View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur\n"
+                           "Received state update for view id' " + viewID.ToString() + "' but the NetworkView doesn't exist");
+        else
+            NetError("Received state update for view id' %s' but the NetworkView doesn't exist", viewID.ToString().c_str());
         return;
     }
     if (!IsReceivingEnabled(sender, view->GetGroup()))
@@ -744,8 +789,9 @@ void NetworkManager::RouteStateUpdate(const SystemAddress& sender)
     else if (m_Role == kRoleServer && view->GetOwnerAddress() != sender)
     {
         // A server takes a view's state only from the player owning the view.
-        NetError("State update for view ID %s from %s was ignored: the sender does not own the view",
-                 viewID.ToString().c_str(), sender.ToString().c_str());
+        LogRefusal(sender, kRefusedStateKind,
+                   "State update for view ID " + viewID.ToString() + " from " + sender.ToString() +
+                       " was ignored: the sender does not own the view");
         return;
     }
     else if (m_Role == kRoleNone)
@@ -779,8 +825,16 @@ void NetworkManager::RPCRequestViewIDBatch(RPCParameters* parameters)
     ViewIDAllocator& allocator = manager->m_ViewIDAllocator;
     if (allocator.CountBatchesOf(player) >= kMaxBatchesPerPlayer)
     {
-        manager->NetError("View ID batch request from player %d refused: it holds %u batches already", player,
-                          allocator.CountBatchesOf(player));
+        manager->LogRefusal(parameters->sender, kRefusedBatchKind,
+                            "View ID batch request from player " + std::to_string(player) + " refused: it holds " +
+                                std::to_string(allocator.CountBatchesOf(player)) + " batches already");
+        return;
+    }
+    if (!manager->TakeBatchAllowance(parameters->sender, 1))
+    {
+        manager->LogRefusal(parameters->sender, kRefusedBatchKind,
+                            "View ID batch request from player " + std::to_string(player) + " refused: its address took " +
+                                std::to_string(kMaxBatchesPerAddressPerMinute) + " batches within the minute");
         return;
     }
     uint32_t batch = allocator.AllocateBatch(player);

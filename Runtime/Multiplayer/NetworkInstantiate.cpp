@@ -4,8 +4,9 @@
 // both to the other players and buffers instantiations for players joining later.
 //
 // Rules kept: a server takes instantiations only with IDs of the sender's own batches, at most 256 views, a count
-// the message holds and a finite pose; destroys only from the view's owner; a client takes both only from its
-// server. Scripts hear of a clone through `SetNetworkInstantiateCallback`.
+// the message holds and a finite pose; destroys only from the view's owner (of an ID no view has, only from the
+// player whose batch holds it), refused before relay and logged once per peer and interval; a client takes both
+// only from its server. Scripts hear of a clone through `SetNetworkInstantiateCallback`.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
 #include "Platform/Peer/RakPeerInterface.h"
@@ -25,6 +26,9 @@
 namespace
 {
 NetworkInstantiateCallback gInstantiateCallback = nullptr;
+// Kinds of refusal logged once per peer and interval.
+constexpr int kRefusedDestroyKind = 0x10003;
+constexpr int kMissedDestroyKind = 0x10004;
 
 // The network views of a hierarchy: each game object's components in list order, then its children, depth
 // first.
@@ -313,24 +317,33 @@ void NetworkManager::RPCNetworkDestroy(RPCParameters* parameters)
         manager->NetError("Network.Destroy from %s refused: it is not the server", sender.ToString().c_str());
         return;
     }
-    NetworkView* view = manager->FindView(viewID);
+    const bool server = manager->m_Role == kRoleServer;
+    NetworkView* view = manager->FindViewQuietly(viewID);
+    // A server takes a destroy only from the view's owner, and of an ID no view has only from the player whose
+    // batch holds it, before anything is relayed; its refusals and misses are logged once per peer and interval.
+    const int player = manager->GetPlayerID(sender);
+    if (server && (player == -1 || (view != nullptr ? view->GetOwnerAddress() != sender
+                                                    : manager->GetViewIDOwner(viewID) != player)))
+    {
+        manager->LogRefusal(sender, kRefusedDestroyKind,
+                            "Network.Destroy of view ID " + viewID.ToString() + " from " + sender.ToString() +
+                                " refused: the sender does not own the view");
+        return;
+    }
     int group = 0;
     if (view != nullptr)
     {
-        // A server takes a destroy only from the view's owner.
-        if (manager->m_Role == kRoleServer && view->GetOwnerAddress() != sender)
-        {
-            manager->NetError("Network.Destroy of view ID %s from %s refused: the sender does not own the view",
-                              viewID.ToString().c_str(), sender.ToString().c_str());
-            return;
-        }
         group = view->GetGroup();
         if (GameObject* object = view->GetGameObjectPtr())
             DestroyObjectImmediate(object, false);
     }
     else
-        manager->NetError("Couldn't perform remote Network.Destroy because the network view '%s' could not be located.",
-                          viewID.ToString().c_str());
+        // Once per peer and interval on either side: a player's destroys of its own missing IDs, which the server
+        // relays, fill no log of the server's or a client's.
+        manager->LogRefusal(sender, kMissedDestroyKind,
+                            "View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur\n"
+                                "Couldn't perform remote Network.Destroy because the network view '" +
+                                viewID.ToString() + "' could not be located.");
     if (manager->m_Role == kRoleServer)
     {
         in.ResetReadPointer();

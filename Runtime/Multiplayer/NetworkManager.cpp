@@ -115,7 +115,7 @@ void NetworkManager::RemoveView(NetworkView& view, bool all)
         m_AllViews.erase(std::remove(m_AllViews.begin(), m_AllViews.end(), &view), m_AllViews.end());
 }
 
-NetworkView* NetworkManager::FindView(const NetworkViewID& viewID) const
+NetworkView* NetworkManager::FindViewQuietly(const NetworkViewID& viewID) const
 {
     for (NetworkView* view : m_SyncedViews)
         if (view->GetViewID() == viewID)
@@ -123,6 +123,13 @@ NetworkView* NetworkManager::FindView(const NetworkViewID& viewID) const
     for (NetworkView* view : m_UnsyncedViews)
         if (view->GetViewID() == viewID)
             return view;
+    return nullptr;
+}
+
+NetworkView* NetworkManager::FindView(const NetworkViewID& viewID) const
+{
+    if (NetworkView* view = FindViewQuietly(viewID))
+        return view;
     char text[256];
     std::snprintf(text, sizeof text, "View ID %s not found during lookup. Strange behaviour may occur",
                   viewID.ToString().c_str());
@@ -245,6 +252,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool resetSecurity)
     m_RPCBuffer.clear();
     m_RPCBufferBytes = 0;
     m_AwaitingJoin.clear();
+    m_BatchAllowances.clear();
     m_Role = kRoleNone;
     m_ReceiveEnabled = true;
     m_SendGroups = 0;
@@ -328,7 +336,7 @@ bool NetworkManager::Connect(const std::string& host, uint16_t port, const std::
     DetachNatClient();
     if (!m_Peer->IsActive())
     {
-        SocketDescriptor socket{0, std::string()};
+        SocketDescriptor socket{0, m_ClientBindHost};
         if (!m_Peer->Startup(1, 30, &socket, 1))
             return false;
         m_Peer->SetMaximumIncomingConnections(0);
@@ -394,7 +402,7 @@ bool NetworkManager::ConnectThroughNAT(const RakNetGUID& target, const std::stri
     if (!m_Peer->IsActive())
     {
         // The facilitator and the server.
-        SocketDescriptor socket{0, std::string()};
+        SocketDescriptor socket{0, m_ClientBindHost};
         if (!m_Peer->Startup(2, 30, &socket, 1))
             return false;
         m_Peer->SetMaximumIncomingConnections(0);
@@ -625,6 +633,46 @@ bool NetworkManager::ShouldLogRefusal(const SystemAddress& sender, int messageID
     suppressed = log.suppressed;
     log.loggedAt = now;
     log.suppressed = 0;
+    return true;
+}
+
+void NetworkManager::LogRefusal(const SystemAddress& sender, int kind, const std::string& text)
+{
+    uint32_t suppressed = 0;
+    if (m_DebugLevel < 0 || !ShouldLogRefusal(sender, kind, suppressed))
+        return;
+    // Each line its own entry (a lookup's error and its caller's, as when they are not limited).
+    for (size_t at = 0; at <= text.size();)
+    {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        NetError("%s", text.substr(at, end - at).c_str());
+        at = end + 1;
+    }
+    if (suppressed > 0)
+        NetError("%u more like it from %s were refused since the last report", suppressed, sender.ToString().c_str());
+}
+
+bool NetworkManager::TakeBatchAllowance(const SystemAddress& address, uint32_t count)
+{
+    constexpr uint64_t kMinuteMs = 60000;
+    const uint64_t now = GetPeerTime();
+    auto found = m_BatchAllowances.find(address.binaryAddress);
+    if (found == m_BatchAllowances.end())
+    {
+        // Many addresses keep the table small: those whose minute is over go first.
+        if (m_BatchAllowances.size() >= 4096)
+            for (auto entry = m_BatchAllowances.begin(); entry != m_BatchAllowances.end();)
+                entry = now >= entry->second.windowStart + kMinuteMs ? m_BatchAllowances.erase(entry) : std::next(entry);
+        if (m_BatchAllowances.size() >= 4096)
+            return false; // 4,096 addresses took batches within the minute: the next one waits
+        found = m_BatchAllowances.emplace(address.binaryAddress, BatchAllowance{now, 0}).first;
+    }
+    BatchAllowance& allowance = found->second;
+    if (now >= allowance.windowStart + kMinuteMs)
+        allowance = BatchAllowance{now, 0};
+    if (allowance.taken + count > kMaxBatchesPerAddressPerMinute)
+        return false;
+    allowance.taken += count;
     return true;
 }
 

@@ -138,6 +138,15 @@ public:
     // The most view-ID batches one player may own: its first ones and later requests together. A player
     // asking for more is refused, so one peer cannot exhaust the IDs.
     static constexpr uint32_t kMaxBatchesPerPlayer = 64;
+    // View-ID batches one IPv4 address may take a minute (its joins and requests together, every port): a peer
+    // that joins again and again cannot use up the 2^29 IDs (10,737,418 batches of 50 last one address 116
+    // days at 64 a minute). Batches are never given back: a departed player's IDs may still name views and
+    // buffered instantiations, and a batch is owned by the one it was allocated to for good. A join past the
+    // rate is refused and its connection closed; a request past it is refused.
+    static constexpr uint32_t kMaxBatchesPerAddressPerMinute = 64;
+    // Incoming connections of one IPv4 address that may wait for their join request at once; one more is
+    // closed at once (the kit already holds an address to half the slots).
+    static constexpr size_t kMaxAwaitingJoinsPerAddress = 2;
     // Buffered calls kept at most, per sending player and in all, by count and by bytes: a player cannot make
     // the server hold unbounded memory or replay an endless list to every newcomer. A player's share is the
     // smaller of its cap and an even part of the whole among the player limit, the server and the players who
@@ -186,6 +195,9 @@ public:
     bool InitializeServer(int connections, uint16_t port, const std::string& bindHost = std::string());
     bool Connect(const std::string& host, uint16_t port, const std::string& password = std::string(),
                  unsigned attempts = 12, unsigned attemptIntervalMs = 500);
+    // The local address a client's peer binds to when Connect or ConnectThroughNAT starts it (empty, the
+    // default: every interface).
+    void SetClientBindHost(const std::string& host) { m_ClientBindHost = host; }
     void SetIncomingPassword(const std::string& password);
 
     // NAT punch-through (the facilitator at `SetFacilitatorAddress`; none is built in). A client reaches a
@@ -340,6 +352,8 @@ public:
     void AddToAllViews(NetworkView& view);
     void RemoveView(NetworkView& view, bool all);
     // The enabled view with the ID, or none (logged).
+    // The same without the lookup's error (the caller logs what it refuses, within the refusal bounds).
+    NetworkView* FindViewQuietly(const NetworkViewID& viewID) const;
     NetworkView* FindView(const NetworkViewID& viewID) const;
     const std::vector<NetworkView*>& GetAllViews() const { return m_AllViews; }
     // A scene view ID one above the highest scene number among the awake views (prefix 0).
@@ -385,6 +399,11 @@ private:
     // Whether a refusal of `messageID` from `sender` is to be logged now: the first of an interval is; the rest
     // of it are counted, and the count is logged with the next one.
     bool ShouldLogRefusal(const SystemAddress& sender, int messageID, uint32_t& suppressed);
+    // Logs `text` (a refusal of `kind` from `sender`; each line an entry of its own) once per peer, kind and
+    // interval, with the count of those left out since.
+    void LogRefusal(const SystemAddress& sender, int kind, const std::string& text);
+    // Takes `count` batches from the minute's allowance of the address; false (nothing taken) past it.
+    bool TakeBatchAllowance(const SystemAddress& address, uint32_t count);
     bool InvokeLocally(NetworkView& view, const char* name, BitStream& message, size_t parametersAt,
                        const SystemAddress& sender, uint64_t timestamp);
     static void RPCRequestViewIDBatch(RPCParameters* parameters);
@@ -428,6 +447,13 @@ private:
     std::set<std::string> m_ServerCheckedRPCs;
     uint32_t m_JoinTimeoutMs = kDefaultJoinTimeoutMs;
     std::vector<std::pair<SystemAddress, uint64_t>> m_AwaitingJoin; // incoming connections and when they came
+    struct BatchAllowance
+    {
+        uint64_t windowStart = 0;
+        uint32_t taken = 0;
+    };
+    std::map<uint32_t, BatchAllowance> m_BatchAllowances; // by IPv4 address
+    std::string m_ClientBindHost;
     bool m_LastInstantiateRefused = false; // the last instantiation was refused (not relayed)
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_TesterStatus = -1;

@@ -12,6 +12,8 @@
 // - The buffer keeps at most 16,384 calls and 16 MiB; a player's share is the smaller of 1,024 calls and 2 MiB
 //   (`kMaxBufferedRPCsPerPlayer`, `kMaxBufferedRPCBytesPerPlayer`) and an even part of the whole; players who left
 //   share one part (oldest dropped, with an error), so departed players never fill it.
+// - A server refuses a call (or one to forward) for a view it does not have before relaying it, logged once per peer
+//   and interval.
 // - Without an installed `RPCInvoker` a call reaches no script and says so.
 #include "Runtime/Multiplayer/NetworkManager.h"
 
@@ -25,6 +27,9 @@
 namespace
 {
 RPCInvoker gRPCInvoker = nullptr;
+// The kind of refusal logged once per peer and interval.
+constexpr int kRefusedRPCKind = 0x10005;
+constexpr int kBufferFullKind = 0x10008;
 
 // A stream holding exactly `bitCount` bits of `data`.
 BitStream ExactStream(const uint8_t* data, size_t bitCount)
@@ -181,7 +186,10 @@ void NetworkManager::AddToBuffer(const char* name, int playerID, const NetworkVi
     if (own >= GetBufferedRPCShare() || ownBytes + bytes > GetBufferedRPCByteShare()
         || m_RPCBuffer.size() >= kMaxBufferedRPCs || m_RPCBufferBytes + bytes > kMaxBufferedRPCBytes)
     {
-        NetError("RPC '%s' from player %d was not buffered: the buffer is full", name, playerID);
+        // Logged once per player and interval: a player calling on past its share fills no log.
+        LogRefusal(GetPlayerAddress(playerID), kBufferFullKind,
+                   "RPC '" + std::string(name) + "' from player " + std::to_string(playerID) +
+                       " was not buffered: the buffer is full");
         return;
     }
     BufferedRPC entry;
@@ -401,6 +409,14 @@ void NetworkManager::HandleArrivingRPC(RPCParameters* parameters)
                                   sender.ToString().c_str());
                 return;
             }
+            // Nor for a view the server does not have.
+            if (manager->FindViewQuietly(viewID) == nullptr)
+            {
+                manager->LogRefusal(sender, kRefusedRPCKind,
+                                    "RPC '" + std::string(name) + "' from " + sender.ToString() +
+                                        " refused: the network view '" + viewID.ToString() + "' doesn't exist");
+                return;
+            }
             BitStream forward;
             viewID.Serialize(forward);
             forward.WriteBits(&mode, 3);
@@ -411,11 +427,19 @@ void NetworkManager::HandleArrivingRPC(RPCParameters* parameters)
         }
     }
     const size_t parametersAt = message.GetReadOffset();
-    NetworkView* view = manager->FindView(viewID);
+    // A server refuses a call for a view it does not have before anything is relayed, and logs that once per
+    // peer and interval; a client hears only from its server.
+    NetworkView* view = manager->m_Role == kRoleServer ? manager->FindViewQuietly(viewID) : manager->FindView(viewID);
     if (view == nullptr)
     {
-        manager->NetError("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
-                          viewID.ToString().c_str());
+        if (manager->m_Role == kRoleServer)
+            manager->LogRefusal(sender, kRefusedRPCKind,
+                                "View ID " + viewID.ToString() + " not found during lookup. Strange behaviour may occur\n"
+                                    "Could't invoke RPC function '" + std::string(name) + "' because the networkView '" +
+                                    viewID.ToString() + "' doesn't exist");
+        else
+            manager->NetError("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name,
+                              viewID.ToString().c_str());
         return;
     }
     if (!manager->IsReceivingEnabled(sender, view->GetGroup()))

@@ -3,7 +3,8 @@
 // Rules kept: a batch size of 0 is taken as 1; a batch whose IDs would pass the encodable range (2^29) is refused;
 // allocated number 0 (the unassigned ID) is never handed out. A server's owner lookup uses the batch owners whenever
 // it handed out any batch, its own among them. Batches are never given back when a player leaves (each join takes
-// new ones: with 2 batches of 50 a join, some 5 million joins).
+// new ones: with 2 batches of 50 a join, some 5 million joins; the network manager holds one address to 64 batches
+// a minute).
 #include "Runtime/Multiplayer/ViewIDAllocator.h"
 
 #include <algorithm>

@@ -45,7 +45,17 @@ std::string FuzzPeerDatagrams(const uint8_t* data, size_t size)
         size_t length = data[at++];
         if (length > size - at)
             length = size - at;
-        peer.ProcessDatagram(data + at, length, sender);
+        // A connect request naming a cookie (its last 8 bytes not 0) gets the sender's own, so inputs reach a
+        // connection past the return-path check; one with cookie 0 is answered by the challenge.
+        std::vector<uint8_t> datagram(data + at, data + at + length);
+        if (length >= 23 && datagram[0] == 0xA7 && datagram[1] == 1
+            && std::any_of(datagram.end() - 8, datagram.end(), [](uint8_t b) { return b != 0; }))
+        {
+            const uint64_t cookie = peer.ReturnPathCookie(sender);
+            for (int i = 0; i < 8; ++i)
+                datagram[length - 8 + i] = static_cast<uint8_t>(cookie >> (56 - 8 * i));
+        }
+        peer.ProcessDatagram(datagram.data(), datagram.size(), sender);
         at += length;
     }
     std::string ids;
@@ -115,7 +125,8 @@ void PutInt(std::vector<uint8_t>& out, uint32_t v)
 
 std::vector<uint8_t> ConnectRequest()
 {
-    return {0xA7, 1, 1, 2, 3, 4, 5, 6, 7, 8, 0};
+    // Guid, no password, nonce, a cookie (the target puts the sender's own in its place).
+    return {0xA7, 1, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 }
 
 // A data datagram: reliability, message number, order index, split count, index and id, length, bytes.

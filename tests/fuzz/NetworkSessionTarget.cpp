@@ -8,6 +8,7 @@
 // client A, 1 client B, 2 a stranger that never connected); bit 2: the bytes are one message, sent in a
 // reliable ordered data datagram with the sender's next numbers (else they are a whole datagram); bit 3: a
 // server frame follows.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,16 @@ struct SessionSender
     uint32_t order = 0;
 };
 
-std::vector<uint8_t> SessionConnectDatagram(uint64_t guid)
+// A connect request that echoes the server's return-path cookie for the sender at once.
+std::vector<uint8_t> SessionConnectDatagram(uint64_t guid, const RakPeerInterface& server, const SystemAddress& from)
 {
     BitStream out;
     out.WriteUInt8(kPeerMagic);
     out.WriteUInt8(kPeerConnectRequest);
     out.WriteUInt64(guid);
     out.WriteUInt8(0); // no password
+    out.WriteUInt32(static_cast<uint32_t>(guid)); // the nonce
+    out.WriteUInt64(server.ReturnPathCookie(from));
     return std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetNumberOfBytesUsed());
 }
 
@@ -90,7 +94,7 @@ std::string FuzzNetworkSession(const uint8_t* data, size_t size)
     SessionSender senders[3] = {{SessionLoopback(9)}, {SessionLoopback(13)}, {SessionLoopback(37)}};
     for (int client = 0; client < 2; ++client)
     {
-        const std::vector<uint8_t> connect = SessionConnectDatagram(0x1000 + client);
+        const std::vector<uint8_t> connect = SessionConnectDatagram(0x1000 + client, peer, senders[client].address);
         peer.ProcessDatagram(connect.data(), connect.size(), senders[client].address);
         const std::vector<uint8_t> join = SessionJoinRequest();
         const std::vector<uint8_t> datagram = SessionMessageDatagram(senders[client], join.data(), join.size());
@@ -116,7 +120,16 @@ std::string FuzzNetworkSession(const uint8_t* data, size_t size)
         }
         else
         {
-            const std::vector<uint8_t> datagram(data + at, data + at + length); // exactly the bytes present
+            std::vector<uint8_t> datagram(data + at, data + at + length); // exactly the bytes present
+            // A disconnection notice naming a token (not 0) gets the sender's connection's own, so a leave can
+            // be fuzzed; one naming 0 is a forged one.
+            if (length == 10 && datagram[0] == kPeerMagic && datagram[1] == kPeerDisconnect
+                && std::any_of(datagram.begin() + 2, datagram.end(), [](uint8_t b) { return b != 0; }))
+            {
+                const uint64_t token = peer.GetConnectionToken(sender.address);
+                for (int i = 0; i < 8; ++i)
+                    datagram[2 + i] = static_cast<uint8_t>(token >> (56 - 8 * i));
+            }
             peer.ProcessDatagram(datagram.data(), datagram.size(), sender.address);
         }
         at += length;
@@ -175,7 +188,7 @@ std::vector<FuzzInput> FuzzNetworkSessionSeeds()
         std::vector<uint8_t> input;
         SessionRecord(input, kFromA | kMessage | kFrame, SessionPaintCall(1));
         SessionRecord(input, kFromB | kMessage | kFrame, {200, 1, 2, 3});
-        SessionRecord(input, kFromB | kFrame, {kPeerMagic, kPeerDisconnect});
+        SessionRecord(input, kFromB | kFrame, {kPeerMagic, kPeerDisconnect, 1, 1, 1, 1, 1, 1, 1, 1});
         seeds.emplace_back("session-calls-and-a-leave", input, "accepted: joined 2, players 1, buffered calls 0, 4 frames");
     }
     {

@@ -1,4 +1,5 @@
 // Peers over 127.0.0.1: connection, refusals, delivery under seeded loss, fragments, remote calls.
+#include "Platform/Peer/NatPunchthroughClient.h"
 #include "Platform/Peer/RakPeerInterface.h"
 
 #include <arpa/inet.h>
@@ -27,9 +28,9 @@ struct TestPeer
     std::unique_ptr<RakPeerInterface> peer{RakNetworkFactory::GetRakPeerInterface()};
     std::vector<Received> packets;
 
-    explicit TestPeer(unsigned maxConnections, unsigned short maxIncoming = 0)
+    explicit TestPeer(unsigned maxConnections, unsigned short maxIncoming = 0, const char* host = "127.0.0.1")
     {
-        SocketDescriptor socket{0, "127.0.0.1"};
+        SocketDescriptor socket{0, host};
         EXPECT_TRUE(peer->Startup(maxConnections, 30, &socket, 1));
         peer->SetMaximumIncomingConnections(maxIncoming);
     }
@@ -448,10 +449,20 @@ struct RawSender
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        socklen_t size = sizeof local;
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &size);
         target.sin_family = AF_INET;
         target.sin_port = htons(server.Port());
         target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        Send({0xA7, 1, 0, 0, 0, 0, 0, 0, 0, 42, 0});
+        // A request echoing the cookie of its address at once (the server is in this process).
+        SystemAddress own;
+        own.SetBinaryAddress("127.0.0.1");
+        own.port = ntohs(local.sin_port);
+        std::vector<uint8_t> request = {0xA7, 1, 0, 0, 0, 0, 0, 0, 0, 42, 0, 0, 0, 0, 1};
+        const uint64_t cookie = server.peer->ReturnPathCookie(own);
+        for (int i = 7; i >= 0; --i)
+            request.push_back(static_cast<uint8_t>(cookie >> (8 * i)));
+        Send(request);
     }
     ~RawSender() { ::close(socket); }
     void Send(const std::vector<uint8_t>& datagram) const
@@ -548,4 +559,274 @@ TEST(PeerHostileInput, APeerHoldingMoreThan8MBOfMessagesOutOfOrderIsDroppedAsLos
     EXPECT_EQ(server.peer->NumberOfConnections(), 0u);
     EXPECT_EQ(server.Count(ID_USER_PACKET_ENUM), 0);
     EXPECT_EQ(server.peer->GetStatistics().pendingBytes, 0u);
+}
+
+namespace
+{
+// A bare socket on a loopback address of its own choosing that sends datagrams to a peer and never reads what
+// comes back: a source that does not receive at the address it claims, as a forged one does not.
+struct BlindSender
+{
+    int socket = -1;
+    sockaddr_in target{};
+
+    BlindSender(const char* host, uint16_t port)
+    {
+        socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, host, &local.sin_addr);
+        ::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        target.sin_family = AF_INET;
+        target.sin_port = htons(port);
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    ~BlindSender() { ::close(socket); }
+    void Send(const std::vector<uint8_t>& datagram) const
+    {
+        ::sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    }
+};
+
+void PutWide(std::vector<uint8_t>& out, uint64_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A connect request: guid, no password, nonce, cookie.
+std::vector<uint8_t> ConnectRequestDatagram(uint64_t guid, uint32_t nonce, uint64_t cookie)
+{
+    std::vector<uint8_t> request = {0xA7, 1};
+    PutWide(request, guid, 8);
+    request.push_back(0);
+    PutWide(request, nonce, 4);
+    PutWide(request, cookie, 8);
+    return request;
+}
+} // namespace
+
+TEST(PeerReturnPath, RequestsFromSourcesThatNeverReceiveTakeNoSlotAndAGoodClientStillGetsIn)
+{
+    TestPeer server(5, 4);
+    // Six sources (127.0.0.2 to 127.0.0.7) that never read their answers ask again and again, with no cookie
+    // and with cookies of their own guessing, while a good client of its own address connects.
+    std::vector<std::unique_ptr<BlindSender>> forgers;
+    for (int host = 2; host <= 7; ++host)
+        forgers.push_back(std::make_unique<BlindSender>(("127.0.0." + std::to_string(host)).c_str(), server.Port()));
+    TestPeer client(1, 0, "127.0.0.20");
+    ASSERT_TRUE(client.peer->Connect("127.0.0.1", server.Port(), nullptr, 0, 0, 12, 50));
+    uint64_t guess = 1;
+    const bool joined = PumpUntil({&server, &client}, [&] {
+        for (auto& forger : forgers)
+        {
+            forger->Send(ConnectRequestDatagram(0xF00 + guess, 7, 0));
+            forger->Send(ConnectRequestDatagram(0xF00 + guess, 7, guess * 0x9E3779B97F4A7C15ull));
+        }
+        ++guess;
+        return client.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1;
+    });
+    // Within the client's 12 attempts (0.6 s of them at the least) and the pump's bound.
+    ASSERT_TRUE(joined);
+    PumpUntil({&server, &client}, [] { return false; }, 20);
+    EXPECT_EQ(server.Count(ID_NEW_INCOMING_CONNECTION), 1);
+    ASSERT_EQ(server.peer->NumberOfConnections(), 1u);
+    EXPECT_EQ(server.packets.back().from, client.Address());
+    // A request echoing the cookie of another source's address is not that source's either.
+    SystemAddress forgerAddress;
+    forgerAddress.SetBinaryAddress("127.0.0.2");
+    forgerAddress.port = client.Port();
+    forgers[1]->Send(ConnectRequestDatagram(0xBAD, 7, server.peer->ReturnPathCookie(forgerAddress)));
+    PumpUntil({&server}, [] { return false; }, 20);
+    EXPECT_EQ(server.peer->NumberOfConnections(), 1u);
+}
+
+TEST(PeerReturnPath, OneAddressHoldsAtMostHalfTheSlots)
+{
+    TestPeer server(6, 5);
+    // Five peers of 127.0.0.1 ask for the five slots: three get one (half of five, rounded up), the others are
+    // refused as from a full server.
+    std::vector<std::unique_ptr<TestPeer>> sameHost;
+    for (int i = 0; i < 5; ++i)
+    {
+        sameHost.push_back(std::make_unique<TestPeer>(1));
+        ASSERT_TRUE(sameHost.back()->peer->Connect("127.0.0.1", server.Port(), nullptr, 0, 0, 12, 50));
+    }
+    std::vector<TestPeer*> all = {&server};
+    for (auto& peer : sameHost)
+        all.push_back(peer.get());
+    auto answered = [&](uint8_t id) {
+        int count = 0;
+        for (auto& peer : sameHost)
+            count += peer->Count(id);
+        return count;
+    };
+    ASSERT_TRUE(PumpUntil(all, [&] {
+        return answered(ID_CONNECTION_REQUEST_ACCEPTED) + answered(ID_NO_FREE_INCOMING_CONNECTIONS) == 5;
+    }));
+    EXPECT_EQ(answered(ID_CONNECTION_REQUEST_ACCEPTED), 3);
+    EXPECT_EQ(answered(ID_NO_FREE_INCOMING_CONNECTIONS), 2);
+    // Peers of two other hosts take the two slots left.
+    TestPeer second(1, 0, "127.0.0.2"), third(1, 0, "127.0.0.3");
+    server.packets.clear();
+    Connect(server, second);
+    server.packets.clear();
+    Connect(server, third);
+    EXPECT_EQ(server.peer->NumberOfConnections(), 5u);
+    // An owner may allow one address every slot.
+    TestPeer open(3, 2);
+    open.peer->SetMaximumIncomingConnectionsPerAddress(2);
+    TestPeer a(1), b(1);
+    Connect(open, a);
+    open.packets.clear();
+    Connect(open, b);
+    EXPECT_EQ(open.peer->NumberOfConnections(), 2u);
+}
+
+TEST(PeerReturnPath, NoticesAndAnswersWithoutTheConnectionsOwnValuesChangeNothing)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1, 0, "127.0.0.2");
+    Connect(server, client);
+    const uint64_t token = server.peer->GetConnectionToken(client.Address());
+    ASSERT_NE(token, 0u);
+    EXPECT_EQ(client.peer->GetConnectionToken(server.Address()), token);
+    // Disconnection notices "from" each side's address and port: the old two bytes, a wrong token, one too long.
+    std::vector<uint8_t> bare = {0xA7, 7}, wrong = {0xA7, 7}, tooLong = {0xA7, 7};
+    PutWide(wrong, token ^ 1, 8);
+    PutWide(tooLong, token, 8);
+    tooLong.push_back(0);
+    for (const auto& notice : {bare, wrong, tooLong})
+    {
+        server.peer->ProcessDatagram(notice.data(), notice.size(), client.Address());
+        client.peer->ProcessDatagram(notice.data(), notice.size(), server.Address());
+    }
+    const uint8_t after[2] = {ID_USER_PACKET_ENUM, 1};
+    ASSERT_TRUE(client.peer->Send(after, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false));
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 1; }));
+    EXPECT_EQ(server.Count(ID_DISCONNECTION_NOTIFICATION), 0);
+    EXPECT_EQ(client.Count(ID_DISCONNECTION_NOTIFICATION), 0);
+    EXPECT_TRUE(server.peer->IsConnected(client.Address()));
+    EXPECT_TRUE(client.peer->IsConnected(server.Address()));
+
+    // A refusal and an accept "from" the server to a peer connecting to it, without that peer's nonce: the
+    // peer goes on asking and the server's own answer connects it.
+    TestPeer late(1, 0, "127.0.0.3");
+    ASSERT_TRUE(late.peer->Connect("127.0.0.1", server.Port(), nullptr, 0, 0, 12, 50));
+    std::vector<uint8_t> refusal = {0xA7, 3, ID_NO_FREE_INCOMING_CONNECTIONS, 0, 0, 0, 0};
+    std::vector<uint8_t> oldRefusal = {0xA7, 3, ID_NO_FREE_INCOMING_CONNECTIONS};
+    std::vector<uint8_t> accept = {0xA7, 2};
+    PutWide(accept, 0x1234, 8);
+    PutWide(accept, 0, 4);
+    PutWide(accept, 99, 8);
+    std::vector<uint8_t> challenge = {0xA7, 12, 0, 0, 0, 0};
+    PutWide(challenge, 77, 8);
+    for (const auto& answer : {refusal, oldRefusal, accept, challenge})
+        late.peer->ProcessDatagram(answer.data(), answer.size(), server.Address());
+    ASSERT_TRUE(PumpUntil({&server, &late}, [&] { return late.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1; }));
+    EXPECT_EQ(late.Count(ID_NO_FREE_INCOMING_CONNECTIONS), 0);
+    EXPECT_EQ(late.peer->GetGuidFromSystemAddress(server.Address()), server.peer->GetMyGUID());
+
+    // The connection's own notice ends it.
+    std::vector<uint8_t> own = {0xA7, 7};
+    PutWide(own, token, 8);
+    server.peer->ProcessDatagram(own.data(), own.size(), client.Address());
+    ASSERT_TRUE(PumpUntil({&server}, [&] { return server.Count(ID_DISCONNECTION_NOTIFICATION) == 1; }));
+    EXPECT_FALSE(server.peer->IsConnected(client.Address()));
+}
+
+TEST(PeerHostileInput, NatNoticesCountOnlyFromTheFacilitatorAndATamperNoticeNeverFromTheWire)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1, 0, "127.0.0.2");
+    Connect(server, client);
+    server.packets.clear();
+    const std::vector<std::vector<uint8_t>> notices = {
+        {ID_NAT_TARGET_NOT_CONNECTED, 1, 2, 3, 4, 5, 6, 7, 8},
+        {ID_NAT_TARGET_UNRESPONSIVE, 1, 2, 3, 4, 5, 6, 7, 8},
+        {ID_NAT_CONNECTION_TO_TARGET_LOST, 1, 2, 3, 4, 5, 6, 7, 8},
+        {ID_NAT_ALREADY_IN_PROGRESS, 1, 2, 3, 4, 5, 6, 7, 8},
+        {ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1, ID_NAT_TARGET_NOT_CONNECTED, 1, 2, 3, 4, 5, 6, 7, 8},
+        {ID_MODIFIED_PACKET},
+    };
+    auto sendAll = [&] {
+        for (const auto& notice : notices)
+            ASSERT_TRUE(client.peer->Send(notice.data(), static_cast<uint32_t>(notice.size()), HIGH_PRIORITY,
+                                          RELIABLE_ORDERED, 0, server.Address(), false));
+        const uint8_t marker[1] = {ID_USER_PACKET_ENUM};
+        ASSERT_TRUE(client.peer->Send(marker, 1, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false));
+    };
+    // From a peer that is no facilitator (no NAT client attached, then one with another facilitator): none.
+    sendAll();
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 1; }));
+    EXPECT_EQ(server.packets.size(), 1u);
+    NatPunchthroughClient nat;
+    SystemAddress elsewhere;
+    elsewhere.SetBinaryAddress("127.0.0.9");
+    elsewhere.port = client.Port();
+    nat.SetFacilitator(elsewhere);
+    server.peer->AttachPlugin(&nat);
+    sendAll();
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 2; }));
+    EXPECT_EQ(server.packets.size(), 2u);
+    // From the facilitator the NAT client names: the five NAT notices; the tamper notice still never.
+    nat.SetFacilitator(client.Address());
+    sendAll();
+    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return server.Count(ID_USER_PACKET_ENUM) == 3; }));
+    server.peer->DetachPlugin(&nat);
+    ASSERT_EQ(server.packets.size(), 2u + 5u + 1u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(server.packets[2 + i].bytes, notices[i]);
+    EXPECT_EQ(server.Count(ID_MODIFIED_PACKET), 0);
+}
+
+TEST(PeerPunchthrough, APunchFromTheAddressPunchedToUnderAnotherGUIDIsNotTaken)
+{
+    TestPeer server(4, 4);
+    TestPeer client(2, 0, "127.0.0.2");
+    const RakNetGUID target = server.peer->GetMyGUID();
+    client.peer->StartPunch(server.Address(), target, true);
+    // Punch answers from the right address and port: under another GUID, then under the one named.
+    auto answer = [](uint64_t guid) {
+        std::vector<uint8_t> datagram = {0xA7, 9};
+        PutWide(datagram, guid, 8);
+        return datagram;
+    };
+    const std::vector<uint8_t> wrong = answer(target.g ^ 0x10), right = answer(target.g);
+    client.peer->ProcessDatagram(wrong.data(), wrong.size(), server.Address());
+    client.Pump();
+    EXPECT_EQ(client.Count(ID_NAT_PUNCHTHROUGH_SUCCEEDED), 0);
+    client.peer->ProcessDatagram(right.data(), right.size(), server.Address());
+    client.Pump();
+    ASSERT_EQ(client.Count(ID_NAT_PUNCHTHROUGH_SUCCEEDED), 1);
+    EXPECT_EQ(client.packets.back().from, server.Address());
+    EXPECT_EQ(client.packets.back().bytes, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1}));
+}
+
+TEST(PeerHostileInput, OneConnectionHasAtMost256DataDatagramsOfAPollHandled)
+{
+    TestPeer server(4, 4);
+    TestPeer client(1, 0, "127.0.0.2");
+    Connect(server, client);
+    server.packets.clear();
+    // 600 unreliable messages, each its own datagram, sent before the server polls again (on the loopback a
+    // datagram is in the server's socket once sent).
+    for (uint32_t i = 0; i < 600; ++i)
+    {
+        const uint8_t message[3] = {ID_USER_PACKET_ENUM, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)};
+        ASSERT_TRUE(client.peer->Send(message, 3, HIGH_PRIORITY, UNRELIABLE, 0, server.Address(), false));
+    }
+    const PeerStatistics before = server.peer->GetStatistics();
+    ASSERT_EQ(server.peer->GetWaitingPacketCount(), 0u);
+    Packet* first = server.peer->Receive(); // one poll
+    ASSERT_NE(first, nullptr);
+    server.peer->DeallocatePacket(first);
+    const PeerStatistics after = server.peer->GetStatistics();
+    ASSERT_EQ(after.polls, before.polls + 1);
+    const uint64_t read = after.datagramsRead - before.datagramsRead;
+    // More than one connection's share was there to read (the socket may hold fewer than 600).
+    ASSERT_GT(read, 256u) << "the socket held too few datagrams to reach the bound";
+    // 256 handled (one answered, 255 waiting); the rest of the poll's datagrams of that connection dropped.
+    EXPECT_EQ(server.peer->GetWaitingPacketCount(), 255u);
+    EXPECT_EQ(after.datagramsOverBudget - before.datagramsOverBudget, read - 256u);
 }

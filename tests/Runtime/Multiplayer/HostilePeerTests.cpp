@@ -1,5 +1,6 @@
-// A server against hostile peers of the test's own (RawPeer.h) over 127.0.0.1: a data flood, a peer that
-// never acknowledges, connections that never join, and kit notices smuggled inside data. Each test states the
+// A server against hostile peers of the test's own (RawPeer.h) over the loopback: a data flood, a peer that
+// never acknowledges, connections that never join, kit notices smuggled inside data, squatters and forged
+// sources, forged notices, foreign destroys and a joining loop. Each test states the
 // bounds the server keeps (its frames, the work of a frame, what it holds) and shows a well-behaved client
 // still answered.
 #include "tests/Runtime/Multiplayer/MultiplayerTestSupport.h"
@@ -274,12 +275,13 @@ TEST_F(HostilePeerTest, ConnectionsThatNeverJoinAreClosedAndFreeTheirSlots)
     constexpr uint32_t kJoinTimeoutMs = 500;
     server->SetJoinTimeout(kJoinTimeoutMs);
     LogCapture log;
-    // Four peers take every slot, stay alive and never ask to join.
+    // Four peers of two hosts (an address holds at most half the slots) take every slot, stay alive and never
+    // ask to join.
     std::vector<std::unique_ptr<RawPeer>> squatters;
     const auto beforeFirst = Clock::now();
     for (uint64_t i = 0; i < 4; ++i)
     {
-        squatters.push_back(std::make_unique<RawPeer>(server->GetPort()));
+        squatters.push_back(std::make_unique<RawPeer>(server->GetPort(), i < 2 ? "127.0.0.10" : "127.0.0.11"));
         ASSERT_TRUE(ConnectRaw(*squatters.back(), server, 0x5100 + i));
     }
     const auto start = Clock::now();
@@ -370,4 +372,216 @@ TEST_F(HostilePeerTest, OnlyAPlayersOwnNoticeEndsItsSession)
     ASSERT_TRUE(Pump({server, client}, [&] { return server->GetPlayerCount() == 1; }));
     EXPECT_TRUE(log.Contains("A client has disconnected from this server. Player ID 2, IP " + player.Address().ToString()));
     EXPECT_EQ(server->GetPlayerID(client->GetOwnAddress()), 1);
+}
+
+// Lock-out by squatting and spoofing: each good client below has a loopback address of its own (127.0.0.2),
+// as a player of another host does.
+TEST_F(HostilePeerTest, SquattersOfOneAddressAndForgedSourcesLeaveAGoodClientJoiningWithinFiveSeconds)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    LogCapture log;
+    // Five squatters of 127.0.0.1 that answer the challenge, never join and ask again every 0.2 s, and six
+    // sources (127.0.0.3 to 127.0.0.8) that never receive what is sent to them, asking as often.
+    std::vector<std::unique_ptr<RawPeer>> squatters, forgers;
+    for (uint64_t i = 0; i < 5; ++i)
+        squatters.push_back(std::make_unique<RawPeer>(server->GetPort()));
+    for (int host = 3; host <= 8; ++host)
+    {
+        forgers.push_back(std::make_unique<RawPeer>(server->GetPort(), ("127.0.0." + std::to_string(host)).c_str()));
+        forgers.back()->answerChallenges = false;
+    }
+    auto ask = [&](uint64_t round) {
+        for (size_t i = 0; i < squatters.size(); ++i)
+            squatters[i]->SendConnectRequest(0x5000 + i);
+        for (size_t i = 0; i < forgers.size(); ++i)
+            forgers[i]->SendConnectRequest(0x6000 + round * 16 + i);
+    };
+    uint64_t round = 0;
+    ask(round++);
+    Pump({server}, [&] {
+        for (auto& squatter : squatters)
+            squatter->Drain();
+        return false;
+    }, 100);
+    // The squatters hold two slots (half of four), the forgers none.
+    EXPECT_EQ(server->GetPeer().NumberOfConnections(), 2u);
+    NetworkManager* client = Make();
+    client->SetClientBindHost("127.0.0.2");
+    const auto start = Clock::now();
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort(), "", 12, 50));
+    auto lastAsk = Clock::now();
+    // Five seconds: half the join time-out that once freed a squatted slot, and far more than a join takes.
+    while (!client->IsClient() && SecondsSince(start) < 5.0)
+    {
+        server->NetworkUpdate();
+        client->NetworkUpdate();
+        for (auto& squatter : squatters)
+            squatter->Drain();
+        if (SecondsSince(lastAsk) >= 0.2)
+        {
+            ask(round++);
+            lastAsk = Clock::now();
+        }
+        PeerSleep(1);
+    }
+    std::printf("good client joined after %.3f s among squatters and forgers\n", SecondsSince(start));
+    ASSERT_TRUE(client->IsClient());
+    EXPECT_EQ(server->GetPlayerCount(), 1);
+    EXPECT_EQ(server->GetPeer().NumberOfConnections(), 3u);
+    for (auto& forger : forgers)
+        EXPECT_FALSE(forger->accepted);
+}
+
+TEST_F(HostilePeerTest, AForgedDisconnectAndForgedNatNoticesChangeNothing)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    NetworkManager* client = Make();
+    client->SetClientBindHost("127.0.0.2");
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort(), "", 12, 50));
+    ASSERT_TRUE(Pump({server, client}, [&] { return client->IsClient(); }));
+    RawPeer player(server->GetPort(), "127.0.0.3");
+    ASSERT_TRUE(ConnectRaw(player, server, 0xABC));
+    player.SendReliable({kClientInitRequestMessage, 0, 0, 0, 1});
+    ASSERT_TRUE(Pump({server, client}, [&] { return server->GetPlayerCount() == 2; }));
+    LogCapture log;
+    // Disconnection notices "from" the client's address and port, as a spoofer sends them: the two bytes
+    // alone, and with a token that is not the connection's.
+    const SystemAddress clientAddress = client->GetOwnAddress();
+    const uint64_t token = server->GetPeer().GetConnectionToken(clientAddress);
+    std::vector<uint8_t> bare = {RawPeer::kMagic, 7}, wrong = {RawPeer::kMagic, 7};
+    for (int i = 7; i >= 0; --i)
+        wrong.push_back(static_cast<uint8_t>((token + 1) >> (8 * i)));
+    server->GetPeer().ProcessDatagram(bare.data(), bare.size(), clientAddress);
+    server->GetPeer().ProcessDatagram(wrong.data(), wrong.size(), clientAddress);
+    // The NAT and tamper notices from a player (plain, and 69 behind a time marker), then a marker message.
+    const std::vector<uint8_t> guid = {0, 0, 0, 0, 0, 0, 0x12, 0x34};
+    for (uint8_t id : {ID_NAT_TARGET_NOT_CONNECTED, ID_NAT_TARGET_UNRESPONSIVE, ID_NAT_CONNECTION_TO_TARGET_LOST,
+                       ID_NAT_ALREADY_IN_PROGRESS})
+    {
+        std::vector<uint8_t> notice = {id};
+        notice.insert(notice.end(), guid.begin(), guid.end());
+        player.SendReliable(notice);
+    }
+    std::vector<uint8_t> stamped = {ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1, ID_NAT_TARGET_NOT_CONNECTED};
+    stamped.insert(stamped.end(), guid.begin(), guid.end());
+    player.SendReliable(stamped);
+    player.SendReliable({ID_MODIFIED_PACKET});
+    ExpectLoggedError("Unhandled message 200");
+    player.SendReliable({200});
+    ASSERT_TRUE(Pump({server, client}, [&] {
+        player.Drain();
+        return log.Contains("Unhandled message 200 from " + player.Address().ToString());
+    }));
+    Pump({server, client}, [] { return false; }, 50);
+    EXPECT_EQ(server->GetPlayerCount(), 2);
+    EXPECT_TRUE(client->IsClient());
+    EXPECT_TRUE(server->GetPeer().IsConnected(clientAddress));
+    EXPECT_FALSE(log.Contains("A client has disconnected from this server"));
+    EXPECT_FALSE(log.Contains("NAT target"));
+    EXPECT_FALSE(log.Contains("Connection to target"));
+    EXPECT_FALSE(log.Contains("A packet has been tampered with in transit."));
+    EXPECT_FALSE(log.Contains("NAT notice"));
+    // The client's own leave still ends its session.
+    client->Disconnect(0, true);
+    ASSERT_TRUE(Pump({server}, [&] { return server->GetPlayerCount() == 1; }));
+}
+
+TEST_F(HostilePeerTest, DestroysOfIDsTheSenderDoesNotOwnAreRefusedBeforeRelayAndLoggedOncePerInterval)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    NetworkManager* first = Make();
+    NetworkManager* second = Make();
+    Join(server, first);  // player 1: batches 0 and 1 (IDs 0 to 99)
+    Join(server, second); // player 2: batches 2 and 3 (IDs 100 to 199)
+    ASSERT_EQ(server->GetViewIDOwner(NetworkViewID::AllocatedID(150)), 2);
+    ExpectLoggedError("refused: the sender does not own the view");
+    ExpectLoggedError("could not be located");
+    ExpectLoggedError("not found during lookup");
+    ExpectLoggedError("more like it from");
+    LogCapture log;
+    const SystemAddress serverAddress = Loopback(server->GetPort());
+    auto destroy = [&](uint32_t id) {
+        BitStream bits;
+        NetworkViewID::AllocatedID(id).Serialize(bits);
+        ASSERT_TRUE(first->GetPeer().RPC("__RPCNetworkDestroy", &bits, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                         serverAddress, false, nullptr));
+    };
+    const auto start = Clock::now();
+    // 300 destroys of IDs no view has: of the second player's batch, of a batch never handed out, a scene ID.
+    for (int i = 0; i < 100; ++i)
+    {
+        destroy(150);
+        destroy(5000);
+        BitStream bits;
+        NetworkViewID::SceneID(7).Serialize(bits);
+        ASSERT_TRUE(first->GetPeer().RPC("__RPCNetworkDestroy", &bits, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                         serverAddress, false, nullptr));
+    }
+    // Then one of its own batch: relayed (the second client looks for it and says so), so everything before
+    // it has been handled.
+    destroy(10);
+    ASSERT_TRUE(Pump({server, first, second}, [&] {
+        return log.Count("'AllocatedID: 10' could not be located") == 2; // the server's report and the client's
+    }));
+    const double seconds = SecondsSince(start);
+    EXPECT_EQ(log.Count("'AllocatedID: 150' could not be located"), 0);
+    EXPECT_EQ(log.Count("'AllocatedID: 5000' could not be located"), 0);
+    EXPECT_EQ(log.Count("'SceneID: 7 Level Prefix: 0' could not be located"), 0);
+    // Refused 300 times, logged once a second at most (once when the burst takes under a second).
+    const int refusals = log.Count("refused: the sender does not own the view");
+    EXPECT_GE(refusals, 1);
+    EXPECT_LE(refusals, 1 + static_cast<int>(seconds)) << seconds << " s";
+
+    // 200 destroys of an ID of its own that no view has: relayed (the server has no view to say otherwise), and
+    // logged once a second on the server and on the other client, not 400 times.
+    const auto flood = Clock::now();
+    for (int i = 0; i < 200; ++i)
+        destroy(11);
+    // Past the second, one more: logged on both sides with the count of those left out.
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return SecondsSince(flood) > 1.1; }));
+    destroy(12);
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return log.Count("'AllocatedID: 12' could not be located") == 2; }));
+    const double floodSeconds = SecondsSince(flood);
+    // (The first of them may fall within the second of the report of ID 10: then none is logged, only counted.)
+    const int logged = log.Count("'AllocatedID: 11' could not be located");
+    EXPECT_LE(logged, 2 * (1 + static_cast<int>(floodSeconds))) << floodSeconds << " s";
+    EXPECT_GE(log.Count("more like it from"), 2);
+    EXPECT_EQ(server->GetPlayerCount(), 2);
+}
+
+TEST_F(HostilePeerTest, AnAddressJoiningAgainAndAgainTakesAtMost64ViewIDBatchesAMinute)
+{
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(4, 0, "127.0.0.1"));
+    ExpectLoggedError("took 64 view ID batches within the minute");
+    LogCapture log;
+    NetworkManager* client = Make();
+    client->SetClientBindHost("127.0.0.2");
+    // Two batches a join: 32 joins take the minute's 64; the 33rd is refused and its connection closed.
+    int joined = 0;
+    for (int round = 0; round < 33; ++round)
+    {
+        ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort(), "", 12, 50));
+        ASSERT_TRUE(Pump({server, client}, [&] {
+            return client->IsClient() || log.Count("took 64 view ID batches within the minute") == 1;
+        }));
+        if (!client->IsClient())
+            break;
+        ++joined;
+        client->Disconnect(0, true);
+        ASSERT_TRUE(Pump({server}, [&] { return server->GetPlayerCount() == 0; }));
+    }
+    EXPECT_EQ(joined, 32);
+    EXPECT_EQ(server->GetViewIDAllocator().GetBatchOwners().size(), 64u);
+    ASSERT_TRUE(Pump({server, client}, [&] { return server->GetPeer().NumberOfConnections() == 0; }));
+    EXPECT_FALSE(client->IsClient());
+    // Another host still joins.
+    NetworkManager* other = Make();
+    other->SetClientBindHost("127.0.0.9");
+    ASSERT_TRUE(other->Connect("127.0.0.1", server->GetPort(), "", 12, 50));
+    ASSERT_TRUE(Pump({server, other}, [&] { return other->IsClient(); }));
+    EXPECT_EQ(server->GetViewIDAllocator().GetBatchOwners().size(), 66u);
 }

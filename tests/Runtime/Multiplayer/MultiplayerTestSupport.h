@@ -34,8 +34,16 @@ protected:
         }
         return false;
     }
+    // Each client joins from a loopback address of its own (127.0.0.2 and on), as players of different hosts
+    // do: the server holds one address to half its slots.
+    static std::string NextClientHost()
+    {
+        static unsigned next = 0;
+        return "127.0.0." + std::to_string(2 + next++ % 250);
+    }
     static void Join(NetworkManager* server, NetworkManager* client, const std::string& password = std::string())
     {
+        client->SetClientBindHost(NextClientHost());
         ASSERT_TRUE(client->Connect("127.0.0.1", server->GetPort(), password, 12, 50));
         ASSERT_TRUE(Pump({server, client}, [&] { return client->IsClient(); }));
     }

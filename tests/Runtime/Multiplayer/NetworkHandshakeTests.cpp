@@ -100,7 +100,9 @@ TEST_F(NetworkHandshakeTest, ABatchRequestIsAnsweredAndCappedPerPlayer)
     LogCapture log;
     for (int i = 0; i < 70; ++i)
         ASSERT_TRUE(client->RequestViewIDBatch());
-    ASSERT_TRUE(Pump({server, client}, [&] { return log.Count("refused: it holds 64 batches already") == 9; }));
+    // The nine past the cap are refused, logged once (a refusal repeated within the second is counted, not
+    // logged again).
+    ASSERT_TRUE(Pump({server, client}, [&] { return log.Count("refused: it holds 64 batches already") == 1; }));
     EXPECT_EQ(server->GetViewIDAllocator().CountBatchesOf(1), NetworkManager::kMaxBatchesPerPlayer);
     ASSERT_TRUE(Pump({server, client}, [&] {
         return client->GetViewIDAllocator().GetReceivedBatches().size() == NetworkManager::kMaxBatchesPerPlayer;

@@ -1,4 +1,4 @@
-// Three processes on 127.0.0.1: a server, a client and a hostile peer, each this executable started again on
+// Three processes on the loopback: a server, a client and a hostile peer, each this executable started again on
 // one disabled test (`NetworkPeerProcess.DISABLED_Role`) with its role in VORNA_NET_ROLE. Server and client
 // lose 10% of their datagrams (seeded). The client gets its id and batches, sees the server's cube move
 // through every position in order (initial state, then deltas) and moves its own, which the server sees; the
@@ -237,8 +237,9 @@ void Drain(RakPeerInterface& peer, uint64_t ms)
 
 void RunHostile(uint16_t port)
 {
+    // A host of its own beside the client's (the server holds one address to half its slots).
     SocketDescriptor socket;
-    socket.hostAddress = "127.0.0.1";
+    socket.hostAddress = "127.0.0.3";
     RakPeerInterface peer;
     RakPeerInterface second;
     if (!peer.Startup(2, 0, &socket, 1) || !second.Startup(2, 0, &socket, 1))
@@ -555,8 +556,10 @@ TEST(NetworkProcessTest, AServerAClientAndAHostilePeerInThreeProcesses)
     EXPECT_EQ(report["batches of 2"], "64");
     EXPECT_EQ(report["forged init refused"], "2"); // the forged one and the truncated one
     EXPECT_EQ(report["second init refused"], "1");
-    EXPECT_EQ(report["foreign state refused"], "4");
-    EXPECT_EQ(report["batch requests refused"], "138");
+    // Four refused (two messages for each cube), within a second: logged once.
+    EXPECT_EQ(report["foreign state refused"], "1");
+    // The 138 past the cap are refused; they come within a second, so the refusal is logged once.
+    EXPECT_EQ(report["batch requests refused"], "1");
     EXPECT_EQ(report["damaged view IDs"], "2");
     // The client's buffered call stays; the hostile peer's unknown call, removal of another player's calls and
     // instantiation flood were each refused.

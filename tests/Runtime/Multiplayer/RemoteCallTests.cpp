@@ -1,7 +1,8 @@
-// Remote procedure calls between a server and two clients over 127.0.0.1, with a recording invoker in place
+// Remote procedure calls between a server and two clients over the loopback, with a recording invoker in place
 // of the scripting side: each mode reaches the peers it names, buffered calls are replayed in order to a late
 // joiner, a call for one player reaches that player only, a client removes only its own buffered calls, the
-// buffer is capped, and damaged or misdirected calls are refused.
+// buffer is capped (its byte shares also end to end, two clients calling through the wire and leaving), and
+// damaged or misdirected calls are refused.
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
@@ -255,7 +256,8 @@ TEST_F(RemoteCallTest, TheBufferIsCappedPerPlayer)
         server->AddToBuffer("Paint", 5, NetworkViewID::SceneID(1), 0, bits);
     server->AddToBuffer("Paint", 6, NetworkViewID::SceneID(1), 0, bits);
     EXPECT_EQ(server->GetRPCBuffer().size(), NetworkManager::kMaxBufferedRPCsPerPlayer + 1);
-    EXPECT_EQ(log.Count("RPC 'Paint' from player 5 was not buffered: the buffer is full"), 3);
+    // Three refused, logged once (a refusal repeated within the second is not logged again).
+    EXPECT_EQ(log.Count("RPC 'Paint' from player 5 was not buffered: the buffer is full"), 1);
     EXPECT_EQ(server->GetRPCBuffer().back().playerID, 6);
 }
 
@@ -275,7 +277,8 @@ TEST_F(RemoteCallTest, TheBufferIsBoundedInBytesAndOnePlayersCallsRefuseNoOthers
         server->AddToBuffer("Paint", 5, NetworkViewID::SceneID(1), 0, megabyte);
     EXPECT_EQ(server->GetRPCBuffer().size(), 2u);
     EXPECT_EQ(server->GetRPCBufferBytes(), 2000000u);
-    EXPECT_EQ(log.Count("RPC 'Paint' from player 5 was not buffered: the buffer is full"), 998);
+    // 998 refused, logged once.
+    EXPECT_EQ(log.Count("RPC 'Paint' from player 5 was not buffered: the buffer is full"), 1);
     // The others' calls are still taken, large and small.
     server->AddToBuffer("Paint", 6, NetworkViewID::SceneID(1), 0, megabyte);
     server->AddToBuffer("Paint", 0, NetworkViewID::SceneID(1), 0, Int(3));
@@ -414,3 +417,120 @@ TEST_F(RemoteCallTest, ProxyMessagesAreTakenOnlyFromTheConfiguredProxy)
     EXPECT_TRUE(log.Contains("Relayed client init request from 127.0.0.1:10746 refused: the message is cut short"));
     EXPECT_EQ(server->GetPlayerCount(), 0);
 }
+
+// Two clients send buffered calls of 64 KiB through the wire; the server keeps `fits` of each (its byte share
+// `share` of a player limit `limit`); as they leave, those who left keep one share, the latest, and a newcomer
+// gets them through the wire.
+struct ByteShareCase
+{
+    int limit;
+    size_t share;
+    int32_t fits;
+    int32_t sent;
+};
+
+class BufferedCallsThroughTheWire : public RemoteCallTest, public ::testing::WithParamInterface<ByteShareCase>
+{
+};
+
+TEST_P(BufferedCallsThroughTheWire, KeepTheByteSharesAsPlayersLeave)
+{
+    const ByteShareCase c = GetParam();
+    ExpectLoggedError("was not buffered: the buffer is full");
+    ExpectLoggedError("buffered RPCs of players who left were dropped");
+    NetworkManager* server = Make();
+    ASSERT_TRUE(server->InitializeServer(c.limit, 0, "127.0.0.1"));
+    EXPECT_EQ(server->GetBufferedRPCByteShare(), c.share);
+    const NetworkViewID id = NetworkViewID::SceneID(1);
+    MakeView(server, id);
+    NetworkManager* first = Make();
+    NetworkManager* second = Make();
+    NetworkView* onFirst = MakeView(first, id);
+    NetworkView* onSecond = MakeView(second, id);
+    Join(server, first);
+    Join(server, second);
+    // Calls of 64 KiB each in the buffer: the view ID (16 bits), the mode (3), a 32-bit value and 65,529
+    // bytes, 524,283 bits.
+    auto large = [](int32_t value) {
+        BitStream bits;
+        bits.WriteInt32(value);
+        const std::vector<uint8_t> padding(65529, 0x5A);
+        bits.WriteBytes(padding.data(), padding.size());
+        return bits;
+    };
+    LogCapture log;
+    // `sent` calls from each client, through the wire to the others and buffered.
+    for (int32_t i = 0; i < c.sent; ++i)
+    {
+        ASSERT_TRUE(first->SendRPC(*onFirst, "Paint", kRPCOthers | kRPCBuffered, 0, large(100 + i)));
+        ASSERT_TRUE(second->SendRPC(*onSecond, "Paint", kRPCOthers | kRPCBuffered, 0, large(200 + i)));
+    }
+    ASSERT_TRUE(Pump({server, first, second}, [&] { return RanAt(server).size() == size_t(2 * c.sent); }, 20000));
+    auto buffered = [&](int player) {
+        std::vector<int32_t> values;
+        for (const BufferedRPC& entry : server->GetRPCBuffer())
+            if (entry.playerID == player)
+            {
+                BitStream bits(entry.bits.data(), entry.bits.size());
+                NetworkViewID view;
+                uint8_t mode = 0;
+                int32_t value = 0;
+                EXPECT_TRUE(view.Deserialize(bits) && bits.ReadBits(&mode, 3) && bits.ReadInt32(value));
+                EXPECT_EQ(entry.bits.size(), 65536u);
+                values.push_back(value);
+            }
+        return values;
+    };
+    std::vector<int32_t> firstKept, secondKept;
+    for (int32_t i = 0; i < c.fits; ++i)
+    {
+        firstKept.push_back(100 + i);
+        secondKept.push_back(200 + i);
+    }
+    EXPECT_EQ(buffered(1), firstKept);
+    EXPECT_EQ(buffered(2), secondKept);
+    // The rest refused, each player's logged once (they come within a second).
+    EXPECT_EQ(log.Count("was not buffered: the buffer is full"), 2);
+    // The calls reached the other client whether buffered or not.
+    EXPECT_TRUE(Pump({server, first, second},
+                     [&] { return RanAt(first).size() == size_t(c.sent) && RanAt(second).size() == size_t(c.sent); },
+                     20000));
+
+    // The calls of both in the order they arrived.
+    std::vector<int32_t> arrived;
+    for (const BufferedRPC& entry : server->GetRPCBuffer())
+    {
+        BitStream bits(entry.bits.data(), entry.bits.size());
+        NetworkViewID view;
+        uint8_t mode = 0;
+        int32_t value = 0;
+        ASSERT_TRUE(view.Deserialize(bits) && bits.ReadBits(&mode, 3) && bits.ReadInt32(value));
+        arrived.push_back(value);
+    }
+    ASSERT_EQ(arrived.size(), size_t(2 * c.fits));
+
+    // The first leaves: its calls fit the share of those who left.
+    first->Disconnect(0, true);
+    ASSERT_TRUE(Pump({server, second}, [&] { return server->GetPlayerCount() == 1; }));
+    EXPECT_EQ(server->GetRPCBuffer().size(), size_t(2 * c.fits));
+    EXPECT_EQ(log.Count("buffered RPCs of players who left were dropped"), 0);
+    // The second leaves: the calls of players who left keep one share, those that arrived last.
+    second->Disconnect(0, true);
+    ASSERT_TRUE(Pump({server}, [&] { return server->GetPlayerCount() == 0; }));
+    const std::vector<int32_t> latest(arrived.begin() + c.fits, arrived.end());
+    ASSERT_EQ(server->GetRPCBuffer().size(), size_t(c.fits));
+    EXPECT_EQ(server->GetRPCBufferBytes(), size_t(c.fits) * 65536u);
+    EXPECT_EQ(log.Count(std::to_string(c.fits) + " buffered RPCs of players who left were dropped"), 1);
+
+    // A newcomer gets those kept, in order, through the wire.
+    NetworkManager* late = Make();
+    MakeView(late, id);
+    Join(server, late);
+    ASSERT_TRUE(Pump({server, late}, [&] { return RanAt(late).size() == size_t(c.fits); }, 20000));
+    EXPECT_EQ(RanAt(late), latest);
+}
+
+// Eight players, the server and those who left: ten parts of 16 MiB, 1,677,721 bytes, under the 2 MiB cap: 25
+// calls (1,638,400 bytes) fit. Four players: six parts (2,796,202 bytes) above the cap: 2 MiB, 32 calls exactly.
+INSTANTIATE_TEST_SUITE_P(Shares, BufferedCallsThroughTheWire,
+                         ::testing::Values(ByteShareCase{8, 1677721u, 25, 30}, ByteShareCase{4, 2097152u, 32, 36}));
