@@ -3,6 +3,33 @@
 // Rules kept: `FileCacherRead` blocks at or past the end of the file, memory blocks past the last and memory blocks
 // never made (a download that ended early) are empty ranges, which the cursors report out of bounds; `DirectRead`
 // gives zeros for bytes no block holds.
+//
+// How the file block cache does its work (the blocks themselves are the engine's: 7168 bytes, two kept, least
+// recently used unpinned block evicted first, contents never changing once read): blocks are filled with
+// positioned reads (`File::ReadAt`, one `pread`) instead of a seek and a buffered read; when misses run in file
+// order (right after the block filled before, or right after the window), one read fills a 256 KiB window (a file
+// shorter than that: a window of its own size) and the blocks in it are locked where they lie there (copied to
+// their own buffers only if still cached, unlocked, when the window is read anew; while one of them is locked, as
+// when an object's read reads another object of the file, in-order misses are read alone); the evicted block's
+// buffer and list entry are reused for the next block instead of being freed and allocated again (the few cached
+// blocks are a short list, searched one by one). A cursor locks a block through `LockCacheSpan`: a block seen in
+// the window comes with the window's following bytes (the window is not read anew while it is locked), so an
+// object that crosses blocks inside the window copies straight from it; the memory reader over one array spans to
+// the array's end. An array longer than what the locked span holds takes that part from it, the whole blocks
+// after it straight from the file into the array (`DirectRead`, one copy, not cached) and the tail through its
+// block. A `SerializedFile` keeps the block its latest object read ended in locked (`CacheReadLock`) and hands it
+// to the next read, which takes it over when it begins in its span: most objects lock and unlock nothing, and one
+// that lies wholly in that span sets its cursor up inline from its start and size. `FindObject` takes the index
+// straight from the id when the ids run without gaps; the object table's records are taken in one loop and stored
+// field by field; the read cursor asks for the path only when it reports a range error, takes the reader's block
+// size and length once per file (range checks compare with that), and keeps its position, remaining bytes,
+// counts' range test and alignment inline; a string whose bytes lie in the locked span is sized and copied over
+// (no call into the string's general replace).
+//
+// A file cut short after it was opened (its length was taken then) reads as an error, never as stale bytes: a
+// block holds only the bytes its read returned, and `DirectRead` returns how many leading bytes the source had
+// (zeros for the rest); the cursor fails the read with the corruption message ("[Position out of bounds! end >
+// where the bytes stopped]"), an array read that way is all zeros and leaves the position where it began.
 #include "Runtime/Serialize/CacheReader.h"
 
 #include <algorithm>
