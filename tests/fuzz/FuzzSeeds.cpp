@@ -806,5 +806,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzDownloadCacheInfoSeeds();
     if (target == "number_text")
         return FuzzNumberTextSeeds();
+    if (target == "headless_script")
+        return FuzzHeadlessScriptSeeds();
     return {};
 }
