@@ -469,7 +469,6 @@ class HostileClientsTest(unittest.TestCase):
                 time.sleep(0.05)
             self.assertLess(resident_bytes(server.process.pid), baseline + 48 * 1024 * 1024)
             self.assertEqual(server.get("/config?service=vorna-en")[0], 200)
-            print("big bodies: baseline %d MiB, holding %d MiB" % (baseline >> 20, holding >> 20), file=sys.stderr)
         finally:
             for connection in held:
                 connection.close()
