@@ -489,6 +489,22 @@ class HostileClientsTest(unittest.TestCase):
         self.assertIsNone(error)
         self.assertEqual(json.loads(reply.partition(b"\r\n\r\n")[2])["result"], "bad")
 
+    def test_headers_past_their_bound_get_a_readable_431(self):
+        port = int(self.server_port())
+        # 100 headers of 8 KiB each (800 KiB): the service reads 64 KiB of them.
+        head = b"GET /config?service=vorna-en HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        head += b"".join(b"X-Pad-%d: %s\r\n" % (i, b"p" * 8192) for i in range(100)) + b"\r\n"
+        reply, error = raw_exchange(port, head)
+        self.assertIsNone(error)
+        status, _, body = reply.partition(b"\r\n\r\n")
+        self.assertTrue(status.startswith(b"HTTP/1.1 431"), status[:100])
+        self.assertEqual(json.loads(body), {"result": "headers too large", "limit": 65536})
+        # Within the bound: served.
+        reply, error = raw_exchange(port, b"GET /config?service=vorna-en HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: "
+                                    + b"p" * 60000 + b"\r\n\r\n")
+        self.assertIsNone(error)
+        self.assertTrue(reply.startswith(b"HTTP/1.1 200 OK"), reply[:100])
+
     def test_only_origin_form_targets_are_served(self):
         port = int(self.server_port())
         for target in [b"//claim", b"http://127.0.0.1/claim", b"//config?service=vorna-en",

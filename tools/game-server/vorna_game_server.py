@@ -92,6 +92,10 @@ BODY_BYTES_IN_FLIGHT = 32 * 1024 * 1024
 BODY_PIECE_BYTES = 64 * 1024
 # How long a refused body is read and thrown away before its connection closes (so its reply is read).
 DISCARD_SECONDS = 5.0
+# The request line and headers of one request: past them it is answered 431. With the bodies' bounds above,
+# what the connections hold at once is bounded: MAX_CONNECTIONS x (this + STREAMED_BODY_BYTES) + the large
+# bodies' BODY_BYTES_IN_FLIGHT.
+HEADER_BYTES = 64 * 1024
 # Connections waiting to be taken in (the listen queue), and how long and how many may be served at once.
 LISTEN_QUEUE = 1024
 IDLE_TIMEOUT_SECONDS = 10.0
@@ -237,6 +241,35 @@ def release_freed_memory():
         pass
 
 
+class HeadReader:
+    """The connection's reader, giving the request line and headers at most `limit` bytes: past them it ends
+    the headers (and marks the request `over`); the body is read under its own bounds (`body`)."""
+
+    def __init__(self, raw, limit):
+        self.raw = raw
+        self.left = limit
+        self.over = False
+
+    def readline(self, size=-1):
+        if self.left is None:
+            return self.raw.readline(size)
+        if self.left <= 0:
+            self.over = True
+            return b"\r\n"
+        line = self.raw.readline(self.left if size is None or size < 0 else min(size, self.left))
+        self.left -= len(line)
+        if self.left <= 0 and not line.endswith(b"\n"):
+            self.over = True
+            return b"\r\n"
+        return line
+
+    def body(self):
+        self.left = None
+
+    def __getattr__(self, name):
+        return getattr(self.raw, name)
+
+
 def json_reply(result, **more):
     return json.dumps(dict(result=result, **more), sort_keys=True)
 
@@ -252,6 +285,10 @@ class Handler(BaseHTTPRequestHandler):
 
     def log_message(self, fmt, *args):  # the request lines go to standard output in our own form
         pass
+
+    def setup(self):
+        super().setup()
+        self.rfile = HeadReader(self.rfile, HEADER_BYTES)
 
     def do_GET(self):
         self.taking_in(self.read_nothing_and_reply)
@@ -270,6 +307,10 @@ class Handler(BaseHTTPRequestHandler):
             target = words[1] if len(words) == 3 else ""
             if self.server.was_closed_early(self.connection):
                 self.close_connection = True  # what it read is a request cut short, not one to answer
+            elif self.rfile.over:
+                self.server.request_read(self.connection)
+                self.send_plain(431, json_reply("headers too large", limit=HEADER_BYTES))
+                self.discard(MAX_BODY_BYTES)
             elif target.startswith("/") and not target.startswith("//"):
                 work()
             else:
@@ -301,10 +342,15 @@ class Handler(BaseHTTPRequestHandler):
         self.close_connection = True
 
     def refuse_body(self, status, text, length, headers=()):
-        """Answers before the body is read, then reads and throws away at most `length` bytes of it for at
-        most DISCARD_SECONDS, so the client (which sends its body before it reads) reads the reply, not a reset."""
+        """Answers before the body is read, then reads and throws it away (`discard`)."""
         self.server.request_read(self.connection)
         self.send_plain(status, text, headers)
+        self.discard(length)
+
+    def discard(self, length):
+        """Reads and throws away at most `length` more bytes for at most DISCARD_SECONDS, so that a client
+        still sending (it sends its request whole before it reads) reads the reply, not a reset."""
+        self.rfile.body()
         try:
             self.connection.shutdown(socket.SHUT_WR)
         except OSError:
@@ -340,6 +386,7 @@ class Handler(BaseHTTPRequestHandler):
         if length > MAX_BODY_BYTES:
             self.refuse_body(413, json_reply("too large", limit=MAX_BODY_BYTES), length)
             return
+        self.rfile.body()
         streamed = length > STREAMED_BODY_BYTES
         if streamed and not self.server.reserve_body(length):
             self.refuse_body(503, json_reply("busy"), length, [("Retry-After", "1")])
