@@ -163,17 +163,18 @@ TEST_F(NatServiceLimitsTest, AFloodOfIntroductionRequestsIsIntroducedAtTheFacili
     request.WriteUInt8(NatPunchthroughClient::kRequestMessage);
     request.WriteUInt64(host.peer.GetMyGUID().g);
 
-    // 20,000 requests naming the host, 250 a round; halfway through, one of the good client's.
+    // 20,000 requests naming the host, 125 a round (a round's fit the socket's receive buffer); halfway through,
+    // one of the good client's.
     const uint64_t start = GetPeerTime();
     uint64_t end = start;
     int sent = 0;
-    for (int round = 0; round < 80; ++round)
+    for (int round = 0; round < 160; ++round)
     {
-        for (int i = 0; i < 250; ++i)
+        for (int i = 0; i < 125; ++i)
             sent += flooder.peer.Send(&request, HIGH_PRIORITY, UNRELIABLE, 0, at, false) ? 1 : 0;
-        if (round == 40)
+        if (round == 80)
             ASSERT_TRUE(good.peer.Send(&request, HIGH_PRIORITY, RELIABLE_ORDERED, 0, at, false));
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 2; ++i)
             facilitator.Update();
         end = GetPeerTime();
         for (TestPeer* peer : peers)
