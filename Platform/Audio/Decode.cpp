@@ -118,7 +118,10 @@ FMOD_RESULT DecodeSndfile(const unsigned char* bytes, size_t size, Sound::Data& 
 // RIFF (and big-endian RIFX) files are walked chunk by chunk before the decoder sees them: a chunk that
 // declares more bytes than the file holds is refused (libsndfile's open can loop forever over such a LIST
 // chunk), and so is a sub-chunk of a LIST chunk (its INFO texts, its labels) that declares more bytes than
-// its list holds. The sample data alone may run past the end, as in a file cut short; the walk stops there.
+// its list holds. A list is walked to its padded end, as the decoder reads it (an odd length is followed by
+// its pad byte), and 1 to 7 bytes left in a list after its last sub-chunk, too few for a sub-chunk's header,
+// are refused: the decoder reads a header there from the bytes that follow. The sample data alone may run
+// past the end, as in a file cut short; the walk stops there.
 bool RiffChunksFitTheFile(const unsigned char* b, size_t size)
 {
     if (size < 12 || (std::memcmp(b, "RIFF", 4) != 0 && std::memcmp(b, "RIFX", 4) != 0))
@@ -132,8 +135,10 @@ bool RiffChunksFitTheFile(const unsigned char* b, size_t size)
     // The chunks between at and end; the top level lets its data chunk run past the end.
     const auto walk = [&](auto& self, size_t at, size_t end, int depth) -> bool
     {
-        while (end - at >= 8)
+        while (at < end)
         {
+            if (end - at < 8)
+                return depth == 0;
             const uint64_t length = word(at + 4);
             const bool fits = length <= end - at - 8;
             if (depth == 0 && std::memcmp(b + at, "data", 4) == 0 && !fits)
@@ -141,8 +146,9 @@ bool RiffChunksFitTheFile(const unsigned char* b, size_t size)
             if (!fits)
                 return false;
             // A list holds a form type and chunks of its own; lists inside lists are walked a few deep.
+            const size_t padded = std::min(at + 8 + size_t(length) + size_t(length & 1), end);
             if (std::memcmp(b + at, "LIST", 4) == 0 && length >= 4 &&
-                (depth >= 4 || !self(self, at + 12, at + 8 + size_t(length), depth + 1)))
+                (depth >= 4 || !self(self, at + 12, padded, depth + 1)))
                 return false;
             // Chunks start on even offsets: an odd length is followed by a pad byte.
             at += 8 + size_t(length) + size_t(length & 1);

@@ -277,7 +277,8 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
         else if (name == "type")
         {
             event.kind = HostScriptEventKind::TypeText;
-            const std::string& raw = token.substr(5);
+            // "type" alone has no text: refused like "type:".
+            const std::string raw = token.size() > 5 ? token.substr(5) : std::string();
             ok = !raw.empty();
             for (size_t i = 0; ok && i < raw.size(); ++i)
             {

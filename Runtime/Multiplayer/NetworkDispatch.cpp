@@ -21,7 +21,9 @@
 // - A remove-RPCs command (130) removes only the sender's own calls.
 // - Proxy messages (135, 136) are taken only when a proxy is set and only from it; a relayed message speaks only for
 //   a client the proxy registered (135: the inner id at byte 7, or 16 behind a time marker; 131 through it admits a
-//   proxied player by `AdmitPlayer`). A server with an incoming password refuses relayed joins.
+//   proxied player by `AdmitPlayer`). A server with an incoming password refuses relayed joins. Proxied players
+//   count against the player limit with the direct ones; a join past it is refused (a proxied one by a relayed 18,
+//   on which the proxy closes that client).
 #include "Runtime/Multiplayer/NetworkManager.h"
 
 #include "Platform/Peer/NatPunchthroughClient.h"
@@ -605,6 +607,27 @@ void NetworkManager::AdmitPlayer(const SystemAddress& sender, const std::string&
     if (m_Role != kRoleServer || FindPlayer(sender) != nullptr)
     {
         NetError("Client init request from %s refused: not a new connection", sender.ToString().c_str());
+        return;
+    }
+    // Players joining through the proxy count against the player limit as direct ones do (the peer's own
+    // limit sees only the proxy's one connection). Past it the join is refused: a direct player's connection
+    // closes, and the proxy is told to close a proxied player's (a relayed 18, "no free incoming connections").
+    if (m_Players.size() >= static_cast<size_t>(std::max(m_PlayerLimit, 0)))
+    {
+        NetError("Client init request from %s refused: the server holds its %d players", sender.ToString().c_str(),
+                 m_PlayerLimit);
+        if (proxied)
+        {
+            BitStream refusal;
+            refusal.WriteUInt8(kProxyRelayMessage);
+            const uint32_t invertedAddress = ~sender.binaryAddress;
+            refusal.WriteBits(reinterpret_cast<const uint8_t*>(&invertedAddress), 32);
+            refusal.WriteUInt16(sender.port);
+            refusal.WriteUInt8(ID_NO_FREE_INCOMING_CONNECTIONS);
+            m_Peer->Send(&refusal, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false);
+        }
+        else
+            m_Peer->CloseConnection(sender, true);
         return;
     }
     int32_t version = 0;

@@ -656,12 +656,30 @@ std::vector<FuzzInput> SoundSeeds()
         {"wav-with-list", WavFile({{"LIST", 16, info}}, 100, 200), "accepted: 100 frames, 1 channels"},
         {"wav-data-cut-short", WavFile({{"LIST", 16, info}}, 100, 4000), "accepted: 100 frames, 1 channels"},
         {"crafted-wav-list-longer-than-file", WavFile({{"LIST", 1500000, hugeInfo}}, 20, 40), "refused"},
-        // The 32 bytes the fuzzer found: a LIST chunk that fits the file, whose INFO entry declares
-        // 0xFFFFFFF4 bytes (the decoder's open never ended).
-        {"crafted-wav-info-entry-longer-than-list",
+        // A LIST chunk of 12 bytes that fits the file, whose INFO entry "INAM" declares 0xFFFFFFF4 bytes,
+        // more than its list holds.
+        {"crafted-wav-even-list-info-entry-of-0xfffffff4",
          {'R', 'I', 'F', 'F', 24, 0, 0, 0, 'W', 'A', 'V', 'E', 'L', 'I', 'S', 'T', 12, 0, 0, 0,
           'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 0xF4, 0xFF, 0xFF, 0xFF},
          "refused"},
+        // The 32 bytes the fifth campaign found: the LIST chunk declares 11 bytes (odd), so its unpadded end
+        // holds 7 of its INFO entry's 8 header bytes; the decoder reads the list padded to 12 and looped on
+        // the entry's 0xFFFFFFF4 bytes (an entry id it does not know, which it skips; the player hung on it as
+        // the title music). The list is walked to its padded end, where the entry does not fit.
+        {"crafted-wav-odd-list-hides-info-entry-header",
+         {'R', 'I', 'F', 'F', 24, 0, 0, 0, 'W', 'A', 'V', 'E', 'L', 'I', 'S', 'T', 11, 0, 0, 0,
+          'I', 'N', 'F', 'O', 'J', 'U', 'N', 'K', 0xF4, 0xFF, 0xFF, 0xFF},
+         "refused"},
+        // Three bytes and the pad left in a list after its last entry, too few for a header: the decoder
+        // would read one from the chunks that follow.
+        {"crafted-wav-list-with-bytes-left-after-its-entries",
+         WavFile({{"LIST", 19, {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 0, 'x', 'y', 'z'}}},
+                 100, 200),
+         "refused"},
+        // An odd entry followed by its pad byte fills an even list: read.
+        {"wav-list-with-odd-entry",
+         WavFile({{"LIST", 16, {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 3, 0, 0, 0, 'a', 'b', 0, 0}}}, 100, 200),
+         "accepted: 100 frames, 1 channels"},
         // An INFO entry running past its list into the format and sample chunks that follow.
         {"crafted-wav-info-entry-past-its-list",
          WavFile({{"LIST", 16, {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 40, 0, 0, 0, 'a', 'b', 'c', 0}}}, 100, 200),
@@ -788,5 +806,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FuzzDownloadCacheInfoSeeds();
     if (target == "number_text")
         return FuzzNumberTextSeeds();
+    if (target == "headless_script")
+        return FuzzHeadlessScriptSeeds();
     return {};
 }

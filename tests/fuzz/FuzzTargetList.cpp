@@ -38,6 +38,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"rich_text", FuzzRichText, "accepted: 0 tags"},
         {"download_cache_info", FuzzDownloadCacheInfo, "refused"},
         {"number_text", FuzzNumberText, "refused"},
+        {"headless_script", FuzzHeadlessScript, "accepted: 0 events"},
     };
     return targets;
 }

@@ -45,6 +45,7 @@ std::string FuzzProxyMessages(const uint8_t* data, size_t size);
 std::string FuzzRichText(const uint8_t* data, size_t size);
 std::string FuzzDownloadCacheInfo(const uint8_t* data, size_t size);
 std::string FuzzNumberText(const uint8_t* data, size_t size);
+std::string FuzzHeadlessScript(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -113,5 +114,7 @@ std::vector<FuzzInput> FuzzRichTextSeeds();
 std::vector<FuzzInput> FuzzDownloadCacheInfoSeeds();
 // The number text target's seeds (NumberTextTarget.cpp).
 std::vector<FuzzInput> FuzzNumberTextSeeds();
+// The headless script target's seeds (HeadlessScriptTarget.cpp).
+std::vector<FuzzInput> FuzzHeadlessScriptSeeds();
 // The proxy message target's seeds (ProxyMessagesTarget.cpp).
 std::vector<FuzzInput> FuzzProxyMessagesSeeds();

@@ -1,15 +1,17 @@
-// A movie's sound (its first Vorbis stream) decoded whole from the movie file's bytes, as a player's asset
-// decodes it when the movie loads.
+// A movie's sound (its first Vorbis stream) decoded whole from the movie file's bytes (their pages' checksums
+// made right, OggPages.h), as a player's asset decodes it when the movie loads.
 #include <string>
 
 #include "Platform/Media/MovieSound.h"
 #include "tests/fuzz/FuzzTargets.h"
+#include "tests/fuzz/OggPages.h"
 
 std::string FuzzMovieSound(const uint8_t* data, size_t size)
 {
     MovieSound sound;
     std::string error;
-    if (!ReadMovieSoundFromMemory(data, size, &sound, &error))
+    const std::vector<uint8_t> bytes = ResealedOggPages(data, size);
+    if (!ReadMovieSoundFromMemory(bytes.data(), bytes.size(), &sound, &error))
         return kFuzzRefused;
     if (sound.samples.size() > kMovieSoundMaxSamples || (sound.channels > 0 && sound.samples.size() % sound.channels != 0))
         abort();

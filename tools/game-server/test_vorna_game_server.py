@@ -276,6 +276,57 @@ def thread_count(pid):
     raise AssertionError("no thread count")
 
 
+def resident_bytes(pid):
+    """The process's resident memory, from /proc."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) * 1024
+    raise AssertionError("no resident size")
+
+
+def read_on_the_side(server):
+    """Reads the server's output on a thread of its own, so that no request waits on a full pipe."""
+    reader = threading.Thread(target=lambda: [None for _ in iter(server.process.stdout.readline, "")], daemon=True)
+    reader.start()
+    return reader
+
+
+def stop_read_on_the_side(server, reader):
+    server.process.stdin.close()
+    try:
+        server.process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        server.process.kill()
+        server.process.wait(timeout=10)
+    reader.join(timeout=10)
+    server.process.stdout.close()
+
+
+def raw_exchange(port, head, body=b"", source="127.0.0.1", timeout=20):
+    """Sends a request's head and body from `source` and reads the whole reply (until the server closes);
+    (reply bytes, the error that ended it or None)."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as connection:
+        connection.settimeout(timeout)
+        connection.bind((source, 0))
+        connection.connect(("127.0.0.1", port))
+        reply, error = b"", None
+        try:
+            connection.sendall(head)
+            connection.sendall(body)
+        except OSError as sent:
+            error = sent
+        try:
+            while True:
+                chunk = connection.recv(65536)
+                if not chunk:
+                    break
+                reply += chunk
+        except OSError as read:
+            error = error or read
+        return reply, error
+
+
 class HostileClientsTest(unittest.TestCase):
     """Connections that stall half-way through their request, and many clients at once."""
 
@@ -310,6 +361,167 @@ class HostileClientsTest(unittest.TestCase):
             self.assertEqual(status, 200)
         finally:
             server.close()
+
+    def test_a_slow_drip_on_every_slot_leaves_a_good_client_answered(self):
+        # 520 connections, more than the 512 slots, each sending its headers a byte every 2 s (under the
+        # 10 s idle time-out); the request deadline is 5 s here, 30 s by default.
+        server = Server(read_output=False, extra=["--request-deadline", "5"])
+        reader = read_on_the_side(server)
+        port = int(server.base.rsplit(":", 1)[1])
+        drips, stop = [], threading.Event()
+        try:
+            baseline = resident_bytes(server.process.pid)
+            for _ in range(520):
+                connection = socket.create_connection(("127.0.0.1", port), timeout=10)
+                connection.sendall(b"GET /config?service=vorna-en HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Drip: ")
+                drips.append(connection)
+            closed = set()
+
+            def drip():
+                while not stop.wait(2.0):
+                    for index, connection in enumerate(drips):
+                        if index not in closed:
+                            try:
+                                connection.send(b"a")
+                            except OSError:
+                                closed.add(index)
+
+            dripper = threading.Thread(target=drip, daemon=True)
+            dripper.start()
+            # A good client, from an address of its own and from the drips' own, is answered each time (the
+            # slot of the connection that has been taking its request in longest is given to it).
+            for source in ["127.0.0.2", "127.0.0.1"] * 4:
+                reply, error = raw_exchange(port, b"GET /config?service=vorna-en HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+                                            source=source, timeout=10)
+                self.assertIsNone(error)
+                self.assertTrue(reply.startswith(b"HTTP/1.1 200 OK"), reply[:100])
+            # Every drip is closed by the server within its deadline (5 s, with 10 s of slack for a loaded
+            # machine), however steadily it trickles.
+            deadline = time.time() + 15.0
+            for index, connection in enumerate(drips):
+                connection.settimeout(max(0.1, deadline - time.time()))
+                try:
+                    self.assertEqual(connection.recv(4096), b"", "the server closed the drip")
+                except ConnectionResetError:
+                    pass
+                closed.add(index)
+            # The drips' threads and their memory held within a bound: 64 MiB over what it ran on before.
+            self.assertLess(resident_bytes(server.process.pid), baseline + 64 * 1024 * 1024)
+        finally:
+            stop.set()
+            for connection in drips:
+                connection.close()
+            stop_read_on_the_side(server, reader)
+
+    def test_large_bodies_held_short_leave_a_good_client_answered_and_memory_bounded(self):
+        # 200 connections each declaring an 8 MiB body and sending all but its last 64 bytes, then holding.
+        server = Server(read_output=False)
+        reader = read_on_the_side(server)
+        port = int(server.base.rsplit(":", 1)[1])
+        size = 8 * 1024 * 1024
+        held, lock, ready = [], threading.Lock(), threading.Semaphore(0)
+        try:
+            self.assertEqual(server.get("/config?service=vorna-en")[0], 200)
+            baseline = resident_bytes(server.process.pid)
+
+            def hold():
+                connection = socket.create_connection(("127.0.0.1", port), timeout=20)
+                with lock:
+                    held.append(connection)
+                try:
+                    connection.sendall(b"POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: %d\r\n\r\n" % size)
+                    piece = b"x" * (1024 * 1024)
+                    left = size - 64
+                    while left > 0:
+                        connection.sendall(piece[:left])
+                        left -= min(left, len(piece))
+                except OSError:
+                    pass  # refused and closed: it holds nothing
+                ready.release()
+
+            holders = [threading.Thread(target=hold, daemon=True) for _ in range(200)]
+            for holder in holders:
+                holder.start()
+            for _ in holders:
+                self.assertTrue(ready.acquire(timeout=60), "every holder sent its body")
+            # While they hold: a good client is answered, and the service holds at most 32 MiB of large
+            # bodies at once (the rest were answered 503 before a byte of theirs was kept), so its memory stays
+            # within 160 MiB of what it ran on (the bodies, their pieces and the threads).
+            status, text = server.get("/config?service=vorna-en")
+            self.assertEqual(status, 200)
+            status, text = server.get("/post", data=b"title=a")
+            self.assertEqual(json.loads(text)["result"], "bad")
+            holding = resident_bytes(server.process.pid)
+            self.assertLess(holding, baseline + 160 * 1024 * 1024)
+            refused = 0
+            for connection in held:
+                connection.settimeout(0.0)
+                try:
+                    refused += connection.recv(64).startswith(b"HTTP/1.1 503")
+                except (BlockingIOError, OSError):
+                    pass
+            self.assertGreaterEqual(refused, 190)
+            for connection in held:
+                connection.close()
+            # Once they are gone, what they took is given back: within 48 MiB of what it ran on before.
+            deadline = time.time() + 10.0
+            while time.time() < deadline and resident_bytes(server.process.pid) >= baseline + 48 * 1024 * 1024:
+                time.sleep(0.05)
+            self.assertLess(resident_bytes(server.process.pid), baseline + 48 * 1024 * 1024)
+            self.assertEqual(server.get("/config?service=vorna-en")[0], 200)
+        finally:
+            for connection in held:
+                connection.close()
+            stop_read_on_the_side(server, reader)
+
+    def test_a_body_over_the_limit_gets_a_readable_413(self):
+        port = int(self.server_port())
+        size = 8 * 1024 * 1024 + 1
+        reply, error = raw_exchange(port, b"POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: %d\r\n\r\n" % size,
+                                    b"t" * size)
+        self.assertIsNone(error)
+        head, _, body = reply.partition(b"\r\n\r\n")
+        self.assertTrue(head.startswith(b"HTTP/1.1 413"), head)
+        self.assertEqual(json.loads(body), {"result": "too large", "limit": 8 * 1024 * 1024})
+        # At the limit it is read and answered (unsigned: refused by the post's own check).
+        reply, error = raw_exchange(port, b"POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: %d\r\n\r\n"
+                                    % (size - 1), b"t" * (size - 1))
+        self.assertIsNone(error)
+        self.assertEqual(json.loads(reply.partition(b"\r\n\r\n")[2])["result"], "bad")
+
+    def test_headers_past_their_bound_get_a_readable_431(self):
+        port = int(self.server_port())
+        # 100 headers of 8 KiB each (800 KiB): the service reads 64 KiB of them.
+        head = b"GET /config?service=vorna-en HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        head += b"".join(b"X-Pad-%d: %s\r\n" % (i, b"p" * 8192) for i in range(100)) + b"\r\n"
+        reply, error = raw_exchange(port, head)
+        self.assertIsNone(error)
+        status, _, body = reply.partition(b"\r\n\r\n")
+        self.assertTrue(status.startswith(b"HTTP/1.1 431"), status[:100])
+        self.assertEqual(json.loads(body), {"result": "headers too large", "limit": 65536})
+        # Within the bound: served.
+        reply, error = raw_exchange(port, b"GET /config?service=vorna-en HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: "
+                                    + b"p" * 60000 + b"\r\n\r\n")
+        self.assertIsNone(error)
+        self.assertTrue(reply.startswith(b"HTTP/1.1 200 OK"), reply[:100])
+
+    def test_only_origin_form_targets_are_served(self):
+        port = int(self.server_port())
+        for target in [b"//claim", b"http://127.0.0.1/claim", b"//config?service=vorna-en",
+                       b"http://127.0.0.1/config?service=vorna-en", b"*", b"config?service=vorna-en"]:
+            reply, error = raw_exchange(port, b"GET " + target + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+            self.assertIsNone(error)
+            head, _, body = reply.partition(b"\r\n\r\n")
+            self.assertTrue(head.startswith(b"HTTP/1.1 400"), (target, head))
+            self.assertEqual(json.loads(body), {"result": "bad target"})
+        reply, _ = raw_exchange(port, b"GET /config?service=vorna-en HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+        self.assertTrue(reply.startswith(b"HTTP/1.1 200 OK"))
+
+    def server_port(self):
+        if not hasattr(self, "server"):
+            self.server = Server()
+            self.addCleanup(self.server.close)
+        return self.server.base.rsplit(":", 1)[1]
 
     def test_a_hundred_clients_at_once_are_all_answered(self):
         server = Server(read_output=False)

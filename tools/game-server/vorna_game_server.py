@@ -41,13 +41,21 @@ Commands arrive on standard input, one per line, each answered with a line "ok" 
     quit                                        stops the server
 The signing key is a setting (--key or the VORNA_SIGNING_KEY environment variable); it is never printed.
 The server stops by itself after --lifetime seconds (default 600) so that a lost test leaves nothing running.
-A connection that sends nothing for --idle-timeout seconds (default 10) is closed, so a half-sent request holds
-its thread that long at most; at most --max-connections (default 512) are served at once (a connection past
-them is closed at once), and the listen queue holds LISTEN_QUEUE connections not yet taken in.
+A connection that sends nothing for --idle-timeout seconds (default 10) is closed, and so is one whose request
+(its line, headers and body) has not all arrived within --request-deadline seconds (default 30) of its being
+taken in, however slowly it trickles; at most --max-connections (default 512) are served at once: past them a
+new connection takes the slot of the connection that has been taking its request in the longest (closed), or
+is closed at once when every one is being answered. The listen queue holds LISTEN_QUEUE connections not yet
+taken in. Bodies above STREAMED_BODY_BYTES are read only while the bodies being read together stay within
+--body-bytes-in-flight (default 32 MiB): one that does not fit is answered 503 before a byte of it is read;
+one over MAX_BODY_BYTES is answered 413; both replies are JSON, and the body is read and thrown away (for a
+bounded time) before the connection closes, so the client reads the reply instead of a reset. Only
+origin-form targets ("/path?query") are served: "//path" and "http://host/path" are answered 400.
 """
 
 import argparse
 import base64
+import ctypes
 import hashlib
 import hmac
 import json
@@ -76,9 +84,22 @@ WINDOW_SECONDS = 300.0
 LOG_VALUE_LIMIT = 240
 # The largest form body read (an entry post carries a picture).
 MAX_BODY_BYTES = 8 * 1024 * 1024
+# Bodies above this size are read only within the bytes in flight across connections (BODY_BYTES_IN_FLIGHT);
+# smaller ones always are (MAX_CONNECTIONS of them hold at most 32 MiB). Bodies are read in pieces of
+# BODY_PIECE_BYTES, so a body cut short holds what arrived, not what it declared.
+STREAMED_BODY_BYTES = 64 * 1024
+BODY_BYTES_IN_FLIGHT = 32 * 1024 * 1024
+BODY_PIECE_BYTES = 64 * 1024
+# How long a refused body is read and thrown away before its connection closes (so its reply is read).
+DISCARD_SECONDS = 5.0
+# The request line and headers of one request: past them it is answered 431. With the bodies' bounds above,
+# what the connections hold at once is bounded: MAX_CONNECTIONS x (this + STREAMED_BODY_BYTES) + the large
+# bodies' BODY_BYTES_IN_FLIGHT.
+HEADER_BYTES = 64 * 1024
 # Connections waiting to be taken in (the listen queue), and how long and how many may be served at once.
 LISTEN_QUEUE = 1024
 IDLE_TIMEOUT_SECONDS = 10.0
+REQUEST_DEADLINE_SECONDS = 30.0
 MAX_CONNECTIONS = 512
 OUTPUT_QUEUE_LINES = 2048
 # How long a request waits for its line to be written, while fewer lines than this are waiting.
@@ -211,6 +232,48 @@ def encipher(key, text):
     return base64.b64encode(out).decode()
 
 
+def release_freed_memory():
+    """Gives the C heap's free pages back to the system once the large bodies are gone (what the bodies
+    left behind would otherwise stay counted in the process's memory)."""
+    try:
+        ctypes.CDLL("libc.so.6").malloc_trim(0)
+    except (OSError, AttributeError):
+        pass
+
+
+class HeadReader:
+    """The connection's reader, giving the request line and headers at most `limit` bytes: past them it ends
+    the headers (and marks the request `over`); the body is read under its own bounds (`body`)."""
+
+    def __init__(self, raw, limit):
+        self.raw = raw
+        self.left = limit
+        self.over = False
+
+    def readline(self, size=-1):
+        if self.left is None:
+            return self.raw.readline(size)
+        if self.left <= 0:
+            self.over = True
+            return b"\r\n"
+        line = self.raw.readline(self.left if size is None or size < 0 else min(size, self.left))
+        self.left -= len(line)
+        if self.left <= 0 and not line.endswith(b"\n"):
+            self.over = True
+            return b"\r\n"
+        return line
+
+    def body(self):
+        self.left = None
+
+    def __getattr__(self, name):
+        return getattr(self.raw, name)
+
+
+def json_reply(result, **more):
+    return json.dumps(dict(result=result, **more), sort_keys=True)
+
+
 def first(values, name):
     v = values.get(name)
     return v[0] if v else ""
@@ -223,8 +286,12 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, fmt, *args):  # the request lines go to standard output in our own form
         pass
 
+    def setup(self):
+        super().setup()
+        self.rfile = HeadReader(self.rfile, HEADER_BYTES)
+
     def do_GET(self):
-        self.taking_in(lambda: self.handle_request(None))
+        self.taking_in(self.read_nothing_and_reply)
 
     def do_POST(self):
         self.taking_in(self.read_form_and_reply)
@@ -235,9 +302,74 @@ class Handler(BaseHTTPRequestHandler):
             TAKING_IN[0] += 1
         self.counted = True
         try:
-            work()
+            # The target as sent (the standard handler makes a leading "//" one "/" in self.path).
+            words = self.requestline.split()
+            target = words[1] if len(words) == 3 else ""
+            if self.server.was_closed_early(self.connection):
+                self.close_connection = True  # what it read is a request cut short, not one to answer
+            elif self.rfile.over:
+                self.server.request_read(self.connection)
+                self.send_plain(431, json_reply("headers too large", limit=HEADER_BYTES))
+                self.discard(MAX_BODY_BYTES)
+            elif target.startswith("/") and not target.startswith("//"):
+                work()
+            else:
+                # Only origin-form targets: "//claim" or "http://host/claim" would be read as a path elsewhere.
+                self.server.request_read(self.connection)
+                self.send_plain(400, json_reply("bad target"))
         finally:
             self.taken_in()
+
+    def read_nothing_and_reply(self):
+        self.server.request_read(self.connection)
+        self.handle_request(None)
+
+    def send_plain(self, status, text, headers=()):
+        """A JSON reply of the service's own (not a request's answer), the connection closed after it."""
+        data = text.encode("utf-8")
+        try:
+            self.send_response(status)
+            self.send_header("Content-Type", "application/json; charset=utf-8")
+            self.send_header("Content-Length", str(len(data)))
+            for name, value in headers:
+                self.send_header(name, value)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(data)
+            self.wfile.flush()
+        except OSError:
+            pass
+        self.close_connection = True
+
+    def refuse_body(self, status, text, length, headers=()):
+        """Answers before the body is read, then reads and throws it away (`discard`)."""
+        self.server.request_read(self.connection)
+        self.send_plain(status, text, headers)
+        self.discard(length)
+
+    def discard(self, length):
+        """Reads and throws away at most `length` more bytes for at most DISCARD_SECONDS, so that a client
+        still sending (it sends its request whole before it reads) reads the reply, not a reset."""
+        self.rfile.body()
+        try:
+            self.connection.shutdown(socket.SHUT_WR)
+        except OSError:
+            return
+        deadline = time.monotonic() + DISCARD_SECONDS
+        piece = bytearray(BODY_PIECE_BYTES)
+        left = max(0, length) + BODY_PIECE_BYTES
+        try:
+            while left > 0:
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    break
+                self.connection.settimeout(min(remaining, self.timeout or remaining))
+                got = self.rfile.readinto(memoryview(piece)[: min(len(piece), left)])
+                if not got:
+                    break
+                left -= got
+        except (OSError, ValueError):
+            pass
 
     def taken_in(self):
         if getattr(self, "counted", False):
@@ -246,20 +378,46 @@ class Handler(BaseHTTPRequestHandler):
                 TAKING_IN[0] -= 1
 
     def read_form_and_reply(self):
-        try:
-            length = int(self.headers.get("Content-Length") or 0)
-        except ValueError:
-            length = -1
-        if length < 0 or length > MAX_BODY_BYTES:
-            self.send_error(413)
-            self.close_connection = True
+        text = self.headers.get("Content-Length") or "0"
+        length = int(text) if text.isdigit() and len(text) < 19 else -1
+        if length < 0:
+            self.request_read_and_refuse(400, json_reply("bad length"))
+            return
+        if length > MAX_BODY_BYTES:
+            self.refuse_body(413, json_reply("too large", limit=MAX_BODY_BYTES), length)
+            return
+        self.rfile.body()
+        streamed = length > STREAMED_BODY_BYTES
+        if streamed and not self.server.reserve_body(length):
+            self.refuse_body(503, json_reply("busy"), length, [("Retry-After", "1")])
             return
         try:
-            body = self.rfile.read(length).decode("utf-8", "replace") if length > 0 else ""
-        except OSError:  # the body stalled past the idle time-out, or the client went away
+            pieces = []
+            left = length
+            while left > 0:
+                piece = self.rfile.read(min(left, BODY_PIECE_BYTES))
+                if not piece:
+                    break
+                pieces.append(piece)
+                left -= len(piece)
+            if left > 0:  # the client went away before its whole body
+                self.close_connection = True
+                return
+            body = b"".join(pieces)
+            del pieces
+            self.server.request_read(self.connection)
+            body = body.decode("utf-8", "replace")
+        except (OSError, ValueError):  # the body stalled past the idle time-out or the deadline, or the client left
             self.close_connection = True
             return
+        finally:
+            if streamed:
+                self.server.release_body(length)
         self.handle_request(body)
+
+    def request_read_and_refuse(self, status, text):
+        self.server.request_read(self.connection)
+        self.send_plain(status, text)
 
     def handle_request(self, body):
         parsed = urllib.parse.urlsplit(self.path)
@@ -602,23 +760,43 @@ def commands(server):
 
 
 class Server(ThreadingHTTPServer):
-    """The threaded HTTP server with a deep listen queue and a bound on the connections served at once."""
+    """The threaded HTTP server with a deep listen queue, a bound on the connections served at once, a
+    deadline for each connection's request, and a bound on the large bodies' bytes read at once."""
     request_queue_size = LISTEN_QUEUE
     daemon_threads = True
     # A thread per connection, never kept waiting on the list of threads.
     block_on_close = False
 
-    def __init__(self, address, handler, max_connections):
+    def __init__(self, address, handler, max_connections, request_deadline, body_bytes_in_flight):
         self.max_connections = max_connections
+        self.request_deadline = request_deadline
+        self.body_bytes_in_flight = body_bytes_in_flight
         self.serving = 0
+        # Connections still taking their request in (socket to when it was taken in), oldest first, and how
+        # many of those closed to make room have not yet ended.
+        self.reading = {}
+        self.closed_early = set()
+        self.bodies = 0
         self.serving_lock = threading.Lock()
         super().__init__(address, handler)
+        threading.Thread(target=self.close_late_requests, daemon=True).start()
 
     def process_request(self, request, client_address):
+        victim = None
         with self.serving_lock:
-            full = self.serving >= self.max_connections
+            full = self.serving - len(self.closed_early) >= self.max_connections
+            if full and self.reading:
+                # The slot of the connection that has been taking its request in the longest: a trickle of
+                # bytes under the idle time-out holds a slot only until a new client needs one.
+                victim = next(iter(self.reading))
+                del self.reading[victim]
+                self.closed_early.add(victim)
+                full = False
             if not full:
                 self.serving += 1
+                self.reading[request] = time.monotonic()
+        if victim is not None:
+            self.close_early(victim)
         if full:
             self.shutdown_request(request)
             return
@@ -630,6 +808,55 @@ class Server(ThreadingHTTPServer):
         finally:
             with self.serving_lock:
                 self.serving -= 1
+                self.reading.pop(request, None)
+                self.closed_early.discard(request)
+
+    def request_read(self, request):
+        """The connection's request has all arrived: no longer under the deadline or a slot to give up."""
+        with self.serving_lock:
+            self.reading.pop(request, None)
+
+    def was_closed_early(self, request):
+        with self.serving_lock:
+            return request in self.closed_early
+
+    @staticmethod
+    def close_early(request):
+        """Ends the connection's reads (its thread then ends and gives its slot back)."""
+        try:
+            request.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    def close_late_requests(self):
+        """Closes each connection whose request has not all arrived within the deadline."""
+        while not STOP.wait(0.2):
+            now = time.monotonic()
+            late = []
+            with self.serving_lock:
+                for request, since in self.reading.items():
+                    if now - since < self.request_deadline:
+                        break  # the rest were taken in later
+                    late.append(request)
+                for request in late:
+                    del self.reading[request]
+                    self.closed_early.add(request)
+            for request in late:
+                self.close_early(request)
+
+    def reserve_body(self, length):
+        with self.serving_lock:
+            if self.bodies + length > self.body_bytes_in_flight:
+                return False
+            self.bodies += length
+            return True
+
+    def release_body(self, length):
+        with self.serving_lock:
+            self.bodies -= length
+            idle = self.bodies == 0
+        if idle:
+            release_freed_memory()
 
 
 def main():
@@ -642,11 +869,16 @@ def main():
     parser.add_argument("--idle-timeout", type=float, default=IDLE_TIMEOUT_SECONDS,
                         help="seconds a connection may send nothing before it is closed")
     parser.add_argument("--max-connections", type=int, default=MAX_CONNECTIONS,
-                        help="connections served at once (more are closed at once)")
+                        help="connections served at once (past them the longest still taking its request in is closed)")
+    parser.add_argument("--request-deadline", type=float, default=REQUEST_DEADLINE_SECONDS,
+                        help="seconds a connection's request line, headers and body may take to arrive")
+    parser.add_argument("--body-bytes-in-flight", type=int, default=BODY_BYTES_IN_FLIGHT,
+                        help="bytes of large bodies read at once across connections (past them: 503)")
     args = parser.parse_args()
     # Every read and write of a connection waits at most this long (the handler's socket time-out).
     Handler.timeout = args.idle_timeout
-    server = Server(("127.0.0.1", args.port), Handler, max(1, args.max_connections))
+    server = Server(("127.0.0.1", args.port), Handler, max(1, args.max_connections), max(0.1, args.request_deadline),
+                    max(MAX_BODY_BYTES, args.body_bytes_in_flight))
     server.signing_key = args.key or os.environ.get("VORNA_SIGNING_KEY") or DEFAULT_KEY
     server.window = args.window
     threading.Thread(target=writer, daemon=True).start()

@@ -27,6 +27,12 @@ void ConnectionTesterServer::Update()
         in.ReadUInt8(id);
         auto pending = std::find_if(m_ConnectingBack.begin(), m_ConnectingBack.end(),
                                     [&](const ConnectBack& c) { return c.target == from; });
+        // A connection notice of a requester: counted, or the connection closed over its address's share.
+        if (pending == m_ConnectingBack.end() && m_PerAddress.Screen(m_Peer, *packet))
+        {
+            m_Peer.DeallocatePacket(packet);
+            continue;
+        }
         if (pending != m_ConnectingBack.end() && id == ID_CONNECTION_REQUEST_ACCEPTED)
         {
             // Reached: the host saw this tester connect; the connection has served.
@@ -40,7 +46,9 @@ void ConnectionTesterServer::Update()
             m_Peer.Send(&answer, 1, HIGH_PRIORITY, RELIABLE, 0, pending->requester, false);
             m_ConnectingBack.erase(pending);
         }
-        else if (id == kReachabilityRequestMessage && m_Peer.IsConnected(from))
+        else if (id == kReachabilityRequestMessage && m_Peer.IsConnected(from) &&
+                 std::none_of(m_ConnectingBack.begin(), m_ConnectingBack.end(),
+                              [&](const ConnectBack& c) { return c.requester == from; }))
         {
             uint32_t port = 0;
             if (in.ReadUInt32(port) && port != 0 && port <= 0xFFFF && m_ConnectingBack.size() < 64)

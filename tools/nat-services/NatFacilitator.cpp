@@ -23,12 +23,16 @@ void NatFacilitator::Update()
         BitStream in(packet->data, packet->length);
         uint8_t id = 0;
         uint64_t guid = 0;
-        if (in.ReadUInt8(id) && id == NatPunchthroughClient::kRequestMessage && in.ReadUInt64(guid) &&
-            in.GetNumberOfUnreadBits() < 8 && m_Peer.IsConnected(packet->systemAddress))
+        // The connection notices are counted (and a connection over its address's share closed) first.
+        if (!m_PerAddress.Screen(m_Peer, *packet) && in.ReadUInt8(id) && id == NatPunchthroughClient::kRequestMessage &&
+            in.ReadUInt64(guid) && in.GetNumberOfUnreadBits() < 8 && m_Peer.IsConnected(packet->systemAddress))
         {
             RakNetGUID target;
             target.g = guid;
-            Introduce(packet->systemAddress, target);
+            if (m_Asks.Take(packet->systemAddress, GetPeerTime()))
+                Introduce(packet->systemAddress, target);
+            else
+                ++m_OverRate;
         }
         m_Peer.DeallocatePacket(packet);
     }

@@ -88,7 +88,11 @@ void ProxyServer::Update()
         if (packet == nullptr)
             return;
         if (packet->length > 0)
+        {
+            // The connection notices are counted (and a connection over its address's share closed) first.
+            m_PerAddress.Screen(m_Peer, *packet);
             Handle(*packet);
+        }
         m_Peer.DeallocatePacket(packet);
     }
 }
@@ -96,6 +100,16 @@ void ProxyServer::Update()
 bool ProxyServer::IsServer(const SystemAddress& address) const
 {
     return std::find(m_Servers.begin(), m_Servers.end(), address) != m_Servers.end();
+}
+
+bool ProxyServer::IsAllowedServer(const SystemAddress& address) const
+{
+    return std::any_of(m_AllowedServers.begin(), m_AllowedServers.end(),
+                       [&](const SystemAddress& allowed)
+                       {
+                           return allowed.binaryAddress == address.binaryAddress &&
+                                  (allowed.port == 0 || allowed.port == address.port);
+                       });
 }
 
 ProxyServer::Client* ProxyServer::FindClient(const SystemAddress& address)
@@ -154,6 +168,8 @@ void ProxyServer::RegisterServer(const SystemAddress& server)
     uint16_t port = 0;
     if (IsServer(server))
         port = GetPort();
+    else if (!IsAllowedServer(server))
+        ++m_RefusedServers; // not a server of the configuration: no relay port
     else if (m_Servers.size() < m_MaxServers)
     {
         m_Servers.push_back(server);
@@ -204,6 +220,15 @@ void ProxyServer::RelayToClient(const SystemAddress& server, const uint8_t* data
     // A server reaches only its own clients.
     if (client == nullptr || client->server != server)
         return;
+    // The server is full or closed the player: the client's connection to the proxy ends (the notice itself,
+    // one of the kit's own, would be dropped by the client's peer).
+    const uint8_t inner = data[kRelayHeaderBytes];
+    if (inner == ID_DISCONNECTION_NOTIFICATION || inner == ID_NO_FREE_INCOMING_CONNECTIONS)
+    {
+        m_Peer.CloseConnection(target, true, 0, LOW_PRIORITY);
+        m_Clients.erase(m_Clients.begin() + (client - m_Clients.data()));
+        return;
+    }
     if (m_Peer.Send(data + kRelayHeaderBytes, length - kRelayHeaderBytes, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target,
                     false))
         ++m_Relayed;

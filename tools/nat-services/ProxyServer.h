@@ -9,10 +9,15 @@
 // header (134) goes to the client it names. A client leaving is told to its server as a relayed 19; a server
 // leaving closes its clients. Everything read is checked whole: a damaged request, a request naming a server
 // the proxy does not hold, a second request, and relay headers naming clients of another server are dropped.
-// Polled; main thread only.
+// Only the servers of its configuration (`AllowServer`: an address, any port or one) are taken: another peer
+// announcing itself is answered port 0, so no client of the proxy can make itself a server or take a real
+// server's place. A server's relayed 18 or 19 for its client (it is full, or it closed the player) closes that
+// client's connection to the proxy. One IPv4 address holds at most `SetMaxConnectionsPerAddress` connections
+// (8 by default: more are closed as they come), so one source cannot hold every slot. Polled; main thread only.
 #pragma once
 
 #include "Platform/Peer/RakPeerInterface.h"
+#include "tools/nat-services/ConnectionLimits.h"
 
 #include <cstdint>
 #include <string>
@@ -45,12 +50,19 @@ public:
     static constexpr uint8_t kRelay = 134;
     static constexpr uint8_t kRelayed = 135;
     static constexpr uint8_t kServerAnswer = 136;
+    static constexpr unsigned kMaxConnectionsPerAddress = 8;
 
     // Listens on 127.0.0.1 or every interface (`host` empty) at `port` (0: any free one) for `connections`
     // peers, relaying for at most `maxServers` servers; `password` is the proxy's own (empty: none).
     bool Start(uint16_t port, const std::string& host = std::string(), unsigned connections = 64,
                unsigned maxServers = 16, const std::string& password = std::string());
     void Stop();
+    // A server the proxy relays for: its IPv4 address and port, or any port of that address when the port is 0.
+    void AllowServer(const SystemAddress& server) { m_AllowedServers.push_back(server); }
+    void SetMaxConnectionsPerAddress(unsigned count) { m_PerAddress.SetLimit(count); }
+    const ConnectionsPerAddress& GetConnectionsPerAddress() const { return m_PerAddress; }
+    // Announcements refused because the peer is not one of the configured servers.
+    uint64_t GetRefusedServers() const { return m_RefusedServers; }
     uint16_t GetPort() const { return m_Peer.GetInternalID().port; }
     // Takes what arrived (at most 512 packets) and relays it.
     void Update();
@@ -66,6 +78,7 @@ private:
         SystemAddress server;
     };
     bool IsServer(const SystemAddress& address) const;
+    bool IsAllowedServer(const SystemAddress& address) const;
     Client* FindClient(const SystemAddress& address);
     void Handle(const Packet& packet);
     void RegisterServer(const SystemAddress& server);
@@ -75,6 +88,9 @@ private:
     void Forget(const SystemAddress& address);
 
     RakPeerInterface m_Peer;
+    ConnectionsPerAddress m_PerAddress{kMaxConnectionsPerAddress};
+    std::vector<SystemAddress> m_AllowedServers;
+    uint64_t m_RefusedServers = 0;
     unsigned m_MaxServers = 16;
     std::vector<SystemAddress> m_Servers;
     std::vector<Client> m_Clients;

@@ -1,6 +1,7 @@
-// vorna-proxy-server: the project's own proxy server. Usage: vorna-proxy-server [--port N] [--host A]
-// [--password P] [--servers N] [--lifetime S]. Prints "listening <port>", then serves until its lifetime ends
-// (default 600 s) or its standard input closes.
+// vorna-proxy-server: the project's own proxy server. Usage: vorna-proxy-server --server HOST[:PORT] ...
+// [--port N] [--host A] [--password P] [--servers N] [--per-address N] [--lifetime S]. Relays only for the
+// servers named (`--server`, once or more; no port: any port of that host). Prints "listening <port>", then
+// serves until its lifetime ends (default 600 s) or its standard input closes.
 #include "tools/nat-services/ServiceArguments.h"
 #include "tools/nat-services/ProxyServer.h"
 
@@ -11,12 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     uint16_t port = ProxyServer::kDefaultPort;
     std::string host, password;
     unsigned servers = 16;
+    unsigned perAddress = ProxyServer::kMaxConnectionsPerAddress;
+    std::vector<SystemAddress> allowed;
     double lifetime = 600.0;
     for (int i = 1; i + 1 < argc; i += 2)
     {
@@ -28,10 +32,39 @@ int main(int argc, char** argv)
             password = argv[i + 1];
         else if (std::strcmp(argv[i], "--servers") == 0)
             ReadServiceArgumentOrExit("vorna-proxy-server", "--servers", argv[i + 1], servers);
+        else if (std::strcmp(argv[i], "--per-address") == 0)
+            ReadServiceArgumentOrExit("vorna-proxy-server", "--per-address", argv[i + 1], perAddress);
+        else if (std::strcmp(argv[i], "--server") == 0)
+        {
+            std::string text = argv[i + 1];
+            uint16_t serverPort = 0;
+            const size_t colon = text.find(':');
+            if (colon != std::string::npos)
+            {
+                ReadServiceArgumentOrExit("vorna-proxy-server", "--server", text.c_str() + colon + 1, serverPort);
+                text.resize(colon);
+            }
+            SystemAddress server;
+            if (text.empty() || !server.SetBinaryAddress(text.c_str()))
+            {
+                std::fprintf(stderr, "vorna-proxy-server: --server names no IPv4 host: '%s'\n", argv[i + 1]);
+                return 2;
+            }
+            server.port = serverPort;
+            allowed.push_back(server);
+        }
         else if (std::strcmp(argv[i], "--lifetime") == 0)
             ReadServiceArgumentOrExit("vorna-proxy-server", "--lifetime", argv[i + 1], lifetime);
     }
+    if (allowed.empty())
+    {
+        std::fprintf(stderr, "vorna-proxy-server: name the servers it relays for (--server HOST[:PORT])\n");
+        return 2;
+    }
     ProxyServer proxy;
+    for (const SystemAddress& server : allowed)
+        proxy.AllowServer(server);
+    proxy.SetMaxConnectionsPerAddress(perAddress);
     if (!proxy.Start(port, host, 64, servers, password))
     {
         std::fprintf(stderr, "vorna-proxy-server: cannot listen on port %u\n", port);

@@ -1,5 +1,5 @@
 // vorna-connection-tester: the project's own connection tester. Usage: vorna-connection-tester [--port N]
-// [--host A] [--nat-type T] [--lifetime S]. Prints "listening <port>", then serves until its lifetime ends
+// [--host A] [--nat-type T] [--per-address N] [--lifetime S]. Prints "listening <port>", then serves until its lifetime ends
 // (default 600 s) or its standard input closes.
 #include "tools/nat-services/ServiceArguments.h"
 #include "tools/nat-services/ConnectionTesterServer.h"
@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     std::string host;
     int natType = 0;
     double lifetime = 600.0;
+    unsigned perAddress = ConnectionTesterServer::kMaxConnectionsPerAddress;
     for (int i = 1; i + 1 < argc; i += 2)
     {
         if (std::strcmp(argv[i], "--port") == 0)
@@ -26,10 +27,13 @@ int main(int argc, char** argv)
             host = argv[i + 1];
         else if (std::strcmp(argv[i], "--nat-type") == 0)
             ReadServiceArgumentOrExit("vorna-connection-tester", "--nat-type", argv[i + 1], natType);
+        else if (std::strcmp(argv[i], "--per-address") == 0)
+            ReadServiceArgumentOrExit("vorna-connection-tester", "--per-address", argv[i + 1], perAddress);
         else if (std::strcmp(argv[i], "--lifetime") == 0)
             ReadServiceArgumentOrExit("vorna-connection-tester", "--lifetime", argv[i + 1], lifetime);
     }
     ConnectionTesterServer tester;
+    tester.SetMaxConnectionsPerAddress(perAddress);
     if (natType < 0 || natType > 255 || !tester.Start(port, host))
     {
         std::fprintf(stderr, "vorna-connection-tester: cannot listen on port %u\n", port);

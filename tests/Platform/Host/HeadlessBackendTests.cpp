@@ -200,7 +200,13 @@ TEST(HeadlessScript, RejectsMalformedEntries)
                                 "until:5",       "until:5:",     "until:-1:/tmp/x",   "until:x:/tmp/x",
                                 "clock",         "clock:",       "clock:-60",         "clock:+",
                                 "clock:1.5",     "clock:+60s",   "clock:10000000001", "clock:adjust",
-                                "clock:adjust:", "clock:adjust:+-5", "clock:shift:60", "clock:adjust:60:1"};
+                                "clock:adjust:", "clock:adjust:+-5", "clock:shift:60", "clock:adjust:60:1",
+                                // "type" alone read its text past the token's end and ended the player.
+                                "type",          "type:",        "type:%4",           "type:%zz",
+                                "type:%00",      "typed:a",      "keyboard",          "keyboard:tab",
+                                "pad",           "pad:1",        "pad:1:lx",          "pad:x:pause",
+                                "pad:1:lx:2",    "accel:1:2",    "accel:1:2:300",     "touch",
+                                "openurl",       "screen",       "wait",              "until"};
     for (const char* text : kBad)
     {
         std::vector<HostScriptEvent> events;
@@ -691,6 +697,9 @@ TEST(HeadlessScript, BadScreenAndClockSettingsStopTheStartNamingWhatTheyExpected
          "Unknown VORNA_HEADLESS_CLOCK 'virtaul' (expected 'virtual', or unset for the machine's clock)"},
         {"VORNA_HEADLESS_CLOCK", "virtual", 0, nullptr},
         {"VORNA_HEADLESS_SCREEN", "480x270@1", 0, nullptr},
+        // Once ended the process with std::out_of_range.
+        {"VORNA_HEADLESS_SCRIPT", "type", 1, "Bad headless script entry: type\n"},
+        {"VORNA_HEADLESS_SCRIPT", "launch,type:%4", 1, "Bad headless script entry: type:%4\n"},
     };
     for (const auto& s : starts)
     {

@@ -41,6 +41,7 @@ protected:
 TEST_F(NetworkProxyServerTest, AClientThatCannotReachAServerJoinsAndLeavesItThroughTheProxy)
 {
     ASSERT_TRUE(m_Proxy.Start(0, "127.0.0.1"));
+    m_Proxy.AllowServer(Loopback(0));
     LogCapture log;
     NetworkManager* server = ProxiedServer();
     server->SetDebugLevel(2);
@@ -84,6 +85,7 @@ TEST_F(NetworkProxyServerTest, AFullProxyAnswersNoPortAndUnknownServersAndPasswo
     {
         // No room for servers: the answer's port is 0.
         ASSERT_TRUE(m_Proxy.Start(0, "127.0.0.1", 8, 0));
+        m_Proxy.AllowServer(Loopback(0));
         LogCapture log;
         NetworkManager* server = ProxiedServer();
         server->SetDebugLevel(2);
@@ -107,6 +109,7 @@ TEST_F(NetworkProxyServerTest, AFullProxyAnswersNoPortAndUnknownServersAndPasswo
     {
         // A server with a password: the relayed join cannot give it, so it is refused.
         ASSERT_TRUE(m_Proxy.Start(0, "127.0.0.1"));
+        m_Proxy.AllowServer(Loopback(0));
         LogCapture log;
         NetworkManager* server = ProxiedServer();
         server->GetPeer().SetIncomingPassword("secret", 6);
