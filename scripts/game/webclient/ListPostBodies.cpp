@@ -5,9 +5,9 @@
 //
 // Safety rules kept: a reward code submitted while one awaits its reply is not sent (a double tap cannot replace the
 // awaited nonce); the reply's payload is deciphered with the signing key (AES-256-CBC; the default key is 32
-// characters) and must name this player and the awaited code; an entry post without a screen capture stops with
-// ArgumentNullException before anything is sent; a gallery builds at most 64 pages. Not built: clearing the form's
-// input fields (its texts are the input labels).
+// characters) and must name this player and the awaited code; an entry post without a screen capture stops before
+// anything is sent, without an error, keeping the typed texts (a null picture field cannot be encoded); a gallery
+// builds at most 64 pages. A sent post clears the form's two input labels.
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;
