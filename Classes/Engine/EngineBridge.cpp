@@ -564,7 +564,7 @@ bool VornaIsScreenshotRequested()
 }
 void VornaCaptureScreenshot() { CaptureScreenshot(); }
 
-// The time manager keeps no target frame rate yet: the engine's default.
+// The engine's default target frame rate; nothing in this system changes it (the display link runs at 30).
 int GetTargetFrameRate() { return -1; }
 
 int GetCurrentQualityAntiAliasing()

@@ -1,5 +1,5 @@
-// The built-in class list. Classes of subsystems not built yet are absent: their ClassIDs stay
-// unregistered (their manager slots answer -1) until their modules add their thunks here.
+// The built-in class list: the registration thunk of every engine class the modules define. A ClassID no
+// module defines stays unregistered (a manager slot of such a class answers -1).
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
 
 #include "Runtime/Animation/Animation.h"
