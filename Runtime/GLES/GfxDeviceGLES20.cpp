@@ -1557,10 +1557,14 @@ RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderDepthSurface()
     return RenderSurfaceHandle(GetActiveRenderDepthSurfaceGLES20());
 }
 
+// The active colour surface's format; with none active (or the back buffer before its bits were read), the
+// format of the colour bits now bound.
 int32_t GfxDeviceGLES20::GetDefaultRTFormat() const
 {
-    const RenderSurfaceGLES20* color = GetBackBufferColorSurfaceGLES20();
-    const int32_t format = color->format;
+    const RenderSurfaceGLES20* color = GetActiveRenderColorSurfaceGLES20();
+    const int32_t format = color == nullptr || (color->backBuffer && !IsBackBufferKnownGLES20())
+                               ? BackBufferColorFormatFromBoundBitsGLES20()
+                               : color->format;
     return format >= 0 && format < kCapsRenderTextureFormatCount && gGraphicsCaps.supportsRenderTextureFormat[format]
                ? format
                : 0;

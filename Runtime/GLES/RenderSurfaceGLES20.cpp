@@ -508,6 +508,8 @@ void DiscardContentsGLES20(RenderSurfaceGLES20* surface)
     const bool current = surface->colorSurface ? state.active.colors[0] == surface : state.active.depth == surface;
     if (current && gGraphicsCaps.hasDiscardFramebuffer)
         surface->discardPending = true;
+    // Bound or not, the surface is cleared when next applied where the device clears its buffers on first use.
+    surface->clearPending = gGraphicsCaps.clearsAtFrameStart;
 }
 
 RenderSurfaceGLES20* GetActiveRenderColorSurfaceGLES20() { return State().active.colors[0]; }

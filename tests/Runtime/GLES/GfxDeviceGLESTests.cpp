@@ -555,6 +555,29 @@ TEST_P(GfxDeviceGLESTest, GrabCopiesTheTargetIntoARenderTexture)
     m_Textures.pop_back(); // the surface took its texture with it
 }
 
+// The default render-texture format follows the active colour surface: an RGB565 target answers 4, and back
+// on the back buffer (RGBA8 here) the answer is 0 again. The ES 3.0 device answers from its own surfaces.
+TEST_P(GfxDeviceGLESTest, TheDefaultRenderTextureFormatIsTheActiveColourSurfaces)
+{
+    if (IsDevice30())
+        GTEST_SKIP() << "the ES 2.0 device's surfaces";
+    if (!gGraphicsCaps.hasRenderToTexture || !gGraphicsCaps.supportsRenderTextureFormat[4])
+        GTEST_SKIP() << "no render textures of format 4 on this context";
+    EXPECT_EQ(m_Device->GetDefaultRTFormat(), 0);
+    const TextureID texture = m_Device->CreateTextureID();
+    m_Textures.push_back(texture);
+    RenderSurfaceHandle surface = m_Device->CreateRenderColorSurface(texture, 8, 8, 1, 0, 2, 4, 0);
+    ASSERT_TRUE(surface.IsValid());
+    m_Device->SetRenderTargets(1, &surface, RenderSurfaceHandle(), 0, 0);
+    EXPECT_EQ(m_Device->GetDefaultRTFormat(), 4);
+    EXPECT_EQ(m_Device->GetDefaultHDRRTFormat(), gGraphicsCaps.supportsRenderTextureFormat[2] ? 2 : 4);
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, 0);
+    EXPECT_EQ(m_Device->GetDefaultRTFormat(), 0);
+    m_Device->DestroyRenderSurface(surface);
+    m_Textures.pop_back();
+}
+
 TEST_P(GfxDeviceGLESTest, ResolvingSurfacesWithoutStorageWarns)
 {
     if (IsDevice30())
