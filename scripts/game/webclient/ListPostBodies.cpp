@@ -1,7 +1,7 @@
 // Game.OnlineMenuController's list, post and reward-code operations: the top list revealed slot by slot,
 // the gallery of pages with downloaded pictures, the refresh gate around a list fetch, the entry post with
 // the screen capture, and reward codes redeemed through the service with an enciphered reply. The list
-// keys' stand-in, Game.ListKeyTable.
+// keys, Game.ListKeyTable.
 //
 // Safety rules kept: a reward code submitted while one awaits its reply is not sent (a double tap cannot replace the
 // awaited nonce); the reply's payload is deciphered with the signing key (AES-256-CBC; the default key is 32
@@ -159,7 +159,7 @@ Game_ListProgress_t* ListProgressOf(ManagedString* reply)
 
 using namespace online_list_post;
 
-// --- The list keys' stand-in ---
+// --- The list keys ---
 
 ManagedString* Game_ListKeyTable_GetListKey_Int32_String(int32_t language_, ManagedString* kind_, const ZentuMethod*)
 {
