@@ -1638,7 +1638,11 @@ bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int32_t left, int32_t
                                     int32_t destX, int32_t destY)
 {
     EnsureScratchFramebuffers();
-    return ReadbackImageGLES20(image, left, bottom, width, height, destX, destY);
+    const bool read = ReadbackImageGLES20(image, left, bottom, width, height, destX, destY);
+    // A multisampled target's resolved copy was made on unit 0.
+    m_State.activeTextureUnit = 0;
+    m_State.textureUnits[0].glTexture = 0xFFFFFFFFu;
+    return read;
 }
 
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle destination, int32_t x, int32_t y,
