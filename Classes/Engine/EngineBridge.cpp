@@ -294,7 +294,12 @@ bool CreateGfxDevice()
     return true;
 }
 
-void GfxDeviceStartFrameTiming() {}
+// Once the first level is loaded, the device's frame statistics start timing.
+void GfxDeviceStartFrameTiming()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().BeginFrameStats();
+}
 
 ShellPlayerSettings& GetShellPlayerSettings()
 {

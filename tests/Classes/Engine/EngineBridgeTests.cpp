@@ -19,6 +19,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "Classes/VornaAppController.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
 #include "Runtime/GLES/GLESObjects.h"
@@ -232,6 +233,20 @@ TEST(EngineBridge, DisplaySurfacesAreRecordsWhileNoDeviceRuns)
     VornaDestroyColorSurfaceGLES(2, color);
     VornaDestroyDepthSurfaceGLES(2, depth);
     VornaDestroyColorSurfaceGLES(2, nullptr);
+}
+
+// After the first level the device's frame statistics are timing; without a device nothing happens.
+TEST(EngineBridge, FrameTimingStartsOnTheDevice)
+{
+    GfxDevice* previous = IsGfxDevice() ? &GetGfxDevice() : nullptr;
+    SetGfxDevice(nullptr);
+    GfxDeviceStartFrameTiming(); // no device
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    EXPECT_FALSE(device.GetFrameStats().IsRunning());
+    GfxDeviceStartFrameTiming();
+    EXPECT_TRUE(device.GetFrameStats().IsRunning());
+    SetGfxDevice(previous);
 }
 
 // A display that goes away: once the GPU is done, the cameras drawing into its colour surface or its depth
