@@ -522,7 +522,6 @@ CVTextureCache* CreateCVTextureCache()
 void ReleaseCVTextureCache(CVTextureCache* cache) { delete cache; }
 
 // The cache holds its context only: textures made from it are the caller's, so nothing waits to be flushed.
-// The cache holds its context only: textures made from it are the caller's, so nothing waits to be flushed.
 void FlushCVTextureCache(CVTextureCache*) {}
 
 CVPixelBuffer* CreatePixelBufferForTexture(int width, int height)
