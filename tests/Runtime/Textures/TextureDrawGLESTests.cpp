@@ -170,6 +170,16 @@ protected:
         m_RenderTextures.clear();
     }
 
+    // A render texture of the size, kept until the test ends (awoken by the caller).
+    DrawRenderTexture& MakeRenderTexture(int width, int height)
+    {
+        m_RenderTextures.push_back(std::make_unique<DrawRenderTexture>());
+        DrawRenderTexture& rt = *m_RenderTextures.back();
+        rt.SetWidth(width);
+        rt.SetHeight(height);
+        return rt;
+    }
+
     DrawTexture2D& MakeTexture()
     {
         m_Textures.push_back(std::make_unique<DrawTexture2D>());
@@ -361,10 +371,7 @@ TEST_P(TextureDrawGLESTest, ARenderTextureDrawnIntoIsThenDrawnOntoTheScreen)
 {
     if (!RenderTexture::IsEnabled() || !gGraphicsCaps.supportsRenderTextureFormat[0])
         GTEST_SKIP() << "no render textures of format 0 on this context";
-    m_RenderTextures.push_back(std::make_unique<DrawRenderTexture>());
-    DrawRenderTexture& rt = *m_RenderTextures.back();
-    rt.SetWidth(8);
-    rt.SetHeight(8);
+    DrawRenderTexture& rt = MakeRenderTexture(8, 8);
     rt.SetDepthFormat(1);
     rt.GetSettings().m_FilterMode = kTexFilterNearest;
     rt.AwakeAfterLoad(4);
@@ -426,10 +433,7 @@ TEST_P(TextureReadBackGLESTest, ReadPixelsFromAnActiveRenderTextureIsUpright)
 {
     if (!RenderTexture::IsEnabled() || !gGraphicsCaps.supportsRenderTextureFormat[0])
         GTEST_SKIP() << "no render textures of format 0 on this context";
-    m_RenderTextures.push_back(std::make_unique<DrawRenderTexture>());
-    DrawRenderTexture& rt = *m_RenderTextures.back();
-    rt.SetWidth(8);
-    rt.SetHeight(8);
+    DrawRenderTexture& rt = MakeRenderTexture(8, 8);
     rt.AwakeAfterLoad(4);
     const float projection5 = m_Device->GetBuiltinParamValues().matrices[kShaderMatProj][5];
     ASSERT_TRUE(RenderTexture::SetActive(&rt));
