@@ -3,6 +3,7 @@
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -182,6 +183,7 @@ void RegisterAllClasses()
     RegisterClass_QualitySettings();
     RegisterClass_ResourceManager();
     RegisterClass_PreloadData();
+    RegisterClass_AssetBundle();
     RegisterClass_ParticleSystem();
     RegisterClass_ParticleEmitter();
     RegisterClass_EllipsoidParticleEmitter();
