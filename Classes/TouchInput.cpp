@@ -380,6 +380,7 @@ void InstallShellInputServices()
     InstallShellInputServicesTable(&table);
 }
 
+// The platform hooks of a focus loss and of a resume: this platform has nothing to reset or restart.
 void ResetPlatformInput() {}
 void OnPlayerUnpaused() {}
 

@@ -29,6 +29,7 @@ namespace
 // Stands for the program's constant data in the registered-modules line.
 const char kRegisteredModules[] = "Vorna";
 
+// The start-up's module registration step: every module registers itself, so the step is empty.
 void ShellRegisterModules() {}
 
 void RegisterShellClasses()

@@ -1,7 +1,6 @@
 // The shell's engine services in the player executable: the player's own start-up, loop and screen
-// manager, the scripting runtime and bridge, the OpenGL ES graphics device with the display surfaces'
-// forwarders, and the services of subsystems not built yet (the display list call, shell input, received
-// notifications) as stand-ins.
+// manager, the scripting runtime and bridge (the script display list among its calls), the OpenGL ES
+// graphics device with the display surfaces' forwarders, shell input and received notifications.
 #include <GLES3/gl3.h>
 #include <sys/stat.h>
 
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
@@ -28,6 +28,8 @@
 #include "Classes/ScriptMessages/ScriptMessageDelivery.h"
 #include "Classes/Vorna/WWWConnection.h"
 #include "Platform/GLES/GlesContext.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
@@ -36,6 +38,7 @@
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Metal/MetalTextures.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -237,7 +240,10 @@ void ShellInvokeScriptMethod(const char* className, const char* methodName)
     if (!method.IsNull())
         ScriptingInvocationNoArgs(method).InvokeNoExceptionOut();
 }
-void ScriptingRecreateDisplayList(const std::vector<void*>&) {}
+void ScriptingRecreateDisplayList(const std::vector<void*>& screens)
+{
+    RecreateScriptDisplayList(screens.data(), static_cast<uint32_t>(screens.size()));
+}
 
 GfxDevice* CreateGLESDeviceForAPI(int api)
 {
@@ -288,7 +294,12 @@ bool CreateGfxDevice()
     return true;
 }
 
-void GfxDeviceStartFrameTiming() {}
+// Once the first level is loaded, the device's frame statistics start timing.
+void GfxDeviceStartFrameTiming()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().BeginFrameStats();
+}
 
 ShellPlayerSettings& GetShellPlayerSettings()
 {
@@ -428,11 +439,36 @@ void VornaDisplaySurfaceRecreated(void* color, void* depth)
     ScreenManagerSurfaceRecreated(record->width, record->height);
 }
 
-// Cameras are not built yet: waiting for the GPU is all there is to do.
-void VornaDetachDisplayBuffers(void*, void*)
+// The engine's record of a display surface the shell holds, as cameras hold it (null for null).
+RenderSurfaceBase* DisplaySurfaceRecord(void* surface)
+{
+    if (surface == nullptr)
+        return nullptr;
+    if (VornaSelectedRenderingAPI() == apiMetal)
+        return static_cast<RenderSurfaceMetal*>(surface);
+    if (gGlesDeviceRunning && gGles30Device != nullptr)
+        return Surface30Of(surface);
+    return SurfaceOf(surface);
+}
+
+// Once the GPU is done with the surfaces, every camera drawing into either goes back to the back buffer.
+void VornaDetachDisplayBuffers(void* color, void* depth)
 {
     if (GlesContext::Current() != nullptr)
         glFinish();
+    const RenderSurfaceBase* colorRecord = DisplaySurfaceRecord(color);
+    const RenderSurfaceBase* depthRecord = DisplaySurfaceRecord(depth);
+    std::vector<Object*> cameras;
+    FindObjectsOfType(Camera::kClassID, &cameras, false);
+    for (Object* object : cameras)
+    {
+        auto* camera = static_cast<Camera*>(object);
+        const RenderSurfaceBase* cameraColor = camera->GetTargetColorBuffer(0).object;
+        const RenderSurfaceBase* cameraDepth = camera->GetTargetDepthBuffer().object;
+        if ((colorRecord != nullptr && cameraColor == colorRecord) ||
+            (depthRecord != nullptr && cameraDepth == depthRecord))
+            camera->SetTargetTexture(nullptr);
+    }
 }
 
 // Graphics start-up, once the screen size is known.
@@ -546,7 +582,7 @@ bool VornaIsScreenshotRequested()
 }
 void VornaCaptureScreenshot() { CaptureScreenshot(); }
 
-// The time manager keeps no target frame rate yet: the engine's default.
+// The engine's default target frame rate; nothing in this system changes it (the display link runs at 30).
 int GetTargetFrameRate() { return -1; }
 
 int GetCurrentQualityAntiAliasing()

@@ -505,6 +505,7 @@ void GLESDeviceAcquireContext()
 
 void GLESDeviceReleaseContext() { GlesContext::SetCurrent(nullptr); }
 
+// The device-shutdown hook: the contexts go with their displays, so there is nothing to shut down here.
 void GLESDeviceShutdown() {}
 
 CVTextureCache* CreateCVTextureCache()
@@ -520,6 +521,7 @@ CVTextureCache* CreateCVTextureCache()
 
 void ReleaseCVTextureCache(CVTextureCache* cache) { delete cache; }
 
+// The cache holds its context only: textures made from it are the caller's, so nothing waits to be flushed.
 void FlushCVTextureCache(CVTextureCache*) {}
 
 CVPixelBuffer* CreatePixelBufferForTexture(int width, int height)

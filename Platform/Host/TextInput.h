@@ -54,7 +54,7 @@ void HostKeyboardReturn();
 void HostKeyboardDone();
 void HostKeyboardCancel();
 
-// The hardware keyboard's Escape, the host's stand-in for a device's back key: an alert that is up takes it as
+// The hardware keyboard's Escape, the host's substitute for a device's back key: an alert that is up takes it as
 // Cancel, a first responder as the keyboard's Cancel; otherwise it is one press of the back key, which the shell
 // takes once a frame (`HostTakeBackKeyPress`: true once per press, presses since the last take counted as one).
 void HostKeyboardEscape();

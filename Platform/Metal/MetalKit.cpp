@@ -504,6 +504,7 @@ BlitCommandEncoder* CommandBuffer::blitCommandEncoder()
     return m_Passes.back()->blit.get();
 }
 
+// A bare texture is not a layer's drawable: there is nothing on screen to present it to.
 void CommandBuffer::presentDrawable(const Ref<Texture>&) {}
 
 void CommandBuffer::presentDrawable(const Ref<Drawable>& drawable)

@@ -7,7 +7,7 @@
 // Rules kept: each cloth is a soft body of its own (not in a soft-rigid world, so the rigid world keeps its speed),
 // stepped after the rigid step; masses are density x a third of each face's area, rest lengths the cooked mesh's;
 // the link order is reversed every step, so a symmetric sheet hangs symmetrically; static, kinematic and one-way
-// bodies collide through stand-ins of friction 1; triangle meshes and height fields are not met; self-collision is
+// bodies collide through proxies of friction 1; triangle meshes and height fields are not met; self-collision is
 // kept, not simulated. Tearing splits the most stretched link's particle first and never passes the receive buffers'
 // size (nor 65535). A cloth below its sleep speed for its wake counter sleeps.
 #include <algorithm>
@@ -194,7 +194,7 @@ struct NxCloth::Impl
 
     std::vector<btVector3> constrainPositions, constrainNormals;
     std::vector<NxClothConstrainCoefficients> coefficients;
-    // Stand-ins for dynamic bodies met without two-way collision: a contact with one of them moves the
+    // Proxies of the dynamic bodies met without two-way collision: a contact with one of them moves the
     // particle only.
     std::vector<std::unique_ptr<btCollisionObject>> oneWay;
 
@@ -322,7 +322,7 @@ void NxCloth::Impl::collide(NxScene& scene)
             if (smin.x() > hi.x() || smin.y() > hi.y() || smin.z() > hi.z() || smax.x() < lo.x() ||
                 smax.y() < lo.y() || smax.z() < lo.z())
                 continue;
-            // Static shapes and those met one way are stand-ins at the body's pose with a friction of 1, so the
+            // Static shapes and those met one way are proxies at the body's pose with a friction of 1, so the
             // contact's friction is the cloth's own.
             const btCollisionObject* object = rigid;
             if (!actor.isDynamic() || !twoWay || actor.readBodyFlag(NX_BF_KINEMATIC))

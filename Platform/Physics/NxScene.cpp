@@ -362,6 +362,7 @@ void NxScene::setGravity(const NxVec3& gravity)
     m_Impl->world.setGravity(ToBt(gravity));
 }
 
+// Every simulate is one step of the time it is given (the engine's fixed step): there is no timing to keep.
 void NxScene::setTiming(float, NxU32, NxTimeStepMethod) {}
 
 // What the kit does before a step of timeStep seconds (0: collision detection only): the pending kinematic

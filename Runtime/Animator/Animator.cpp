@@ -17,8 +17,8 @@
 // - Optimized hierarchies: without `m_HasTransformHierarchy` the write job builds the skeleton pose from the values
 //   and the main thread places the first-level children. Root motion sends "OnAnimatorMove" to a script that handles
 //   it, else to a physics body, else places the transform.
-// - Human avatars: per layer the IK pass sends "OnAnimatorIK" and solves and writes again; the script operations
-//   that set IK goals and look-at during it are not built yet.
+// - Human avatars: per layer the IK pass sends "OnAnimatorIK" and solves and writes again. The script API has no
+//   operation that sets IK goals or look-at, so the solve uses the goals the evaluation itself set (the feet).
 // - `MatchTarget` is refused on a generic avatar, for a part outside 0-5, and while layer 0 is in a transition
 //   ("Target matching needs ..."); another state on layer 0 finishes the match in one evaluation.
 #include "Runtime/Animator/Animator.h"

@@ -9,7 +9,7 @@
 // clear values). Only a camera with image filters renders into the filters' temporaries; after the opaque filters it
 // draws the transparent objects into the second target with the first target's depth bound. The shaders get the time
 // values (`vorna_DeltaTime` repeats the frame delta: no smoothed delta), `_ZBufferParams`, `vorna_ColorSpaceGrey`,
-// `_CameraToWorld`, `_WorldToCamera`; not yet `_Reflection`.
+// `_CameraToWorld`, `_WorldToCamera`, and the global `_Reflection` (camera-to-world with y mirrored).
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +34,8 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -450,6 +452,15 @@ void Camera::SetupRender(int renderFlags)
         worldToCamera.SetIdentity();
     SetNamedMatrix(device, cameraToWorldIndex, cameraToWorld);
     SetNamedMatrix(device, worldToCameraIndex, worldToCamera);
+    if (Velquin::g_GlobalProperties != nullptr)
+    {
+        static const int32_t reflectionName = InternShaderPropertyName("_Reflection");
+        Matrix4x4f mirror;
+        mirror.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
+        Matrix4x4f reflection = cameraToWorld;
+        reflection *= mirror;
+        Velquin::g_GlobalProperties->SetMatrix(reflectionName, reflection.GetPtr());
+    }
 }
 
 void Camera::Clear(bool colorOnly)

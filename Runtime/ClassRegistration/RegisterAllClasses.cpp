@@ -1,8 +1,9 @@
-// The built-in class list. Classes of subsystems not built yet are absent: their ClassIDs stay
-// unregistered (their manager slots answer -1) until their modules add their thunks here.
+// The built-in class list: the registration thunk of every engine class the modules define. A ClassID no
+// module defines stays unregistered (a manager slot of such a class answers -1).
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -182,6 +183,7 @@ void RegisterAllClasses()
     RegisterClass_QualitySettings();
     RegisterClass_ResourceManager();
     RegisterClass_PreloadData();
+    RegisterClass_AssetBundle();
     RegisterClass_ParticleSystem();
     RegisterClass_ParticleEmitter();
     RegisterClass_EllipsoidParticleEmitter();

@@ -1,5 +1,5 @@
 // One installed table of functions per service. A module that must call a higher one calls through the
-// table; the module that provides the service (or the stand-in target an executable links in its place)
+// table; the module that provides the service (or a temporary target an executable links in its place, docs/stand-ins.md)
 // installs it at start-up, before the first call. Install and remove on the main thread before other
 // threads call the service; the table is read from any thread.
 #pragma once

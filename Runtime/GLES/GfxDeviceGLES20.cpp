@@ -1557,10 +1557,14 @@ RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderDepthSurface()
     return RenderSurfaceHandle(GetActiveRenderDepthSurfaceGLES20());
 }
 
+// The active colour surface's format; with none active (or the back buffer before its bits were read), the
+// format of the colour bits now bound.
 int32_t GfxDeviceGLES20::GetDefaultRTFormat() const
 {
-    const RenderSurfaceGLES20* color = GetBackBufferColorSurfaceGLES20();
-    const int32_t format = color->format;
+    const RenderSurfaceGLES20* color = GetActiveRenderColorSurfaceGLES20();
+    const int32_t format = color == nullptr || (color->backBuffer && !IsBackBufferKnownGLES20())
+                               ? BackBufferColorFormatFromBoundBitsGLES20()
+                               : color->format;
     return format >= 0 && format < kCapsRenderTextureFormatCount && gGraphicsCaps.supportsRenderTextureFormat[format]
                ? format
                : 0;
@@ -1634,7 +1638,11 @@ bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int32_t left, int32_t
                                     int32_t destX, int32_t destY)
 {
     EnsureScratchFramebuffers();
-    return ReadbackImageGLES20(image, left, bottom, width, height, destX, destY);
+    const bool read = ReadbackImageGLES20(image, left, bottom, width, height, destX, destY);
+    // A multisampled target's resolved copy was made on unit 0.
+    m_State.activeTextureUnit = 0;
+    m_State.textureUnits[0].glTexture = 0xFFFFFFFFu;
+    return read;
 }
 
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle destination, int32_t x, int32_t y,

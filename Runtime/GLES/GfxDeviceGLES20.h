@@ -70,6 +70,10 @@ public:
     ~GfxDeviceGLES20() override;
 
     void InvalidateState() override;
+    // OpenGL ES render textures are stored bottom row first, like the back buffer: nothing is drawn or read
+    // flipped, so the projection stays as given and IsProjectionFlipped stays false (else a read-back from an
+    // active render texture came out upside down). The 3.0 device inherits it.
+    void SetProjectionFlipped(bool) override {}
     void Clear(uint32_t clearFlags, const float color[4], float depth, int32_t stencil) override;
     const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
     const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;

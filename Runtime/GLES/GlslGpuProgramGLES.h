@@ -66,9 +66,9 @@ public:
     // Builds the variant of fog mode 1-3 on first request into `params` (the set the caller keeps for that
     // mode); answers fogMode when the variant exists, 0 otherwise (failed patch or link, marked failed).
     int GetFogVariant(int fogMode, GpuProgramParameterSet& params, VertexChannelBindings& channels);
-    // Binds the variant of the device's fog mode (variant 0 while that one is not built), writes the values
+    // Binds the variant of the device's fog mode (variant 0 while that one is not made), writes the values
     // of the buffer (values, then one TextureBinding per texture parameter) and, in a fog variant, the fog
-    // colour and parameters; answers the variant used, -1 when the program was not built. Values of
+    // colour and parameters; answers the variant used, -1 when the program failed to build. Values of
     // constant buffers go into uniformBuffers (skipped without one); the caller uploads them
     // (UploadAndBind) once the draw's built-in values are written too.
     int ApplyGLES(const GpuProgramParameterSet& params, const uint8_t* valueBuffer,

@@ -1,9 +1,12 @@
 // The OpenGL ES 2.0 render surfaces: storage, framebuffers per set-up, target switches, discards, read-back.
 //
 // Rules kept: a depth surface made on a texture id makes that texture's GL name itself (a name made later was
-// attached without storage); a multisampled renderbuffer gets single-sample storage, so a resolve only warns
-// ("RenderTexture: Resolving NULL buffers.", "RenderTexture: Resolving non-color surfaces."); the framebuffer made
-// for the shell's surfaces belongs to this module and replaces only one the module made, never one the shell bound.
+// attached without storage); a multisampled surface gets multisampled storage through the extension entry points the
+// capabilities loaded (APPLE framebuffer multisample: resolved by ResolveColorSurface, read-back and grabs; the
+// multisampled render-to-texture extensions: resolved on store), single-sample storage without them; a resolve of
+// surfaces that are not colour or have no storage warns ("RenderTexture: Resolving non-color surfaces.",
+// "RenderTexture: Resolving NULL buffers."); the framebuffer made for the shell's surfaces belongs to this module and
+// replaces only one the module made, never one the shell bound.
 
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 
@@ -117,12 +120,34 @@ GLint BoundFramebuffer()
     return name;
 }
 
+// Multisampled renderbuffer storage: the APPLE framebuffer-multisample or the multisampled render-to-texture
+// entry point, when the capabilities loaded one.
+bool HasMultisampledStorage()
+{
+    return (gGraphicsCaps.hasAppleMSAA || gGraphicsCaps.hasMultisampledRenderToTexture) && gGL != nullptr &&
+           gGL->renderbufferStorageMultisample != nullptr;
+}
+// Multisampled texture attachments resolved when the framebuffer's contents are stored.
+bool ResolvesOnStore()
+{
+    return gGraphicsCaps.hasMultisampledRenderToTexture && gGL != nullptr &&
+           gGL->framebufferTexture2DMultisample != nullptr;
+}
+// Multisampled renderbuffers resolved into textures by the APPLE resolve.
+bool ResolvesByApple()
+{
+    return gGraphicsCaps.hasAppleMSAA && gGL != nullptr && gGL->resolveMultisampleFramebufferAPPLE != nullptr;
+}
+
 void RenderbufferStorage(RenderSurfaceGLES20& surface, GLenum format)
 {
     GLuint name = 0;
     glGenRenderbuffers(1, &name);
     glBindRenderbuffer(GL_RENDERBUFFER, name);
-    glRenderbufferStorage(GL_RENDERBUFFER, format, surface.width, surface.height);
+    if (surface.samples > 1 && HasMultisampledStorage())
+        gGL->renderbufferStorageMultisample(GL_RENDERBUFFER, surface.samples, format, surface.width, surface.height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, surface.width, surface.height);
     surface.renderbuffer = name;
 }
 
@@ -313,7 +338,6 @@ RenderSurfaceGLES20* CreateRenderColorSurfaceGLES20(TextureID texture, int32_t w
     }
     else if (texture.m_ID == 0)
     {
-        // Multisampled renderbuffers need the APPLE entry point, which this back end does not load yet.
         if (gl.renderbuffer != 0)
             RenderbufferStorage(*surface, gl.renderbuffer);
         return surface;
@@ -399,6 +423,8 @@ uint32_t GetFramebufferGLES20(const RenderTargetSetupGLES20& setup)
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    // Multisampled colour needs multisampled depth, which only a renderbuffer holds.
+    bool renderbufferDepth = false;
     for (int32_t i = 0; i < setup.count && i < 4; ++i)
     {
         const RenderSurfaceGLES20* color = setup.colors[i];
@@ -407,12 +433,22 @@ uint32_t GetFramebufferGLES20(const RenderTargetSetupGLES20& setup)
         const GLenum attachment = GL_COLOR_ATTACHMENT0 + i;
         const uint32_t texture = color->textureID.m_ID != 0 ? GetGLESTextureName(color->textureID) : 0;
         if (texture == 0 || IsDepthRTFormat(color->format))
+        {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, color->renderbuffer);
+            if (color->samples > 1 && !ResolvesOnStore())
+                renderbufferDepth = true;
+        }
         else if (color->dimension == 4)
         {
             const int32_t face = std::clamp(setup.face, 0, 5);
             glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, texture,
                                    setup.mipLevel);
+        }
+        else if (color->samples > 1 && ResolvesOnStore())
+        {
+            gGL->framebufferTexture2DMultisample(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, setup.mipLevel,
+                                                 color->samples);
+            renderbufferDepth = true;
         }
         else
             glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, setup.mipLevel);
@@ -420,7 +456,7 @@ uint32_t GetFramebufferGLES20(const RenderTargetSetupGLES20& setup)
     if (const RenderSurfaceGLES20* depth = setup.depth)
     {
         const uint32_t texture = depth->textureID.m_ID != 0 ? GetGLESTextureName(depth->textureID) : 0;
-        if (texture == 0)
+        if (texture == 0 || renderbufferDepth)
         {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth->renderbuffer);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
@@ -508,6 +544,8 @@ void DiscardContentsGLES20(RenderSurfaceGLES20* surface)
     const bool current = surface->colorSurface ? state.active.colors[0] == surface : state.active.depth == surface;
     if (current && gGraphicsCaps.hasDiscardFramebuffer)
         surface->discardPending = true;
+    // Bound or not, the surface is cleared when next applied where the device clears its buffers on first use.
+    surface->clearPending = gGraphicsCaps.clearsAtFrameStart;
 }
 
 RenderSurfaceGLES20* GetActiveRenderColorSurfaceGLES20() { return State().active.colors[0]; }
@@ -598,6 +636,75 @@ void ReapplyRenderTargetsGLES20()
     ApplyRenderTargetsGLES20();
 }
 
+namespace
+{
+// The bound (multisampled) framebuffer resolved into the framebuffer of {destination, the default depth} with the
+// APPLE resolve; the bound framebuffer is left as it was. Nothing without the APPLE entry points.
+void ResolveIntoGLES20(RenderSurfaceGLES20* destination)
+{
+    if (!ResolvesByApple())
+        return;
+    RenderSurfaceState& state = State();
+    if (RenderSurfaceGLES20* depth = state.applied.depth; depth != nullptr && depth->discardPending)
+    {
+        depth->discardPending = false;
+        if (gGL->discardFramebuffer != nullptr)
+        {
+            const GLenum attachments[2] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+            gGL->discardFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+        }
+    }
+    const GLint read = BoundFramebuffer();
+    RenderTargetSetupGLES20 target;
+    target.count = 1;
+    target.colors[0] = destination != nullptr ? destination : &state.defaultColor;
+    target.depth = &state.defaultDepth;
+    target.mipLevel = 0;
+    target.face = -1;
+    const uint32_t draw = GetFramebufferGLES20(target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, draw);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, GLuint(read));
+    gGL->resolveMultisampleFramebufferAPPLE();
+    // The samples are not needed once resolved.
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(read));
+    if (gGL->discardFramebuffer != nullptr)
+    {
+        const GLenum color = GL_COLOR_ATTACHMENT0;
+        gGL->discardFramebuffer(GL_FRAMEBUFFER, 1, &color);
+    }
+    if (RenderSurfaceGLES20* applied = state.applied.colors[0])
+        applied->discardPending = false;
+}
+
+// The active colour when it holds samples the APPLE resolve must gather before its pixels are read.
+RenderSurfaceGLES20* ActiveMultisampledColor()
+{
+    RenderSurfaceGLES20* color = State().active.colors[0];
+    return color != nullptr && color->samples > 1 && color->renderbuffer != 0 && ResolvesByApple() ? color : nullptr;
+}
+
+// A single-sample copy of the multisampled colour, resolved from the bound framebuffer and bound in its place;
+// destroyed by the caller after the read (the caller rebinds its framebuffer first).
+RenderSurfaceGLES20* ResolvedCopy(const RenderSurfaceGLES20& multisampled)
+{
+    if (!IsGfxDevice())
+        return nullptr;
+    RenderSurfaceGLES20* copy = CreateRenderColorSurfaceGLES20(GetGfxDevice().CreateTextureID(), multisampled.width,
+                                                               multisampled.height, 1, 2, multisampled.format, 0);
+    if (copy == nullptr)
+        return nullptr;
+    ResolveIntoGLES20(copy);
+    RenderTargetSetupGLES20 target;
+    target.count = 1;
+    target.colors[0] = copy;
+    target.depth = &State().defaultDepth;
+    target.mipLevel = 0;
+    target.face = -1;
+    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebufferGLES20(target));
+    return copy;
+}
+} // namespace
+
 void ResolveColorSurfaceGLES20(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination)
 {
     if (source == nullptr || destination == nullptr || !source->colorSurface || !destination->colorSurface)
@@ -613,20 +720,29 @@ void ResolveColorSurfaceGLES20(RenderSurfaceGLES20* source, RenderSurfaceGLES20*
         WarningString("RenderTexture: Resolving NULL buffers.");
         return;
     }
-    // Multisampled storage needs the APPLE resolve, which this back end does not load: surfaces are
-    // single-sample, so there is nothing to resolve.
+    ResolveIntoGLES20(destination);
 }
 
 bool ReadbackImageGLES20(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
                          int32_t destX, int32_t destY)
 {
     ApplyRenderTargetsGLES20();
-    return ReadbackImageGLES(image, left, bottom, width, height, destX, destY,
-                             [](int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba32)
-                             {
-                                 glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-                                 return true;
-                             });
+    const GLint bound = BoundFramebuffer();
+    RenderSurfaceGLES20* copy = nullptr;
+    if (const RenderSurfaceGLES20* multisampled = ActiveMultisampledColor())
+        copy = ResolvedCopy(*multisampled);
+    const bool read = ReadbackImageGLES(image, left, bottom, width, height, destX, destY,
+                                        [](int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba32)
+                                        {
+                                            glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+                                            return true;
+                                        });
+    if (copy != nullptr)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        DestroyRenderSurfaceGLES20(copy);
+    }
+    return read;
 }
 
 bool ReadbackImageGLES(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
@@ -660,11 +776,29 @@ void GrabIntoRenderTextureGLES20(RenderSurfaceGLES20* surface, int32_t x, int32_
     if (surface == nullptr || surface->backBuffer || surface->textureID.m_ID == 0)
         return;
     ApplyRenderTargetsGLES20();
+    const GLint bound = BoundFramebuffer();
+    RenderSurfaceGLES20* copy = nullptr;
+    if (const RenderSurfaceGLES20* multisampled = ActiveMultisampledColor())
+    {
+        // The whole target at its corner: resolved straight into the surface, nothing left to copy.
+        if (x == 0 && y == 0 && multisampled->width == width && multisampled->height == height)
+        {
+            ResolveIntoGLES20(surface);
+            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+            return;
+        }
+        copy = ResolvedCopy(*multisampled);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, GetGLESTextureName(surface->textureID));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (copy != nullptr)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        DestroyRenderSurfaceGLES20(copy);
+    }
 }
 
 namespace

@@ -75,11 +75,13 @@ void DropCoveredPendingClearsGLES20(bool color, bool depthAndStencil);
 // Binds the active set-up again, with its viewport and scissor (GL state changed outside the device).
 void ReapplyRenderTargetsGLES20();
 
-// Warns for surfaces that are not colour ("RenderTexture: Resolving non-color surfaces.") or have no storage
-// ("RenderTexture: Resolving NULL buffers."); single-sample surfaces need no resolve.
+// Resolves the bound framebuffer's samples into the destination's texture (the APPLE resolve; nothing without it);
+// warns for surfaces that are not colour ("RenderTexture: Resolving non-color surfaces.") or have no storage
+// ("RenderTexture: Resolving NULL buffers.").
 void ResolveColorSurfaceGLES20(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination);
-// Reads the active target's rectangle into the image at (destX, destY), clipped to the image; false (nothing
-// read) for image formats other than Alpha8, RGB24, RGBA32, ARGB32 and RGB565.
+// Reads the active target's rectangle into the image at (destX, destY), clipped to the image (a multisampled
+// target through a resolved single-sample copy, made and destroyed here; the caller's framebuffer stays bound);
+// false (nothing read) for image formats other than Alpha8, RGB24, RGBA32, ARGB32 and RGB565.
 bool ReadbackImageGLES20(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
                          int32_t destX, int32_t destY);
 // The same rules over a reader of RGBA32 rows (both devices); the answer is the reader's.
@@ -87,7 +89,8 @@ bool ReadbackImageGLES(ImageReference& image, int32_t left, int32_t bottom, int3
                        int32_t destX, int32_t destY,
                        const std::function<bool(int32_t, int32_t, int32_t, int32_t, uint8_t*)>& readRGBA32);
 // Copies the active target's rectangle into level 0 of the surface's texture at its corner (unit 0 is left
-// with no texture); nothing for a back-buffer surface or one without a texture.
+// with no texture; a multisampled target resolved first: straight into the surface when the rectangle is the
+// whole target, else through a copy); nothing for a back-buffer surface or one without a texture.
 void GrabIntoRenderTextureGLES20(RenderSurfaceGLES20* surface, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // The shell's surfaces: records over GL storage the shell made (the texture name entered in the texture

@@ -1,6 +1,7 @@
 // The GUI manager and the frame's event processing.
 //
-// Rules kept: layout nodes live in a vector rather than a fixed-block pool.
+// Rules kept: each event's layout nodes come from the process-wide fixed-block pool ("mempoolalloc"), listed
+// by depth in a vector that holds only their pointers.
 #include "Runtime/IMGUI/GUIManager.h"
 
 #include <algorithm>
@@ -181,6 +182,8 @@ void GUIManager::HandleEvent(GUIEvent& callerEvent, bool isInput)
         return;
     }
 
+    // A locked cursor would move the event's mouse to (-10000, -10000); the screen manager of this device has no
+    // cursor lock (it never reports one), so the event keeps its position.
     const int32_t type = event.type;
     int tabDirection = 0;
     if (type == kGUIKeyDown && (event.character == 9 || event.character == 25))

@@ -56,4 +56,5 @@ int GetActiveColorSpace()
     return colorSpace;
 }
 
+// Start-up without graphics hands over the new screen manager; nothing here keeps it (the manager table does).
 void NoteScreenManager(ScreenManager*) {}

@@ -395,6 +395,16 @@ void SendWillRenderObject(BaseRenderer* const* renderers, uint64_t count)
     scene.SetPreventAddRemoveRenderer(false);
 }
 
+bool GetRendererLocalBounds(GameObject& gameObject, AABB& bounds)
+{
+    auto* renderer = static_cast<Renderer*>(gameObject.QueryComponentByClassID(Renderer::kClassID));
+    if (renderer == nullptr || !renderer->GetEnabled() || !renderer->GetHasContent())
+        return false;
+    renderer->UpdateLocalAABB();
+    bounds = renderer->GetTransformInfo().localAABB;
+    return true;
+}
+
 // ---- Materials and subsets ----
 
 PPtr<Material> Renderer::GetMaterial(int index) const

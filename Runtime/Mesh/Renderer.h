@@ -170,6 +170,10 @@ private:
 // and removals held; the camera calls it between culling and the visible nodes' transform copy.
 void SendWillRenderObject(BaseRenderer* const* renderers, uint64_t count);
 
+// The bounds of what the game object's enabled renderer with content draws, in the game object's local
+// space (what components fit their sizes to); false without such a renderer.
+bool GetRendererLocalBounds(GameObject& gameObject, AABB& bounds);
+
 class Mesh;
 struct BatchInstance;
 struct SubMesh;

@@ -99,7 +99,6 @@ struct ScriptingBridge
     // Script calls and the collector
     void (*ScriptingCollectGarbage)();
     void (*ScriptingDoSendMouseEvents)(int mouseUsed, int skipRayCast);
-    void (*DeliverQueuedScriptMessages)();
 
     // Raises the script exception "VornaException" of the "VornaEngine" namespace with the formatted
     // message; does not return.
@@ -325,8 +324,6 @@ inline void ScriptingDoSendMouseEvents(int mouseUsed, int skipRayCast)
 {
     GetScriptingBridge().ScriptingDoSendMouseEvents(mouseUsed, skipRayCast);
 }
-// Runs user code: delivers the script messages queued by native code.
-inline void DeliverQueuedScriptMessages() { GetScriptingBridge().DeliverQueuedScriptMessages(); }
 
 // ---- Script exceptions ----
 

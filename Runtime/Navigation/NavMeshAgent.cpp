@@ -1,16 +1,18 @@
 // The navmesh agent component: its crowd agent, destination, path and the values scripts set.
 //
 // Rules kept: a destination that is not a finite point is refused (`SetDestination` false; from scripts with an
-// error naming it). Not built: fitting sizes to a renderer's bounds (`ResetFromContext` takes the default sizes).
+// error naming it). `ResetFromContext` fits the sizes to the renderer's local bounds, else takes the defaults.
 
 #include "Runtime/Navigation/NavMeshAgent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
@@ -113,7 +115,18 @@ void NavMeshAgent::CheckConsistency()
 
 void NavMeshAgent::ResetFromContext()
 {
-    // Without a renderer to fit: the default size.
+    GameObject* gameObject = GetGameObjectPtr();
+    AABB bounds;
+    if (gameObject != nullptr && GetRendererLocalBounds(*gameObject, bounds))
+    {
+        const Vector3f top = bounds.GetMax();
+        m_Radius = std::max(std::max(top.x, top.z), 1e-5f);
+        UpdateCrowdParameters();
+        m_Height = std::max(2.0f * top.y, 1e-5f);
+        UpdateCrowdParameters();
+        SetBaseOffset(top.y);
+        return;
+    }
     m_Radius = 0.5f;
     m_Height = 2.0f;
     UpdateCrowdParameters();

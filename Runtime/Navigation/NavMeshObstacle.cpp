@@ -1,6 +1,7 @@
 // The navmesh obstacle component: its crowd obstacle and carving box.
 //
-// Not built: fitting sizes to a renderer's bounds; a carving box is always (`m_Radius`, `m_Height`, `m_Radius`).
+// `ResetFromContext` fits the sizes to the renderer's local bounds, else takes the defaults; a carving box is
+// always (`m_Radius`, `m_Height`, `m_Radius`).
 
 #include "Runtime/Navigation/NavMeshObstacle.h"
 
@@ -10,6 +11,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Navigation/CarvingState.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
@@ -79,6 +81,15 @@ void NavMeshObstacle::CheckConsistency()
 
 void NavMeshObstacle::ResetFromContext()
 {
+    GameObject* gameObject = GetGameObjectPtr();
+    AABB bounds;
+    if (gameObject != nullptr && GetRendererLocalBounds(*gameObject, bounds))
+    {
+        const Vector3f top = bounds.GetMax();
+        SetRadius(std::max(top.x, top.z));
+        SetHeight(2.0f * top.y);
+        return;
+    }
     SetRadius(0.5f);
     SetHeight(2.0f);
 }

@@ -12,7 +12,10 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/FontFreeType.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
@@ -230,10 +233,19 @@ Texture2D* Font::GetDynamicTexture() const
 
 void Font::ApplyLegacyPixelScale()
 {
-    // Materials are not built yet, so the texture comes from m_Texture only.
+    // The font's own texture, else the one its default material shows under "_MainTex".
     Object* object = PPtrBase::Dereference(m_Texture.GetInstanceID());
     const Texture* texture =
         object != nullptr && object->IsDerivedFrom(Texture::kClassID) ? static_cast<Texture*>(object) : nullptr;
+    if (texture == nullptr)
+    {
+        Object* material = PPtrBase::Dereference(m_DefaultMaterial.GetInstanceID());
+        if (material != nullptr && material->IsDerivedFrom(Material::kClassID))
+        {
+            static const int32_t mainTex = InternShaderPropertyName("_MainTex");
+            texture = static_cast<Material*>(material)->GetTexture(mainTex);
+        }
+    }
     if (texture != nullptr && texture->GetDataWidth() > 0)
         m_PixelScale = -m_PixelScale / static_cast<float>(texture->GetDataWidth());
     else
@@ -269,7 +281,8 @@ void Font::AwakeAfterLoad(int awakeMode)
             return;
         }
     }
-    // Text meshes are not built yet: nothing more to refresh.
+    if ((awakeMode & 1) == 0)
+        RefreshAllTextMeshes();
 }
 
 void Font::InvokeTextureRebuiltCallback()

@@ -240,6 +240,7 @@ void CachedTextMesh::Flush()
 
 namespace
 {
+// The text rendering system is the cache of generated meshes, made on first use; deleting it flushes them.
 void CreateTextRenderingSystemImpl() {}
 void DeleteTextRenderingSystemImpl() { CachedTextMesh::Flush(); }
 void FlushTextMeshCacheImpl() { CachedTextMesh::Flush(); }

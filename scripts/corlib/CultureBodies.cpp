@@ -115,6 +115,16 @@ void FillNumbers(NumberInfo* n, const zentu::icalls::NumberFormatRecord& r)
     n->percentGroupSizes = Groups(r.percentGroupSizes);
 }
 
+// A list field of the tables: its entries up to the first offset 0, at most the field's capacity.
+template <size_t Capacity>
+ManagedArray* ListTexts(const zentu::icalls::CultureText (&texts)[Capacity])
+{
+    int32_t count = 0;
+    while (count < int32_t(Capacity) && texts[count] != 0)
+        ++count;
+    return Texts(texts, count);
+}
+
 void FillDates(DateInfo* d, const zentu::icalls::DateTimeFormatRecord* r)
 {
     if (r == nullptr)
@@ -153,6 +163,10 @@ void FillDates(DateInfo* d, const zentu::icalls::DateTimeFormatRecord* r)
     d->calendarWeekRule = r->calendarWeekRule;
     d->dateSeparator = Str(CultureTables::Text(r->dateSeparator));
     d->timeSeparator = Str(CultureTables::Text(r->timeSeparator));
+    d->allShortDatePatterns = ListTexts(r->shortDatePatterns);
+    d->allLongDatePatterns = ListTexts(r->longDatePatterns);
+    d->allShortTimePatterns = ListTexts(r->shortTimePatterns);
+    d->allLongTimePatterns = ListTexts(r->longTimePatterns);
 }
 
 void Fill(Culture* self, const CultureRecord* record)
@@ -172,9 +186,20 @@ void Fill(Culture* self, const CultureRecord* record)
     }
     self->cultureID = record->cultureId;
     self->parent_lcid = record->parentId;
+    self->specific_lcid = record->specificId;
     self->m_name = Str(CultureTables::Text(record->name));
     self->englishname = Str(CultureTables::Text(record->englishNames[0]));
+    self->englishname2 = Str(CultureTables::Text(record->englishNames[1]));
+    self->englishname3 = Str(CultureTables::Text(record->englishNames[2]));
     self->nativename = Str(CultureTables::Text(record->nativeName));
+    self->win3lang = Str(CultureTables::Text(record->windowsCode));
+    self->iso3lang = Str(CultureTables::Text(record->iso639_2));
+    self->iso2lang = Str(CultureTables::Text(record->iso639_1));
+    self->territory = Str(CultureTables::Text(record->territory));
+    self->datetime_index = record->dateTimeFormatIndex;
+    self->number_index = record->numberFormatIndex;
+    self->calendar_data = reinterpret_cast<intptr_t>(record->calendarData);
+    self->textinfo_data = reinterpret_cast<intptr_t>(record->textInfo);
     if (const zentu::icalls::NumberFormatRecord* numbers = CultureTables::NumberFormat(*record))
         FillNumbers(self->numInfo, *numbers);
     else
@@ -236,10 +261,14 @@ void System_Globalization_CultureInfo_ctor_Int32(Culture* self, int32_t culture_
 namespace
 {
 
-// The process's default culture: the locale's, made again when the locale names another culture.
+// The process's default culture: the locale's, made again when the locale names another culture. Without a
+// locale the tables know (none set, "C", or one they lack) it is en-US, the culture the game's texts and numbers
+// were written for, not the invariant one.
 Culture* LocaleCulture()
 {
-    const CultureRecord& locale = CultureTables::Current();
+    constexpr int32_t kFallbackId = 0x0409;
+    const CultureRecord* found = CultureTables::FromCurrentLocale();
+    const CultureRecord& locale = found != nullptr ? *found : *CultureTables::FindById(kFallbackId);
     Culture* cached = Statics_System_Globalization_CultureInfo()->locale_culture_info;
     if (cached == nullptr || cached->cultureID != locale.cultureId)
     {

@@ -2,9 +2,9 @@
 # The title scene drawn through the Metal device (VORNA_GFX=metal: the project's Metal-shaped layer on
 # OpenGL ES 3) against the OpenGL ES 3 device, in one scripted headless session each: both present the same
 # frames, both rebuild their surfaces when the device turns to portrait (the last frame is portrait), and
-# the Metal frame matches the OpenGL ES one at the corners exactly and over at least 91% of its pixels
-# within 8 levels per channel (91.4% today: the shaders draw through their Metal programs, the shadow-map
-# variants included; what still differs is the light on the floor under the title).
+# the Metal frame matches the OpenGL ES one at the corners exactly and over at least 99% of its pixels
+# within 8 levels per channel (99.99% today: the shaders draw through their Metal programs, the shadow-map
+# variants and the light on the floor under the title included).
 # Usage: MetalSession.sh <player> <data folder> <work folder>
 set -u
 player="$1" data="$2" work="$3"
@@ -29,7 +29,7 @@ metal_frames="$(grep -o 'headless: [0-9]* ticks, [0-9]* frames presented' "$work
 echo "OpenGL ES 3: $gles_frames"
 echo "Metal:       $metal_frames"
 [ -n "$metal_frames" ] && [ "$gles_frames" = "$metal_frames" ] || { echo "MetalSession: the frames presented differ"; exit 1; }
-python3 "$here/CompareFrames.py" "$work/gles.png" "$work/metal.png" 0.91 || exit 1
+python3 "$here/CompareFrames.py" "$work/gles.png" "$work/metal.png" 0.99 || exit 1
 size="$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%d x %d' % struct.unpack('>II', d[16:24]))" "$work/metal.png")"
 [ "$size" = "160 x 284" ] || { echo "MetalSession: the last frame is $size, not the portrait 160 x 284"; exit 1; }
 echo "MetalSession: portrait $size after the turn"

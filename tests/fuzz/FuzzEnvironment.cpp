@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameObjects/MessageHandler.h"
@@ -54,7 +53,6 @@ void EnsureFuzzEngine()
         Thread::InitMainThreadID();
         InitializeObjectRegistries();
         RegisterAllClasses();
-        RegisterClass_AssetBundle();
         InitializeClasses();
         CallClassInitCallbacks();
         CreateMessageHandler();

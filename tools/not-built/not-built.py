@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Prints what is not built yet, read from the code: the script members declared `pending` in the .decl
-files (zentu-gen writes their bodies, which raise "<Class>.<Member> is not built yet"), and the stand-in
+files (zentu-gen writes their bodies, which raise "<Class>.<Member> is not built yet"), the stand-in
 targets (`vorna_stand_in`, StandIns/) with the executables and tests that link them (`vorna_link_stand_ins`,
-`vorna_test(... STANDINS ...)`).
+`vorna_test(... STANDINS ...)`), and the comments and documents that say a piece is not built ("not built",
+"not yet:", "not yet built", "stand-in"), with their places.
 
 Usage:
   not-built.py [--root DIR]                 print the list (Markdown, the README section's body)
@@ -33,6 +34,70 @@ def tree_files(root, suffixes, names=(), skipped=()):
         for f in sorted(files):
             if f.endswith(suffixes) or f in names:
                 yield os.path.relpath(os.path.join(here, f), root)
+
+
+# --- comments and documents ------------------------------------------------------------------------------
+
+# Where the words name the list's own machinery, not a piece: this tool, the stand-in targets' folder and page,
+# the CMake functions that make and link them, and the generator whose pending bodies raise "... is not built
+# yet" (listed above as pending members). tests/ holds fixtures and test aids.
+STATEMENT_SKIPPED = ("tools/not-built/", "docs/stand-ins.md", "StandIns/", "cmake/VornaModule.cmake",
+                     "tools/zentu-gen/", "tests/")
+STATEMENT_FOLDERS = ("Runtime", "Classes", "Platform", "scripts", "libzentu", "tools", "content", "docs", "cmake",
+                     "benchmarks", "StandIns")
+C_LIKE = (".cpp", ".h", ".decl", ".mm", ".glsl", ".shader")
+HASH_LIKE = (".cmake", ".txt", ".sh")
+PHRASES = re.compile(r"\bnot built\b(?!\s+(?:with|in)\b)"
+                     r"|\bnot yet\b(?=\s*:|\s+(?:built|implemented|traced|supported|wired)\b)"
+                     r"|\bstand-ins?\b(?!\.md)", re.IGNORECASE)
+QUOTED = re.compile(r'"[^"\n]*"|“[^”\n]*”')
+C_COMMENT_RE = re.compile(r'//[^\n]*|/\*.*?\*/|@?"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.DOTALL)
+
+
+def comment_lines(path, text):
+    """(line number, text) of the prose a reader takes as the code's own statements: comments of C-like and
+    hash-commented files, every line of Markdown and Python files (docstrings and comments)."""
+    if path.endswith(C_LIKE):
+        for match in C_COMMENT_RE.finditer(text):
+            token = match.group(0)
+            if not token.startswith(("//", "/*")):
+                continue
+            first = text.count("\n", 0, match.start()) + 1
+            for i, line in enumerate(token.split("\n")):
+                yield first + i, line
+    elif path.endswith(HASH_LIKE) or os.path.basename(path) == "CMakeLists.txt":
+        for number, line in enumerate(text.split("\n"), 1):
+            at = line.find("#")
+            if at >= 0:
+                yield number, line[at:]
+    elif path.endswith((".md", ".py")):
+        for number, line in enumerate(text.split("\n"), 1):
+            yield number, line
+
+
+def statement_places(root):
+    """(path, line, text) of each comment or document line that says a piece is not built. Quoted texts (the
+    system's own messages) say nothing of the code; the top README's generated list is this list itself."""
+    found = []
+    files = [f for f in tree_files(root, C_LIKE + HASH_LIKE + (".md", ".py"), names=("CMakeLists.txt",))
+             if f.split(os.sep, 1)[0] in STATEMENT_FOLDERS or f == "README.md"]
+    for path in files:
+        posix = path.replace(os.sep, "/")
+        if posix.startswith(STATEMENT_SKIPPED):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        if posix == "README.md":
+            span = section_body(text)
+            if span is not None:
+                text = text[:span[0]] + "\n" * text.count("\n", span[0], span[1]) + text[span[1]:]
+            text = text.replace(SECTION, "")
+        for number, line in comment_lines(posix, text):
+            if PHRASES.search(QUOTED.sub("", line)):
+                said = line.strip()
+                said = said[:-2] if said.endswith("*/") else said
+                found.append((posix, number, " ".join(said.lstrip("/*#-| ").split())))
+    return found
 
 
 # --- the .decl files -------------------------------------------------------------------------------------
@@ -186,6 +251,14 @@ def not_built_list(root):
     unknown = sorted(t for t in linked if t not in defined and "$" not in t)
     for target in unknown:
         lines.append("- `%s`: linked as a stand-in but no `vorna_stand_in` defines it" % target)
+    lines.append("")
+    lines.append("Comments and documents that say a piece is not built (each says why it cannot be here):")
+    lines.append("")
+    statements = statement_places(root)
+    if not statements:
+        lines.append("- none")
+    for path, number, text in statements:
+        lines.append("- %s:%d: %s" % (path, number, text.replace("`", "'")))
     return "\n".join(lines) + "\n"
 
 

@@ -1,4 +1,4 @@
-// The client's stand-ins for real-device objects: each carries a slot for the real object, filled at once
+// The client's proxies of real-device objects: each carries a slot for the real object, filled at once
 // when the client forwards or by the render thread when it executes the creating command.
 #pragma once
 

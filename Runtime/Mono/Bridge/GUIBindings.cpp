@@ -300,6 +300,7 @@ VornaEngine_GUISkin_t* VornaEngine_GUIUtility_Internal_GetDefaultSkin_Int32(int3
 {
     return reinterpret_cast<VornaEngine_GUISkin_t*>(GetOrCreateManagedWrapper(GetDefaultGUISkin()));
 }
+// The script side leaves the GUI pass by its own exception; the engine has nothing to undo.
 void VornaEngine_GUIUtility_Internal_ExitGUI() {}
 int32_t VornaEngine_GUIUtility_Internal_GetGUIDepth()
 {
@@ -349,6 +350,7 @@ VornaEngine_Material_t* VornaEngine_GUI_get_blitMaterial()
 {
     return reinterpret_cast<VornaEngine_Material_t*>(GetOrCreateManagedWrapper(GetGUIBlitMaterial()));
 }
+// A further repaint of the view: the player repaints its GUI every frame, so one is always coming.
 void VornaEngine_GUI_InternalRepaintEditorWindow() {}
 void VornaEngine_GUI_INTERNAL_CALL_DoLabel_VornaEngine_RectRef_VornaEngine_GUIContent_IntPtr(
     VornaEngine_Rect_t* position_, VornaEngine_GUIContent_t* content_, intptr_t style_)

@@ -4,6 +4,8 @@
 #include "Runtime/Mono/Bridge/GUIBindings.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 
+#include "Runtime/Mono/Bridge/ScriptArrays.h"
+
 #include "Runtime/Mono/Bridge/AnimationBindings.h"
 #include "Runtime/Mono/Bridge/AnimationEventCall.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
@@ -194,8 +196,6 @@ void DoSendMouseEvents(int mouseUsed, int skipRayCast)
     invocation.arguments.AddInt(skipRayCast);
     invocation.InvokeNoExceptionOut();
 }
-// Script messages queued by native code by name are not built yet: there is nothing to deliver.
-void DeliverQueuedMessages() {}
 void RaiseVornaExceptionV(const char* format, va_list args) { RaiseVornaExceptionFormatV(format, args); }
 
 ScriptingBridge MakeTable()
@@ -245,12 +245,23 @@ ScriptingBridge MakeTable()
     bridge.ScriptingLivenessEnd = BridgeLivenessEnd;
     bridge.ScriptingCollectGarbage = CollectGarbage;
     bridge.ScriptingDoSendMouseEvents = DoSendMouseEvents;
-    bridge.DeliverQueuedScriptMessages = DeliverQueuedMessages;
     bridge.RaiseVornaExceptionV = RaiseVornaExceptionV;
     return bridge;
 }
 
 } // namespace
+
+void RecreateScriptDisplayList(void* const* screens, uint32_t count)
+{
+    const CommonScriptingClasses* classes = Common();
+    if (classes == nullptr || classes->recreateDisplayList.IsNull() || classes->systemIntPtr == nullptr)
+        return;
+    // The array stays on this stack, where the collector sees it, for the whole call.
+    zentu::vm::ManagedArray* handles = NewScriptArrayFrom<void*>(classes->systemIntPtr, screens, count);
+    ScriptingInvocation invocation(classes->recreateDisplayList);
+    invocation.arguments.AddArray(handles);
+    invocation.InvokeNoExceptionOut();
+}
 
 void InstallMonoScriptingBridge()
 {

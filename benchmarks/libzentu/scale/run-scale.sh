@@ -44,7 +44,7 @@ for size in "${sizes[@]}"; do
   done
   rm -rf "$scratch"
   # The compile of the program's objects (generated sources and the scale bodies) on two cores.
-  # The program's objects are not built before (their zentu-gen step and the class library's are), so
+  # The program's objects are not compiled before (their zentu-gen step and the class library's are), so
   # the compile below is all of them.
   objects=$(cd "$build" && ninja -t targets all | grep -o "^[^:]*${program}_objects.dir/[^:]*\.o" | sort -u)
   (cd "$build" && rm -f $objects)

@@ -308,9 +308,7 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_MoveNext(
     }
 }
 
-// ---- stand-ins of the battle screen and stage ----
+// ---- the battle screen's limit-passed message ----
 
-void Game_BattleScreenController_OnLimitPassed(Game_BattleScreenController_t* self, const ZentuMethod*)
-{
-    ++self->limitPassedCount;
-}
+// The battle screen has the message so that the rig's send finds a receiver; the screen does nothing with it.
+void Game_BattleScreenController_OnLimitPassed(Game_BattleScreenController_t*, const ZentuMethod*) {}

@@ -1,10 +1,11 @@
 // Game.MenuPopupController's level-up and level-cap raise of the shown item: the level-up for gold (short
 // of gold only tells; at the cap the same button asks for the cap raise instead), the cap raise's question
 // (the item's material held in the stack table, five of it per raise) on the level-cap panel, and the
-// raise itself, which takes the material once per question: the pending raise is used up when it starts,
-// and the material is counted again before it is taken. A level-up is paid once per tap: a tap while one
+// raise itself, which takes the material once per question and once across the material's rows: the pending
+// raise is used up when it starts, and the material is counted again before it is taken. A level-up is paid once per tap: a tap while one
 // is still running (its 0.3 s under the wait indicator) starts nothing.
 #include "scripts/game/menus/ShopGridSupport.h"
+#include "scripts/game/rules/RuleSupport.h"
 #include "scripts/game/services/StoneTexts.h"
 
 using namespace game;
@@ -183,14 +184,12 @@ bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(
         }
         ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
         Call_Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(self->actionArg0, self->actionItemId);
-        // The stack table's text rewritten with every row of the material reduced by the cost.
+        // The cost taken once across the material's rows (reducing each row by it took it once per row: two
+        // rows of 5 and 4 lost 10).
         Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-        System_Collections_ArrayList_t* rewritten =
-            Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
-                Call_Game_GameState_LoadSavedTable_Int32(state, 9), material, Text(""), -cost);
         Call_Game_GameState_StoreSavedTable_String_Int32(
-            state,
-            reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(rewritten, 0)), 9);
+            state, game::rules::TakeFromItemStackText(Call_Game_GameState_LoadSavedTable_Int32(state, 9), material, cost),
+            9);
         // Used up: a second start of the sequence finds nothing pending.
         self->actionArg0 = 0;
         self->actionItemId = 0;

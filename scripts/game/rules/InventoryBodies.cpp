@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "scripts/game/rules/RuleSupport.h"
 
@@ -178,6 +179,36 @@ System_Collections_ArrayList_t* Game_TableQuery_AddToItemStack_System_Collection
     text = Concat({text, Footer()});
     return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(text),
                 reinterpret_cast<zentu::vm::ManagedObject*>(categoryText_));
+}
+
+ManagedString* game::rules::TakeFromItemStackText(System_Collections_Hashtable_t* table, int32_t itemId, int32_t count)
+{
+    const int32_t n = RowCount(table);
+    std::vector<int64_t> held(size_t(n), 0);
+    int32_t first = -1;
+    int64_t left = count;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Game_TableRecord_t* row = RowAt(table, i);
+        if (ParseInt(row->Column3) != itemId)
+            continue;
+        held[size_t(i)] = ParseInt(row->Count);
+        if (first < 0)
+            first = i;
+        const int64_t take = std::min(left, std::max<int64_t>(held[size_t(i)], 0));
+        held[size_t(i)] -= take;
+        left -= take;
+    }
+    if (first >= 0)
+        held[size_t(first)] -= left;
+    ManagedString* text = Header();
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Game_TableRecord_t* row = RowAt(table, i);
+        ManagedString* rowCount = ParseInt(row->Column3) == itemId ? Decimal(held[size_t(i)]) : row->Count;
+        text = Concat({text, StackRowText(row->Column1, row->Column3, rowCount)});
+    }
+    return Concat({text, Footer()});
 }
 
 // ---- the game state's entry point ----

@@ -46,6 +46,10 @@ ManagedString* SlotRowText(Game_TableRecord_t* row);
 
 ManagedString* Header();
 ManagedString* Footer();
+// The stack table's text with `count` of the item taken once in all (not from each of its rows): the rows
+// give what they hold, in table order, down to 0, until the count is met; what they lack is taken from the
+// item's first row, below 0. Rows of other items are kept.
+ManagedString* TakeFromItemStackText(System_Collections_Hashtable_t* table, int32_t itemId, int32_t count);
 bool IsEquipped(ManagedString* state);
 bool IsUnequipped(ManagedString* state);
 

@@ -1,13 +1,13 @@
 // Game.OnlineMenuController's list, post and reward-code operations: the top list revealed slot by slot,
 // the gallery of pages with downloaded pictures, the refresh gate around a list fetch, the entry post with
 // the screen capture, and reward codes redeemed through the service with an enciphered reply. The list
-// keys' stand-in, Game.ListKeyTable.
+// keys, Game.ListKeyTable.
 //
 // Safety rules kept: a reward code submitted while one awaits its reply is not sent (a double tap cannot replace the
 // awaited nonce); the reply's payload is deciphered with the signing key (AES-256-CBC; the default key is 32
-// characters) and must name this player and the awaited code; an entry post without a screen capture stops with
-// ArgumentNullException before anything is sent; a gallery builds at most 64 pages. Not built: clearing the form's
-// input fields (its texts are the input labels).
+// characters) and must name this player and the awaited code; an entry post without a screen capture stops before
+// anything is sent, without an error, keeping the typed texts (a null picture field cannot be encoded); a gallery
+// builds at most 64 pages. A sent post clears the form's two input labels.
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;
@@ -159,7 +159,7 @@ Game_ListProgress_t* ListProgressOf(ManagedString* reply)
 
 using namespace online_list_post;
 
-// --- The list keys' stand-in ---
+// --- The list keys ---
 
 ManagedString* Game_ListKeyTable_GetListKey_Int32_String(int32_t language_, ManagedString* kind_, const ZentuMethod*)
 {

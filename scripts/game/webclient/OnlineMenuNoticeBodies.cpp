@@ -1,6 +1,6 @@
 // Game.OnlineMenuController's notice (fetched, shown with its downloaded picture unless the app it
 // advertises is installed), the player's own record shared with a capture of the screen, and the share
-// preview of a capture in an option panel. The menu screens' EntryTag stand-in.
+// preview of a capture in an option panel. The entry and share-button tag, Game.EntryTag.
 //
 // Rules kept: the notice's picture, link and app link are read and checked (`IsServerLink`) before anything is kept;
 // every end of the notice's request hides the busy panel (its time-outs, a failed, empty, damaged or too large

@@ -11,9 +11,15 @@
 
 #include "Classes/EngineInterfaces.h"
 #include "Platform/GLES/GlesContext.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Transform/Transform.h"
 #include "Classes/VornaAppController.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
 #include "Runtime/GLES/GLESObjects.h"
@@ -227,6 +233,76 @@ TEST(EngineBridge, DisplaySurfacesAreRecordsWhileNoDeviceRuns)
     VornaDestroyColorSurfaceGLES(2, color);
     VornaDestroyDepthSurfaceGLES(2, depth);
     VornaDestroyColorSurfaceGLES(2, nullptr);
+}
+
+// After the first level the device's frame statistics are timing; without a device nothing happens.
+TEST(EngineBridge, FrameTimingStartsOnTheDevice)
+{
+    GfxDevice* previous = IsGfxDevice() ? &GetGfxDevice() : nullptr;
+    SetGfxDevice(nullptr);
+    GfxDeviceStartFrameTiming(); // no device
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    EXPECT_FALSE(device.GetFrameStats().IsRunning());
+    GfxDeviceStartFrameTiming();
+    EXPECT_TRUE(device.GetFrameStats().IsRunning());
+    SetGfxDevice(previous);
+}
+
+// A display that goes away: once the GPU is done, the cameras drawing into its colour surface or its depth
+// surface draw into the back buffer again (with no device running, the empty surfaces), others keep theirs.
+TEST(EngineBridge, DetachedDisplaySurfacesSendTheirCamerasBackToTheBackBuffer)
+{
+    {
+        LogCapture quiet;
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterClass_Texture,
+                        RegisterClass_RenderTexture, RegisterClass_Camera});
+        builder.Build();
+    }
+    RenderManager::Create();
+    VornaSurfaceDescGLES desc;
+    desc.width = 64;
+    desc.height = 32;
+    void* color = VornaCreateColorSurfaceGLES(2, nullptr, desc);
+    void* depth = VornaCreateDepthSurfaceGLES(2, nullptr, desc);
+    void* otherColor = VornaCreateColorSurfaceGLES(2, nullptr, desc);
+    void* otherDepth = VornaCreateDepthSurfaceGLES(2, nullptr, desc);
+    auto handle = [](void* surface) { return RenderSurfaceHandle(static_cast<RenderSurfaceGLES20*>(surface)); };
+    auto makeCamera = [&](void* c, void* d)
+    {
+        auto* camera = static_cast<Camera*>(
+            CreateObjectOfClass(Camera::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        camera->Reset();
+        const RenderSurfaceHandle colors[1] = {handle(c)};
+        RenderTexture* owners[1] = {nullptr};
+        camera->SetTargetBuffers(nullptr, 1, colors, handle(d), owners);
+        EXPECT_EQ(camera->GetTargetColorBuffer(0), handle(c));
+        return camera;
+    };
+    Camera* onBoth = makeCamera(color, depth);
+    Camera* onColor = makeCamera(color, otherDepth);
+    Camera* onDepth = makeCamera(otherColor, depth);
+    Camera* elsewhere = makeCamera(otherColor, otherDepth);
+
+    VornaDetachDisplayBuffers(color, depth);
+    for (Camera* camera : {onBoth, onColor, onDepth})
+    {
+        EXPECT_EQ(camera->GetTargetColorBuffer(0), RenderSurfaceHandle());
+        EXPECT_EQ(camera->GetTargetDepthBuffer(), RenderSurfaceHandle());
+    }
+    EXPECT_EQ(elsewhere->GetTargetColorBuffer(0), handle(otherColor));
+    EXPECT_EQ(elsewhere->GetTargetDepthBuffer(), handle(otherDepth));
+
+    for (Camera* camera : {onBoth, onColor, onDepth, elsewhere})
+        DestroyObjectImmediate(camera, true);
+    for (void* surface : {color, otherColor})
+        VornaDestroyColorSurfaceGLES(2, surface);
+    for (void* surface : {depth, otherDepth})
+        VornaDestroyDepthSurfaceGLES(2, surface);
+    RenderManager::Destroy();
+    ClassRegistryBuilder::Teardown();
 }
 
 // The forwarders read and write the input manager's raw input; before it exists they read zero and

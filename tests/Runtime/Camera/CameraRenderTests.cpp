@@ -224,6 +224,8 @@ TEST_F(CameraRenderTest, TheSetUpPublishesDepthTimeAndCameraMatrices)
     Camera* camera = MakeCamera(Vector3f(1, 2, 3), Quaternionf(0, s, 0, s));
     camera->SetNear(0.5f);
     camera->SetFar(50.0f);
+    const float zeros[16] = {};
+    Velquin::g_GlobalProperties->SetMatrix(InternShaderPropertyName("_Reflection"), zeros); // no earlier set-up's
     camera->SetupRender(Camera::kRenderFlagSetRenderTarget);
 
     const BuiltinShaderParamValues& values = m_Device.GetBuiltinParamValues();
@@ -261,6 +263,17 @@ TEST_F(CameraRenderTest, TheSetUpPublishesDepthTimeAndCameraMatrices)
         EXPECT_NEAR(toCamera[row] * p[0] + toCamera[4 + row] * p[1] + toCamera[8 + row] * p[2] + toCamera[12 + row],
                     0.0f, 1e-5f);
     EXPECT_NEAR(-toCamera[8], 1.0f, 1e-5f);
+
+    // The global _Reflection: the same pose with the camera's y axis mirrored (world -y), position kept.
+    int count = 0;
+    int source = -1;
+    const float* reflection = Velquin::PropertySheet::FindMatrix(nullptr, InternShaderPropertyName("_Reflection"),
+                                                                 16, &count, &source);
+    ASSERT_NE(reflection, nullptr);
+    EXPECT_EQ(source, kPropertySourceGlobal);
+    const float mirrored[16] = {0, 0, -1, 0, 0, -1, 0, 0, 1, 0, 0, 0, 1, 2, 3, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(reflection[i], mirrored[i], 1e-5f) << "element " << i;
 }
 
 namespace

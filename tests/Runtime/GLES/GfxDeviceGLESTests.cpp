@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Platform/GLES/GlesContext.h"
@@ -22,6 +23,7 @@
 #include "Runtime/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GLES/GLESObjects.h"
+#include "Runtime/GLES/GLExtensionFunctions.h"
 #include "Runtime/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
@@ -553,6 +555,135 @@ TEST_P(GfxDeviceGLESTest, GrabCopiesTheTargetIntoARenderTexture)
     m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, 0);
     m_Device->DestroyRenderSurface(surface);
     m_Textures.pop_back(); // the surface took its texture with it
+}
+
+// The default render-texture format follows the active colour surface: an RGB565 target answers 4, and back
+// on the back buffer (RGBA8 here) the answer is 0 again. The ES 3.0 device answers from its own surfaces.
+TEST_P(GfxDeviceGLESTest, TheDefaultRenderTextureFormatIsTheActiveColourSurfaces)
+{
+    if (IsDevice30())
+        GTEST_SKIP() << "the ES 2.0 device's surfaces";
+    if (!gGraphicsCaps.hasRenderToTexture || !gGraphicsCaps.supportsRenderTextureFormat[4])
+        GTEST_SKIP() << "no render textures of format 4 on this context";
+    EXPECT_EQ(m_Device->GetDefaultRTFormat(), 0);
+    const TextureID texture = m_Device->CreateTextureID();
+    m_Textures.push_back(texture);
+    RenderSurfaceHandle surface = m_Device->CreateRenderColorSurface(texture, 8, 8, 1, 0, 2, 4, 0);
+    ASSERT_TRUE(surface.IsValid());
+    m_Device->SetRenderTargets(1, &surface, RenderSurfaceHandle(), 0, 0);
+    EXPECT_EQ(m_Device->GetDefaultRTFormat(), 4);
+    EXPECT_EQ(m_Device->GetDefaultHDRRTFormat(), gGraphicsCaps.supportsRenderTextureFormat[2] ? 2 : 4);
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, 0);
+    EXPECT_EQ(m_Device->GetDefaultRTFormat(), 0);
+    m_Device->DestroyRenderSurface(surface);
+    m_Textures.pop_back();
+}
+
+// The APPLE framebuffer-multisample entry points as an OpenGL ES 3.0 context gives their effect: multisampled
+// storage, and the resolve of the read framebuffer into the draw framebuffer (a blit of the resolved size).
+using BlitFunction = void(GL_APIENTRY*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
+BlitFunction gBlit = nullptr;
+GLint gResolveSize = 0;
+void GL_APIENTRY ResolveByBlit()
+{
+    gBlit(0, 0, gResolveSize, gResolveSize, 0, 0, gResolveSize, gResolveSize, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+// A multisampled ES 2.0 render surface holds samples (4 of them) and is resolved wherever its pixels are wanted:
+// read back (through a single-sample copy, gone afterwards), resolved into a texture surface, and grabbed (the
+// whole target resolved straight into the surface, a part through a copy). Left half red, right half blue.
+TEST_P(GfxDeviceGLESTest, MultisampledES2SurfacesAreResolvedForReadBacksResolvesAndGrabs)
+{
+    if (IsDevice30() || GetParam().context < 3)
+        GTEST_SKIP() << "the ES 2.0 device, with the multisample entry points an ES 3.0 context gives";
+    if (!gGraphicsCaps.hasRenderToTexture || !gGraphicsCaps.supportsRenderTextureFormat[0])
+        GTEST_SKIP() << "no render textures of format 0 on this context";
+    GLint maxSamples = 0;
+    glGetIntegerv(0x8D57 /* GL_MAX_SAMPLES */, &maxSamples);
+    if (maxSamples < 4)
+        GTEST_SKIP() << "fewer than 4 samples";
+    const GLFunctionTable savedFunctions = gGLES20Functions;
+    gBlit = reinterpret_cast<BlitFunction>(GetGLProcAddress("glBlitFramebuffer"));
+    ASSERT_NE(gBlit, nullptr);
+    gGLES20Functions.renderbufferStorageMultisample = reinterpret_cast<decltype(
+        gGLES20Functions.renderbufferStorageMultisample)>(GetGLProcAddress("glRenderbufferStorageMultisample"));
+    ASSERT_NE(gGLES20Functions.renderbufferStorageMultisample, nullptr);
+    gGLES20Functions.resolveMultisampleFramebufferAPPLE = &ResolveByBlit;
+    gGraphicsCaps.hasAppleMSAA = true;
+    gGraphicsCaps.hasMultisampledRenderToTexture = false;
+    gGraphicsCaps.maxSamples = 4;
+    gResolveSize = 8;
+
+    RenderSurfaceHandle multi = m_Device->CreateRenderColorSurface(TextureID(), 8, 8, 4, 0, 2, 0, 0);
+    ASSERT_TRUE(multi.IsValid());
+    auto* record = static_cast<RenderSurfaceGLES20*>(multi.object);
+    EXPECT_EQ(record->samples, 4);
+    GLint samples = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, record->renderbuffer);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, 0x8CAB /* GL_RENDERBUFFER_SAMPLES */, &samples);
+    EXPECT_EQ(samples, 4) << "multisampled storage";
+    m_Device->SetRenderTargets(1, &multi, RenderSurfaceHandle(), 0, 0);
+    m_Device->SetViewport(0, 0, 8, 8);
+    m_Device->SetScissorRect(0, 0, 4, 8);
+    Clear(255, 0, 0, 255);
+    m_Device->SetScissorRect(4, 0, 4, 8);
+    Clear(0, 0, 255, 255);
+    m_Device->DisableScissor();
+    const auto halves = [](int x, int) { return x < 4 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; };
+    const auto expectRead = [&](int width, int height, const std::function<Rgba(int, int)>& expected, const char* what)
+    {
+        std::vector<uint8_t> pixels(size_t(width * height * 4));
+        ImageReference image{kTexFormatRGBA32, width, height, width * 4, pixels.data()};
+        ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, width, height, 0, 0)) << what;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint8_t* p = &pixels[size_t((y * width + x) * 4)];
+                ASSERT_EQ((Rgba{p[0], p[1], p[2], p[3]}), expected(x, y)) << what << " at " << x << ", " << y;
+            }
+    };
+    GLint before = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
+    const size_t framebuffers = CachedFramebufferCountGLES20();
+    expectRead(8, 8, halves, "the multisampled target read back");
+    GLint after = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &after);
+    EXPECT_EQ(after, before) << "the caller's framebuffer is bound again";
+    EXPECT_EQ(CachedFramebufferCountGLES20(), framebuffers) << "the copy is gone";
+
+    // Resolved into a texture surface; grabbed whole and in part.
+    const auto textureSurface = [&](int width, int height)
+    {
+        const TextureID texture = m_Device->CreateTextureID();
+        RenderSurfaceHandle surface = m_Device->CreateRenderColorSurface(texture, width, height, 1, 0, 2, 0, 0);
+        EXPECT_TRUE(surface.IsValid());
+        return surface;
+    };
+    RenderSurfaceHandle resolved = textureSurface(8, 8);
+    RenderSurfaceHandle grabbedWhole = textureSurface(8, 8);
+    RenderSurfaceHandle grabbedPart = textureSurface(4, 8);
+    m_Device->ResolveColorSurface(multi, resolved);
+    m_Device->GrabIntoRenderTexture(multi, grabbedWhole, 0, 0, 8, 8);
+    m_Device->GrabIntoRenderTexture(multi, grabbedPart, 2, 0, 4, 8);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    for (auto [surface, size, expected, what] :
+         {std::tuple{resolved, 8, std::function<Rgba(int, int)>(halves), "resolved"},
+          std::tuple{grabbedWhole, 8, std::function<Rgba(int, int)>(halves), "grabbed whole"},
+          std::tuple{grabbedPart, 4,
+                     std::function<Rgba(int, int)>([](int x, int) { return x < 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; }),
+                     "grabbed from x 2"}})
+    {
+        m_Device->SetRenderTargets(1, &surface, RenderSurfaceHandle(), 0, 0);
+        m_Device->SetViewport(0, 0, size, 8);
+        expectRead(size, 8, expected, what);
+    }
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, -1);
+    for (RenderSurfaceHandle surface : {multi, resolved, grabbedWhole, grabbedPart})
+        m_Device->DestroyRenderSurface(surface);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    gGLES20Functions = savedFunctions;
 }
 
 TEST_P(GfxDeviceGLESTest, ResolvingSurfacesWithoutStorageWarns)

@@ -278,4 +278,37 @@ TEST_F(RenderSurfaceGLES20Test, ViewportsWaitForTheTargetsAndDiscardsHappenAtThe
     DestroyAfterTheBackBuffer({a, b});
 }
 
+// Discarding a surface's contents marks it to be cleared on its next use where the device clears on first use,
+// bound or not: a green target switched away from and discarded reads opaque black once applied again; where
+// the device does not clear, it keeps its green.
+TEST_F(RenderSurfaceGLES20Test, DiscardedContentsAreClearedOnTheNextUseWhereTheDeviceClears)
+{
+    for (const bool clears : {true, false})
+    {
+        gGraphicsCaps.clearsAtFrameStart = clears;
+        gGraphicsCaps.hasDiscardFramebuffer = false;
+        RenderSurfaceGLES20* a = CreateRenderColorSurfaceGLES20(NewTexture(), 4, 4, 1, 2, 0, 0);
+        RenderSurfaceGLES20* b = CreateRenderColorSurfaceGLES20(NewTexture(), 4, 4, 1, 2, 0, 0);
+        SetRenderTargetsGLES20(1, &a, nullptr, 0, -1);
+        ApplyRenderTargetsGLES20();
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SetRenderTargetsGLES20(1, &b, nullptr, 0, -1);
+        ApplyRenderTargetsGLES20();
+        DiscardContentsGLES20(a); // not bound: no discard, but the clear flag
+        EXPECT_FALSE(a->discardPending);
+        EXPECT_EQ(a->clearPending, clears);
+        SetRenderTargetsGLES20(1, &a, nullptr, 0, -1);
+        ApplyRenderTargetsGLES20();
+        EXPECT_FALSE(a->clearPending);
+        uint8_t pixel[4] = {};
+        glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ((std::array<int, 4>{pixel[0], pixel[1], pixel[2], pixel[3]}),
+                  clears ? (std::array<int, 4>{0, 0, 0, 255}) : (std::array<int, 4>{0, 255, 0, 255}))
+            << (clears ? "clearing device" : "no clear");
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        DestroyAfterTheBackBuffer({a, b});
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
@@ -10,6 +11,9 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Navigation/CarvingState.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
@@ -219,6 +223,69 @@ TEST_F(NavComponents, ClampsAndCrowdParameters)
     EXPECT_EQ(agent->avoidancePriority, 99);
     EXPECT_EQ(crowdAgent->params.priority, 0);
 }
+
+struct FitCase
+{
+    const char* what;
+    bool withRenderer;
+    bool rendererEnabled;
+    float radius, height, baseOffset;
+};
+
+class NavComponentsFit : public NavComponents, public ::testing::WithParamInterface<FitCase>
+{
+protected:
+    // Bounds centre (0.5, 1, -0.25), extents (1, 1.5, 2): the top corner is (1.5, 2.5, 1.75).
+    GameObject* MakeSubject()
+    {
+        const FitCase& c = GetParam();
+        GameObject* object = MakeObject(Vector3f(4, 0, 4));
+        if (!c.withRenderer)
+            return object;
+        auto* mesh = Create<Mesh>();
+        mesh->SetBounds(AABB(Vector3f(0.5f, 1.0f, -0.25f), Vector3f(1.0f, 1.5f, 2.0f)));
+        std::string error;
+        static_cast<MeshFilter*>(AddComponentUnchecked(*object, MeshFilter::kClassID, nullptr, nullptr, &error))
+            ->SetSharedMesh(PPtr<Mesh>(mesh));
+        auto* renderer =
+            static_cast<Renderer*>(AddComponentUnchecked(*object, MeshRenderer::kClassID, nullptr, nullptr, &error));
+        renderer->SetEnabled(c.rendererEnabled);
+        return object;
+    }
+    template <class T>
+    T* AddThroughContext(GameObject* object)
+    {
+        std::string error;
+        auto* component = static_cast<T*>(AddComponentUnchecked(*object, T::kClassID, nullptr, nullptr, &error));
+        EXPECT_TRUE(error.empty()) << error;
+        return component;
+    }
+};
+
+TEST_P(NavComponentsFit, AnAgentIsFittedToTheRenderersLocalBounds)
+{
+    const FitCase& c = GetParam();
+    NavMeshAgent* agent = AddThroughContext<NavMeshAgent>(MakeSubject());
+    ASSERT_NE(agent, nullptr);
+    EXPECT_FLOAT_EQ(agent->m_Radius, c.radius);
+    EXPECT_FLOAT_EQ(agent->m_Height, c.height);
+    EXPECT_FLOAT_EQ(agent->GetBaseOffset(), c.baseOffset);
+}
+
+TEST_P(NavComponentsFit, AnObstacleIsFittedToTheRenderersLocalBounds)
+{
+    const FitCase& c = GetParam();
+    NavMeshObstacle* obstacle = AddThroughContext<NavMeshObstacle>(MakeSubject());
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_FLOAT_EQ(obstacle->m_Radius, c.radius);
+    EXPECT_FLOAT_EQ(obstacle->m_Height, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NavComponentsFit,
+                         ::testing::Values(FitCase{"Drawn", true, true, 1.75f, 5.0f, 2.5f},
+                                           FitCase{"DisabledRenderer", true, false, 0.5f, 2.0f, 0.0f},
+                                           FitCase{"NoRenderer", false, false, 0.5f, 2.0f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(NavComponents, AnAgentWalksToItsDestinationAndTurnsToItsWay)
 {

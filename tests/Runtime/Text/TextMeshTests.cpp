@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "tests/Runtime/Text/TextSceneTestSupport.h"
 #include "tests/support/ObjectBytes.h"
 
@@ -76,6 +78,41 @@ TEST_F(TextMeshTest, OnlyAChangedTextOrARefreshRegenerates)
     RefreshAllTextMeshes();
     EXPECT_EQ(textMesh->GetRebuildCount(), built + 2);
     EXPECT_NEAR(textMesh->GetMesh()->GetBounds().GetMax().x, 2.6f, 1e-4f);
+}
+
+// A font awakened outside loading (mode bit 0 clear) rebuilds every text mesh; one read from a file (bit 0
+// set), static, rebuilds none.
+TEST_F(TextMeshTest, AFontAwakenedOutsideLoadingRefreshesEveryTextMesh)
+{
+    TextMesh* first = MakeTextMesh(0, 0);
+    TextMesh* second = MakeTextMesh(4, 1);
+    first->SetText("AB");
+    second->SetText("BA");
+    const int32_t firstBuilt = first->GetRebuildCount();
+    const int32_t secondBuilt = second->GetRebuildCount();
+    ASSERT_FALSE(m_Font->IsDynamic());
+    m_Font->AwakeAfterLoad(1);
+    EXPECT_EQ(first->GetRebuildCount(), firstBuilt);
+    EXPECT_EQ(second->GetRebuildCount(), secondBuilt);
+    m_Font->AwakeAfterLoad(0);
+    EXPECT_EQ(first->GetRebuildCount(), firstBuilt + 1);
+    EXPECT_EQ(second->GetRebuildCount(), secondBuilt + 1);
+}
+
+// Old data with a negative pixel scale and no texture of its own: the width of the texture its default
+// material shows under "_MainTex" makes the scale (-32 / 128).
+TEST_F(TextMeshTest, ALegacyFontWithoutItsOwnTextureTakesItsMaterialsMainTexture)
+{
+    Texture2D* texture = Make<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(128, 4, kTexFormatAlpha8, 0, 1, 0));
+    m_Material->SetTexture(InternShaderPropertyName("_MainTex"), texture);
+    Font* font = Make<Font>();
+    font->m_DefaultMaterial.SetInstanceID(m_Material->GetInstanceID());
+    font->m_PixelScale = -32.0f;
+    font->m_CharacterRects = {Glyph('a', 1.0f)};
+    font->AwakeAfterLoad(0);
+    EXPECT_FLOAT_EQ(font->m_PixelScale, 0.25f);
+    EXPECT_FLOAT_EQ(font->m_CharacterRects[0].width, 4.0f);
 }
 
 TEST_F(TextMeshTest, ARendererAddedLaterGetsTheMesh)

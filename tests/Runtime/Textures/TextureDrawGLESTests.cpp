@@ -162,12 +162,22 @@ std::unique_ptr<DrawTexture3D> MakeGradientVolume()
 class TextureDrawGLESTest : public GlesDrawTest
 {
 protected:
-    TextureDrawGLESTest() : GlesDrawTest(kSize) {}
+    explicit TextureDrawGLESTest(int deviceVersion = 2) : GlesDrawTest(kSize, deviceVersion) {}
 
     void ReleaseDrawObjects() override
     {
         m_Textures.clear();
         m_RenderTextures.clear();
+    }
+
+    // A render texture of the size, kept until the test ends (awoken by the caller).
+    DrawRenderTexture& MakeRenderTexture(int width, int height)
+    {
+        m_RenderTextures.push_back(std::make_unique<DrawRenderTexture>());
+        DrawRenderTexture& rt = *m_RenderTextures.back();
+        rt.SetWidth(width);
+        rt.SetHeight(height);
+        return rt;
     }
 
     DrawTexture2D& MakeTexture()
@@ -361,10 +371,7 @@ TEST_P(TextureDrawGLESTest, ARenderTextureDrawnIntoIsThenDrawnOntoTheScreen)
 {
     if (!RenderTexture::IsEnabled() || !gGraphicsCaps.supportsRenderTextureFormat[0])
         GTEST_SKIP() << "no render textures of format 0 on this context";
-    m_RenderTextures.push_back(std::make_unique<DrawRenderTexture>());
-    DrawRenderTexture& rt = *m_RenderTextures.back();
-    rt.SetWidth(8);
-    rt.SetHeight(8);
+    DrawRenderTexture& rt = MakeRenderTexture(8, 8);
     rt.SetDepthFormat(1);
     rt.GetSettings().m_FilterMode = kTexFilterNearest;
     rt.AwakeAfterLoad(4);
@@ -410,6 +417,48 @@ TEST_P(TextureDrawGLESTest, ARenderTextureDrawnIntoIsThenDrawnOntoTheScreen)
     rt.Release();
     EXPECT_FALSE(rt.IsCreated());
     EXPECT_EQ(GetRenderTextureBytes(), bytesBefore);
+}
+
+// Reading back from an active render texture (bottom half red, top half blue, cleared through the scissor so
+// no projection is involved) the way the script read-back does: the device's flipped flag decides the flip, and
+// on the OpenGL ES devices it stays clear, so row 0 of the copy is the red bottom row.
+// On the device of the parameter's version: 2 the ES 2.0 device, 3 the ES 3.0 device on an ES 3 context.
+class TextureReadBackGLESTest : public TextureDrawGLESTest
+{
+protected:
+    TextureReadBackGLESTest() : TextureDrawGLESTest(GetParam()) {}
+};
+
+TEST_P(TextureReadBackGLESTest, ReadPixelsFromAnActiveRenderTextureIsUpright)
+{
+    if (!RenderTexture::IsEnabled() || !gGraphicsCaps.supportsRenderTextureFormat[0])
+        GTEST_SKIP() << "no render textures of format 0 on this context";
+    DrawRenderTexture& rt = MakeRenderTexture(8, 8);
+    rt.AwakeAfterLoad(4);
+    const float projection5 = m_Device->GetBuiltinParamValues().matrices[kShaderMatProj][5];
+    ASSERT_TRUE(RenderTexture::SetActive(&rt));
+    EXPECT_FALSE(m_Device->IsProjectionFlipped());
+    EXPECT_EQ(m_Device->GetBuiltinParamValues().matrices[kShaderMatProj][5], projection5);
+    m_Device->SetScissorRect(0, 0, 8, 4);
+    Clear(255, 0, 0);
+    m_Device->SetScissorRect(0, 4, 8, 4);
+    Clear(0, 0, 255);
+    m_Device->DisableScissor();
+
+    DrawTexture2D& copy = MakeTexture();
+    ASSERT_TRUE(copy.InitTexture(8, 8, kTexFormatARGB32, 0, 1, 0));
+    copy.ReadPixels(0, 0, 0, 8, 8, 0, 0, m_Device->IsProjectionFlipped(), false);
+    std::vector<ColorRGBA32> pixels(64);
+    ASSERT_TRUE(copy.GetPixels32(0, pixels.data()));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const ColorRGBA32& p = pixels[size_t(y * 8 + x)];
+            const Rgba expected = y < 4 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+            ASSERT_EQ((Rgba{p.r, p.g, p.b, p.a}), expected) << x << ", " << y;
+        }
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    rt.Release();
 }
 
 // The ES 2.0 device has no volume textures: its capabilities say so and a Texture3D stays off the device;
@@ -479,5 +528,8 @@ TEST_P(TextureDrawGLESTest, AVolumeUploadedThroughTheES3PathIsSampledSliceBySlic
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, TextureDrawGLESTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "OpenGLES" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Devices, TextureReadBackGLESTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return "OpenGLES" + std::to_string(info.param); });

@@ -72,6 +72,50 @@ TEST_F(CorlibTest, CultureDataOfThreeCultures)
     EXPECT_EQ(Text(byId->m_name), "de-DE");
 }
 
+// A culture filled from its record whole: the specific culture's id, the three English names, the Windows and
+// ISO codes and the region, the two format indexes, the calendar and text-information words (en-US: code pages
+// 1252, 37, 10000 and 437, list separator ','; ja-JP: 932, 20290, 10001, 932) and the lists of every pattern.
+TEST_F(CorlibTest, ACultureIsFilledFromTheWholeRecord)
+{
+    Culture* us = CultureNamed("en-US");
+    EXPECT_EQ(us->specific_lcid, 0x0409);
+    EXPECT_EQ(Text(us->englishname), "English (United States)");
+    EXPECT_EQ(Text(us->englishname2), "English (United States)");
+    EXPECT_EQ(Text(us->englishname3), "English (United States)");
+    EXPECT_EQ(Text(us->win3lang), "ENU");
+    EXPECT_EQ(Text(us->iso3lang), "eng");
+    EXPECT_EQ(Text(us->iso2lang), "en");
+    EXPECT_EQ(Text(us->territory), "US");
+    ASSERT_NE(us->textinfo_data, 0);
+    const auto* usText = reinterpret_cast<const int32_t*>(us->textinfo_data);
+    EXPECT_EQ((std::vector<int32_t>(usText, usText + 5)), (std::vector<int32_t>{1252, 37, 10000, 437, ','}));
+    EXPECT_NE(us->calendar_data, 0);
+    EXPECT_GE(us->datetime_index, 0);
+    EXPECT_GE(us->number_index, 0);
+    ASSERT_NE(us->dateTimeInfo->allShortDatePatterns, nullptr);
+    const int32_t shortPatterns = int32_t(ZentuArrayGetLength(us->dateTimeInfo->allShortDatePatterns));
+    EXPECT_GE(shortPatterns, 1);
+    EXPECT_LE(shortPatterns, 14);
+    for (int32_t i = 0; i < shortPatterns; ++i)
+        EXPECT_FALSE(Text(*static_cast<ManagedString**>(ZentuArrayGetElementAddress(
+                              us->dateTimeInfo->allShortDatePatterns, sizeof(void*), i)))
+                         .empty())
+            << "a list ends at its first empty entry";
+    ASSERT_NE(us->dateTimeInfo->allLongTimePatterns, nullptr);
+    EXPECT_LE(int32_t(ZentuArrayGetLength(us->dateTimeInfo->allLongTimePatterns)), 10);
+
+    Culture* ja = CultureNamed("ja-JP");
+    const auto* jaText = reinterpret_cast<const int32_t*>(ja->textinfo_data);
+    EXPECT_EQ((std::vector<int32_t>(jaText, jaText + 5)), (std::vector<int32_t>{932, 20290, 10001, 932, ','}));
+    Culture* neutral = CultureNamed("de");
+    EXPECT_EQ(neutral->specific_lcid, 0x0407) << "a neutral culture names its main region's";
+    EXPECT_EQ(Text(neutral->territory), "");
+    Culture* traditional = CultureNamed("zh-CHT");
+    EXPECT_EQ(traditional->specific_lcid, 0);
+    EXPECT_EQ(Text(traditional->englishname), "Chinese (Taiwan)");
+    EXPECT_EQ(Text(traditional->englishname2), "Chinese");
+}
+
 TEST_F(CorlibTest, NumbersFormattedAndParsedInCultures)
 {
     Culture* invariant = System_Globalization_CultureInfo_get_InvariantCulture(nullptr);

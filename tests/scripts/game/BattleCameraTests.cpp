@@ -303,7 +303,6 @@ TEST_F(BattleCameraTest, AnExtendedLimitTakesOverWhenThePlayerReachesTheOldOne)
             waited += Step();
         EXPECT_FALSE(r.marker->IsActive());
         EXPECT_NEAR(waited, 1.0, 0.05) << continues;
-        EXPECT_EQ(r.screen->limitPassedCount, continues ? 1 : 0);
         EXPECT_EQ(r.rig->narrowing, continues);
         if (continues)
         {

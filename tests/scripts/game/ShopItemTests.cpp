@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ShopGridFixture.h"
+#include "scripts/game/rules/RuleSupport.h"
 
 namespace
 {
@@ -191,6 +192,43 @@ TEST_F(ShopItemTest, LevelUpForGoldAndTheCapRaiseForMaterialsArePaidOnce)
     Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(m_Popup, serial, kShield);
     EXPECT_FALSE(m_Popup->detailMaxed2);
     EXPECT_EQ(PopupText("ShopWindow/ItemDetailPanel/Price"), "369 G");
+}
+
+// The material held in two rows of the stack table (5 and 4 stones): one raise takes the five once in all,
+// not five from each row (which left 0 and -1, ten taken): 4 stones are left and no row is below 0.
+TEST_F(ShopItemTest, ACapRaiseOverTwoRowsOfTheMaterialTakesTheCostOnce)
+{
+    const int32_t serial = Own(kShield, 40);
+    Call_Game_GameState_StoreSavedTable_String_Int32(
+        Call_Game_GameState_get_Instance(),
+        game_test::S(("<Rows><Row Serial=\"1\" Item=\"" + std::to_string(kDarkStone) +
+                      "\" Count=\"5\" /><Row Serial=\"2\" Item=\"" + std::to_string(kDarkStone) +
+                      "\" Count=\"4\" /></Rows>")
+                         .c_str()),
+        9);
+    Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(m_Popup, serial, kShield);
+    ASSERT_TRUE(m_Popup->detailMaxed2);
+    Start("LevelUpItemSequence");
+    ASSERT_TRUE(Active("ItemActionPanel"));
+    Start("RaiseItemCapSequence");
+    EXPECT_EQ(CapRaises(serial, kShield), 1);
+    RunFor(0.65);
+
+    System_Collections_Hashtable_t* rows = Call_Game_GameState_LoadSavedTable_Int32(Call_Game_GameState_get_Instance(), 9);
+    int32_t total = 0;
+    int32_t stoneRows = 0;
+    for (int32_t i = 0; i < game::rules::RowCount(rows); ++i)
+    {
+        Game_TableRecord_t* row = game::rules::RowAt(rows, i);
+        if (game::rules::ParseInt(row->Column3) != kDarkStone)
+            continue;
+        const int32_t count = game::rules::ParseInt(row->Count);
+        EXPECT_GE(count, 0) << "row " << Utf8(row->Column1);
+        total += count;
+        ++stoneRows;
+    }
+    EXPECT_EQ(stoneRows, 2);
+    EXPECT_EQ(total, 4);
 }
 
 // A level-up is paid once per tap: a second tap while the first one's 0.3 s run (a double tap) starts

@@ -75,6 +75,37 @@ class NotBuiltTests(unittest.TestCase):
             self.assertIn("- `VornaUnusedStandIn` (StandIns/Unused): linked by nothing", out)
             self.assertIn("- `VornaMissingStandIn`: linked as a stand-in but no `vorna_stand_in` defines it", out)
 
+    def test_lists_comments_and_documents_that_say_a_piece_is_not_built(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, "Runtime/Nav/Agent.cpp", """\
+                // The agent. Not built: fitting sizes to a renderer.
+                const char* text = "not built yet in a message";
+                int a; /* a stand-in for the crowd */
+                // Draws when the name is not built in, and bytes not yet read; see docs/stand-ins.md.
+                """)
+            write(root, "Runtime/Nav/CMakeLists.txt", """\
+                # Not yet: carving.
+                message(STATUS "the benchmark is not built")
+                """)
+            write(root, "Runtime/Nav/README.md", "# Nav\n\nThe lit floor is brighter, not yet traced.\n"
+                                                "It was not built with the right options.\n")
+            write(root, "tests/Runtime/Nav/Fixture.cpp", "// A stand-in of the tests.\n")
+            write(root, "docs/stand-ins.md", "Stand-ins of services not built yet.\n")
+            write(root, "README.md", "# T\n\n## What is not there yet\n\nend\n")
+            code, out = run(NOT_BUILT, "--root", root)
+            self.assertEqual(code, 0, out)
+            self.assertIn("- Runtime/Nav/Agent.cpp:1: The agent. Not built: fitting sizes to a renderer.", out)
+            self.assertIn("- Runtime/Nav/Agent.cpp:3: a stand-in for the crowd\n", out)
+            self.assertIn("- Runtime/Nav/CMakeLists.txt:1: Not yet: carving.", out)
+            self.assertIn("- Runtime/Nav/README.md:3: The lit floor is brighter, not yet traced.", out)
+            for wrong in ("in a message", "not built in", "benchmark", "right options", "Fixture", "Stand-ins of"):
+                self.assertNotIn(wrong, out)
+            # Said nowhere: the list says none.
+            for path in ("Runtime/Nav/Agent.cpp", "Runtime/Nav/CMakeLists.txt", "Runtime/Nav/README.md"):
+                os.remove(os.path.join(root, path))
+            code, out = run(NOT_BUILT, "--root", root)
+            self.assertIn("Comments and documents that say a piece is not built (each says why it cannot be here):\n\n- none", out)
+
     def test_check_fails_until_written_and_after_the_code_changes(self):
         with tempfile.TemporaryDirectory() as root:
             self.make_tree(root)

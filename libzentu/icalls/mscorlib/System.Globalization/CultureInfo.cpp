@@ -79,16 +79,12 @@ const CultureRecord* CultureTables::FromLocaleName(const std::string& localeName
     return record;
 }
 
-const CultureRecord& CultureTables::Current()
-{
-    const CultureRecord* record = FromLocaleName(os::ZentuOsLocaleName());
-    return record != nullptr ? *record : *FindById(0x0409);
-}
+const CultureRecord* CultureTables::FromCurrentLocale() { return FromLocaleName(os::ZentuOsLocaleName()); }
 
 int32_t ZentuCompareStrings(const char16_t* a, int32_t lengthA, const char16_t* b, int32_t lengthB, int32_t options)
 {
-    const bool ordinal = (options & 0x40000000) != 0;
-    const bool ignoreCase = (options & 1) != 0 || (options & 0x10000000) != 0;
+    const bool ordinal = (options & kCompareOrdinal) != 0;
+    const bool ignoreCase = (options & (kCompareIgnoreCase | kCompareOrdinalIgnoreCase)) != 0;
     int32_t n = lengthA < lengthB ? lengthA : lengthB;
     for (int32_t i = 0; i < n; ++i)
     {
@@ -134,7 +130,7 @@ int32_t ZentuIndexOfString(const char16_t* source, int32_t sourceLength, int32_t
 
 std::string ZentuSortKeyBytes(const char16_t* source, int32_t length, int32_t options)
 {
-    const bool lower = (options & 1) != 0 || (options & 0x10000000) != 0;
+    const bool lower = (options & (kCompareIgnoreCase | kCompareOrdinalIgnoreCase)) != 0;
     std::string key(static_cast<size_t>(length) * 2, '\0');
     for (int32_t i = 0; i < length; ++i)
     {

@@ -116,17 +116,24 @@ public:
     // A locale name ("de_DE.UTF-8@euro"): cut at '.' and '@', '_' made '-', lower-cased, looked up, and a
     // neutral culture replaced by its specific one. Null for none.
     static const CultureRecord* FromLocaleName(const std::string& localeName);
-    // The current culture from the platform's locale, the en-US culture when none is set or found.
-    static const CultureRecord& Current();
+    // The culture of the platform's locale (FromLocaleName of ZentuOsLocaleName); null when no locale is set
+    // ("C" counts as none) or the tables lack it. A caller wanting a fallback chooses its own.
+    static const CultureRecord* FromCurrentLocale();
 };
 
-// Compare options: bit 0 ignore case, 0x40000000 ordinal (the raw difference of the first unlike units),
-// 0x10000000 ordinal ignoring case.
+// Compare options.
+constexpr int32_t kCompareIgnoreCase = 1;
+// Ordinal ignoring case: folds like kCompareIgnoreCase (the class library passes it alone for
+// StringComparison.OrdinalIgnoreCase, which must not compare case-sensitively).
+constexpr int32_t kCompareOrdinalIgnoreCase = 0x10000000;
+// The raw difference of the first unlike units.
+constexpr int32_t kCompareOrdinal = 0x40000000;
+// Compare options: kCompareIgnoreCase, kCompareOrdinal, kCompareOrdinalIgnoreCase.
 int32_t ZentuCompareStrings(const char16_t* a, int32_t lengthA, const char16_t* b, int32_t lengthB, int32_t options);
 // The first (forward) or last (backward) ordinal position of value in the candidate range, else -1.
 int32_t ZentuIndexOfString(const char16_t* source, int32_t sourceLength, int32_t startIndex, int32_t count,
                            const char16_t* value, int32_t valueLength, bool forward);
-// The key bytes: each unit little-endian, lower-cased with bit 0 or 0x10000000 of the options.
+// The key bytes: each unit little-endian, lower-cased with kCompareIgnoreCase or kCompareOrdinalIgnoreCase.
 std::string ZentuSortKeyBytes(const char16_t* source, int32_t length, int32_t options);
 
 } // namespace zentu::icalls

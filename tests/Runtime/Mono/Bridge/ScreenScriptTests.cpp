@@ -3,6 +3,8 @@
 // shell's language and reachability, the screen manager's size, density and sleep time-out, the user-authorization request
 // and its dialog's start, and the display list the engine rebuilds by name.
 #include "Runtime/Misc/UserAuthorization.h"
+#include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
+#include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "libzentu/vm/Class.h"
@@ -268,3 +270,24 @@ TEST_F(ScreenScriptTest, TheMainDisplaysBuffersAreTheShellsSurfaces)
 }
 
 } // namespace
+
+// The engine rebuilds the script display list through the scripting manager's cached method, with the screens
+// available to it in order.
+TEST_F(ScreenScriptTest, TheEngineRebuildsTheScriptDisplayListWithTheAvailableScreens)
+{
+    VornaEngine_Display_StaticFields* statics = Statics_VornaEngine_Display();
+    ASSERT_EQ(Length(statics->displays), 1) << "the placeholder";
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->GetCommonClasses().recreateDisplayList.IsNull());
+    void* screens[] = {reinterpret_cast<void*>(0x3000), reinterpret_cast<void*>(0x4000),
+                       reinterpret_cast<void*>(0x5000)};
+    RecreateScriptDisplayList(screens, 3);
+
+    using Display = VornaEngine_Display_t;
+    ASSERT_EQ(Length(statics->displays), 3);
+    EXPECT_EQ(At<Display>(statics->displays, 0)->nativeDisplay, 0x3000);
+    EXPECT_EQ(At<Display>(statics->displays, 1)->nativeDisplay, 0x4000);
+    EXPECT_EQ(At<Display>(statics->displays, 2)->nativeDisplay, 0x5000);
+    EXPECT_EQ(Call_VornaEngine_Display_get_main(), At<Display>(statics->displays, 0));
+}

@@ -229,26 +229,31 @@ TEST(CultureTables, FormatsFromTheLocaleSources)
 
 TEST(CultureTables, CurrentCultureFromTheEnvironment)
 {
+    const auto current = []
+    {
+        const CultureRecord* record = CultureTables::FromCurrentLocale();
+        return std::string(record != nullptr ? T(record->name) : "(none)");
+    };
     {
         LocaleEnvironment env("de_DE.UTF-8");
-        EXPECT_STREQ(T(CultureTables::Current().name), "de-DE");
+        EXPECT_EQ(current(), "de-DE");
     }
     {
         LocaleEnvironment env("de");
-        EXPECT_STREQ(T(CultureTables::Current().name), "de-DE");
+        EXPECT_EQ(current(), "de-DE") << "the neutral culture's specific one";
     }
     {
         LocaleEnvironment env("en_US.UTF-8");
-        EXPECT_STREQ(T(CultureTables::Current().name), "en-US");
+        EXPECT_EQ(current(), "en-US");
     }
-    // No locale, or one the tables lack, gives en-US.
+    // No locale, or one the tables lack, finds nothing (the class library's default culture chooses en-US).
     {
         LocaleEnvironment env("C");
-        EXPECT_STREQ(T(CultureTables::Current().name), "en-US");
+        EXPECT_EQ(current(), "(none)");
     }
     {
         LocaleEnvironment env("xx_YY");
-        EXPECT_STREQ(T(CultureTables::Current().name), "en-US");
+        EXPECT_EQ(current(), "(none)");
     }
 }
 
