@@ -325,7 +325,9 @@ def main():
     potions = re.findall(r"potions used (\d+), revives used (\d+)", output)
     if any(p != ("0", "0") for p in potions):
         fail("%s: a potion or a revive was used: %s" % (phase, potions))
-    boss = "boss at %s" % ("full health" if boss_hp is None else "%d hit points" % boss_hp)
+    boss_full = re.search(r"Boss\(Clone\) set up with (\d+) hit points", output)
+    boss = "no boss" if boss_full is None else "boss at %s hit points of %s" % (
+        boss_full.group(1) if boss_hp is None else boss_hp, boss_full.group(1))
     health = "hero %d of %d hit points" % (ended.hp, ended.max_hp)
     summary = "%s: %d hits landed, %s, %s, touched %s" % (phase, hits, boss, health, ", ".join(used))
     if clock is None:
