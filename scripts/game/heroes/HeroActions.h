@@ -278,13 +278,12 @@ void PlayState(H* self, int32_t state)
 // hero stood idle, or one a strike's lunge reached) would never be entered again. So a strike's hit (every
 // name but the default one, which the animation events give between strikes) renews the box's contacts: the
 // collider goes off and on, a new shape that the next physics step finds entering every enemy it overlaps.
-// `renew` false only names the box (the motion's chaining event, below).
 template <typename H>
-void SetHitName(H* self, const char* hit, bool renew = true)
+void SetHitName(H* self, const char* hit)
 {
     GameObject* box = zentu::gen::NotNull(self->hitbox);
     Call_VornaEngine_Object_set_name_String(box, game::Text(hit));
-    if (!renew || std::strcmp(hit, game::roles::kDefaultHit) == 0)
+    if (std::strcmp(hit, game::roles::kDefaultHit) == 0)
         return;
     if (VornaEngine_Collider_t* collider = Component<VornaEngine_Collider_t>(box))
     {
@@ -469,13 +468,8 @@ void AnimationEvent(H* self, int32_t kind)
         SetShown(zentu::gen::NotNull(self->comboBadge), false);
         self->comboReady = false;
         self->skillAnimPlaying = false;
-        // The chaining event names the box for the next strike but does not renew its contacts: renewed here,
-        // at the end of every strike's motion, an enemy still inside took the finished strike a second time
-        // and then stood in its hit recovery (0.22 s) when the next strike renewed them, so that strike was
-        // refused and, its enemy never entered again, missed; which of the two landed went by the frame the
-        // strikes' waits and the clip's events fell on.
         if constexpr (!rival)
-            SetHitName(self, roles::kStrikeHit, false);
+            SetHitName(self, roles::kStrikeHit);
         if (self->attackStep2Queued)
             StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         else if (self->attackStep3Queued)
