@@ -26,8 +26,13 @@ than 25 % of the time or of the hero's health left; the results screen reached a
 dump). The log states the hits landed, the boss's health, the time left and the hero's health of the run; a failure
 prints the hits, the boss's health and the phase.
 
+With --next-tick the run is played at `--phase` and again a tick later: each touch of the second run lands on the
+other of the two ticks its frame takes, and the two battles must go hit for hit the same, at the same frames (a
+strike lands or misses by what the hero and the enemy do, never by the tick its touch came on).
+
 Usage: PlaysFirstWorld.py <player> <data folder> <first-battle data folder> <work folder> [--phase N]
-       [--screen WxH] [--stage 101|102|103]. Exit status 77 (skipped) without an OpenGL ES context.
+       [--screen WxH] [--stage 101|102|103|...] [--next-tick]. Exit status 77 (skipped) without an OpenGL ES
+       context.
 """
 import argparse
 import os
@@ -208,7 +213,11 @@ def main():
     parser.add_argument("--phase", type=int, default=0)
     parser.add_argument("--screen", default="568x320")
     parser.add_argument("--stage", type=int, default=101)
+    parser.add_argument("--next-tick", action="store_true")
     args = parser.parse_args()
+    if args.next_tick:
+        same_a_tick_later(args)
+        return
     width, height = (int(v) for v in args.screen.split("x"))
     work = args.work
     shutil.rmtree(work, ignore_errors=True)
@@ -344,6 +353,34 @@ def main():
     if "ResultPanel" not in output[output.index(clock.group(0)):]:
         fail("%s: no results screen after the clear" % phase)
     print("PlaysFirstWorld: stage %d cleared: %s; %.2f s of %d left" % (args.stage, summary, left, TIME_LIMIT[args.stage]))
+
+
+def hits_of(path):
+    """The run's hits in order: the enemy, the damage and its hit points after, with the battle's frame (the log's
+    game time counts from the launch, and the two runs' battles start on the same frame)."""
+    text = open(path, encoding="utf-8", errors="replace").read()
+    return re.findall(r"^BattleSessionLog: ([0-9.]+) s: (\w+)\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+)", text, re.M)
+
+
+def same_a_tick_later(args):
+    """The run at `--phase` and at the next tick: every touch of the second lands on the other of the two ticks
+    a frame takes, and the battle must go the same, hit for hit at the same frames."""
+    runs = []
+    for phase in (args.phase, args.phase + 1):
+        work = os.path.join(args.work, "phase-%d" % phase)
+        command = [sys.executable, os.path.abspath(__file__), args.player, args.data, args.test_data, work,
+                   "--phase", str(phase), "--screen", args.screen, "--stage", str(args.stage)]
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=200)
+        print(done.stdout.strip())
+        if done.returncode != 0:
+            sys.exit(done.returncode)
+        runs.append(hits_of(os.path.join(work, "output.txt")))
+    if not runs[0] or runs[0] != runs[1]:
+        first = next((i for i, (a, b) in enumerate(zip(runs[0], runs[1])) if a != b), min(len(runs[0]), len(runs[1])))
+        fail("phase %d and phase %d went apart at hit %d: %s / %s" % (args.phase, args.phase + 1, first,
+                                                                    runs[0][first:first + 2], runs[1][first:first + 2]))
+    print("PlaysFirstWorld: phases %d and %d (a tick apart): the same %d hits at the same frames" %
+          (args.phase, args.phase + 1, len(runs[0])))
 
 
 if __name__ == "__main__":
