@@ -327,7 +327,21 @@ def main():
     phase = "phase %d at %s" % (args.phase, args.screen)
     if ended is None or player is None:
         fail("%s: the battle was never played (%d lines fed, controls %s)" % (phase, lines_fed, sorted(controls)))
-    # Only the four controls' points: the stick within its base, the buttons at their centres.
+    # Only the four controls' points, read back from the fed lines: the stick's finger on its base or dragged
+    # along its row at most the base's width from it, the buttons' touches inside their rectangles (and, before
+    # the battle, a stage dialogue's next button).
+    def inside(rect, x, y, widen=0.0):
+        x0, y0, x1, y1 = rect
+        return x0 - widen <= x <= x1 + widen and y0 <= y <= y1
+    allowed = {"2": [controls["attack"]], "3": [controls["jump"]], "4": [controls["dash"]],
+               "5": [notice] if notice is not None else []}
+    for number, text in enumerate(open(os.path.join(work, "feed.txt")).read().splitlines(), 1):
+        for touch in re.findall(r"touch:\w+:(\d+):(-?\d+):(-?\d+)", text):
+            ident, x, y = touch[0], float(touch[1]), float(touch[2])
+            stick = controls["stick"]
+            ok = inside(stick, x, y, stick[2] - stick[0]) if ident == "1" else any(inside(r, x, y) for r in allowed.get(ident, []))
+            if not ok:
+                fail("%s: fed line %d touches off the controls: %s" % (phase, number, text))
     used = sorted({name for name, _ in player.touches})
     clock = re.search(r"the battle's clock at the clear: ([0-9.]+) s run, ([0-9.]+) s left", output)
     unwon = re.search(r"the battle ends unwon: time up (\w+), hero down (\w+)", output)
