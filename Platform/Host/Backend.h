@@ -50,6 +50,9 @@ enum class HostScriptEventKind
     Ticks,
     // Ticks until a file exists (another process's signal), at most `count` of them.
     TicksUntil,
+    // Reads more of the script while it runs, a line at a time, from a file or pipe (`text`; empty: standard
+    // input): another process plays the game by deciding each line from what the game printed so far.
+    Feed,
     Touch,
     OpenURL,
     Wait,
@@ -79,7 +82,8 @@ struct HostScriptEvent
     // Wait: seconds of clock time; Clock: whole seconds the wall clock moves.
     double seconds = 0.0;
     HostTouch touch;
-    // TicksUntil: the file waited for; TypeText, OpenURL, KeyboardKey: the text.
+    // TicksUntil: the file waited for; Feed: the file read (empty: standard input); TypeText, OpenURL,
+    // KeyboardKey: the text.
     std::string text;
     // Accelerate: the sample (x, y, z) in g; Controller: the control's value in values[0].
     double values[3] = {0, 0, 0};
@@ -88,6 +92,11 @@ struct HostScriptEvent
 // Parses a script: events separated by commas or white space.
 //   launch, active, resign, background, foreground, memory, terminate, ticks:N, wait:SECONDS,
 //   until:N:PATH (ticks until the file PATH exists, at most N),
+//   feed or feed:PATH (the script goes on with the lines read from standard input or PATH as they come:
+//   "headless: feed open" is printed on standard output, then each line's events run and "headless: feed
+//   line N done" is printed; the feed ends at the
+//   end of its input, at a line that does not parse or at one longer than kMaxFeedLine bytes, both reported
+//   on standard error; a feed line holds no feed),
 //   touch:PHASE:ID:X:Y[:TAPS] (PHASE began/moved/stationary/ended/cancelled; X, Y in points of the window),
 //   rotate:N (the device turns to interface orientation N, 1..4), screen:WxH[@S] (the main screen's size in
 //   points and scale changes), openurl:URL, accel:X:Y:Z (an accelerometer sample in g),
@@ -154,9 +163,13 @@ public:
     // The last ticks of a script drawn whole when one frame in N is drawn: a tenth of a second, so the run's
     // last frame is drawn and presented; each drawn tick costs the software rasteriser a full frame.
     static constexpr int kLastTicksDrawn = 6;
+    // The longest line a feed takes (bytes, its line end included).
+    static constexpr size_t kMaxFeedLine = 65536;
 
 private:
     void PaceWhileOutsideWorkPending();
+    // A feed event: its input's lines dispatched one at a time, each answered on standard output.
+    void RunFeed(HostApplication& app, const std::string& path);
 
     std::vector<HostScriptEvent> m_Script;
     bool m_VirtualClock;

@@ -1,12 +1,18 @@
 // The headless back end: runs a scripted list of life-cycle events, ticks and touches.
 //
 // The screen is 1136 x 640 points at scale 2 unless `VORNA_HEADLESS_SCREEN=WxH@S`. `VORNA_HEADLESS_SCRIPT`'s words
-// (`HostParseScript`): launch active resign background foreground memory terminate kill ticks:N until:N:PATH wait:S
-// touch:PHASE:ID:X:Y[:TAPS] rotate:N screen:WxH[@S] openurl:URL accel:X:Y:Z pad:connect[:basic] pad:I:pause
-// pad:I:CONTROL:VALUE type:TEXT (with %XX escapes) keyboard:return|backspace|done|cancel|escape clock:+S clock:adjust:+S
-// clock:adjust:-S; without a script: launch, active, `VORNA_HEADLESS_FRAMES` ticks (default 120), terminate. The run
+// (`HostParseScript`): launch active resign background foreground memory terminate kill ticks:N until:N:PATH feed
+// feed:PATH wait:S touch:PHASE:ID:X:Y[:TAPS] rotate:N screen:WxH[@S] openurl:URL accel:X:Y:Z pad:connect[:basic]
+// pad:I:pause pad:I:CONTROL:VALUE type:TEXT (with %XX escapes) keyboard:return|backspace|done|cancel|escape
+// clock:+S clock:adjust:+S clock:adjust:-S; without a script: launch, active, `VORNA_HEADLESS_FRAMES` ticks
+// (default 120), terminate. The run
 // loop is drained after every event and tick. Rules kept:
 // - `kill` ends the process with SIGKILL, nothing saved; `until:N:PATH` ticks until PATH exists, at most N ticks.
+// - `feed` (standard input) and `feed:PATH` read the script on while it runs, a line at a time: "headless: feed
+//   open" at its start and "headless: feed line N done" after each line's events are flushed to standard output,
+//   where the game's log goes too, so a process that plays the game reads what the game printed up to there and
+//   then writes its next line. The run waits for each line: on the virtual clock such a session plays the same
+//   every run.
 // - `clock:+S` moves the wall clock and the uptime (the device slept), not the monotonic clock; `clock:adjust:±S`
 //   moves the wall clock and the boot time (the user set the clock); both move only the virtual wall clock.
 // - `VORNA_HEADLESS_CLOCK=virtual` steps the monotonic clock 1/60 s a tick and the wall clock from
@@ -164,7 +170,8 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
         if (token.empty())
             return true;
         HostScriptEvent event;
-        const std::vector<std::string> parts = SplitAt(token, ':', token.rfind("openurl:", 0) == 0 ? 2 : token.rfind("until:", 0) == 0 ? 3 : 8);
+        const bool onePath = token.rfind("openurl:", 0) == 0 || token.rfind("feed:", 0) == 0;
+        const std::vector<std::string> parts = SplitAt(token, ':', onePath ? 2 : token.rfind("until:", 0) == 0 ? 3 : 8);
         const std::string& name = parts[0];
         bool ok = parts.size() == 1;
         if (name == "launch")
@@ -194,6 +201,13 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
             ok = parts.size() == 3 && ParseInt(parts[1], event.count) && event.count >= 0 && !parts[2].empty();
             if (ok)
                 event.text = parts[2];
+        }
+        else if (name == "feed")
+        {
+            event.kind = HostScriptEventKind::Feed;
+            ok = parts.size() == 1 || (parts.size() == 2 && !parts[1].empty());
+            if (ok && parts.size() == 2)
+                event.text = parts[1];
         }
         else if (name == "wait")
         {
@@ -449,6 +463,9 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         m_DrawingEveryFrame = false;
         return;
     }
+    case HostScriptEventKind::Feed:
+        RunFeed(app, event.text);
+        break;
     case HostScriptEventKind::Touch:
     {
         HostTouch touch = event.touch;
@@ -515,6 +532,58 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         break;
     }
     HostRunLoop::Main().Drain();
+}
+
+void HostHeadlessBackend::RunFeed(HostApplication& app, const std::string& path)
+{
+    FILE* input = path.empty() ? stdin : fopen(path.c_str(), "r");
+    if (input == nullptr)
+    {
+        fprintf(stderr, "Bad headless feed: %s cannot be read\n", path.c_str());
+        return;
+    }
+    std::vector<char> buffer(kMaxFeedLine + 1);
+    long line = 0;
+    printf("headless: feed open\n");
+    fflush(stdout);
+    while (!app.IsTerminated() && fgets(buffer.data(), (int)buffer.size(), input) != nullptr)
+    {
+        ++line;
+        std::string text(buffer.data());
+        if (text.empty() || text.back() != '\n')
+        {
+            // A last line without its end is taken whole; anything longer than the buffer is not.
+            if (text.size() >= kMaxFeedLine)
+            {
+                fprintf(stderr, "Bad headless feed line %ld: longer than %zu bytes\n", line, kMaxFeedLine);
+                break;
+            }
+        }
+        std::vector<HostScriptEvent> events;
+        std::string error;
+        if (!HostParseScript(text, events, &error))
+        {
+            fprintf(stderr, "Bad headless feed line %ld: %s\n", line, error.c_str());
+            break;
+        }
+        const bool nested = std::any_of(events.begin(), events.end(),
+                                        [](const HostScriptEvent& e) { return e.kind == HostScriptEventKind::Feed; });
+        if (nested)
+        {
+            fprintf(stderr, "Bad headless feed line %ld: a feed inside a feed\n", line);
+            break;
+        }
+        for (const HostScriptEvent& event : events)
+        {
+            if (app.IsTerminated())
+                break;
+            Dispatch(app, event);
+        }
+        printf("headless: feed line %ld done\n", line);
+        fflush(stdout);
+    }
+    if (input != stdin)
+        fclose(input);
 }
 
 int HostHeadlessBackend::Run(HostApplication& app)

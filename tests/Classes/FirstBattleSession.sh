@@ -172,7 +172,7 @@ if abs(cols[0] - left) > 3 or abs(cols[-1] - right) > 3:
 PYTHON
     grep -qxF "$(printf 'i\tbattle.BattlesStarted\t1')" "$prefs" || fail "the save does not count the battle"
     echo "FirstBattleSession: the save counts the battle"
-    # The fight's save gives the hero a strike of 250, so that the boss's 2500 hit points fall within the
+    # The fight's save gives the hero a strike of 250, so that the boss's 1800 hit points fall within the
     # stage's time limit of 180 s.
     rm -rf "$home" && mkdir -p "$(dirname "$prefs")" || exit 2
     printf 'i\tbattle.TutorialDone\t1\ni\tsession.HeroStrike\t250\n' > "$prefs" || exit 2
@@ -229,18 +229,18 @@ for n in fallen:
     possible |= {p + value.get(n, 0) for p in possible}
 if coins not in possible or coins == 0:
     fail("the coins earned, %d, are no sum of the fallen enemies' coins" % coins)
-# The second wave: the boss alone (2500 hit points: 100 x 25) on its slot at x 180, chasing within its sight
+# The second wave: the boss alone (1800 hit points: 100 x 18) on its slot at x 180, chasing within its sight
 # of 24 and attacking within 10.
 boss = [(h, x) for _, n, h, x in set_up if n == "Boss"]
-if boss != [("2500", "180.00")]:
+if boss != [("1800", "180.00")]:
     fail("the boss's set-up: %s" % boss)
 chases = lines(r"Boss\(Clone\) chases at distance ([0-9.]+)")
 attacks = lines(r"Boss\(Clone\) attacks at distance ([0-9.]+), x (-?[0-9.]+)")
 if not chases or not 23.0 < float(chases[0][1]) <= 24.0 or not attacks or not float(attacks[0][1]) < 10.0:
     fail("the boss did not chase within 24 and attack within 10: %s %s" % (chases[:1], attacks[:1]))
-# The boss struck down 250 at a time from 2500 to its death (ten strikes), and the stage cleared after it.
-takes = [int(h) for _, d, h in lines(r"Boss\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of 2500, bar [0-9.]+")]
-if takes != list(range(2250, -1, -250)):
+# The boss struck down 250 at a time from 1800 to its death (eight strikes), and the stage cleared after it.
+takes = [int(h) for _, d, h in lines(r"Boss\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of 1800, bar [0-9.]+")]
+if takes != list(range(1550, -201, -250)):
     fail("the boss's hit points after the strikes: %s" % takes)
 died = float([t for t, n, _ in deaths if n == "Boss"][0])
 cleared = lines(r"the stage is cleared; coins earned (\d+), kills (\d+)")

@@ -7,7 +7,7 @@
 #            (2 - move factor) units a second, then runs at 10 x; a jump 4.5 up and back on the ground;
 #            a dash of 7 units (the stage's bound far ahead); three strike presses queue the second and third
 #            strikes; the strike box touches the target as "HeroStrike", each hit counted on the combo; nine
-#            hits ready the skill animation, whose clip's events come in order 0, 1, 7 and end it.
+#            hits ready the skill animation, whose clip's events come in order 0, 8, 7 and end it.
 #   shooter: kind 1, the shooting hero: as melee up to the dash, then a pooled shot and a charged shot of
 #            charge 15, which touches the target as "ChargedShot"; the skill animation's events as melee.
 # Both: the battle camera zooms in while the skill animation plays, and looks ahead to the left once the
@@ -76,7 +76,7 @@ streak = one(r"streak ([0-9]+), combo ready True")
 if int(streak.group(1)) != count + 9: fail("streak %s after %d hits and nine more" % (streak.group(1), count))
 after = lines[lines.index(streak.group(0)) + 1:]
 events = [l for l in after if l.startswith("animation event ")]
-if events != ["animation event 0", "animation event 1", "animation event 7"]: fail("the skill animation's events were %s" % events)
+if events != ["animation event 0", "animation event 8", "animation event 7"]: fail("the skill animation's events were %s" % events)
 one("skill animation playing False, combo ready False")
 # The battle camera reads the hero's own state: it zooms in while the skill animation plays (from its normal
 # size 5 towards 5 x 1 - 1 = 4 at 2 a second, the last step ending at most one frame's 2 x dt below it),

@@ -9,7 +9,7 @@
 #   units; three strike presses queue the second and third strikes on its own flags (the hero base's stay
 #   clear); the strike box touches the target as "HeroStrike", each hit counted by both heroes (the target's
 #   hit-landed message goes to the battle manager object by name); nine hits ready the skill animation,
-#   whose clip's events come in order 0, 1, 7 and end it; the reset for the result ends in the finish pose
+#   whose clip's events come in order 0, 8, 7 and end it; the reset for the result ends in the finish pose
 #   (mode 2: the idle bool off) or idle (mode 1); the standing strike (201, cool-down 6 s) pressed on it
 #   plays for the hero base (busy, released after 1.8 s, its clock restarted), while the standalone hero's
 #   clock is never restarted: its overlay stays empty and the button pressable.
@@ -84,7 +84,7 @@ streak = one(r"streak ([0-9]+), combo ready True")
 if int(streak.group(1)) < 9: fail("a streak of %s after nine more hits" % streak.group(1))
 after = lines[lines.index(streak.group(0)) + 1:]
 events = [l for l in after[:after.index("skill animation playing False, combo ready False")] if l.startswith("animation event ")]
-if events != ["animation event 0", "animation event 1", "animation event 7"]: fail("the skill animation's events were %s" % events)
+if events != ["animation event 0", "animation event 8", "animation event 7"]: fail("the skill animation's events were %s" % events)
 one(r"reset for the result \(2\): idle bool False")
 one(r"reset for the result \(1\): idle bool True")
 one(r"skill 201 in slot 3 of both heroes")

@@ -16,8 +16,10 @@
 #            stands above the slime with its red fill at the share of the hit points the log gives, and the
 #            hit's number (the damage popup) is drawn between the bar and the slime.
 #   skills:  the same session with every strike pair replaced by presses of the four skill slots and no jump,
-#            played past the time limit: the stage does not clear (the clock runs out or the hero falls; the
-#            boss stands).
+#            played past the time limit: the stage does not clear (the clock runs out or the hero falls), and
+#            for a reason the log names: the presses played the skill (its strikes landed on the wave) and an
+#            enemy the stage needs felled stands at the end with the hit points its last hit left it (or all
+#            of them: the boss, or the wave's last enemy before the boss comes).
 #   window:  the opening in a window (SDL back end, 1136 x 640) on a virtual X server, from the title by mouse
 #            clicks: the joystick dragged right and let go, the slime let come, the attack button clicked; from
 #            the log the slime's hit taking the strike, and from the server's screen dump the slime's bar
@@ -276,8 +278,28 @@ else:
         fail("the skills alone cleared the stage: %s %s" % (cleared, deaths))
     if not unwon:
         fail("the battle did not end: %s" % text[-2000:])
-    print("StrikesClearFirstStage: skills: the stage did not clear (time up %s, hero down %s after %s s), %d hits, the boss standing"
-          % (unwon[0][1], unwon[0][2], unwon[0][3], len(takes)))
+    # Why it did not clear: the skill's strikes landed (the presses reached the game), and an enemy the stage
+    # needs felled stands: the boss with the hit points its last hit left, or, before the boss came, a wave
+    # enemy that was never felled.
+    if not takes:
+        fail("no skill's strike landed: the presses did nothing")
+    set_up = lines(r"(\w+)\(Clone\) set up with (\d+) hit points at x (-?[0-9.]+)")
+    standing = {}
+    for _, name, full, _ in set_up:
+        standing.setdefault(name, []).append(int(full))
+    for name in deaths:
+        if standing.get(name):
+            standing[name].pop()
+    for name, living in alive.items():
+        if standing.get(name) and living:
+            standing[name] = sorted(living + standing[name][len(living):])
+    needed = ["Boss"] if "Boss" in standing else [n for n in standing if standing[n]]
+    stands = [(n, hp) for n in needed for hp in standing.get(n, []) if hp > 0]
+    if not stands:
+        fail("no enemy the stage needs stands, yet it did not clear: %s" % standing)
+    print("StrikesClearFirstStage: skills: the stage did not clear (time up %s, hero down %s after %s s): %d skill hits landed, "
+          "and %s standing" % (unwon[0][1], unwon[0][2], unwon[0][3], len(takes),
+                               ", ".join("the %s with %d hit points" % s for s in stands)))
 PYTHON
 [ "$case" = strikes ] || exit 0
 

@@ -14,6 +14,10 @@
 //                                                                             with it
 //   "the battle ends unwon: time up <b>, hero down <b>, <run> s run, <left> s left; potions used <p>, revives used <r>"
 //                                                                             once, when time runs out or the hero falls
+//   "frame <n> hero <x> <y> <L|R> <hp> <max> <flags> hit <S|D|F|O> bounds <left> <right> clock <left> battle <flags>
+//    enemies <count>[ <name> <x> <y> <hp> <max> <flags>]..."                 every frame with the save's
+//                                                                             "session.FrameTrace" 1 (the state a
+//                                                                             deciding player reads; below)
 // Enemies are the objects tagged as regular enemies, bosses or dead ones, of either family.
 #include <cmath>
 #include <map>
@@ -173,6 +177,109 @@ bool& LossLogged()
     return logged;
 }
 
+// ---- the frame trace ----
+
+std::string Fixed2Text(float value) { return game::Utf8(Fixed2(value)); }
+
+template <typename Enemy>
+void TraceEnemy(std::string& out, GameObject* object, Enemy* enemy, bool boss)
+{
+    const VornaEngine_Vector3_t at =
+        Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(object));
+    std::string flags;
+    if (boss)
+        flags += 'B';
+    if (enemy->isChasing)
+        flags += 'C';
+    if (enemy->isAttacking)
+        flags += 'A';
+    if (enemy->isHitStunned)
+        flags += 'H';
+    if (enemy->isStunned)
+        flags += 'S';
+    if (enemy->isDead)
+        flags += 'D';
+    std::string name = game::Utf8(NameOf(object));
+    for (char& c : name)
+        if (c == ' ')
+            c = '_';
+    out += " " + name + " " + Fixed2Text(at.x) + " " + Fixed2Text(at.y) + " " + std::to_string(enemy->hp) + " " +
+           std::to_string(enemy->maxHp) + " " + (flags.empty() ? "-" : flags);
+}
+
+// The live enemies of a tag, of either family.
+int32_t TraceTagged(std::string& out, const char* tag, bool boss)
+{
+    zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    const int32_t count = found == nullptr ? 0 : static_cast<int32_t>(found->length);
+    int32_t traced = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        GameObject* object = At<GameObject*>(found, i);
+        if (auto* a = Component<Game_EnemyBase_t>(object))
+            TraceEnemy(out, object, a, boss), ++traced;
+        else if (auto* b = Component<Game_MinorEnemyBase_t>(object))
+            TraceEnemy(out, object, b, boss), ++traced;
+    }
+    return traced;
+}
+
+// One frame's state as a deciding player reads it: the hero's body (its feet's world x and y, its facing, its
+// health and what it is doing: a strike, a jump, a dash, the hurt window, a skill), the name its strike box
+// carries (S the strike's, F the air follow-up's, D the default, O another), the stage's bounds, the clock,
+// the battle's flags (R enemies active, C cleared, O over, T time up, F finished) and the live enemies.
+void TraceFrame(Game_BattleScreenController_t* screen, Game_StageDirector_t* director, Game_HeroHealth_t* health)
+{
+    Game_HeroBase_t* hero = screen->hero;
+    if (hero == nullptr || hero->body == nullptr)
+        return;
+    const VornaEngine_Vector3_t at =
+        Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(hero->body));
+    const bool left = hero->bodySprite != nullptr && hero->bodySprite->Flip;
+    std::string flags;
+    if (hero->followUpQueued || hero->attackStep1Running || hero->attackStep2Queued || hero->attackStep3Queued)
+        flags += 'a';
+    if (hero->jumping)
+        flags += 'j';
+    if (hero->dashing)
+        flags += 'd';
+    if (hero->hitInvulnerable)
+        flags += 'h';
+    if (hero->skillAnimPlaying || hero->skill1Busy || hero->skill2Busy || hero->skill3Busy || hero->skill4Busy)
+        flags += 's';
+    char hit = 'O';
+    if (hero->hitbox != nullptr)
+    {
+        ManagedString* name = NameOf(hero->hitbox);
+        hit = SameText(name, Text(roles::kStrikeHit))      ? 'S'
+              : SameText(name, Text(roles::kAirFollowUpHit)) ? 'F'
+              : SameText(name, Text(roles::kDefaultHit))   ? 'D'
+                                                           : 'O';
+    }
+    std::string battle;
+    if (screen->enemiesActive)
+        battle += 'R';
+    if (director->stageCleared)
+        battle += 'C';
+    if (screen->battleOver)
+        battle += 'O';
+    if (screen->timeUp)
+        battle += 'T';
+    if (screen->battleEnded)
+        battle += 'F';
+    std::string enemies;
+    int32_t count = TraceTagged(enemies, roles::kRegularEnemyTag, false);
+    count += TraceTagged(enemies, roles::kBossTag, true);
+    const std::string line = "frame " + std::to_string(Call_VornaEngine_Time_get_frameCount()) + " hero " +
+                             Fixed2Text(at.x) + " " + Fixed2Text(at.y) + " " + (left ? "L" : "R") + " " +
+                             std::to_string(health->hp) + " " + std::to_string(health->maxHp) + " " +
+                             (flags.empty() ? "-" : flags) + " hit " + hit + " bounds " +
+                             Fixed2Text(director->leftBound) + " " + Fixed2Text(director->rightBound) + " clock " +
+                             Fixed2Text(screen->remainingTime) + " battle " + (battle.empty() ? "-" : battle) +
+                             " enemies " + std::to_string(count) + enemies;
+    Line({Text(line)});
+}
+
 int32_t CountTagged(const char* tag)
 {
     zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
@@ -203,6 +310,8 @@ void Game_BattleSessionLog_Awake(Game_BattleSessionLog_t* self, const ZentuMetho
         self->attack = saved;
     // Or it plays the hero as the game readies it (a new game's strike, critical chance and hit points).
     self->gameHero = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text("session.GameHero"), 0) == 1;
+    // And a deciding player's session reads every frame's state.
+    self->frameTrace = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text("session.FrameTrace"), 0) == 1;
 }
 
 void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMethod*)
@@ -240,6 +349,8 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
                   Text(" hit points")});
         }
     }
+    if (self->frameTrace)
+        TraceFrame(screen, director, health);
     int32_t enemies = WatchTagged(roles::kRegularEnemyTag);
     enemies += WatchTagged(roles::kBossTag);
     WatchTagged(roles::kDeadTag);

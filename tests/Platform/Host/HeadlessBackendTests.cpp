@@ -715,3 +715,46 @@ TEST(HeadlessScript, BadScreenAndClockSettingsStopTheStartNamingWhatTheyExpected
     unsetenv("VORNA_PLATFORM");
     unsetenv("VORNA_HEADLESS_FRAMES");
 }
+
+// The feed reads the script on from a file a line at a time: each line's events run, then its line is answered;
+// a line that does not parse ends the feed (reported) and the lines after it are not read.
+TEST(HostHeadlessBackend, AFeedRunsEachLineAndAnswersIt)
+{
+    const auto events = Parse("feed feed:/tmp/a:b");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, HostScriptEventKind::Feed);
+    EXPECT_EQ(events[0].text, "");
+    EXPECT_EQ(events[1].text, "/tmp/a:b");
+    std::vector<HostScriptEvent> bad;
+    EXPECT_FALSE(HostParseScript("feed:", bad, nullptr));
+
+    const std::string path = ::testing::TempDir() + "headless-feed-" + std::to_string(getpid());
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("ticks:2\nticks:3 ticks:1\nbogus:1\nticks:50\n", file);
+    std::fclose(file);
+    HostApplication app(nullptr);
+    HostHeadlessBackend backend({}, true);
+    int fired = 0;
+    HostDisplayLink link([&](HostDisplayLink*) { ++fired; });
+    link.AddToRunLoop();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    backend.Dispatch(app, Parse("feed:" + path)[0]);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fired, 6);
+    EXPECT_EQ(out, "headless: feed open\nheadless: feed line 1 done\nheadless: feed line 2 done\n");
+    EXPECT_EQ(err, "Bad headless feed line 3: bogus:1\n");
+    // A feed inside a feed is refused, and a missing file is reported.
+    file = std::fopen(path.c_str(), "w");
+    std::fputs("ticks:1 feed\n", file);
+    std::fclose(file);
+    ::testing::internal::CaptureStderr();
+    backend.Dispatch(app, Parse("feed:" + path)[0]);
+    backend.Dispatch(app, Parse("feed:" + path + ".missing")[0]);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Bad headless feed line 1: a feed inside a feed\nBad headless feed: " + path + ".missing cannot be read\n");
+    EXPECT_EQ(fired, 6);
+    std::remove(path.c_str());
+}

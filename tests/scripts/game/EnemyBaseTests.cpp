@@ -75,7 +75,8 @@ TEST_F(EnemyBaseTest, SetUpReadsTheRowsTagsTheEnemyAndReadiesItsParts)
     Game_EnemyBase_t* boss = Enemy(1001);
     EXPECT_FALSE(boss->isRegular);
     EXPECT_EQ(Tag(boss), "Boss");
-    EXPECT_EQ(boss->maxHp, 2500);
+    // The sample table's slime king: 18 times the first level's 100 hit points.
+    EXPECT_EQ(boss->maxHp, 1800);
 
     // Round mode: a chase range of 30 from anywhere.
     Call_Game_GameState_set_FlagA_Boolean(true);

@@ -347,7 +347,7 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
 }
 
 // The showcase hero walks two cycles of 0.8 s, then strikes: its legs follow the walk's keys, and the strike
-// clip's events (0 at 0.05 s, 1 at 0.35 s, 7 at 0.55 s of the strike) fire once each, in that order.
+// clip's events (0 at 0.05 s, 8 at 0.35 s, 7 at 0.55 s of the strike) fire once each, in that order.
 TEST_F(BattleSceneTest, TheHeroWalksThenStrikesAndTheStrikesEventsFireOnTime)
 {
     Animator* hero = BodyAnimator("Battle Showcase Hero");
@@ -393,7 +393,7 @@ TEST_F(BattleSceneTest, TheHeroWalksThenStrikesAndTheStrikesEventsFireOnTime)
     }
     // The strike starts when the walk has run two cycles (1.6 s); an event fires in the step that passes it.
     const double expected[] = {1.6 + 0.05, 1.6 + 0.35, 1.6 + 0.55};
-    const int numbers[] = {0, 1, 7};
+    const int numbers[] = {0, 8, 7};
     ASSERT_EQ(heroEvents.size(), 3u);
     for (int i = 0; i < 3; ++i)
     {
