@@ -7,6 +7,8 @@
 // clock:adjust:-S; without a script: launch, active, `VORNA_HEADLESS_FRAMES` ticks (default 120), terminate. The run
 // loop is drained after every event and tick. Rules kept:
 // - `kill` ends the process with SIGKILL, nothing saved; `until:N:PATH` ticks until PATH exists, at most N ticks.
+// - SIGINT or SIGTERM (TerminationSignals.h) drops the rest of the script at the next event or tick and ends the
+//   run as a `terminate` does, with "headless: SIGTERM: the run ends as a terminate" (or SIGINT) first.
 // - `clock:+S` moves the wall clock and the uptime (the device slept), not the monotonic clock; `clock:adjust:±S`
 //   moves the wall clock and the boot time (the user set the clock); both move only the virtual wall clock.
 // - `VORNA_HEADLESS_CLOCK=virtual` steps the monotonic clock 1/60 s a tick and the wall clock from
@@ -39,6 +41,7 @@
 #include "Platform/Host/TextInput.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
+#include "Platform/Host/TerminationSignals.h"
 #include "Platform/Host/View.h"
 #include "Platform/NumberText/NumberText.h"
 
@@ -430,7 +433,7 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         raise(SIGKILL);
         break;
     case HostScriptEventKind::Ticks:
-        for (int i = 0; i < event.count && !app.IsTerminated(); ++i)
+        for (int i = 0; i < event.count && !app.IsTerminated() && HostTerminationSignal() == 0; ++i)
         {
             // The script's last ticks are drawn whole, so its last frame is.
             m_DrawingEveryFrame = m_InLastTickingEvent && event.count - i <= kLastTicksDrawn;
@@ -443,7 +446,9 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         // How long it runs is known only at its end: as the script's last ticks, every frame is drawn.
         m_DrawingEveryFrame = m_InLastTickingEvent;
         struct stat seen{};
-        for (int i = 0; i < event.count && !app.IsTerminated() && stat(event.text.c_str(), &seen) != 0; ++i)
+        for (int i = 0; i < event.count && !app.IsTerminated() && HostTerminationSignal() == 0 &&
+                        stat(event.text.c_str(), &seen) != 0;
+             ++i)
             Tick();
         m_DrawingEveryFrame = false;
         return;
@@ -526,12 +531,18 @@ int HostHeadlessBackend::Run(HostApplication& app)
             m_LastTickingEvent = (long)i;
     for (size_t i = 0; i < m_Script.size(); ++i)
     {
-        if (app.IsTerminated())
+        if (app.IsTerminated() || HostTerminationSignal() != 0)
             break;
         m_InLastTickingEvent = (long)i == m_LastTickingEvent;
         Dispatch(app, m_Script[i]);
     }
     m_InLastTickingEvent = false;
+    // Ctrl-C or SIGTERM: the rest of the script is dropped and the run ends as its terminate would.
+    if (const int signal = HostTerminationSignal(); signal != 0 && !app.IsTerminated())
+    {
+        fprintf(stderr, "headless: %s: the run ends as a terminate\n", HostTerminationSignalName(signal));
+        Dispatch(app, HostScriptEvent{HostScriptEventKind::Terminate});
+    }
     gCurrentBackend = nullptr;
     if (!m_PngPath.empty())
     {
