@@ -2,16 +2,15 @@
 # The tutorial guide in the player's first battle, on the sample data and a fresh save (virtual clock, 568 x
 # 320 at one pixel a point, the UI at half scale: a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2)).
 # The opening opens the guide and shows its first page, boxes A (UI y 120) over B (y -40), about 3.4 s into
-# the battle, B tappable a second later; each tap moves it on: B to C (y 110) over D (y -110, the potion
+# the battle, B tappable a second later; each tap moves it on: B to C (y 110) over D (y -55, the potion
 # count), D to E, E to F, F to G (all three at y 0) and G closes it. Four runs, their last frames read back:
 #   first:  5 s in: A and B's white texts, nothing where D stands;
 #   second: B tapped: C and D's texts, B gone;
 #   early:  B tapped, then D tapped half a second after it shows: D's collider is still off, so C and D stay;
 #   closed: every box tapped in turn: no guide text left, and the save records the tutorial as done;
 #   square: the first run on a 4:3 screen (852 x 640 points at half a pixel a point, the walk's taps at the same
-#           points of the menus' UI, fitted to the width), 5 s in: the boxes lie over the on-screen controls
-#           at the lower right and hide them: where a skill slot or the jump button stands under a box, the
-#           box's own colour, as at its empty left end.
+#           points of the menus' UI, fitted to the width), 5 s in: the boxes, at three quarters of their size,
+#           stand left of the on-screen controls at the lower right and leave them in view.
 # Usage: GuideSession.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
@@ -22,7 +21,7 @@ export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 V
        MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 . "$here/BattleWalk.sh"
-b="$(tap 40 284 180)" d="$(tap 41 284 215)" e="$(tap 42 284 160)" f="$(tap 43 284 160)" g="$(tap 44 284 160)"
+b="$(tap 40 284 180)" d="$(tap 41 284 187)" e="$(tap 42 284 160)" f="$(tap 43 284 160)" g="$(tap 44 284 160)"
 
 # run <name> <script>: one session on a fresh save; its last frame in <name>.png, its save in $work/<name>/home.
 run() {
@@ -71,13 +70,14 @@ from png import read_png
 
 # The guide texts are white (22 UI points: 11 pixels high); a box's band is its text's rows, 8 above and
 # below its centre row, over the box's columns. Rows count from the top.
-bands = {"A": 100, "B": 180, "C": 105, "D": 215, "EFG": 160}
+# B's and D's bands end and start between B's text (rows 179 to 183) and D's (184 to 191), just below it.
+bands = {"A": (92, 108), "B": (172, 183), "C": (97, 113), "D": (185, 196), "EFG": (152, 168)}
 def whites(path):
     width, height, pixel = read_png(path)
     assert (width, height) == (568, 320), "%s is %dx%d" % (path, width, height)
     counts = {}
-    for name, row in bands.items():
-        counts[name] = sum(1 for y in range(row - 8, row + 9) for x in range(164, 404)
+    for name, (first_row, last_row) in bands.items():
+        counts[name] = sum(1 for y in range(first_row, last_row + 1) for x in range(164, 404)
                            if all(c >= 235 for c in pixel(x, height - 1 - y)[:3]))
     return counts
 frames = {name: whites("%s/%s.png" % (sys.argv[2], name)) for name in ("first", "second", "early", "closed")}
@@ -94,19 +94,24 @@ expect(second["B"] < 10, "box B still shows after its tap")
 expect(early["C"] > 40 and early["D"] > 40 and early["EFG"] < 10, "a tap on D before its second was up moved the guide on")
 expect(all(v < 10 for v in closed.values()), "guide text is left after the guide closed")
 
-# The 4:3 frame (426 x 320 pixels; rows from the top): box A over rows 156 to 200, box B over 236 to 280, both
-# from column 93 to 332; under A the fourth skill slot (its middle at (310, 170)), under B the third slot's
-# lower part, the first slot's upper part and the jump button's (at (252, 245), (240, 272), (307, 270)). Each
-# box's empty left end (column 110) gives its colour.
+# The 4:3 frame (426 x 320 pixels; rows from the top): the guide at three quarters of its size, left of the
+# controls' column and above the joystick: box A's text over rows 100 to 114, box B's over 162 to 174, both
+# between columns 93 and 273; the box's colour at A's empty left end (110, 110). The controls stand clear of the
+# boxes: the fourth skill slot (its middle at (310, 175)), the third slot's lower part, the first slot's upper
+# part and the jump button's (at (252, 245), (240, 272), (307, 270)) do not show the box's colour. (Dropped 156
+# units at its full size, box A lay over the fourth slot and box B over the other three.)
 width, height, pixel = read_png("%s/square.png" % sys.argv[2])
 expect((width, height) == (426, 320), "the 4:3 frame is %dx%d" % (width, height))
 def top(x, y):
     return pixel(x, height - 1 - y)[:3]
-for name, empty, covered in (("A", (110, 178), [(310, 175)]), ("B", (110, 258), [(252, 245), (240, 272), (307, 270)])):
-    own = top(*empty)
-    for x, y in covered:
-        seen = top(x, y)
-        expect(all(abs(a - b) <= 6 for a, b in zip(seen, own)),
-               "a control shows through box %s at (%d, %d): %s, the box being %s" % (name, x, y, seen, own))
+for name, (first_row, last_row) in (("A", (100, 114)), ("B", (162, 174))):
+    text = sum(1 for y in range(first_row, last_row + 1) for x in range(93, 274) if all(c >= 235 for c in top(x, y)))
+    print("square: box %s's white text pixels %d" % (name, text))
+    expect(text > 25, "box %s's text does not show where the 4:3 guide stands" % name)
+own = top(110, 110)
+for x, y in ((310, 175), (252, 245), (240, 272), (307, 270)):
+    seen = top(x, y)
+    expect(any(abs(a - b) > 6 for a, b in zip(seen, own)),
+           "a guide box covers the control at (%d, %d): %s, the box being %s" % (x, y, seen, own))
 PYTHON
 echo "GuideSession: the guide's pages showed and moved on under the taps; the tutorial is recorded"
