@@ -8,6 +8,8 @@
 #   second: B tapped: C and D's texts, B gone;
 #   early:  B tapped, then D tapped half a second after it shows: D's collider is still off, so C and D stay;
 #   closed: every box tapped in turn: no guide text left, and the save records the tutorial as done;
+#   escaped, escaped-early, escaped-closed: the same with Escape (the back key) for the taps: it presses the
+#           page's tappable box (the battle's pause, which it opens elsewhere, never opens under the guide);
 #   square: the first run on a 4:3 screen (852 x 640 points at half a pixel a point, the walk's taps at the same
 #           points of the menus' UI, fitted to the width), 5 s in: the boxes, at three quarters of their size,
 #           stand left of the on-screen controls at the lower right and leave them in view.
@@ -48,6 +50,11 @@ run first "$walk ticks:300"
 run second "$walk ticks:300 $b ticks:100"
 run early "$walk ticks:300 $b ticks:55 $d ticks:100"
 run closed "$walk ticks:300 $b ticks:100 $d ticks:100 $e ticks:100 $f ticks:100 $g ticks:120"
+# Escape, the back key, instead of the taps: it presses the page's tappable box, as the taps above do, and,
+# as they do, nothing while the box is not yet tappable.
+run escaped "$walk ticks:300 keyboard:escape ticks:100"
+run escaped-early "$walk ticks:300 $b ticks:55 keyboard:escape ticks:100"
+run escaped-closed "$walk ticks:300 keyboard:escape ticks:100 keyboard:escape ticks:100 keyboard:escape ticks:100 keyboard:escape ticks:100 keyboard:escape ticks:120"
 # The walk's taps, points of the 568 x 320 screen (two UI units a point), at the same UI points of the 852 x
 # 640 screen, whose menus fit the UI's 1136 units to its width (three quarters of a point a unit).
 square_walk="$(sed -E 's/touch:([a-z]+):([0-9]+):([0-9]+):([0-9]+)/\n\1 \2 \3 \4\n/g' <<<"$walk" |
@@ -58,6 +65,9 @@ screen=852x640@0.5 run square "${square_walk# } ticks:300"
 prefs="$work/closed/home/Library/Preferences/com.vorna.player.defaults"
 if ! grep -qP '^i\tbattle.TutorialDone\t1$' "$prefs" 2>/dev/null; then
   echo "GuideSession: the closed guide did not record the tutorial as done"; cat "$prefs" 2>/dev/null; exit 1
+fi
+if ! grep -qP '^i\tbattle.TutorialDone\t1$' "$work/escaped-closed/home/Library/Preferences/com.vorna.player.defaults" 2>/dev/null; then
+  echo "GuideSession: the guide closed by Escape did not record the tutorial as done"; exit 1
 fi
 if grep -qP '^i\tbattle.TutorialDone\t1$' "$work/early/home/Library/Preferences/com.vorna.player.defaults" 2>/dev/null; then
   echo "GuideSession: the tutorial was recorded before the guide closed"; exit 1
@@ -80,7 +90,8 @@ def whites(path):
         counts[name] = sum(1 for y in range(first_row, last_row + 1) for x in range(164, 404)
                            if all(c >= 235 for c in pixel(x, height - 1 - y)[:3]))
     return counts
-frames = {name: whites("%s/%s.png" % (sys.argv[2], name)) for name in ("first", "second", "early", "closed")}
+frames = {name: whites("%s/%s.png" % (sys.argv[2], name))
+          for name in ("first", "second", "early", "closed", "escaped", "escaped-early", "escaped-closed")}
 for name, counts in frames.items():
     print("%s: white text pixels by box band %s" % (name, counts))
 def expect(ok, what):
@@ -93,6 +104,11 @@ expect(second["C"] > 40 and second["D"] > 40, "the second page (boxes C and D) i
 expect(second["B"] < 10, "box B still shows after its tap")
 expect(early["C"] > 40 and early["D"] > 40 and early["EFG"] < 10, "a tap on D before its second was up moved the guide on")
 expect(all(v < 10 for v in closed.values()), "guide text is left after the guide closed")
+escaped, escaped_early, escaped_closed = (frames[n] for n in ("escaped", "escaped-early", "escaped-closed"))
+expect(escaped["C"] > 40 and escaped["D"] > 40 and escaped["B"] < 10, "Escape on the first page did not move the guide on")
+expect(escaped_early["C"] > 40 and escaped_early["D"] > 40 and escaped_early["EFG"] < 10,
+       "Escape before box D's second was up moved the guide on")
+expect(all(v < 10 for v in escaped_closed.values()), "guide text is left after five presses of Escape")
 
 # The 4:3 frame (426 x 320 pixels; rows from the top): the guide at three quarters of its size, left of the
 # controls' column and above the joystick: box A's text over rows 100 to 114, box B's over 162 to 174, both
