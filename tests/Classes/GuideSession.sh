@@ -5,6 +5,8 @@
 # the battle, B tappable a second later; each tap moves it on: B to C (y 110) over D (y -55, the potion
 # count), D to E, E to F, F to G (all three at y 0) and G closes it. Four runs, their last frames read back:
 #   first:  5 s in: A and B's white texts, nothing where D stands;
+#   fading: 3.9 s in, B shown a fraction of a second: A's white text, B's still fading in (untappable, it looks
+#           so: shown whole at once, its "Tap here" took a first tap that did nothing);
 #   second: B tapped: C and D's texts, B gone;
 #   early:  B tapped, then D tapped half a second after it shows: D's collider is still off, so C and D stay;
 #   closed: every box tapped in turn: no guide text left, and the save records the tutorial as done;
@@ -47,6 +49,7 @@ run() {
 }
 
 run first "$walk ticks:300"
+run fading "$walk ticks:232"
 run second "$walk ticks:300 $b ticks:100"
 run early "$walk ticks:300 $b ticks:55 $d ticks:100"
 run closed "$walk ticks:300 $b ticks:100 $d ticks:100 $e ticks:100 $f ticks:100 $g ticks:120"
@@ -91,7 +94,7 @@ def whites(path):
                            if all(c >= 235 for c in pixel(x, height - 1 - y)[:3]))
     return counts
 frames = {name: whites("%s/%s.png" % (sys.argv[2], name))
-          for name in ("first", "second", "early", "closed", "escaped", "escaped-early", "escaped-closed")}
+          for name in ("first", "fading", "second", "early", "closed", "escaped", "escaped-early", "escaped-closed")}
 for name, counts in frames.items():
     print("%s: white text pixels by box band %s" % (name, counts))
 def expect(ok, what):
@@ -100,6 +103,8 @@ def expect(ok, what):
 first, second, early, closed = (frames[n] for n in ("first", "second", "early", "closed"))
 expect(first["A"] > 40 and first["B"] > 40, "the first page (boxes A and B) is not drawn")
 expect(first["D"] < 10, "box D shows on the first page")
+fading = frames["fading"]
+expect(fading["A"] > 40 and fading["B"] < 10, "box B did not fade in over its untappable second (%s)" % fading)
 expect(second["C"] > 40 and second["D"] > 40, "the second page (boxes C and D) is not drawn after the tap on B")
 expect(second["B"] < 10, "box B still shows after its tap")
 expect(early["C"] > 40 and early["D"] > 40 and early["EFG"] < 10, "a tap on D before its second was up moved the guide on")

@@ -797,7 +797,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
         PrepareGuideBox(b, roles::kGuideKey2);
         SetBoxTappable(b, false);
         SetShown(b, true);
-        return zentu::gen::Yield(it, 31, Wait(1.0f));
+        return zentu::gen::Yield(it, 31, Wait(kGuideUntappableSeconds));
     }
     case 31:
         SetBoxTappable(Call_VornaEngine_Component_get_gameObject(self->guideBoxB), true);
