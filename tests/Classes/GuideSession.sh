@@ -16,7 +16,8 @@
 #           points of the menus' UI, fitted to the width), 5 s in: the boxes, at three quarters of their size,
 #           stand left of the on-screen controls at the lower right and leave them in view;
 #   portrait: the first run turned to a 540 x 960 screen as the battle loads: the guide's boxes between the
-#           clock and the controls, clear of both and of the HUD.
+#           clock and the controls, clear of both and of the HUD;
+#   turned: the same screen turned to while the guide shows: the guide placed again, the same.
 # Usage: GuideSession.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
@@ -68,6 +69,8 @@ square_walk="$(sed -E 's/touch:([a-z]+):([0-9]+):([0-9]+):([0-9]+)/\n\1 \2 \3 \4
 screen=852x640@0.5 run square "${square_walk# } ticks:300"
 # A portrait screen (540 x 960 points at half a pixel a point) from the battle's loading on: the walk on 16:9.
 run portrait "$walk screen:540x960@0.5 ticks:300"
+# The same screen turned while the guide shows: the guide is placed again for it.
+run turned "$walk ticks:300 screen:540x960@0.5 ticks:30"
 
 prefs="$work/closed/home/Library/Preferences/com.vorna.player.defaults"
 if ! grep -qP '^i\tbattle.TutorialDone\t1$' "$prefs" 2>/dev/null; then
@@ -145,19 +148,27 @@ for x, y in ((310, 175), (252, 245), (240, 272), (307, 270)):
 # lie between rows 170 and 340, clear of the HUD and the controls, and none of them is a row of the clock's white
 # digits (140 to 165), which are there. (Cut at its sides, the 16:9 layout once piled the controls, the clock and
 # the guide's boxes on each other.)
-width, height, pixel = read_png("%s/portrait.png" % sys.argv[2])
-expect((width, height) == (270, 480), "the portrait frame is %dx%d" % (width, height))
-def at(x, y):
-    return pixel(x, height - 1 - y)[:3]
-def count(y, test):
-    return sum(1 for x in range(width) if test(at(x, y)))
-box_rows = [y for y in range(height) if count(y, lambda c: all(abs(a - b) <= 6 for a, b in zip(c, own))) > 20]
-clock_rows = [y for y in range(140, 166) if count(y, lambda c: all(v >= 235 for v in c)) > 2]
-print("portrait: the boxes' rows %s to %s (%d), the clock's white rows %s" %
-      (box_rows[0] if box_rows else "-", box_rows[-1] if box_rows else "-", len(box_rows), clock_rows))
-expect(len(box_rows) > 30, "the guide's boxes do not show on the portrait screen")
-expect(all(170 <= y <= 340 for y in box_rows), "a guide box reaches the HUD or the controls on the portrait screen")
-expect(len(clock_rows) >= 3, "the clock's digits do not show on the portrait screen")
-expect(not set(box_rows) & set(clock_rows), "a guide box lies across the clock on the portrait screen")
+def portrait(name):
+    width, height, pixel = read_png("%s/%s.png" % (sys.argv[2], name))
+    expect((width, height) == (270, 480), "the %s frame is %dx%d" % (name, width, height))
+    def at(x, y):
+        return pixel(x, height - 1 - y)[:3]
+    def count(y, test):
+        return sum(1 for x in range(width) if test(at(x, y)))
+    in_box = lambda c: all(abs(a - b) <= 6 for a, b in zip(c, own))
+    box_rows = [y for y in range(height) if count(y, in_box) > 20]
+    # Boxes 480 units wide at three quarters of their size: 114 of the screen's 270 pixels (852 units) across;
+    # at their full size 152.
+    widest = max([count(y, in_box) for y in box_rows] or [0])
+    expect(widest <= 130, "the guide's boxes are %d pixels wide on the %s screen: not fitted to it" % (widest, name))
+    clock_rows = [y for y in range(140, 166) if count(y, lambda c: all(v >= 235 for v in c)) > 2]
+    print("%s: the boxes' rows %s to %s (%d), the clock's white rows %s" %
+          (name, box_rows[0] if box_rows else "-", box_rows[-1] if box_rows else "-", len(box_rows), clock_rows))
+    expect(len(box_rows) > 30, "the guide's boxes do not show on the %s screen" % name)
+    expect(all(170 <= y <= 340 for y in box_rows), "a guide box reaches the HUD or the controls on the %s screen" % name)
+    expect(len(clock_rows) >= 3, "the clock's digits do not show on the %s screen" % name)
+    expect(not set(box_rows) & set(clock_rows), "a guide box lies across the clock on the %s screen" % name)
+portrait("portrait")
+portrait("turned")
 PYTHON
 echo "GuideSession: the guide's pages showed and moved on under the taps; the tutorial is recorded"

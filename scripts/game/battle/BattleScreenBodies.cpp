@@ -443,6 +443,19 @@ void Game_BattleScreenController_HideOptionalOverlay(Game_BattleScreenController
 void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     const float dt = Call_VornaEngine_Time_get_deltaTime();
+    // A screen of another size while the tutorial guide shows (a window resized, turned to portrait): the guide
+    // is placed again for it, as the opening placed it for the screen it had.
+    if (Alive(self->guidePopup) && Call_VornaEngine_GameObject_get_activeInHierarchy(self->guidePopup))
+    {
+        const float width = static_cast<float>(Call_VornaEngine_Screen_get_width());
+        const float height = static_cast<float>(Call_VornaEngine_Screen_get_height());
+        if (width != self->screenWidth || height != self->screenHeight)
+        {
+            self->screenWidth = width;
+            self->screenHeight = height;
+            PlaceGuide(self, self->guidePopup);
+        }
+    }
     // 1. The attack latch lets go 0.2 s after the last release.
     if (self->attackLatchTimer < 0.2f)
         self->attackLatchTimer += dt;
