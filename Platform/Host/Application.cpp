@@ -14,6 +14,7 @@
 #include <map>
 
 #include "Platform/Host/Backend.h"
+#include "Platform/Host/TerminationSignals.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/TextInput.h"
 #include "Platform/Host/UserDefaults.h"
@@ -271,6 +272,9 @@ int HostApplicationMain(int argc, char** argv, const char* principalClassName, c
         fprintf(stderr, "Unable to instantiate the application delegate class '%s'\n", name.c_str());
         return 1;
     }
+    // Taken before the back end starts, so that SDL leaves them to this layer (it installs its own only over
+    // the default action): both back ends' loops then end a signalled run the same way.
+    HostTerminationSignalScope signals;
     std::unique_ptr<HostBackend> backend = HostCreateBackendFromEnvironment();
     if (!backend)
         return 1;

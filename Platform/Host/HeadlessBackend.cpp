@@ -13,6 +13,8 @@
 //   where the game's log goes too, so a process that plays the game reads what the game printed up to there and
 //   then writes its next line. The run waits for each line: on the virtual clock such a session plays the same
 //   every run.
+// - SIGINT or SIGTERM (TerminationSignals.h) drops the rest of the script at the next event or tick and ends the
+//   run as a `terminate` does, with "headless: SIGTERM: the run ends as a terminate" (or SIGINT) first.
 // - `clock:+S` moves the wall clock and the uptime (the device slept), not the monotonic clock; `clock:adjust:±S`
 //   moves the wall clock and the boot time (the user set the clock); both move only the virtual wall clock.
 // - `VORNA_HEADLESS_CLOCK=virtual` steps the monotonic clock 1/60 s a tick and the wall clock from
@@ -26,6 +28,7 @@
 //   run the whole update in batch mode, and the frame `VORNA_SCREENSHOT` names is drawn.
 // - `VORNA_HEADLESS_REPORT` prints tick and frame counts, "host: first frame presented" at the first present and
 //   "host: opened URL <address>" for each address opened (recorded, never launched).
+#include <poll.h>
 #include <algorithm>
 #include <cctype>
 #include <csignal>
@@ -45,6 +48,7 @@
 #include "Platform/Host/TextInput.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
+#include "Platform/Host/TerminationSignals.h"
 #include "Platform/Host/View.h"
 #include "Platform/NumberText/NumberText.h"
 
@@ -445,7 +449,7 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         raise(SIGKILL);
         break;
     case HostScriptEventKind::Ticks:
-        for (int i = 0; i < event.count && !app.IsTerminated(); ++i)
+        for (int i = 0; i < event.count && !app.IsTerminated() && HostTerminationSignal() == 0; ++i)
         {
             // The script's last ticks are drawn whole, so its last frame is.
             m_DrawingEveryFrame = m_InLastTickingEvent && event.count - i <= kLastTicksDrawn;
@@ -458,7 +462,9 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         // How long it runs is known only at its end: as the script's last ticks, every frame is drawn.
         m_DrawingEveryFrame = m_InLastTickingEvent;
         struct stat seen{};
-        for (int i = 0; i < event.count && !app.IsTerminated() && stat(event.text.c_str(), &seen) != 0; ++i)
+        for (int i = 0; i < event.count && !app.IsTerminated() && HostTerminationSignal() == 0 &&
+                        stat(event.text.c_str(), &seen) != 0;
+             ++i)
             Tick();
         m_DrawingEveryFrame = false;
         return;
@@ -542,11 +548,22 @@ void HostHeadlessBackend::RunFeed(HostApplication& app, const std::string& path)
         fprintf(stderr, "Bad headless feed: %s cannot be read\n", path.c_str());
         return;
     }
+    // Unbuffered, so that waiting on the descriptor sees every byte not yet taken: the wait for a line must also
+    // see SIGINT or SIGTERM, which the handler's restarting reads would not.
+    setvbuf(input, nullptr, _IONBF, 0);
+    const auto lineOrSignal = [&]
+    {
+        pollfd waiting{fileno(input), POLLIN, 0};
+        while (HostTerminationSignal() == 0)
+            if (poll(&waiting, 1, 100) != 0)
+                return true;
+        return false;
+    };
     std::vector<char> buffer(kMaxFeedLine + 1);
     long line = 0;
     printf("headless: feed open\n");
     fflush(stdout);
-    while (!app.IsTerminated() && fgets(buffer.data(), (int)buffer.size(), input) != nullptr)
+    while (!app.IsTerminated() && lineOrSignal() && fgets(buffer.data(), (int)buffer.size(), input) != nullptr)
     {
         ++line;
         std::string text(buffer.data());
@@ -575,7 +592,7 @@ void HostHeadlessBackend::RunFeed(HostApplication& app, const std::string& path)
         }
         for (const HostScriptEvent& event : events)
         {
-            if (app.IsTerminated())
+            if (app.IsTerminated() || HostTerminationSignal() != 0)
                 break;
             Dispatch(app, event);
         }
@@ -596,12 +613,18 @@ int HostHeadlessBackend::Run(HostApplication& app)
             m_LastTickingEvent = (long)i;
     for (size_t i = 0; i < m_Script.size(); ++i)
     {
-        if (app.IsTerminated())
+        if (app.IsTerminated() || HostTerminationSignal() != 0)
             break;
         m_InLastTickingEvent = (long)i == m_LastTickingEvent;
         Dispatch(app, m_Script[i]);
     }
     m_InLastTickingEvent = false;
+    // Ctrl-C or SIGTERM: the rest of the script is dropped and the run ends as its terminate would.
+    if (const int signal = HostTerminationSignal(); signal != 0 && !app.IsTerminated())
+    {
+        fprintf(stderr, "headless: %s: the run ends as a terminate\n", HostTerminationSignalName(signal));
+        Dispatch(app, HostScriptEvent{HostScriptEventKind::Terminate});
+    }
     gCurrentBackend = nullptr;
     if (!m_PngPath.empty())
     {

@@ -3,11 +3,13 @@
 //
 // Rules kept: `VORNA_SDL_WINDOW=WxH` (default 960x540, scale 1); a window larger than the first display's usable
 // area opens smaller with its shape kept; a value of another form stops the start naming the form expected. Focus
-// gained/lost are become-active/resign, minimise/restore background/foreground, quit or close terminate; the left
-// button and fingers are touches; SDL text input runs while a text input is the first responder (Return, Backspace,
+// gained/lost are become-active/resign (a focus lost before the first frame was shown resigns once it is),
+// minimise/restore background/foreground, quit or close terminate, and so do SIGINT and SIGTERM; the left button
+// and fingers are touches; SDL text input runs while a text input is the first responder (Return, Backspace,
 // Escape as cancel), and those keys go to a system alert while one is up; Escape with neither is the back key; game
 // controllers map sticks, pad, shoulders, triggers past half travel, A B X Y and Start as pause; `VORNA_SDL_FRAMES=N`
-// quits after N refreshes.
+// quits after N refreshes. The window draws its last frame again when it is exposed, shown, moved, restored or
+// resized, focused or not (a resigned game presents nothing new, and X keeps no hidden pixels of a window).
 // Frames go through SDL's software renderer: the framebuffer acceleration hint is off because an accelerated window
 // framebuffer makes a GLX context current and breaks the EGL rendering context.
 #include <SDL2/SDL.h>
@@ -27,6 +29,7 @@
 #include "Platform/Host/TextInput.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
+#include "Platform/Host/TerminationSignals.h"
 #include "Platform/Host/View.h"
 
 namespace
@@ -66,7 +69,7 @@ public:
         Uint64 next = SDL_GetPerformanceCounter() + period;
         long refreshes = 0;
         bool running = true;
-        while (running && !app.IsTerminated())
+        while (running && !app.IsTerminated() && HostTerminationSignal() == 0)
         {
             // The window takes text while a text input edits, like the phone's keyboard coming up.
             if ((HostFirstResponder() != nullptr) != (SDL_IsTextInputActive() == SDL_TRUE))
@@ -93,10 +96,17 @@ public:
                     running = false;
             }
             HostRunLoop::Main().Drain();
+            if (m_ResignAtFirstPicture && m_HasPicture)
+            {
+                m_ResignAtFirstPicture = false;
+                Resign(app);
+            }
             const Uint64 after = SDL_GetPerformanceCounter();
             if (after < next)
                 SDL_Delay((Uint32)((next - after) * 1000 / frequency));
         }
+        if (const int signal = HostTerminationSignal(); signal != 0)
+            fprintf(stderr, "sdl: %s: the run ends as a quit\n", HostTerminationSignalName(signal));
         if (m_Active)
             Resign(app);
         app.SendWillTerminate();
@@ -125,12 +135,23 @@ public:
         if (m_Texture == nullptr)
             return;
         SDL_UpdateTexture(m_Texture, nullptr, frame.pixels.data(), frame.width * 4);
+        m_HasPicture = true;
+        ShowPicture();
+    }
+
+private:
+    // The last frame presented, drawn into the window again. The window's pixels are the X server's only while
+    // it shows them: a window that another one covered, or one moved or uncovered, gets them back only from
+    // here (a resigned or paused game presents nothing new).
+    void ShowPicture()
+    {
+        if (!m_HasPicture || m_Texture == nullptr)
+            return;
         SDL_RenderClear(m_Renderer);
         SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
         SDL_RenderPresent(m_Renderer);
     }
 
-private:
     void Activate(HostApplication& app)
     {
         if (m_Active)
@@ -186,12 +207,20 @@ private:
             switch (event.window.event)
             {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m_ResignAtFirstPicture = false;
                 Activate(app);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                Resign(app);
+                // A resigned game presents nothing: a window that loses the focus before its first frame (a
+                // second window opened, another clicked while it loads) would stay black. It resigns once that
+                // frame is shown.
+                if (m_HasPicture)
+                    Resign(app);
+                else
+                    m_ResignAtFirstPicture = true;
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
+                m_ResignAtFirstPicture = false;
                 Resign(app);
                 m_Background = true;
                 app.SendDidEnterBackground();
@@ -203,10 +232,18 @@ private:
                     app.SendWillEnterForeground();
                     Activate(app);
                 }
+                ShowPicture();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 // The window is the screen: its new size in points is the main screen's.
                 app.SendScreenResize((float)event.window.data1, (float)event.window.data2, 1.0f);
+                ShowPicture();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MOVED:
+                // Focused or not, paused or not: the window shows its own picture again, not what covered it.
+                ShowPicture();
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 return false;
@@ -354,6 +391,10 @@ private:
     SDL_Texture* m_Texture = nullptr;
     int m_TextureWidth = 0;
     int m_TextureHeight = 0;
+    // A frame has been put in the texture (an empty texture is never shown).
+    bool m_HasPicture = false;
+    // The focus went before the first frame was shown: the game resigns once it is.
+    bool m_ResignAtFirstPicture = false;
     long m_FrameLimit;
     bool m_Active = false;
     bool m_Background = false;

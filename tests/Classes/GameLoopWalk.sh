@@ -40,10 +40,10 @@ loop_faults() {
     if grep -qF -- "$line" <<<"$text"; then grep -m3 -B2 -A6 -F -- "$line" <<<"$text"; echo "unexpected output: $line"; return 1; fi
   done
 }
-# A new player's first battle opens the tutorial guide about 3.4 s in: its boxes B (UI (0, 40)), D (UI
-# (0, -110)) and E, F, G (UI (0, 0)) tapped in turn, a second after each shows; then the first skill slot's
+# A new player's first battle opens the tutorial guide about 3.4 s in: its boxes B (UI (0, -40)), D (UI
+# (0, -55)) and E, F, G (UI (0, 0)) tapped in turn, a second after each shows; then the first skill slot's
 # button (UI (200, -260)) once.
-loop_guide="$(tap 60 284 180) ticks:100 $(tap 61 284 215) ticks:100 $(tap 62 284 160) ticks:100 $(tap 63 284 160) ticks:100"
+loop_guide="$(tap 60 284 180) ticks:100 $(tap 61 284 187) ticks:100 $(tap 62 284 160) ticks:100 $(tap 63 284 160) ticks:100"
 loop_guide="$loop_guide $(tap 64 284 160) ticks:120 $(tap 65 384 290) ticks:20"
 # The result panel after the clear (its count-ups done): the item slots' OK (the boss's drop is sellable, so OK
 # stands at (160, -184) of the UI: the pixel (364, 252); the slots' window covers the exits and takes taps

@@ -18,8 +18,9 @@ Where things stand, from the screen's edges (x from the left, y down from the to
   - in a frame of its own on the 4:3 screen, 200 ticks after VERSUS (a second into the battle's opening), the
     stage director's start banner "FIGHT!" centred 140 units above the screen's middle;
   - and in a challenge's battle (the menu's CHALLENGE, its popup's Start, 900 ticks) on the 4:3 and 16:9
-    screens, the round label "1 R" beside the clock's place, 130 right of the screen's middle on the clock's
-    row, and on 16:9 nothing white between the hero's two bars' left ends (where it stood there, and where a
+    screens, the round label "1 R" beside the clock's place, 136 right of the clock on the clock's row (a story
+    battle's: 40 down on both shapes, the clock 6 left of the middle on 16:9 and 562 from the left edge on 4:3,
+    beside the bars' right ends: below them, 196 down, it lay in the fight), and on 16:9 nothing white between the hero's two bars' left ends (where it stood there, and where a
     4:3 screen's left edge cut it).
 Checked: the clock's white digits, the TIME caption's white letters, the gold's and its caption's gold where
 they stand; no white or gold caption pixel over the right part of either bar (305 to 372 from the left, inside
@@ -143,8 +144,11 @@ def main():
 
         def white(x0, x1, y0, y1):
             return sum(1 for y in range(y0, y1) for x in range(x0, x1) if all(rows[y][channels * x + c] >= 235 for c in range(3)))
-        row = 40 if width >= 1136 else 196
-        label = white(w // 2 + 100, w // 2 + 160, row - 13, row + 13)
+        # A challenge is a story battle: its clock's row stays 40 down on 4:3 as on 16:9, the clock 562 from the
+        # left edge there (beside the bars' right ends, not below them), and the label 136 right of the clock.
+        row = 40
+        centre = w // 2 + 130 if width >= 1136 else 562 - 6 + 136
+        label = white(centre - 30, centre + 30, row - 13, row + 13)
         # Where the label stood on 16:9, 427 units left of the middle (on 4:3 the stage's cloud drifts there).
         between = white(116, 166, 50, 75) if width == 1136 else 0
         print("HudLayoutFrame: the challenge on %d: the round label's white pixels %d, %d white pixels at the bars' "

@@ -98,6 +98,32 @@ float PolygonDistance(const std::vector<Point>& polygon, Point p)
     return inside ? -best : best;
 }
 
+// "shape vignette <width> <height> <depth> <line> <inner> <edge>": a frame that fades from the edge colour at the
+// picture's border to the inner colour `depth` pixels inside it (a smooth step of the distance from the inner
+// rectangle, so its corners round off), the inner colour over the middle; the line is not drawn. Stretched over
+// a screen, it is a soft vignette rather than bands with hard inner edges.
+bool DrawVignette(Texture2D& texture, int width, int height, float depth, const float* inner, const float* edge)
+{
+    if (!texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1, 0))
+        return false;
+    uint8_t* pixels = texture.GetRawImageData();
+    if (pixels == nullptr)
+        return false;
+    const float hx = float(width) * 0.5f, hy = float(height) * 0.5f;
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+        {
+            const float qx = std::max(std::fabs(float(px) + 0.5f - hx) - (hx - depth), 0.0f);
+            const float qy = std::max(std::fabs(float(py) + 0.5f - hy) - (hy - depth), 0.0f);
+            const float t = std::min(std::sqrt(qx * qx + qy * qy) / depth, 1.0f);
+            const float step = t * t * (3.0f - 2.0f * t);
+            uint8_t* out = pixels + (size_t(py) * size_t(width) + size_t(px)) * 4;
+            for (int c = 0; c < 4; ++c)
+                out[c] = uint8_t(std::lround((inner[c] + (edge[c] - inner[c]) * step) * 255.0f));
+        }
+    return true;
+}
+
 // "shape <kind> <width> <height> <radius> <line> <r g b a> <r g b a>": each pixel is the average of 4 x 4
 // samples, each the fill colour inside the outline's inner edge, the line colour within `line` pixels of
 // the outline, else transparent. Transparent pixels keep the outermost colour so that filtering at the
@@ -152,13 +178,15 @@ bool DrawShape(Texture2D& texture, const std::string& value)
     }
     else if (kind == "triangle")
         polygon = {{0.0f, 0.0f}, {float(width), hy}, {0.0f, float(height)}}; // pointing right
-    else if (kind == "roundrect")
+    else if (kind == "roundrect" || kind == "vignette")
     {
-        if (radius > std::min(hx, hy))
+        if (radius > std::min(hx, hy) || (kind == "vignette" && radius <= 0.0f))
             return false;
     }
     else if (kind != "disc")
         return false;
+    if (kind == "vignette")
+        return DrawVignette(texture, width, height, radius, fill, edge);
     const auto distance = [&](Point p) {
         const float dx = p.x - hx, dy = p.y - hy;
         if (kind == "roundrect")

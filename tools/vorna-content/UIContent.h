@@ -13,7 +13,8 @@ class Texture2D;
 struct DeclaredScriptField;
 
 // A picture's "shape <kind> <width> <height> <radius> <line> <r g b a> <r g b a>" (kinds "roundrect",
-// "disc", "star", "triangle": the first colour fills, the second draws the outline `line` pixels wide),
+// "disc", "star", "triangle": the first colour fills, the second draws the outline `line` pixels wide; and
+// "vignette": the second colour at the border fading smoothly to the first `radius` pixels inside),
 // "border <left> <bottom> <right> <top>" (its sprite record's slice borders) and
 // "glyphs <font file> <pixel size> <first code> <last code>" (a glyph page of the font: a file below the
 // curated system font folder). Other keys are not handled.

@@ -18,9 +18,23 @@ static VornaEngine_Collider_t* BoxCollider(GameObject* box)
 {
     return zentu::gen::NotNull(Component<VornaEngine_Collider_t>(box));
 }
+// A box shown untappable fades in over the second it stays so (its back and labels from clear), so that it looks
+// ready when a tap is taken: shown whole at once, its "Tap here" was tapped at once, and that first tap was lost.
+static void FadeInBox(GameObject* box)
+{
+    VornaEngine_Transform_t* at = Call_VornaEngine_GameObject_get_transform(box);
+    for (int32_t i = 0, count = Call_VornaEngine_Transform_get_childCount(at); i < count; ++i)
+    {
+        GameObject* part = Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(at, i));
+        SetPanelAlpha(part, 0.0f);
+        Fade(part, kGuideUntappableSeconds, 1.0f);
+    }
+}
 void SetBoxTappable(GameObject* box, bool tappable)
 {
     Call_VornaEngine_Collider_set_enabled_Boolean(BoxCollider(box), tappable);
+    if (!tappable)
+        FadeInBox(box);
 }
 
 // The label at the path under the box set to the localised text of the key; a missing label is a null reference.
@@ -74,7 +88,7 @@ bool RunGuideStep(Iterator* it, const GuideStep& step)
         PrepareGuideBox(box, step.key);
         SetBoxTappable(box, false);
         SetShown(box, true);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
+        return zentu::gen::Yield(it, 2, Wait(kGuideUntappableSeconds));
     }
     case 2:
         SetBoxTappable(GuideBox(self, step.shows), true);
@@ -162,7 +176,7 @@ bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_MoveNext(
         SetBoxLabel(d, roles::kGuideBoxDCountChild, Decimal(Call_Game_GameState_get_RewardType10Count()));
         SetBoxTappable(d, false);
         SetShown(d, true);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
+        return zentu::gen::Yield(it, 2, Wait(kGuideUntappableSeconds));
     }
     case 2:
         SetBoxTappable(GuideBox(self, roles::kGuideBoxDChild), true);

@@ -52,6 +52,46 @@ void SetPanelAlpha(GameObject* o, float alpha)
     if (rect != nullptr)
         Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(rect), alpha);
 }
+// Outside the timed and versus modes the HUD's centre captions (the clock's group) follow the second of their
+// anchors, the story battles' (content/battle/scene.txt), in place of the first: on a screen narrower than
+// 16:9 the first drops TIME and GOLD below the top row, which the versus gauge fills there, while a story
+// battle's top row has room for them beside the hero's bars.
+void UseStoryCaptionAnchor(Screen* self)
+{
+    if (!Alive(self->clockLabel))
+        return;
+    VornaEngine_Transform_t* group = Call_VornaEngine_Transform_get_parent(TransformOf(self->clockLabel));
+    if (!Alive(group))
+        return;
+    ManagedArray* anchors = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+        Call_VornaEngine_Component_get_gameObject(group), TypeObjectOf(zentu::gen::kType_Game_Anchor), true, false,
+        true, false);
+    if (anchors == nullptr || anchors->length < 2)
+        return;
+    auto anchorAt = [&](uint64_t i)
+    { return reinterpret_cast<VornaEngine_Behaviour_t*>(ElementsOf<VornaEngine_Component_t*>(anchors)[i]); };
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(anchorAt(0), false);
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(anchorAt(1), true);
+}
+// The guide's place and size. The opening's layout offset drops it 156 units on a screen narrower than 1.34 : 1,
+// which put its boxes over the skill slots and the jump button that its own texts describe; and on any screen
+// narrower than 16:9 the controls, kept at the right edge, reach under its boxes' right ends. So the guide is
+// shrunk to the screen's share of the UI's 1136 units (the battle's root keeps at least 852 of them across:
+// three quarters at 4:3 and on portrait screens) and moved towards the left and up in step with the screen's
+// narrowing, clear of the controls' column: 60 units left and 15 up at three quarters.
+constexpr float kGuideWidthUnits = 1136.0f;
+constexpr float kGuideShiftAtThreeQuarters[2] = {-60.0f, 15.0f};
+void PlaceGuide(Screen* self, GameObject* guide)
+{
+    float uiWidth = kGuideWidthUnits;
+    if (auto* root = ComponentIfAny<Game_Root_t>(self->uiRoot); root != nullptr && self->screenHeight > 0.0f)
+        uiWidth = static_cast<float>(Call_Game_Root_get_effectiveHeight(root)) * self->screenWidth / self->screenHeight;
+    const float scale = std::min(1.0f, uiWidth / kGuideWidthUnits);
+    const float narrowing = (1.0f - scale) * 4.0f; // 1 at three quarters
+    Place(guide, V3{kGuideShiftAtThreeQuarters[0] * narrowing, kGuideShiftAtThreeQuarters[1] * narrowing, 0.0f});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(guide),
+                                                                 V3{scale, scale, 1.0f});
+}
 void SetTouchControls(Screen* self, bool enabled)
 {
     if (self->touchControls != nullptr)
@@ -403,6 +443,19 @@ void Game_BattleScreenController_HideOptionalOverlay(Game_BattleScreenController
 void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, const ZentuMethod*)
 {
     const float dt = Call_VornaEngine_Time_get_deltaTime();
+    // A screen of another size while the tutorial guide shows (a window resized, turned to portrait): the guide
+    // is placed again for it, as the opening placed it for the screen it had.
+    if (Alive(self->guidePopup) && Call_VornaEngine_GameObject_get_activeInHierarchy(self->guidePopup))
+    {
+        const float width = static_cast<float>(Call_VornaEngine_Screen_get_width());
+        const float height = static_cast<float>(Call_VornaEngine_Screen_get_height());
+        if (width != self->screenWidth || height != self->screenHeight)
+        {
+            self->screenWidth = width;
+            self->screenHeight = height;
+            PlaceGuide(self, self->guidePopup);
+        }
+    }
     // 1. The attack latch lets go 0.2 s after the last release.
     if (self->attackLatchTimer < 0.2f)
         self->attackLatchTimer += dt;
@@ -691,7 +744,10 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
             self->screenHeight > 0.0f && self->screenWidth / self->screenHeight < 1.34f ? -156.0f : 0.0f;
         SetTouchControls(self, false);
         if (!timed)
+        {
             Place(self->hudPanel, V3{-427.0f, self->layoutOffsetY, 0.0f});
+            UseStoryCaptionAnchor(self);
+        }
         Fade(self->hudPanel, 0.5f, 1.0f);
         if (!challenge)
             self->clockRunning = true;
@@ -728,7 +784,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
             if (guide != nullptr)
             {
                 self->guidePopup = guide;
-                Place(guide, V3{0.0f, self->layoutOffsetY, 0.0f});
+                PlaceGuide(self, guide);
                 self->autoSuspended = true;
                 SetShown(guide, true);
                 SetTouchControls(self, false);
@@ -754,7 +810,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
         PrepareGuideBox(b, roles::kGuideKey2);
         SetBoxTappable(b, false);
         SetShown(b, true);
-        return zentu::gen::Yield(it, 31, Wait(1.0f));
+        return zentu::gen::Yield(it, 31, Wait(kGuideUntappableSeconds));
     }
     case 31:
         SetBoxTappable(Call_VornaEngine_Component_get_gameObject(self->guideBoxB), true);

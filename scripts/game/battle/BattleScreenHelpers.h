@@ -38,6 +38,8 @@ void MoveLocalTo(GameObject* o, std::initializer_list<std::pair<const char*, flo
 // The tutorial guide's boxes (BattleGuideBodies.cpp): a box's collider on or off (a box without one is the
 // runtime's null reference), and a box's text label set to the localised text of the key.
 void SetBoxTappable(GameObject* box, bool tappable);
+// How long a guide box stays untappable after it shows (fading in meanwhile: SetBoxTappable).
+constexpr float kGuideUntappableSeconds = 1.0f;
 void PrepareGuideBox(GameObject* box, const char* key);
 Game_UILabel_t* LabelAt(GameObject* panel, const char* path);
 // A stage dialogue belongs to a story battle (BattleGuideBodies.cpp): the event's, the challenge's and the

@@ -185,6 +185,34 @@ bool Inside(GameObject* object, GameObject* outer)
     return false;
 }
 
+// The back key on the battle's tutorial guide: its shown page's box that a tap moves on from (its collider on)
+// is pressed as a tap on it does; a box not yet tappable (its first second) takes the key as it takes a tap:
+// not at all. True when the guide is shown, the key then being its. (The battle's pause, which the key opens
+// elsewhere in a battle, never opens under the guide: the key did nothing there.)
+bool PressGuideBox(Game_BattleScreenController_t* battle)
+{
+    if (Call_Game_GameState_get_FlagA() || Call_Game_GameState_get_FlagC() || !Alive(battle->uiRoot))
+        return false;
+    VornaEngine_Transform_t* guide = Call_VornaEngine_Transform_Find_String(
+        Call_VornaEngine_GameObject_get_transform(battle->uiRoot), Text(game::roles::kGuidePopupChild));
+    if (guide == nullptr || !ActiveInHierarchy(Call_VornaEngine_Component_get_gameObject(guide)))
+        return false;
+    for (int32_t i = 0, count = Call_VornaEngine_Transform_get_childCount(guide); i < count; ++i)
+    {
+        GameObject* box = Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(guide, i));
+        if (!ActiveInHierarchy(box))
+            continue;
+        auto* collider = Component<VornaEngine_Collider_t>(box);
+        auto* button = Component<Game_ButtonMessage_t>(box);
+        if (collider != nullptr && button != nullptr && Call_VornaEngine_Collider_get_enabled(collider))
+        {
+            Call_Game_ButtonMessage_OnClick(button);
+            break;
+        }
+    }
+    return true;
+}
+
 } // namespace scene_flow
 
 using namespace scene_flow;
@@ -415,6 +443,8 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
         GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(game::roles::kBattleManagerObject));
         Game_BattleScreenController_t* battle = zentu::gen::NotNull(Component<Game_BattleScreenController_t>(manager));
         ManagedArray* popups = TaggedPopups();
+        if ((popups == nullptr || popups->length == 0) && PressGuideBox(battle))
+            return;
         if (popups == nullptr || popups->length == 0)
         {
             const bool paused = ActiveInHierarchy(battle->pausePanel);

@@ -1,8 +1,10 @@
 // The headless back end: script parsing, the default script, event and touch delivery, the clock.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 #include <time.h>
@@ -757,4 +759,81 @@ TEST(HostHeadlessBackend, AFeedRunsEachLineAndAnswersIt)
               "Bad headless feed line 1: a feed inside a feed\nBad headless feed: " + path + ".missing cannot be read\n");
     EXPECT_EQ(fired, 6);
     std::remove(path.c_str());
+}
+
+namespace
+{
+// Raises the signal at the third screen refresh after the application became active, and notes what the
+// run did around it.
+class SignalledDelegate : public HostApplicationDelegate
+{
+public:
+    static inline int signal = 0;
+    static inline int refreshes = 0;
+    bool DidFinishLaunchingWithOptions(HostApplication&, const HostLaunchOptions&) override
+    {
+        gEvents.push_back("launch");
+        return true;
+    }
+    void DidBecomeActive(HostApplication&) override
+    {
+        gEvents.push_back("active");
+        m_Link = std::make_unique<HostDisplayLink>(
+            [](HostDisplayLink*)
+            {
+                if (++refreshes == 3)
+                    raise(signal);
+            });
+        m_Link->AddToRunLoop();
+    }
+    void DidReceiveMemoryWarning(HostApplication&) override { gEvents.push_back("memory"); }
+    void WillTerminate(HostApplication&) override
+    {
+        gEvents.push_back("terminate");
+        // The same request again (as `timeout` sends it to the process and to its group) does not cut the
+        // terminate short.
+        raise(signal);
+        raise(signal == SIGINT ? SIGTERM : SIGINT);
+        gEvents.push_back("terminate finished");
+        m_Link.reset();
+    }
+
+private:
+    std::unique_ptr<HostDisplayLink> m_Link;
+};
+}
+
+TEST(HostApplication, SigintOrSigtermEndsAHeadlessRunAsATerminateDoes)
+{
+    HostRegisterDelegateClass("SignalledDelegate", [] { return std::make_unique<SignalledDelegate>(); });
+    setenv("VORNA_PLATFORM", "headless", 1);
+    setenv("VORNA_HEADLESS_SCRIPT", "launch active ticks:50 memory ticks:50", 1);
+    setenv("VORNA_HEADLESS_REPORT", "1", 1);
+    for (const auto& [number, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}})
+    {
+        SCOPED_TRACE(name);
+        struct sigaction before{};
+        sigaction(number, nullptr, &before);
+        gEvents.clear();
+        SignalledDelegate::signal = number;
+        SignalledDelegate::refreshes = 0;
+        testing::internal::CaptureStderr();
+        const int status = HostApplicationMain(0, nullptr, nullptr, "SignalledDelegate");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0);
+        // The rest of the script (its memory warning, its second ticks) is dropped; the terminate comes at once.
+        EXPECT_EQ(gEvents, (std::vector<std::string>{"launch", "active", "terminate", "terminate finished"}));
+        EXPECT_EQ(SignalledDelegate::refreshes, 3);
+        EXPECT_NE(said.find(std::string("headless: ") + name + ": the run ends as a terminate\n"), std::string::npos)
+            << said;
+        // The closing line (the count of frames presented is the process's, across tests).
+        EXPECT_NE(said.find("headless: 3 ticks, "), std::string::npos) << said;
+        // After the run the handler found before is back.
+        struct sigaction after{};
+        sigaction(number, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, before.sa_handler);
+    }
+    unsetenv("VORNA_PLATFORM");
+    unsetenv("VORNA_HEADLESS_SCRIPT");
+    unsetenv("VORNA_HEADLESS_REPORT");
 }

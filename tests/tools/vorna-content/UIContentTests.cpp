@@ -127,7 +127,24 @@ TEST_F(UIContentTest, DrawsShapesWithFillLineAndCoverage)
     EXPECT_EQ(AlphaAt(play, 7, 0), 0);
     EXPECT_EQ(AlphaAt(play, 7, 7), 0);
 
+    // A vignette of 20 x 10, 4 deep, clear red inside and half-opaque red at the border: texel centres more than
+    // 4 from every edge are clear; the border texels' centres lie 0.5 from it, t = 3.5 / 4, the smooth step
+    // 3 t^2 - 2 t^3 = 0.9570, alpha 0.5 x 0.9570 x 255 = 122; one texel in (1.5 from the border), t = 2.5 / 4,
+    // 0.6836, alpha 87; a corner texel (0.5, 0.5 from both edges): t = min(1, 3.5 x sqrt 2 / 4) = 1, alpha 128.
+    Texture2D& veil = Picture();
+    ASSERT_EQ(SetUIPictureValue(veil, "shape", "vignette 20 10 4 0 1 0 0 0 1 0 0 0.5"), kSceneValueSet);
+    EXPECT_EQ(AlphaAt(veil, 10, 5), 0);
+    EXPECT_EQ(AlphaAt(veil, 5, 4), 0);
+    EXPECT_EQ(AlphaAt(veil, 0, 5), 122);
+    EXPECT_EQ(AlphaAt(veil, 10, 9), 122);
+    EXPECT_EQ(AlphaAt(veil, 1, 5), 87);
+    EXPECT_EQ(AlphaAt(veil, 0, 0), 128);
+    EXPECT_EQ(AlphaAt(veil, 19, 9), 128);
+    const uint8_t* veilEdge = veil.GetRawImageData() + (size_t(5) * 20 + 0) * 4;
+    EXPECT_EQ((std::vector<int>{veilEdge[0], veilEdge[1], veilEdge[2]}), (std::vector<int>{255, 0, 0}));
+
     const char* refused[] = {"hexagon 8 8 0 0 1 1 1 1 1 1 1 1", "roundrect 8 8 5 0 1 1 1 1 1 1 1 1",
+                             "vignette 8 8 0 0 1 1 1 1 1 1 1 1", "vignette 8 8 5 0 1 1 1 1 1 1 1 1",
                              "roundrect 0 8 0 0 1 1 1 1 1 1 1 1", "roundrect 8 8 0 0 1 1 1 2 1 1 1 1",
                              "star 8 8 4 0 1 1 1 1 1 1 1 1",      "disc 8 8 0 0 1 1 1 1",
                              "disc 2000 8 0 0 1 1 1 1 1 1 1 1"};
