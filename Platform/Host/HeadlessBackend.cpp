@@ -643,6 +643,11 @@ bool HostHeadlessBackend::ScriptFromEnvironment(std::vector<HostScriptEvent>& ev
     {
         if (!HostParseScript(script, events, error))
             return false;
+        // A script that never launches the application would tick and terminate a game that was never started
+        // (its engine uninitialised): it starts with the launch it left out.
+        if (std::none_of(events.begin(), events.end(),
+                         [](const HostScriptEvent& e) { return e.kind == HostScriptEventKind::Launch; }))
+            events.insert(events.begin(), HostScriptEvent{HostScriptEventKind::Launch});
         if (events.empty() ||
             (events.back().kind != HostScriptEventKind::Terminate && events.back().kind != HostScriptEventKind::Kill))
             events.push_back(HostScriptEvent{HostScriptEventKind::Terminate});

@@ -244,6 +244,26 @@ TEST(HeadlessScript, DefaultScriptEndsOnItsOwn)
     unsetenv("VORNA_HEADLESS_FRAMES");
 }
 
+// A script that never launches gets the launch first: ticking and terminating a game never started would reach
+// an engine that was never set up.
+TEST(HeadlessScript, AScriptWithoutLaunchStartsWithOne)
+{
+    setenv("VORNA_HEADLESS_SCRIPT", "ticks:10", 1);
+    std::vector<HostScriptEvent> events;
+    ASSERT_TRUE(HostHeadlessBackend::ScriptFromEnvironment(events, nullptr));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, HostScriptEventKind::Launch);
+    EXPECT_EQ(events[1].kind, HostScriptEventKind::Ticks);
+    EXPECT_EQ(events[2].kind, HostScriptEventKind::Terminate);
+    // One that launches later keeps its order.
+    setenv("VORNA_HEADLESS_SCRIPT", "clock:+5 launch ticks:1", 1);
+    ASSERT_TRUE(HostHeadlessBackend::ScriptFromEnvironment(events, nullptr));
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_NE(events[0].kind, HostScriptEventKind::Launch);
+    EXPECT_EQ(events[1].kind, HostScriptEventKind::Launch);
+    unsetenv("VORNA_HEADLESS_SCRIPT");
+}
+
 namespace
 {
 // A root controller that supports the orientations of a mask and notes its rotation callbacks.
