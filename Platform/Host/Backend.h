@@ -50,9 +50,6 @@ enum class HostScriptEventKind
     Ticks,
     // Ticks until a file exists (another process's signal), at most `count` of them.
     TicksUntil,
-    // Reads more of the script while it runs, a line at a time, from a file or pipe (`text`; empty: standard
-    // input): another process plays the game by deciding each line from what the game printed so far.
-    Feed,
     Touch,
     OpenURL,
     Wait,
@@ -65,6 +62,10 @@ enum class HostScriptEventKind
     // The virtual wall clock moves: time passes while the device sleeps (text "pass"), or the user sets the
     // device's clock (text "adjust"), by `seconds`.
     Clock,
+    // Reads more of the script while it runs, a line at a time, from a file or pipe (`text`; empty: standard
+    // input): another process plays the game by deciding each line from what the game printed so far.
+    // Last, so that the kinds before it keep their numbers (the fuzz seeds' verdicts name them).
+    Feed,
 };
 
 struct HostScriptEvent
