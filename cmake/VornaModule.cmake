@@ -269,8 +269,10 @@ function(vorna_test)
   # The same for every test that starts the runtime under the bridge (the managed programs' tests): the
   # collector's heap is memory the leak checker never scans, so each native record a live managed object
   # owns (a curve's keys, a style's record) reads as unreachable. Every other test keeps leak detection.
-  if(VORNA_SANITIZE AND (T_NAME MATCHES "^Zentu" OR "VornaMonoBridge" IN_LIST T_DEPS
-                         OR "zentu_vorna_player" IN_LIST T_DEPS))
+  # The runtime's utilities' tests and the generator's start no runtime and keep leak detection
+  # (docs/testing.md names each exception and why).
+  if(VORNA_SANITIZE AND ((T_NAME MATCHES "^Zentu" AND NOT T_NAME MATCHES "^Zentu(Utils|Gen)Tests$")
+                         OR "VornaMonoBridge" IN_LIST T_DEPS OR "zentu_vorna_player" IN_LIST T_DEPS))
     target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/sanitizer/LeakCheckOff.cpp")
   endif()
   if(VORNA_SANITIZE)

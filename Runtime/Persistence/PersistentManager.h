@@ -185,6 +185,10 @@ private:
     Mutex m_LoadedPathsLock;
     std::atomic<bool> m_AllowIntegration{false};
     NodeList m_Threaded;                                // under the integration lock
+    // m_Threaded's size, written under the integration lock: a loading thread waiting for the list to empty
+    // reads it without taking that lock, so its looks never make the main thread's try-lock between two
+    // integrated objects fail and end the main thread's integration call early.
+    std::atomic<size_t> m_ThreadedCount{0};
     std::map<int32_t, NodeList::iterator> m_Activation; // under the integration lock
     std::set<int32_t> m_Batch;                          // under the integration lock
     int32_t m_WritingFile = -1;                         // the index of a content-support session

@@ -4,7 +4,7 @@
 // Rules kept: a threaded load never adds a second node for an id that already has one (a pending node answers with
 // its object); a node taken by `IntegrateAllThreadedObjects` before its read finished is not written after free (the
 // read goes into a local and an orphaned object is destroyed); `AllowIntegrationAndWait` waits on the progress
-// event, at most 0.1 s.
+// event, at most 0.1 s, and looks at the pending count without the integration lock.
 #include <algorithm>
 
 #include "Runtime/BaseClasses/Object.h"
@@ -38,6 +38,7 @@ ThreadedObjectNode* PersistentManager::AddPendingThreadedObject(int instanceID)
     if (m_Activation.count(instanceID) != 0)
         return nullptr;
     m_Threaded.push_back(ThreadedObjectNode{instanceID, nullptr, false});
+    m_ThreadedCount.store(m_Threaded.size());
     auto node = std::prev(m_Threaded.end());
     m_Activation.emplace(instanceID, node);
     GetLoadingProgressEvent().Notify();
@@ -258,6 +259,7 @@ Object* PersistentManager::ActivateThreadLoadedObject(int instanceID)
     }
     const ThreadedObjectNode node = *found->second;
     m_Threaded.erase(found->second);
+    m_ThreadedCount.store(m_Threaded.size());
     m_Activation.erase(found);
     GetLoadingProgressEvent().Notify();
     IntegrateThreadedNode(node);
@@ -286,6 +288,7 @@ void PersistentManager::IntegrateThreadedObjects(double budgetSeconds)
         const ThreadedObjectNode node = front;
         m_Activation.erase(node.instanceID);
         m_Threaded.pop_front();
+        m_ThreadedCount.store(m_Threaded.size());
         GetLoadingProgressEvent().Notify();
         IntegrateThreadedNode(node);
 
@@ -307,6 +310,7 @@ void PersistentManager::MoveThreadedObjectsToPostLoadQueue(PostLoadQueue& queue)
         if (node.object != nullptr)
             queue.Add(node.object);
     m_Threaded.clear();
+    m_ThreadedCount.store(0);
     m_Activation.clear();
     GetLoadingProgressEvent().Notify();
 }
@@ -331,11 +335,9 @@ void PersistentManager::AllowIntegrationAndWait()
     for (;;)
     {
         const uint64_t mark = progress.Mark();
-        {
-            Mutex::AutoLock lock(m_IntegrationLock);
-            if (m_Threaded.empty())
-                break;
-        }
+        // Without the integration lock (m_ThreadedCount): the main thread takes it between two objects.
+        if (m_ThreadedCount.load() == 0)
+            break;
         // Woken as soon as the main thread takes a node; 0.1 s at most, the old polling period.
         progress.WaitSince(mark, 0.1);
     }

@@ -150,7 +150,10 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
     std::vector<ProceduralMaterial*> linked;
     for (ProceduralMaterial* material : materials)
     {
-        if (!material->IsValid())
+        // A material the main thread queued again while the worker was linking it (its check of IsLinked
+        // came before the link, its push after the queue was emptied) already holds its record: linking it
+        // again replaced that record and lost it, with its handle and linked data.
+        if (!material->IsValid() || material->IsLinked())
             continue;
         SubstanceArchive* package = material->GetSubstancePackage();
         if (package == nullptr)

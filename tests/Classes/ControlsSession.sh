@@ -139,7 +139,7 @@ PYTHON
     env -u WAYLAND_DISPLAY VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 VORNA_SDL_FRAMES=14400 "$player" >"$log" 2>&1 &
     run=$!
     stop() { kill "$run" 2>/dev/null; wait "$run" 2>/dev/null; }
-    window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+    window="$(virtual_display_window '^Vorna$' "$run")"
     [ -n "$window" ] || { stop; fail "no window named Vorna appeared"; }
     eval "$(xdotool getwindowgeometry --shell "$window")"
     # Waits up to $2 tenths of a second for a "Controls: " line matching $1.

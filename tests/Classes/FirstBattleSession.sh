@@ -302,7 +302,7 @@ PYTHON
         VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &
     run=$!
     stop() { kill "$run" 2>/dev/null; wait "$run" 2>/dev/null; }
-    window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+    window="$(virtual_display_window '^Vorna$' "$run")"
     [ -n "$window" ] || { stop; fail "no window named Vorna appeared"; }
     eval "$(xdotool getwindowgeometry --shell "$window")"
     # A click at a point of the 568 x 320 layout, in the window's pixels (twice that), the button held a

@@ -41,7 +41,7 @@ trap cleanup EXIT
 env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 \
     VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &
 run=$!
-window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+window="$(virtual_display_window '^Vorna$' "$run")"
 [ -n "$window" ] || fail "no window named Vorna appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 1136 ] && [ "$HEIGHT" = 640 ] || fail "the window is $WIDTH x $HEIGHT"
@@ -71,7 +71,7 @@ fi
 # The title: its language panel (read from the screen), "English"; then the name panel's OK and START,
 # again until the loading screen loads (both show once the title's entrance has run).
 shown=0
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   python3 "$here/TitleFrame.py" xwd "$work/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" >"$work/title.txt" 2>&1 && { shown=1; break; }
   sleep 0.1
 done
@@ -120,9 +120,9 @@ await "^BattleSessionLog: .* the hero strikes for 100" 300 || broke "the battle'
 # The battle's controls at rest, then the drag: down on the joystick, right, held until an enemy chases the hero.
 controls() { python3 "$here/ControlsFrame.py" xwd "$work/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@" >"$work/frame.txt" 2>&1; }
 shown=0
-for _ in $(seq 100); do controls knob-rest attack-up && { shown=1; break; }; sleep 0.1; done
+for _ in $(seq 600); do controls knob-rest attack-up && { shown=1; break; }; sleep 0.1; done
 [ "$shown" = 1 ] || { cat "$work/frame.txt"; broke "the battle's controls did not show"; }
-await "^BattleSessionLog: [0-9.]+ s: hero x " 100 || broke "the battle's summaries did not start"
+await "^BattleSessionLog: [0-9.]+ s: hero x " 600 || broke "the battle's summaries did not start"
 # (The hold logs nothing: a frame's pause between the press and each move keeps them apart.)
 xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.2
 xdotool mousemove --window "$window" 118 550; sleep 0.2
@@ -132,11 +132,23 @@ await "^BattleSessionLog: [0-9.]+ s: \w+\(Clone\) chases at distance" 250 || { x
 xdotool mouseup 1
 # The attack button, clicked until a strike reaches an enemy. On real time a loaded machine holds the drag
 # longer, and the hero may have run past the enemies that now close in behind it: every sixth miss the
-# joystick is nudged the other way (left, then right), turning the hero about.
+# joystick is nudged the other way (left, then right), turning the hero about. Each click waits for the hit or
+# for the game's next summary line (a second of game time, however long the machine takes for it), so the
+# tries count the game's time, not the machine's: sixty seconds of the battle at most.
+hit="^BattleSessionLog: [0-9.]+ s: \w+\(Clone\) takes [0-9]+ at distance"
+summary="^BattleSessionLog: [0-9.]+ s: hero x "
 tries=0 turn=-40
-until grep -qE "^BattleSessionLog: [0-9.]+ s: \w+\(Clone\) takes [0-9]+ at distance" "$log"; do
-  click 1038 550; await "^BattleSessionLog: [0-9.]+ s: \w+\(Clone\) takes [0-9]+ at distance" 4 && break
-  tries=$((tries + 1)); [ "$tries" -lt 60 ] || broke "no strike reached an enemy"
+until grep -qE "$hit" "$log"; do
+  summaries="$(grep -cE "$summary" "$log")"
+  click 1038 550
+  waited=0
+  until grep -qE "$hit" "$log" || [ "$(grep -cE "$summary" "$log")" -gt "$summaries" ]; do
+    kill -0 "$run" 2>/dev/null || broke "the player ended during the strikes"
+    sleep 0.1; waited=$((waited + 1))
+    [ "$waited" -lt 600 ] || broke "the battle's summaries stopped during the strikes"
+  done
+  grep -qE "$hit" "$log" && break
+  tries=$((tries + 1)); [ "$tries" -lt 60 ] || broke "no strike reached an enemy in 60 s of the battle"
   if [ $((tries % 6)) -eq 0 ]; then
     xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.1
     xdotool mousemove --window "$window" $((88 + turn)) 550; sleep 0.15

@@ -23,7 +23,7 @@ env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home" 
   "$player" >"$log" 2>&1 &
 run=$!
 stop() { kill "$run" 2>/dev/null; wait "$run" 2>/dev/null; }
-window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+window="$(virtual_display_window '^Vorna$' "$run")"
 [ -n "$window" ] || { stop; fail "no window named Vorna appeared"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # Waits up to $2 tenths of a second for a "GUI controls: " line starting with $1.

@@ -120,7 +120,7 @@ env -u WAYLAND_DISPLAY -u VORNA_HEADLESS_CLOCK -u VORNA_HEADLESS_REPORT -u VORNA
   VORNA_SDL_WINDOW=1136x640 VORNA_SDL_FRAMES=14400 "$player" >"$log" 2>&1 &
 run=$!
 stop() { kill "$run" 2>/dev/null; wait "$run" 2>/dev/null; }
-window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+window="$(virtual_display_window '^Vorna$' "$run")"
 [ -n "$window" ] || { stop; fail "no window named Vorna appeared"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1; sleep 0.1; xdotool mouseup 1; }

@@ -54,7 +54,7 @@ log="$work/window.log"
 env -u WAYLAND_DISPLAY VORNA_HOME="$work/home-window" VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=1136x640 \
     VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &
 game=$!
-window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+window="$(virtual_display_window '^Vorna$' "$game")"
 [ -n "$window" ] || { tail -n 20 "$log"; fail "no window named Vorna appeared"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The name panel shows 3.5 s after the title, in the frame that starts the offer-wall link (its line); its

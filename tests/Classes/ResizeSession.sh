@@ -97,7 +97,7 @@ trap cleanup EXIT
 env -u WAYLAND_DISPLAY VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home-window" VORNA_LANGUAGES=en \
     VORNA_PLATFORM=sdl VORNA_SDL_WINDOW=960x540 VORNA_SDL_FRAMES=3600 "$player" >"$work/window.log" 2>&1 &
 game=$!
-window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+window="$(virtual_display_window '^Vorna$' "$game")"
 [ -n "$window" ] || { tail -n 20 "$work/window.log"; fail "no window named Vorna appeared"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 784 ] && [ "$HEIGHT" = 441 ] || fail "the 960 x 540 window on the 800 x 600 screen is $WIDTH x $HEIGHT, not 784 x 441"

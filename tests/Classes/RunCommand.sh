@@ -80,7 +80,7 @@ case "$case" in
     env -u WAYLAND_DISPLAY VORNA_SDL_WINDOW=1136x640 VORNA_HEADLESS_REPORT=1 \
       bash "$launcher" "$work/bin/VornaPlayer" >"$log" 2>&1 &
     run=$!
-    window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+    window="$(virtual_display_window '^Vorna$' "$run")"
     [ -n "$window" ] || { kill "$run"; fail "no window named Vorna appeared"; }
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH" = 1136 ] && [ "$HEIGHT" = 640 ] || { kill "$run"; fail "the window is $WIDTH x $HEIGHT"; }

@@ -79,7 +79,7 @@ if [ "$case" = window ]; then
       VORNA_SDL_FRAMES=36000 "$player" >"$log" 2>&1 &
   run=$!
   stop() { kill "$run" 2>/dev/null; wait "$run" 2>/dev/null; }
-  window="$(timeout 60 xdotool search --sync --name '^Vorna$' | head -n 1)"
+  window="$(virtual_display_window '^Vorna$' "$run")"
   [ -n "$window" ] || { stop; fail "no window named Vorna appeared"; }
   eval "$(xdotool getwindowgeometry --shell "$window")"
   await() { window_await "$@"; }
@@ -104,10 +104,21 @@ if [ "$case" = window ]; then
   # Each click is a short tap: the press strikes at once, even one that a loaded machine's long frame sees only
   # as begun and ended; a longer hold repeats the attack, and a second strike before the screen dump could fell
   # the slime and take its bar away.
-  turn=-40
+  # Each tap waits for the hit or for the game's next summary line (a second of game time, however long the
+  # machine takes for it): the taps count the battle's time, 45 s of it at most.
+  turn=-40 hit="^BattleSessionLog: .* Slime\(Clone\) takes" summary="^BattleSessionLog: [0-9.]+ s: hero x "
   for strike in $(seq 45); do
+    summaries="$(grep -cE "$summary" "$log")"
     xdotool mousemove --window "$window" 1038 550 mousedown 1; sleep 0.1; xdotool mouseup 1
-    if await "^BattleSessionLog: .* Slime\(Clone\) takes" 8; then break; fi
+    waited=0
+    until grep -qE "$hit" "$log" || [ "$(grep -cE "$summary" "$log")" -gt "$summaries" ]; do
+      kill -0 "$run" 2>/dev/null || break
+      sleep 0.1; waited=$((waited + 1))
+      [ "$waited" -lt 600 ] || break
+    done
+    grep -qE "$hit" "$log" && break
+    kill -0 "$run" 2>/dev/null || { tail -n 30 "$log"; fail "the player ended during the strikes"; }
+    [ "$waited" -lt 600 ] || { stop; tail -n 30 "$log"; fail "the battle's summaries stopped during the strikes"; }
     if [ $((strike % 6)) -eq 0 ]; then
       xdotool mousemove --window "$window" 88 550 mousedown 1; sleep 0.1
       xdotool mousemove --window "$window" $((88 + turn)) 550; sleep 0.15
@@ -136,9 +147,11 @@ def fail(why):
 # The log writes the bar's share to two decimals, rounded: half a step off, and a hair for the float's own.
 BAR_STEP = 0.005 + 1e-9
 attack = re.findall(r"^PlayerStats: battle attack (\d+)$", text, re.M)
-takes = re.findall(r"^BattleSessionLog: [0-9.]+ s: Slime\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of (\d+), bar ([0-9.]+)", text, re.M)
-if not attack or not takes:
-    fail("no strike reached the slime in the window: %s" % takes)
+takes = re.findall(r"^BattleSessionLog: [0-9.]+ s: Slime\(Clone\) takes (\d+) at distance [0-9.]+: hp (-?\d+) of (\d+), bar (-?[0-9.]+)", text, re.M)
+if not attack:
+    fail("the battle's attack was never logged")
+if not takes:
+    fail("no strike reached the slime in the window: %s" % re.findall(r"^BattleSessionLog: .* takes .*$", text, re.M))
 strike = int(attack[-1])
 for damage, hp, full, bar in takes:
     if int(damage) not in (strike, int(strike * 1.3)) or abs(float(bar) - max(0, int(hp)) / int(full)) > BAR_STEP:

@@ -8,6 +8,7 @@
 #include "Classes/UI/VornaView.h"
 #include "ShellTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -214,6 +215,8 @@ TEST_F(TouchInput, The129thFingerIsIgnoredAndALiftedFingersSlotIsTakenAgain)
 
 TEST_F(TouchInput, ATouchThePlatformStoppedReportingIsCancelledAsStale)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Stale touch detected!");
     HostTouch first;
     first.identifier = 1;
     first.phase = kHostTouchBegan;

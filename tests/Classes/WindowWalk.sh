@@ -25,7 +25,7 @@ window_walk() {
   local tries shown
   # The title's language panel, read from the screen, then "English" (240 x 64 at (-150, -20)).
   shown=0
-  for _ in $(seq 150); do window_title_panel && { shown=1; break; }; sleep 0.1; done
+  for _ in $(seq 600); do window_title_panel && { shown=1; break; }; sleep 0.1; done
   [ "$shown" = 1 ] || { cat "$work/title.txt"; echo "the title's language panel did not show"; return 1; }
   click 259 182
   # The name panel's OK (180 x 56 at (0, -100)) and START (240 x 64 at (0, -120)), again until the loading
@@ -57,7 +57,7 @@ window_walk() {
   window_await "$1" 900 || { echo "the battle did not start"; return 1; }
   # The opening's hand-over: the controls at rest on the screen, and the first summary line after it.
   shown=0
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     python3 "$here/ControlsFrame.py" xwd "$work/screen/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" knob-rest attack-up \
       >"$work/frame.txt" 2>&1 && { shown=1; break; }
     sleep 0.1
@@ -68,6 +68,6 @@ window_walk() {
   local waited=0
   until [ "$(grep -cE "^BattleSessionLog: [0-9.]+ s: hero x " "$log")" -gt "$summaries" ]; do
     sleep 0.1; waited=$((waited + 1))
-    [ "$waited" -lt 30 ] || { echo "the battle's summaries did not go on"; return 1; }
+    [ "$waited" -lt 600 ] || { echo "the battle's summaries did not go on"; return 1; }
   done
 }

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <limits.h>
+#include <sstream>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -47,6 +51,61 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
     }
     entries.insert(entries.end(), extra.begin(), extra.end());
     return entries;
+}
+
+// The sanitizers' option variables. A child's report (and a report of any process it starts) goes to files
+// under a folder of the parent's instead of the child's output, which the parent shows only when the child
+// fails: an UBSan report, or a leak the options let pass, ends the child with 0 and was never seen.
+constexpr const char* kSanitizerOptionVariables[] = {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LSAN_OPTIONS"};
+
+// `settings` with each sanitizer's options (as `settings` or the environment give them) followed by a log
+// path under `folder`; the last of a repeated option wins.
+std::vector<std::string> WithSanitizerLogPath(std::vector<std::string> settings, const std::string& folder)
+{
+    for (const char* variable : kSanitizerOptionVariables)
+    {
+        const std::string prefix = std::string(variable) + "=";
+        std::string value;
+        bool given = false;
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            if (it->compare(0, prefix.size(), prefix) == 0)
+            {
+                value = it->substr(prefix.size());
+                settings.erase(it);
+                given = true;
+                break;
+            }
+        if (!given)
+            if (const char* inherited = std::getenv(variable))
+                value = inherited;
+        settings.push_back(prefix + value + (value.empty() ? "" : ":") + "log_path=" + folder + "/report");
+    }
+    return settings;
+}
+
+// The reports the sanitizers wrote under `folder` (each "report.<pid>" file), joined; the files and the
+// folder are removed.
+std::string TakeSanitizerReports(const std::string& folder)
+{
+    std::string reports;
+    if (DIR* directory = opendir(folder.c_str()))
+    {
+        while (const dirent* entry = readdir(directory))
+        {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            const std::string path = folder + "/" + name;
+            std::ifstream file(path, std::ios::binary);
+            std::ostringstream text;
+            text << file.rdbuf();
+            reports += "---- " + name + "\n" + text.str();
+            unlink(path.c_str());
+        }
+        closedir(directory);
+    }
+    rmdir(folder.c_str());
+    return reports;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts)
@@ -110,13 +169,23 @@ bool RunTestInChildProcessForResult(const std::string& test, const std::vector<s
                                           // A disabled test runs only when asked for by name, as here.
                                           std::string("--gtest_also_run_disabled_tests=") +
                                               (test.find("DISABLED_") != std::string::npos ? "1" : "0")};
-    std::vector<std::string> environment = ChildEnvironment(environmentSettings);
+    std::string reportFolder = ::testing::TempDir();
+    if (reportFolder.empty() || reportFolder.back() != '/')
+        reportFolder += '/';
+    reportFolder += "vorna-child-reports-XXXXXX";
+    if (mkdtemp(reportFolder.data()) == nullptr)
+    {
+        ADD_FAILURE() << "cannot make a folder for the child's sanitizer reports: " << std::strerror(errno);
+        return false;
+    }
+    std::vector<std::string> environment = ChildEnvironment(WithSanitizerLogPath(environmentSettings, reportFolder));
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
 
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0)
     {
+        TakeSanitizerReports(reportFolder);
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return false;
     }
@@ -131,6 +200,7 @@ bool RunTestInChildProcessForResult(const std::string& test, const std::vector<s
     if (spawned != 0)
     {
         close(output[0]);
+        TakeSanitizerReports(reportFolder);
         ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
         return false;
     }
@@ -175,6 +245,7 @@ bool RunTestInChildProcessForResult(const std::string& test, const std::vector<s
             reaped = true;
         else if (done < 0 && errno != EINTR)
         {
+            TakeSanitizerReports(reportFolder);
             ADD_FAILURE() << "waitpid: " << std::strerror(errno);
             return false;
         }
@@ -195,5 +266,13 @@ bool RunTestInChildProcessForResult(const std::string& test, const std::vector<s
     run.signal = !timedOut && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     run.exitCode = !timedOut && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.output = std::move(text);
+    // A sanitizer's report fails the calling test whatever the child's end, which the caller may expect.
+    run.sanitizerReports = TakeSanitizerReports(reportFolder);
+    if (!run.sanitizerReports.empty())
+        ADD_FAILURE() << test << " in its own process: a sanitizer reported (its exit "
+                      << (run.signal != 0 ? "by signal " + std::to_string(run.signal) : "code " + std::to_string(run.exitCode))
+                      << "):\n"
+                      << run.sanitizerReports << "\nits output:\n"
+                      << run.output;
     return true;
 }

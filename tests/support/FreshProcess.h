@@ -29,9 +29,13 @@ struct ChildTestRun
     int signal = 0;
     bool timedOut = false;
     std::string output;
+    // What the sanitizers reported in the child and in the processes it started (their reports go to files
+    // of the parent's, not to the output); not empty, the calling test has failed.
+    std::string sanitizerReports;
 };
 
 // As RunTestInChildProcess, but the child's end is returned whatever it was; false (and the calling test
-// fails) only when the child could not be started.
+// fails) only when the child could not be started. A sanitizer's report in the child fails the calling test
+// in either call, whatever the child's exit.
 bool RunTestInChildProcessForResult(const std::string& test, const std::vector<std::string>& environmentSettings,
                                     ChildTestRun& run, double timeoutSeconds = 90.0);

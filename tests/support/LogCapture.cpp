@@ -52,11 +52,9 @@ LogCapture::~LogCapture()
     SetConsoleOutputHook(m_Previous);
 }
 
-std::vector<CapturedLine> LogCapture::Lines() const
-{
-    MarkLoggedErrorsLookedAt("");
-    return Captured();
-}
+// Neither the lines nor the whole text count as looking at an error: a test that reads them without naming
+// the error's text would pass whatever the code logged (declare it: ExpectLoggedError, or Contains/Count).
+std::vector<CapturedLine> LogCapture::Lines() const { return Captured(); }
 
 std::vector<CapturedLine> LogCapture::Captured()
 {
@@ -76,7 +74,9 @@ bool LogCapture::Contains(const std::string& fragment) const { return Count(frag
 
 int LogCapture::Count(const std::string& fragment) const
 {
-    MarkLoggedErrorsLookedAt(fragment);
+    // An empty fragment names no text: it declares nothing.
+    if (!fragment.empty())
+        MarkLoggedErrorsLookedAt(fragment);
     int n = 0;
     for (const CapturedLine& line : Captured())
         if (line.text.find(fragment) != std::string::npos)

@@ -23,12 +23,13 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    // The captured lines, and all captured texts joined in order. Reading them declares no logged error
+    // (tests/support/LoggedErrors.h): a test that expects an error names its text.
     std::vector<CapturedLine> Lines() const;
-    // All captured texts joined in order.
     std::string Text() const;
-    // True when some captured text contains `fragment`.
+    // True when some captured text contains `fragment`; the number of captured texts that contain it. A
+    // non-empty fragment counts the logged errors holding it as looked at.
     bool Contains(const std::string& fragment) const;
-    // Number of captured texts that contain `fragment`.
     int Count(const std::string& fragment) const;
     void Clear();
 
@@ -36,7 +37,6 @@ public:
     static std::string FormatEntry(const std::string& message, const std::string& file = "", int line = 0);
 
 private:
-    // The lines as captured, without counting them as looked at (tests/support/LoggedErrors.h).
     static std::vector<CapturedLine> Captured();
     ConsoleOutputHook m_Previous;
 };

@@ -1,6 +1,7 @@
 // The rule every test runs under: a test during which the engine or a script logs an error, an assertion or
 // an exception fails, unless the test declared that text (ExpectLoggedError) or looked at the line in a
-// LogCapture (a Contains or Count naming a text the line holds, or the whole Text or Lines). A declared text
+// LogCapture (a Contains or Count naming a text the line holds; reading the whole Text or Lines names none,
+// so it declares nothing). A declared text
 // must then be logged at least as often as declared. The rule watches the console printer from the test's start to its
 // end, including the lines a LogCapture takes; it is installed by every test executable's main.
 //
@@ -34,6 +35,6 @@ void SetLoggedErrorRuleMode(LoggedErrorRuleMode mode);
 // Adds the rule to GoogleTest's listeners (TestMain.cpp, before the tests run).
 void InstallLoggedErrorRule();
 
-// A LogCapture's question about its lines: the running test's logged errors holding `fragment` (all of them
-// for an empty fragment) count as looked at.
+// A LogCapture's question about its lines: the running test's logged errors holding `fragment` count as
+// looked at (an empty fragment holds in every line: a capture never asks with one).
 void MarkLoggedErrorsLookedAt(const std::string& fragment);

@@ -515,6 +515,10 @@ TEST_F(StoredClipTest, DamagedCountsAreALoadError)
 
 TEST_F(StoredClipTest, DamagedCompressedCurvesAreALoadError)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("The animation clip 'C' could not be loaded: a compressed curve has a bit size above 32.");
+    ExpectLoggedError("The animation clip 'C' could not be loaded: a compressed curve's data size does not match its count.", 3);
+    ExpectLoggedError("The animation clip 'C' could not be loaded: 'm_Data' has 268435456 entries, more than the bytes left can hold.");
     AnimationClip* source = Make("C");
     source->m_Compressed = true;
     source->m_RotationCurves.resize(1);

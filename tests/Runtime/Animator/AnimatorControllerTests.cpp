@@ -27,6 +27,7 @@
 #include "Runtime/Utilities/NativeMessageDelivery.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SerializedFileRoundTrip.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace memory = kinetra::memory;
 namespace animation = kinetra::animation;
@@ -374,6 +375,8 @@ TEST_F(AnimatorControllerTest, UsersHearOfChangedClipsAndOfDestruction)
 
 TEST_F(AnimatorControllerTest, DamagedStreamsAreRefused)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("The file 'MemoryStream' is corrupted! Remove it and launch vorna again!", 2);
     AnimatorController* source = Controller("Damaged");
     source->GetTOS() = {{1, "One"}};
     std::vector<uint8_t> bytes;
@@ -408,7 +411,7 @@ TEST_F(AnimatorControllerTest, DamagedStreamsAreRefused)
         AnimatorController* copy = Make<AnimatorController>("Damaged");
         LogCapture capture;
         ReadObjectFromVector(*copy, damaged);
-        EXPECT_NE(capture.Text().find(c.message), std::string::npos) << c.name << ": " << capture.Text();
+        EXPECT_TRUE(capture.Contains(c.message)) << c.name << ": " << capture.Text();
         copy->AwakeAfterLoad(0);
         EXPECT_TRUE(copy->GetAnimationClips().empty()) << c.name;
         if (c.refusesConstant)

@@ -91,6 +91,8 @@ protected:
     void TearDown() override
     {
         DestroyObjectImmediate(root, true);
+        for (GameObject* other : otherRoots)
+            DestroyObjectImmediate(other, true);
         for (auto it = objects.rbegin(); it != objects.rend(); ++it)
             DeleteObject(*it);
         ClassRegistryBuilder::Teardown();
@@ -149,5 +151,7 @@ protected:
     AnimatorController* controller = nullptr;
     Animator* animator = nullptr;
     std::vector<Object*> objects;
+    // Top-level game objects a test made besides Root, destroyed with it (before the assets above).
+    std::vector<GameObject*> otherRoots;
 };
 } // namespace animator_scene

@@ -153,6 +153,7 @@ protected:
             if (character.GetTransform().GetParent() == nullptr)
             {
                 group.characters.push_back(&character);
+                otherRoots.push_back(&character);
                 gGroupOf[&character] = &group;
             }
         }

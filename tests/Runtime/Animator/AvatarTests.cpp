@@ -518,6 +518,23 @@ TEST_F(AvatarTest, TypeTreeDescribesTheConstant)
 
 TEST_F(AvatarTest, DamagedIndicesAreRefusedOnLoad)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("The avatar 'Test' could not be loaded: a collider index is out of range.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: a hand bone index is out of range.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: a human bone index is out of range.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: a human skeleton index is out of range.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: a skeleton's first node is not its root.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: a pose does not match the avatar skeleton.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: the root motion bone index is out of range.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: a root motion skeleton index is out of range.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: a skeleton node's axes index is out of range.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: a skeleton node's parent does not precede it.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: the name ids do not match the avatar skeleton.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: a reverse human skeleton index is out of range.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: the human pose does not match the human skeleton.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: the root motion pose does not match its skeleton.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: the root motion index does not match its skeleton.");
+    ExpectLoggedError("The avatar 'Test' could not be loaded: the reverse human index does not match the avatar skeleton.");
     using Change = std::function<void(AvatarConstant&, memory::Allocator&)>;
     struct Case
     {

@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/MemoryCache.h"
 #include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -80,6 +81,10 @@ protected:
 
 TEST_F(AudioClipSourcesTest, BindingRefusesTypesItCannotPlayWithTheirMessages)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Streaming of 'ogg' on this platform is not supported", 2);
+    ExpectLoggedError("Unable to determine the audio type from the URL (http://host/Song.MP3?x) . Please specify the type.");
+    ExpectLoggedError("Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can play.");
     struct Case
     {
         const char* url;
@@ -338,6 +343,8 @@ TEST_F(AudioClipSourcesTest, TakenOverStreamInstanceTellsItsSource)
 
 TEST_F(AudioClipSourcesTest, ModuleMakesClipsFromDownloads)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Streaming of 'ogg' on this platform is not supported");
     AudioModule* module = GetAudioModule();
     ASSERT_NE(module, nullptr);
     FakeWWW& download = Download("http://host/path/ramp.wav");

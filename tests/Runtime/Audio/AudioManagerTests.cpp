@@ -20,6 +20,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -120,6 +121,9 @@ TEST_F(AudioManagerTest, ListenerVolumeScalesTheUseVolumeGroups)
 
 TEST_F(AudioManagerTest, FailedKitCallIsLoggedWithTheKitsTextAndKept)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("FMOD failed to initialize ... Unknown error.");
+    ExpectLoggedError("FMOD failed to setup channel groups ... An invalid object handle was used.");
     LogCapture log;
     EXPECT_TRUE(manager->CheckResult(FMOD_OK, "unused ... "));
     EXPECT_TRUE(log.Lines().empty());

@@ -8,6 +8,7 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -58,6 +59,8 @@ RenderSurfaceBase Surface(int width, int height)
 // its targets and its place in the render manager's lists.
 TEST_F(CameraEntryPointTest, TargetBuffersOutsideOneToFourAreRefused)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Camera target buffers: the colour buffer count must be 1 to 4", 4);
     SetWindow(100, 100);
     Camera* camera = MakeCamera();
     RenderSurfaceBase kept = Surface(40, 20);

@@ -15,6 +15,7 @@
 #include "tests/Runtime/Files/TemporaryFolder.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 class FileSystemTest : public TemporaryFolderTest
 {
@@ -38,6 +39,8 @@ TEST_F(FileSystemTest, RelativePathsResolveAgainstTheCurrentDirectory)
 
 TEST_F(FileSystemTest, WholeFileReadsAndWrites)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Failed to open file at path:");
     const std::string path = Path("three.bin");
     ASSERT_TRUE(WriteBytesToFile("xyz", 3, path));
     EXPECT_EQ(FileSizeAtPath(path), 3);
@@ -251,6 +254,8 @@ TEST_F(FileSystemTest, LockTakenOnAnotherThreadIsSeenByIsPathLocked)
 
 TEST_F(FileSystemTest, FileThatCannotBeOpenedCountsAsLocked)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Failed to open file at path:");
     const std::string path = Path("busy");
     ASSERT_TRUE(WriteBytesToFile("s", 1, path));
     // With no descriptor left to hand out, every open fails, whoever runs the test.

@@ -13,6 +13,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "tests/Runtime/Files/TemporaryFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -28,6 +29,8 @@ class FileTest : public TemporaryFolderTest
 
 TEST_F(FileTest, LoudFailedOpenLogsThePath)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Failed to open file at path:");
     const std::string path = Path("missing.bin");
     File file;
     LogCapture capture;
@@ -182,6 +185,9 @@ TEST_F(FileTest, ReadAtReadsWhereAskedAndLeavesTheTrackedPosition)
 
 TEST_F(FileTest, AccessWithoutAnOpenFileLogsAndFails)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Reading failed because the file was not opened", 3);
+    ExpectLoggedError("Writing failed because the file was not opened", 2);
     struct Case
     {
         const char* name;

@@ -5,6 +5,7 @@
 #include "Runtime/GLES/GLES3VBO.h"
 #include "tests/Runtime/GLES/GLESTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -153,6 +154,8 @@ TEST_F(GLES3VBOTest, RecreatedBuffersDrawFromTheCopies)
 
 TEST_F(GLES3VBOTest, AQuadRangeBeyondTheIndicesIsRefused)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Index range is outside the vertex buffer's indices");
     GLES3VBO vbo;
     UploadTwoQuads(vbo);
     LogCapture capture;

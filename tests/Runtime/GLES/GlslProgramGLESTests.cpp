@@ -20,6 +20,7 @@
 #include "Runtime/GLES/GlslProgramGLES.h"
 #include "Runtime/GLES/UniformBufferSetGLES.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -138,6 +139,9 @@ TEST_F(GlslProgramTest, AProgramLinksWithTheEngineAttributeLocations)
 
 TEST_F(GlslProgramTest, CompileErrorsLogTheShaderTheStageTheSourceAndTheDriverText)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("-------- Test/Broken");
+    ExpectLoggedError("-------- failed compiling fragment shader:");
     const std::string source = "#ifdef VERTEX\nattribute vec4 _glesVertex; void main() { gl_Position = _glesVertex; }\n"
                                "#endif\n#ifdef FRAGMENT\nvoid main() { gl_FragColor = undefinedThing; }\n#endif\n";
     VertexChannelBindings channels;

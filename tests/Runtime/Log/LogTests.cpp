@@ -10,6 +10,8 @@
 
 TEST(Log, ErrorEntryWithoutHooksHasExactTextAndLevel)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Stale touch detected!");
     LogCapture capture;
     LogMessage("Stale touch detected!", 0, "", 347, LogModeError);
     auto lines = capture.Lines();
@@ -20,6 +22,8 @@ TEST(Log, ErrorEntryWithoutHooksHasExactTextAndLevel)
 
 TEST(Log, ErrorNumberSelectsTheErrorFormat)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Stale touch detected!");
     LogCapture capture;
     LogMessage("Stale touch detected!", 5, "Touch.cpp", 347, LogModeError);
     ASSERT_EQ(capture.Lines().size(), 1u);
@@ -28,6 +32,8 @@ TEST(Log, ErrorNumberSelectsTheErrorFormat)
 
 TEST(Log, EmptyMessageStillPrintsTheLineBreakAndPosition)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("");
     LogCapture capture;
     LogMessage("", 0, "", 0, LogModeError);
     EXPECT_EQ(capture.Text(), "\n \n(Filename:  Line: 0)\n\n");
@@ -35,6 +41,8 @@ TEST(Log, EmptyMessageStillPrintsTheLineBreakAndPosition)
 
 TEST(Log, ConsoleLevelFollowsTheMode)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("m", 6);
     struct Case
     {
         uint32_t mode;
@@ -120,6 +128,9 @@ void RewriteHook(const char* message, std::string& processed, std::string& stack
 
 TEST(Log, RewriteHookSuppliesStackTraceAndPosition)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("boom");
+    ExpectLoggedError("quiet");
     LogCapture capture;
     SetLogRewriteHook(RewriteHook);
     LogMessage("boom", 0, "", 3, LogModeError);
@@ -133,6 +144,9 @@ TEST(Log, RewriteHookSuppliesStackTraceAndPosition)
 
 TEST(Log, LogToConsoleVariantsPrintAtTheirLevels)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("error");
+    ExpectLoggedError("assert");
     LogCapture capture;
     LogToConsole("plain %d\n", 1);
     LogToConsoleInfo("info\n");
@@ -175,6 +189,10 @@ TEST(Log, LongTextSkipsRunsOfLineBreaks)
 // exceptions keep their stack traces; no file and line part, no blank line. The full form is the default.
 TEST(Log, TheBriefFormPrintsMessagesAndTheTracesOfErrorsOnly)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("boom");
+    ExpectLoggedError("whole");
+    ExpectLoggedError("NullReferenceException");
     EXPECT_EQ(GetConsoleForm(), ConsoleForm::kFull);
     LogCapture capture;
     SetLogRewriteHook(RewriteHook);

@@ -1,6 +1,7 @@
 // The rule every test runs under (tests/support/LoggedErrors.h), shown on tests run in a child process with
 // the rule set to fail: an exception, error or assertion the test did not declare fails it, also when a log
-// capture took the line, unless the test looked at that line in the capture; a declared text passes, and
+// capture took the line, unless the test looked at that line in the capture by its text (reading the whole
+// capture is no look); a declared text passes, and
 // one declared but never logged fails; warnings and plain lines never count.
 #include <gtest/gtest.h>
 
@@ -66,6 +67,21 @@ TEST(LoggedErrorRuleChild, DISABLED_LogsWhatItsCaseSays)
         ErrorString("Error joining threads: 3");
         EXPECT_EQ(capture.Text(), LogCapture::FormatEntry("Error joining threads: 3"));
     }
+    if (IsCase("captured-lines-and-empty-count"))
+    {
+        LogCapture capture;
+        ErrorString("Error joining threads: 3");
+        EXPECT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Count(""), 1);
+        EXPECT_TRUE(capture.Contains(""));
+    }
+    if (IsCase("captured-whole-text-declared"))
+    {
+        ExpectLoggedError("Error joining threads");
+        LogCapture capture;
+        ErrorString("Error joining threads: 3");
+        EXPECT_EQ(capture.Text(), LogCapture::FormatEntry("Error joining threads: 3"));
+    }
     if (IsCase("captured-assertion"))
     {
         LogCapture capture;
@@ -102,7 +118,10 @@ TEST(LoggedErrorRule, AnUndeclaredErrorFailsTheTestThatLoggedIt)
         {"declared-twice-logged-once", false, "declared but logged 1 of 2 times: Could not create actor"},
         {"captured-error", true, nullptr},
         {"captured-one-of-two-looked-at", false, "logged: ***Thread 'Loader' tried to join itself!***"},
-        {"captured-whole-text", true, nullptr},
+        // Reading the whole capture names no text: the error is still undeclared.
+        {"captured-whole-text", false, "logged: Error joining threads: 3"},
+        {"captured-lines-and-empty-count", false, "logged: Error joining threads: 3"},
+        {"captured-whole-text-declared", true, nullptr},
         {"captured-assertion", false, "Assertion failed: index < count"},
         {"warnings-and-lines", true, nullptr},
         {"console-error", false, "GfxDevice: the device is lost"},

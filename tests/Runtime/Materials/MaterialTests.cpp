@@ -281,7 +281,7 @@ TEST_F(MaterialTest, AMissingShaderFallsBackToTheErrorShader)
     auto* broken = static_cast<Shader*>(
         CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     EXPECT_FALSE(broken->SetScript("Shader \"Test/Broken\" { SubShader { Pass { Color (1, 0, 0, 1) } } }"));
-    EXPECT_NE(log.Text().find("Unsupported: 'Test/Broken' - Setting to default shader."), std::string::npos)
+    EXPECT_TRUE(log.Contains("Unsupported: 'Test/Broken' - Setting to default shader."))
         << log.Text();
     Material* material = Material::CreateMaterial(broken, 0);
     ASSERT_NE(material, nullptr);
@@ -518,7 +518,7 @@ TEST(CustomPropertyBlock, AddingAppendsAndReplacingKeepsTheShape)
     LogCapture log;
     const float four[4] = {1, 2, 3, 4};
     block.SetVector(f, four);
-    EXPECT_NE(log.Text().find("The material property is different from already stored property."), std::string::npos);
+    EXPECT_TRUE(log.Contains("The material property is different from already stored property."));
     EXPECT_FLOAT_EQ(*block.GetFloat(f), 1) << "the float stays";
     block.SetVector(v, four);
     EXPECT_FLOAT_EQ(block.GetVector(v)[3], 4);

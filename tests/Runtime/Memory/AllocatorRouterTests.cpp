@@ -16,6 +16,7 @@
 #include "Runtime/Memory/TLSAllocator.h"
 #include "Runtime/Memory/TempAllocString.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -129,6 +130,8 @@ std::string ExpectedReportHead(size_t size, int alignment, const char* label, in
 
 TEST_F(RouterTest, OutOfMemoryReportText)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Could not allocate memory: System out of memory!");
     LogCapture capture;
     EXPECT_EQ(AllocateMemory(kImpossibleSize, 20, VORNA_MEMLABEL(Default), 0, "Game.cpp", 77), nullptr);
     const auto lines = capture.Lines();

@@ -19,6 +19,7 @@
 #include "tests/support/NavTestWorld.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 using namespace navtest;
 
@@ -150,6 +151,9 @@ TEST_F(NavMeshAssetTest, NoHeightQueryWithoutHeightMeshOrTerrains)
 
 TEST_F(NavMeshAssetTest, EmptyOrDamagedData)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Creating NavMesh failed");
+    ExpectLoggedError("Navmesh tile data is damaged: its size differs from the size its header counts give.");
     LogCapture capture;
     NavMesh* navMesh = Create<NavMesh>();
     navMesh->BuildRuntime();
@@ -235,6 +239,8 @@ TEST_F(NavMeshAssetTest, HeightQueryPrefersTheNearerOfDetailAndTerrain)
 
 TEST_F(NavMeshAssetTest, LayersDefaultsAndCosts)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Index out of bounds");
     NavMeshLayers* layers = Create<NavMeshLayers>();
     layers->GetLayer(5).name = "Water";
     layers->Reset();

@@ -231,6 +231,8 @@ TEST(dtNavMesh, TileSetEdgeCases)
 
 TEST(dtNavMesh, RefusesATileSetWhoseEntryRunsPastItsEnd)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Navmesh tile set is damaged: a tile entry runs past the end of the set.");
     std::vector<uint8_t> set = PathWorldTileSet();
     set.resize(set.size() - 1);
     LogCapture capture;
@@ -311,6 +313,8 @@ static const Damage kDamages[] = {
 
 TEST(dtNavMesh, RefusesATileCountItsBytesCannotHold)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Navmesh tile set is damaged: its tile count exceeds the entries its bytes can hold.", 2);
     // A header that claims millions of tiles with no entry behind it, and one that claims one entry more
     // than its bytes hold; both are refused before any slot is allocated.
     const dtMeshParams params = PathWorldParams();
@@ -333,6 +337,20 @@ TEST(dtNavMesh, RefusesATileCountItsBytesCannotHold)
 
 TEST(dtNavMesh, RefusesDamagedTilesAndStaysUnchanged)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Navmesh tile data is damaged: a vertex is not finite.", 2);
+    ExpectLoggedError("Navmesh tile data is damaged: a count in its header is negative.");
+    ExpectLoggedError("Navmesh tile data is damaged: a portal edge names an unknown side.");
+    ExpectLoggedError("Navmesh tile data is damaged: its bounds are not finite or not ordered.");
+    ExpectLoggedError("Navmesh tile data is damaged: a detail sub-mesh runs past the detail arrays.");
+    ExpectLoggedError("Navmesh tile data is damaged: a polygon names a vertex past the vertex array.");
+    ExpectLoggedError("Navmesh tile data is damaged: its off-mesh polygons lie outside its polygons.");
+    ExpectLoggedError("Navmesh tile data is damaged: an edge names a neighbour past the polygon array.");
+    ExpectLoggedError("Navmesh tile data is damaged: a detail triangle names a vertex past its sub-mesh.");
+    ExpectLoggedError("Navmesh tile data is damaged: it is shorter than its header or not 4-byte aligned.");
+    ExpectLoggedError("Navmesh tile data is damaged: a polygon has a vertex count its type does not allow.");
+    ExpectLoggedError("Navmesh tile data is damaged: its size differs from the size its header counts give.", 2);
+    ExpectLoggedError("Navmesh tile data is damaged: an off-mesh link names a polygon that is not an off-mesh polygon.");
     const std::vector<uint8_t> good = BuildTileBytes(PathWorldTile1());
     ASSERT_EQ(kOffMeshLinks + 40, good.size());
     for (const Damage& damage : kDamages)

@@ -30,6 +30,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
 #include "tests/support/SerializedFileRoundTrip.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -530,6 +531,8 @@ TEST_F(ParticleSystemTest, PlayRestartsTheCycleOfAPlayingSystem)
 // is cleared.
 TEST_F(ParticleSystemTest, PrewarmPrecisionFailureIsReported)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Precision issue while prewarming particle system - 'Duration' or 'Start Lifetime' is likely a too large value.");
     ParticleSystem* system = NewSystem(NewGameObject(Vector3f(0, 0, 0)));
     system->GetSettings().prewarm = true;
     system->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
@@ -852,6 +855,8 @@ protected:
 
 TEST_F(DamagedParticleSystemTest, AKeyCountPastTheEndIsRefused)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("The file 'MemoryStream' is corrupted! Remove it and launch vorna again!", 8);
     const std::vector<uint8_t> written = WriteObjectBytes(*Marked());
     const size_t keysAt = Find(written, {0.1875f, 2.5625f});
     ASSERT_GE(keysAt, 4u);
@@ -924,6 +929,8 @@ TEST_F(DamagedParticleSystemTest, NaNSettingsComeBackInsideTheirRanges)
 // Every cut of the stream reads what it holds and reports the rest; the settings stay in range.
 TEST_F(DamagedParticleSystemTest, AStreamCutAnywhereReadsWithoutPassingItsEnd)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("The file 'MemoryStream' is corrupted! Remove it and launch vorna again!", 5488);
     const std::vector<uint8_t> written = WriteObjectBytes(*Marked());
     for (size_t length = 0; length < written.size(); ++length)
     {

@@ -13,6 +13,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Physics/Cloth.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -100,6 +101,8 @@ TEST_F(ClothTest, SharedGeneratorGivesTheXorshiftSequenceFromItsSeed)
 
 TEST_F(ClothTest, SettersLogInvalidValuesAndStoreTheNearestBound)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("NxScene::createCloth: the cloth descriptor is invalid");
     GameObject* holder = MakeObject("Cloth", Vector3f(0, 0, 0));
     InteractiveCloth* cloth = AddCloth(holder, Grid(3, 1));
     struct Case

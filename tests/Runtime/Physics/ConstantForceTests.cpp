@@ -8,6 +8,7 @@
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -79,6 +80,8 @@ TEST_F(ConstantForceTest, TorquesTurnTheBody)
 
 TEST_F(ConstantForceTest, WithoutARigidbodyEachStepLogsTheErrorUntilOneIsAdded)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("ConstantForce requires a Rigidbody component, but non is present.", 2);
     GameObject* object = MakeObject("Lonely", Vector3f(0.0f, 0.0f, 0.0f));
     AddBox(object, Vector3f(1.0f, 1.0f, 1.0f));
     ConstantForce* force = AddForce(object, Vector3f(0.0f, 5.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));

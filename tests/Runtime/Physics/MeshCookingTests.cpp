@@ -119,6 +119,11 @@ TEST_F(MeshCookingTest, MirroringScaleFlipsTheWindingOnlyForAnOddNumberOfNegativ
 
 TEST_F(MeshCookingTest, BadMeshesAreRefusedWithTheirErrors)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Failed to extract collision data: non-triangle mesh.", 4);
+    ExpectLoggedError("Failed to extract collision data: index 3 is outside the 3 vertices.", 2);
+    ExpectLoggedError("Failed to extract collision data: index 65535 is outside the 3 vertices.", 2);
+    ExpectLoggedError("CollisionMeshData couldn't be created because the mesh has been marked as non-accessible", 2);
     ExpectLoggedError("Failed to extract collision data: the index count");
     struct Case
     {
@@ -163,6 +168,10 @@ TEST_F(MeshCookingTest, BadMeshesAreRefusedWithTheirErrors)
 // A stream's mesh whose bytes were damaged after cooking is refused by the SDK.
 TEST_F(MeshCookingTest, DamagedCookedStreamsMakeNoMesh)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("The cooked triangle mesh has invalid counts", 2);
+    ExpectLoggedError("The cooked triangle mesh has a point that is not finite");
+    ExpectLoggedError("The cooked triangle mesh has an index outside its points");
     const MeshCollisionInput mesh =
         MakeMesh({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)}, kPrimitiveTriangles, {0, 1, 2});
     std::unique_ptr<MemoryStream> good(CookMeshToNewStream(mesh, false));
@@ -208,6 +217,8 @@ TEST_F(MeshCookingTest, DamagedCookedStreamsMakeNoMesh)
 // mesh from it, delete the stream, release the mesh.
 TEST_F(MeshCookingTest, ModuleObjectMakesAndReleasesKitMeshesFromCookedStreams)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("The stream holds no cooked convex mesh");
     IPhysics* physics = GetIPhysics();
     ASSERT_NE(physics, nullptr);
     MemoryStream* stream = CookMeshToNewStream(MakeQuadWithDuplicates(), false);
@@ -228,6 +239,8 @@ TEST_F(MeshCookingTest, ModuleObjectMakesAndReleasesKitMeshesFromCookedStreams)
 
 TEST_F(MeshCookingTest, ConvexMeshesKeepTheirWeldedPoints)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Cooking: a convex mesh needs at least four points");
     auto* hull = static_cast<NxConvexMesh*>(CreatePhysicsMesh(MakeQuadWithDuplicates(), true, Identity(), 0));
     ASSERT_NE(hull, nullptr);
     EXPECT_EQ(hull->getPoints().size(), 4u);
@@ -244,6 +257,8 @@ TEST_F(MeshCookingTest, ConvexMeshesKeepTheirWeldedPoints)
 
 TEST_F(MeshCookingTest, KitCookerRefusesIndicesOutsideItsPoints)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Cooking: a triangle index is outside the points");
     ExpectLoggedError("Cooking: a triangle mesh needs triangles");
     const float points[] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
     const uint32_t triangles[] = {0, 1, 9};

@@ -14,6 +14,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -266,6 +267,8 @@ TEST_F(PhysicsTest, RigidbodyFieldsAreCheckedAndConstraintsWakeWhenFreed)
 // refused too.
 TEST_F(PhysicsTest, NonFiniteBodyValuesAreRefusedAndTheBodyStaysFinite)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Invalid parameter because it was infinity or nan.", 45);
     const std::string message = LogCapture::FormatEntry("Invalid parameter because it was infinity or nan.");
     struct Case
     {
@@ -378,6 +381,8 @@ TEST_F(PhysicsTest, DisabledColliderHasNoShapeAndReportsItsTransformPosition)
 
 TEST_F(PhysicsTest, IllegalSizeAndNonFinitePoseAreReported)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.");
     GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 0.0f));
     // A NaN size read from the file (the setter refuses one) makes the kit refuse the shape.
     auto* stored = static_cast<BoxCollider*>(CreateResetObject(BoxCollider::kClassID));

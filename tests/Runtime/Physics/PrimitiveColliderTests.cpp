@@ -9,6 +9,7 @@
 #include "Runtime/Physics/PhysicsQueries.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -263,6 +264,8 @@ TEST_F(PhysicsTest, ZeroAndNegativeBoxSizesMakeAShape)
 // value stays, and the body carrying the shapes falls one step of gravity with a finite Transform.
 TEST_F(PhysicsTest, NonFiniteColliderValuesAreRefusedAndTheBodyStaysFinite)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Invalid parameter because it was infinity or nan.", 30);
     const std::string message = LogCapture::FormatEntry("Invalid parameter because it was infinity or nan.");
     struct Colliders
     {

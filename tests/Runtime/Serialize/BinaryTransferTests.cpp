@@ -457,6 +457,8 @@ TEST(ResourceImages, ArraysComeFromTheSelectedImageOnce)
 // data, and the field after it still reads from the right place.
 TEST(ResourceImages, MissingOrOutOfRangeImageDataIsRefused)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Resource image for 'MemoryStream' couldn't be loaded!", 4);
     struct Case
     {
         const char* name;

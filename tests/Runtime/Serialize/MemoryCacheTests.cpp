@@ -4,6 +4,7 @@
 #include "Runtime/Serialize/MemoryCache.h"
 #include "SerializeTestClasses.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 class MemoryCacheTest : public SerializeFixture
 {
@@ -87,6 +88,8 @@ TEST_F(MemoryCacheTest, CopySerializedCopiesReferencesAsInstanceIDs)
 
 TEST_F(MemoryCacheTest, CopySerializedRefusesDifferentClassesAndScriptLayouts)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Source and Destination Types do not match", 2);
     TestTransform* transform = Create<TestTransform>();
     TestAsset* asset = Create<TestAsset>();
     asset->m_Width = 77;

@@ -318,6 +318,10 @@ TEST_F(SerializedFileTest, HeaderFaultsFailWithoutAMessage)
 
 TEST_F(SerializedFileTest, MetadataFaultsGiveTheirExactMessages)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Failed to read file '", 13);
+    ExpectLoggedError("Invalid serialized file version. File: \"", 2);
+    ExpectLoggedError("The file can not be loaded because it was created for another build target that is not compatible with this platform.");
     const std::vector<SerializedFileWriterObject> objects = {{1, 49, IntBlockBytes({1, 2, 3, 4})}};
     SerializedFileLayout layout;
     const std::vector<uint8_t> good = WriteSerializedFile(objects, {MakeExternal("x", 0)}, {}, &layout);
@@ -404,6 +408,9 @@ TEST_F(SerializedFileTest, MetadataFaultsGiveTheirExactMessages)
 
 TEST_F(SerializedFileTest, VersionStringRules)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Failed to read file '", 2);
+    ExpectLoggedError("Serialized file contains typetrees but the target can't use them. Will ignore typetrees.", 2);
     const std::vector<SerializedFileWriterObject> objects = {{1, 49, IntBlockBytes({1, 2, 3, 4})}};
     SerializedFileWriterOptions options;
     options.engineVersion = "3.5.7f6\n1";
@@ -442,6 +449,10 @@ TEST_F(SerializedFileTest, VersionStringRules)
 
 TEST_F(SerializedFileTest, RecordsAndObjects)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Could not produce class with ID 1011");
+    ExpectLoggedError("Mismatched serialization in the builtin class 'TextAsset'. (Read 8 bytes but expected 16 bytes)");
+    ExpectLoggedError("A script behaviour has a different serialization layout when loading. (Read 4 bytes but expected 8 bytes)");
     std::vector<SerializedFileWriterObject> objects = {
         {1, 49, IntBlockBytes({1, 2, 3, 4})}, {2, 1012, IntBlockBytes({1})},   {3, 49, IntBlockBytes({1, 2, 3, 4})},
         {4, 49, IntBlockBytes({1, 2, 3, 4})}, {6, 114, IntBlockBytes({5, 6})},
@@ -671,6 +682,8 @@ TEST_F(SerializedFileTest, ObjectsSpanningSeveralCacheBlocksReadBack)
 
 TEST_F(SerializedFileTest, ObjectArraysFromTheFilesResourceImages)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Resource image for '");
     // A Texture2D whose m_Data lives in the ".res" image: amount 6 at offset 10.
     std::vector<uint8_t> bytes;
     auto put = [&bytes](uint32_t value)

@@ -321,6 +321,31 @@ TEST_F(SubstanceSystemTest, TwoMaterialsOfOnePackageShareOneHandle)
     EXPECT_EQ(32, first->GetBakedData()[0]);
 }
 
+// The worker links what the link queue held when it looked; the main thread may queue a material again
+// between its check that the material is unlinked and its push, after the worker linked it. Linking a
+// linked material again must keep its record (a new one lost the old record, its handle and its data).
+TEST_F(SubstanceSystemTest, LinkingALinkedMaterialAgainKeepsItsRecord)
+{
+    const Package package = GradientAndBlendPackage();
+    SubstanceArchive* archive = MakeArchive(package);
+    ProceduralTexture* texture = MakeTexture(10);
+    ProceduralMaterial* material = MakeMaterial(archive, package, {texture});
+    material->ResolveReferences(false);
+    PackSubstances({material});
+    ASSERT_TRUE(material->IsLinked());
+    SubstanceHandleRecord* record = material->GetHandleRecord();
+    ASSERT_EQ(1, record->users);
+    // With a material not linked yet in the same batch: that one is linked, the linked one left as it was.
+    ProceduralMaterial* other = MakeMaterial(archive, package, {MakeTexture(11)});
+    other->ResolveReferences(false);
+    PackSubstances({material, other});
+    EXPECT_EQ(record, material->GetHandleRecord());
+    EXPECT_EQ(1, record->users);
+    ASSERT_TRUE(other->IsLinked());
+    EXPECT_NE(record, other->GetHandleRecord());
+    EXPECT_EQ(1, other->GetHandleRecord()->users);
+}
+
 TEST_F(SubstanceSystemTest, TheLoadingThreadsWaitSleepsUntilTheMainThreadHasDrainedTheQueues)
 {
     const Package package = GradientAndBlendPackage();

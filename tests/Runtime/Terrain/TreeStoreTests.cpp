@@ -6,6 +6,7 @@
 #include "Runtime/Terrain/TreeStore.h"
 #include "tests/Runtime/Terrain/TreeTestWorld.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace terrain_test
 {
@@ -66,6 +67,8 @@ TEST_F(TreeStoreTest, ARecordTakesTheMeshSizesAndCopiesOfTheMaterialsWithTheirBi
 
 TEST_F(TreeStoreTest, UnusablePrefabsAreReportedInPrototypeOrderAndLeaveTheirRecordsWithoutMaterials)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("A tree couldn't be loaded because the prefab is missing.");
     TerrainData* data = FlatTerrain();
     data->SetName("Forest");
     Mesh* mesh = BoxMesh(Vector3f(0, 1, 0), Vector3f(1, 1, 1), 2);
@@ -108,6 +111,9 @@ TEST_F(TreeStoreTest, UnusablePrefabsAreReportedInPrototypeOrderAndLeaveTheirRec
 
 TEST_F(TreeStoreTest, TheCheckClampsPositionsAndReportsEachBadIndexOnceInAscendingOrder)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Tree removed: invalid prototype index 7");
+    ExpectLoggedError("Tree removed: invalid prototype index -1");
     TerrainData* data = FlatTerrain();
     TreeStore& store = data->GetTreeDatabase();
     store.GetTreePrototypes().resize(2);

@@ -9,6 +9,7 @@
 #include "Runtime/Textures/ImageBlitter.h"
 #include "Runtime/Textures/ImageClearFlip.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -197,6 +198,9 @@ TEST(BlitPixels, HalfAndFloatElements)
 
 TEST(BlitPixels, FloatScalingAndItsRefusals)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Bilinear floating-point blitter is only supported for RGBA float formats", 2);
+    ExpectLoggedError("Bilinear floating-point blitter is not supported for different pixel formats");
     TestImage f2(2, 1, kTexFormatRGBAFloat);
     for (int i = 0; i < 4; ++i)
     {
@@ -279,6 +283,8 @@ TEST(ClearPixels, ChannelsByTable)
 
 TEST(ClearPixels, FloatImagesAreRefused)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Clearing float images not supported in player");
     LogCapture log;
     TestImage img(1, 1, kTexFormatRGBAFloat, 7);
     ClearPixels(img.surface, 0xFFFFFFFF, kClearColor | kClearAlpha);

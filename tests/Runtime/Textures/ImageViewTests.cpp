@@ -5,6 +5,7 @@
 
 #include "Runtime/Textures/ImageView.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 TEST(ImageView, KeepsPixelsOnlyForFormatsWithALayout)
 {
@@ -62,6 +63,8 @@ TEST(ImageView, FlipAndClearThroughTheView)
 
 TEST(GetImagePixel, FormatsAndAddressing)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT");
     struct Case
     {
         TextureFormat format;
@@ -101,6 +104,11 @@ TEST(GetImagePixelBilinear, SamplesWithoutHalfTexelOffset)
 
 TEST(GetImagePixels, RectanglesAndTheirMessages)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Width and height must be positive");
+    ExpectLoggedError("Texture rectangle is out of bounds (-1 < 0)");
+    ExpectLoggedError("Texture rectangle is out of bounds (3 + 2 > 4)");
+    ExpectLoggedError("Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT");
     const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8}; // 4 x 2 Alpha8
     ColorRGBAf out[4];
     ASSERT_TRUE(GetImagePixels(bytes, 4, 2, kTexFormatAlpha8, 1, 0, 2, 2, out));
@@ -126,6 +134,10 @@ TEST(GetImagePixels, RectanglesAndTheirMessages)
 
 TEST(SetImagePixels, ConversionsAndRefusals)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Texture rectangle is out of bounds");
+    ExpectLoggedError("Array size must be at least width*height");
+    ExpectLoggedError("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8", 2);
     uint8_t rgb565[2] = {};
     const ColorRGBAf c(1.2f, 0.5f, -0.1f, 1.0f);
     ASSERT_TRUE(SetImagePixels(rgb565, 1, 1, kTexFormatRGB565, 0, 0, 1, 1, 1, &c));

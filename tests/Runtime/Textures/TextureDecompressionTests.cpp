@@ -6,6 +6,7 @@
 
 #include "Runtime/Textures/TextureDecompression.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -138,6 +139,8 @@ TEST(EtcDecode, PartialBlocksWriteOnlyInsideTheDestination)
 
 TEST(EtcDecode, ShortStreamsAndOtherFormatsAreRefused)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Compressed texture data is shorter than its size", 2);
     const std::vector<uint8_t> block = BlockBytes(kIndividualHigh, kIndividualLow);
     std::vector<uint8_t> out(8 * 8 * 4, 0xCD);
     LogCapture log;

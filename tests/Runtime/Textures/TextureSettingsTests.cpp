@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Textures/TextureSettings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -72,6 +73,9 @@ TEST(GLTextureSettings, DefaultsAndConsistency)
 
 TEST(GLTextureSettings, OutOfRangeLimitsAreLoggedAndKept)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("gUserMinAniso < 1");
+    ExpectLoggedError("gUserMaxAniso > 16");
     LogCapture log;
     SetAnisoLimits(0, 17);
     const std::vector<CapturedLine> lines = log.Lines();

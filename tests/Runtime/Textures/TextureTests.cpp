@@ -9,6 +9,7 @@
 #include "Runtime/Textures/Texture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -182,6 +183,9 @@ TEST_F(TextureTest, SheetTexturesRegisterAndRefreshTheirCompanions)
 
 TEST_F(TextureTest, ACubeMapOnA2DPropertyIsAssignedWithTwoErrors)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Error assigning cubemap texture to 2D texture property: Dimensions must match");
+    ExpectLoggedError("Error assigning cubemap texture to 2D texture property '_TtFlatTex': Dimensions must match");
     Velquin::PropertySheet sheet;
     const int32_t name = InternShaderPropertyName("_TtFlatTex");
     sheet.GetOrCreateTexEnv(name).texEnv->SetWantedDimension(Velquin::kTexDim2D);

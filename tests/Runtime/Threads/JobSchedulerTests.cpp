@@ -14,6 +14,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 struct JobSchedulerTestAccess
 {
@@ -110,6 +111,8 @@ TEST(JobScheduler, WithoutWorkersJobsRunAtOnceOnTheCaller)
 
 TEST(JobScheduler, SeventeenthOpenGroupIsRefused)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("JobScheduler: too many job groups", 2);
     for (int workers : {0, 2})
     {
         JobScheduler scheduler(workers, 16, -1);
@@ -128,6 +131,8 @@ TEST(JobScheduler, SeventeenthOpenGroupIsRefused)
 
 TEST(JobScheduler, BadGroupIdsAreRejected)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Invalid job group ID", 4);
     JobScheduler scheduler(1, 16, -1);
     CountedJob job;
     for (int id : {-1, 16})

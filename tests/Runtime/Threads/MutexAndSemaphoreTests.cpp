@@ -11,6 +11,7 @@
 #include "Runtime/Threads/Semaphore.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 TEST(Mutex, IsRecursiveAndIsLockedOnlySeesOtherThreads)
 {
@@ -91,6 +92,11 @@ TEST(Semaphore, WaitReturnsOncePerSignal)
 
 TEST(Semaphore, FailureMessagesNameTheOperationAndTheCode)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Failed to open a semaphore (errno:22)");
+    ExpectLoggedError("Failed to close a semaphore (errno:16)");
+    ExpectLoggedError("Failed to wait on a semaphore (errno:4)");
+    ExpectLoggedError("Failed to post to a semaphore (errno:75)");
     struct Case
     {
         const char* verb;

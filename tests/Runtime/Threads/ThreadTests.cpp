@@ -13,6 +13,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -149,6 +150,9 @@ void* JoinItselfEntry(void*)
 
 TEST(Thread, JoiningItselfLogsAndForgetsTheHandle)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Error joining threads: 35");
+    ExpectLoggedError("***Thread 'SelfJoiner' tried to join itself!***");
 #if VORNA_THREAD_SANITIZER
     GTEST_SKIP() << "the thread sanitizer cannot release a thread that tried to join itself";
 #endif
@@ -327,6 +331,9 @@ TEST_F(ThreadPriorityWithFakeScheduler, StoredPriorityIsAppliedWhenTheThreadStar
 
 TEST_F(ThreadPriorityWithFakeScheduler, SchedulingFailuresAreLoggedAndIgnored)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("pthread_setschedparam(m_Thread, policy, &param)", 2);
+    ExpectLoggedError("pthread_getschedparam(m_Thread, &policy, &param)");
     EntryRecord record;
     Thread thread;
     thread.Run(WaitForReleaseEntry, &record);

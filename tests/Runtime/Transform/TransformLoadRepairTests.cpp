@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/MemoryCache.h"
 #include "TransformTestEnvironment.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -77,6 +78,8 @@ const char* const kOtherParent = "CheckConsistency: Transform child has another 
 
 TEST_F(TransformLoadRepairTest, ATransformThatIsItsOwnParentAndChildBecomesALoneRoot)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("CheckConsistency: Transform parent is its own descendant; removed the link to the parent");
     Transform* t = NewLoose();
     Read(t, {0, {t->GetInstanceID()}, t->GetInstanceID()});
     LogCapture capture;

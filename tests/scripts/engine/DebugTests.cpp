@@ -100,6 +100,8 @@ TEST_F(DebugTest, EachLevelIsAScriptMessageOfItsModeWithItsContext)
 
 TEST_F(DebugTest, TheConsoleShowsTheMessageAtItsLevel)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("broken");
     LogCapture log;
     Call_VornaEngine_Debug_Log_Object(S("hello"));
     Call_VornaEngine_Debug_LogWarning_Object(S("careful"));

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "BattleFixture.h"
+#include "Platform/Physics/NxPhysics.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 namespace hero_tests
 {
@@ -328,6 +330,114 @@ TEST_F(HeroTest, AnimationEventsNameTheHitAndChainTheQueuedStrike)
     RunFor(af * 0.42f + 0.06f);
     EXPECT_FALSE(hero->attackStep3Queued);
     EXPECT_TRUE(hero->step1Window);
+}
+
+// The strike box as the battle scene's hitbox carries it: a trigger box on a kinematic body; a target's trigger
+// box on a kinematic body where the box stands, as an enemy standing in the hero's reach carries its own.
+class HeroStrikeBoxTest : public HeroTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        HeroTest::RegisterExtraClasses();
+        RegisterClass_Rigidbody();
+    }
+    // The physics manager whose fixed steps the test runs.
+    void SetUp() override
+    {
+        HeroTest::SetUp();
+        m_Physics = static_cast<PhysicsManager*>(
+            CreateObjectOfClass(PhysicsManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Physics->Reset();
+        SetManagerInTable(kPhysicsManager, m_Physics);
+        m_Physics->AwakeAfterLoad(0);
+    }
+    void TearDown() override
+    {
+        HeroTest::TearDown();
+        SetManagerInTable(kPhysicsManager, nullptr);
+        DestroyObjectImmediate(m_Physics, true);
+        PhysicsManager::ResetSceneAfterLevelLoad();
+    }
+    PhysicsManager* m_Physics = nullptr;
+    void AddBody(GameObject& body) override
+    {
+        for (int i = 0; i < body.GetTransform().GetChildrenCount(); ++i)
+            if (std::string(body.GetTransform().GetChild(i)->GetGameObjectPtr()->GetName()) == "Hitbox")
+                m_StrikeBox = TriggerOnABody(*body.GetTransform().GetChild(i)->GetGameObjectPtr());
+    }
+    Collider* m_StrikeBox = nullptr;
+    static Collider* TriggerOnABody(GameObject& holder)
+    {
+        std::string error;
+        auto* box = static_cast<BoxCollider*>(CreateAndAttachComponent(holder, BoxCollider::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(box, nullptr) << error;
+        box->SetIsTrigger(true);
+        auto* rigidbody = static_cast<Rigidbody*>(CreateAndAttachComponent(holder, Rigidbody::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(rigidbody, nullptr) << error;
+        rigidbody->SetIsKinematic(true);
+        rigidbody->SetUseGravity(false);
+        return box;
+    }
+
+    // The physics scene's trigger reports of the pairs of the two colliders, passed on to the manager's own.
+    struct PairReports : NxUserTriggerReport
+    {
+        NxUserTriggerReport* next = nullptr;
+        const Collider* a = nullptr;
+        const Collider* b = nullptr;
+        std::vector<int> statuses;
+        void onTrigger(NxShape& trigger, NxShape& other, int status) override
+        {
+            const void* one = trigger.userData;
+            const void* two = other.userData;
+            if ((one == a && two == b) || (one == b && two == a))
+                statuses.push_back(status);
+            if (next != nullptr)
+                next->onTrigger(trigger, other, status);
+        }
+    };
+};
+
+// A strike's hit name renews the strike box's contacts: a target already standing in the box is entered
+// anew at the next physics step (an enemy in reach takes the strike), while the default name between strikes
+// leaves the contact as it is (the target stays).
+TEST_F(HeroStrikeBoxTest, AStrikesHitNameEntersATargetAlreadyInTheBoxAgain)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    Collider* box = m_StrikeBox;
+    ASSERT_NE(box, nullptr);
+    GameObject& target = MakeObject(true);
+    target.SetName("Target");
+    target.GetTransform().SetPosition(m_Hitbox->GetTransform().GetPosition());
+    Collider* targetBox = TriggerOnABody(target);
+    NxScene* scene = GetMainScene();
+    ASSERT_NE(scene, nullptr);
+    PairReports reports;
+    reports.next = scene->getUserTriggerReport();
+    reports.a = box;
+    reports.b = targetBox;
+    scene->setUserTriggerReport(&reports);
+    auto step = [&]
+    {
+        reports.statuses.clear();
+        m_Physics->FixedUpdate();
+        return reports.statuses;
+    };
+    const std::vector<int> enter{NX_TRIGGER_ON_ENTER}, stay{NX_TRIGGER_ON_STAY};
+    std::vector<std::vector<int>> seen;
+    seen.push_back(step());
+    seen.push_back(step());
+    // The strike's hit (event 0), then the default hit between strikes (event 3), then the strike again.
+    for (int event : {0, 3, 0})
+    {
+        Call_Game_HeroBase_OnAnimationEvent_Int32(hero, event);
+        seen.push_back(step());
+    }
+    scene->setUserTriggerReport(reports.next);
+    const std::vector<std::vector<int>> expected{enter, stay, enter, stay, enter};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(HitName(), "HeroStrike");
 }
 
 // The combo counter: each hit counts on the label; the ninth hit in a row passes the threshold of 8,

@@ -422,7 +422,7 @@ TEST_F(HubItemActionTest, TheTransferPaysOnceAndMovesTheLevelWithItsSteps)
     Start(hub, "TransferUpgradeLevel");
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 0);
     EXPECT_FALSE(m_Result->IsSelfActive());
-    EXPECT_NE(log.Text().find("Upgrade transfer steps: 1"), std::string::npos) << log.Text();
+    EXPECT_TRUE(log.Contains("Upgrade transfer steps: 1")) << log.Text();
     EXPECT_EQ(RowAttributes(1, 1)["CounterA"], "0");
     EXPECT_EQ(RowAttributes(1, 1)["CounterB"], "0");
     EXPECT_EQ(RowAttributes(1, 6)["CounterA"], "23");

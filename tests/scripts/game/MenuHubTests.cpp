@@ -6,6 +6,7 @@
 
 #include "MenuFixture.h"
 #include "libzentu/os/Time.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace menu_hub_tests
 {
@@ -77,6 +78,9 @@ TEST_F(MenuHubSetUpTest, TheSetUpFindsThePanelsAndPlacesThemForTheEntrance)
 TEST_F(MenuHubSetUpTest, NoEquipmentSlotsAreLookedUpWhenTheGameHasNone)
 {
     Statics_Game_GameState()->EquipmentSlotCount = 0;
+    // The save's equipped rows still name their slots: the first indexes past the empty array, the runtime's
+    // index error the slots' refresh raises for a slot number outside it.
+    ExpectLoggedError("IndexOutOfRangeException");
     StartHub();
     Statics_Game_GameState()->EquipmentSlotCount = 5;
     EXPECT_EQ(zentu::vm::ZentuArrayGetLength(reinterpret_cast<zentu::vm::ManagedArray*>(m_Hub->equipmentSlots)), 0u);

@@ -7,6 +7,7 @@
 // the attribute codes.
 #include "HubItemsFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace menu_items_tests
 {
@@ -358,6 +359,7 @@ TEST_F(MenuItemsTest, TheDetailShowsLockEquippedAndGradeLooks)
 
     // The Iron Helm has no stat list: the fill ends with the list's index error at its first stat and the
     // panel keeps what the Ruby Ring's fill wrote from there on.
+    ExpectLoggedError("ArgumentOutOfRangeException");
     const std::string log = show(8, 202, 0, "Off");
     EXPECT_NE(log.find("ArgumentOutOfRangeException"), std::string::npos) << log;
     EXPECT_EQ(BodyText("Name"), "Ruby Ring+2");
@@ -492,7 +494,7 @@ TEST_F(MenuItemsTest, ATabButtonListsItsTabAndLightsItsSprite)
     LogCapture log;
     Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
                                                           S("SelectInventoryTab"), reinterpret_cast<zentu::vm::ManagedObject*>(Payload({nullptr, game::AsObject(S("2"))})));
-    EXPECT_NE(log.Text().find("InvalidCastException"), std::string::npos) << log.Text();
+    EXPECT_TRUE(log.Contains("InvalidCastException")) << log.Text();
     EXPECT_EQ(hub->selectedTab, 1);
 }
 
@@ -682,7 +684,7 @@ TEST_F(MenuItemsTest, AnEquipmentSlotSelectsItsItem)
     {
         LogCapture log;
         Call_Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(hub, Payload({nullptr, Int(1)}));
-        EXPECT_NE(log.Text().find("Slot item: row 2, item 3, level 7, value 0"), std::string::npos) << log.Text();
+        EXPECT_TRUE(log.Contains("Slot item: row 2, item 3, level 7, value 0")) << log.Text();
     }
     EXPECT_EQ(hub->selectedItemRow, 2);
     EXPECT_EQ(hub->selectedItemId, 3);
@@ -696,7 +698,7 @@ TEST_F(MenuItemsTest, AnEquipmentSlotSelectsItsItem)
     LogCapture log;
     Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(hub)),
                                                           S("OnEquipmentSlotClicked"), reinterpret_cast<zentu::vm::ManagedObject*>(Payload({nullptr, Int(3)})));
-    EXPECT_NE(log.Text().find("ArgumentOutOfRangeException"), std::string::npos) << log.Text();
+    EXPECT_TRUE(log.Contains("ArgumentOutOfRangeException")) << log.Text();
     EXPECT_EQ(hub->selectedItemRow, 0);
 }
 
@@ -915,7 +917,7 @@ TEST_F(MenuSellTest, SelectAllThenSellPaysEachMarkedItemOnce)
 
     LogCapture log;
     Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
-    EXPECT_NE(log.Text().find("MenuScreen: selling 2"), std::string::npos) << log.Text();
+    EXPECT_TRUE(log.Contains("MenuScreen: selling 2")) << log.Text();
     EXPECT_EQ(Call_Game_GameState_get_Gold(), 100 + 664 + 1143);
     EXPECT_EQ(LabelTextOn(Find(*m_Top, "GoldLabel")), "1907");
     EXPECT_FALSE(Owned(2, 3));

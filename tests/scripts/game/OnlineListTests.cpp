@@ -582,7 +582,7 @@ TEST_F(OnlineListTest, ADoubleSubmittedRewardCodeSendsOneRequestAndGrantsOnce)
         Start("RedeemRewardCode", "TWICE-1");
         ASSERT_TRUE(FramesUntil([&] { return Call_Game_GameState_get_Gems() == gems + 7; }));
         RunFrames(3);
-        EXPECT_NE(log.Text().find("Reward code: a request still awaits its reply; this one is not sent.\n"), std::string::npos);
+        EXPECT_TRUE(log.Contains("Reward code: a request still awaits its reply; this one is not sent.\n"));
     }
     EXPECT_EQ(m_Server->Requests().size(), before + 1);
     Log()->entries = New_System_Collections_ArrayList();

@@ -529,6 +529,10 @@ TEST_F(OnlineNoticeTest, ANoticeThatTimesOutHidesTheBusyPanel)
 TEST_F(OnlineNoticeTest, TheOwnRecordShowsItsRankAndGoesOnWithoutTheRankLabel)
 {
     ASSERT_TRUE(m_Server->Command("rank G%3A12%2034%26%C3%A9 12"));
+    // The screen capture of each run finds no screen here: the read of its pixels is refused, and no picture
+    // encodes (the texture holds nothing to encode).
+    ExpectLoggedError("Trying to read pixels out of bounds", 2);
+    ExpectLoggedError("ArgumentNullException", 2);
     for (const bool withLabel : {true, false})
     {
         SCOPED_TRACE(withLabel ? "with the rank label" : "without the rank label and the confirmation");
@@ -548,7 +552,6 @@ TEST_F(OnlineNoticeTest, TheOwnRecordShowsItsRankAndGoesOnWithoutTheRankLabel)
         EXPECT_FALSE(Busy());
         if (withLabel)
             EXPECT_EQ(LabelAt("Share", "Rank"), "12");
-        log.Count(""); // the capture's errors without a screen
     }
 }
 

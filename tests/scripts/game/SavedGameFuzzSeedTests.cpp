@@ -4,6 +4,7 @@
 // (a save cut anywhere, as a full disk leaves it) starts too, without a managed exception.
 #include "GameStartFixture.h"
 #include "tests/fuzz/SavedGame/SavedGameTarget.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -14,6 +15,9 @@ class SavedGameFuzzSeeds : public GameStartTest
 
 TEST_F(SavedGameFuzzSeeds, SeedsStartAsTheyWereMadeForAndSoDoTheirPrefixes)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Player preferences: 1 damaged entry in \"", 4);
+    ExpectLoggedError("Player preferences: 3 damaged entries in \"", 2);
     LogCapture quiet; // the damaged saves say what they replace
     const std::vector<SavedGameSeed> seeds = SavedGameSeeds();
     ASSERT_GE(seeds.size(), 8u);

@@ -462,8 +462,8 @@ TEST_F(StageDirectorTest, AWaveThatCannotSpawnIsSkippedAndTheStageStillEnds)
     EXPECT_TRUE(director->stageCleared);
     EXPECT_EQ(director->liveEnemies, 0);
     EXPECT_EQ(Call_Game_GameState_get_UnlockedStage(), 102);
-    EXPECT_NE(log.Text().find("wave 1 has no enemy that can spawn; skipped"), std::string::npos);
-    EXPECT_NE(log.Text().find("wave 2 has no enemy that can spawn; skipped"), std::string::npos);
+    EXPECT_TRUE(log.Contains("wave 1 has no enemy that can spawn; skipped"));
+    EXPECT_TRUE(log.Contains("wave 2 has no enemy that can spawn; skipped"));
 }
 
 // The flank spawner takes a pair from the two enemy pools 3 s after its start (pool A's enemy 1 and pool

@@ -308,7 +308,7 @@ TEST_F(StageItemTest, AnUnreadableLevelEndsTheBuildWithAnError)
         LogCapture log;
         Call_VornaEngine_GameObject_SendMessage_String(
             Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(screen)), S("BuildItemList"));
-        EXPECT_NE(log.Text().find("FormatException"), std::string::npos) << log.Text();
+        EXPECT_TRUE(log.Contains("FormatException")) << log.Text();
     }
     EXPECT_EQ(screen->listEntryCount, 1);
 }

@@ -353,6 +353,54 @@ TEST_F(UIPanelTest, SharedBuffersShrinkToTheDrawCallsStillFilledAndHoldWhileALar
     EXPECT_EQ(v[4].x, -184.0f);
 }
 
+// The shrink takes the largest fill of the whole slack window, not the last one: a middle draw call recoloured
+// once among the small one's frames is still served from the shrunk buffers without growing them again.
+TEST_F(UIPanelTest, SharedBuffersShrinkToTheLargestFillOfTheSlackFramesNotTheLast)
+{
+    Material* a = NewMaterial("A");
+    Material* b = NewMaterial("B");
+    Material* m = NewMaterial("M");
+    PanelRef panel = NewPanel();
+    GameObject& root = ObjectOf(panel);
+    std::vector<QuadRef> large;
+    for (int32_t i = 0; i < 300; ++i)
+        large.push_back(NewQuad(root, a, 1, V3{float(i % 20) * 10, float(i / 20) * 10, 0}, 8, 8));
+    std::vector<QuadRef> middle;
+    for (int32_t i = 0; i < 60; ++i)
+        middle.push_back(NewQuad(root, m, 4, V3{float(i % 10) * 10, -100 - float(i / 10) * 10, 0}, 8, 8));
+    const QuadRef small = NewQuad(root, b, 2, V3{-200, 0, 0}, 8, 8);
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 3);
+    auto* s = Statics_Game_Panel();
+    const int32_t largeCapacity = ui::Length(s->scratchPositions->buffer);
+    ASSERT_GE(largeCapacity, 1200) << "300 quads";
+
+    for (QuadRef q : large)
+        Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(
+            reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(
+                reinterpret_cast<VornaEngine_Component_t*>(q))));
+    // The small quad recoloured every frame (a fill of 4 vertices); the 60 middle quads (240 vertices) once,
+    // early, so every later frame's fill, the last before the shrink too, is the small one's.
+    int32_t frame = 0;
+    for (; frame < 400 && ui::Length(s->scratchPositions->buffer) == largeCapacity; ++frame)
+    {
+        if (frame == 10)
+            Call_Game_Widget_set_color_VornaEngine_Color(middle[0], Colour{0, 1, 0, 1});
+        Call_Game_Widget_set_color_VornaEngine_Color(small, Colour{float(frame % 2), 0, 1, 1});
+        Frames(1);
+    }
+    ASSERT_LT(ui::Length(s->scratchPositions->buffer), largeCapacity) << "the buffers shrank, after " << frame << " frames";
+    ASSERT_LT(frame, 10 + 120 + 5) << "the middle fill was inside the slack window";
+    EXPECT_GE(ui::Length(s->scratchPositions->buffer), 240) << "the middle draw call's 60 quads fit";
+    EXPECT_EQ(ui::Length(s->scratchColors->buffer), ui::Length(s->scratchPositions->buffer));
+    const void* colours = s->scratchColors->buffer;
+    // The middle draw call recoloured again is served from the buffers as they are.
+    Call_Game_Widget_set_color_VornaEngine_Color(middle[1], Colour{0, 0, 1, 1});
+    Frames(1);
+    EXPECT_EQ(s->scratchColors->buffer, colours) << "no growth for a fill the window held";
+    ASSERT_EQ(DrawCallCount(panel), 2);
+}
+
 // A widget's colour setter and its quad's colours keep the value types' rules: a colour within the equality
 // distance (squared channel differences summed under 1e-10) is the same colour and refills nothing; one just
 // past it is a change. Each channel becomes a byte as 0 below 0 (and NaN), 255 above 1, else times 255

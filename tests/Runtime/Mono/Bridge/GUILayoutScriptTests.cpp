@@ -13,6 +13,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Reflection.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace guilayout
 {
@@ -335,6 +336,8 @@ TEST_F(GUISkinScriptTest, StylesAreFoundByNameIgnoringCaseAndCustomStylesWin)
 
 TEST_F(GUISkinScriptTest, AnUnknownNameGivesTheSharedErrorStyle)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("There is no current GUI skin: styles can only be named inside OnGUI.");
     VornaEngine_GUISkin_t* skin = NewSkin();
     Call_VornaEngine_Event_set_current_VornaEngine_Event(New_VornaEngine_Event());
     LogCapture capture;

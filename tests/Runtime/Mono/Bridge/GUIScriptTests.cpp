@@ -14,6 +14,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Reflection.h"
 #include "tests/Runtime/Mono/Bridge/GUIScriptFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace guiscript
 {
@@ -138,6 +139,9 @@ TEST_F(GUIScriptTest, AWindowFunctionRunsInItsWindowAndReactsToClicksInside)
 
 TEST_F(GUIScriptTest, AnExitExceptionEndsThePassQuietlyAndOthersAreLogged)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("GUIExitSubclass", 2);
+    ExpectLoggedError("ArgumentException: not an exit", 2);
     GameObject& holder = NewGameObject();
     ASSERT_NE(AddScript(holder, "GUIThrowingPanel"), nullptr);
     struct Case

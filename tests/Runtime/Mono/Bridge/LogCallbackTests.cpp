@@ -12,6 +12,7 @@
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/GeneratedCode.h"
 #include "tests/Runtime/Mono/Bridge/ScriptLogHookFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -56,6 +57,8 @@ protected:
 
 TEST_F(LogCallbackTest, WithoutAHandlerEntriesGoNowhereElse)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("nobody listens");
     LogCapture log;
     LogMessage("nobody listens", 0, "a.cs", 1, LogModeError);
     RunLogger("Say", "still nobody");
@@ -66,6 +69,11 @@ TEST_F(LogCallbackTest, WithoutAHandlerEntriesGoNowhereElse)
 
 TEST_F(LogCallbackTest, TheHandlerGetsTheTextTheCleanedTraceAndTheKind)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("broken");
+    ExpectLoggedError("engine error");
+    ExpectLoggedError("engine assert");
+    ExpectLoggedError("VornaException: no level");
     Statics_VornaEngine_Application()->logHandler = NewHandler();
     LogCapture log;
     struct Case

@@ -11,6 +11,7 @@
 #include "VornaEngine.gen.h"
 #include "tests/Runtime/Mono/Bridge/ScriptLogHookFixture.h"
 #include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -33,6 +34,8 @@ void ExpectScriptEntry(const CapturedLine& line, const std::string& message, con
 
 TEST_F(ScriptLoggingTest, EachLevelReachesTheConsoleWithTheScriptsTrace)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("an error");
     LogCapture log;
     RunLogger("Say", "hello from a script");
     RunLogger("Warn", "a warning");
@@ -46,6 +49,8 @@ TEST_F(ScriptLoggingTest, EachLevelReachesTheConsoleWithTheScriptsTrace)
 
 TEST_F(ScriptLoggingTest, ALoggedExceptionGivesItsTypeMessageAndFrames)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("VornaException: the level is missing");
     LogCapture log;
     RunLogger("Report", "the level is missing");
     const auto lines = log.Lines();

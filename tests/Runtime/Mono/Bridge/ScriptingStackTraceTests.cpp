@@ -7,6 +7,7 @@
 
 #include "tests/Runtime/Mono/Bridge/ScriptLogHookFixture.h"
 #include "tests/Runtime/Mono/fixtures/DiagnosticsFixtures.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -30,6 +31,8 @@ protected:
 
 TEST_F(ScriptingStackTraceTest, MainThreadEntriesGetTheScriptTraceWithTheirOrigin)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("no trace");
     LogCapture log;
     InScript([] { LogMessage("hello", 0, "Assets/Mover.cs", 12, LogModeError); });
     const std::string text = log.Text();
@@ -73,6 +76,8 @@ TEST_F(ScriptingStackTraceTest, TheHookGivesTheRawTraceAndItsCleanedForm)
 
 TEST_F(ScriptingStackTraceTest, OtherThreadsGetNoTrace)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("from a worker");
     LogCapture log;
     std::thread other([] { LogMessage("from a worker", 0, "w.cs", 2, LogModeError); });
     other.join();

@@ -15,6 +15,7 @@
 #include "libzentu/vm/GeneratedCode.h"
 #include "tests/Runtime/Mono/runtime/StartedRuntime.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace
 {
@@ -42,6 +43,9 @@ std::string LocationOf(const std::string& entry)
 
 TEST_F(UnhandledExceptionTest, AnExceptionEscapingAManagedThreadIsLoggedWithItsInnerException)
 {
+    // The errors this test provokes, each by its text.
+    ExpectLoggedError("Inner Exception: System.ArgumentException");
+    ExpectLoggedError("Unhandled Exception: VornaEngine.VornaException");
     LogCapture log;
     auto* body = New_System_Threading_ThreadStart_Object_IntPtr(
         nullptr,
