@@ -35,7 +35,10 @@ script="$walk ticks:$settle ticks:$ticks terminate"
 # One session: "<mean frame ns> <main thread CPU ns>" of the timed frames; the log in $work/<name>.txt.
 session() {
   local name="$1"; shift
-  rm -rf "$work/home" && mkdir -p "$work/home"
+  # A player who has been through the tutorial once: the battle's opening hands over to the first wave
+  # instead of opening the guide, which holds the clock, the waves and the popups for a new player.
+  rm -rf "$work/home" && mkdir -p "$work/home/Library/Preferences"
+  printf 'i\tbattle.TutorialDone\t1\n' >"$work/home/Library/Preferences/com.vorna.player.defaults"
   env VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home" VORNA_HEADLESS_SCRIPT="$script" \
       VORNA_PLAYER_TIMED_FROM=$(((walk_ticks + settle) / 2)) "$@" "$player" >"$work/$name.txt" 2>&1 ||
     { tail -20 "$work/$name.txt"; echo "${bench_name:-BattleFrame}: the $name session failed"; exit 1; }
