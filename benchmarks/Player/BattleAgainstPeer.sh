@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The battle frame against the peer engine: the real player's battle of the sample data's first stage with
-# the benchmark's load (BattleFrame.sh's sessions, BattleSession.sh: headless at 1136x640, every frame read
-# back to memory) against the peer (Debian's godot3, run only as a program, GLES2, in a 1136x640 window of one
-# Xvfb) on GodotBattle/, a scene of the same counts and layers (ten animated characters, ten shots, twenty
-# damage popups, the backdrop's layers and a HUD of 31 controls), each of its frames presented and read back
-# to memory. Both on llvmpipe, pinned to CPUS (default "0,1": two cores). Wall time per frame; the sides
-# alternate within every round, RUNS rounds (default 5), medians, all in this one invocation. The last line is
-# "battle frame ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an
-# earlier build's player> times that one too in every round (on this build's data), for a before and after.
+# the benchmark's load (BattleFrame.sh's sessions, BattleSession.sh: a save past the first-battle guide, so
+# the clock runs, headless at 1136x640, every frame read back to memory and not presented) against the peer
+# (Debian's godot3, run only as a program, GLES2, under one Xvfb) on GodotBattle/, a scene of the same counts
+# and layers (the hero and ten enemies, ten shots, twenty damage popups, the backdrop's layers and a HUD of 31
+# controls) drawn into an offscreen 1136x640 viewport, each of its frames read back to memory and not
+# presented (its window is 64 x 64). Both on llvmpipe, with blending the same on both sides, pinned to CPUS
+# (default "0,1": two cores). Wall time per frame; the sides alternate within every round (the engine first
+# in the even rounds, the peer in the odd ones), RUNS rounds (default 5), medians, all in this one
+# invocation. The pixel check: FrameCensus.py counts the slimes, bats, shots and popups of the last frame of
+# either side from its pixels and both counts are printed beside the figures. The last line is "battle frame
+# ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an earlier
+# build's player> times that one too in every round (on this build's data), for a before and after.
 # Usage: bash benchmarks/Player/BattleAgainstPeer.sh [build folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -37,7 +41,7 @@ display=":$(cat "$work/display")"
 
 # The peer's mean frame in nanoseconds over 300 frames after 60 warm-up frames.
 peer_ns() {
-  env HOME="$work/peer-home" DISPLAY="$display" PEER_FRAMES=300 PEER_READ_BACK=1 ${PEER_PNG:+PEER_PNG="$PEER_PNG"} \
+  env HOME="$work/peer-home" DISPLAY="$display" PEER_FRAMES=300 PEER_READ_BACK=1 PEER_PNG="${PEER_PNG:-$work/peer.png}" \
     taskset -c "$cpus" "$peer" --path "$work/peer" -s battle.gd 2>"$work/peer.err" |
     sed -n 's/^peer: mean frame time \([0-9]*\) ns$/\1/p'
 }
@@ -67,6 +71,7 @@ for ((i = 0; i < runs; ++i)); do
 done
 echo "BattleAgainstPeer: $runs rounds, sides alternating, CPUs $cpus, load $(cut -d' ' -f1-3 /proc/loadavg), LP_NUM_THREADS=${LP_NUM_THREADS:-unset}"
 echo "engine frames (ns): $mine"
+echo "pixel check (FrameCensus.py, each side's last frame): engine $(python3 "$here/FrameCensus.py" "${PNG:-$work/frame.png}" | sed 's/^[^:]*: //'); peer $(python3 "$here/FrameCensus.py" "${PEER_PNG:-$work/peer.png}" | sed 's/^[^:]*: //')"
 echo "peer frames (ns):   $theirs"
 awk -v e="$(printf '%s\n' $mine | median)" -v p="$(printf '%s\n' $theirs | median)" 'BEGIN {
   printf "battle frame at 1136x640 on llvmpipe, read back: engine %.2f ms, peer (GLES2) %.2f ms (medians)\n", e / 1e6, p / 1e6

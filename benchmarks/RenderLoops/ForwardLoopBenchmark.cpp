@@ -5,8 +5,9 @@
 // ratio of the engine to the plain loop.
 //
 // Built with VORNA_QUADS_PEER_SCENE (VornaQuadsPeerBenchmark) it draws instead the scene the peer engine draws
-// in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels, one 16 x 16 checker texture (unfiltered
-// and clamped, as the peer's is made), in a grid over a 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
+// in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels blended by their alpha (as the peer's
+// sprites are), one 16 x 16 checker texture (unfiltered and clamped, as the peer's is made), in a grid over a
+// 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
 // 50 x 40 grid; other counts keep the grid's 5:4 shape, so beyond 2,000 the quads overlap their neighbours).
 // There every frame ends with the whole frame read back to memory, as the player's present does here.
 #include <benchmark/benchmark.h>
@@ -145,7 +146,8 @@ struct World
         SetManagerInTable(kRenderSettings, Make<RenderSettings>());
 
 #ifdef VORNA_QUADS_PEER_SCENE
-        const char* shaderFile = "Unlit-Texture.shader";
+        // Blended over what lies below by the texel's alpha, as the peer's sprites are.
+        const char* shaderFile = "Unlit-TransparentColored.shader";
 #else
         const char* shaderFile = "Normal-Diffuse.shader";
 #endif
@@ -199,6 +201,11 @@ struct World
         mesh->SetNormals(normals, 4);
         const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         mesh->SetUv(0, uvs, 4);
+#ifdef VORNA_QUADS_PEER_SCENE
+        const ColorRGBA32 white[4] = {ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255),
+                                      ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255)};
+        mesh->SetColors(white, 4);
+#endif
         mesh->SetIndices(0, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles);
 
         std::string componentError;
@@ -274,8 +281,8 @@ void CameraRender(benchmark::State& state)
     }
 #endif
 #ifdef VORNA_QUADS_PEER_SCENE
-    // Each frame ends as the player's present ends it on this platform (and as the peer's present to the X
-    // server does): the whole frame read back out of the rasteriser into memory.
+    // Each frame ends as the player's headless present ends it (and as the peer's does: it draws into an
+    // offscreen viewport and reads it back): the whole frame read back out of the rasteriser into memory.
     std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 4);
     for (auto _ : state)
     {
