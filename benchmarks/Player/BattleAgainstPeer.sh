@@ -12,6 +12,11 @@
 # either side from its pixels and both counts are printed beside the figures. The last line is "battle frame
 # ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an earlier
 # build's player> times that one too in every round (on this build's data), for a before and after.
+# The windowed figure (WINDOWED=0 leaves it out): the peer drawing into its 1136x640 window and presenting
+# each frame to the X server, against the engine's headless frame plus the present of Platform/Host's SDL
+# back end timed apart in the same round (WindowPresent.py: the frame's pixels through SDL's software
+# renderer into a window of the same X server), the engine's windowed frame being its read-back frame and
+# that present.
 # Usage: bash benchmarks/Player/BattleAgainstPeer.sh [build folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -45,6 +50,14 @@ peer_ns() {
     taskset -c "$cpus" "$peer" --path "$work/peer" -s battle.gd 2>"$work/peer.err" |
     sed -n 's/^peer: mean frame time \([0-9]*\) ns$/\1/p'
 }
+peer_windowed_ns() {
+  env HOME="$work/peer-home" DISPLAY="$display" PEER_FRAMES=300 PEER_WINDOWED=1 \
+    taskset -c "$cpus" "$peer" --path "$work/peer" -s battle.gd 2>"$work/peer.err" |
+    sed -n 's/^peer: mean frame time \([0-9]*\) ns$/\1/p'
+}
+present_ns() {
+  DISPLAY="$display" taskset -c "$cpus" python3 "$here/WindowPresent.py" | sed -n 's/^window present: \([0-9]*\) ns.*/\1/p'
+}
 engine_ns() {
   session taken VORNA_HEADLESS_PNG="${PNG:-$work/frame.png}" taskset -c "$cpus" >"$work/figures"
   read -r w _ <"$work/figures" || { echo "BattleAgainstPeer: no timed frames" >&2; exit 1; }
@@ -59,7 +72,7 @@ baseline_ns() {
   PNG="$work/baseline.png" engine_ns
   player="$saved"
 }
-mine="" theirs="" ratios="" before="" before_ratios=""
+mine="" theirs="" ratios="" before="" before_ratios="" presents="" windowed="" windowed_ratios=""
 for ((i = 0; i < runs; ++i)); do
   if ((i % 2 == 0)); then e=$(engine_ns); p=$(peer_ns); else p=$(peer_ns); e=$(engine_ns); fi
   if [ -n "${BASELINE:-}" ]; then
@@ -68,6 +81,11 @@ for ((i = 0; i < runs; ++i)); do
   fi
   [ -n "$p" ] || { cat "$work/peer.err"; echo "BattleAgainstPeer: the peer gave no figure"; exit 1; }
   mine+="$e " theirs+="$p " ratios+="$(awk -v e="$e" -v p="$p" 'BEGIN { printf "%.3f", e / p }') "
+  if [ "${WINDOWED:-1}" != 0 ]; then
+    if ((i % 2 == 0)); then s=$(present_ns); w=$(peer_windowed_ns); else w=$(peer_windowed_ns); s=$(present_ns); fi
+    [ -n "$s" ] && [ -n "$w" ] || { cat "$work/peer.err"; echo "BattleAgainstPeer: no windowed figure"; exit 1; }
+    presents+="$s " windowed+="$w " windowed_ratios+="$(awk -v e="$e" -v s="$s" -v w="$w" 'BEGIN { printf "%.3f", (e + s) / w }') "
+  fi
 done
 echo "BattleAgainstPeer: $runs rounds, sides alternating, CPUs $cpus, load $(cut -d' ' -f1-3 /proc/loadavg), LP_NUM_THREADS=${LP_NUM_THREADS:-unset}"
 echo "engine frames (ns): $mine"
@@ -76,6 +94,13 @@ echo "peer frames (ns):   $theirs"
 awk -v e="$(printf '%s\n' $mine | median)" -v p="$(printf '%s\n' $theirs | median)" 'BEGIN {
   printf "battle frame at 1136x640 on llvmpipe, read back: engine %.2f ms, peer (GLES2) %.2f ms (medians)\n", e / 1e6, p / 1e6
 }'
+if [ "${WINDOWED:-1}" != 0 ]; then
+  echo "SDL present (ns):   $presents"
+  echo "peer windowed (ns): $windowed"
+  awk -v e="$(printf '%s\n' $mine | median)" -v s="$(printf '%s\n' $presents | median)" -v w="$(printf '%s\n' $windowed | median)" -v r="$(printf '%s\n' $windowed_ratios | median)" 'BEGIN {
+    printf "windowed battle frame: engine %.2f ms (its read-back frame and the SDL back end'"'"'s present, %.2f ms), peer presenting to its window %.2f ms (medians); ratio %.3f\n", (e + s) / 1e6, s / 1e6, w / 1e6, r
+  }'
+fi
 if [ -n "${BASELINE:-}" ]; then
   echo "baseline frames (ns): $before"
   echo "baseline ($BASELINE) ratio to the peer: $(printf '%s\n' $before_ratios | median)"

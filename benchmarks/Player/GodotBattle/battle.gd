@@ -9,7 +9,8 @@
 # the enemies, twenty damage popups over the enemies (two each) and a HUD of 31 controls (bars, labels, round
 # buttons, the stick). Its pictures are made here (nothing binary is kept); the objects' colours are those
 # FrameCensus.py counts. Runs PEER_FRAMES frames (default 300) after 60 warm-up frames and prints "peer: mean
-# frame time <n> ns". PEER_PNG=<file> saves the last frame.
+# frame time <n> ns". PEER_PNG=<file> saves the last frame. PEER_WINDOWED=1 draws the scene into the
+# 1136x640 window instead and presents each frame to the X server, reading nothing back (the windowed figure).
 extends SceneTree
 
 var frames = 0
@@ -83,14 +84,17 @@ func _initialize():
 		wanted = int(text)
 	read_back = OS.get_environment("PEER_READ_BACK") == "1"
 	OS.vsync_enabled = false
-	OS.window_size = Vector2(64, 64)
-	view = Viewport.new()
-	view.size = Vector2(1136, 640)
-	view.usage = Viewport.USAGE_2D
-	view.disable_3d = true
-	view.transparent_bg = false
-	view.render_target_update_mode = Viewport.UPDATE_ALWAYS
-	root.add_child(view)
+	if OS.get_environment("PEER_WINDOWED") == "1":
+		view = root
+	else:
+		OS.window_size = Vector2(64, 64)
+		view = Viewport.new()
+		view.size = Vector2(1136, 640)
+		view.usage = Viewport.USAGE_2D
+		view.disable_3d = true
+		view.transparent_bg = false
+		view.render_target_update_mode = Viewport.UPDATE_ALWAYS
+		root.add_child(view)
 	var world = Node2D.new()
 	view.add_child(world)
 	# The sky in two tones, as the battle's backdrop camera draws it over its clear: "Sky" over the rows it
