@@ -1,7 +1,7 @@
 # The battle sessions of the real player (sourced by BattleFrame.sh and BattleAgainstPeer.sh): with $here
 # (benchmarks/Player) and $root set and the build folder as $1, it makes the benchmark's data (the sample
 # content with battle/'s load laid over it) in $work and defines `session <name> [VAR=value...]`, which runs
-# one session walked to the battle and prints "<mean frame ns> <main thread CPU ns> <process CPU ns>" of its
+# one session, on a fresh save that has been through the tutorial, walked to the battle and prints "<mean frame ns> <main thread CPU ns> <process CPU ns>" of its
 # timed frames (the log in $work/<name>.txt).
 build="$(cd "${1:-${VORNA_BUILD_DIR:-build}}" && pwd)"
 player="${PLAYER:-$build/Classes/VornaPlayer}"
