@@ -11,6 +11,8 @@
 # FrameCensus.py counts. Runs PEER_FRAMES frames (default 300) after 60 warm-up frames and prints "peer: mean
 # frame time <n> ns". PEER_PNG=<file> saves the last frame. PEER_WINDOWED=1 draws the scene into the
 # 1136x640 window instead and presents each frame to the X server, reading nothing back (the windowed figure).
+# PEER_LAYERS=<n> adds n full-screen blended layers over the backdrop (a nearly clear white), to measure what
+# one such layer costs here.
 extends SceneTree
 
 var frames = 0
@@ -113,6 +115,10 @@ func _initialize():
 	sprite(picture(256, 64, Color(0.45, 0.5, 0.6), Color(0.55, 0.6, 0.7), 40), Vector2(0, 80), Vector2(1136 / 256.0, 250 / 64.0), world)
 	sprite(picture(256, 64, Color(0.3, 0.6, 0.3), Color(0.4, 0.7, 0.35), 24), Vector2(0, 200), Vector2(1136 / 256.0, 130 / 64.0), world)
 	sprite(picture(256, 64, Color(0.35, 0.65, 0.3), Color(0.45, 0.32, 0.2), 0), Vector2(0, 300), Vector2(1136 / 256.0, 340 / 64.0), world)
+	var layers = int(OS.get_environment("PEER_LAYERS")) if OS.get_environment("PEER_LAYERS") != "" else 0
+	for i in range(layers):
+		var layer = sprite(sky, Vector2(0, 0), Vector2(1136 / 16.0, 640 / 16.0), world)
+		layer.modulate = Color(1, 1, 1, 0.02)
 	# The hero and ten enemies of six parts (body, head, two arms, two legs), each part turning every frame;
 	# the enemies 51 pixels apart from x 396, slimes on the ground and bats above them, each under its
 	# health bar.
