@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # The battle frame against the peer engine: the real player's battle of the sample data's first stage with
-# the benchmark's load (BattleFrame.sh's sessions, BattleSession.sh: headless at 1136x640, every frame read
-# back to memory) against the peer (Debian's godot3, run only as a program, GLES2, in a 1136x640 window of one
-# Xvfb) on GodotBattle/, a scene of the same counts and layers (ten animated characters, ten shots, twenty
-# damage popups, the backdrop's layers and a HUD of 31 controls), each of its frames presented and read back
-# to memory. Both on llvmpipe, pinned to CPUS (default "0,1": two cores). Wall time per frame; the sides
-# alternate within every round, RUNS rounds (default 5), medians, all in this one invocation. The last line is
-# "battle frame ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an
-# earlier build's player> times that one too in every round (on this build's data), for a before and after.
+# the benchmark's load (BattleFrame.sh's sessions, BattleSession.sh: a save past the first-battle guide, so
+# the clock runs, headless at 1136x640, every frame read back to memory and not presented) against the peer
+# (Debian's godot3, run only as a program, GLES2, under one Xvfb) on GodotBattle/, a scene of the same counts
+# and layers (the hero and ten enemies, ten shots, twenty damage popups, the backdrop's layers and a HUD of 31
+# controls) drawn into an offscreen 1136x640 viewport, each of its frames read back to memory and not
+# presented (its window is 64 x 64). Both on llvmpipe, with blending the same on both sides, pinned to CPUS
+# (default "0,1": two cores). Wall time per frame; the sides alternate within every round (the engine first
+# in the even rounds, the peer in the odd ones), RUNS rounds (default 5), medians, all in this one
+# invocation. The pixel check: FrameCensus.py counts the slimes, bats, shots and popups of the last frame of
+# either side from its pixels and both counts are printed beside the figures. The last line is "battle frame
+# ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an earlier
+# build's player> times that one too in every round (on this build's data), for a before and after.
+# The windowed figure (WINDOWED=0 leaves it out): the peer drawing into its 1136x640 window and presenting
+# each frame to the X server, against the engine's headless frame plus the present of Platform/Host's SDL
+# back end timed apart in the same round (WindowPresent.py: the frame's pixels through SDL's software
+# renderer into a window of the same X server), the engine's windowed frame being its read-back frame and
+# that present.
 # Usage: bash benchmarks/Player/BattleAgainstPeer.sh [build folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -37,9 +46,17 @@ display=":$(cat "$work/display")"
 
 # The peer's mean frame in nanoseconds over 300 frames after 60 warm-up frames.
 peer_ns() {
-  env HOME="$work/peer-home" DISPLAY="$display" PEER_FRAMES=300 PEER_READ_BACK=1 ${PEER_PNG:+PEER_PNG="$PEER_PNG"} \
+  env HOME="$work/peer-home" DISPLAY="$display" PEER_FRAMES=300 PEER_READ_BACK=1 PEER_PNG="${PEER_PNG:-$work/peer.png}" \
     taskset -c "$cpus" "$peer" --path "$work/peer" -s battle.gd 2>"$work/peer.err" |
     sed -n 's/^peer: mean frame time \([0-9]*\) ns$/\1/p'
+}
+peer_windowed_ns() {
+  env HOME="$work/peer-home" DISPLAY="$display" PEER_FRAMES=300 PEER_WINDOWED=1 \
+    taskset -c "$cpus" "$peer" --path "$work/peer" -s battle.gd 2>"$work/peer.err" |
+    sed -n 's/^peer: mean frame time \([0-9]*\) ns$/\1/p'
+}
+present_ns() {
+  DISPLAY="$display" taskset -c "$cpus" python3 "$here/WindowPresent.py" | sed -n 's/^window present: \([0-9]*\) ns.*/\1/p'
 }
 engine_ns() {
   session taken VORNA_HEADLESS_PNG="${PNG:-$work/frame.png}" taskset -c "$cpus" >"$work/figures"
@@ -55,7 +72,7 @@ baseline_ns() {
   PNG="$work/baseline.png" engine_ns
   player="$saved"
 }
-mine="" theirs="" ratios="" before="" before_ratios=""
+mine="" theirs="" ratios="" before="" before_ratios="" presents="" windowed="" windowed_ratios=""
 for ((i = 0; i < runs; ++i)); do
   if ((i % 2 == 0)); then e=$(engine_ns); p=$(peer_ns); else p=$(peer_ns); e=$(engine_ns); fi
   if [ -n "${BASELINE:-}" ]; then
@@ -64,13 +81,26 @@ for ((i = 0; i < runs; ++i)); do
   fi
   [ -n "$p" ] || { cat "$work/peer.err"; echo "BattleAgainstPeer: the peer gave no figure"; exit 1; }
   mine+="$e " theirs+="$p " ratios+="$(awk -v e="$e" -v p="$p" 'BEGIN { printf "%.3f", e / p }') "
+  if [ "${WINDOWED:-1}" != 0 ]; then
+    if ((i % 2 == 0)); then s=$(present_ns); w=$(peer_windowed_ns); else w=$(peer_windowed_ns); s=$(present_ns); fi
+    [ -n "$s" ] && [ -n "$w" ] || { cat "$work/peer.err"; echo "BattleAgainstPeer: no windowed figure"; exit 1; }
+    presents+="$s " windowed+="$w " windowed_ratios+="$(awk -v e="$e" -v s="$s" -v w="$w" 'BEGIN { printf "%.3f", (e + s) / w }') "
+  fi
 done
 echo "BattleAgainstPeer: $runs rounds, sides alternating, CPUs $cpus, load $(cut -d' ' -f1-3 /proc/loadavg), LP_NUM_THREADS=${LP_NUM_THREADS:-unset}"
 echo "engine frames (ns): $mine"
+echo "pixel check (FrameCensus.py, each side's last frame): engine $(python3 "$here/FrameCensus.py" "${PNG:-$work/frame.png}" | sed 's/^[^:]*: //'); peer $(python3 "$here/FrameCensus.py" "${PEER_PNG:-$work/peer.png}" | sed 's/^[^:]*: //')"
 echo "peer frames (ns):   $theirs"
 awk -v e="$(printf '%s\n' $mine | median)" -v p="$(printf '%s\n' $theirs | median)" 'BEGIN {
   printf "battle frame at 1136x640 on llvmpipe, read back: engine %.2f ms, peer (GLES2) %.2f ms (medians)\n", e / 1e6, p / 1e6
 }'
+if [ "${WINDOWED:-1}" != 0 ]; then
+  echo "SDL present (ns):   $presents"
+  echo "peer windowed (ns): $windowed"
+  awk -v e="$(printf '%s\n' $mine | median)" -v s="$(printf '%s\n' $presents | median)" -v w="$(printf '%s\n' $windowed | median)" -v r="$(printf '%s\n' $windowed_ratios | median)" 'BEGIN {
+    printf "windowed battle frame: engine %.2f ms (its read-back frame and the SDL back end'"'"'s present, %.2f ms), peer presenting to its window %.2f ms (medians); ratio %.3f\n", (e + s) / 1e6, s / 1e6, w / 1e6, r
+  }'
+fi
 if [ -n "${BASELINE:-}" ]; then
   echo "baseline frames (ns): $before"
   echo "baseline ($BASELINE) ratio to the peer: $(printf '%s\n' $before_ratios | median)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The battle frame: the real player, headless at 1136x640 (568 x 320 points at two pixels a point), walked by
 # scripted taps from the title to the battle of the sample data's first stage (tests/Classes/BattleWalk.sh's
-# walk), where the benchmark's load (battle/: the component BattleFrameLoad,
+# walk) on a save past the first-battle guide (which would hold the clock and the waves), where the
+# benchmark's load (battle/: the component BattleFrameLoad,
 # scripts/game/battle/BattleFrameLoad.decl, added to the battle scene) tops the stage up to ten enemies,
 # ten shots flying ahead of the hero and about twenty damage popups on screen. The frames of TICKS ticks
 # (default 600, 10 s of the virtual clock; the game runs a frame every second tick) after the load is in

@@ -1,7 +1,7 @@
 # The battle sessions of the real player (sourced by BattleFrame.sh and BattleAgainstPeer.sh): with $here
 # (benchmarks/Player) and $root set and the build folder as $1, it makes the benchmark's data (the sample
 # content with battle/'s load laid over it) in $work and defines `session <name> [VAR=value...]`, which runs
-# one session walked to the battle and prints "<mean frame ns> <main thread CPU ns> <process CPU ns>" of its
+# one session, on a fresh save that has been through the tutorial, walked to the battle and prints "<mean frame ns> <main thread CPU ns> <process CPU ns>" of its
 # timed frames (the log in $work/<name>.txt).
 build="$(cd "${1:-${VORNA_BUILD_DIR:-build}}" && pwd)"
 player="${PLAYER:-$build/Classes/VornaPlayer}"
@@ -35,7 +35,10 @@ script="$walk ticks:$settle ticks:$ticks terminate"
 # One session: "<mean frame ns> <main thread CPU ns>" of the timed frames; the log in $work/<name>.txt.
 session() {
   local name="$1"; shift
-  rm -rf "$work/home" && mkdir -p "$work/home"
+  # A player who has been through the tutorial once: the battle's opening hands over to the first wave
+  # instead of opening the guide, which holds the clock, the waves and the popups for a new player.
+  rm -rf "$work/home" && mkdir -p "$work/home/Library/Preferences"
+  printf 'i\tbattle.TutorialDone\t1\n' >"$work/home/Library/Preferences/com.vorna.player.defaults"
   env VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home" VORNA_HEADLESS_SCRIPT="$script" \
       VORNA_PLAYER_TIMED_FROM=$(((walk_ticks + settle) / 2)) "$@" "$player" >"$work/$name.txt" 2>&1 ||
     { tail -20 "$work/$name.txt"; echo "${bench_name:-BattleFrame}: the $name session failed"; exit 1; }

@@ -5,8 +5,9 @@
 // ratio of the engine to the plain loop.
 //
 // Built with VORNA_QUADS_PEER_SCENE (VornaQuadsPeerBenchmark) it draws instead the scene the peer engine draws
-// in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels, one 16 x 16 checker texture (unfiltered
-// and clamped, as the peer's is made), in a grid over a 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
+// in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels blended by their alpha (as the peer's
+// sprites are), one 16 x 16 checker texture (unfiltered and clamped, as the peer's is made), in a grid over a
+// 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
 // 50 x 40 grid; other counts keep the grid's 5:4 shape, so beyond 2,000 the quads overlap their neighbours).
 // There every frame ends with the whole frame read back to memory, as the player's present does here.
 #include <benchmark/benchmark.h>
@@ -145,7 +146,8 @@ struct World
         SetManagerInTable(kRenderSettings, Make<RenderSettings>());
 
 #ifdef VORNA_QUADS_PEER_SCENE
-        const char* shaderFile = "Unlit-Texture.shader";
+        // Blended over what lies below by the texel's alpha, as the peer's sprites are.
+        const char* shaderFile = "Unlit-TransparentColored.shader";
 #else
         const char* shaderFile = "Normal-Diffuse.shader";
 #endif
@@ -157,13 +159,14 @@ struct World
             return;
         Texture2D* texture = Make<Texture2D>();
 #ifdef VORNA_QUADS_PEER_SCENE
-        // The peer's checker: 4 x 4 squares of two colours.
+        // The peer's checker: 4 x 4 squares of two colours, its rows counted from the top as the peer's
+        // picture's are (the texture's rows run bottom up), so each quad shows the peer's picture.
         texture->InitTexture(kTexture, kTexture, kTexFormatRGBA32, 0u, 1, 0);
         uint8_t* texel = texture->GetRawImageData();
         for (int y = 0; y < kTexture; ++y)
             for (int x = 0; x < kTexture; ++x, texel += 4)
             {
-                const bool on = (x / 4 + y / 4) % 2 == 0;
+                const bool on = (x / 4 + (kTexture - 1 - y) / 4) % 2 == 0;
                 texel[0] = on ? 230 : 51;
                 texel[1] = on ? 204 : 77;
                 texel[2] = on ? 51 : 204;
@@ -199,15 +202,23 @@ struct World
         mesh->SetNormals(normals, 4);
         const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         mesh->SetUv(0, uvs, 4);
+#ifdef VORNA_QUADS_PEER_SCENE
+        const ColorRGBA32 white[4] = {ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255),
+                                      ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255)};
+        mesh->SetColors(white, 4);
+#endif
         mesh->SetIndices(0, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles);
 
         std::string componentError;
         for (int i = 0; i < kQuads; ++i)
         {
 #ifdef VORNA_QUADS_PEER_SCENE
-            // Rows from the top, as the peer places them, each corner on a whole pixel.
+            // Rows from the top, as the peer places them, each corner on a whole pixel; each quad a little
+            // nearer than the one before, so the blended queue, drawn far to near, draws them in the peer's
+            // order (the later one over its neighbours where they overlap).
             const Vector3f position(std::floor(float(i % kColumns) * cellWidth) - kWidth / 2,
-                                    kHeight / 2 - std::floor(float(i / kColumns) * cellHeight) - kTexture, 5.0f);
+                                    kHeight / 2 - std::floor(float(i / kColumns) * cellHeight) - kTexture,
+                                    6.0f - float(i) / float(kQuads));
 #else
             const Vector3f position(-0.98f + 0.04f * float(i % kColumns), -0.98f + 0.04f * float(i / kColumns), 5.0f);
 #endif
@@ -259,14 +270,14 @@ void CameraRender(benchmark::State& state)
         return;
     }
 #ifdef VORNA_QUADS_PEER_SCENE
-    // The first quad (top left) must show the checker along its top row of squares: texel (1, 14) lies in a
-    // square of the second colour, texel (4, 14) in one of the first. No other quad reaches the screen's pixel
-    // row 1 or columns 1 and 4 at any count (the next column starts 5 pixels on at 32,000 quads, the next row
-    // 4 down). Read in the target's bottom-up rows.
+    // The first quad (top left) must show the peer's checker along its top row of squares: the picture's
+    // texel (1, 1) lies in a square of the first colour, texel (4, 1) in one of the second. No other quad
+    // reaches the screen's pixel row 1 or columns 1 and 4 at any count (the next column starts 5 pixels on at
+    // 32,000 quads, the next row 4 down). Read in the target's bottom-up rows.
     RenderCameras();
     uint8_t on[4] = {}, off[4] = {};
-    glReadPixels(4, kHeight - 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, on);
-    glReadPixels(1, kHeight - 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, off);
+    glReadPixels(1, kHeight - 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, on);
+    glReadPixels(4, kHeight - 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, off);
     if (on[0] != 230 || on[1] != 204 || on[2] != 51 || off[0] != 51 || off[1] != 77 || off[2] != 204)
     {
         state.SkipWithError("the quads are not drawn as the peer draws them");
@@ -274,8 +285,8 @@ void CameraRender(benchmark::State& state)
     }
 #endif
 #ifdef VORNA_QUADS_PEER_SCENE
-    // Each frame ends as the player's present ends it on this platform (and as the peer's present to the X
-    // server does): the whole frame read back out of the rasteriser into memory.
+    // Each frame ends as the player's headless present ends it (and as the peer's does: it draws into an
+    // offscreen viewport and reads it back): the whole frame read back out of the rasteriser into memory.
     std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 4);
     for (auto _ : state)
     {

@@ -11,7 +11,8 @@ namespace battle_frame_load
 {
 constexpr const char* kEnemyPrefabs[2] = {"enemies/Slime", "enemies/Bat"};
 constexpr const char* kShotPrefab = "effects/Shot";
-constexpr float kEnemySpacing = 0.9f; // the row starts 1.5 ahead of the hero
+constexpr float kEnemySpacing = 0.8f; // the row starts 1.5 ahead of the hero; a slime or a bat is about 1.2
+                                       // wide, and the bats fly above the slimes
 constexpr float kShotSpeed = 8.0f;    // units a game second
 constexpr float kShotRange = 10.0f;   // from 1 ahead of the hero
 constexpr int32_t kPopupSize = 18;
@@ -45,14 +46,29 @@ void PlaceLoad(Game_BattleFrameLoad_t* self)
         self->origin = Call_VornaEngine_Transform_get_position(TransformOf(screen->playerObject));
     const int32_t live = director != nullptr ? director->liveEnemies : 0;
     const int32_t wanted = self->enemies > live ? self->enemies - live : 0;
-    self->placedEnemies = NewObjectArray(wanted);
+    // The wave's own enemies stand in the row too, ahead of the copies.
+    ManagedArray* wave = director != nullptr ? director->waveEnemies : nullptr;
+    int32_t standing = 0;
+    for (uint32_t k = 0; wave != nullptr && k < LengthOf(wave); ++k)
+    {
+        VornaEngine_GameObject_t* enemy = At<VornaEngine_GameObject_t*>(wave, int32_t(k));
+        standing += Alive(enemy) && ActiveInHierarchy(enemy) ? 1 : 0;
+    }
+    self->placedEnemies = NewObjectArray(standing + wanted);
+    int32_t row = 0;
+    for (uint32_t k = 0; wave != nullptr && k < LengthOf(wave); ++k)
+    {
+        VornaEngine_GameObject_t* enemy = At<VornaEngine_GameObject_t*>(wave, int32_t(k));
+        if (Alive(enemy) && ActiveInHierarchy(enemy) && row < standing)
+            At<VornaEngine_GameObject_t*>(self->placedEnemies, row++) = enemy;
+    }
     int32_t enemies = 0;
     for (int32_t i = 0; i < wanted; ++i)
     {
-        const VornaEngine_Vector3_t at{self->origin.x + 1.5f + kEnemySpacing * float(i), self->origin.y,
+        const VornaEngine_Vector3_t at{self->origin.x + 1.5f + kEnemySpacing * float(row), self->origin.y,
                                        self->origin.z};
-        VornaEngine_GameObject_t* enemy = Place(kEnemyPrefabs[i % 2], at);
-        At<VornaEngine_GameObject_t*>(self->placedEnemies, i) = enemy;
+        VornaEngine_GameObject_t* enemy = Place(kEnemyPrefabs[row % 2], at);
+        At<VornaEngine_GameObject_t*>(self->placedEnemies, row++) = enemy;
         enemies += enemy != nullptr ? 1 : 0;
     }
     self->placedShots = NewObjectArray(self->shots);
@@ -68,6 +84,22 @@ void PlaceLoad(Game_BattleFrameLoad_t* self)
     const int64_t tenths = static_cast<int64_t>(Call_VornaEngine_Time_get_time() * 10.0f);
     Log(Concat({Text("BattleFrameLoad: "), Decimal(live + enemies), Text(" enemies, "), Decimal(shots),
                 Text(" shots placed at "), Decimal(tenths / 10), Text("."), Decimal(tenths % 10), Text(" s")}));
+}
+
+// The placed enemies keep to their places in the row: left to themselves they walk to the hero and stand
+// on one another, and a frame of ten enemies would draw two heaps.
+void HoldEnemies(Game_BattleFrameLoad_t* self)
+{
+    for (int32_t i = 0; i < int32_t(LengthOf(self->placedEnemies)); ++i)
+    {
+        VornaEngine_GameObject_t* enemy = At<VornaEngine_GameObject_t*>(self->placedEnemies, i);
+        if (!Alive(enemy))
+            continue;
+        VornaEngine_Transform_t* t = TransformOf(enemy);
+        VornaEngine_Vector3_t at = Call_VornaEngine_Transform_get_position(t);
+        at.x = self->origin.x + 1.5f + kEnemySpacing * float(i);
+        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, at);
+    }
 }
 
 void MoveShots(Game_BattleFrameLoad_t* self, float dt)
@@ -129,6 +161,7 @@ void Game_BattleFrameLoad_Update(Game_BattleFrameLoad_t* self, const ZentuMethod
         battle_frame_load::PlaceLoad(self);
         return;
     }
+    battle_frame_load::HoldEnemies(self);
     battle_frame_load::MoveShots(self, dt);
     if (self->popups <= 0)
         return;
