@@ -46,6 +46,8 @@ import ScreenCheckSession as Session  # noqa: E402
 # Ticks a press is given to show what it opens before the next press (the probe logs a look once two looks 20
 # frames apart agree, and the windows' openings take under half a second).
 SETTLE = 150
+# Ticks more after a press that loaded a scene, before the next press (a scene's load and entrance).
+LOAD = 300
 # The probe's spacing in frames.
 PROBE = 20
 
@@ -56,27 +58,52 @@ EXPECTED = [
 ]
 
 # Buttons whose press changes nothing on the screen, in the save or in the log, with the reason: (the screen's
-# name, the button's path, why).
+# or the part's name, or "" for any, the button's path, why).
 INERT = [
-    ("", r"^TitleRoot/NamePanel/Input$", "the name field takes the keyboard's focus, which the screen does not show"),
+    ("", r"/(\w*Shade|Back|Backdrop|Frame|Window|\w*Blocker)$",
+     "a window's backing or shade: it takes the touches that miss the window's buttons, so that none reaches the "
+     "screen behind"),
+    ("", r"^MenuUI/MenuRoot/InventoryPanel/DragArea$", "the inventory's list scrolls by a drag; a tap on its empty "
+     "part does nothing"),
+    ("", r"/Input$", "a text field takes the keyboard's focus, which the screen does not show"),
+    ("", r"^MenuUI/MenuRoot/InventoryPanel/Tab1$", "the tab shown already"),
+    ("shop-tab1", r"^MenuPopup/PopupRoot/ShopWindow/TabButton1$", "the tab shown already"),
+    ("shop-tab1", r"^MenuUI/MenuRoot/TopBar/ShopButton$", "the shop shows already"),
+    ("", r"^BattleUI/Controls/", "the battle's controls move the hero, which neither the UI's description, the save nor "
+     "the log shows"),
+    ("", r"^BattleUI/HUD/Potion$", "a hero at full health takes no potion"),
+    ("", r"^BattleUI/HintButton$", "the hint shows only while a tutorial step waits"),
+    ("pause", r"^BattleUI/(PauseButton|HintButton|Controls/)", "the battle is paused already"),
+    ("hub", r"^BattleUI/PauseButton$", "the first battle of a save before the battle's tutorial is the tutorial's, "
+     "which holds the pause until its steps are done"),
+    ("first-start", r"^BattleUI/PauseButton$", "the first visit's battle is the tutorial's, which holds the pause"),
+    ("timed+pause", r"^BattleUI/PausePanel/Resume$", "the menus' TIMED x3 fault: the stage screen's TIMED opens a versus "
+     "bout, whose pause panel's Resume lies under a hero's speech bubble"),
+    ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches (its blocker has no picture of its own)"),
+    ("share-preview", r"^MenuPopup/PopupRoot/OnlineMenu/OptionA/Button$",
+     "a fault found by the crawl: SHARE's Share does nothing on this host and logs nothing (no share sheet)"),
+    ("", r"^StageUI/StageMap/PreviousWorld$",
+     "a fault found by the crawl: the first world's map shows an enabled previous-world button that does nothing"),
 ]
 
 # Faults of the screen check's rules on screens only the crawl reaches, each with its reason, reported while
 # they stand: (the part's name, the failure's pattern, why, the screen's shape it shows on or None, the depth of
 # crawl that meets it). An entry its crawl no longer meets fails, so that it goes.
 KNOWN = [
-    ("first-start", r"panel StoryRoot/Stage/DialogBox/TextPanel: no opaque backing under",
+    (("first-start", "hub", "stages"), r"panel StoryRoot/Stage/DialogBox/TextPanel: no opaque backing under",
      "the story scene's dialog panel is faded to 0.8 by its script, over the scene's plain background (as the screen "
      "check's KNOWN)", None, 2),
-    ("first-start", r"MenuUI/MenuRoot/StagePanel/Dialog",
+    (("first-start",), r"MenuUI/MenuRoot/StagePanel/Dialog",
      "the first visit's story dialogue on the hub stays while the inventory or a popup opens over it: the hub's "
      "buttons are not held while it plays, and its box has no opaque backing", None, 1),
-    ("hub", r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
+    (("hub",), r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
      "SHARE's preview: the open inventory's side panel draws over it, and the top bar's Shop opens the shop over it "
      "(the menus' SHARE fault)", None, 2),
-    ("stages", r"BattleUI/PausePanel/\w+ at .* under VersusHero\(Clone\)/SpeechBubble\(Clone\)/Frame",
-     "the versus battle paused: the opponent's speech bubble stays over the pause panel's buttons", "852x640", 2),
-    ("hub", r"SidePanelB/\w+ .* and MenuPopup/PopupRoot/ShopWindow/",
+    (("first-start", "hub", "stages", "battle", "results", "revive"),
+     r"BattleUI/PausePanel/\w+ at .* under (VersusHero\(Clone\)|Player)/SpeechBubble\(Clone\)/Frame",
+     "a fault found by the crawl: the versus and timed bouts paused, a hero's speech bubble stays over the pause "
+     "panel's buttons (met when a bubble shows as the pause comes: not on every crawl)", None, 99),
+    (("hub",), r"SidePanelB/\w+ .* and MenuPopup/PopupRoot/ShopWindow/",
      "the shop opened over the open inventory: the character panel's side panel (panel depth 13) draws over the popup "
      "root's windows (10); raising the root's depth changes the touches' order under the hub's popups", None, 2),
 ]
@@ -85,6 +112,8 @@ KNOWN = [
 NO_WAY_BACK = [
     ("first-start", "battle", "the first visit's battle is the tutorial's: it holds the pause and the back key until "
      "its steps are done, and its way to the hub is its clear"),
+    ("hub", "battle", "the hub save's first battle is the tutorial's (as the first visit's)"),
+    ("stages", "timed", "the menus' TIMED x3 fault: the timed bout's pause panel lies under a hero's speech bubble"),
 ]
 
 # Presses that end the game: the player stops before its script's end, its save written.
@@ -150,6 +179,8 @@ LANGUAGE_BUTTON_NAME = {"en": "English", "de": "Deutsch"}
 class Press:
     def __init__(self, path, x=None, y=None):
         self.path, self.x, self.y = path, x, y
+        # Whether the press loaded a scene: the next press waits LOAD more ticks for it.
+        self.loads = False
 
     def events(self, touch):
         if self.x is None:
@@ -171,8 +202,17 @@ class Outcome:
         self.ticks, self.save_written = ticks, save_written
         self.screens = ScreenCheck.parse(log)
         self.screen = self.screens[-1] if self.screens else None
-        self.lines = [line for line in log.splitlines() if not line.startswith(("ScreenProbe\t", "headless: "))
-                      and not re.match(r"^(Creating |host: )", line)]
+        # The log's lines but those that differ between two runs of one script: the probe's, the back end's
+        # counts, times of the machine's clock and addresses.
+        self.lines = [re.sub(r"0x[0-9a-f]+", "0x", line) for line in log.splitlines()
+                      if not line.startswith(("ScreenProbe\t", "headless: ")) and not re.match(r"^(Creating |host: )", line)
+                      and not re.search(r"\d ms\b|mean frame time", line)]
+
+    def screen_at(self, ticks):
+        """The screen at a tick of the run: its last description logged by then (the game runs a frame every
+        two ticks of the back end)."""
+        logged = [x for x in self.screens if 2 * x.frame <= ticks]
+        return logged[-1] if logged else None
 
     def ended_early(self, scripted):
         # The back end reports its ticks when its script ends; a game that quits ends before.
@@ -200,9 +240,10 @@ def screen_name(screen, presses=()):
     and the inventory; a battle after the stage screen's VERSUS is the versus battle's."""
     if screen is None:
         return "no screen"
-    if screen.level == "Battle" and any(str(p).endswith("/VersusButton") for p in presses):
-        name = screen_name(screen)
-        return "versus" if name == "battle" else "versus+" + name
+    for button, bout in (("/VersusButton", "versus"), ("/TimedButton", "timed")):
+        if screen.level == "Battle" and any(str(p).endswith(button) for p in presses):
+            name = screen_name(screen)
+            return bout if name == "battle" else bout + "+" + name
     seen = screen.seen()
     popups = sorted({POPUP.match(w.path).group(1).rsplit("/", 1)[1] for w in seen if w.tap and POPUP.match(w.path)})
     for name, patterns in NAMED:
@@ -267,9 +308,14 @@ class Crawl:
         started = time.time()
         os.utime(store, (started - 10, started - 10))
         script = Session.script_of(part.steps, self.args.screen)
+        used = 0
         for k, press in enumerate(presses):
-            script += " " + press.events(200 + k) + " ticks:%d" % part.settle
-        script += " ticks:%d terminate" % (part.settle + 2)
+            wait = part.settle + (LOAD if press.loads else 0)
+            script += " " + press.events(200 + k) + " ticks:%d" % wait
+            used += 2 + wait
+        # Every run of the part is as long (scripted_ticks): the idling after the last press fills it, so a run
+        # and its parent's differ by the press alone.
+        script += " ticks:%d terminate" % (self.scripted_ticks(part, presses) - self.base_ticks(part) - used)
         with open(os.path.join(folder, "presses.txt"), "w") as f:
             f.write("\n".join(str(p) for p in presses) + "\n")
         errors = os.path.join(folder, "errors.txt")
@@ -299,9 +345,19 @@ class Crawl:
         self.runs += 1
         return Outcome(result.returncode, log, save, entries, int(ticks.group(1)) if ticks else None, written)
 
+    def press_tick(self, part, presses):
+        """The tick at which the press after the path's is made: its children's, whose screen is the path's."""
+        return self.base_ticks(part) + sum(2 + part.settle + (LOAD if p.loads else 0) for p in presses)
+
+    def base_ticks(self, part):
+        return sum(int(n) for n in re.findall(r"ticks:(\d+)", Session.script_of(part.steps, self.args.screen)))
+
     def scripted_ticks(self, part, presses):
-        total = sum(int(n) for n in re.findall(r"ticks:(\d+)", Session.script_of(part.steps, self.args.screen)))
-        return total + len(presses) * (2 + part.settle) + part.settle + 2
+        return self.base_ticks(part) + (self.bound(part) + 1) * (2 + part.settle) + self.bound(part) * LOAD
+
+    def bound(self, part):
+        """The part's depth: the presses of its longest path."""
+        return self.args.depth + part.deeper + 1
 
     def make_menus_save(self):
         folder = os.path.join(self.args.work, "menus")
@@ -348,20 +404,24 @@ class Crawl:
             self.fail(part, presses, parent.screen, press.path, "the game ended (%s ticks of %d)" % (
                 child.ticks, self.scripted_ticks(part, presses)))
             return
-        changed = (seen_signature(child.screen) != seen_signature(parent.screen) or child.save != parent.save
-                   or child.lines != parent.lines or child.errors != parent.errors)
-        declared = [why for name, path, why in INERT if re.search(path, press.path) and name in ("", screen_name(parent.screen))]
+        # Both runs are the same until the press and as long: whatever the press showed (a notice gone by the
+        # end too), saved or logged differs.
+        changed = ([seen_signature(x) for x in child.screens] != [seen_signature(x) for x in parent.screens]
+                   or child.save != parent.save or child.lines != parent.lines or child.errors != parent.errors)
+        declared = [why for name, path, why in INERT
+                    if re.search(path, press.path) and name in ("", part.name, screen_name(parent.screen, presses[:-1]))]
         if not changed and not declared and press.x is not None:
             self.fail(part, presses, parent.screen, press.path, "the press changed nothing on the screen, in the save or in the log")
 
-    def check_screens(self, part, presses, outcome, after):
-        """The screen check's rules over the descriptions the run logged after its parent's frames."""
+    def check_screens(self, part, presses, outcome, parent):
+        """The screen check's rules over the descriptions of the run that its parent's run did not log."""
+        before = {seen_signature(x) for x in parent.screens} if parent is not None else set()
         for screen in outcome.screens:
-            if screen.frame <= after:
+            if seen_signature(screen) in before:
                 continue
             for problem in ScreenCheck.check(screen):
                 name = screen_name(screen)
-                known = [k for k, (n, pattern, _, _, _) in enumerate(KNOWN) if n == part.name and re.search(pattern, problem)]
+                known = [k for k, (n, pattern, _, _, _) in enumerate(KNOWN) if part.name in n and re.search(pattern, problem)]
                 if known:
                     if known[0] not in self.known_seen:
                         print("Crawl: known (%s): %s" % (KNOWN[known[0]][2], problem))
@@ -375,15 +435,16 @@ class Crawl:
         start = self.play(part, [], os.path.join(self.args.work, part.name, "start"))
         if not re.search(r"Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device", start.log):
             return 77
+        start.screen = start.screen_at(self.press_tick(part, []))
         self.judge(part, [], None, start)
-        self.check_screens(part, [], start, -1)
+        self.check_screens(part, [], start, None)
         # The nodes: a path, its outcome, its depth; the screens explored by key; the good screens (with a way back).
         explored = {}
         nodes = [(tuple(), start)]
         edges = {}
         level = [(tuple(), start)]
         bound = self.args.depth + part.deeper
-        for depth in range(bound + 1):
+        for depth in range(bound + 1):  # (paths of up to bound + 1 presses: the bound's screens' ways back)
             jobs = []
             for presses, outcome in level:
                 if outcome.screen is None or outcome.status != 0:
@@ -417,11 +478,14 @@ class Crawl:
             for future in concurrent.futures.as_completed(futures):
                 presses, parent, press = futures[future]
                 child = future.result()
+                press.loads = child.log.count("SoundManager: level loaded") > parent.log.count("SoundManager: level loaded")
+                path = presses + (press,)
+                # The path's screen: what shows when its children's press is made (the run idles on after it).
+                child.screen = child.screen_at(self.press_tick(part, path))
                 self.pressed += 1
                 path = presses + (press,)
                 self.judge(part, list(path), parent, child)
-                last = parent.screen.frame if parent.screen else -1
-                self.check_screens(part, list(path), child, last)
+                self.check_screens(part, list(path), child, parent)
                 edges.setdefault(screen_key(parent.screen), set()).add(screen_key(child.screen))
                 self.screens.setdefault(screen_name(child.screen, path), set()).add(part.name)
                 if part.leaf and re.search(part.leaf, press.path):
@@ -493,7 +557,7 @@ def main():
     crawled = {part.name for part in chosen}
     shape = "%dx%d" % args.screen
     for k, (name, pattern, reason, only, depth) in enumerate(KNOWN):
-        if name in crawled and only in (None, shape) and args.depth >= depth and not args.presses and k not in crawl.known_seen:
+        if crawled & set(name) and only in (None, shape) and args.depth >= depth and not args.presses and k not in crawl.known_seen:
             crawl.failures.append("the known fault %r (%s) is gone: its entry goes too" % (pattern, reason))
     if args.without_quit_receiver:
         quit_failures = [f for f in crawl.failures if "QuitDialog/QuitButton" in f]
