@@ -282,6 +282,7 @@ class Crawl:
         self.screens = {}
         self.runs = 0
         self.unproven = []
+        self.service = ""
 
     # ---- running the player ----
 
@@ -325,6 +326,8 @@ class Crawl:
                    VORNA_ERROR_LOG=errors, MESA_SHADER_CACHE_DISABLE=os.environ.get("MESA_SHADER_CACHE_DISABLE", "true"))
         for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
             env.pop(key, None)
+        if self.service:
+            env.update(VORNA_GAME_SERVER=self.service, NO_PROXY="127.0.0.1", no_proxy="127.0.0.1")
         result = subprocess.run([self.args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
         log = result.stdout.decode("utf-8", "replace")
         with open(os.path.join(folder, "player.log"), "w") as f:
@@ -358,6 +361,22 @@ class Crawl:
     def bound(self, part):
         """The part's depth: the presses of its longest path."""
         return self.args.depth + part.deeper + 1
+
+    def start_service(self):
+        """The game's own web service on a free port (tools/game-server): the offer wall's content for OFFERS and
+        VIDEO. Its process, which the crawl ends."""
+        out = open(os.path.join(self.args.work, "server.out"), "w+")
+        server = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "..", "tools", "game-server", "vorna_game_server.py"),
+                                   "--port", "0", "--lifetime", "900"], stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT)
+        for _ in range(100):
+            out.seek(0)
+            port = re.search(r"^listening (\d+)$", out.read(), re.M)
+            if port:
+                self.service = "http://127.0.0.1:%s" % port.group(1)
+                return server
+            time.sleep(0.1)
+        server.kill()
+        raise RuntimeError("the game's service did not start")
 
     def make_menus_save(self):
         folder = os.path.join(self.args.work, "menus")
@@ -531,6 +550,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=200)
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 2))
     parser.add_argument("--presses", default="")
+    parser.add_argument("--game-service", action="store_true",
+                        help="play against the game's own web service (the offer wall's content)")
     parser.add_argument("--without-quit-receiver", action="store_true")
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
@@ -547,6 +568,7 @@ def main():
             print("Crawl: the menus run that makes the hub save ended with status %d" % status)
             return 1
     chosen = [part for name in names for part in parts(args.language)[name]]
+    server = crawl.start_service() if args.game_service else None
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for k, part in enumerate(chosen):
             # Each part gets its share of the time left.
@@ -554,6 +576,9 @@ def main():
             if crawl.crawl(part, deadline, pool) == 77:
                 print("Crawl: no OpenGL ES context here: skipped")
                 return 77
+    if server is not None:
+        server.terminate()
+        server.wait(timeout=10)
     crawled = {part.name for part in chosen}
     shape = "%dx%d" % args.screen
     for k, (name, pattern, reason, only, depth) in enumerate(KNOWN):
