@@ -283,6 +283,8 @@ class Crawl:
         self.runs = 0
         self.unproven = []
         self.service = ""
+        # Whether the time's bound left presses out (the known faults then need not all be met).
+        self.timed_out = False
 
     # ---- running the player ----
 
@@ -490,6 +492,7 @@ class Crawl:
             for k, (presses, outcome, press) in enumerate(jobs):
                 if time.time() > deadline:
                     self.left += len(jobs) - k
+                    self.timed_out = True
                     break
                 folder = os.path.join(self.args.work, part.name, "d%d-%d" % (depth, k))
                 futures[pool.submit(self.play, part, list(presses) + [press], folder)] = (presses, outcome, press)
@@ -582,7 +585,8 @@ def main():
     crawled = {part.name for part in chosen}
     shape = "%dx%d" % args.screen
     for k, (name, pattern, reason, only, depth) in enumerate(KNOWN):
-        if crawled & set(name) and only in (None, shape) and args.depth >= depth and not args.presses and k not in crawl.known_seen:
+        if (crawled & set(name) and only in (None, shape) and args.depth >= depth and not args.presses and not crawl.timed_out
+                and k not in crawl.known_seen):
             crawl.failures.append("the known fault %r (%s) is gone: its entry goes too" % (pattern, reason))
     if args.without_quit_receiver:
         quit_failures = [f for f in crawl.failures if "QuitDialog/QuitButton" in f]
@@ -593,10 +597,10 @@ def main():
     for f in crawl.failures:
         print("Crawl: " + f)
     print("Crawl: %s %dx%d, parts %s: %d screens reached (%s); %d buttons pressed of %d shown (%d left by the bounds); "
-          "%d runs in %.0f s; %d screens at the depth's bound without a way back found (%s); %d failures" % (
+          "%d runs in %.0f s%s; %d screens at the depth's bound without a way back found (%s); %d failures" % (
               args.language, args.screen[0], args.screen[1], args.parts, len(crawl.screens),
               ", ".join(sorted(crawl.screens)), crawl.pressed, crawl.shown, crawl.left, crawl.runs,
-              time.time() - started, len(crawl.unproven), ", ".join(sorted(set(crawl.unproven))), len(crawl.failures)))
+              time.time() - started, " (the time's bound reached)" if crawl.timed_out else "", len(crawl.unproven), ", ".join(sorted(set(crawl.unproven))), len(crawl.failures)))
     return 1 if crawl.failures else 0
 
 
