@@ -463,6 +463,8 @@ class Crawl:
         explored = {}
         nodes = [(tuple(), start)]
         edges = {}
+        # The screens some of whose presses the time's bound left out: their way back is not proven either way.
+        cut = set()
         level = [(tuple(), start)]
         bound = self.args.depth + part.deeper
         for depth in range(bound + 1):  # (paths of up to bound + 1 presses: the bound's screens' ways back)
@@ -493,6 +495,7 @@ class Crawl:
                 if time.time() > deadline:
                     self.left += len(jobs) - k
                     self.timed_out = True
+                    cut.update(screen_key(outcome.screen) for _, outcome, _ in jobs[k:])
                     break
                 folder = os.path.join(self.args.work, part.name, "d%d-%d" % (depth, k))
                 futures[pool.submit(self.play, part, list(presses) + [press], folder)] = (presses, outcome, press)
@@ -527,7 +530,7 @@ class Crawl:
                     grew = True
         for key, presses in sorted(explored.items(), key=lambda item: len(item[1])):
             # A screen at the depth's bound had only its ways back tried: one without is left unproven.
-            if key not in good and key in edges and len(presses) == bound:
+            if key not in good and key in edges and (len(presses) == bound or key in cut):
                 self.unproven.append(screen_name(dict(nodes)[presses].screen))
             elif key not in good and key in edges and not any(
                     n == part.name and screen_name(dict(nodes)[presses].screen, presses) == screen for n, screen, _ in NO_WAY_BACK):
@@ -597,7 +600,7 @@ def main():
     for f in crawl.failures:
         print("Crawl: " + f)
     print("Crawl: %s %dx%d, parts %s: %d screens reached (%s); %d buttons pressed of %d shown (%d left by the bounds); "
-          "%d runs in %.0f s%s; %d screens at the depth's bound without a way back found (%s); %d failures" % (
+          "%d runs in %.0f s%s; %d screens at the bounds without a way back found (%s); %d failures" % (
               args.language, args.screen[0], args.screen[1], args.parts, len(crawl.screens),
               ", ".join(sorted(crawl.screens)), crawl.pressed, crawl.shown, crawl.left, crawl.runs,
               time.time() - started, " (the time's bound reached)" if crawl.timed_out else "", len(crawl.unproven), ", ".join(sorted(set(crawl.unproven))), len(crawl.failures)))
