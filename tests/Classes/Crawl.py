@@ -23,7 +23,9 @@ crawl prints at its end: the screens reached and the buttons pressed of those sh
 Usage: Crawl.py <player> <data folder> <tests' battle data folder> <work folder> <language en|de>
        --parts first-start,hub,battle [--screen WxH] [--depth N] [--seconds S] [--jobs N]
        [--presses PATTERN] [--without-quit-receiver]
---presses makes only the presses whose path (or keyboard:escape) matches the pattern.
+--presses makes only the presses whose path (or keyboard:escape) matches the pattern. --caption-buttons presses
+the buttons whose touch box lies on an object without a picture (the probe shows their caption only: the top
+bar's OPTIONS and INBOX, the hero kind), at their caption; --game-service plays against the game's own service.
 --without-quit-receiver takes the managers object, the receiver of the scene flow's quit message, away (the
 screen check's test.ScreenProbeHide switches it off): the crawl must then fail on the hub's Quit, and the session
 passes only when it does.
@@ -253,7 +255,7 @@ def screen_name(screen, presses=()):
     return screen.level.lower() + ("+" + popups[-1] if popups else "")
 
 
-def buttons(screen, scale):
+def buttons(screen, scale, captions=False):
     """The seen, enabled touch targets of a description, one by path, each the top-most touch target at its
     centre: (path, x, y) in points."""
     out, taken = [], set()
@@ -270,6 +272,20 @@ def buttons(screen, scale):
             continue
         taken.add(w.path)
         out.append((w.path, int(round(cx / scale)), int(round(cy / scale))))
+    # A button whose touch box is on an object without a picture of its own (the top bar's OPTIONS and INBOX):
+    # the probe shows its caption only, the label "Label" under an object named "...Button", pressed at the
+    # caption (--caption-buttons: the faults it meets are not declared yet).
+    for w in (screen.seen() if captions else []):
+        parent = w.path.rsplit("/", 1)[0]
+        if w.kind != "L" or not w.path.endswith("/Label") or not re.search(r"/\w*Button\d*$", parent) or parent in taken:
+            continue
+        if any(t.path == parent or t.path.startswith(parent + "/") for t in targets):
+            continue
+        cx, cy = (w.rect[0] + w.rect[2]) / 2.0, (w.rect[1] + w.rect[3]) / 2.0
+        if any(o.draws_after(w) and o.rect[0] <= cx <= o.rect[2] and o.rect[1] <= cy <= o.rect[3] for o in targets):
+            continue
+        taken.add(parent)
+        out.append((parent, int(round(cx / scale)), int(round(cy / scale))))
     return out
 
 
@@ -477,7 +493,7 @@ class Crawl:
                     continue
                 explored[key] = presses
                 self.screens.setdefault(screen_name(outcome.screen, presses), set()).add(part.name)
-                shown = buttons(outcome.screen, self.scale)
+                shown = buttons(outcome.screen, self.scale, self.args.caption_buttons)
                 self.shown += len(shown) + 1
                 # At the depth's bound only the presses that may lead back are made.
                 frontier = depth == bound
@@ -556,6 +572,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=200)
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 2))
     parser.add_argument("--presses", default="")
+    parser.add_argument("--caption-buttons", action="store_true",
+                        help="press the buttons the probe shows by their caption only too (OPTIONS, INBOX)")
     parser.add_argument("--game-service", action="store_true",
                         help="play against the game's own web service (the offer wall's content)")
     parser.add_argument("--without-quit-receiver", action="store_true")
