@@ -54,7 +54,7 @@ constexpr const char* kSecondMenuObjectName = "ShopMenu";
 constexpr const char* kSpecialOwnerName = "SpecialPopups";
 constexpr const char* kSpecialPopupAName = "SpecialPopupA";
 constexpr const char* kSpecialPopupBName = "SpecialPopupB";
-constexpr const char* kManagersObjectName = "Managers";
+constexpr const char* kManagersObjectName = game::roles::kManagersObject;
 constexpr const char* kPopupTag = "Popup";
 constexpr const char* kHubMessageCloseMessage = "ClosePopupF";
 constexpr const char* kHubRewardCloseMessage = "ClosePopupG";
@@ -62,7 +62,7 @@ constexpr const char* kHubRerollCloseMessage = "OnRerollDiscard";
 constexpr const char* kCloseButtonName = "CloseButton";
 constexpr const char* kCancelButtonName = "CancelButton";
 constexpr int kCloseButtonDepth = 2; // a window's buttons lie at most one part below the popup
-constexpr const char* kQuitMessage = "QuitApplication";
+constexpr const char* kQuitMessage = game::roles::kQuitMessage;
 constexpr const char* kOpenPanelMessage = "OpenPanel";
 // The battle screen's own pause and resume (the resume is a sequence: the message starts it).
 constexpr const char* kPauseMessage = "Pause";

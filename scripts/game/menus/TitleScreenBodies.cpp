@@ -267,6 +267,20 @@ void PlaceInfoPanel(Title* self)
 }
 } // namespace
 
+// The offer-wall link on the data root starts (its Start runs when it is first enabled): once the title has
+// held its texts, or at START when the player leaves the title before that (the link once stayed off for the
+// whole session then, OFFERS and VIDEO doing nothing).
+namespace
+{
+void StartOfferWall()
+{
+    auto* offerWall = Call_VornaEngine_GameObject_GetComponent_System_Type(
+        zentu::gen::NotNull(FindObject(kTitleOfferWallObject)), TypeObjectOf(zentu::gen::kType_Game_OfferWallLink));
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(
+        zentu::gen::NotNull(reinterpret_cast<VornaEngine_Behaviour_t*>(offerWall)), true);
+}
+} // namespace
+
 bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CShowTitleU3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
 {
@@ -283,13 +297,7 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
         SetShown(self->titleGroup, true);
         return zentu::gen::Yield(it, 1, Wait(kTitleHold));
     case 1:
-    {
-        // The offer-wall link on the data root starts now (its Start runs when it is first enabled).
-        auto* offerWall = Call_VornaEngine_GameObject_GetComponent_System_Type(
-            zentu::gen::NotNull(FindObject(kTitleOfferWallObject)), TypeObjectOf(zentu::gen::kType_Game_OfferWallLink));
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(
-            zentu::gen::NotNull(reinterpret_cast<VornaEngine_Behaviour_t*>(offerWall)), true);
-    }
+        StartOfferWall();
         if (IsNullOrEmpty(Call_Game_GameState_get_TextA()))
         {
             SetShown(self->namePanel, true);
@@ -336,6 +344,7 @@ void Game_TitleScreen_StartGame(Title* self, const ZentuMethod*)
     if (IsNullOrEmpty(Call_Game_GameState_get_TextA()))
         return;
     Click();
+    StartOfferWall();
     FadeTo(self->fadeCover, kCoverFade, 1.0f);
     if (Call_Game_GameState_get_IntA() == 0)
     {

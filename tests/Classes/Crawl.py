@@ -1,0 +1,629 @@
+#!/usr/bin/env python3
+"""The crawl: every shown button of every screen the game reaches pressed, breadth-first, by the built player on
+the sample data, headless on the virtual clock.
+
+Each screen is reached by a path of presses from a start (a first start on a new save, the hub of a save past
+the first visit, the stage screen, a battle, the results and the revive panel). A press is a tap at the centre
+of a seen touch target of the screen's description (the live UI the game logs while "test.ScreenProbe" is set,
+tests/Classes/ScreenCheck.py), the top-most touch target at that point, or the device's back key
+(keyboard:escape). The headless back end takes a script of events fixed at its start, so every path is played
+from its start by a player of its own (the runs of one depth side by side, `--jobs`); every run is as many ticks
+long as its parent's, so that a press's run and its parent's differ by the press alone. At every press the
+crawl fails when
+  - the player logs an error, an assertion or an exception that EXPECTED does not declare;
+  - the press changes nothing on the screen, in the save or in the log, and INERT does not declare the button;
+  - a press that ends the game (QUITS) leaves the player running or its save unwritten;
+  - the screen check's rules (ScreenCheck.check) fail on the screen it shows, unless KNOWN declares the fault;
+and at the end when a screen it reached has no way back: no press of it leads to a screen with one (the start's
+screen has one; so does a screen that a press leads back from to one of them).
+A failure names the part, the path of presses from the start, the screen and the widget. The depth and the time
+are bounded (`--depth`, `--seconds`): the presses the bounds leave out are counted in the coverage, which the
+crawl prints at its end: the screens reached and the buttons pressed of those shown.
+
+Usage: Crawl.py <player> <data folder> <tests' battle data folder> <work folder> <language en|de>
+       --parts first-start,hub,battle [--screen WxH] [--depth N] [--seconds S] [--jobs N]
+       [--presses PATTERN] [--without-quit-receiver]
+--presses makes only the presses whose path (or keyboard:escape) matches the pattern. --caption-buttons presses
+the buttons whose touch box lies on an object without a picture (the probe shows their caption only: the top
+bar's OPTIONS and INBOX, the hero kind), at their caption; --game-service plays against the game's own service.
+--without-quit-receiver takes the managers object, the receiver of the scene flow's quit message, away (the
+screen check's test.ScreenProbeHide switches it off): the crawl must then fail on the hub's Quit, and the session
+passes only when it does.
+Exit status 77 without an OpenGL ES context.
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import ScreenCheck  # noqa: E402
+import ScreenCheckSession as Session  # noqa: E402
+
+# Ticks a press is given to show what it opens before the next press (the probe logs a look once two looks 20
+# frames apart agree, and the windows' openings take under half a second).
+SETTLE = 150
+# Ticks more after a press that loaded a scene, before the next press (a scene's load and entrance).
+LOAD = 300
+# The probe's spacing in frames.
+PROBE = 20
+
+# Errors a press may make the player log, with the reason: (the part's name or "", the text's pattern, why).
+EXPECTED = [
+    ("", r"^ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame",
+     "SHARE's capture reads the frame of its press, which the crawl's runs (one frame drawn in 60) do not draw"),
+]
+
+# Buttons whose press changes nothing on the screen, in the save or in the log, with the reason: (the screen's
+# or the part's name, or "" for any, the button's path, why).
+INERT = [
+    ("", r"/(\w*Shade|Back|Backdrop|Frame|Window|\w*Blocker)$",
+     "a window's backing or shade: it takes the touches that miss the window's buttons, so that none reaches the "
+     "screen behind"),
+    ("", r"^MenuUI/MenuRoot/InventoryPanel/DragArea$", "the inventory's list scrolls by a drag; a tap on its empty "
+     "part does nothing"),
+    ("", r"/Input$", "a text field takes the keyboard's focus, which the screen does not show"),
+    ("", r"^MenuUI/MenuRoot/InventoryPanel/Tab1$", "the tab shown already"),
+    ("shop-tab1", r"^MenuPopup/PopupRoot/ShopWindow/TabButton1$", "the tab shown already"),
+    ("shop-tab1", r"^MenuUI/MenuRoot/TopBar/ShopButton$", "the shop shows already"),
+    ("", r"^BattleUI/Controls/", "the battle's controls move the hero, which neither the UI's description, the save nor "
+     "the log shows"),
+    ("", r"^BattleUI/HUD/Potion$", "a hero at full health takes no potion"),
+    ("", r"^BattleUI/HintButton$", "the hint shows only while a tutorial step waits"),
+    ("pause", r"^BattleUI/(PauseButton|HintButton|Controls/)", "the battle is paused already"),
+    ("hub", r"^BattleUI/PauseButton$", "the first battle of a save before the battle's tutorial is the tutorial's, "
+     "which holds the pause until its steps are done"),
+    ("first-start", r"^BattleUI/PauseButton$", "the first visit's battle is the tutorial's, which holds the pause"),
+    ("timed+pause", r"^BattleUI/PausePanel/Resume$", "the menus' TIMED x3 fault: the stage screen's TIMED opens a versus "
+     "bout, whose pause panel's Resume lies under a hero's speech bubble"),
+    ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches (its blocker has no picture of its own)"),
+    ("share-preview", r"^MenuPopup/PopupRoot/OnlineMenu/OptionA/Button$",
+     "a fault found by the crawl: SHARE's Share does nothing on this host and logs nothing (no share sheet)"),
+    ("", r"^StageUI/StageMap/PreviousWorld$",
+     "a fault found by the crawl: the first world's map shows an enabled previous-world button that does nothing"),
+]
+
+# Faults of the screen check's rules on screens only the crawl reaches, each with its reason, reported while
+# they stand: (the part's name, the failure's pattern, why, the screen's shape it shows on or None, the depth of
+# crawl that meets it). An entry its crawl no longer meets fails, so that it goes.
+KNOWN = [
+    (("first-start", "hub", "stages"), r"panel StoryRoot/Stage/DialogBox/TextPanel: no opaque backing under",
+     "the story scene's dialog panel is faded to 0.8 by its script, over the scene's plain background (as the screen "
+     "check's KNOWN)", None, 2),
+    (("first-start",), r"MenuUI/MenuRoot/StagePanel/Dialog",
+     "the first visit's story dialogue on the hub stays while the inventory or a popup opens over it: the hub's "
+     "buttons are not held while it plays, and its box has no opaque backing", None, 1),
+    (("hub",), r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
+     "SHARE's preview: the open inventory's side panel draws over it, and the top bar's Shop opens the shop over it "
+     "(the menus' SHARE fault)", None, 2),
+    (("first-start", "hub", "stages", "battle", "results", "revive"),
+     r"BattleUI/PausePanel/\w+ at .* under (VersusHero\(Clone\)|Player)/SpeechBubble\(Clone\)/Frame",
+     "a fault found by the crawl: the versus and timed bouts paused, a hero's speech bubble stays over the pause "
+     "panel's buttons (met when a bubble shows as the pause comes: not on every crawl)", None, 99),
+    (("hub",), r"SidePanelB/\w+ .* and MenuPopup/PopupRoot/ShopWindow/",
+     "the shop opened over the open inventory: the character panel's side panel (panel depth 13) draws over the popup "
+     "root's windows (10); raising the root's depth changes the touches' order under the hub's popups", None, 2),
+]
+
+# Screens whose way back to the hub is on, not back, with the reason: (the part's name, the screen's name, why).
+NO_WAY_BACK = [
+    ("first-start", "battle", "the first visit's battle is the tutorial's: it holds the pause and the back key until "
+     "its steps are done, and its way to the hub is its clear"),
+    ("hub", "battle", "the hub save's first battle is the tutorial's (as the first visit's)"),
+    ("stages", "timed", "the menus' TIMED x3 fault: the timed bout's pause panel lies under a hero's speech bubble"),
+]
+
+# Presses that end the game: the player stops before its script's end, its save written.
+QUITS = [r"/QuitDialog/QuitButton$", r"^TitleRoot/TitleGroup/QuitButton$", r"/PauseDialog/QuitButton$"]
+
+# The presses made at the depth's bound: those that may lead back (and QUITS).
+WAY_BACK = r"/(Resume|Quit|\w*Close\w*|\w*Back\w*|Cancel\w*|No\w*|Ok\w*|OK\w*|Exit\w*|Home\w*)$"
+
+# Screens named for the coverage and the failures: the screen check's names and these, the first match wins.
+EXTRA_SCREENS = [
+    ("quit-question", r"^SceneFlow/OverlayRoot/QuitDialog/QuitButton$"),
+    ("offer-wall", r"^SceneFlow/OverlayRoot/OfferWallContent/CloseButton$"),
+    ("name-popup", r"^SceneFlow/OverlayRoot/NamePopup/"),
+    ("pause", r"^BattleUI/PausePanel/"),
+    ("revive", r"^BattleUI/BannerPanel/Revive/ReviveButton$"),
+    ("results", r"^BattleUI/ResultPanel/Back$"),
+    ("ready", r"^StageUI/ReadyPanel/StartButton$"),
+    ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+    ("tips", r"^Loading"),
+]
+POPUP = re.compile(r"^(MenuUI/MenuPopups/\w+|MenuPopup/PopupRoot/\w+|SceneFlow/OverlayRoot/\w+|MenuUI/\w+Panel)/")
+
+
+class Part:
+    """A start of the crawl: its first script (before any press), its save's settings, whether it plays on the
+    tests' battle data and whether it starts from the hub save of the menus run."""
+
+    def __init__(self, name, steps, prefs="", overlay=False, after_menus=True, deeper=0, settle=SETTLE, leaf=None):
+        self.name, self.steps, self.prefs, self.overlay, self.after_menus = name, steps, prefs, overlay, after_menus
+        # Ticks after each press (the title's name panel takes its name field's text once the title has held
+        # its texts for 3.5 s).
+        self.settle = settle
+        # Presses that are made but whose screens are not crawled on (the other language's first start).
+        self.leaf = leaf
+        # Presses beyond the crawl's depth (a first start is one way on, a screen or two wide).
+        self.deeper = deeper
+
+
+def parts(language):
+    first = [("", "launch active ticks:80")]
+    if language != "en":
+        # The German crawl starts from the name panel its language's button opens.
+        x, y = Session.LANGUAGE_BUTTON[language]
+        first = [("", "launch active ticks:80 %s ticks:420" % Session.tap(1, x, y))]
+    tutorial_done = "i\tbattle.TutorialDone\t1\n"
+    return {
+        "first-start": [Part("first-start", first, after_menus=False, deeper=3, settle=300,
+                               leaf=r"^TitleRoot/LanguagePanel/(?!%s$)" % LANGUAGE_BUTTON_NAME[language])],
+        "hub": [Part("hub", [("", "launch active ticks:440"), ("", "%s ticks:300" % Session.tap(3, 468, 465))])],
+        "battle": [Part("stages", Session.stage_screen(language), tutorial_done),
+                   Part("battle", Session.ready_and_battle(language)[:-1], tutorial_done),
+                   Part("results", Session.results(language)[:-4] + [("", "ticks:1800")],
+                        tutorial_done + "i\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
+                   Part("revive", Session.revive(language), tutorial_done + "i\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n",
+                        True, False)],
+    }
+
+
+# The language panel's buttons by language.
+LANGUAGE_BUTTON_NAME = {"en": "English", "de": "Deutsch"}
+
+
+class Press:
+    def __init__(self, path, x=None, y=None):
+        self.path, self.x, self.y = path, x, y
+        # Whether the press loaded a scene: the next press waits LOAD more ticks for it.
+        self.loads = False
+
+    def events(self, touch):
+        if self.x is None:
+            return "keyboard:escape ticks:2"
+        return "touch:began:%d:%d:%d ticks:2 touch:ended:%d:%d:%d" % (touch, self.x, self.y, touch, self.x, self.y)
+
+    def __str__(self):
+        return self.path
+
+
+BACK = "keyboard:escape"
+
+
+class Outcome:
+    """What a run of a path showed: its last description, its save, its log's lines and error entries."""
+
+    def __init__(self, status, log, save, errors, ticks, save_written):
+        self.status, self.log, self.save, self.errors = status, log, save, errors
+        self.ticks, self.save_written = ticks, save_written
+        self.screens = ScreenCheck.parse(log)
+        self.screen = self.screens[-1] if self.screens else None
+        # The log's lines but those that differ between two runs of one script: the probe's, the back end's
+        # counts, times of the machine's clock and addresses.
+        self.lines = [re.sub(r"0x[0-9a-f]+", "0x", line) for line in log.splitlines()
+                      if not line.startswith(("ScreenProbe\t", "headless: ")) and not re.match(r"^(Creating |host: )", line)
+                      and not re.search(r"\d ms\b|mean frame time", line)]
+
+    def screen_at(self, ticks):
+        """The screen at a tick of the run: its last description logged by then (the game runs a frame every
+        two ticks of the back end)."""
+        logged = [x for x in self.screens if 2 * x.frame <= ticks]
+        return logged[-1] if logged else None
+
+    def ended_early(self, scripted):
+        # The back end reports its ticks when its script ends; a game that quits ends before.
+        return self.ticks is None or self.ticks < scripted
+
+
+def seen_signature(screen):
+    if screen is None:
+        return ()
+    return tuple(sorted((w.kind, w.path, w.shown_text(), tuple(round(v / 3) for v in w.rect)) for w in screen.seen()))
+
+
+def screen_key(screen):
+    """A screen's identity: its scene and the touch targets it shows (not their texts, which count down)."""
+    if screen is None:
+        return ("none",)
+    return (screen.level,) + tuple(sorted({w.path for w in screen.seen() if w.tap}))
+
+
+NAMED = EXTRA_SCREENS + [(name, patterns) for run in Session.SCREENS.values() for name, patterns in run]
+
+
+def screen_name(screen, presses=()):
+    """The screen's name: the first of NAMED whose widgets it shows, with the top-most popup's name over the hub
+    and the inventory; a battle after the stage screen's VERSUS is the versus battle's."""
+    if screen is None:
+        return "no screen"
+    for button, bout in (("/VersusButton", "versus"), ("/TimedButton", "timed")):
+        if screen.level == "Battle" and any(str(p).endswith(button) for p in presses):
+            name = screen_name(screen)
+            return bout if name == "battle" else bout + "+" + name
+    seen = screen.seen()
+    popups = sorted({POPUP.match(w.path).group(1).rsplit("/", 1)[1] for w in seen if w.tap and POPUP.match(w.path)})
+    for name, patterns in NAMED:
+        patterns = patterns if isinstance(patterns, tuple) else (patterns,)
+        if all(any(re.search(p, w.path) for w in seen) for p in patterns):
+            return name if name not in ("hub", "inventory") or not popups else "%s+%s" % (name, popups[-1])
+    return screen.level.lower() + ("+" + popups[-1] if popups else "")
+
+
+def buttons(screen, scale, captions=False):
+    """The seen, enabled touch targets of a description, one by path, each the top-most touch target at its
+    centre: (path, x, y) in points."""
+    out, taken = [], set()
+    targets = [w for w in screen.seen() if w.tap]
+    for w in targets:
+        if w.path in taken:
+            continue
+        cx, cy = (w.rect[0] + w.rect[2]) / 2.0, (w.rect[1] + w.rect[3]) / 2.0
+        if not (0 <= cx < screen.width and 0 <= cy < screen.height):
+            continue
+        over = [o for o in targets if o.path != w.path and o.draws_after(w)
+                and o.rect[0] <= cx <= o.rect[2] and o.rect[1] <= cy <= o.rect[3]]
+        if over:
+            continue
+        taken.add(w.path)
+        out.append((w.path, int(round(cx / scale)), int(round(cy / scale))))
+    # A button whose touch box is on an object without a picture of its own (the top bar's OPTIONS and INBOX):
+    # the probe shows its caption only, the label "Label" under an object named "...Button", pressed at the
+    # caption (--caption-buttons: the faults it meets are not declared yet).
+    for w in (screen.seen() if captions else []):
+        parent = w.path.rsplit("/", 1)[0]
+        if w.kind != "L" or not w.path.endswith("/Label") or not re.search(r"/\w*Button\d*$", parent) or parent in taken:
+            continue
+        if any(t.path == parent or t.path.startswith(parent + "/") for t in targets):
+            continue
+        cx, cy = (w.rect[0] + w.rect[2]) / 2.0, (w.rect[1] + w.rect[3]) / 2.0
+        if any(o.draws_after(w) and o.rect[0] <= cx <= o.rect[2] and o.rect[1] <= cy <= o.rect[3] for o in targets):
+            continue
+        taken.add(parent)
+        out.append((parent, int(round(cx / scale)), int(round(cy / scale))))
+    return out
+
+
+class Crawl:
+    def __init__(self, args):
+        self.args = args
+        self.scale = 0.5
+        self.failures, self.known_seen, self.reported = [], set(), set()
+        self.pressed, self.shown, self.left = 0, 0, 0
+        self.screens = {}
+        self.runs = 0
+        self.unproven = []
+        self.service = ""
+        # Whether the time's bound left presses out (the known faults then need not all be met).
+        self.timed_out = False
+
+    # ---- running the player ----
+
+    def bundle(self, overlay):
+        folder = os.path.join(self.args.work, "bundle-tests" if overlay else "bundle")
+        if not os.path.isdir(folder):
+            shutil.copytree(self.args.data, os.path.join(folder, "Data"))
+            if overlay:
+                shutil.copytree(self.args.test_data, os.path.join(folder, "Data"), dirs_exist_ok=True)
+        return folder
+
+    def play(self, part, presses, folder):
+        shutil.rmtree(folder, ignore_errors=True)
+        home = os.path.join(folder, "home")
+        prefs_folder = os.path.join(home, "Library", "Preferences")
+        os.makedirs(prefs_folder)
+        store = os.path.join(prefs_folder, "com.vorna.player.defaults")
+        if part.after_menus:
+            shutil.copy(self.menus_save, store)
+        with open(store, "a") as f:
+            f.write("i\ttest.ScreenProbe\t%d\n%s" % (PROBE, part.prefs))
+            if self.args.without_quit_receiver:
+                f.write("s\ttest.ScreenProbeHide\tManagers\n")
+        started = time.time()
+        os.utime(store, (started - 10, started - 10))
+        script = Session.script_of(part.steps, self.args.screen)
+        used = 0
+        for k, press in enumerate(presses):
+            wait = part.settle + (LOAD if press.loads else 0)
+            script += " " + press.events(200 + k) + " ticks:%d" % wait
+            used += 2 + wait
+        # Every run of the part is as long (scripted_ticks): the idling after the last press fills it, so a run
+        # and its parent's differ by the press alone.
+        script += " ticks:%d terminate" % (self.scripted_ticks(part, presses) - self.base_ticks(part) - used)
+        with open(os.path.join(folder, "presses.txt"), "w") as f:
+            f.write("\n".join(str(p) for p in presses) + "\n")
+        errors = os.path.join(folder, "errors.txt")
+        env = dict(os.environ, VORNA_BUNDLE_PATH=self.bundle(part.overlay), VORNA_HOME=home, VORNA_LANGUAGES="xx",
+                   VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@0.5" % self.args.screen,
+                   VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script, VORNA_HEADLESS_REPORT="1",
+                   VORNA_ERROR_LOG=errors, MESA_SHADER_CACHE_DISABLE=os.environ.get("MESA_SHADER_CACHE_DISABLE", "true"))
+        for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
+            env.pop(key, None)
+        if self.service:
+            env.update(VORNA_GAME_SERVER=self.service, NO_PROXY="127.0.0.1", no_proxy="127.0.0.1")
+        result = subprocess.run([self.args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+        log = result.stdout.decode("utf-8", "replace")
+        with open(os.path.join(folder, "player.log"), "w") as f:
+            f.write(log)
+        # An entry: its first line and the first line of its trace (behind a tab), where it has one.
+        entries = []
+        if os.path.exists(errors):
+            with open(errors, encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    line = line.rstrip("\n")
+                    if line.startswith("\t") and entries and " at " not in entries[-1]:
+                        entries[-1] += " at " + line.strip()
+                    elif line.strip() and not line.startswith("\t"):
+                        entries.append(line)
+        save = open(store, encoding="utf-8", errors="replace").read() if os.path.exists(store) else ""
+        written = os.path.exists(store) and os.path.getmtime(store) >= started - 1
+        ticks = re.search(r"headless: (\d+) ticks", log)
+        self.runs += 1
+        return Outcome(result.returncode, log, save, entries, int(ticks.group(1)) if ticks else None, written)
+
+    def press_tick(self, part, presses):
+        """The tick at which the press after the path's is made: its children's, whose screen is the path's."""
+        return self.base_ticks(part) + sum(2 + part.settle + (LOAD if p.loads else 0) for p in presses)
+
+    def base_ticks(self, part):
+        return sum(int(n) for n in re.findall(r"ticks:(\d+)", Session.script_of(part.steps, self.args.screen)))
+
+    def scripted_ticks(self, part, presses):
+        return self.base_ticks(part) + (self.bound(part) + 1) * (2 + part.settle) + self.bound(part) * LOAD
+
+    def bound(self, part):
+        """The part's depth: the presses of its longest path."""
+        return self.args.depth + part.deeper + 1
+
+    def start_service(self):
+        """The game's own web service on a free port (tools/game-server): the offer wall's content for OFFERS and
+        VIDEO. Its process, which the crawl ends."""
+        out = open(os.path.join(self.args.work, "server.out"), "w+")
+        server = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "..", "tools", "game-server", "vorna_game_server.py"),
+                                   "--port", "0", "--lifetime", "900"], stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT)
+        for _ in range(100):
+            out.seek(0)
+            port = re.search(r"^listening (\d+)$", out.read(), re.M)
+            if port:
+                self.service = "http://127.0.0.1:%s" % port.group(1)
+                return server
+            time.sleep(0.1)
+        server.kill()
+        raise RuntimeError("the game's service did not start")
+
+    def make_menus_save(self):
+        folder = os.path.join(self.args.work, "menus")
+        args = argparse.Namespace(player=self.args.player, data=self.args.data, test_data=self.args.test_data,
+                                  work=self.args.work, screen=self.args.screen, without_backing="")
+        status, log = Session.play(args, "menus", Session.menus(self.args.language), "", False, False, folder, None)
+        self.menus_save = os.path.join(folder, "home", "Library", "Preferences", "com.vorna.player.defaults")
+        return status, log
+
+    # ---- the rules ----
+
+    def fail(self, part, presses, screen, widget, text):
+        # A fault is named once, at the first path that meets it (the screen check's faults of one panel show
+        # on every screen over it).
+        key = (part.name, widget if widget != "-" else "", re.sub(r"\d+", "0", text))
+        if key in self.reported:
+            return
+        self.reported.add(key)
+        path = " > ".join(str(p) for p in presses) or "(the start)"
+        self.failures.append("%s %s %dx%d: after %s, on the screen %s, %s: %s" % (
+            part.name, self.args.language, self.args.screen[0], self.args.screen[1], path, screen_name(screen, presses),
+            widget, text))
+
+    def judge(self, part, presses, parent, child):
+        """The rules of one press: the child run's outcome against its parent's."""
+        press = presses[-1] if presses else None
+        screen = child.screen
+        for entry in child.errors:
+            if parent is not None and entry in parent.errors:
+                continue
+            if not any(re.search(pattern, entry) for name, pattern, _ in EXPECTED if name in ("", part.name)):
+                self.fail(part, presses, screen, str(press) if press else "-", "logged %r" % entry)
+        if press is None:
+            return
+        quits = press.x is not None and any(re.search(p, press.path) for p in QUITS)
+        ended = child.ended_early(self.scripted_ticks(part, presses))
+        if quits:
+            if not ended:
+                self.fail(part, presses, parent.screen, press.path, "the press did not end the game")
+            elif not child.save_written:
+                self.fail(part, presses, parent.screen, press.path, "the game ended without writing its save")
+            return
+        if ended:
+            self.fail(part, presses, parent.screen, press.path, "the game ended (%s ticks of %d)" % (
+                child.ticks, self.scripted_ticks(part, presses)))
+            return
+        # Both runs are the same until the press and as long: whatever the press showed (a notice gone by the
+        # end too), saved or logged differs.
+        changed = ([seen_signature(x) for x in child.screens] != [seen_signature(x) for x in parent.screens]
+                   or child.save != parent.save or child.lines != parent.lines or child.errors != parent.errors)
+        declared = [why for name, path, why in INERT
+                    if re.search(path, press.path) and name in ("", part.name, screen_name(parent.screen, presses[:-1]))]
+        if not changed and not declared and press.x is not None:
+            self.fail(part, presses, parent.screen, press.path, "the press changed nothing on the screen, in the save or in the log")
+
+    def check_screens(self, part, presses, outcome, parent):
+        """The screen check's rules over the descriptions of the run that its parent's run did not log."""
+        before = {seen_signature(x) for x in parent.screens} if parent is not None else set()
+        for screen in outcome.screens:
+            if seen_signature(screen) in before:
+                continue
+            for problem in ScreenCheck.check(screen):
+                name = screen_name(screen)
+                known = [k for k, (n, pattern, _, _, _) in enumerate(KNOWN) if part.name in n and re.search(pattern, problem)]
+                if known:
+                    if known[0] not in self.known_seen:
+                        print("Crawl: known (%s): %s" % (KNOWN[known[0]][2], problem))
+                    self.known_seen.add(known[0])
+                    continue
+                self.fail(part, presses, screen, "-", problem)
+
+    # ---- the crawl ----
+
+    def crawl(self, part, deadline, pool):
+        start = self.play(part, [], os.path.join(self.args.work, part.name, "start"))
+        if not re.search(r"Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device", start.log):
+            return 77
+        start.screen = start.screen_at(self.press_tick(part, []))
+        self.judge(part, [], None, start)
+        self.check_screens(part, [], start, None)
+        # The nodes: a path, its outcome, its depth; the screens explored by key; the good screens (with a way back).
+        explored = {}
+        nodes = [(tuple(), start)]
+        edges = {}
+        # The screens some of whose presses the time's bound left out: their way back is not proven either way.
+        cut = set()
+        level = [(tuple(), start)]
+        bound = self.args.depth + part.deeper
+        for depth in range(bound + 1):  # (paths of up to bound + 1 presses: the bound's screens' ways back)
+            jobs = []
+            for presses, outcome in level:
+                if outcome.screen is None or outcome.status != 0:
+                    continue
+                key = screen_key(outcome.screen)
+                if key in explored:
+                    continue
+                explored[key] = presses
+                self.screens.setdefault(screen_name(outcome.screen, presses), set()).add(part.name)
+                shown = buttons(outcome.screen, self.scale, self.args.caption_buttons)
+                self.shown += len(shown) + 1
+                # At the depth's bound only the presses that may lead back are made.
+                frontier = depth == bound
+                for path, x, y in shown + [(BACK, None, None)]:
+                    if self.args.presses and not re.search(self.args.presses, path):
+                        continue
+                    if frontier and path != BACK and not re.search(WAY_BACK, path) and not any(re.search(p, path) for p in QUITS):
+                        self.left += 1
+                        continue
+                    jobs.append((presses, outcome, Press(path, x, y)))
+            if not jobs:
+                break
+            futures = {}
+            for k, (presses, outcome, press) in enumerate(jobs):
+                if time.time() > deadline:
+                    self.left += len(jobs) - k
+                    self.timed_out = True
+                    cut.update(screen_key(outcome.screen) for _, outcome, _ in jobs[k:])
+                    break
+                folder = os.path.join(self.args.work, part.name, "d%d-%d" % (depth, k))
+                futures[pool.submit(self.play, part, list(presses) + [press], folder)] = (presses, outcome, press)
+            level = []
+            for future in concurrent.futures.as_completed(futures):
+                presses, parent, press = futures[future]
+                child = future.result()
+                press.loads = child.log.count("SoundManager: level loaded") > parent.log.count("SoundManager: level loaded")
+                path = presses + (press,)
+                # The path's screen: what shows when its children's press is made (the run idles on after it).
+                child.screen = child.screen_at(self.press_tick(part, path))
+                self.pressed += 1
+                path = presses + (press,)
+                self.judge(part, list(path), parent, child)
+                self.check_screens(part, list(path), child, parent)
+                edges.setdefault(screen_key(parent.screen), set()).add(screen_key(child.screen))
+                self.screens.setdefault(screen_name(child.screen, path), set()).add(part.name)
+                if part.leaf and re.search(part.leaf, press.path):
+                    continue
+                if child.status == 0 and not child.ended_early(self.scripted_ticks(part, list(path))):
+                    level.append((path, child))
+                    nodes.append((path, child))
+            level.sort(key=lambda node: [str(p) for p in node[0]])
+        # The way back: the start's screen has one; so has a screen with a press that leads to one.
+        good = {screen_key(start.screen)} | {screen_key(o.screen) for _, o in nodes if screen_name(o.screen) == "hub"}
+        grew = True
+        while grew:
+            grew = False
+            for key, targets in edges.items():
+                if key not in good and targets & good:
+                    good.add(key)
+                    grew = True
+        for key, presses in sorted(explored.items(), key=lambda item: len(item[1])):
+            # A screen at the depth's bound had only its ways back tried: one without is left unproven.
+            if key not in good and key in edges and (len(presses) == bound or key in cut):
+                self.unproven.append(screen_name(dict(nodes)[presses].screen))
+            elif key not in good and key in edges and not any(
+                    n == part.name and screen_name(dict(nodes)[presses].screen, presses) == screen for n, screen, _ in NO_WAY_BACK):
+                outcome = dict(nodes)[presses]
+                self.fail(part, list(presses), outcome.screen, "-", "no press of the screen leads back (no close, back key or choice)")
+        return 0
+
+
+def screen_key_text(screen):
+    return "/".join(screen_key(screen)[:1]) + str(hash(screen_key(screen)) & 0xffff)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("player")
+    parser.add_argument("data")
+    parser.add_argument("test_data")
+    parser.add_argument("work")
+    parser.add_argument("language", choices=sorted(Session.LANGUAGE_BUTTON))
+    parser.add_argument("--parts", default="first-start,hub,battle")
+    parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")))
+    parser.add_argument("--depth", type=int, default=2)
+    parser.add_argument("--seconds", type=float, default=200)
+    parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 2))
+    parser.add_argument("--presses", default="")
+    parser.add_argument("--caption-buttons", action="store_true",
+                        help="press the buttons the probe shows by their caption only too (OPTIONS, INBOX)")
+    parser.add_argument("--game-service", action="store_true",
+                        help="play against the game's own web service (the offer wall's content)")
+    parser.add_argument("--without-quit-receiver", action="store_true")
+    args = parser.parse_args()
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    crawl = Crawl(args)
+    started = time.time()
+    names = args.parts.split(",")
+    if any(name != "first-start" for name in names):
+        status, _ = crawl.make_menus_save()
+        if status == 77:
+            print("Crawl: no OpenGL ES context here: skipped")
+            return 77
+        if status != 0:
+            print("Crawl: the menus run that makes the hub save ended with status %d" % status)
+            return 1
+    chosen = [part for name in names for part in parts(args.language)[name]]
+    server = crawl.start_service() if args.game_service else None
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for k, part in enumerate(chosen):
+            # Each part gets its share of the time left.
+            deadline = time.time() + (started + args.seconds - time.time()) / (len(chosen) - k)
+            if crawl.crawl(part, deadline, pool) == 77:
+                print("Crawl: no OpenGL ES context here: skipped")
+                return 77
+    if server is not None:
+        server.terminate()
+        server.wait(timeout=10)
+    crawled = {part.name for part in chosen}
+    shape = "%dx%d" % args.screen
+    for k, (name, pattern, reason, only, depth) in enumerate(KNOWN):
+        if (crawled & set(name) and only in (None, shape) and args.depth >= depth and not args.presses and not crawl.timed_out
+                and k not in crawl.known_seen):
+            crawl.failures.append("the known fault %r (%s) is gone: its entry goes too" % (pattern, reason))
+    if args.without_quit_receiver:
+        quit_failures = [f for f in crawl.failures if "QuitDialog/QuitButton" in f]
+        for f in quit_failures:
+            print("Crawl: " + f)
+        print("Crawl: %d failures at the hub's Quit without its receiver, as expected" % len(quit_failures))
+        return 0 if quit_failures else 1
+    for f in crawl.failures:
+        print("Crawl: " + f)
+    print("Crawl: %s %dx%d, parts %s: %d screens reached (%s); %d buttons pressed of %d shown (%d left by the bounds); "
+          "%d runs in %.0f s%s; %d screens at the bounds without a way back found (%s); %d failures" % (
+              args.language, args.screen[0], args.screen[1], args.parts, len(crawl.screens),
+              ", ".join(sorted(crawl.screens)), crawl.pressed, crawl.shown, crawl.left, crawl.runs,
+              time.time() - started, " (the time's bound reached)" if crawl.timed_out else "", len(crawl.unproven), ", ".join(sorted(set(crawl.unproven))), len(crawl.failures)))
+    return 1 if crawl.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
