@@ -15,6 +15,9 @@
 #   lock      the Rune Blade's "More +" ((60, 0) in the body: (628, 320)) and then its Lock ((59, -150):
 #             (627, 470)) tapped, each at the edge of its face, away from its caption: row 2 locked ("On"),
 #             nothing else changes (before the faces Lock took taps only near its middle and "More +" none).
+#   locked-sell  the lock case, then the detail's Sell ((957, 471)) and the confirmation's OK's place
+#             ((468, 380)) tapped twice: the locked row is not sold (row 2 locked, the gold as prepared, no sale
+#             logged) and the refusal stands under the detail (it was once sold for 1045 gold).
 #   upgrade   the Rune Blade upgraded, its button tapped twice 4 ticks apart: 14 gold (base 14 x (0 + 1))
 #             paid once (986), row 2's level 1.
 #   transfer  the Short Sword's upgrade moved (MOVE, the one candidate row 2, its preview's TRANSFER, the
@@ -115,6 +118,7 @@ case "$case" in
   compare) script="$open $(tap 5 762 240) ticks:40" ;;
   upgrade) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 737 470) ticks:60" ;;
   lock) script="$open $(tap 5 762 240) ticks:30 $(tap 6 618 336) ticks:40 $(tap 7 574 494) ticks:60" ;;
+  locked-sell) script="$open $(tap 5 762 240) ticks:30 $(tap 6 618 336) ticks:40 $(tap 7 574 494) ticks:60 $(tap 8 957 471) ticks:15 $(double 9 10 468 380) ticks:10" ;;
   transfer) script="$open $(tap 5 642 240) ticks:30 $(tap 6 458 540) ticks:30 $(tap 7 388 170) ticks:30 $(tap 8 438 550) ticks:30 $(double 9 10 438 550) ticks:60" ;;
   reroll) script="$open $(tap 5 642 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
   equip) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
@@ -156,7 +160,8 @@ def rows(text):
 # date.
 volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
 changed = {"upgrade": {"gs.Gold0", "gs.Table1"}, "transfer": {"gs.Gems", "gs.Table1", "gs.Table4"},
-           "reroll": {"gs.Gems", "gs.Table1"}, "equip": {"gs.Table1", "gs.Table4"}, "lock": {"gs.Table1"}}.get(case, set())
+           "reroll": {"gs.Gems", "gs.Table1"}, "equip": {"gs.Table1", "gs.Table4"}, "lock": {"gs.Table1"},
+           "locked-sell": {"gs.Table1"}}.get(case, set())
 for key in sorted(set(before) | set(after)):
     if volatile.match(key) or key in changed or key[:-4] in changed:
         continue
@@ -213,6 +218,18 @@ if case == "lock":
         fail("the side panel's toggle does not read \"More -\" (%d rows of its sign)" % sign_rows(pixels, channels))
     expect_rows({"2": {"Mark": "On"}})
     print("HubItemSession: the Rune Blade is locked")
+if case == "locked-sell":
+    # Sold once from the detail although locked: the row stays, locked, and the gold is as prepared (checked
+    # above with every other key). The refusal stands in the toast under the detail (its text spans x 340 to
+    # 800 on row 620; the lock's own notice, "Item locked", only 490 to 650): bright glyph pixels left of 420.
+    expect_rows({"2": {"Mark": "On"}})
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    glyphs = sum(1 for y in range(606, 634) for x in range(330, 420) if min(pixels[y][channels * x:channels * x + 3]) > 200)
+    if glyphs < 40:
+        fail("no refusal under the detail (%d bright pixels of its text left of x 420)" % glyphs)
+    if "MenuScreen: selling" in log:
+        fail("the locked item's sale ran")
+    print("HubItemSession: the locked Rune Blade is not sold; the refusal shows")
 if case == "crowded":
     width, height, channels, pixels = decode_png(sys.argv[7])
     def pixel(x, y):
