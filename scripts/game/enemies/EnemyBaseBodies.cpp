@@ -277,7 +277,8 @@ bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDea
                                                           false);
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
         Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(self->selfObject), Text(roles::kDeadTag));
-        if (Call_Game_GameState_get_FlagA() || Call_Game_GameState_get_FlagB())
+        if (Call_Game_GameState_get_FlagA() || Call_Game_GameState_get_FlagB() ||
+            EnemyStageCleared(self->stageDirector))
             return zentu::gen::Yield(it, 3, Wait(3.0f));
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kDropRewardCoroutine));
         Call_Game_BattleExpGain_AddKill_Int32(EnemyRowOf(self->enemyId).value8);
