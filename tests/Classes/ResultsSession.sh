@@ -205,7 +205,9 @@ PYTHON
   retry|next|retry-no-energy)
     # The same walk and results on the save the menu case leaves (stage 101 cleared, 102 open), its story
     # step moved past stage 101's story (2: the opening story's 0 and stage 101's 1 seen), so that neither
-    # way out is sent to the menu for the story; each checked value keeps its checksum.
+    # way out is sent to the menu for the story, and its frontier put back on stage 101 (the hub's BATTLE
+    # plays the highest unlocked stage; the second clear opens 102 again); each checked value keeps its
+    # checksum.
     run first "$picks $exit_menu"
     saved="$work/past-story.defaults"
     python3 - "$home/Library/Preferences/com.vorna.player.defaults" "$saved" <<'PYTHON' || exit 2
@@ -216,6 +218,12 @@ lines = [l for l in open(sys.argv[1]).read().splitlines() if not l.split("\t")[1
 lines += ["i\tgs.ModeValueA0\t2", "i\tgs.ModeValueA0.idx\t8",
           "s\tgs.ModeValueA0.chk\t" + hashlib.md5(b"int|Brenzil.Vorna.Secret.2741|gs.ModeValueA0|2").hexdigest()]
 open(sys.argv[2], "w").write("\n".join(lines) + "\n")
+PYTHON
+    python3 - "$saved" "$here/demos" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 2
+import sys
+sys.path.insert(0, sys.argv[2])
+from checked_save import salt_keys, write_prefs
+write_prefs(sys.argv[1], {"gs.Unlocked0": ("ci", "101")}, salt_keys(sys.argv[3]))
 PYTHON
     if [ "$case" = retry-no-energy ]; then
       # No energy, and the refill's start dates removed (the launch's time replaces them: nothing refills
