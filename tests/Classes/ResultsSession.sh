@@ -9,7 +9,8 @@
 #
 # What follows the clear, as worked out from the data:
 #   - the rating: no potion, the stage cleared within its 61 s: three stars, shown together;
-#   - the count-ups: the clear time by seconds, the gold to "GOLD 1,250", the experience to "EXP 550";
+#   - the count-ups: the clear time by seconds (the battle clock's at the boss's fall), the gold to
+#     "GOLD 1,250", the experience to "EXP 550";
 #   - the bar: 550 = 20 ticks of 27 and a last one for the 10 left; level 2 at the tick to 108 (level 1
 #     spans 100), level 3 at the tick to 405 (level 2 spans 300), then 150 of level 3's 500: "30.0%", the bar
 #     30 % filled; the save holds 550 at once;
@@ -358,6 +359,20 @@ def seen(part):
 for star in ("ResultPanel/Star1", "ResultPanel/Star2", "ResultPanel/Star3"):
     if "shown" not in seen(star):
         fail("%s was never shown: %s" % (star, seen(star)))
+# The clear time is the battle clock's at the clear: at most the game time from the battle scene's load to the
+# boss's fall, at least that from the first fall to the boss's (the clock once ran on through the clear's
+# banner, some five seconds more, until the results began).
+loaded = [float(m.group(1)) for m in (re.match(r"^SoundManager: level loaded at ([0-9.]+): Battle$", l) for l in lines) if m]
+falls = [(float(m.group(2)), m.group(1)) for m in
+         (re.match(r"^WaveTestEnemy: (\w+)\(Clone\) falls in wave \d+ at ([0-9.]+) s", l) for l in lines) if m]
+boss = [t for t, n in falls if n == "WaveTestBoss"]
+shown = re.match(r"^CLEAR TIME (\d+):(\d\d)$", seen("ResultPanel/Time")[-1] if seen("ResultPanel/Time") else "")
+if len(loaded) != 1 or len(boss) != 1 or not shown:
+    fail("no battle load, boss fall or clear time to compare: %s, %s, %s" % (loaded, falls, seen("ResultPanel/Time")[-1:]))
+clear_time = int(shown.group(1)) * 60 + int(shown.group(2))
+if not (boss[0] - falls[0][0] - 1 <= clear_time <= boss[0] - loaded[0]):
+    fail("the clear time %d s is not the clock's at the boss's fall (between %.1f and %.1f s)"
+         % (clear_time, boss[0] - falls[0][0] - 1, boss[0] - loaded[0]))
 if seen("ResultPanel/Gold")[-1] != "GOLD 1,250":
     fail("the gold's count ended at %s" % seen("ResultPanel/Gold")[-1:])
 if seen("ResultPanel/Experience")[-1] != "EXP 550":
