@@ -13,7 +13,10 @@
 #     showed GOLD 30 for a clear that had earned 15);
 #   - no experience is earned after the clear: the save's experience is that of the kills up to the boss's fall,
 #     each its enemy's experience of the enemy table (the first row with its prefab; a level-1 hero on stage 1-1
-#     takes it unscaled), none for those the clear ended.
+#     takes it unscaled), none for those the clear ended;
+#   - the fallen boss's name is gone with its body: in the last frame (the results' item slots) the ground
+#     right of the panel (x 495 to 567, rows 160 to 204 from the top) holds no bright pixel (its golden name
+#     once stood there).
 # Usage: ClearSession.sh <player> <data folder> <first-battle data folder> <work folder>. Exit status 77
 # (skipped) without an OpenGL ES context.
 set -u
@@ -31,7 +34,7 @@ mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
 cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\ni\tsession.HeroStrike\t250\ni\tbattle.AutoBattle\t1\n' > "$prefs" || exit 2
 # 80 s of the battle: the clear about 34 s in.
-VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 \
+VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 VORNA_HEADLESS_PNG="$work/last.png" \
   VORNA_HEADLESS_SCRIPT="$walk ticks:4800 terminate" timeout 280 "$player" > "$work/output.txt" 2>&1
 status=$?
 [ "$status" -eq 0 ] || { tail -n 40 "$work/output.txt"; fail "exit status $status"; }
@@ -41,7 +44,7 @@ for line in "Exception" "is not built yet" "is refused" "corrupted" "does not ha
   if grep -qF -- "$line" "$work/output.txt"; then grep -m3 -B2 -A8 -F -- "$line" "$work/output.txt"; fail "unexpected output: $line"; fi
 done
 
-python3 - "$work/output.txt" "$prefs" "$here/../../content/tables/enemies.csv" <<'PYTHON' || exit 1
+python3 - "$work/output.txt" "$prefs" "$here/../../content/tables/enemies.csv" "$here/demos" "$work/last.png" <<'PYTHON' || exit 1
 import csv
 import re, sys
 def fail(why):
@@ -96,6 +99,12 @@ for row in csv.DictReader(open(sys.argv[3], encoding="utf-8")):
 earned = sum(experience[n] for t, n in deaths if t <= boss[0])
 if save.get("gs.Experience0") != str(earned):
     fail("the save's experience is %s, not the %d of the kills up to the boss's fall" % (save.get("gs.Experience0"), earned))
+sys.path.insert(0, sys.argv[4])
+from png import read_png
+width, height, pixel = read_png(sys.argv[5])
+bright = [(x, y) for x in range(495, 568) for y in range(160, 205) if max(pixel(x, height - 1 - y)[:3]) > 200]
+if bright:
+    fail("%d bright pixels on the ground right of the results (the fallen boss's name?), the first at %s" % (len(bright), bright[0]))
 print("ClearSession: the boss fell at %.2f s with %s standing; they died with the clear at %.2f s (%s); %d coins at the clear, "
       "none after, the save's gold %s and experience %d" % (boss[0], standing, clear, ", ".join("%s %.2f s" % (n, t) for t, n in late), coins, save["gs.Gold0"], earned))
 PYTHON
