@@ -9,6 +9,8 @@
 # (the player's default is 120), writes the last frame to VORNA_HEADLESS_PNG (default: last-frame.png in
 # the folder above the player's, the build folder) and prints that path. Unless VORNA_GAME_SERVER names a
 # service, the project's own (tools/game-server) runs on a free loopback port while the player does.
+# Unless VORNA_GAME_CENTER_PLAYER is set (empty: nobody), a local player "Player" is signed in to the host's
+# game service, so that the online menus (inbox, records, the offer wall) work out of the box.
 # Exits with the player's status.
 set -uo pipefail
 if [ $# -lt 1 ]; then
@@ -128,7 +130,15 @@ window() {
   env "${settings[@]}" "$player" "$@" 3>&-
 }
 
+# The local player the host's game service signs in, unless the caller chose one (or, set empty, none).
+sign_in() {
+  [ -n "${VORNA_GAME_CENTER_PLAYER+set}" ] && return 0
+  export VORNA_GAME_CENTER_PLAYER="local-player:Player"
+  say "signed in to the game service as the local player \"Player\" (VORNA_GAME_CENTER_PLAYER sets another; empty, none)"
+}
+
 start_service
+sign_in
 case "${VORNA_PLATFORM:-}" in
   sdl) window "$@" ;;
   headless) headless "$@" ;;

@@ -12,9 +12,15 @@
 #             equipped Short Sword, its empty marker hidden; the body's Lock and "More +" stand on button
 #             faces (beside their captions, off the window's backing (0.12, 0.13, 0.24)) as Upgrade and
 #             Sell do; nothing in the save changes.
+#   compare-empty  the accessories' tab ((878, 138)) and a ruby ring's detail (no accessory worn): the comparison
+#             side shows its empty marker alone, a plate with its caption over the whole side (once the layout's
+#             white squares and "-" placeholders showed beside a small box); nothing in the save changes.
 #   lock      the Rune Blade's "More +" ((60, 0) in the body: (628, 320)) and then its Lock ((59, -150):
 #             (627, 470)) tapped, each at the edge of its face, away from its caption: row 2 locked ("On"),
 #             nothing else changes (before the faces Lock took taps only near its middle and "More +" none).
+#   locked-sell  the lock case, then the detail's Sell ((957, 471)) and the confirmation's OK's place
+#             ((468, 380)) tapped twice: the locked row is not sold (row 2 locked, the gold as prepared, no sale
+#             logged) and the refusal stands under the detail (it was once sold for 1045 gold).
 #   upgrade   the Rune Blade upgraded, its button tapped twice 4 ticks apart: 14 gold (base 14 x (0 + 1))
 #             paid once (986), row 2's level 1.
 #   transfer  the Short Sword's upgrade moved (MOVE, the one candidate row 2, its preview's TRANSFER, the
@@ -94,6 +100,8 @@ write_prefs(sys.argv[1], {
     "flow.Step": ("s", "flow.StepA"), "flow.Text": ("s", "Hero"),
     "gs.Gold0": ("ci", "1000"), "gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000"),
     "gs.Table1": ("c", "<Rows>" + (rows if crowded else row(1, "On", 1, 3, "5") + row(2, "Off", 3, 0, "7") + row(3, "Off", 1, 3, "2")) + "</Rows>"),
+    # A ruby ring (category 4, the accessories' table), which no slot holds.
+    "gs.Table3": ("c", "<Rows>" + row(1, "Off", 301, 0, "3").replace('Category="1"', 'Category="4"') + "</Rows>"),
     "gs.Table4": ("c", '<Rows><Row Slot="1" State="On" Item="1" Owned="1" CounterA="3" CounterB="0" /><Row Slot="3" State="On" '
                        'Item="201" Owned="1" CounterA="0" CounterB="0" /><Row Slot="6" State="On" Item="202" Owned="2" '
                        'CounterA="0" CounterB="0" /></Rows>'),
@@ -113,8 +121,10 @@ drag() {
 }
 case "$case" in
   compare) script="$open $(tap 5 762 240) ticks:40" ;;
+  compare-empty) script="$open $(tap 5 878 138) ticks:30 $(tap 6 642 240) ticks:40" ;;
   upgrade) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 737 470) ticks:60" ;;
   lock) script="$open $(tap 5 762 240) ticks:30 $(tap 6 618 336) ticks:40 $(tap 7 574 494) ticks:60" ;;
+  locked-sell) script="$open $(tap 5 762 240) ticks:30 $(tap 6 618 336) ticks:40 $(tap 7 574 494) ticks:60 $(tap 8 957 471) ticks:15 $(double 9 10 468 380) ticks:10" ;;
   transfer) script="$open $(tap 5 642 240) ticks:30 $(tap 6 458 540) ticks:30 $(tap 7 388 170) ticks:30 $(tap 8 438 550) ticks:30 $(double 9 10 438 550) ticks:60" ;;
   reroll) script="$open $(tap 5 642 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
   equip) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
@@ -156,7 +166,8 @@ def rows(text):
 # date.
 volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
 changed = {"upgrade": {"gs.Gold0", "gs.Table1"}, "transfer": {"gs.Gems", "gs.Table1", "gs.Table4"},
-           "reroll": {"gs.Gems", "gs.Table1"}, "equip": {"gs.Table1", "gs.Table4"}, "lock": {"gs.Table1"}}.get(case, set())
+           "reroll": {"gs.Gems", "gs.Table1"}, "equip": {"gs.Table1", "gs.Table4"}, "lock": {"gs.Table1"},
+           "locked-sell": {"gs.Table1"}}.get(case, set())
 for key in sorted(set(before) | set(after)):
     if volatile.match(key) or key in changed or key[:-4] in changed:
         continue
@@ -206,6 +217,27 @@ if case == "compare":
     print("HubItemSession: Lock and More + stand on button faces")
     if sign_rows(pixels, channels) < 8:
         fail("the side panel's toggle does not read \"More +\" (%d rows of its sign)" % sign_rows(pixels, channels))
+if case == "compare-empty":
+    # Nothing of the ring's category is worn: the comparison side shows its empty marker alone, a plate of
+    # (0.16, 0.12, 0.08) over the whole side (x 82 to 522, rows 60 to 600) with its caption in the middle; none
+    # of the layout's white icon and skill squares and none of its "-" placeholders (once all drawn there).
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    def pixel(x, y):
+        return tuple(pixels[y][channels * x:channels * x + 3])
+    plate = tuple(round(v * 255) for v in (0.16, 0.12, 0.08))
+    for name, (x, y) in {"the icon's place": (162, 170), "the first skill's place": (222, 320),
+                         "the fourth skill's place": (462, 320), "the name's place": (302, 94),
+                         "the stat's place": (462, 172), "the options' place": (368, 398)}.items():
+        got = pixel(x, y)
+        if any(abs(a - b) > 3 for a, b in zip(got, plate)):
+            fail("%s at (%d, %d) is %s, not the empty marker's plate %s" % (name, x, y, got, plate))
+    bright = [(x, y) for y in range(64, 596) for x in range(86, 518) if min(pixel(x, y)) > 200]
+    outside = [(x, y) for x, y in bright if not 310 <= y <= 352]
+    if outside:
+        fail("%d bright pixels on the empty side outside its caption's row, the first at %s" % (len(outside), outside[0]))
+    if len(bright) < 300:
+        fail("the empty marker's caption shows %d bright pixels" % len(bright))
+    print("HubItemSession: the comparison side shows the empty marker alone, with its caption")
 if case == "lock":
     # The tap on "More +" opened the side panel: its caption reads "More -".
     width, height, channels, pixels = decode_png(sys.argv[7])
@@ -213,6 +245,18 @@ if case == "lock":
         fail("the side panel's toggle does not read \"More -\" (%d rows of its sign)" % sign_rows(pixels, channels))
     expect_rows({"2": {"Mark": "On"}})
     print("HubItemSession: the Rune Blade is locked")
+if case == "locked-sell":
+    # Sold once from the detail although locked: the row stays, locked, and the gold is as prepared (checked
+    # above with every other key). The refusal stands in the toast under the detail (its text spans x 340 to
+    # 800 on row 620; the lock's own notice, "Item locked", only 490 to 650): bright glyph pixels left of 420.
+    expect_rows({"2": {"Mark": "On"}})
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    glyphs = sum(1 for y in range(606, 634) for x in range(330, 420) if min(pixels[y][channels * x:channels * x + 3]) > 200)
+    if glyphs < 40:
+        fail("no refusal under the detail (%d bright pixels of its text left of x 420)" % glyphs)
+    if "MenuScreen: selling" in log:
+        fail("the locked item's sale ran")
+    print("HubItemSession: the locked Rune Blade is not sold; the refusal shows")
 if case == "crowded":
     width, height, channels, pixels = decode_png(sys.argv[7])
     def pixel(x, y):

@@ -15,6 +15,11 @@
 #   setbonus     SET, then the intro's OPEN ((468, 470)): the set bonus popup on tab 2 (no whole set is
 #                worn): tab 2 lit (1.0, 0.9, 0.2), tab 1 at 0.35 over the popup's backing (0.16, 0.12,
 #                0.24), the title "[SET] Golden Wind" and the status of a set not owned.
+#   badge        the shop panel's "Set bonus" badge ((948, 516)): the same set bonus popup as setbonus (the
+#                badge once took no tap).
+#   run          the shop panel's run marker, its "Run" caption ((968, 560)): the player (level 45) switches to
+#                the second run: the menu told so and loaded again, the save's mode slot 1 (the marker once
+#                took no tap); nothing else of the save changes.
 # In every case the save holds what was prepared (the timers' dates, the visit count and the session's
 # connection record aside) and no script fails. Usage: HubPanelSession.sh <player> <data folder> <work
 # folder> <case>. Exit status 77 (skipped) without an OpenGL ES context.
@@ -59,12 +64,16 @@ case "$case" in
   share) script="$open $(tap 2 207 386) ticks:20 $(tap 5 708 582) ticks:20 $(tap 3 285 386) ticks:20 $(tap 6 708 582) ticks:20 $(tap 4 363 386) ticks:30" ;;
   intro) script="$open $(tap 2 362 498) ticks:30" ;;
   setbonus) script="$open $(tap 2 362 498) ticks:30 $(tap 3 468 470) ticks:30" ;;
+  badge) script="$open $(tap 2 948 516) ticks:30" ;;
+  run) script="$open $(tap 2 968 560) ticks:300" ;;
   *) echo "HubPanelSession: unknown case $case"; exit 2 ;;
 esac
 VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$script terminate" \
   timeout 150 "$player" >"$log" 2>&1 || fail "the run failed"
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
-[ "$scenes" = "Title Hub " ] || fail "the scenes were: $scenes"
+want_scenes="Title Hub "
+[ "$case" = run ] && want_scenes="Title Hub Hub "
+[ "$scenes" = "$want_scenes" ] || fail "the scenes were: $scenes"
 for line in "Exception" "No text for the key" "corrupted" "is not built yet"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
 done
@@ -83,6 +92,8 @@ def fail(message):
 # rewards' flags it sets up, the visit count, the connection record and the scene flow's date.
 volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
 for key in sorted(set(before) | set(after)):
+    if case == "run" and key.startswith("gs.ModeSlot"):
+        continue
     if not volatile.match(key) and before.get(key) != after.get(key):
         fail("%s changed from %r to %r" % (key, before.get(key), after.get(key)))
 
@@ -115,7 +126,10 @@ if case == "intro":
             fail("the set intro's line at y %d shows no text" % row)
     if shown:
         fail("the set bonus popup opened: %s" % shown)
-if case == "setbonus":
+if case == "run":
+    if after.get("gs.ModeSlot") != "1":
+        fail("the run marker did not switch to the second run: the mode slot is %r" % after.get("gs.ModeSlot"))
+if case in ("setbonus", "badge"):
     want = ["MenuScreen: set bonus tab 2: [SET] Golden Wind | You do not own the whole set yet. | Find the missing pieces in the shop."]
     if shown != want:
         fail("the set bonus popup showed %s, not %s" % (shown, want))

@@ -9,7 +9,8 @@
 #
 # What follows the clear, as worked out from the data:
 #   - the rating: no potion, the stage cleared within its 61 s: three stars, shown together;
-#   - the count-ups: the clear time by seconds, the gold to "GOLD 1,250", the experience to "EXP 550";
+#   - the count-ups: the clear time by seconds (the battle clock's at the boss's fall), the gold to
+#     "GOLD 1,250", the experience to "EXP 550";
 #   - the bar: 550 = 20 ticks of 27 and a last one for the 10 left; level 2 at the tick to 108 (level 1
 #     spans 100), level 3 at the tick to 405 (level 2 spans 300), then 150 of level 3's 500: "30.0%", the bar
 #     30 % filled; the save holds 550 at once;
@@ -205,7 +206,9 @@ PYTHON
   retry|next|retry-no-energy)
     # The same walk and results on the save the menu case leaves (stage 101 cleared, 102 open), its story
     # step moved past stage 101's story (2: the opening story's 0 and stage 101's 1 seen), so that neither
-    # way out is sent to the menu for the story; each checked value keeps its checksum.
+    # way out is sent to the menu for the story, and its frontier put back on stage 101 (the hub's BATTLE
+    # plays the highest unlocked stage; the second clear opens 102 again); each checked value keeps its
+    # checksum.
     run first "$picks $exit_menu"
     saved="$work/past-story.defaults"
     python3 - "$home/Library/Preferences/com.vorna.player.defaults" "$saved" <<'PYTHON' || exit 2
@@ -216,6 +219,12 @@ lines = [l for l in open(sys.argv[1]).read().splitlines() if not l.split("\t")[1
 lines += ["i\tgs.ModeValueA0\t2", "i\tgs.ModeValueA0.idx\t8",
           "s\tgs.ModeValueA0.chk\t" + hashlib.md5(b"int|Brenzil.Vorna.Secret.2741|gs.ModeValueA0|2").hexdigest()]
 open(sys.argv[2], "w").write("\n".join(lines) + "\n")
+PYTHON
+    python3 - "$saved" "$here/demos" "$here/../../scripts/game/state/GameStateKeys.h" <<'PYTHON' || exit 2
+import sys
+sys.path.insert(0, sys.argv[2])
+from checked_save import salt_keys, write_prefs
+write_prefs(sys.argv[1], {"gs.Unlocked0": ("ci", "101")}, salt_keys(sys.argv[3]))
 PYTHON
     if [ "$case" = retry-no-energy ]; then
       # No energy, and the refill's start dates removed (the launch's time replaces them: nothing refills
@@ -350,6 +359,20 @@ def seen(part):
 for star in ("ResultPanel/Star1", "ResultPanel/Star2", "ResultPanel/Star3"):
     if "shown" not in seen(star):
         fail("%s was never shown: %s" % (star, seen(star)))
+# The clear time is the battle clock's at the clear: at most the game time from the battle scene's load to the
+# boss's fall, at least that from the first fall to the boss's (the clock once ran on through the clear's
+# banner, some five seconds more, until the results began).
+loaded = [float(m.group(1)) for m in (re.match(r"^SoundManager: level loaded at ([0-9.]+): Battle$", l) for l in lines) if m]
+falls = [(float(m.group(2)), m.group(1)) for m in
+         (re.match(r"^WaveTestEnemy: (\w+)\(Clone\) falls in wave \d+ at ([0-9.]+) s", l) for l in lines) if m]
+boss = [t for t, n in falls if n == "WaveTestBoss"]
+shown = re.match(r"^CLEAR TIME (\d+):(\d\d)$", seen("ResultPanel/Time")[-1] if seen("ResultPanel/Time") else "")
+if len(loaded) != 1 or len(boss) != 1 or not shown:
+    fail("no battle load, boss fall or clear time to compare: %s, %s, %s" % (loaded, falls, seen("ResultPanel/Time")[-1:]))
+clear_time = int(shown.group(1)) * 60 + int(shown.group(2))
+if not (boss[0] - falls[0][0] - 1 <= clear_time <= boss[0] - loaded[0]):
+    fail("the clear time %d s is not the clock's at the boss's fall (between %.1f and %.1f s)"
+         % (clear_time, boss[0] - falls[0][0] - 1, boss[0] - loaded[0]))
 if seen("ResultPanel/Gold")[-1] != "GOLD 1,250":
     fail("the gold's count ended at %s" % seen("ResultPanel/Gold")[-1:])
 if seen("ResultPanel/Experience")[-1] != "EXP 550":

@@ -4,11 +4,13 @@
 #   headless    no DISPLAY or WAYLAND_DISPLAY: a headless run whose last frame is written as PNG to the
 #               default place (beside the player's folder) and whose path is printed; the frame shows the
 #               title scene (clear corners, the language panel's white "English"); the game's own service
-#               ran on a loopback port for the run and is gone after it.
+#               ran on a loopback port for the run and is gone after it; a local player was signed in to the
+#               host's game service ("Game Center: signed in").
 #   no-display  DISPLAY names a display where no server runs: the window cannot open, so the run falls
 #               back to headless and prints the frame's path.
 #   explicit    VORNA_PLATFORM chooses: headless though DISPLAY is set (with VORNA_GAME_SERVER set, no service
-#               is started); sdl without a display fails at once.
+#               is started; VORNA_GAME_CENTER_PLAYER set empty signs nobody in); sdl without a display fails
+#               at once.
 #   window      a virtual X server (Xvfb on a display number it picks): the player opens its 1136 x 640
 #               window on it and draws the title there (the screen read back from the server's frame
 #               buffer); closing the window (the window manager's delete message) ends the run with
@@ -44,6 +46,8 @@ case "$case" in
     grep -qF "run-player: no display" "$log" || fail "the run did not say why it ran headless"
     grep -qE "^player: [0-9]+ frames run" "$log" || fail "no summary"
     check_headless_frame
+    grep -qF 'run-player: signed in to the game service as the local player "Player"' "$log" || fail "the run signed no local player in"
+    grep -qxF "Game Center: signed in" "$log" || fail "the game saw no signed-in player"
     # The game's own service ran on a loopback port for the run, and stopped with it.
     port="$(sed -n 's/^run-player: the game service listens on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$log")"
     [ -n "$port" ] || fail "the run started no game service"
@@ -62,9 +66,10 @@ case "$case" in
     # VORNA_PLATFORM=headless runs headless though a display is named; VORNA_PLATFORM=sdl without any
     # display ends at once with the reason and status 1, rather than playing in a window nobody sees.
     # A service named by VORNA_GAME_SERVER is used as it is: none is started.
-    env VORNA_PLATFORM=headless DISPLAY=:0 VORNA_GAME_SERVER=http://127.0.0.1:9 bash "$launcher" "$work/bin/VornaPlayer" >"$log" 2>&1 || fail "exit status $?"
+    env VORNA_PLATFORM=headless DISPLAY=:0 VORNA_GAME_SERVER=http://127.0.0.1:9 VORNA_GAME_CENTER_PLAYER= bash "$launcher" "$work/bin/VornaPlayer" >"$log" 2>&1 || fail "exit status $?"
     if grep -q "opening the game's window" "$log"; then fail "VORNA_PLATFORM=headless opened a window"; fi
     if grep -q "game service listens" "$log"; then fail "a game service was started though VORNA_GAME_SERVER names one"; fi
+    if grep -q "signed in" "$log"; then fail "a player was signed in though VORNA_GAME_CENTER_PLAYER was set empty"; fi
     check_headless_frame
     env -u DISPLAY -u WAYLAND_DISPLAY VORNA_PLATFORM=sdl timeout 60 bash "$launcher" "$work/bin/VornaPlayer" >"$log" 2>&1
     status=$?

@@ -168,10 +168,18 @@ void ClearSharedPools(Director* self)
     CallVirtual_Game_GameObjectPool_Clear(zentu::gen::NotNull(self->sharedPoolA));
     CallVirtual_Game_GameObjectPool_Clear(zentu::gen::NotNull(self->sharedPoolB));
 }
+// The battle clock stops at the clear, so the clear time and the rating count the battle up to it (the clock
+// once ran on through the clear's slow motion and banner, about five seconds, until the results began).
+void StopBattleClock(Director* self)
+{
+    if (self->battleScreen != nullptr)
+        Call_Game_BattleScreenController_StopClock(self->battleScreen);
+}
 // The stage is won: every enemy-side leftover goes and the clear sequence starts.
 void BeginStageClear(Director* self)
 {
     self->stageCleared = true;
+    StopBattleClock(self);
     Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
     ClearSharedPools(self);
     CentreKnob(self);
@@ -189,6 +197,7 @@ void BeginEventClear(Director* self, bool centreKnob)
     if (self->stageCleared || BattleFinished(self))
         return;
     self->stageCleared = true;
+    StopBattleClock(self);
     Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
     ClearSharedPools(self);
     if (centreKnob)
@@ -923,6 +932,7 @@ void Game_StageDirector_ClearAllEnemies(Game_StageDirector_t* self, const ZentuM
 {
     if (BattleOver(self))
         return;
+    StopBattleClock(self);
     Call_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->slotPrefabPaths));
     MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);
     DestroyTagged(roles::kDropTag);

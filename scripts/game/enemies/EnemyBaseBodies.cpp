@@ -276,8 +276,13 @@ bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDea
             Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]),
                                                           false);
         Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
+        // The name goes with the body: a fallen boss, which is not blinked away, once left its name on the
+        // ground beside the results.
+        if (GameObject* name = game::ChildAt(self->selfObject, roles::kEnemyNameLabelChild))
+            Call_VornaEngine_GameObject_SetActive_Boolean(name, false);
         Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(self->selfObject), Text(roles::kDeadTag));
-        if (Call_Game_GameState_get_FlagA() || Call_Game_GameState_get_FlagB())
+        if (Call_Game_GameState_get_FlagA() || Call_Game_GameState_get_FlagB() ||
+            EnemyStageCleared(self->stageDirector))
             return zentu::gen::Yield(it, 3, Wait(3.0f));
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kDropRewardCoroutine));
         Call_Game_BattleExpGain_AddKill_Int32(EnemyRowOf(self->enemyId).value8);

@@ -76,6 +76,12 @@ inline bool EnemyBattleRunning(Game_BattleScreenController_t* screen)
 }
 inline bool EnemyBattleHalted(Game_BattleScreenController_t* screen) { return zentu::gen::NotNull(screen)->battleOver; }
 inline bool EnemyHitsIgnored(Game_BattleScreenController_t* screen) { return zentu::gen::NotNull(screen)->battleOver; }
+// The stage is cleared: the enemies still standing fall to the clear message and earn nothing, so the
+// results count only what was won before the clear (once they gave coins and experience after it).
+inline bool EnemyStageCleared(const Game_StageDirector_t* director)
+{
+    return director != nullptr && director->stageCleared;
+}
 
 inline bool EnemyNameIs(ManagedString* name, const char* text)
 {

@@ -514,8 +514,10 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyB
     Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(self->selfObject), Text(roles::kDeadTag));
     Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
     EnemyReportRemoval(self->selfObject, self->stageDirector, kMinorRemovalDelay);
-    Call_Game_BattleExpGain_AddKill_Int32(EnemyRowOf(self->enemyId).value8);
     StartCoroutineNamed(self, roles::kBlinkRemoveCoroutine);
+    if (EnemyStageCleared(self->stageDirector))
+        return zentu::gen::Yield(it, 1, nullptr);
+    Call_Game_BattleExpGain_AddKill_Int32(EnemyRowOf(self->enemyId).value8);
     if (Call_Game_GameState_get_FlagA())
         return zentu::gen::Yield(it, 1, nullptr);
 

@@ -68,4 +68,4 @@ void Game_WaveTestEnemy_Update(Game_WaveTestEnemy_t* self, const ZentuMethod*)
     self->dead = true;
     wave_test_enemy::ReportDeath(self);
 }
-void Game_WaveTestEnemy_ClearEnemy(Game_WaveTestEnemy_t* self, const ZentuMethod*) { self->dead = true; }
+void Game_WaveTestEnemy_Die(Game_WaveTestEnemy_t* self, const ZentuMethod*) { self->dead = true; }

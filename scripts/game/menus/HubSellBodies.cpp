@@ -8,8 +8,8 @@
 // price, the marked items' sale for the marked items. While the detail shows, the question is its item's (the
 // marked items' sale button lies under the detail's blocker then), also in the mode: the detail opens there
 // from an equipment slot and steps on with its arrows, and its SELL sells that item, not the marks. An
-// equipped item is never sold from under the hero: its detail's SELL tells the player so and asks nothing,
-// and a marked row that was equipped since it was marked is kept and not paid.
+// equipped or locked item is never sold: its detail's SELL tells the player so and asks nothing, and a marked
+// row that was equipped or locked since it was marked is kept and not paid.
 #include "scripts/game/menus/HubItemSupport.h"
 
 using namespace game;
@@ -33,16 +33,23 @@ constexpr const char* kSellSoldMiddle = " ";
 constexpr const char* kSellNumberFormat = "{0}";
 constexpr const char* kSellSoldGoldKey = "menu.sell.gold";
 // Game data: the question's label under the popup, the questions for the marked items and for the detail's one
-// item (its price in the number format), and the refusal for an equipped item.
+// item (its price in the number format), and the refusals for an equipped and for a locked item.
 constexpr const char* kSellQuestionPath = "Label";
 constexpr const char* kSellMarkedQuestionKey = "menu.sell.title";
 constexpr const char* kSellOneQuestionKey = "menu.sell.one";
 constexpr const char* kSellEquippedKey = "menu.sell.equipped";
+constexpr const char* kSellLockedKey = "menu.sell.locked";
 
 // The owned row is the one the hero wears (its saved equipped flag is set).
 bool SellIsWorn(int32_t row, int32_t id)
 {
     return IsFlagSet(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id));
+}
+
+// The owned row is locked (its saved lock flag is set): kept out of every sale, as out of the marks.
+bool SellIsLocked(int32_t row, int32_t id)
+{
+    return IsFlagSet(Call_Game_TableQuery_GetOwnedItemTextB_Int32_Int32(row, id));
 }
 
 void SellAsk(Controller* self, ManagedString* question)
@@ -97,15 +104,15 @@ void SellEnterMode(Controller* self)
     SetShown(self->inventoryGroupB, false);
 }
 
-// The row is owned and not worn.
+// The row is owned, not worn and not locked.
 bool SellCanSell(int32_t row, int32_t id)
 {
     ManagedString* state = Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id);
-    return !IsNullOrEmpty(state) && !IsFlagSet(state);
+    return !IsNullOrEmpty(state) && !IsFlagSet(state) && !SellIsLocked(row, id);
 }
 
 // Sells one owned row: its value (worked out before the row goes), or 0 when no such row is owned or the
-// hero wears it (it stays).
+// hero wears it or it is locked (it stays).
 int32_t SellRow(int32_t row, int32_t id, int32_t level)
 {
     if (!SellCanSell(row, id))
@@ -155,6 +162,12 @@ void Game_MenuScreenControllerB_OpenSellConfirm(Controller* self, const ZentuMet
     if (SellIsWorn(self->selectedItemRow, self->selectedItemId))
     {
         ShowMessage(self, kSellEquippedKey);
+        return;
+    }
+    // The single sale keeps locked items as the marked sale does (they were once sold from here).
+    if (SellIsLocked(self->selectedItemRow, self->selectedItemId))
+    {
+        ShowMessage(self, kSellLockedKey);
         return;
     }
     const int32_t value =

@@ -2,6 +2,8 @@
 // energy label with its refill countdown, the free-challenge label and the five timed offers' countdowns (an
 // offer whose window has run out is hidden for the rest of the visit); and the daily offer's check at the
 // visit's start, which starts or restarts the daily window.
+#include <algorithm>
+
 #include "scripts/game/menus/MenuHubSupport.h"
 
 using namespace game;
@@ -41,7 +43,9 @@ void HubRefreshOffer(Hub* self, System_DateTime_t start, double hours, bool& exp
 {
     if (expired)
         return;
-    const double left = HubRemainingSeconds(start, hours, HubNow());
+    // A start date ahead of the clock (the clock set back behind the saved dates) leaves no more than the
+    // window's own length: the countdown once read "8743:12:50" for a day's offer.
+    const double left = std::min(HubRemainingSeconds(start, hours, HubNow()), hours * 3600.0);
     if (left < 1.0)
     {
         SetShown(group, false);

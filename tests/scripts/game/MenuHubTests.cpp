@@ -215,6 +215,23 @@ TEST_F(MenuHubUpdateTest, OfferCountdownsShowTheTimeLeftAndHideTheirGroupWhenItR
     EXPECT_EQ(PopupLabel("WeeklyOffer/Countdown"), "");
 }
 
+// With the clock behind a window's start (set back after the dates were saved), the countdown shows no more
+// than the window's length: a daily offer that starts a year ahead reads 24:00:00, and the window stays open.
+TEST_F(MenuHubUpdateTest, AStartAheadOfTheClockShowsNoMoreThanTheWindow)
+{
+    StartHub();
+    Call_Game_GameState_set_DailyOfferStart_System_DateTime(FromNow(364.0 * 24.0 * 3600.0));
+    Call_Game_GameState_set_OfferDStart_System_DateTime(FromNow(3600.0));
+    Native(m_Hub->dailyOfferGroup)->Activate();
+    Native(m_Hub->offerGroupD)->Activate();
+    NextRefresh();
+    EXPECT_EQ(MenuLabel("ShopPanel/TimedOffers/Daily/Countdown"), "24:00:00");
+    EXPECT_EQ(PopupLabel("DailyOffer/Countdown"), "24:00:00");
+    EXPECT_EQ(MenuLabel("ShopPanel/TimedOffers/OfferD/Countdown"), "72:00:00");
+    EXPECT_TRUE(MenuAt("ShopPanel/TimedOffers/Daily").IsSelfActive());
+    EXPECT_FALSE(m_Hub->dailyOfferExpired);
+}
+
 TEST_F(MenuHubUpdateTest, CountdownsFormatWholeHours)
 {
     struct Case

@@ -264,7 +264,7 @@ TEST_F(MenuItemsTest, TheDetailShowsTheSelectedItemAtItsLevelAndLimit)
         bool atLimit;
     };
     const Case cases[] = {
-        {3, "Rune Blade+3", "[80e0ff]56[-]", "[ffd040]1087[-]", "330", "Upgrade limit", 56, false},
+        {3, "Rune Blade+3", "[80e0ff]56[-]", "[ffd040]1087[-]", "330", "Upgrade cost", 56, false},
         {70, "Rune Blade+70", "MAX", "[ffd040]2025[-]", "1000", "Limit reached", 994, true},
     };
     for (const Case& c : cases)
