@@ -229,13 +229,26 @@ void VornaDemos_UIFieldSteps_LateUpdate(FieldSteps* self, const ZentuMethod*)
     UIDemoLog("UI caret: " + FieldOwner(self) + (self->caretShown ? " on +" : " off +") + UIDemoWhole(since * 1000));
 }
 
+namespace
+{
+// The caption shows the field's text only by its length: the field may be a masked PIN or password.
+void ShowFieldLength(const char* lead, FieldSteps* self, ManagedString* text)
+{
+    const int32_t length = text != nullptr ? static_cast<int32_t>(text->length) : 0;
+    Call_VornaDemos_DemoCaption_Say_String(zentu::vm::ZentuStringNewFromCString(
+        (lead + FieldOwner(self) + ", " + std::to_string(length) + (length == 1 ? " character" : " characters")).c_str()));
+}
+} // namespace
+
 void VornaDemos_UIFieldSteps_Changed_String(FieldSteps* self, ManagedString* text_, const ZentuMethod*)
 {
-    UIDemoShow("UI value: " + FieldOwner(self) + " " + FieldText(text_));
+    UIDemoLog("UI value: " + FieldOwner(self) + " " + FieldText(text_));
+    ShowFieldLength("UI value: ", self, text_);
 }
 void VornaDemos_UIFieldSteps_Ended_String(FieldSteps* self, ManagedString* text_, const ZentuMethod*)
 {
-    UIDemoShow("UI end edit: " + FieldOwner(self) + " " + FieldText(text_));
+    UIDemoLog("UI end edit: " + FieldOwner(self) + " " + FieldText(text_));
+    ShowFieldLength("UI end edit: ", self, text_);
     if (self->field == nullptr || self->step >= static_cast<int32_t>(std::size(kFieldSteps)))
         return;
     const int32_t next = kFieldSteps[self->step++];

@@ -238,8 +238,8 @@ if len(sys.argv) == 3:
         sys.exit("demo-physics: two periods in, the pendulum is at %.1f degrees, not back near 30" % last)
     swing = (first, last)
 clear = (26, 31, 51, 255)
-# The top left corner holds the caption: the title, four lines of hint and the last report.
-check_caption(width, height, pixel, 0, 0, 6, name="demo-physics: caption")
+# The top left corner holds the caption: the title, five lines of hint and the last report.
+check_caption(width, height, pixel, 0, 0, 7, name="demo-physics: caption")
 for x, y in ((width - 1, height - 1),):
     if not near(pixel(x, y), clear):
         sys.exit("demo-physics: corner %d, %d is %s, not the camera's background %s" % (x, y, pixel(x, y), clear))
