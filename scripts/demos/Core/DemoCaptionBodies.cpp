@@ -87,6 +87,21 @@ void VornaDemos_DemoCaption_OnDestroy(Caption* self, const ZentuMethod*)
         statics->shown = nullptr;
 }
 
+// A kept caption describes the battles its scene drives: once a level other than a battle or the loading
+// scene between two battles follows a battle, it goes.
+void VornaDemos_DemoCaption_OnLevelWasLoaded_Int32(Caption* self, int32_t, const ZentuMethod*)
+{
+    if (!self->keep)
+        return;
+    ManagedString* level = Call_VornaEngine_Application_get_loadedLevelName();
+    if (Call_System_String_op_Equality_String_String(level, game::Text("Battle")))
+        self->sawBattle = true;
+    else if (Call_System_String_op_Equality_String_String(level, game::Text("BattleLoading")))
+        return;
+    else if (self->sawBattle)
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(self));
+}
+
 void VornaDemos_DemoCaption_Layout(Caption* self, const ZentuMethod*)
 {
     self->laidOut = self->status;
