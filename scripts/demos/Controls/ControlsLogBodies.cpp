@@ -17,7 +17,12 @@ using SessionLog = VornaDemos_ControlsSessionLog_t;
 const char* const kControlButtonNames[] = {"Attack", "Jump", "Dash", "Skill1", "Skill2", "Skill3", "Skill4"};
 constexpr int32_t kControlButtonCount = 7;
 
-void ControlsSay(const std::string& line) { game::Log(game::Text("Controls: " + line)); }
+// Logged, and shown as the caption's status line.
+void ControlsSay(const std::string& line)
+{
+    game::Log(game::Text("Controls: " + line));
+    Call_VornaDemos_DemoCaption_Say_String(game::Text(line));
+}
 // Two decimals, whatever the process locale.
 std::string ControlsNumber(float value)
 {

@@ -18,7 +18,12 @@ using GuiLog = VornaDemos_GuiControlsLog_t;
 const char* const kGuiButtonNames[] = {"Fire", "Guard"};
 constexpr int32_t kGuiButtonCount = 2;
 
-void GuiSay(const std::string& line) { game::Log(game::Text("GUI controls: " + line)); }
+// Logged, and shown as the caption's status line.
+void GuiSay(const std::string& line)
+{
+    game::Log(game::Text("GUI controls: " + line));
+    Call_VornaDemos_DemoCaption_Say_String(game::Text(line));
+}
 // Two decimals, whatever the process locale.
 std::string GuiNumber(float value)
 {

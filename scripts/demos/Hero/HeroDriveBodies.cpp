@@ -21,7 +21,12 @@ using Driver = VornaDemos_HeroSessionDriver_t;
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 
-void Say(const std::string& line) { game::Log(game::Text("HeroDrive: " + line)); }
+// Logged, and shown as the caption's status line.
+void Say(const std::string& line)
+{
+    game::Log(game::Text("HeroDrive: " + line));
+    Call_VornaDemos_DemoCaption_Say_String(game::Text(line));
+}
 V3 BodyAt(Game_HeroBase_t* hero) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(hero->body)); }
 bool Shooter(Game_HeroBase_t* hero) { return IsInst_Game_HeroTypeB(reinterpret_cast<ManagedObject*>(hero)) != nullptr; }
 void Next(Driver* self)

@@ -20,7 +20,12 @@ using V3 = VornaEngine_Vector3_t;
 // The skill the drive puts in slot 3 of both heroes (the standing strike, a slot-3 skill of 1.8 s).
 constexpr int32_t kStandaloneDriveSkill = 201;
 
-void StandaloneSay(const std::string& line) { game::Log(game::Text("HeroTypeADrive: " + line)); }
+// Logged, and shown as the caption's status line.
+void StandaloneSay(const std::string& line)
+{
+    game::Log(game::Text("HeroTypeADrive: " + line));
+    Call_VornaDemos_DemoCaption_Say_String(game::Text(line));
+}
 using hero_drive::DriveBool;
 using hero_drive::DriveFlag;
 using hero_drive::DriveNumber;

@@ -17,7 +17,12 @@ using TimedDriver = VornaDemos_TimedSessionDriver_t;
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 
-void TimedSay(const std::string& line) { game::Log(game::Text("TimedDrive: " + line)); }
+// Logged, and shown as the caption's status line.
+void TimedSay(const std::string& line)
+{
+    game::Log(game::Text("TimedDrive: " + line));
+    Call_VornaDemos_DemoCaption_Say_String(game::Text(line));
+}
 std::string TimedNumber(float value)
 {
     char text[32];

@@ -19,7 +19,12 @@ using VsDriver = VornaDemos_VersusSessionDriver_t;
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 
-void VsSay(const std::string& line) { game::Log(game::Text("VersusDrive: " + line)); }
+// Logged, and shown as the caption's status line.
+void VsSay(const std::string& line)
+{
+    game::Log(game::Text("VersusDrive: " + line));
+    Call_VornaDemos_DemoCaption_Say_String(game::Text(line));
+}
 std::string VsNumber(float value)
 {
     char text[32];

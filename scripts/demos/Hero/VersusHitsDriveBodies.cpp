@@ -17,7 +17,12 @@ using HitsDriver = VornaDemos_VersusHitsDriver_t;
 using GameObject = VornaEngine_GameObject_t;
 using V3 = VornaEngine_Vector3_t;
 
-void HitsSay(const std::string& line) { game::Log(game::Text("VersusHits: " + line)); }
+// Logged, and shown as the caption's status line.
+void HitsSay(const std::string& line)
+{
+    game::Log(game::Text("VersusHits: " + line));
+    Call_VornaDemos_DemoCaption_Say_String(game::Text(line));
+}
 std::string HitsNumber(float value)
 {
     char text[32];

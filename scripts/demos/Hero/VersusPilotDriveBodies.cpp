@@ -21,7 +21,12 @@ using V3 = VornaEngine_Vector3_t;
 // The skills the opponent's data gives its four slots: one of each kind the skill table gives a slot.
 const int32_t kPilotOpponentSkills[4] = {101, 106, 201, 107};
 
-void PilotSay(const std::string& line) { game::Log(game::Text("VersusPilot: " + line)); }
+// Logged, and shown as the caption's status line.
+void PilotSay(const std::string& line)
+{
+    game::Log(game::Text("VersusPilot: " + line));
+    Call_VornaDemos_DemoCaption_Say_String(game::Text(line));
+}
 std::string PilotNumber(float value)
 {
     char text[32];

@@ -100,6 +100,13 @@ void VornaDemos_CrowdDirector_Update(VornaDemos_CrowdDirector_t* self, const Zen
         Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(CrowdTransform(self), at);
     }
     auto* s = Statics_VornaDemos_CrowdWalker();
+    // The caption's status follows the count as the agents arrive.
+    if (!self->reported)
+    {
+        ManagedString* status = CrowdConcat(CrowdNumber(s->arrivedCount), CrowdConcat(CrowdText(" of "), CrowdNumber(s->walkers)));
+        status = CrowdConcat(status, CrowdConcat(CrowdText(" at goals|"), CrowdNumber(s->linkCrossings)));
+        Call_VornaDemos_DemoCaption_Say_String(CrowdConcat(status, CrowdText(" crossed the link")));
+    }
     if (self->reported || (s->arrivedCount < s->walkers && self->seen < self->frames))
         return;
     self->reported = true;

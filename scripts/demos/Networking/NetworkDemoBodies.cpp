@@ -5,6 +5,7 @@
 #include "VornaDemos.gen.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Reflection.h"
+#include "libzentu/utils/Unicode.h"
 
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
@@ -47,6 +48,17 @@ VornaEngine_Vector3_t PlaceOnPath(void* self, const VornaEngine_Vector3_t& from,
     Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(CubeTransform(self), at);
     return at;
 }
+// The caption's status: this player's role, the setting it was started with, what it moves and follows, and
+// where the server's cube is ("|" between lines).
+void ShowRole(const std::string& role, const std::string& carried, const VornaEngine_Vector3_t& at)
+{
+    ManagedString* setting = Call_System_Environment_GetEnvironmentVariable_String(zentu::vm::ZentuStringNewFromCString("VORNA_NETWORK"));
+    std::string line = role;
+    if (setting != nullptr && setting->length > 0)
+        line += "|VORNA_NETWORK=" + zentu::utils::ZentuUtf16ToUtf8(setting->chars, setting->length);
+    line += "|" + carried + "|the server's cube at (" + Fixed2(at.x) + ", " + Fixed2(at.y) + ", " + Fixed2(at.z) + ")";
+    Call_VornaDemos_DemoCaption_Say_String(zentu::vm::ZentuStringNewFromCString(line.c_str()));
+}
 } // namespace network_demo
 
 using namespace network_demo;
@@ -72,6 +84,7 @@ void VornaDemos_NetworkCubePath_Update(VornaDemos_NetworkCubePath_t* self, const
         const VornaEngine_Vector3_t at = PlaceOnPath(self, self->from, self->to, self->moved, self->travel);
         if (logNow)
             LogAt("NetworkDemo: server moved its cube to ", at);
+        ShowRole("server, " + std::to_string(Call_VornaEngine_Network_get_connectionCount()) + " client(s)", "moves the orange cube, follows the green", at);
     }
     else if (Call_VornaEngine_Network_get_isClient())
     {
@@ -80,7 +93,12 @@ void VornaDemos_NetworkCubePath_Update(VornaDemos_NetworkCubePath_t* self, const
         self->last = at;
         if (moved || logNow)
             LogAt("NetworkDemo: client sees the server's cube at ", at);
+        const int32_t player = Call_VornaEngine_Network_get_player().index;
+        ShowRole("client, player " + std::to_string(player), player == 1 ? "moves the green cube, follows the orange" : "follows both cubes", at);
     }
+    else
+        ShowRole("no network: start two players, one", "VORNA_NETWORK=server:<port>, one|VORNA_NETWORK=client:127.0.0.1:<port>",
+                 Call_VornaEngine_Transform_get_position(CubeTransform(self)));
 }
 
 namespace network_demo

@@ -34,7 +34,12 @@ ManagedString* PhysicsDemoOwnName(VornaEngine_MonoBehaviour_t* self)
             reinterpret_cast<VornaEngine_Component_t*>(self))));
 }
 
-void PhysicsDemoLog(ManagedString* line) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(line)); }
+// Logged, and shown as the scene's caption's status line.
+void PhysicsDemoLog(ManagedString* line)
+{
+    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(line));
+    Call_VornaDemos_DemoCaption_Say_String(line);
+}
 } // namespace physics_demo_reports
 
 using namespace physics_demo_reports;

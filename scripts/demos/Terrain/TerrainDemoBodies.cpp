@@ -22,7 +22,12 @@ ManagedString* DemoNumber(float value, const char* format)
     System_Single_t boxed{value};
     return Call_System_Single_ToString_String(&boxed, DemoText(format));
 }
-void DemoLog(ManagedString* line) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(line)); }
+// Logged, and shown as the scene's caption's status line.
+void DemoLog(ManagedString* line)
+{
+    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(line));
+    Call_VornaDemos_DemoCaption_Say_String(line);
+}
 
 // The active terrain, or null when there is none.
 VornaEngine_Terrain_t* ActiveTerrain()

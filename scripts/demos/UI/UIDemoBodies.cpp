@@ -55,7 +55,7 @@ void VornaDemos_UIEventLog_Update(EventLog* self, const ZentuMethod*)
     UIDemoLog("UI tint: " + UIDemoOwnName(self) + " " + UIDemoWhole(tint.r * 255.0f) + " +" + UIDemoWhole(since * 1000.0f));
 }
 
-void VornaDemos_UIEventLog_Clicked(EventLog* self, const ZentuMethod*) { UIDemoLog("UI click: " + UIDemoOwnName(self)); }
+void VornaDemos_UIEventLog_Clicked(EventLog* self, const ZentuMethod*) { UIDemoShow("UI click: " + UIDemoOwnName(self)); }
 
 void VornaDemos_UIEventLog_OnPointerEnter_VornaEngine_EventSystems_PointerEventData(EventLog* self, VornaEngine_EventSystems_PointerEventData_t*, const ZentuMethod*)
 {
@@ -169,14 +169,14 @@ void VornaDemos_UIValueReport_Start(ValueReport* self, const ZentuMethod*)
 
 void VornaDemos_UIValueReport_Flag_Boolean(ValueReport* self, bool on_, const ZentuMethod*)
 {
-    UIDemoLog("UI value: " + UIDemoName(Call_VornaEngine_Component_get_gameObject(self)) + (on_ ? " on" : " off"));
+    UIDemoShow("UI value: " + UIDemoName(Call_VornaEngine_Component_get_gameObject(self)) + (on_ ? " on" : " off"));
 }
 // The shortest text that reads back as the same float: no locale is involved.
 void VornaDemos_UIValueReport_Number_Single(ValueReport* self, float value_, const ZentuMethod*)
 {
     char text[32];
     const char* end = std::to_chars(text, text + sizeof text, value_).ptr;
-    UIDemoLog("UI value: " + UIDemoName(Call_VornaEngine_Component_get_gameObject(self)) + " " + std::string(text, static_cast<size_t>(end - text)));
+    UIDemoShow("UI value: " + UIDemoName(Call_VornaEngine_Component_get_gameObject(self)) + " " + std::string(text, static_cast<size_t>(end - text)));
 }
 
 // ---- the text entry field's steps
@@ -229,13 +229,26 @@ void VornaDemos_UIFieldSteps_LateUpdate(FieldSteps* self, const ZentuMethod*)
     UIDemoLog("UI caret: " + FieldOwner(self) + (self->caretShown ? " on +" : " off +") + UIDemoWhole(since * 1000));
 }
 
+namespace
+{
+// The caption shows the field's text only by its length: the field may be a masked PIN or password.
+void ShowFieldLength(const char* lead, FieldSteps* self, ManagedString* text)
+{
+    const int32_t length = text != nullptr ? static_cast<int32_t>(text->length) : 0;
+    Call_VornaDemos_DemoCaption_Say_String(zentu::vm::ZentuStringNewFromCString(
+        (lead + FieldOwner(self) + ", " + std::to_string(length) + (length == 1 ? " character" : " characters")).c_str()));
+}
+} // namespace
+
 void VornaDemos_UIFieldSteps_Changed_String(FieldSteps* self, ManagedString* text_, const ZentuMethod*)
 {
     UIDemoLog("UI value: " + FieldOwner(self) + " " + FieldText(text_));
+    ShowFieldLength("UI value: ", self, text_);
 }
 void VornaDemos_UIFieldSteps_Ended_String(FieldSteps* self, ManagedString* text_, const ZentuMethod*)
 {
     UIDemoLog("UI end edit: " + FieldOwner(self) + " " + FieldText(text_));
+    ShowFieldLength("UI end edit: ", self, text_);
     if (self->field == nullptr || self->step >= static_cast<int32_t>(std::size(kFieldSteps)))
         return;
     const int32_t next = kFieldSteps[self->step++];

@@ -17,4 +17,10 @@ inline void UIDemoLog(const std::string& line)
 {
     Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(zentu::vm::ZentuStringNewFromCString(line.c_str())));
 }
+// Logged, and shown as the scene's caption's status line (the last press or value).
+inline void UIDemoShow(const std::string& line)
+{
+    UIDemoLog(line);
+    Call_VornaDemos_DemoCaption_Say_String(zentu::vm::ZentuStringNewFromCString(line.c_str()));
+}
 } // namespace ui_demo_reports

@@ -4,6 +4,7 @@
 import os
 import sys
 
+from caption import check_caption, inside as in_caption
 from png import near, read_png
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -43,11 +44,18 @@ for line in open(declaration):
     agents += 1
 if agents != 32:
     sys.exit("demo-crowd: %d agents in the declaration, not 32" % agents)
+# The caption in the margin left of the floor, a quarter down: the title, five lines of hint and two of
+# status; it ends before the floor begins.
+caption = check_caption(width, height, pixel, 0, 0.25, 8, name="demo-crowd: caption")
+if caption[2] >= screen(0, 0)[0]:
+    sys.exit("demo-crowd: the caption reaches %d, over the floor from %d" % (caption[2], screen(0, 0)[0]))
 for what, (x, z), colour in (("floor", (0.5, 19.5), (115, 115, 115, 255)), ("strip", (23.5, 0.5), (115, 115, 115, 255)),
                              ("wall", (11, 1), (230, 230, 217, 255)), ("gap", (20.5, 0.5), (20, 20, 26, 255)),
-                             ("background", (-2, 10), (20, 20, 26, 255))):
+                             ("background", (-2, 10), (20, 20, 26, 255)), ("background below the caption", (-2, 1), (20, 20, 26, 255))):
     sx, sy = screen(x, z)
+    if in_caption(caption, int(sx), height - 1 - int(sy)):
+        continue
     if not near(pixel(int(sx), int(sy)), colour, 3):
         sys.exit("demo-crowd: the %s at %g, %g (screen %d, %d) is %s, not %s" % (what, x, z, sx, sy, pixel(int(sx), int(sy)), colour))
-print("demo-crowd: %d x %d frame, all %d agents at their goals, floor, wall and gap where the declaration puts them"
+print("demo-crowd: %d x %d frame, the caption beside the floor, all %d agents at their goals, floor, wall and gap where the declaration puts them"
       % (width, height, agents))

@@ -15,6 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from caption import check_caption
 from png import near, read_png  # noqa: E402
 
 
@@ -57,7 +58,9 @@ def frame(source, name, knob_x, fire, guard):
     if (width, height) != (1136, 640):
         failures.append("%s: the frame is %d x %d, not 1136 x 640" % (name, width, height))
         return
-    check(name, pixel, [(0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)], CLEAR, "the corner")
+    # The top left corner holds the caption: the title, two lines of hint and the last event.
+    check_caption(width, height, pixel, 0, 0, 4, name="demo-gui-controls: %s: caption" % name)
+    check(name, pixel, [(0, 0), (width - 1, 0), (width - 1, height - 1)], CLEAR, "the corner")
     knob = (knob_x, STICK[1])
     # The knob: 26 pixels from its centre either way is inside it; 38 above it is the base (it stays at
     # the height of its rest place).

@@ -4,10 +4,14 @@
 # (z = 2 and z = -4.5) the background.
 import sys
 
+from caption import check_caption
 from png import near, read_png
 
 width, height, pixel = read_png(sys.argv[1])
 late = len(sys.argv) > 2 and sys.argv[2] == "late"
+# The caption at the top left, clear of the cubes: the title, three lines of hint and four of status (the
+# player's role, the setting or how to start one, what it carries, where the server's cube is).
+caption = check_caption(width, height, pixel, 0, 0, 8, name="demo-network: caption")
 scale = height / 2.0 / 6.0
 orange, grey, green, background = (255, 140, 26, 255), (153, 153, 153, 255), (51, 204, 77, 255), (20, 20, 26, 255)
 
@@ -36,6 +40,6 @@ for what, (x, z), colour in (late_checks if late else checks):
     if not near(pixel(sx, sy), colour, 3):
         sys.exit("demo-network: the %s at %g, %g (screen %d, %d) is %s, not %s" % (what, x, z, sx, sy, pixel(sx, sy), colour))
 if late:
-    print("demo-network: %d x %d frame of the late joiner, both cubes at their paths' ends, the client's green" % (width, height))
+    print("demo-network: %d x %d frame of the late joiner, its caption, both cubes at their paths' ends, the client's green" % (width, height))
     sys.exit(0)
-print("demo-network: %d x %d frame, the cubes at (0, -2) and (0, 4.5) and nothing on their paths" % (width, height))
+print("demo-network: %d x %d frame, the caption, the cubes at (0, -2) and (0, 4.5) and nothing on their paths" % (width, height))

@@ -7,6 +7,7 @@ import math
 import os
 import sys
 
+from caption import check_caption
 from png import near, read_png
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -237,10 +238,12 @@ if len(sys.argv) == 3:
         sys.exit("demo-physics: two periods in, the pendulum is at %.1f degrees, not back near 30" % last)
     swing = (first, last)
 clear = (26, 31, 51, 255)
-for x, y in ((0, height - 1), (width - 1, height - 1)):
+# The top left corner holds the caption: the title, five lines of hint and the last report.
+check_caption(width, height, pixel, 0, 0, 7, name="demo-physics: caption")
+for x, y in ((width - 1, height - 1),):
     if not near(pixel(x, y), clear):
         sys.exit("demo-physics: corner %d, %d is %s, not the camera's background %s" % (x, y, pixel(x, y), clear))
-print("demo-physics: %d x %d frame, %d boxes in their colours where the declaration puts them, the background above;"
+print("demo-physics: %d x %d frame, the caption, %d boxes in their colours where the declaration puts them, the background above;"
       " the flag over %d of its box's %d pixels, the sheet over %d of %d, the ball through it; the sleeve sagging"
       " within its %.2f; the webcam quad showing the camera's pattern at %d points (red %d)"
       % (width, height, checked, flag_pixels, flag_area, sheet_pixels, sheet_area, sleeve_distance, len(reds), reds[0]))

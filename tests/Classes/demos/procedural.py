@@ -6,6 +6,7 @@ import math
 import os
 import sys
 
+from caption import check_caption
 from png import near, read_png
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -40,6 +41,9 @@ if len(sys.argv) != 3:
 objects = read_scene(declaration)
 last_w, last_h, last = read_png(sys.argv[1])
 early_w, early_h, early = read_png(sys.argv[2])
+# Both frames show the caption at the top left: the title, three lines of hint and the status.
+for name, (w, h, p) in (("last", (last_w, last_h, last)), ("early", (early_w, early_h, early))):
+    check_caption(w, h, p, 0, 0, 5, name="demo-procedural: %s frame: caption" % name)
 for w, h in ((last_w, last_h), (early_w, early_h)):
     if (w, h) != (1136, 640):
         sys.exit("demo-procedural: a frame is %d x %d, not 1136 x 640" % (w, h))

@@ -19,6 +19,7 @@ import math
 import os
 import sys
 
+from caption import check_caption, inside as in_caption
 from png import near, read_png
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -69,6 +70,9 @@ if len(sys.argv) != 3:
 objects = read_scene(declaration)
 last_w, last_h, last = read_png(sys.argv[1])
 early_w, early_h, early = read_png(sys.argv[2])
+# Both frames show the caption at the top left: the title, three lines of hint and the status.
+early_caption = check_caption(early_w, early_h, early, 0, 0, 5, name="demo-terrain: far frame: caption")
+last_caption = check_caption(last_w, last_h, last, 0, 0, 5, name="demo-terrain: near frame: caption")
 for w, h in ((last_w, last_h), (early_w, early_h)):
     if (w, h) != (1136, 640):
         sys.exit("demo-terrain: a frame is %d x %d, not 1136 x 640" % (w, h))
@@ -125,6 +129,8 @@ for name, point in (("beside the terrain", (-250, 0, 0)), ("beside it on the oth
     expect(0 <= x < width and 0 <= y < height and is_background(early(x, y)),
            "far frame: %s (%d, %d) is the background, not %s" % (name, x, y, early(x, y) if 0 <= x < width and 0 <= y < height else None))
 for x, y in ((2, 2), (width - 3, 2), (2, height - 3), (width - 3, height - 3)):
+    if in_caption(early_caption, x, height - 1 - y):
+        continue
     expect(is_background(early(x, y)), "far frame: the corner %d, %d is the background, not %s" % (x, y, early(x, y)))
 # The ground a little inside the near edge, halfway across, lies on the screen and is drawn.
 x, y = far((0, 0, -90))
@@ -132,6 +138,8 @@ expect(not is_background(early(x, y)), "far frame: the near edge at %d, %d is dr
 
 # The near frame.
 for x in range(0, width, 71):
+    if in_caption(last_caption, x, 1):
+        continue
     expect(is_background(last(x, height - 2)), "near frame: the top row at %d is the background, not %s" % (x, last(x, height - 2)))
 row = 40
 

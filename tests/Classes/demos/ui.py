@@ -4,6 +4,7 @@
 # covers the pixels 568 + 2 (x -+ w/2) across and 320 + 2 (y -+ h/2) up from the bottom.
 import sys
 
+from caption import check_caption, inside as in_caption
 from png import near, read_png
 
 width, height, pixel = read_png(sys.argv[1])
@@ -44,7 +45,14 @@ def at(b, u, v):
 failures = []
 
 
+# The caption at the top left: the title, three lines of hint and the last press or value. What it covers
+# is not checked.
+caption = check_caption(width, height, pixel, 0, 0, 5, name="demo-ui: caption")
+
+
 def expect(where, p, wanted, what):
+    if in_caption(caption, p[0], height - 1 - p[1]):
+        return
     got = pixel(*p)
     if not near(got, wanted, 3):
         failures.append("%s at %s is %s, not %s" % (what, p, got, wanted))
@@ -156,8 +164,19 @@ if any(below.values()):
 play, sound, badge = box(0, 40, 120, 36), box(150, 40, 120, 36), box(60, 58, 30, 30)
 BADGE = colour(0.90, 0.10, 0.10)
 HIGHLIGHTED = (245, 245, 245, 255)    # the default highlighted tint, 8-bit 245, times the white sprite
-expect("play", at(play, 0.3, 0.5), WHITE, "the Play button at the end")
-expect("sound", at(sound, 0.5, 0.5), WHITE, "the Sound button at the end")
+expect("play", at(play, 0.1, 0.5), WHITE, "the Play button at the end")
+expect("sound", at(sound, 0.1, 0.5), WHITE, "the Sound button at the end")
+# Their labels, "Play" and "Sound" in dark grey (0.15, 0.15, 0.2) at 18 units, centred: dark text pixels in
+# the middle third of each button and none in its outer sixths, across its middle rows.
+LABEL = colour(0.15, 0.15, 0.2)
+for name, b in (("Play", play), ("Sound", sound)):
+    left_, bottom_, right_, top_ = (int(v) for v in b)
+    rows = range(bottom_ + 8, top_ - 8)
+    middle = sum(1 for y in rows for x in range(int(left_ + (right_ - left_) / 3), int(right_ - (right_ - left_) / 3)) if near(pixel(x, y), LABEL, 40))
+    outer = sum(1 for y in rows for x in list(range(left_ + 2, int(left_ + (right_ - left_) / 6))) + list(range(int(right_ - (right_ - left_) / 6), right_ - 2))
+                if near(pixel(x, y), LABEL, 40))
+    if middle < 30 or outer:
+        failures.append("the %s button's label shows %d dark pixels in its middle, %d at its sides" % (name, middle, outer))
 expect("badge", at(badge, 0.5, 0.5), BADGE, "the badge")
 expect("badge", at(badge, 0.25, 0.25), BADGE, "the badge where it covers Play's corner")
 expect("play", (int(play[2]) + 4, int((play[1] + play[3]) / 2)), FILL, "right of the Play button")
@@ -307,14 +326,14 @@ if blobs != 4:
 # The early frame, after the stick moved the selection from Play to Sound: Sound highlighted, Play normal.
 if len(sys.argv) > 2:
     early_width, early_height, early_pixel = read_png(sys.argv[2])
-    for what, p, wanted in (("Sound highlighted by the selection", at(sound, 0.5, 0.5), HIGHLIGHTED),
-                            ("Play no longer selected", at(play, 0.3, 0.5), WHITE)):
+    for what, p, wanted in (("Sound highlighted by the selection", at(sound, 0.1, 0.5), HIGHLIGHTED),
+                            ("Play no longer selected", at(play, 0.1, 0.5), WHITE)):
         got = early_pixel(*p)
         if not near(got, wanted, 1):
             failures.append("early frame: %s at %s is %s, not %s" % (what, p, got, wanted))
 
 if failures:
     sys.exit("demo-ui: " + "\n demo-ui: ".join(failures))
-print("demo-ui: the scaled frame, the raw image, the eight images, the title with its shadow and outline, "
-      "the buttons' tints, the second canvas's badge, the toggles, the slider, the scroll bar, the masked "
+print("demo-ui: the caption, the scaled frame, the raw image, the eight images, the title with its shadow and outline, "
+      "the buttons' tints and labels, the second canvas's badge, the toggles, the slider, the scroll bar, the masked "
       "scroll view's rows at their worked-out rest and the name field's masked PIN with its caret")
