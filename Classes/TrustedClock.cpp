@@ -1,7 +1,7 @@
 // The trusted clock over the host's wall clock, the kernel's boot time and the standard user defaults.
 #include "Classes/TrustedClock.h"
 
-#include "Classes/TrustedClockServices.h"
+#include "Runtime/Mono/Bridge/TrustedClockServices.h"
 #include "Platform/Host/BootClock.h"
 #include "Platform/Host/UserDefaults.h"
 

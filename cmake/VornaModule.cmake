@@ -346,9 +346,10 @@ function(vorna_benchmark)
 endfunction()
 
 # vorna_service_header(NAME <target> HEADERS <header>... [DEPS ...])
-# A service's header-only target: the header lives in the providing module's folder, and modules below the
-# provider link this target to call the service through its installed table. The layering check gives such
-# a target no level of its own; what it depends on counts as a dependency of each user.
+# A service's header-only target: the header lives on the calling side (the folder of the lowest module that
+# calls through it, or Runtime/Interfaces), modules link this target to call the service through its
+# installed table, and the provider above links it to install the table. The layering check gives the target
+# the level of its folder, as any module's.
 function(vorna_service_header)
   cmake_parse_arguments(S "" "NAME" "HEADERS;DEPS" ${ARGN})
   add_library(${S_NAME} INTERFACE ${S_HEADERS})

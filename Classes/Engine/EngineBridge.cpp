@@ -12,10 +12,10 @@
 
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
-#include "Classes/PlayerShellServices.h"
+#include "Runtime/LevelLoading/PlayerShellServices.h"
 #include "Platform/Media/Media.h"
 #include "Runtime/Audio/AudioManager.h"
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 #include "Classes/ShellState.h"
 #include "Classes/TouchInput.h"
 #include "Classes/TrustedClock.h"

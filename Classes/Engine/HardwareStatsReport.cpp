@@ -2,7 +2,7 @@
 #include "Classes/AppStateNotifications.h"
 #include "Classes/DeviceModel.h"
 #include "Classes/HardwareStats/HardwareStats.h"
-#include "Classes/HardwareStats/HardwareStatsServices.h"
+#include "Runtime/Player/HardwareStatsServices.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Player/ScreenManager.h"

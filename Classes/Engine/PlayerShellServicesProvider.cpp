@@ -1,6 +1,6 @@
 // The shell's services for the engine's player: the GPU check, the on-screen keyboard, the screenshot store
 // thread, the shell's input, the cursor record and the log observers.
-#include "Classes/PlayerShellServices.h"
+#include "Runtime/LevelLoading/PlayerShellServices.h"
 
 #include "Classes/TouchInput.h"
 #include "Classes/UI/Keyboard.h"

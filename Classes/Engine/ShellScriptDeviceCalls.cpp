@@ -2,7 +2,7 @@
 // displays over the display manager's connections, by the screen the engine hands the script API as a
 // display's handle. Compiled into VornaPlayer only.
 #include "Classes/DeviceHelpers.h"
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 #include "Classes/Vorna/DisplayManager.h"
 
 namespace

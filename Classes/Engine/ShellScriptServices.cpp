@@ -1,7 +1,7 @@
-// The shell's table for the script API's natives (Classes/ShellScriptServices.h): the keyboard delegate,
+// The shell's table for the script API's natives (Runtime/Mono/Bridge/ShellScriptServices.h): the keyboard delegate,
 // the received notification lists and the token; the language, reachability and display entries come from
 // the caller (the player's, over DeviceHelpers and the display manager).
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 
 #include <memory>
 #include <optional>

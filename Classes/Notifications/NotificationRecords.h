@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Platform/Host/Application.h"
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 #include "Platform/Host/PropertyList.h"
 
 // Holds a copy of the platform's notification; handing one to a script makes a further copy.
@@ -64,7 +64,7 @@ const char* CalendarIdentifierForIndex(int index);
 // the ticks of 2001-01-01 (631139040000000000).
 int64_t DateTimeTicksFromReferenceDate(double secondsSinceReferenceDate);
 
-// Through the builder the scripting bridge hands over (Classes/ShellScriptServices.h).
+// Through the builder the scripting bridge hands over (Runtime/Mono/Bridge/ShellScriptServices.h).
 // Dictionaries become Hashtables (string keys only, pairs with a null side skipped), arrays ArrayLists
 // (null elements skipped), strings strings, data an ArrayList of boxed bytes, dates DateTimes, numbers boxed
 // by type code ("c", "d", "f", "i", "q"; others null); anything else raises "Invalid key/value type.".

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Classes/CameraCaptureServices.h"
+#include "Runtime/Audio/CameraCaptureServices.h"
 #include "Classes/Vorna/GlesHelper.h"
 #include "Platform/Host/Capture.h"
 
@@ -79,5 +79,5 @@ void VornaCameraCaptureReadToMemory(CameraCaptureController* controller, void* d
 int32_t VornaCameraCaptureVideoRotationDeg(CameraCaptureController* controller);
 bool VornaCameraCaptureIsFlipped(CameraCaptureController* controller);
 
-// Installs the camera capture table the engine's webcam texture calls (Classes/CameraCaptureServices.h).
+// Installs the camera capture table the engine's webcam texture calls (Runtime/Audio/CameraCaptureServices.h).
 void InstallShellCameraCaptureServices();

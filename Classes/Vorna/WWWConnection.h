@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Vorna/WWWConnectionServices.h"
+#include "Runtime/Network/WWWConnectionServices.h"
 #include "Platform/Host/HostTypes.h"
 #include "Platform/Http/HttpConnection.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runtime/AssetCollection/PersistentStreams.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/TimeConversion.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "Classes/CameraCaptureServices.h"
+#include "Runtime/Audio/CameraCaptureServices.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ModuleSlots.h"

@@ -1,7 +1,7 @@
 // Video textures: BaseVideoTexture (a Texture whose picture comes from a running video source: frame and
 // device sizes, an optional CPU copy of the frame, the playing state, membership in the one list of video
 // textures the audio module updates, pauses and stops) and WebCamTexture (ClassID 158), the picture of a
-// device camera through the shell's camera capture (Classes/CameraCaptureServices.h): each frame arrives as
+// device camera through the shell's camera capture (Runtime/Audio/CameraCaptureServices.h): each frame arrives as
 // a native texture bound to the texture's id, and a CPU copy is made only when the image buffer is asked
 // for. Main thread only.
 #pragma once

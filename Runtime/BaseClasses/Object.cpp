@@ -15,8 +15,8 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
-#include "Runtime/Persistence/PersistentManagerCalls.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/PersistentManagerCalls.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/FixedBlockPool.h"

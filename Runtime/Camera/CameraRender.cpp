@@ -15,7 +15,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCullContributors.h"
-#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Interfaces/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/RenderBufferManager.h"
@@ -33,7 +33,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"

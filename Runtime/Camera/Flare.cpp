@@ -19,7 +19,7 @@
 #include "Runtime/GfxDevice/VertexData.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Time/TimeManager.h"

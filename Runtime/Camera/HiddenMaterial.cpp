@@ -1,7 +1,7 @@
 // Hidden materials on built-in shaders found by name.
 #include "Runtime/Camera/HiddenMaterial.h"
 
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 
 Material* GetHiddenMaterialForShader(int32_t& cachedMaterialID, const char* shaderName)

@@ -19,7 +19,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Serialize/PPtr.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"

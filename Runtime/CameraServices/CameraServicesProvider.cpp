@@ -4,7 +4,7 @@
 // render loop (Runtime/RenderLoops), the merge of an added level's lightmaps (LightmapMerge.cpp).
 #include "Runtime/CameraServices/CameraServicesProvider.h"
 
-#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Interfaces/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/CameraServices/LightmapMerge.h"
 #include "Runtime/Mesh/RendererSceneServices.h"

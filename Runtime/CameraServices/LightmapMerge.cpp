@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Interfaces/CameraServices.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/Log/Log.h"

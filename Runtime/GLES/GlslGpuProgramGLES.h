@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GLES/GlslProgramGLES.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 // The last value written to each uniform location (16-byte slots); a new cache holds 0xFF bytes so that
 // the first write of each location reaches GL.

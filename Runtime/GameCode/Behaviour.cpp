@@ -2,7 +2,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/GameCode/BehaviourServices.h"
+#include "Runtime/GameObjects/BehaviourServices.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectSearches.h"
 

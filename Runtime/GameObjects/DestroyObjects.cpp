@@ -9,11 +9,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Runtime/Persistence/PersistentManagerCalls.h"
+#include "Runtime/BaseClasses/PersistentManagerCalls.h"
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/MemoryManager.h"

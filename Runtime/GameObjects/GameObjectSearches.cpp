@@ -2,16 +2,16 @@
 // message to every active GameObject.
 //
 // Rules kept: `FindMainCameraComponent` reads a camera's enabled flag through the behaviours' table
-// (Runtime/GameCode/BehaviourServices.h); without it every camera counts as enabled.
+// (Runtime/GameObjects/BehaviourServices.h); without it every camera counts as enabled.
 #include "Runtime/GameObjects/GameObjectSearches.h"
 
 #include <set>
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/WordFormatting.h"
-#include "Runtime/GameCode/BehaviourServices.h"
+#include "Runtime/GameObjects/BehaviourServices.h"
 #include "Runtime/GameObjects/GameObject.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace

@@ -22,7 +22,7 @@ void FindGameObjectsWithTag(uint16_t tag, std::vector<GameObject*>& out);
 // The enabled Camera (exact ClassID 20) of the first GameObject tagged "MainCamera" (5) that has one, as a
 // component (the camera module's FindMainCamera gives it as a Camera).
 Component* FindMainCameraComponent();
-// (Whether a camera is enabled is asked of the behaviours: Runtime/GameCode/BehaviourServices.h.)
+// (Whether a camera is enabled is asked of the behaviours: Runtime/GameObjects/BehaviourServices.h.)
 
 // For 114: the first script component whose scripting object's class is the script's class or derives
 // from it; for any other ClassID the first component deriving from it.

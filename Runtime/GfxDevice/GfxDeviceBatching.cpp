@@ -11,7 +11,7 @@
 #include <deque>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/GfxDevice/MeshServices.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Memory/MemoryManager.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // client both bind combiners this way (the client ships the result to its worker).
 #pragma once
 
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 struct TexEnvCombiner;
 

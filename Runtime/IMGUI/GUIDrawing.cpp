@@ -16,7 +16,7 @@
 #include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"

@@ -5,7 +5,7 @@
 #include "Runtime/LevelLoading/PlayerLevelSwitch.h"
 
 #include "Runtime/Core/WordFormatting.h"
-#include "Runtime/LevelLoading/LevelLoadingServices.h"
+#include "Runtime/Mono/Bridge/LevelLoadingServices.h"
 #include "Runtime/LevelLoading/LevelSteps.h"
 #include "Runtime/LevelLoading/PreloadLevelOperation.h"
 #include "Runtime/Log/Log.h"

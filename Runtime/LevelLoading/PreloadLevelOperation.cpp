@@ -11,11 +11,11 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
-#include "Runtime/Substance/SubstanceServices.h"
-#include "Runtime/Textures/TextureServices.h"
+#include "Runtime/Persistence/SubstanceServices.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Resources/PreloadData.h"
 #include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Substance/SubstanceServices.h"
+#include "Runtime/Persistence/SubstanceServices.h"
 
 namespace
 {

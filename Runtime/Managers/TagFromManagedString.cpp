@@ -1,7 +1,7 @@
 // Tag names from script code to tag numbers.
 #include "Runtime/Managers/TagFromManagedString.h"
 
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Managers/TagRegistry.h"
 
 int TagFromManagedString(void* managedString)

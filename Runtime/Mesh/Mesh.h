@@ -20,7 +20,7 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Math/VertexKernels.h"
 #include "Runtime/Mesh/BlendShapeData.h"
-#include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/GfxDevice/MeshServices.h"
 #include "Runtime/Mesh/PackedBitVector.h"
 #include "Runtime/Mesh/VertexData.h"
 #include "Runtime/Serialize/BinaryTransfer.h"

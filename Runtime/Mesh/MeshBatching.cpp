@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/GfxDevice/MeshServices.h"
 #include "Runtime/Mesh/MeshSkinning.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Color.h"

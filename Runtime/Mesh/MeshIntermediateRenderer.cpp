@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Memory/FixedBlockPool.h"
 #include "Runtime/Mesh/DrawingHelpers.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 namespace
 {

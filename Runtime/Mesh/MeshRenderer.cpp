@@ -17,7 +17,7 @@
 #include "Runtime/Mesh/BatchRenderer.h"
 #include "Runtime/Mesh/DrawingHelpers.h"
 #include "Runtime/Mesh/Mesh.h"
-#include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/GfxDevice/MeshServices.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Transform/Transform.h"
 

@@ -21,7 +21,7 @@
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Mesh/BlendShapeData.h"
 #include "Runtime/Mesh/Mesh.h"
-#include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/GfxDevice/MeshServices.h"
 
 void ClearSkinningRecord(SkinningRecord& record) { std::memset(&record, 0, sizeof(record)); }
 

@@ -1,7 +1,7 @@
 // The renderer scene's, the renderers' and the LOD groups' entries of the camera services table.
 #pragma once
 
-#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Interfaces/CameraServices.h"
 
 // Fills RendererSceneBeginFrame (the start-of-frame visibility sweep), RendererSceneEndFrame (the scene-wide
 // intermediate renderers go), UpdateRendererSceneMembership (queued renderers join or leave the scene),

@@ -20,7 +20,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Mesh/Mesh.h"
-#include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/GfxDevice/MeshServices.h"
 #include "Runtime/Mesh/MeshSkinning.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Transform/Transform.h"

@@ -16,7 +16,7 @@
 #include "Runtime/Metal/MetalBuffers.h"
 #include "Runtime/Metal/MetalDeviceCore.h"
 #include "Runtime/Shaders/PropertyTextureOverride.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 namespace
 {

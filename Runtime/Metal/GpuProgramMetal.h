@@ -8,7 +8,7 @@
 
 #include "Platform/Metal/MetalKit.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 class MetalDeviceCore;
 class GpuProgramParameterSet;

@@ -21,7 +21,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Metal/GpuProgramMetal.h"
 #include "Runtime/Metal/MetalDeviceCore.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The pending request's dialog as the immediate-mode GUI asks for it before every event.
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Misc/UserAuthorization.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 
 GUIScript* GetUserAuthorizationDialogGUIScript()
 {

@@ -1,7 +1,7 @@
 // The attached-thread table, guarded by one mutex that also serialises the calls into the runtime.
 #include "Runtime/Mono/ScriptingThreadAttachment.h"
 
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Threads/Mutex.h"
 
 namespace

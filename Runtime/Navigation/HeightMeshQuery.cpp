@@ -9,7 +9,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Navigation/NavMeshGeometry.h"
 #include "Runtime/Navigation/dtNavMesh.h"
-#include "Runtime/Terrain/TerrainHeightService.h"
+#include "Runtime/Navigation/TerrainHeightService.h"
 
 namespace
 {

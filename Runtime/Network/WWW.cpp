@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "Classes/Vorna/WWWConnectionServices.h"
+#include "Runtime/Network/WWWConnectionServices.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameCode/DelayedCallManager.h"

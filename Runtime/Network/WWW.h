@@ -1,7 +1,7 @@
 // WWW: the engine's reference-counted download object (one GET, or POST with a body), with its bytes,
 // progress, time left, error text and response headers; a download whose bytes are a web archive also
 // feeds them, as they arrive, into a WebArchiveStream. iPhoneWWW is the implementation over the shell's
-// HTTP connection bridge (Classes/Vorna/WWWConnectionServices.h). Main thread, except Retain and Release
+// HTTP connection bridge (Runtime/Network/WWWConnectionServices.h). Main thread, except Retain and Release
 // and the received bytes under the partial-data lock (any thread).
 #pragma once
 

@@ -21,7 +21,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Math/AABB.h"
-#include "Runtime/Particles/ParticleServices.h"
+#include "Runtime/Camera/ParticleServices.h"
 #include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Settings/QualitySettings.h"

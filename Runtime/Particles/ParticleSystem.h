@@ -261,7 +261,7 @@ private:
 
 void RegisterClass_ParticleSystem();
 
-// Installs the engine's particle services (Runtime/Particles/ParticleServices.h): the frame update's two
+// Installs the engine's particle services (Runtime/Camera/ParticleServices.h): the frame update's two
 // halves and the update after a level load. Main thread, at start-up.
 void InstallParticleSystemServices();
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/Persistence/PersistentManagerCalls.h"
+#include "Runtime/BaseClasses/PersistentManagerCalls.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Core/StringUtils.h"
 #include "Runtime/Files/FileSystem.h"

@@ -14,10 +14,10 @@
 
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/Memory/AllocatorRouter.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Persistence/PersistentManager.h"
-#include "Runtime/Substance/SubstanceServices.h"
-#include "Runtime/Textures/TextureServices.h"
+#include "Runtime/Persistence/SubstanceServices.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Threads/ProgressEvent.h"
 
 namespace

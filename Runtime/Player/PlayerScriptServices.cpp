@@ -1,5 +1,5 @@
 // The player's table for the script API's natives: the loaded level and the screen manager.
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ScreenManager.h"

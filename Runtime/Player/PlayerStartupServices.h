@@ -1,6 +1,6 @@
 // The player's own start-up and shutdown services: the file question and the preference synchronisation
 // the application shell installs. (What they ask of the shell's later views and services is in
-// Classes/PlayerShellServices.h.) Main thread only.
+// Runtime/LevelLoading/PlayerShellServices.h.) Main thread only.
 #pragma once
 
 #include <string>

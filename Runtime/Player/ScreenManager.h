@@ -146,7 +146,7 @@ public:
     void SetAllowedAutorotation(int orientationBit, bool allowed) override;
 };
 
-// The screen services the quality settings call (Runtime/Player/ScreenServices.h): the resolution request made
+// The screen services the quality settings call (Runtime/Settings/ScreenServices.h): the resolution request made
 // again from the pending request, each part without one (-1) taken from the screen as it is; nothing without a
 // screen manager. The player installs it with its engine functions.
 void InstallScreenServicesProvider();

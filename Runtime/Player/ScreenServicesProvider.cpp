@@ -1,6 +1,6 @@
 // The screen services over the player's screen manager.
 #include "Runtime/Player/ScreenManager.h"
-#include "Runtime/Player/ScreenServices.h"
+#include "Runtime/Settings/ScreenServices.h"
 
 namespace
 {

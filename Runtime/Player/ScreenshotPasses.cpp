@@ -7,7 +7,7 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Interfaces/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/Player/PlayerLoop.h"

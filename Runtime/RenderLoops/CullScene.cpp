@@ -18,7 +18,7 @@
 #include "Runtime/RenderLoops/RenderLoop.h"
 #include "Runtime/RenderLoops/ShadowMaps.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
 namespace

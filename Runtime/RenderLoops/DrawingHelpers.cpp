@@ -10,7 +10,7 @@
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 
 namespace

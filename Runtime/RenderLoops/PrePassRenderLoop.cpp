@@ -38,7 +38,7 @@
 #include "Runtime/RenderLoops/ShadowMaps.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"

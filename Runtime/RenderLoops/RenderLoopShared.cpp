@@ -14,7 +14,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Mesh/Renderer.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 
 namespace renderloops
 {

@@ -21,7 +21,7 @@
 #include "Runtime/RenderLoops/RenderLoop.h"
 #include "Runtime/RenderLoops/ShadowMaps.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 

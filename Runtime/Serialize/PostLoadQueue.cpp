@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 
 namespace
 {

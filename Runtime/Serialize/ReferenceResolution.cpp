@@ -1,7 +1,7 @@
 // The transfers' reference conversion, served by the persistent manager through the object base.
 #include "Runtime/Serialize/ReferenceResolution.h"
 
-#include "Runtime/Persistence/PersistentManagerCalls.h"
+#include "Runtime/BaseClasses/PersistentManagerCalls.h"
 
 int32_t SerializedReferenceToInstanceID(int32_t fileID, int32_t pathID)
 {

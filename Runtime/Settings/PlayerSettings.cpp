@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Settings/PlayerSettingsColorSpace.h"
+#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
 

@@ -13,9 +13,9 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/PreferenceStore.h"
 #include "Runtime/Managers/ManagerContext.h"
-#include "Runtime/Camera/CameraServices.h"
-#include "Runtime/Player/ScreenServices.h"
-#include "Runtime/Textures/TextureServices.h"
+#include "Runtime/Interfaces/CameraServices.h"
+#include "Runtime/Settings/ScreenServices.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 
 namespace
 {

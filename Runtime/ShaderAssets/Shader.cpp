@@ -11,7 +11,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderConversion.h"
 #include "Runtime/Shaders/ShaderErrors.h"

@@ -1,14 +1,14 @@
 // The shader asset's tables for the layers that cannot include it: what materials call of shaders, what
 // shaders do to materials when they change, and the engine's shader start-up, shutdown and reload calls.
 // Installed when the Shader class registers.
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/RuntimeShader.h"
-#include "Runtime/Shaders/ShaderServices.h"
+#include "Runtime/GfxDevice/ShaderServices.h"
 
 namespace
 {

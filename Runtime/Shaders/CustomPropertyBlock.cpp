@@ -6,7 +6,7 @@
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 namespace
 {

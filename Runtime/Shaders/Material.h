@@ -2,7 +2,7 @@
 // values are kept twice: the saved properties (stored with the material, updated by the setters when they
 // hold the name) and a property sheet built on demand from the shader's defaults overlaid with them, which
 // the passes read. Compiled in Runtime/Materials (target VornaMaterial); the shader asset is reached
-// through its services table (Runtime/ShaderAssets/ShaderAssetServices.h). Main thread.
+// through its services table (Runtime/Materials/ShaderAssetServices.h). Main thread.
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 
 class Texture; // Runtime/Textures: only held here, never called

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 constexpr int32_t kPropertyOverrideTexture = 3;
 constexpr int32_t kPropertyOverrideTextureFloats = 3;

@@ -12,7 +12,7 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Mesh/BlendShapeData.h"
 #include "Runtime/Mesh/Mesh.h"
-#include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/GfxDevice/MeshServices.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Sprites/SpriteOutline.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -84,7 +84,7 @@ enum
 };
 
 // The sprite's own render data. Its name is taken at global scope by the batching view the mesh module
-// and the device pass around (Runtime/Mesh/MeshServices.h: vertex pointer and count), which GetBatchView
+// and the device pass around (Runtime/GfxDevice/MeshServices.h: vertex pointer and count), which GetBatchView
 // fills from this one.
 namespace sprite_data
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/Mesh/BatchRenderer.h"
 #include "Runtime/Mesh/DrawingHelpers.h"
-#include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/GfxDevice/MeshServices.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/FastPropertyName.h"

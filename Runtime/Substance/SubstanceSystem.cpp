@@ -10,7 +10,7 @@
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Substance/ProceduralTexture.h"
 #include "Runtime/Substance/SubstanceArchive.h"
-#include "Runtime/Substance/SubstanceServices.h"
+#include "Runtime/Persistence/SubstanceServices.h"
 #include "Runtime/Time/TimeManager.h"
 
 namespace

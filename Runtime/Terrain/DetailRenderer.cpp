@@ -15,7 +15,7 @@
 #include "Runtime/Memory/FixedBlockPool.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshIntermediateRenderer.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/TerrainData.h"

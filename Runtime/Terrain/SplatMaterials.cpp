@@ -5,7 +5,7 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Log/Log.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/TerrainData.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Terrain/TerrainHeightService.h"
+#include "Runtime/Navigation/TerrainHeightService.h"
 
 class AABB;
 class Heightmap;

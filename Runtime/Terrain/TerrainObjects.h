@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 constexpr int kTerrainHideFlags = 13;

@@ -16,7 +16,7 @@
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/RenderLoops/DrawingHelpers.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderTags.h"

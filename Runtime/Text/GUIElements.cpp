@@ -27,7 +27,7 @@
 #include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Transform/Transform.h"
 

@@ -4,7 +4,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
-#include "Runtime/Textures/TextureServices.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 
 namespace
 {

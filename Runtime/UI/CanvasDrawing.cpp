@@ -13,7 +13,7 @@
 #include "Runtime/Mesh/DrawingHelpers.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshIntermediateRenderer.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"

@@ -1,6 +1,6 @@
 // The on-screen keyboard through the script API's table: text typed on the host's keyboard (headless
 // script entries) reaches what scripts read, with done, cancel and the rotation hooks.
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 #include "Classes/UI/Keyboard.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/View.h"

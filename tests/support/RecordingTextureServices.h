@@ -2,7 +2,7 @@
 // comes back at the end): for tests of the engine code that calls the texture services.
 #pragma once
 
-#include "Runtime/Textures/TextureServices.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 
 class RecordingTextureServices
 {

@@ -3,7 +3,7 @@
 // VornaCamera, VornaMesh and VornaRenderLoops.
 #pragma once
 
-#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Interfaces/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Mesh/RendererSceneServices.h"
 #include "Runtime/RenderLoops/RenderLoop.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Persistence/PersistentManagerCalls.h"
+#include "Runtime/BaseClasses/PersistentManagerCalls.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"

@@ -203,65 +203,36 @@ class Checker:
     def is_interface(self, name):
         return name in self.targets and self.targets[name].kind == "INTERFACE_LIBRARY"
 
-    def placed_dependencies(self, name):
-        """The dependencies of `name` the stack places: a header-only interface target (a service's
-        declarations) has no level of its own and may be used from any level, but what it depends on counts
-        as a dependency of its user."""
-        result, pending, seen = set(), list(link_names(self.targets[name].links, self.aliases, True)), set()
-        while pending:
-            dependency = pending.pop()
-            if dependency in seen:
-                continue
-            seen.add(dependency)
-            if self.is_interface(dependency):
-                pending.extend(link_names(self.targets[dependency].usage_links, self.aliases, False))
-            else:
-                result.add(dependency)
-        return result
-
-    def service_dependencies(self, name):
-        """The header-only interface targets `name` reaches through its dependencies and theirs."""
-        result, pending = set(), list(link_names(self.targets[name].links, self.aliases, True))
-        while pending:
-            dependency = pending.pop()
-            if dependency in result or not self.is_interface(dependency):
-                continue
-            result.add(dependency)
-            pending.extend(link_names(self.targets[dependency].usage_links, self.aliases, False))
-        return result
+    def declared(self, name):
+        """What `name` declares it depends on: an interface target has no link step, so what its users get."""
+        target = self.targets[name]
+        return link_names(target.usage_links if self.is_interface(name) else target.links, self.aliases, True)
 
     def check_stack(self):
+        # Every target of the tree has the level of its folder, a header-only target (a service's table)
+        # included: a module includes and links only what the stack puts below it.
         entries = {}
         for name in sorted(self.targets):
             if not self.project_target(name):
                 continue
             entry = self.stack_entry(self.targets[name].source_dir)
-            if entry is None and not self.is_interface(name):
+            if entry is None:
                 self.errors.append(f"{name} ({self.relative(self.targets[name].source_dir)}) is not in the module stack")
             entries[name] = entry
         for name in sorted(entries):
             entry = entries[name]
-            if entry is None or self.is_interface(name):
+            if entry is None:
                 continue
             # Nothing links an executable, so its dependencies cannot make a cycle: it is held to the
             # `never:` lines only (and its includes to what it links).
             executable = self.targets[name].kind == "EXECUTABLE"
             folder = self.relative(self.targets[name].source_dir)
-            # A service's header-only target has no level, but sits in its provider's folder: a `never:` line
-            # forbids it as it forbids the provider.
-            for service in sorted(self.service_dependencies(name)):
-                service_folder = self.relative(self.targets[service].source_dir)
-                for upper, lower in self.forbidden:
-                    if self.under(folder, upper) and self.under(service_folder, lower):
-                        self.errors.append(
-                            f"{name} ({folder}) depends on {service} ({service_folder}): {upper} never uses {lower}")
-            for dependency in sorted(self.placed_dependencies(name)):
+            for dependency in sorted(set(self.declared(name))):
                 other = entries.get(dependency)
                 if other is None:
                     continue
+                other_folder = self.relative(self.targets[dependency].source_dir)
                 for upper, lower in self.forbidden:
-                    folder = self.relative(self.targets[name].source_dir)
-                    other_folder = self.relative(self.targets[dependency].source_dir)
                     if self.under(folder, upper) and self.under(other_folder, lower):
                         self.errors.append(
                             f"{name} ({folder}) depends on {dependency} ({other_folder}): {upper} never uses {lower}")
@@ -301,7 +272,7 @@ class Checker:
                 continue
             if self.in_build(included) and included not in self.listed:
                 continue
-            # A `never:` line holds for includes too, a service's header-only target included.
+            # A `never:` line holds for includes too, whatever target declares the header.
             folder, included_folder = self.relative(os.path.dirname(path)), self.relative(os.path.dirname(included))
             crossed = [(upper, lower) for upper, lower in self.forbidden
                        if self.under(folder, upper) and self.under(included_folder, lower)]
@@ -312,7 +283,7 @@ class Checker:
             included_owners, _ = self.owners(included)
             if not included_owners:
                 continue
-            # A module's own folder: the provider includes its service header, whatever target declares it.
+            # A header of the including file's own folder is its module's own.
             if owners & included_owners or os.path.dirname(included) == os.path.dirname(path):
                 continue
             allowed = [owner for owner in owners if self.reachable(owner) & included_owners]

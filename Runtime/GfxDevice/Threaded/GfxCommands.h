@@ -6,7 +6,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
-#include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/GfxDevice/MeshServices.h"
 #include "Runtime/Threads/CommandRingBuffer.h"
 
 // The stream between the client and the worker is the core's ring (one writer thread, one reader thread),

@@ -44,7 +44,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Memory/MemoryManager.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 namespace
 {

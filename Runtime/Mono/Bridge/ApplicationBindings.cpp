@@ -5,14 +5,14 @@
 #include <string>
 
 #include "Runtime/Mono/Bridge/ApplicationBindings.h"
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "libzentu/vm/Api.h"

@@ -18,7 +18,7 @@
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/MonoScriptCache.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Mono/ScriptingThreadAttachment.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"

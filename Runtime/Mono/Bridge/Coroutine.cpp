@@ -13,7 +13,7 @@
 #include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Network/DownloadServices.h"
 #include "Runtime/Persistence/AsyncOperation.h"
 #include "libzentu/vm/Api.h"

@@ -1,7 +1,7 @@
 // Natives of VornaEngine.Display over the shell's displays, by the handle the engine gave the script API.
 #include <cstdint>
 
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 
 namespace zentu::icall

@@ -10,7 +10,7 @@
 #include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Social/SocialServices.h"
+#include "Runtime/Mono/Bridge/SocialServices.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
 

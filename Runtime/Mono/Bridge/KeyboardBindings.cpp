@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 #include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Mono/ScriptingRuntime.h"

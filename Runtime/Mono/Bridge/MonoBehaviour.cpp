@@ -26,7 +26,7 @@
 #include "Runtime/Mono/Bridge/MonoScriptCache.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Field.h"
 #include "libzentu/vm/Invoke.h"

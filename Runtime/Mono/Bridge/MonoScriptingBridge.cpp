@@ -16,7 +16,7 @@
 #include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingLiveness.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"

@@ -1,4 +1,4 @@
-// The bridge's own table of the engine's scripting services (Runtime/Mono/ScriptingBridge.h), over the
+// The bridge's own table of the engine's scripting services (Runtime/BaseClasses/ScriptingBridge.h), over the
 // started runtime, the mono manager and the script component.
 #pragma once
 

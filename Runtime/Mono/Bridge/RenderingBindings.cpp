@@ -16,7 +16,7 @@
 #include "Runtime/Mono/Bridge/ScriptArrays.h"
 #include "Runtime/Particles/ObjectBounds.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Core/StringUtils.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObject.h"
-#include "Runtime/LevelLoading/LevelLoadingServices.h"
+#include "Runtime/Mono/Bridge/LevelLoadingServices.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/Mono/Bridge/ResourceQueries.h"

@@ -1,7 +1,7 @@
 // The bridge's entries of the runtime's reachability pass (the unused-asset collector's managed roots).
 #pragma once
 
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 
 ScriptingLivenessContext* BridgeLivenessBegin(ScriptingClass* filter, int capacityHint, ScriptingLivenessReport report,
                                               void* userData, ScriptingLivenessLockHook beforeLock,

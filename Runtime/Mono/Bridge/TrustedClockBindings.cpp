@@ -2,7 +2,7 @@
 // The offset crosses to the scripts as a 32-bit signed integer.
 #include <cstdint>
 
-#include "Classes/TrustedClockServices.h"
+#include "Runtime/Mono/Bridge/TrustedClockServices.h"
 
 namespace zentu::icall
 {

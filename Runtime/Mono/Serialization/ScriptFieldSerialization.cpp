@@ -17,7 +17,7 @@
 #include "Runtime/Mono/Bridge/MonoScriptCache.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Mono/ScriptingThreadAttachment.h"
 #include "Runtime/Mono/Serialization/ScriptArrayAccess.h"
 #include "Runtime/Mono/Serialization/ScriptFieldKinds.h"

@@ -3,7 +3,7 @@
 // the made device.
 #include <gtest/gtest.h>
 
-#include "Classes/PlayerShellServices.h"
+#include "Runtime/LevelLoading/PlayerShellServices.h"
 #include "Classes/UI/Keyboard.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"

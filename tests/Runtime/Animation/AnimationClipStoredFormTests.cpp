@@ -12,7 +12,7 @@
 
 #include "AnimationClipTestSupport.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
-#include "Runtime/Persistence/PersistentManagerCalls.h"
+#include "Runtime/BaseClasses/PersistentManagerCalls.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/SerializedFile.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Particles/ParticleServices.h"
+#include "Runtime/Camera/ParticleServices.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace

@@ -19,7 +19,7 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Settings/PlayerSettingsColorSpace.h"
+#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"

@@ -11,7 +11,7 @@
 #include "Runtime/GameObjects/NamedObject.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
-#include "Runtime/Persistence/PersistentManagerCalls.h"
+#include "Runtime/BaseClasses/PersistentManagerCalls.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 
 TEST(BuiltinShaderParams, TablesHaveEveryEntryInOrder)
 {

@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/ShellServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/ShaderServices.h"
+#include "Runtime/GfxDevice/ShaderServices.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingTextureServices.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
-#include "Runtime/Settings/PlayerSettingsColorSpace.h"
+#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/VertexData.h"
 #include "Runtime/Metal/FixedFunctionMetal.h"
 #include "Runtime/Metal/MetalTransforms.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 #include "tests/Runtime/Metal/MetalTestDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"

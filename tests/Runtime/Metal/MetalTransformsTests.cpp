@@ -11,7 +11,7 @@
 #include "Runtime/Metal/GpuProgramMetal.h"
 #include "Runtime/Metal/MetalTransforms.h"
 #include "Runtime/Shaders/PropertyTextureOverride.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 #include "tests/Runtime/Metal/MetalTestDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"

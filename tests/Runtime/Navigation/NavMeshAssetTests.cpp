@@ -15,7 +15,7 @@
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Terrain/TerrainData.h"
-#include "Runtime/Terrain/TerrainHeightService.h"
+#include "Runtime/Navigation/TerrainHeightService.h"
 #include "tests/support/NavTestWorld.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/LogCapture.h"

@@ -19,7 +19,7 @@
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Persistence/PersistentManagerCalls.h"
+#include "Runtime/BaseClasses/PersistentManagerCalls.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"

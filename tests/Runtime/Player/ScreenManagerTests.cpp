@@ -6,7 +6,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Player/ScreenManager.h"
-#include "Runtime/Player/ScreenServices.h"
+#include "Runtime/Settings/ScreenServices.h"
 #include "Runtime/Textures/LowerResBlitTexture.h"
 
 namespace

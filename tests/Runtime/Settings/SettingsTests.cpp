@@ -19,7 +19,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Mesh/LODGroup.h"
-#include "Runtime/Player/ScreenServices.h"
+#include "Runtime/Settings/ScreenServices.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/RecordingTextureServices.h"
 #include "tests/support/ClassRegistryBuilder.h"

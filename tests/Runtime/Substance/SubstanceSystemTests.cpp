@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Runtime/Substance/SubstanceServices.h"
+#include "Runtime/Persistence/SubstanceServices.h"
 #include "tests/support/LogCapture.h"
 
 using namespace substance_test;

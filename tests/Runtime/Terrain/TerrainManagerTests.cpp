@@ -6,7 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Terrain/NativeTerrain.h"
-#include "Runtime/Terrain/TerrainHeightService.h"
+#include "Runtime/Navigation/TerrainHeightService.h"
 #include "Runtime/Time/TimeManager.h"
 #include "tests/Runtime/Terrain/TerrainTestWorld.h"
 #include "tests/support/LogCapture.h"

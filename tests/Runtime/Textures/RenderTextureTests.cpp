@@ -10,7 +10,7 @@
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Settings/PlayerSettingsColorSpace.h"
+#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/RenderTexture.h"

@@ -23,7 +23,7 @@
 #include "Runtime/GLES/GLESObjects.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 #include "Runtime/Textures/ImageCodecs.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"

@@ -11,7 +11,7 @@
 #include "GameStartFixture.h"
 #include "SoundEffectProbe.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/LiveObjects.h"

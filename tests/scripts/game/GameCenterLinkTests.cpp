@@ -5,7 +5,7 @@
 #include "GameScriptFixture.h"
 #include "Classes/GameCenter/GameCenter.h"
 #include "Platform/GameKit/GameKit.h"
-#include "Runtime/Social/SocialServices.h"
+#include "Runtime/Mono/Bridge/SocialServices.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/support/LogCapture.h"
 

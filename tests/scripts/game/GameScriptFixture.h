@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 #include "Classes/UserDefaultsPreferenceStore.h"
 #include "Game.gen.h"
 #include "Platform/Host/Alerts.h"

@@ -6,7 +6,7 @@
 // run to their end before it is torn down and none is running when the next one starts.
 #pragma once
 
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 #include <memory>
 #include <string>
 #include <vector>

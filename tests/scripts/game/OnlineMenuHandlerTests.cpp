@@ -9,7 +9,7 @@
 #include "OnlineMenuFixture.h"
 #include "Platform/Host/Alerts.h"
 #include "Platform/Host/Application.h"
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/services/ScriptText.h"
 #include "scripts/game/webclient/WebClientTexts.h"

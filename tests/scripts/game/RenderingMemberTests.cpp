@@ -3,7 +3,7 @@
 // the legacy GUI elements, script-made 2D textures and webcam textures over a camera capture table.
 #include <string>
 
-#include "Classes/CameraCaptureServices.h"
+#include "Runtime/Audio/CameraCaptureServices.h"
 #include "GameScriptFixture.h"
 #include "Runtime/Audio/VideoTexture.h"
 #include "Runtime/Camera/Light.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GameStartFixture.h"
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 
 class RulesTest : public GameStartTest
 {

@@ -15,7 +15,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "tests/support/LogCapture.h"

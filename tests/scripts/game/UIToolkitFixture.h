@@ -12,7 +12,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"

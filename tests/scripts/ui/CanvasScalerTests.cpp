@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 #include "tests/scripts/ui/UIScriptFixture.h"
 
 namespace ui_canvas_scaler_tests

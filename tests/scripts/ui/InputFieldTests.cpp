@@ -6,12 +6,12 @@
 // seeded stream of random keys that never breaks the field's invariants.
 #include <random>
 
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 #include "Classes/UI/Keyboard.h"
 #include "Runtime/IMGUI/GUIEvent.h"
 #include "Runtime/IMGUI/InputEventQueue.h"
 #include "Runtime/Mono/Bridge/ApplicationBindings.h"
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 #include "tests/scripts/ui/ControlFixture.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Reflection.h"

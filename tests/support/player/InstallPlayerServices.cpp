@@ -3,7 +3,7 @@
 // with no shell. Its clean-up calls do what the shell's do to the engine (the screenshot store joined, the
 // cursor record and the log's observer freed, Classes/Engine/PlayerShellServicesProvider.cpp); there is no
 // keyboard to hide and no shell input to shut down.
-#include "Classes/PlayerShellServices.h"
+#include "Runtime/LevelLoading/PlayerShellServices.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/CursorState.h"
 #include "Runtime/Player/ScreenManager.h"

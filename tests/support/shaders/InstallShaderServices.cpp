@@ -1,6 +1,6 @@
 // The shader asset's tables (shader services, material hooks, what materials call of shaders) installed at
 // start-up, for the tests whose engine code reaches the shader services without registering the Shader class.
-#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Materials/ShaderAssetServices.h"
 
 namespace
 {

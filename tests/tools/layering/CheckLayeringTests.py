@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The layering checker on small hand-made trees: a clean tree passes, and each planted fault (an upward
-include, an undeclared include, an upward or sideways dependency, a forbidden use, a file of no target) is
-reported with its exact text. Usage: CheckLayeringTests.py <path of check-layering.py>"""
+include, an undeclared include, an upward or sideways dependency, an upward include of a header-only target,
+a forbidden use, a file of no target) is reported with its exact text. Usage: CheckLayeringTests.py <path of check-layering.py>"""
 
 import importlib.util
 import os
@@ -129,20 +129,36 @@ class LayeringChecks(unittest.TestCase):
         errors = self.run_checker({"svc/Service.cpp": "int service;\n"}, targets)
         self.assertEqual(errors, ["Svc (svc) is not in the module stack"])
 
-    def test_header_only_service_target_is_usable_from_below_but_its_dependencies_count(self):
-        # Low includes a service header that lives in mid's folder, through the service's own target.
+    def test_a_header_only_target_has_the_level_of_its_folder(self):
+        # A service's table in mid's folder (its provider's), as a header-only target that Low links and
+        # includes: an upward include, reported as the upward dependency it needs.
         files = {"mid/Service.h": "#pragma once\n", "low/Low.cpp": '#include "low/Low.h"\n#include "mid/Service.h"\n'}
         targets = base_targets()
         targets["Service"] = ("mid", "INTERFACE_LIBRARY", ["Service.h"], [], [])
         targets["Low"] = ("low", "STATIC_LIBRARY", ["Low.cpp"], ["Service"], ["Service"])
-        self.assertEqual(self.run_checker(files, targets), [])
-        # The same header without the service target is an undeclared include of Mid.
-        self.assertEqual(self.run_checker(files),
-                         ["low/Low.cpp:2: includes mid/Service.h (Mid), which Low does not depend on"])
-        # A service target that depends on a higher module makes its user depend on it.
-        targets["Service"] = ("mid", "INTERFACE_LIBRARY", ["Service.h"], [], ["Mid"])
         self.assertEqual(self.run_checker(files, targets),
-                         ["Low (low) depends on Mid (mid), which the module stack puts above it"])
+                         ["Low (low) depends on Service (mid), which the module stack puts above it"])
+        # The same header without the target is an undeclared include of Mid.
+        targets["Low"] = base_targets()["Low"]
+        self.assertEqual(self.run_checker(files, targets),
+                         ["low/Low.cpp:2: includes mid/Service.h (Service), which Low does not depend on"])
+        # On the calling side, with the provider including it from below, the same table passes.
+        files = {"low/Service.h": "#pragma once\n", "low/Low.cpp": '#include "low/Low.h"\n#include "low/Service.h"\n',
+                 "mid/Mid.cpp": '#include "mid/Mid.h"\n#include "low/Service.h"\n'}
+        targets = base_targets()
+        targets["Service"] = ("low", "INTERFACE_LIBRARY", ["Service.h"], [], [])
+        targets["Low"] = ("low", "STATIC_LIBRARY", ["Low.cpp"], ["Service"], ["Service"])
+        targets["Mid"] = ("mid", "STATIC_LIBRARY", ["Mid.cpp"], ["Low", "Service"], ["Low"])
+        self.assertEqual(self.run_checker(files, targets), [])
+        # A header-only target is held to the stack as any module: it may not depend on one above it.
+        targets["Service"] = ("low", "INTERFACE_LIBRARY", ["Service.h"], [], ["Mid"])
+        self.assertEqual(self.run_checker(files, targets),
+                         ["Service (low) depends on Mid (mid), which the module stack puts above it"])
+
+    def test_a_header_only_target_outside_the_stack_is_reported(self):
+        targets = base_targets()
+        targets["Svc"] = ("svc", "INTERFACE_LIBRARY", ["Service.h"], [], [])
+        self.assertEqual(self.run_checker(targets=targets), ["Svc (svc) is not in the module stack"])
 
     def test_never_lines_hold_for_includes_and_service_targets(self):
         # A service header in low/private, through its own header-only target: usable from mid, but app never

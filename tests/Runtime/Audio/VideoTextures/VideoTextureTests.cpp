@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "Classes/CameraCaptureServices.h"
+#include "Runtime/Audio/CameraCaptureServices.h"
 #include "Platform/Host/Capture.h"
 #include "Runtime/Audio/VideoTexture.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"

@@ -3,7 +3,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Settings/PlayerSettingsColorSpace.h"
+#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
 #include "tests/Runtime/Camera/Lights/LightTestSupport.h"
 #include "tests/support/ObjectBytes.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ComponentFixtures.h"
-#include "Runtime/GameCode/BehaviourServices.h"
+#include "Runtime/GameObjects/BehaviourServices.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 

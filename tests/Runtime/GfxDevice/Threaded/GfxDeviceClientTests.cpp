@@ -26,7 +26,7 @@
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/GfxDevice/MeshServices.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderState.h"
 #include "Runtime/Shaders/SubProgram.h"

@@ -26,7 +26,7 @@
 #include "Runtime/Shaders/CustomPropertyBlock.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/GfxDevice/ShaderPropertyServices.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"

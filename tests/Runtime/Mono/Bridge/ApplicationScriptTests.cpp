@@ -5,7 +5,7 @@
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Player/ScreenServices.h"
+#include "Runtime/Settings/ScreenServices.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "ScriptFixtures.gen.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"

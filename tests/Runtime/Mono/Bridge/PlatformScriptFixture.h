@@ -7,11 +7,11 @@
 #include <string>
 
 #include "Classes/Notifications/NotificationLists.h"
-#include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/ShellScriptServices.h"
 #include "Classes/UI/Keyboard.h"
 #include "Platform/Host/Application.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "ScriptFixtures.gen.h"
 #include "libzentu/utils/Unicode.h"

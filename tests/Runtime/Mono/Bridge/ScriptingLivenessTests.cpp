@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "ScriptFixtures.gen.h"
 #include "libzentu/vm/Api.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
-#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/BaseClasses/ScriptingBridge.h"
 #include "Runtime/Mono/ScriptingMethodFilter.h"
 #include "Runtime/Mono/ScriptingThreadAttachment.h"
 #include "libzentu/vm/Api.h"

@@ -16,7 +16,7 @@
 
 #include "Platform/GLES/GlesContext.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Interfaces/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/Core/PathNames.h"

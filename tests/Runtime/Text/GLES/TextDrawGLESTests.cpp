@@ -15,7 +15,7 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Interfaces/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"

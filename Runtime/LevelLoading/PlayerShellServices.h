@@ -1,5 +1,5 @@
 // What the engine's player asks of the application shell beyond the renderer choice, the preference
-// synchronisation and the hardware report (Classes/HardwareStats/HardwareStatsServices.h): the GPU check,
+// synchronisation and the hardware report (Runtime/Player/HardwareStatsServices.h): the GPU check,
 // the on-screen keyboard, the screenshot thread, the shell's input, its cursor record and log observers. The
 // shell installs the table (InstallPlayerShellServicesProvider, target VornaPlayerShellServicesProvider).
 // Main thread only.

@@ -1,6 +1,6 @@
-// What materials (Runtime/Materials, below this module) need of the shader asset: the error shader, shaders
-// by name, and a shader's runtime form, identity and special passes. The shader asset installs the table
-// when its class registers; without it a material has no shader to draw with. Main thread.
+// What materials (this module) and the renderers above need of the shader asset (Runtime/ShaderAssets): the
+// error shader, shaders by name, and a shader's runtime form, identity and special passes. The shader asset
+// installs the table when its class registers; without it a material has no shader to draw with. Main thread.
 #pragma once
 
 #include <cstdint>
