@@ -161,6 +161,7 @@ void VornaAppController::WillTerminate(HostApplication& app)
     ShellCleanup();
 }
 
+// All four interface orientations (mask 30); the view controllers restrict them.
 int VornaAppController::SupportedInterfaceOrientationsForWindow(HostApplication& app, HostWindow* window) { return 30; }
 
 void VornaAppController::DidReceiveLocalNotification(HostApplication& app, const HostLocalNotification& notification)

@@ -68,6 +68,8 @@ public:
 
     void BeginFrame() override;
     void EndFrame() override;
+    // BeginFrame clears the back buffer itself, so nothing waits to be applied here; the player's present callback
+    // shows the frame.
     void PresentFrame() override {}
     // A plugin may draw into the back buffer: the frame's clear lands first.
     void BeforePluginRender() override { ClearPendingFrame(); }

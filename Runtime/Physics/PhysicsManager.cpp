@@ -141,6 +141,7 @@ public:
         m_Queue.push_back(JointBreakRecord{impulse, id});
         return true;
     }
+    // Sleep is read from each body where it matters (isSleeping); the wake and sleep reports go nowhere.
     void onWake(NxActor**, NxU32) override {}
     void onSleep(NxActor**, NxU32) override {}
 

@@ -8,6 +8,7 @@
 namespace zentu::os
 {
 
+// A POSIX system needs no set-up before the first call (sockets included: ZentuOsSocketsStartup).
 void ZentuOsInitialize() {}
 
 const char* ZentuOsCharset() { return "UTF-8"; }

@@ -290,6 +290,7 @@ void ZentuOsSetLastError(ErrorCode code) { LastErrorSlot().Set(reinterpret_cast<
 
 ErrorCode ZentuOsGetLastError() { return static_cast<ErrorCode>(reinterpret_cast<intptr_t>(LastErrorSlot().Get())); }
 
+// POSIX sockets need no start-up.
 void ZentuOsSocketsStartup() {}
 
 } // namespace zentu::os

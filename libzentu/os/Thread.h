@@ -44,6 +44,7 @@ public:
     pthread_t Id() const;
     // Applied only when called on the thread itself; cut to the 15 bytes Linux allows.
     void SetName(const char* utf8Name);
+    // Thread priorities have no effect on this runtime's threads.
     void SetPriority(int) {}
 
     std::atomic<int32_t> m_State{kStateCreated};

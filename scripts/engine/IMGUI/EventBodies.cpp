@@ -175,6 +175,7 @@ VornaEngine_Ray_t VornaEngine_Event_get_mouseRay(Event*, const ZentuMethod*)
     ray.m_Direction = engine::V3(0.0f, 1.0f, 0.0f);
     return ray;
 }
+// The ray is fixed (above): setting it changes nothing.
 void VornaEngine_Event_set_mouseRay_VornaEngine_Ray(Event*, VornaEngine_Ray_t, const ZentuMethod*) {}
 
 Event* VornaEngine_Event_KeyboardEvent_String(ManagedString* key_, const ZentuMethod*)

@@ -237,6 +237,7 @@ void VornaEngine_RectTransform_ReapplyDrivenProperties_EndInvoke_System_IAsyncRe
 
 // ---- RectDriveTracker: records nothing in this program ----
 
+// Which driver drives which rectangle matters only to an editor: the tracker keeps nothing.
 void VornaEngine_RectDriveTracker_Add_VornaEngine_Object_VornaEngine_RectTransform_Int32(VornaEngine_RectDriveTracker_t*,
                                                                                          VornaEngine_Object_t*,
                                                                                          RectTransform*, int32_t,

@@ -413,6 +413,7 @@ void Game_MinorEnemyBase_Die(Minor* self, const ZentuMethod*)
     StartCoroutineNamed(self, roles::kDeathCoroutine);
 }
 
+// The enemy types with attacks of their own override both.
 void Game_MinorEnemyBase_StopAttack(Minor*, const ZentuMethod*) {}
 void Game_MinorEnemyBase_StopExtraAttacks(Minor*, const ZentuMethod*) {}
 

@@ -112,6 +112,7 @@ struct RivalSkills
         Call_Game_HeroTypeD_Say_String_Single(HeroOf(self), self->skillCaption, seconds);
     }
     static void Dim(Spawner* self, bool undim) { Call_Game_HeroTypeD_DimScreen_Boolean(HeroOf(self), undim); }
+    // This hero's sequences send no camera effect, and its invincibility buff turns no skill button off.
     static void CameraEffect(Hero*, float) {}
     static VornaEngine_Color_t Colour() { return Call_Game_GameState_GetVersusSkillColor(); }
     static int32_t RainItemId() { return Call_Game_GameState_get_IntD(); }

@@ -219,6 +219,7 @@ int32_t CharacterDataAdd(int32_t a, int32_t b)
 } // namespace
 
 void Game_CharacterData_ctor(Game_CharacterData_t*, const ZentuMethod*) {}
+// The state is the static block; an instance holds nothing and its one operation does nothing.
 void Game_CharacterData_Touch(Game_CharacterData_t*, const ZentuMethod*) {}
 
 void Game_CharacterData_Refresh(const ZentuMethod*)

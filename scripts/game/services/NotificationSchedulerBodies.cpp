@@ -282,6 +282,7 @@ bool Game_NotificationScheduler_U3CQuitAfterSchedulingU3Ec_Iterator_MoveNext(
     }
 }
 
+// The handler Start subscribes for a received local notification: the game does nothing with one.
 void Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification(Game_NotificationScheduler_t*,
                                                                                   VornaEngine_LocalNotification_t*,
                                                                                   const ZentuMethod*)

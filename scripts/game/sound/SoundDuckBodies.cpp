@@ -238,5 +238,6 @@ bool Game_DuckRamp_MoveNext(Duck* duck, const ZentuMethod*)
     }
 }
 
+// A ramp yields only frames (a null current) and is never rewound.
 ManagedObject* Game_DuckRamp_get_Current(Duck*, const ZentuMethod*) { return nullptr; }
 void Game_DuckRamp_Reset(Duck*, const ZentuMethod*) {}

@@ -443,6 +443,7 @@ bool Game_SoundFade_MoveNext(Fade* self, const ZentuMethod*)
 }
 
 ManagedObject* Game_SoundFade_get_Current(Fade* self, const ZentuMethod*) { return self->current; }
+// A fade runs once and is never rewound.
 void Game_SoundFade_Reset(Fade*, const ZentuMethod*) {}
 
 // ---- The music fades, started by name with one argument.

@@ -225,4 +225,5 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
 }
 
 ManagedObject* Game_PlaylistRun_get_Current(Run_* self, const ZentuMethod*) { return self->current; }
+// A run plays once and is never rewound.
 void Game_PlaylistRun_Reset(Run_*, const ZentuMethod*) {}

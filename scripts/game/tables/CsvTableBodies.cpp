@@ -75,6 +75,7 @@ ManagedArray* SplitColumns(const char16_t* line, int32_t length)
 
 void Game_CsvTable_ctor(Game_CsvTable_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
+// Every table overrides it with its own row parser.
 void Game_CsvTable_AddRow_StringArray(Game_CsvTable_t*, ManagedArray*, const ZentuMethod*) {}
 
 void Game_CsvTable_Awake(Game_CsvTable_t* self, const ZentuMethod*)

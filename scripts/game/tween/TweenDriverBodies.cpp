@@ -211,6 +211,7 @@ void Game_TweenDriver_OnEnable(Driver* self, const ZentuMethod*)
     }
 }
 
+// Disabling changes nothing; a paused driver resumes in OnEnable.
 void Game_TweenDriver_OnDisable(Driver*, const ZentuMethod*) {}
 
 void Game_TweenDriver_RestartDelay(Driver* self, const ZentuMethod*)

@@ -305,6 +305,7 @@ void Game_FollowTarget_ctor(Follow* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->hideWhenOffScreen = true;
 }
+// A hook for subclasses, called with the visibility at the end of every frame step.
 void Game_FollowTarget_OnFollowUpdate_Boolean(Follow*, bool, const ZentuMethod*) {}
 void Game_FollowTarget_Awake(Follow* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
 void Game_FollowTarget_Start(Follow* self, const ZentuMethod*)

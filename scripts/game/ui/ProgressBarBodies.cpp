@@ -228,6 +228,7 @@ void Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(ProgressBar* self, VornaEng
         SetWorldPosition(thumb, world);
 }
 
+// A plain bar has no old-format fields and takes no input; the slider and the scroll bar override both.
 void Game_ProgressBar_ConvertLegacy(ProgressBar*, const ZentuMethod*) {}
 void Game_ProgressBar_BindInput(ProgressBar*, const ZentuMethod*) {}
 
@@ -283,6 +284,7 @@ void Game_Slider_set_oldSliderValue_Single(Slider* self, float value, const Zent
     Call_Game_ProgressBar_set_value_Single(self, value);
 }
 bool Game_Slider_get_inverted(Slider* self, const ZentuMethod*) { return Call_Game_ProgressBar_get_runsReversed(self); }
+// Obsolete (the fill direction replaced it): reads the reversed flag, setting it changes nothing.
 void Game_Slider_set_inverted_Boolean(Slider*, bool, const ZentuMethod*) {}
 
 void Game_Slider_ConvertLegacy(Slider* self, const ZentuMethod*)

@@ -219,6 +219,7 @@ void Game_RectBase_OnDisable(Rect* self, const ZentuMethod*)
     self->cachedRoot = nullptr;
     self->cachedParent = nullptr;
 }
+// The per-frame hook after anchoring; a widget overrides it.
 void Game_RectBase_Tick(Rect*, const ZentuMethod*) {}
 
 void Game_RectBase_PickTargetCamera_Game_RectBase_EdgeAnchor(Edge* edge, const ZentuMethod*)

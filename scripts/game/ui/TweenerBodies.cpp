@@ -161,6 +161,7 @@ VornaEngine_AnimationCurve_t* Game_Tweener_DefaultShapeCurve(const ZentuMethod*)
                                                                0.0f);
     return New_VornaEngine_AnimationCurve_VornaEngine_KeyframeArray(keys);
 }
+// A tween that has a current value to copy into its from or to value overrides these.
 void Game_Tweener_CaptureFrom(Tweener*, const ZentuMethod*) {}
 void Game_Tweener_CaptureTo(Tweener*, const ZentuMethod*) {}
 

@@ -290,6 +290,7 @@ void Game_Widget_set_shader_VornaEngine_Shader(Widget* self, Shader*, const Zent
 int32_t Game_Widget_get_minimumWidth(Widget*, const ZentuMethod*) { return 2; }
 int32_t Game_Widget_get_minimumHeight(Widget*, const ZentuMethod*) { return 2; }
 VornaEngine_Vector4_t Game_Widget_get_borderInsets(Widget*, const ZentuMethod*) { return V4{0, 0, 0, 0}; }
+// A plain widget draws nothing; a drawable widget fills its own quads (and a flat quad recolours its own in place).
 void Game_Widget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
     Widget*, Game_ItemListVector3_t*, Game_ItemListVector2_t*, Game_ItemListColor32_t*, const ZentuMethod*)
 {

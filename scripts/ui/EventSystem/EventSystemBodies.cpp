@@ -60,6 +60,7 @@ void VornaEngine_EventSystems_EventSystem_set_firstSelectedGameObject_VornaEngin
     self->m_FirstSelected = value_;
 }
 GameObjectRef* VornaEngine_EventSystems_EventSystem_get_currentSelectedGameObject(EventSystemRef* self, const ZentuMethod*) { return self->m_CurrentSelected; }
+// Obsolete ("lastSelectedGameObject is no longer supported"): always null.
 GameObjectRef* VornaEngine_EventSystems_EventSystem_get_lastSelectedGameObject(EventSystemRef*, const ZentuMethod*) { return nullptr; }
 bool VornaEngine_EventSystems_EventSystem_get_alreadySelecting(EventSystemRef* self, const ZentuMethod*) { return self->m_SelectionGuard; }
 

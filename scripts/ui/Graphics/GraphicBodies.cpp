@@ -264,6 +264,7 @@ void VornaEngine_UI_Graphic_FillVertices_System_Collections_Generic_List_1_Vorna
     }
 }
 
+// A plain graphic has no native size; an image sizes the rectangle to its sprite.
 void VornaEngine_UI_Graphic_ResizeToNative(GraphicSelf*, const ZentuMethod*) {}
 
 // Every ray-cast filter on the element and its ancestors must accept, canvas groups above the first

@@ -246,6 +246,7 @@ Vec2 VornaEngine_UI_AspectRatioFitter_ParentSize(AspectRef* self, const ZentuMet
     const VornaEngine_Rect_t r = Call_VornaEngine_RectTransform_get_rect(parent);
     return Vec2{r.m_Width, r.m_Height};
 }
+// The fitter sizes its rectangle in ApplyAspect, not in the layout passes.
 void VornaEngine_UI_AspectRatioFitter_ApplyHorizontalLayout(AspectRef*, const ZentuMethod*) {}
 void VornaEngine_UI_AspectRatioFitter_ApplyVerticalLayout(AspectRef*, const ZentuMethod*) {}
 void VornaEngine_UI_AspectRatioFitter_OnEnable(AspectRef* self, const ZentuMethod*)
