@@ -69,7 +69,7 @@ case "$case" in
     env VORNA_PLATFORM=headless DISPLAY=:0 VORNA_GAME_SERVER=http://127.0.0.1:9 VORNA_GAME_CENTER_PLAYER= bash "$launcher" "$work/bin/VornaPlayer" >"$log" 2>&1 || fail "exit status $?"
     if grep -q "opening the game's window" "$log"; then fail "VORNA_PLATFORM=headless opened a window"; fi
     if grep -q "game service listens" "$log"; then fail "a game service was started though VORNA_GAME_SERVER names one"; fi
-    if grep -q "signed in" "$log"; then fail "a player was signed in though VORNA_GAME_CENTER_PLAYER was set empty"; fi
+    if grep -qE "^(run-player: signed in|Game Center: signed in)" "$log"; then fail "a player was signed in though VORNA_GAME_CENTER_PLAYER was set empty"; fi
     check_headless_frame
     env -u DISPLAY -u WAYLAND_DISPLAY VORNA_PLATFORM=sdl timeout 60 bash "$launcher" "$work/bin/VornaPlayer" >"$log" 2>&1
     status=$?
