@@ -3,8 +3,11 @@ game's window, and one that takes the keyboard focus away from it. Commands, one
 each answered on standard output once the server has done it ("ok" and the window id, or "error: ..."):
 
   watch-maps           from now on, the windows other clients map are noted
-  focus-new-then-away  waits (60 s at most) for the first window noted, gives it the input focus the moment it is
-                       viewable, then gives the focus to the 1 x 1 window of focus-away (answers its window id)
+  focus-new-then-away  waits (60 s at most) for the first window noted and for that window to hold the input focus,
+                       then gives the focus to the 1 x 1 window of focus-away (answers its window id). The window
+                       takes the focus itself: where no window manager runs, SDL gives its window the focus once it
+                       is mapped (a manager would). A focus given by this program before that would be taken back
+                       by the game's own request, which may reach the server after this program's focus-away.
   focus WINDOW         the input focus given to that window (the game's, as a click would)
   focus-away           a 1 x 1 window at the screen's top left corner, mapped and given the input focus
                        (a later unmap of the cover does not give the focus back to the game)
@@ -17,6 +20,7 @@ each answered on standard output once the server has done it ("ok" and the windo
 import socket
 import struct
 import sys
+import time
 
 connection = socket.socket(socket.AF_UNIX)
 connection.connect("/tmp/.X11-unix/X%d" % int(sys.argv[1]))
@@ -77,6 +81,39 @@ def round_trip():
         note_event(message)
 
 
+def focused():
+    """GetInputFocus (43): the window holding the input focus."""
+    connection.sendall(struct.pack("<BxH", 43, 1))
+    while True:
+        message = receive(32)
+        if message[0] == 0:
+            return None
+        if message[0] == 1:
+            receive(struct.unpack("<I", message[4:8])[0] * 4)
+            return struct.unpack("<I", message[8:12])[0]
+        note_event(message)
+
+
+def await_focus(window, seconds):
+    """Whether the window comes to hold the input focus within the bound (its FocusIn events wake the wait)."""
+    # ChangeWindowAttributes (2) of the window: this client's event mask on it, FocusChange (0x200000), set
+    # before the focus is read, so that a focus taken after the read sends its FocusIn here.
+    connection.sendall(struct.pack("<BxHIII", 2, 4, window, 0x800, 0x200000))
+    deadline = time.monotonic() + seconds
+    while focused() != window:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return False
+        connection.settimeout(left)
+        try:
+            note_event(receive(32))
+        except socket.timeout:
+            return False
+        finally:
+            connection.settimeout(None)
+    return True
+
+
 def await_map(seconds):
     """The first window another client maps after `watch-maps`, or None when none is mapped in time."""
     connection.settimeout(seconds)
@@ -119,15 +156,17 @@ for line in sys.stdin:
         connection.sendall(struct.pack("<BxHIII", 2, 4, root, 0x800, 0x80000))
         window = root
     elif words[0] == "focus-new-then-away":
-        # The focus to the window mapped first since `watch-maps` the moment it is viewable, then straight away
-        # to the 1 x 1 window, as a user who opened a program and clicked elsewhere at once.
+        # The window mapped first since `watch-maps`, once it holds the focus, then straight away the focus to the
+        # 1 x 1 window, as a user who opened a program and clicked elsewhere at once.
         window = await_map(60)
         if window is None:
             print("error: no window was mapped within 60 s", flush=True)
             continue
+        if not await_focus(window, 60):
+            print("error: the window mapped never took the input focus within 60 s", flush=True)
+            continue
         if holder is None:
             holder = create(0, 0, 1, 1, 0)
-        connection.sendall(struct.pack("<BBHII", 42, 2, 3, window, 0))
         connection.sendall(struct.pack("<BBHII", 42, 2, 3, holder, 0))
     elif words[0] == "focus-away":
         if holder is None:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game's window while another program's windows take the focus, cover it, uncover it and while it is moved:
 # the player on the SDL back end (568 x 320) inside a virtual X server, on the sample data and a fresh save (the
-# title). As soon as the window is mapped it is given the focus and another window takes it away (CoverWindow.py),
-# before the game has shown a frame: the game resigns (paused, presenting nothing new) once its first frame is
+# title). As soon as the window is mapped and holds the focus (SDL takes it for its window where no window manager
+# runs; a focus given before that would be taken back) another window takes it away (CoverWindow.py), before the
+# game has shown a frame: the game resigns (paused, presenting nothing new) once its first frame is
 # shown, not before, so the window never stays black. Then, the game still unfocused and paused:
 #   - its picture is kept (WindowPicture.py) and must not change while it is paused;
 #   - a magenta window covers the middle of it, then goes: the game's own picture must come back whole (X keeps

@@ -146,21 +146,22 @@ sys.exit(0 if shown == (sys.argv[6] == "1") else 1)
 PYTHON
 }
 await_panel() { for _ in $(seq 50); do panel "$1" && return 0; sleep 0.2; done; return 1; }
-# The title takes START once its game service sign-in has been answered and its intro has run (the headless
-# runs tap at 4.7 s); the menu scene follows at once on a save. A click that missed is made again only when no
-# scene has started loading, so no click lands on the menu.
-for _ in $(seq 300); do grep -qE -- "Game Center: (signed in|not signed in)" "$log" && break; sleep 0.1; done
+# The title takes START once its game service sign-in has been answered and its intro has run: the intro's
+# hold is on the game's clock, which a loaded machine slows; its end enables the offer-wall link, whose line
+# says the start prompt shows. The menu scene follows on a save. START is clicked once: a click made again
+# while the menu loads (a slow load prints nothing until it ends) would land on the menu.
+for _ in $(seq 1200); do grep -qE -- "Game Center: (signed in|not signed in)" "$log" && break; sleep 0.1; done
 if ! grep -qE -- "Game Center: (signed in|not signed in)" "$log"; then
   stop
   grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log" || { echo "MessageBoxSession: no OpenGL ES context here: skipped"; exit 77; }
   fail "the title did not start in the window"
 fi
-sleep 5
-click_until ": (Loading|Hub)$" 468 465 4 80 || { stop; fail "START did not leave the title in the window"; }
-for _ in $(seq 300); do grep -qE -- ": Hub$" "$log" && break; sleep 0.1; done
-sleep 3
-click_until "MenuScreen: options:" 1088 35 5 30 || { stop; fail "the options popup did not open in the window"; }
-sleep 1
+for _ in $(seq 1200); do grep -qF -- "OfferWallLink: handlers added" "$log" && break; sleep 0.1; done
+grep -qF -- "OfferWallLink: handlers added" "$log" || { stop; fail "the title's intro did not end in the window"; }
+click_until ": Hub$" 468 465 1 1200 || { stop; fail "START did not open the menu in the window"; }
+# The menu's options button, clicked until the popup opens (a click made again while it opens lands on the
+# same button of the top bar, which the popup leaves uncovered): 60 s at most.
+click_until "MenuScreen: options:" 1088 35 20 30 || { stop; fail "the options popup did not open in the window"; }
 # A click while the alert is up goes nowhere, so Leaderboards is clicked again until the panel shows.
 shown=0
 for _ in $(seq 5); do
