@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""The rewrite to the short members (tools/zentu-gen/convert.py) on a small member table and body."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOL = sys.argv.pop(1) if len(sys.argv) > 1 else "tools/zentu-gen/convert.py"
+
+TABLE = """\
+type Game_Hero_t Game::Hero
+type VornaEngine_Object_t VornaEngine::Object
+type VornaEngine_Transform_t VornaEngine::Transform
+type VornaEngine_GameObject_t VornaEngine::GameObject
+Call_VornaEngine_Transform_get_position position instance VornaEngine_Transform_t VornaEngine::Transform
+Call_VornaEngine_Transform_set_position_VornaEngine_Vector3 set_position instance VornaEngine_Transform_t VornaEngine::Transform
+CallVirtual_Game_Hero_TakeHit_Int32 TakeHit instance Game_Hero_t Game::Hero
+Call_Game_Hero_Idle Idle instance Game_Hero_t Game::Hero
+Call_VornaEngine_GameObject_Find_String Find static VornaEngine_GameObject_t VornaEngine::GameObject
+Call_VornaEngine_Vector3_Normalize Normalize instance VornaEngine_Vector3_t
+Call_Game_Plain_Run Run static Game_Plain_t
+"""
+
+TYPES = """\
+struct System_Object_t : zentu::vm::ManagedObject {
+};
+struct VornaEngine_Object_t : System_Object_t {
+    int32_t instanceId;
+};
+struct VornaEngine_GameObject_t : VornaEngine_Object_t {
+};
+struct Game_Hero_t : VornaEngine_Object_t {
+    VornaEngine_GameObject_t* body;
+};
+"""
+
+OLD = """\
+struct Game_Hero_t;
+void Game_Hero_Walk(Game_Hero_t* self, const ZentuMethod*)
+{
+    V3 p = Call_VornaEngine_Transform_get_position(TransformOf(self));
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(self), p);
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(
+        zentu::gen::NotNull(self->target), Call_VornaEngine_Transform_get_position(TransformOf(self)));
+    int left = CallVirtual_Game_Hero_TakeHit_Int32(zentu::gen::NotNull(self->rival), Damage(self));
+    Call_Game_Hero_Idle(zentu::gen::NotNull(self->rival));
+    Call_Game_Hero_Idle(flag ? self : other);
+    Call_VornaEngine_Vector3_Normalize(&self->offset);
+    GameObject* go = Call_VornaEngine_GameObject_Find_String(Text("Call_Game_Hero_Idle(x)"));
+    Call_Game_Plain_Run();
+    // Call_Game_Hero_Idle(self) in a comment stays.
+    Call_Game_Hero_Overloaded_Int32(self, 1);
+    auto* pointer = &Call_Game_Hero_Idle;
+    Destroy(reinterpret_cast<VornaEngine_Object_t*>(self->body), 2.0f);
+    Keep(reinterpret_cast<ManagedObject*>(self), reinterpret_cast<VornaEngine_Object_t*>(unknown));
+    auto* o = reinterpret_cast<VornaEngine_Object_t*>(self);
+    Destroy(reinterpret_cast<Game_Hero_t*>(o));
+}
+"""
+
+NEW = """\
+struct Game_Hero_t;
+void Game_Hero_Walk(Game::Hero* self, const ZentuMethod*)
+{
+    V3 p = TransformOf(self)->position();
+    TransformOf(self)->set_position(p);
+    zentu::gen::NotNull(self->target)->set_position(TransformOf(self)->position());
+    int left = zentu::gen::NotNull(self->rival)->TakeHit(Damage(self));
+    self->rival->Idle();
+    (flag ? self : other)->Idle();
+    self->offset.Normalize();
+    GameObject* go = VornaEngine::GameObject::Find(Text("Call_Game_Hero_Idle(x)"));
+    Game_Plain_t::Run();
+    // Call_Game_Hero_Idle(self) in a comment stays.
+    Call_Game_Hero_Overloaded_Int32(self, 1);
+    auto* pointer = &Call_Game_Hero_Idle;
+    Destroy(self->body, 2.0f);
+    Keep(self, reinterpret_cast<VornaEngine::Object*>(unknown));
+    auto* o = reinterpret_cast<VornaEngine::Object*>(self);
+    Destroy(reinterpret_cast<Game::Hero*>(o));
+}
+"""
+
+
+class ConvertTest(unittest.TestCase):
+    def run_tool(self, root, *args):
+        return subprocess.run([sys.executable, TOOL, "--table", os.path.join(root, "Members.gen.txt"), *args],
+                              capture_output=True, text=True)
+
+    def test_rewrites_listed_helpers_and_nothing_else(self):
+        with tempfile.TemporaryDirectory() as root:
+            with open(os.path.join(root, "Members.gen.txt"), "w") as f:
+                f.write(TABLE)
+            with open(os.path.join(root, "A.Types.gen.h"), "w") as f:
+                f.write(TYPES)
+            body = os.path.join(root, "game", "HeroBodies.cpp")
+            os.makedirs(os.path.dirname(body))
+            with open(body, "w") as f:
+                f.write(OLD)
+            self.assertEqual(self.run_tool(root, "--check", os.path.join(root, "game")).returncode, 1)
+            with open(body) as f:
+                self.assertEqual(f.read(), OLD, "--check changes nothing")
+            r = self.run_tool(root, os.path.join(root, "game"))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            with open(body) as f:
+                self.assertEqual(f.read(), NEW)
+            # Again: nothing left to do.
+            r = self.run_tool(root, "--check", os.path.join(root, "game"))
+            self.assertEqual(r.returncode, 0, r.stdout)
+
+    def test_a_missing_table_is_an_error(self):
+        with tempfile.TemporaryDirectory() as root:
+            r = self.run_tool(root, root)
+            self.assertNotEqual(r.returncode, 0)
+            self.assertIn("no member table", r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
