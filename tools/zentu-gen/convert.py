@@ -87,7 +87,7 @@ CAST = re.compile(r"reinterpret_cast<\s*([\w:]+)\s*\*\s*>\(")
 HELPER_RESULTS = {"TransformOf": "VornaEngine_Transform_t", "GameObjectOf": "VornaEngine_GameObject_t"}
 
 
-def drop_upcasts(text, types, structs):
+def drop_upcasts(text, types, structs, members=frozenset()):
     """`reinterpret_cast<Base*>(x)` as a call's argument, where x's declared type derives from Base: `x`, the
     implicit conversion. Only what the file itself shows is believed: a parameter or local declared with its
     struct, its fields by the generated structs, TransformOf / GameObjectOf."""
@@ -114,6 +114,10 @@ def drop_upcasts(text, types, structs):
         m = re.match(r"^(\w+)\((.*)\)$", expr, re.S)
         if m and m.group(1) in HELPER_RESULTS:
             return HELPER_RESULTS[m.group(1)]
+        if m and split_group(expr, expr.index("("), "(", ")") == len(expr):
+            # A function of the file declared with its struct: `GameObject* ButtonOf(...)`.
+            decls = list(re.finditer(r"([\w:]+)\s*\*\s*" + re.escape(m.group(1)) + r"\(", before))
+            return struct_of(decls[-1].group(1)) if decls else None
         m = re.match(r"^(.*)->(\w+)$", expr)
         if m:
             owner = type_of(m.group(1), before)
@@ -132,6 +136,7 @@ def drop_upcasts(text, types, structs):
 
     out = []
     i = 0
+    operand = re.compile(r"^[\w:]+(?:<[\w:\s\*]+>)?(?:\([^;]*\))?(?:->\w+)*$", re.S)
     for m in CAST.finditer(text):
         if m.start() < i:
             continue
@@ -141,14 +146,29 @@ def drop_upcasts(text, types, structs):
         end = parsed[1]
         before = text[: m.start()].rstrip()
         after = text[end:].lstrip()
-        if not before.endswith(("(", ",")) or not after.startswith((")", ",")):
-            continue  # only an argument: elsewhere the cast may choose a type
         target = struct_of(m.group(1))
+        argument = before.endswith(("(", ",")) and after.startswith((")", ","))
+        # `reinterpret_cast<Base*>(x)->member(...)`: x's class inherits the member, and the table lists it
+        # for Base or a class above it only when no class below gives that name again.
+        access = re.match(r"->\s*(\w+)\s*\(", after)
+        if access and target and not argument:
+            owner = target
+            listed = False
+            while owner in structs and not listed:
+                listed = (access.group(1), owner) in members
+                owner = structs[owner][0]
+            if not listed:
+                continue
+        elif not argument:
+            continue  # elsewhere the cast may choose a type
         source = type_of(parsed[0][0], text[: m.start()])
         if not target or not source or not derives(structs, source, target):
             continue
+        inner = parsed[0][0].strip()
+        if access and not argument and not (is_postfix(inner) and operand.match(inner)):
+            inner = "(" + inner + ")"
         out.append(text[i : m.start()])
-        out.append(parsed[0][0].strip())
+        out.append(inner)
         i = end
     out.append(text[i:])
     return "".join(out)
@@ -359,6 +379,101 @@ def convert(text, table):
     return "".join(out)
 
 
+MOVE_NEXT = re.compile(r"\nbool (\w+_MoveNext)\(\s*([\w:]+)\* (\w+), const (?:zentu::vm::)?ZentuMethod\*\)\n\{\n")
+DECLARATION = re.compile(r"(?:^|[;{}]\s*)(?:const\s+)?[\w:<>]+[\s\*&]+(\w+)\s*(?:=|;|\{)", re.M)
+
+
+def iterator_steps(text):
+    """Each MoveNext written as a switch of sequential states (case k ends by yielding to k + 1, the last one
+    finishes, default finishes, nothing else touches m_State) rewritten as its steps with the ZENTU_ITERATOR
+    macros. Any other shape is left as it is."""
+    out = []
+    i = 0
+    for m in MOVE_NEXT.finditer(text):
+        if m.start() < i:
+            continue
+        open_brace = m.end() - 2
+        end = split_group(text, open_brace, "{", "}")
+        if end is None:
+            continue
+        new = steps_of(text[m.end() : end - 1], m.group(3))
+        if new is None:
+            continue
+        out.append(text[i : m.end()])
+        out.append(new)
+        out.append("}")
+        i = end
+    out.append(text[i:])
+    return "".join(out)
+
+
+def steps_of(body, it):
+    head = "    switch (%s->m_State)\n    {\n" % it
+    at = body.find(head)
+    if at < 0 or body.count("m_State") != 1 or body.count("switch") != 1:
+        return None
+    prelude = body[:at]
+    cases = body[at + len(head) :]
+    if not cases.endswith("    }\n"):
+        return None
+    cases = cases[: -len("    }\n")]
+    labels = list(re.finditer(r"^    (case (-?\d+)|default):\n", cases, re.M))
+    if not labels or labels[-1].group(1) != "default":
+        return None
+    bodies = []
+    for n, label in enumerate(labels):
+        stop = labels[n + 1].start() if n + 1 < len(labels) else len(cases)
+        bodies.append(cases[label.end() : stop])
+    finish = "return zentu::gen::Finish(%s);" % it
+    if bodies[-1].strip() != finish:
+        return None
+    steps = labels[:-1]
+    if not steps or any(label.group(2) != str(k) for k, label in enumerate(steps)):
+        return None
+    yield_re = re.compile(r"return zentu::gen::Yield\(" + re.escape(it) + r", (\d+), ")
+    parts = []
+    for k, label in enumerate(steps):
+        text = bodies[k]
+        last = k == len(steps) - 1
+        braced = text.startswith("    {\n") and text.endswith("    }\n")
+        inner = text[len("    {\n") : -len("    }\n")] if braced else text
+        if "return" in inner.replace("return zentu::gen::Yield(", "").replace(finish, ""):
+            return None  # a return of another kind
+        if "YieldValue" in inner or "case " in inner or "default:" in inner:
+            return None
+        yields = list(yield_re.finditer(inner))
+        stripped = inner.rstrip()
+        if last:
+            if yields or not stripped.endswith(finish):
+                return None
+            inner = stripped[: -len(finish)].rstrip() + "\n"
+            value = None
+        else:
+            if len(yields) != 1 or yields[0].group(1) != str(k + 1):
+                return None
+            y = yields[0]
+            close = split_group(inner, y.start() + len("return zentu::gen::Yield"), "(", ")")
+            if close is None or inner[close:].strip() != ";":
+                return None  # the yield is not the step's last statement
+            value = inner[y.end() : close - 1].strip()
+            inner = inner[: y.start()].rstrip()
+            if braced and set(re.findall(r"\w+", value)) & set(DECLARATION.findall(inner)):
+                return None  # the value names a local of the step's block
+            inner = inner.rstrip() + "\n"
+        inner = inner.replace(finish, "ZENTU_YIELD_BREAK();")
+        if inner.strip() == "":
+            inner = ""
+        if braced and inner:
+            block = "    {\n" + inner + "    }\n"
+        else:
+            block = "".join(line[4:] + "\n" if line.startswith("        ") else line + "\n"
+                            for line in inner.rstrip("\n").split("\n")) if inner else ""
+        parts.append(block)
+        if value is not None:
+            parts.append("    ZENTU_YIELD(%s);\n" % value)
+    return prelude + "    ZENTU_ITERATOR(%s);\n" % it + "".join(parts) + "    ZENTU_ITERATOR_END();\n"
+
+
 def files_under(paths):
     for p in paths:
         if os.path.isdir(p):
@@ -377,18 +492,27 @@ def main():
     ap.add_argument("--check", action="store_true", help="only list the files that would change")
     ap.add_argument("--format", action="store_true",
                     help="run clang-format (the tree's .clang-format) over each file it changed")
+    ap.add_argument("--iterators", action="store_true",
+                    help="also rewrite MoveNext state switches of sequential steps with the ZENTU_ITERATOR macros")
     ap.add_argument("paths", nargs="+")
     a = ap.parse_args()
     table_path = a.table or os.path.join(a.build, DEFAULT_TABLE)
     if not os.path.exists(table_path):
         sys.exit("convert.py: no member table at %s (build the player's program first)" % table_path)
     table, types = load_table(table_path)
+    types_struct = dict((alias, struct) for struct, alias in types.items())
     structs = load_structs(os.path.dirname(table_path))
+    members = set((member, struct) for member, kind, qualifier in table.values() if kind == "instance"
+                  for struct in [qualifier if qualifier.endswith("_t") else None] if struct)
+    members |= set((member, struct) for helper, (member, kind, qualifier) in table.items() if kind == "instance"
+                   for struct in [types_struct.get(qualifier)] if struct)
     changed = 0
     for path in files_under(a.paths):
         with open(path, encoding="utf-8") as f:
             text = f.read()
-        new = shorten_types(drop_upcasts(convert(text, table), types, structs), types)
+        new = shorten_types(drop_upcasts(convert(text, table), types, structs, members), types)
+        if a.iterators:
+            new = iterator_steps(new)
         if new != text:
             changed += 1
             print(path)

@@ -21,6 +21,7 @@ Call_Game_Hero_Idle Idle instance Game_Hero_t Game::Hero
 Call_VornaEngine_GameObject_Find_String Find static VornaEngine_GameObject_t VornaEngine::GameObject
 Call_VornaEngine_Vector3_Normalize Normalize instance VornaEngine_Vector3_t
 Call_Game_Plain_Run Run static Game_Plain_t
+Call_VornaEngine_Object_get_name name instance VornaEngine_Object_t VornaEngine::Object
 """
 
 TYPES = """\
@@ -57,6 +58,8 @@ void Game_Hero_Walk(Game_Hero_t* self, const ZentuMethod*)
     Keep(reinterpret_cast<ManagedObject*>(self), reinterpret_cast<VornaEngine_Object_t*>(unknown));
     auto* o = reinterpret_cast<VornaEngine_Object_t*>(self);
     Destroy(reinterpret_cast<Game_Hero_t*>(o));
+    Log(reinterpret_cast<VornaEngine_Object_t*>(self->body)->name());
+    Log(reinterpret_cast<VornaEngine_Object_t*>(self->body)->Other());
 }
 """
 
@@ -80,6 +83,8 @@ void Game_Hero_Walk(Game::Hero* self, const ZentuMethod*)
     Keep(self, reinterpret_cast<VornaEngine::Object*>(unknown));
     auto* o = reinterpret_cast<VornaEngine::Object*>(self);
     Destroy(reinterpret_cast<Game::Hero*>(o));
+    Log(self->body->name());
+    Log(reinterpret_cast<VornaEngine::Object*>(self->body)->Other());
 }
 """
 
