@@ -119,7 +119,7 @@ static void ResetHeroOffset(Screen* self)
 static void FadeInLine(Screen* self, ManagedString* text)
 {
     Game::UILabel* label = NoticeLabel(self, roles::kDialogueTextChild);
-    reinterpret_cast<Game::RectBase*>(label)->set_alpha(0.0f);
+    label->set_alpha(0.0f);
     label->set_text(text);
     Fade(label->gameObject(), 0.6f, 1.0f);
 }
@@ -242,7 +242,7 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
         text->set_text(DialogueLineText(self->dialogueLine));
         speaker->set_text(Game::LocalizationManager::Instance()->GetText(record.InfoTextKey));
         portrait->set_spriteName(record.InfoTextKey);
-        reinterpret_cast<Game::RectBase*>(text)->set_alpha(0.0f);
+        text->set_alpha(0.0f);
         SetShown(self->noticePanel, true);
         self->noticeAcknowledged = false;
         Fade(self->noticePanel, 0.6f, 1.0f);

@@ -506,8 +506,7 @@ void UpdateHook(Hook* self)
             }
             if (self->strikes == 0)
             {
-                self->wasBoss = reinterpret_cast<VornaEngine::Component*>(TransformOf(self->enemy))
-                                    ->CompareTag(Text(roles::kBossTag));
+                self->wasBoss = TransformOf(self->enemy)->CompareTag(Text(roles::kBossTag));
                 self->coinsBefore = screen->goldEarned;
                 // An earlier kill's item drop taken away, so that one found after the death is this one's.
                 for (GameObject* left = ItemDropFound(); left != nullptr; left = ItemDropFound())

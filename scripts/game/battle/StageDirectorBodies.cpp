@@ -197,7 +197,7 @@ GameObject* SpawnNamedEnemy(int32_t id, int32_t index, V3 at)
         return nullptr;
     }
     SetWorldPosition(enemy, at);
-    reinterpret_cast<VornaEngine::Object*>(enemy)->set_name(Concat({Text(roles::kEnemyTag), Decimal(index)}));
+    enemy->set_name(Concat({Text(roles::kEnemyTag), Decimal(index)}));
     return enemy;
 }
 bool PlayerAt(Director* self, V3* at)
@@ -750,11 +750,11 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
         if (Game::GameState::FlagA())
         {
             ManagedArray* round = self->roundEnemies;
-            const int32_t id = reinterpret_cast<VornaEngine::Object*>(dead)->GetInstanceID();
+            const int32_t id = dead->GetInstanceID();
             for (uint32_t i = 0; round != nullptr && i < round->length; ++i)
             {
                 GameObject* one = At<GameObject*>(round, i);
-                if (Alive(one) && reinterpret_cast<VornaEngine::Object*>(one)->GetInstanceID() == id)
+                if (Alive(one) && one->GetInstanceID() == id)
                 {
                     self->roundKills += 1;
                     if (self->roundKills >= self->roundEnemyCount)
