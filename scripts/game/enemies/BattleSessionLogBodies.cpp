@@ -61,7 +61,7 @@ void Line(std::initializer_list<ManagedString*> parts)
     Log(Concat({head, Concat(parts)}));
 }
 
-ManagedString* NameOf(GameObject* object) { return reinterpret_cast<VornaEngine::Object*>(object)->name(); }
+ManagedString* NameOf(GameObject* object) { return object->name(); }
 
 float FillOf(Game::AtlasSprite* fill) { return fill == nullptr ? -1.0f : fill->fillAmount(); }
 
@@ -69,7 +69,7 @@ float FillOf(Game::AtlasSprite* fill) { return fill == nullptr ? -1.0f : fill->f
 template <typename Enemy>
 void Watch(GameObject* object, Enemy* enemy)
 {
-    Seen& seen = SeenEnemies()[reinterpret_cast<VornaEngine::Object*>(object)->GetInstanceID()];
+    Seen& seen = SeenEnemies()[object->GetInstanceID()];
     ManagedString* name = NameOf(object);
     if (!seen.setUp)
     {
@@ -141,7 +141,7 @@ void WatchDrops()
         auto* drop = Component<Game::ItemDropPickup>(object);
         if (drop == nullptr)
             continue;
-        SeenDrop& seen = SeenDrops()[reinterpret_cast<VornaEngine::Object*>(object)->GetInstanceID()];
+        SeenDrop& seen = SeenDrops()[object->GetInstanceID()];
         const float x = object->transform()->position().x;
         if (!seen.seen)
         {

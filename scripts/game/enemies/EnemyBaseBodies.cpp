@@ -211,7 +211,7 @@ void Game_EnemyBase_UpdateBlocked(Enemy* self, const ZentuMethod*)
         self->isBlocked = false;
         return;
     }
-    ManagedString* ownName = reinterpret_cast<VornaEngine::Object*>(self->selfObject)->name();
+    ManagedString* ownName = self->selfObject->name();
     for (uint64_t i = 0; i < bosses->length; ++i)
     {
         GameObject* other = ElementsOf<GameObject*>(bosses)[i];

@@ -28,9 +28,9 @@ void ReportDeath(Game::WaveTestEnemy* self)
     ManagedString* clock = screen != nullptr && screen->clockLabel != nullptr ? screen->clockLabel->text() : nullptr;
     if (clock != nullptr && !GameObjectOf(screen->clockLabel)->activeInHierarchy())
         clock = Text("");
-    Log(Concat({Text("WaveTestEnemy: "), reinterpret_cast<VornaEngine::Object*>(GameObjectOf(self))->name(),
-                Text(" falls in wave "), Decimal(director->waveNo), Text(" at "), Decimal(tenths / 10), Text("."),
-                Decimal(tenths % 10), Text(" s; the clock shows "), clock != nullptr ? clock : Text("nothing")}));
+    Log(Concat({Text("WaveTestEnemy: "), GameObjectOf(self)->name(), Text(" falls in wave "), Decimal(director->waveNo),
+                Text(" at "), Decimal(tenths / 10), Text("."), Decimal(tenths % 10), Text(" s; the clock shows "),
+                clock != nullptr ? clock : Text("nothing")}));
     System::Collections::ArrayList* report = New_System_Collections_ArrayList();
     Call_System_Collections_ArrayList_Add_Object(report, GameObjectOf(self));
     Call_System_Collections_ArrayList_Add_Object(report, BoxFloat(self->reportDelay));
