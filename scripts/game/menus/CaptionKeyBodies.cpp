@@ -10,8 +10,7 @@ void Game_CaptionKey_Apply(Game::CaptionKey* self, const ZentuMethod*)
 {
     if (IsNullOrEmpty(self->key))
         return;
-    auto* found =
-        reinterpret_cast<VornaEngine::Component*>(self)->GetComponent(TypeObjectOf(zentu::gen::kType_Game_UILabel));
+    auto* found = self->GetComponent(TypeObjectOf(zentu::gen::kType_Game_UILabel));
     auto* label = IsInst_Game_UILabel(found);
     if (label == nullptr)
         return;

@@ -25,7 +25,7 @@ using hub_actions::TableOfTab;
 GameObject* ParentObjectOf(void* component)
 {
     VornaEngine::Transform* parent = reinterpret_cast<VornaEngine::Component*>(component)->transform()->parent();
-    return reinterpret_cast<VornaEngine::Component*>(parent)->gameObject();
+    return parent->gameObject();
 }
 
 void SetCapacityLine(Controller* self, int32_t count)

@@ -48,9 +48,8 @@ void SetButtonsLive(Controller* self, bool live)
     for (bool b : {false, true})
     {
         Component<VornaEngine::Collider>(ChildAt(Column(self, b), kRerollButtonPath))->set_enabled(live);
-        CallVirtual_Game_RectBase_set_alpha_Single(
-            zentu::gen::NotNull(reinterpret_cast<Game::RectBase*>(ColumnLabel(self, b, kRerollCaptionPath))),
-            live ? 1.0f : 0.5f);
+        CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(ColumnLabel(self, b, kRerollCaptionPath)),
+                                                   live ? 1.0f : 0.5f);
     }
 }
 

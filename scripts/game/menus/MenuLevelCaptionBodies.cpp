@@ -72,10 +72,7 @@ ManagedString* TierPrefix(int32_t tier)
     return Concat({Localized(menus::Numbered(kTierPrefixKeyPrefix, tier).c_str()), Text(kTierPrefixSeparator)});
 }
 
-void SetLabelColor(Game::UILabel* label, VornaEngine::Color color)
-{
-    reinterpret_cast<Game::Widget*>(label)->set_color(color);
-}
+void SetLabelColor(Game::UILabel* label, VornaEngine::Color color) { label->set_color(color); }
 
 } // namespace hub_level_captions
 

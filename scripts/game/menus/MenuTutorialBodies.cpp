@@ -106,10 +106,7 @@ void Game_MenuTutorial_ctor(Tutorial* self, const ZentuMethod*)
         reinterpret_cast<decltype(self->highlightButtons)>(NewArray(zentu::gen::kType_VornaEngine_Transform, 5));
 }
 
-void Game_MenuTutorial_StartTutorial(Tutorial* self, const ZentuMethod*)
-{
-    reinterpret_cast<VornaEngine::Behaviour*>(self)->set_enabled(true);
-}
+void Game_MenuTutorial_StartTutorial(Tutorial* self, const ZentuMethod*) { self->set_enabled(true); }
 
 bool Game_MenuTutorial_U3CStartU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {

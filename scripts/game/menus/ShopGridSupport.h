@@ -133,8 +133,7 @@ inline VornaEngine::Collider* ShopColliderOf(GameObject* holder)
 inline void ShopHideSlot(ShopPopup* self, int32_t slot)
 {
     GameObject* object = ShopSlotObject(self, slot);
-    CallVirtual_Game_RectBase_set_alpha_Single(
-        zentu::gen::NotNull(reinterpret_cast<Game::RectBase*>(ShopPanelOn(object))), 0.0f);
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(ShopPanelOn(object)), 0.0f);
     ShopColliderOf(object)->set_enabled(false);
     SetShown(ShopSlotPart(self, slot, kShopMarkSuffix), false);
 }

@@ -72,7 +72,7 @@ void Game_MenuScreenControllerC_ClearItemList(Controller* self, const ZentuMetho
     for (int32_t i = 0; i < self->listEntryCount; ++i)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(
             reinterpret_cast<VornaEngine::Object*>(At<GameObject*>(self->listEntries, i)));
-    reinterpret_cast<VornaEngine::Component*>(GridOf(FindObject(kListPanelName)))->transform()->DetachChildren();
+    GridOf(FindObject(kListPanelName))->transform()->DetachChildren();
 }
 
 void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMethod*)

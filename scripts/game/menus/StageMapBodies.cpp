@@ -204,7 +204,7 @@ void Game_MenuScreenControllerC_ResetStageButtons(Game::MenuScreenControllerC* s
             SetLabelPulse(label, false);
             SlotOf(button)->buttonCode = kFirstStage + kButtonsPerWorld * w + j;
             Game::UILabel* text = zentu::gen::NotNull(LabelOn(label));
-            reinterpret_cast<Game::Widget*>(text)->set_color(VornaEngine::Color::white());
+            text->set_color(VornaEngine::Color::white());
             CallVirtual_Game_RectBase_set_alpha_Single(text, 0.8f);
             text->set_text(game::Text(std::to_string(w + 1) + kLabelSeparator + std::to_string(j + 1)));
         }
