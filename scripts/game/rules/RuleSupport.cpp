@@ -38,8 +38,7 @@ float ParseFloat(ManagedString* text)
 {
     if (text == nullptr)
         return 0.0f;
-    return Call_System_Single_Parse_String_System_IFormatProvider(
-        text, reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
+    return Call_System_Single_Parse_String_System_IFormatProvider(text, Invariant());
 }
 
 ManagedString* ValueText(zentu::vm::ManagedObject* value)
@@ -49,14 +48,12 @@ ManagedString* ValueText(zentu::vm::ManagedObject* value)
     if (IsBoxed(value, zentu::gen::kType_System_Double))
     {
         double d = Unboxed<double>(value);
-        return Call_System_Double_ToString_System_IFormatProvider(
-            reinterpret_cast<System::Double*>(&d), reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
+        return Call_System_Double_ToString_System_IFormatProvider(reinterpret_cast<System::Double*>(&d), Invariant());
     }
     if (IsBoxed(value, zentu::gen::kType_System_Single))
     {
         float f = Unboxed<float>(value);
-        return Call_System_Single_ToString_System_IFormatProvider(
-            reinterpret_cast<System::Single*>(&f), reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
+        return Call_System_Single_ToString_System_IFormatProvider(reinterpret_cast<System::Single*>(&f), Invariant());
     }
     return reinterpret_cast<System::Object*>(value)->ToString();
 }
