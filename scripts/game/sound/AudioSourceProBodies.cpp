@@ -644,8 +644,7 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Subscription* self, Pro* ow
     self->owner = owner_;
     if (!self->IsValid())
     {
-        Fail(Concat({Text(kNotValidLead), reinterpret_cast<System::Object*>(self->sourceComponent)->ToString(),
-                     Text(kNotValidTail)}));
+        Fail(Concat({Text(kNotValidLead), self->sourceComponent->ToString(), Text(kNotValidTail)}));
         return;
     }
     MethodInfo* action = Game::AudioSubscription::GetActionMethod(self->action);

@@ -528,7 +528,7 @@ void Game_SoundManager_StartMusicByName_String(Manager* self, ManagedString* ent
         return;
     }
     self->StopPlaylistRoutine();
-    StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(EntryAt(self, index)));
+    StartCoroutineNamed(self, kPlaylistName, EntryAt(self, index));
 }
 
 void Game_SoundManager_StartMusicEntry_Game_MusicEntry(Manager* self, Entry* entry_, const ZentuMethod*)
