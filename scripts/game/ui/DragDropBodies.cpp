@@ -46,7 +46,7 @@ void Game_DragAndDropItem_ctor(DropItem* self, const ZentuMethod*)
 void Game_DragAndDropItem_Start(DropItem* self, const ZentuMethod*)
 {
     self->ownTransform = TransformOf(self);
-    self->ownCollider = reinterpret_cast<VornaEngine::Component*>(self)->collider();
+    self->ownCollider = self->collider();
     self->dragScrollView = Component<Game::DragScrollView>(GameObjectOf(self));
 }
 void Game_DragAndDropItem_OnPress_Boolean(DropItem* self, bool isPressed, const ZentuMethod*)

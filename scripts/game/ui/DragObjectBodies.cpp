@@ -39,8 +39,7 @@ void Game_DragObject_OnEnable(DragObject* self, const ZentuMethod*)
         self->legacyWheelFactor = 0.0f;
     }
     if (!Alive(self->boundsWidget) && Alive(self->dragTarget) && Playing())
-        self->boundsWidget =
-            Component<Widget>(reinterpret_cast<VornaEngine::Component*>(self->dragTarget)->gameObject());
+        self->boundsWidget = Component<Widget>(self->dragTarget->gameObject());
 }
 void Game_DragObject_OnDisable(DragObject* self, const ZentuMethod*) { self->dragBegun = false; }
 
@@ -76,8 +75,7 @@ void Game_DragObject_CancelMovement(DragObject* self, const ZentuMethod*)
 void Game_DragObject_CancelSpring(DragObject* self, const ZentuMethod*)
 {
     if (Alive(self->dragTarget))
-        DisableOn(reinterpret_cast<VornaEngine::Component*>(self->dragTarget)->gameObject(),
-                  zentu::gen::kType_Game_SpringPosition);
+        DisableOn(self->dragTarget->gameObject(), zentu::gen::kType_Game_SpringPosition);
 }
 
 void Game_DragObject_OnPress_Boolean(DragObject* self, bool isPressed, const ZentuMethod*)

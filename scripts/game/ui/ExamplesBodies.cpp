@@ -438,8 +438,7 @@ void Game_PlayIdleAnimations_Update(Game::PlayIdleAnimations* self, const ZentuM
             now + (Alive(clip) ? clip->length() : 0.0f) + Call_VornaEngine_Random_Range_Single_Single(2.0f, 8.0f);
     }
     if (Alive(clip))
-        Call_VornaEngine_Animation_CrossFade_String(self->animation,
-                                                    reinterpret_cast<VornaEngine::Object*>(clip)->name());
+        Call_VornaEngine_Animation_CrossFade_String(self->animation, clip->name());
 }
 
 // Set colour on selection: the popup's item texts to the engine's colour constants.

@@ -19,16 +19,14 @@ inline ResizeHandler* ResizeHandlerOf(void* target, uint32_t token)
 inline void AddResizeHandler(void* target, uint32_t token)
 {
     auto* s = Statics_Game_UICamera();
-    s->onScreenResize = Cast_Game_UICamera_ScreenResizeHandler(
-        System::Delegate::Combine(reinterpret_cast<System::Delegate*>(s->onScreenResize),
-                                  reinterpret_cast<System::Delegate*>(ResizeHandlerOf(target, token))));
+    s->onScreenResize = Cast_Game_UICamera_ScreenResizeHandler(System::Delegate::Combine(
+        reinterpret_cast<System::Delegate*>(s->onScreenResize), ResizeHandlerOf(target, token)));
 }
 inline void RemoveResizeHandler(void* target, uint32_t token)
 {
     auto* s = Statics_Game_UICamera();
-    s->onScreenResize = Cast_Game_UICamera_ScreenResizeHandler(
-        System::Delegate::Remove(reinterpret_cast<System::Delegate*>(s->onScreenResize),
-                                 reinterpret_cast<System::Delegate*>(ResizeHandlerOf(target, token))));
+    s->onScreenResize = Cast_Game_UICamera_ScreenResizeHandler(System::Delegate::Remove(
+        reinterpret_cast<System::Delegate*>(s->onScreenResize), ResizeHandlerOf(target, token)));
 }
 
 inline RectV FromBounds(const Bounds& b)

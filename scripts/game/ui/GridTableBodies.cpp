@@ -30,8 +30,8 @@ void ChildrenInto(Transform* own, TransformList* list, bool skipInactive)
 }
 int32_t CompareNames(Transform* a, Transform* b)
 {
-    ManagedString* na = reinterpret_cast<VornaEngine::Object*>(GameObjectOf(a))->name();
-    ManagedString* nb = reinterpret_cast<VornaEngine::Object*>(GameObjectOf(b))->name();
+    ManagedString* na = GameObjectOf(a)->name();
+    ManagedString* nb = GameObjectOf(b)->name();
     // The base library's culture-aware comparison, not an ordinal one.
     return reinterpret_cast<System::String*>(zentu::gen::NotNull(na))->CompareTo(nb);
 }

@@ -267,7 +267,7 @@ void Game_HUDText_Update(Hud* self, const ZentuMethod*)
             GameObjectOf(e->label)->SetActive(false);
         }
         else
-            reinterpret_cast<VornaEngine::Behaviour*>(e->label)->set_enabled(true);
+            e->label->set_enabled(true);
     }
     float y = 0.0f;
     for (int32_t i = HUDTextEntryCount(self->entries) - 1; i >= 0; --i)
@@ -285,7 +285,7 @@ void Game_HUDText_OnDisable(Hud* self, const ZentuMethod*)
     {
         HUDTextEntry* e = HUDTextEntryAt(self->entries, i);
         if (Alive(e->label))
-            reinterpret_cast<VornaEngine::Behaviour*>(e->label)->set_enabled(false);
+            e->label->set_enabled(false);
         else
             Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->entries, i);
     }
@@ -313,7 +313,7 @@ void Game_FollowTarget_Start(Follow* self, const ZentuMethod*)
     {
         Call_VornaEngine_Debug_LogError_Object_VornaEngine_Object(
             reinterpret_cast<System::Object*>(UI_TEXT(FollowTarget_NoTarget)), self);
-        reinterpret_cast<VornaEngine::Behaviour*>(self)->set_enabled(false);
+        self->set_enabled(false);
     }
 }
 void Game_FollowTarget_SetVisible_Boolean(Follow* self, bool visible, const ZentuMethod*)

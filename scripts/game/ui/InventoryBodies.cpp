@@ -514,8 +514,7 @@ void Game_UICursor_OnDestroy(Cursor*, const ZentuMethod*) { Statics_Game_UICurso
 void Game_UICursor_Start(Cursor* self, const ZentuMethod*)
 {
     self->cachedTransform = TransformOf(self);
-    auto* found = reinterpret_cast<VornaEngine::Component*>(self)->GetComponentInChildren(
-        TypeObject(zentu::gen::kType_Game_AtlasSprite));
+    auto* found = self->GetComponentInChildren(TypeObject(zentu::gen::kType_Game_AtlasSprite));
     self->cursorSprite = Alive(found) ? reinterpret_cast<Game::AtlasSprite*>(found) : nullptr;
     if (!Alive(self->uiCamera))
         self->uiCamera = Game::MivuTools::CameraForLayer(LayerOf(GameObjectOf(self)));
@@ -678,12 +677,12 @@ void Game_UIItemSlot_Update(Slot* self, const ZentuMethod*)
     if (Alive(self->icon))
     {
         if (base == nullptr || !Alive(base->iconAtlas))
-            reinterpret_cast<VornaEngine::Behaviour*>(self->icon)->set_enabled(false);
+            self->icon->set_enabled(false);
         else
         {
             self->icon->set_atlas(base->iconAtlas);
             self->icon->set_spriteName(base->iconName);
-            reinterpret_cast<VornaEngine::Behaviour*>(self->icon)->set_enabled(true);
+            self->icon->set_enabled(true);
             Snap(self->icon);
         }
     }

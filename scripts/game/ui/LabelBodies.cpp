@@ -758,15 +758,15 @@ void Game_UILabel_WatchFontTexture_VornaEngine_Font(Label* self, EngineFont* fon
     if (Alive(self->watchedFont))
     {
         auto* joined = self->watchedFont->textureRebuildCallback();
-        self->watchedFont->set_textureRebuildCallback(Joined(System::Delegate::Remove(
-            reinterpret_cast<System::Delegate*>(joined), reinterpret_cast<System::Delegate*>(LabelHandler(self)))));
+        self->watchedFont->set_textureRebuildCallback(
+            Joined(System::Delegate::Remove(reinterpret_cast<System::Delegate*>(joined), LabelHandler(self))));
     }
     self->watchedFont = font;
     if (font != nullptr)
     {
         auto* joined = font->textureRebuildCallback();
-        font->set_textureRebuildCallback(Joined(System::Delegate::Combine(
-            reinterpret_cast<System::Delegate*>(joined), reinterpret_cast<System::Delegate*>(LabelHandler(self)))));
+        font->set_textureRebuildCallback(
+            Joined(System::Delegate::Combine(reinterpret_cast<System::Delegate*>(joined), LabelHandler(self))));
     }
 }
 

@@ -493,7 +493,7 @@ bool Game_MivuTools_WriteFile_String_ByteArray(ManagedString* name, ManagedArray
         Game::DebugOverlay::LogText(reinterpret_cast<System::Exception*>(e.ex)->message);
         return false;
     }
-    reinterpret_cast<System::IO::Stream*>(stream)->Write(bytes, 0, Length(bytes));
+    stream->Write(bytes, 0, Length(bytes));
     Call_System_IO_Stream_Close(stream);
     return true;
 }

@@ -30,7 +30,7 @@ bool HasPrefix(ManagedString* text, ManagedString* prefix)
 // The type text without the toolkit's 2-character prefix, else without the engine's namespace.
 ManagedString* ShortName(System::Type* type)
 {
-    ManagedString* text = reinterpret_cast<System::Object*>(type)->ToString();
+    ManagedString* text = type->ToString();
     if (HasPrefix(text, UI_TEXT(MivuTools_PrefixShortUI)))
         return reinterpret_cast<System::String*>(text)->Substring(2, text->length - 2);
     if (HasPrefix(text, UI_TEXT(MivuTools_PrefixEngine)))

@@ -482,9 +482,8 @@ void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
         self->legacyScale = Zero3();
     }
     if (Playing() && p != nullptr)
-        p->geometryUpdated =
-            AsGeometryHandler(System::Delegate::Combine(reinterpret_cast<System::Delegate*>(p->geometryUpdated),
-                                                        reinterpret_cast<System::Delegate*>(GeometryHandler(self))));
+        p->geometryUpdated = AsGeometryHandler(
+            System::Delegate::Combine(reinterpret_cast<System::Delegate*>(p->geometryUpdated), GeometryHandler(self)));
 }
 
 void Game_ScrollView_Start(ScrollView* self, const ZentuMethod*)
@@ -514,7 +513,6 @@ void Game_ScrollView_OnDestroy(ScrollView* self, const ZentuMethod*)
     Panel* p = self->panelField;
     if (!Playing() || !Alive(p))
         return;
-    p->geometryUpdated =
-        AsGeometryHandler(System::Delegate::Remove(reinterpret_cast<System::Delegate*>(p->geometryUpdated),
-                                                   reinterpret_cast<System::Delegate*>(GeometryHandler(self))));
+    p->geometryUpdated = AsGeometryHandler(
+        System::Delegate::Remove(reinterpret_cast<System::Delegate*>(p->geometryUpdated), GeometryHandler(self)));
 }

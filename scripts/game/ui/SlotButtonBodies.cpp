@@ -11,7 +11,7 @@ void Game_SlotButton_OnClick(Game::SlotButton* self, const ZentuMethod*)
         return;
     auto* list = New_System_Collections_ArrayList();
     auto add = [list](void* item) { list->Add(static_cast<zentu::vm::ManagedObject*>(item)); };
-    add(reinterpret_cast<VornaEngine::Component*>(self)->gameObject());
+    add(self->gameObject());
     add(game::BoxInt(self->buttonCode));
     add(self->text);
     add(game::BoxInt(self->value2));

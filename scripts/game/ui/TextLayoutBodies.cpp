@@ -29,7 +29,7 @@ inline ManagedString* Substring(ManagedString* text, int32_t from, int32_t count
 {
     return reinterpret_cast<System::String*>(text)->Substring(from, count);
 }
-inline ManagedString* TextLayoutFinish(Builder* b) { return reinterpret_cast<System::Object*>(b)->ToString(); }
+inline ManagedString* TextLayoutFinish(Builder* b) { return b->ToString(); }
 
 // Copies text[from, to) into the builder as one run.
 void AppendRun(Builder* b, ManagedString* text, int32_t from, int32_t to)

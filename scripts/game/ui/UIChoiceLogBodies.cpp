@@ -35,7 +35,7 @@ void Game_UIChoiceLog_LogToggle(ChoiceLog* self, const ZentuMethod*)
         UIChoiceLogAppend(self, tween::NewText("toggle <none>"));
         return;
     }
-    ManagedString* name = reinterpret_cast<VornaEngine::Object*>(GameObjectOf(t))->name();
+    ManagedString* name = GameObjectOf(t)->name();
     UIChoiceLogAppend(self, Join(Join(tween::NewText("toggle "), name), tween::NewText(t->isOn ? " on" : " off")));
 }
 void Game_UIChoiceLog_LogPopup(ChoiceLog* self, const ZentuMethod*)
