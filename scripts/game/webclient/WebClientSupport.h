@@ -46,7 +46,7 @@ inline ManagedString* MemberText(Json* object, const char* key)
         System::Double boxed{member->GetDouble()};
         return Call_System_Double_ToString_System_IFormatProvider(&boxed, GameNumberCulture());
     }
-    return reinterpret_cast<System::Object*>(member)->ToString();
+    return member->ToString();
 }
 
 inline int32_t CheckedAdd(int32_t a, int32_t b)
