@@ -380,7 +380,7 @@ def convert(text, table):
 
 
 MOVE_NEXT = re.compile(r"\nbool (\w+_MoveNext)\(\s*([\w:]+)\* (\w+), const (?:zentu::vm::)?ZentuMethod\*\)\n\{\n")
-DECLARATION = re.compile(r"(?:^|[;{}]\s*)(?:const\s+)?[\w:<>]+[\s\*&]+(\w+)\s*(?:=|;|\{)", re.M)
+DECLARATION = re.compile(r"(?:^|[;{}])\s*(?:const\s+)?[\w:<>]+[\s\*&]+(\w+)\s*(?:=|;|\{)", re.M)
 
 
 def iterator_steps(text):

@@ -89,6 +89,83 @@ void Game_Hero_Walk(Game::Hero* self, const ZentuMethod*)
 """
 
 
+# Two sequential walks (one with a block whose local stays inside it, one ending early) and two that keep
+# their switch: a yield back to its own state, and a yield value that names the block's local.
+ITER_OLD = """\
+
+bool Game_A_U3CWU3Ec_Iterator_MoveNext(Game_A_U3CWU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    Rig* rig = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        const int local = rig->x;
+        rig->y = local;
+        return zentu::gen::Yield(self, 1, Wait(self->seconds));
+    }
+    case 1:
+        if (rig->done)
+            return zentu::gen::Finish(self);
+        return zentu::gen::Yield(self, 2, nullptr);
+    case 2:
+        rig->y = 0;
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_A_U3CLoopU3Ec_Iterator_MoveNext(Game_A_U3CLoopU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, nullptr);
+    case 1:
+        return zentu::gen::Yield(self, 1, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_A_U3CLocalU3Ec_Iterator_MoveNext(Game_A_U3CLocalU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        ManagedObject* wait = Wait(1.0f);
+        return zentu::gen::Yield(self, 1, wait);
+    }
+    case 1:
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+"""
+
+ITER_NEW = """\
+
+bool Game_A_U3CWU3Ec_Iterator_MoveNext(Game_A_U3CWU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    Rig* rig = self->m_This;
+    ZENTU_ITERATOR(self);
+    {
+        const int local = rig->x;
+        rig->y = local;
+    }
+    ZENTU_YIELD(Wait(self->seconds));
+    if (rig->done)
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(nullptr);
+    rig->y = 0;
+    ZENTU_ITERATOR_END();
+}
+""" + ITER_OLD[ITER_OLD.index("\nbool Game_A_U3CLoopU3Ec"):]
+
+
 class ConvertTest(unittest.TestCase):
     def run_tool(self, root, *args):
         return subprocess.run([sys.executable, TOOL, "--table", os.path.join(root, "Members.gen.txt"), *args],
@@ -114,6 +191,23 @@ class ConvertTest(unittest.TestCase):
             # Again: nothing left to do.
             r = self.run_tool(root, "--check", os.path.join(root, "game"))
             self.assertEqual(r.returncode, 0, r.stdout)
+
+    def test_iterator_switches_of_sequential_steps_become_steps(self):
+        with tempfile.TemporaryDirectory() as root:
+            with open(os.path.join(root, "Members.gen.txt"), "w") as f:
+                f.write(TABLE)
+            body = os.path.join(root, "IterBodies.cpp")
+            with open(body, "w") as f:
+                f.write(ITER_OLD)
+            r = self.run_tool(root, "--iterators", body)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            with open(body) as f:
+                self.assertEqual(f.read(), ITER_NEW)
+            with open(body, "w") as f:
+                f.write(ITER_OLD)
+            self.run_tool(root, body)
+            with open(body) as f:
+                self.assertEqual(f.read(), ITER_OLD, "without --iterators the switches stay")
 
     def test_a_missing_table_is_an_error(self):
         with tempfile.TemporaryDirectory() as root:
