@@ -98,55 +98,49 @@ bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(
     const bool challenge = Game::GameState::FlagA();
     const bool timed = Game::GameState::FlagC();
     const bool event = Game::GameState::FlagB();
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (self->battleOver)
+        ZENTU_YIELD_BREAK();
+    if (!challenge && !timed && self->warningClockLabel != nullptr)
+        SetShown(GameObjectOf(self->warningClockLabel), false);
+    self->battleOver = true;
+    if (self->hero != nullptr)
+        self->hero->StopForBattleEnd(2);
+    if (Game::GameState::AllStagesFlag() == 1)
+        Game::GameState::set_UnlockedStage(Statics_Game_GameState()->LastStageId);
+    self->clockRunning = false;
+    battle_end::MoveCameraToPlayer(self);
+    VornaEngine::Time::set_timeScale(0.02f);
+    if (GameObject* touch = Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr;
+        touch != nullptr && touch->activeInHierarchy())
+        SetShown(touch, false);
+    ShowIfAny(self->hudPanel, false);
+    if (battle_end::FallOffersRevive(self))
+        game::StartCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
+    ZENTU_YIELD(Wait(3.0f));
+    if (Game::GameState::ModeSlot() == 1 && !self->timeUp && !challenge && !timed && !event)
     {
-    case 0:
-        if (self->battleOver)
-            return zentu::gen::Finish(it);
-        if (!challenge && !timed && self->warningClockLabel != nullptr)
-            SetShown(GameObjectOf(self->warningClockLabel), false);
-        self->battleOver = true;
-        if (self->hero != nullptr)
-            self->hero->StopForBattleEnd(2);
-        if (Game::GameState::AllStagesFlag() == 1)
-            Game::GameState::set_UnlockedStage(Statics_Game_GameState()->LastStageId);
-        self->clockRunning = false;
-        battle_end::MoveCameraToPlayer(self);
-        VornaEngine::Time::set_timeScale(0.02f);
-        if (GameObject* touch = Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr;
-            touch != nullptr && touch->activeInHierarchy())
-            SetShown(touch, false);
-        ShowIfAny(self->hudPanel, false);
-        if (battle_end::FallOffersRevive(self))
-            game::StartCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
-        return zentu::gen::Yield(it, 1, Wait(3.0f));
-    case 1:
-        if (Game::GameState::ModeSlot() == 1 && !self->timeUp && !challenge && !timed && !event)
-        {
-            Game::GameState::set_IntC(1);
-            battle_end::FadeIn(FindChild(self->uiRoot, roles::kGameOverPanelChild));
-            Game::GameCenterLink::CheckLevelAchievements();
-            return zentu::gen::Finish(it);
-        }
-        if (event)
-        {
-            self->ShowRewardOffer(false);
-            return zentu::gen::Finish(it);
-        }
-        battle_end::FadeIn(self->bannerPanel);
-        if (self->timeUp || timed)
-        {
-            if (self->revivesUsed >= 1 && self->timeUp)
-                game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
-        }
-        else if (!battle_end::FallOffersRevive(self))
-            game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(1));
-        if (self->stageDirector != nullptr && self->stageDirector->recordFlag && challenge)
-            ShowIfAny(FindChild(self->bannerPanel, roles::kRecordMarkChild), true);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        Game::GameState::set_IntC(1);
+        battle_end::FadeIn(FindChild(self->uiRoot, roles::kGameOverPanelChild));
+        Game::GameCenterLink::CheckLevelAchievements();
+        ZENTU_YIELD_BREAK();
     }
+    if (event)
+    {
+        self->ShowRewardOffer(false);
+        ZENTU_YIELD_BREAK();
+    }
+    battle_end::FadeIn(self->bannerPanel);
+    if (self->timeUp || timed)
+    {
+        if (self->revivesUsed >= 1 && self->timeUp)
+            game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+    }
+    else if (!battle_end::FallOffersRevive(self))
+        game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(1));
+    if (self->stageDirector != nullptr && self->stageDirector->recordFlag && challenge)
+        ShowIfAny(FindChild(self->bannerPanel, roles::kRecordMarkChild), true);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the 3 s wait, 1 the panel in, 100 + n the tick showing n (9 down to 0), 2 the fade out, 3 the end.

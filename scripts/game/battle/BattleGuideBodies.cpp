@@ -283,25 +283,19 @@ bool Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    Click();
+    SetShown(NoticeChild(self, roles::kDialogueNextChild), false);
+    self->dialogueLine += 1;
+    if (self->dialogueLine > DialogueRecord().TextCount)
     {
-    case 0:
-        Click();
-        SetShown(NoticeChild(self, roles::kDialogueNextChild), false);
-        self->dialogueLine += 1;
-        if (self->dialogueLine > DialogueRecord().TextCount)
-        {
-            self->noticeAcknowledged = true;
-            return zentu::gen::Finish(it);
-        }
-        FadeInLine(self, DialogueLineText(self->dialogueLine));
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        SetShown(NoticeChild(self, roles::kDialogueNextChild), true);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        self->noticeAcknowledged = true;
+        ZENTU_YIELD_BREAK();
     }
+    FadeInLine(self, DialogueLineText(self->dialogueLine));
+    ZENTU_YIELD(Wait(0.5f));
+    SetShown(NoticeChild(self, roles::kDialogueNextChild), true);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_MoveNext(

@@ -548,20 +548,14 @@ bool Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        VornaEngine::Time::set_timeScale(1.0f);
-        SetTouchControls(self, true);
-        MoveLocal(self->pausePanel, roles::kTweenYKey, 480.0f, 0.5f, nullptr);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        ShowIfAny(self->pausePanel, false);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Click();
+    VornaEngine::Time::set_timeScale(1.0f);
+    SetTouchControls(self, true);
+    MoveLocal(self->pausePanel, roles::kTweenYKey, 480.0f, 0.5f, nullptr);
+    ZENTU_YIELD(Wait(0.5f));
+    ShowIfAny(self->pausePanel, false);
+    ZENTU_ITERATOR_END();
 }
 
 // Leaving for the menu: time at full speed, the menu scene's own music, and the battle's progress reported.

@@ -203,19 +203,13 @@ bool Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        ColliderOf(self->rewardExitButtonB)->set_enabled(false);
-        ColliderOf(self->rewardExitButtonA)->set_enabled(false);
-        Game::TweenAlpha::Begin(zentu::gen::NotNull(self->rewardExitPanel), 0.5f, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        Game::SoundManager::SetKeepMusic(false);
-        Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Click();
+    ColliderOf(self->rewardExitButtonB)->set_enabled(false);
+    ColliderOf(self->rewardExitButtonA)->set_enabled(false);
+    Game::TweenAlpha::Begin(zentu::gen::NotNull(self->rewardExitPanel), 0.5f, 0.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    Game::SoundManager::SetKeepMusic(false);
+    Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
+    ZENTU_ITERATOR_END();
 }
