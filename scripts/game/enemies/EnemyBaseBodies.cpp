@@ -230,17 +230,11 @@ void Game_EnemyBase_UpdateBlocked(Enemy* self, const ZentuMethod*)
 
 bool Game_EnemyBase_U3CHitFlashU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CHitFlashU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        EnemyPaintRenderers(it->m_This->outlineRenderers, VornaEngine::Color::white());
-        return zentu::gen::Yield(it, 1, Wait(0.1f));
-    case 1:
-        EnemyPaintRenderers(it->m_This->outlineRenderers, VornaEngine::Color::black());
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    EnemyPaintRenderers(it->m_This->outlineRenderers, VornaEngine::Color::white());
+    ZENTU_YIELD(Wait(0.1f));
+    EnemyPaintRenderers(it->m_This->outlineRenderers, VornaEngine::Color::black());
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_EnemyBase_U3CStunU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CStunU3Ec_Iterator_t* it, const ZentuMethod*)
