@@ -217,9 +217,7 @@ bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_MoveNext(
     Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Game::BattleCameraRig* rig = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(self);
     {
         rig->shakeTime = 10.0f;
         rig->shakeMagnitude = 0.3f;
@@ -227,53 +225,37 @@ bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_MoveNext(
         rig->shakeVertical = true;
         const V3 local = TransformOf(rig->cameraA)->localPosition();
         rig->shakeBase = V3{local.x, -0.6f, local.z};
-        return zentu::gen::Yield(self, 1, Wait(self->seconds));
     }
-    case 1:
-        rig->shakeVertical = false;
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(Wait(self->seconds));
+    rig->shakeVertical = false;
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_MoveNext(
     Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Game::BattleCameraRig* rig = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        if (rig->shakeVertical)
-            return zentu::gen::Finish(self);
-        rig->shakeTime = 5.0f;
-        rig->shakeMagnitude = 0.12f;
-        rig->shakeDecay = 2.0f;
-        rig->shakeHorizontal = true;
-        rig->shakeBase = TransformOf(rig->cameraA)->localPosition();
-        return zentu::gen::Yield(self, 1, Wait(self->seconds));
-    case 1:
-        rig->shakeHorizontal = false;
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    if (rig->shakeVertical)
+        ZENTU_YIELD_BREAK();
+    rig->shakeTime = 5.0f;
+    rig->shakeMagnitude = 0.12f;
+    rig->shakeDecay = 2.0f;
+    rig->shakeHorizontal = true;
+    rig->shakeBase = TransformOf(rig->cameraA)->localPosition();
+    ZENTU_YIELD(Wait(self->seconds));
+    rig->shakeHorizontal = false;
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_MoveNext(
     Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-        self->m_This->widening = true;
-        return zentu::gen::Yield(self, 1, Wait(6.0f));
-    case 1:
-        self->m_This->widening = false;
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    self->m_This->widening = true;
+    ZENTU_YIELD(Wait(6.0f));
+    self->m_This->widening = false;
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_MoveNext(

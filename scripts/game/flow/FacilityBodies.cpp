@@ -320,9 +320,7 @@ void Game_SceneFlowController_PayCost_Int32_Int32(Game::SceneFlowController* sel
 bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_MoveNext(
     Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(self);
     {
         System::Collections::ArrayList* entry = zentu::gen::NotNull(self->entry);
         const int32_t itemId = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(entry->get_Item(0)));
@@ -332,20 +330,16 @@ bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_MoveNext(
         Game::GameState* state = Statics_Game_GameState()->s_Instance;
         if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(state))
             state->StoreSavedTable(reinterpret_cast<ManagedString*>(result->get_Item(0)), 9);
-        return zentu::gen::Yield(self, 1, Wait(0.6f));
     }
-    case 1:
-        if (InScene(kHubScene))
-        {
-            Game::MenuScreenControllerB* hub = zentu::gen::NotNull(HubMenu(self->m_This));
-            Call_VornaEngine_Component_SendMessage_String(hub, Text(kItemRefreshMessage));
-            Call_VornaEngine_GameObject_SendMessage_String_Object(hub->gameObject(), Text(kItemListRefreshMessage),
-                                                                  BoxBool(true));
-        }
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
+    ZENTU_YIELD(Wait(0.6f));
+    if (InScene(kHubScene))
+    {
+        Game::MenuScreenControllerB* hub = zentu::gen::NotNull(HubMenu(self->m_This));
+        Call_VornaEngine_Component_SendMessage_String(hub, Text(kItemRefreshMessage));
+        Call_VornaEngine_GameObject_SendMessage_String_Object(hub->gameObject(), Text(kItemListRefreshMessage),
+                                                              BoxBool(true));
     }
+    ZENTU_ITERATOR_END();
 }
 
 // ---- buttons ----

@@ -276,23 +276,16 @@ bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_MoveNext(
     Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Game::SceneFlowController* flow = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        InvalidatePanel(flow->toastPanelComponent);
-        SetShown(flow->toastPanel, true);
-        FadeTo(flow->toastPanel, kToastFade, 1.0f);
-        SetLabelText(flow->toastLabel, self->text);
-        return zentu::gen::Yield(self, 1, Wait(kToastHold));
-    case 1:
-        FadeTo(flow->toastPanel, kToastFade, 0.0f);
-        return zentu::gen::Yield(self, 2, Wait(kToastFade));
-    case 2:
-        SetShown(flow->toastPanel, false);
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    InvalidatePanel(flow->toastPanelComponent);
+    SetShown(flow->toastPanel, true);
+    FadeTo(flow->toastPanel, kToastFade, 1.0f);
+    SetLabelText(flow->toastLabel, self->text);
+    ZENTU_YIELD(Wait(kToastHold));
+    FadeTo(flow->toastPanel, kToastFade, 0.0f);
+    ZENTU_YIELD(Wait(kToastFade));
+    SetShown(flow->toastPanel, false);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- pause, title and quit ----
