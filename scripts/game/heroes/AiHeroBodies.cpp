@@ -600,35 +600,28 @@ bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
 bool Game_HeroTypeD_U3CJumpU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CJumpU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (InState(self, roles::kHeroJumpState) || self->knockedDown || SkillBusy(self) || self->jumping ||
+        self->skillAnimPlaying || self->dashing)
+        ZENTU_YIELD_BREAK();
+    StopStrikes(self);
+    StrikeFade(self, roles::kHeroJumpState, 0.04f);
+    self->launchX = 0.0f;
+    self->launchY = 4.5f;
+    self->jumping = true;
+    if (self->moveInput != 0.0f && !self->blockedByBound)
     {
-    case 0:
-        if (InState(self, roles::kHeroJumpState) || self->knockedDown || SkillBusy(self) || self->jumping ||
-            self->skillAnimPlaying || self->dashing)
-            return zentu::gen::Finish(it);
-        StopStrikes(self);
-        StrikeFade(self, roles::kHeroJumpState, 0.04f);
-        self->launchX = 0.0f;
-        self->launchY = 4.5f;
-        self->jumping = true;
-        if (self->moveInput != 0.0f && !self->blockedByBound)
-        {
-            const bool left = self->moveInput <= 0.0f;
-            zentu::gen::NotNull(self->bodySprite)->Flip = left;
-            self->launchX = left ? -6.5f : 6.5f;
-        }
-        self->jumpMover->Jump(self->launchX, 4.5f, 0.35f);
-        return zentu::gen::Yield(it, 1, Wait(0.45f));
-    case 1:
-        self->UpdateFacing();
-        return zentu::gen::Yield(it, 2, Wait(0.2f));
-    case 2:
-        self->jumping = false;
-        self->ReturnToIdle();
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        const bool left = self->moveInput <= 0.0f;
+        zentu::gen::NotNull(self->bodySprite)->Flip = left;
+        self->launchX = left ? -6.5f : 6.5f;
     }
+    self->jumpMover->Jump(self->launchX, 4.5f, 0.35f);
+    ZENTU_YIELD(Wait(0.45f));
+    self->UpdateFacing();
+    ZENTU_YIELD(Wait(0.2f));
+    self->jumping = false;
+    self->ReturnToIdle();
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_t* it,
