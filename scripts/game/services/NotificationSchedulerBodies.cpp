@@ -258,17 +258,11 @@ void Game_NotificationScheduler_EnableRemoteNotifications(Game::NotificationSche
 bool Game_NotificationScheduler_U3CQuitAfterSchedulingU3Ec_Iterator_MoveNext(
     Game_NotificationScheduler_U3CQuitAfterSchedulingU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-        self->m_This->HandleActivityAndroid(false);
-        return zentu::gen::Yield(self, 1, AsObject(New_VornaEngine_WaitForSeconds_Single(kQuitDelay)));
-    case 1:
-        VornaEngine::Application::Quit();
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    self->m_This->HandleActivityAndroid(false);
+    ZENTU_YIELD(AsObject(New_VornaEngine_WaitForSeconds_Single(kQuitDelay)));
+    VornaEngine::Application::Quit();
+    ZENTU_ITERATOR_END();
 }
 
 void Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification(Game::NotificationScheduler*,
