@@ -74,28 +74,21 @@ void Game_OnlineMenuController_StartRefreshSequence(Controller* self, const Zent
 bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    self->m_This->SetBusy(true);
+    ZENTU_YIELD(StartCoroutineNamed(self->m_This, kRegistrationGateRoutine));
+    // Signed out, the entry list cannot be asked for: the registration step has already told the player
+    // (the sign-in alert, or the no-connection text), and asking would tell them a second time.
+    if (!self->m_This->HasPlayerId())
     {
-    case 0:
-        self->m_This->SetBusy(true);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(self->m_This, kRegistrationGateRoutine));
-    case 1:
-        // Signed out, the entry list cannot be asked for: the registration step has already told the player
-        // (the sign-in alert, or the no-connection text), and asking would tell them a second time.
-        if (!self->m_This->HasPlayerId())
-        {
-            SendToMenuScreen(kShowServerEntries);
-            self->m_This->SetBusy(false);
-            return zentu::gen::Finish(self);
-        }
-        return zentu::gen::Yield(self, 2, StartCoroutineNamed(self->m_This, kEntryListGateRoutine));
-    case 2:
         SendToMenuScreen(kShowServerEntries);
         self->m_This->SetBusy(false);
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
+        ZENTU_YIELD_BREAK();
     }
+    ZENTU_YIELD(StartCoroutineNamed(self->m_This, kEntryListGateRoutine));
+    SendToMenuScreen(kShowServerEntries);
+    self->m_This->SetBusy(false);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator_MoveNext(
