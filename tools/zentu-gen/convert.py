@@ -443,8 +443,10 @@ def steps_of(body, it):
             return None
         yields = list(yield_re.finditer(inner))
         stripped = inner.rstrip()
-        if last:
-            if yields or not stripped.endswith(finish):
+        if last and not yields:
+            # The last step finishes; one that yields to the next state (no case: default finishes) is
+            # written as a step with its yield below.
+            if not stripped.endswith(finish):
                 return None
             inner = stripped[: -len(finish)].rstrip() + "\n"
             value = None

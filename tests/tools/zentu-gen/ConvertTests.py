@@ -110,7 +110,7 @@ bool Game_A_U3CWU3Ec_Iterator_MoveNext(Game_A_U3CWU3Ec_Iterator_t* self, const Z
         return zentu::gen::Yield(self, 2, nullptr);
     case 2:
         rig->y = 0;
-        return zentu::gen::Finish(self);
+        return zentu::gen::Yield(self, 3, nullptr);
     default:
         return zentu::gen::Finish(self);
     }
@@ -161,6 +161,7 @@ bool Game_A_U3CWU3Ec_Iterator_MoveNext(Game_A_U3CWU3Ec_Iterator_t* self, const Z
         ZENTU_YIELD_BREAK();
     ZENTU_YIELD(nullptr);
     rig->y = 0;
+    ZENTU_YIELD(nullptr);
     ZENTU_ITERATOR_END();
 }
 """ + ITER_OLD[ITER_OLD.index("\nbool Game_A_U3CLoopU3Ec"):]
