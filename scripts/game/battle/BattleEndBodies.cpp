@@ -189,20 +189,18 @@ bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game::BattleScreenController* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         // Only while the offer is open, and once: a tap during the panel's fade spends nothing.
         if (!self->reviveOfferOpen)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         Click();
         ManagedString* shortText = Localised(roles::kNotEnoughGemsKey);
         if (Game::GameState::Gems() <= 0)
         {
             Call_VornaEngine_GameObject_SendMessage_String_Object(
                 zentu::gen::NotNull(self->messageReceiver), Text(roles::kShowMessageMessage), AsObject(shortText));
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         }
         self->reviveOfferOpen = false;
         Game::GameState::set_Gems(Game::GameState::Gems() - 1);
@@ -220,50 +218,41 @@ bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_MoveNext(
         Fade(self->bannerPanel, 0.3f, 0.0f);
         game::StopCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
         Fade(self->revivePanel, 0.5f, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
     }
-    case 1:
-        ShowIfAny(self->revivePanel, false);
-        ShowIfAny(self->bannerPanel, false);
-        self->clockRefreshTimer = 0.0f;
-        self->remainingTime = 32.0f;
-        self->clockRunning = true;
-        return zentu::gen::Yield(it, 2, Wait(2.0f));
-    case 2:
+    ZENTU_YIELD(Wait(0.5f));
+    ShowIfAny(self->revivePanel, false);
+    ShowIfAny(self->bannerPanel, false);
+    self->clockRefreshTimer = 0.0f;
+    self->remainingTime = 32.0f;
+    self->clockRunning = true;
+    ZENTU_YIELD(Wait(2.0f));
     {
         // A running guard (the invincibility buff) keeps the hero unhittable and clears it itself when it ends.
         Game::HeroBase* hero = zentu::gen::NotNull(self->hero);
         const bool guarded = hero->skillSpawner != nullptr && hero->skillSpawner->holdInvincible;
         if (!guarded)
             hero->skillInvincible = false;
-        return zentu::gen::Yield(it, 3, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game::BattleScreenController* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        if (!self->reviveOfferOpen)
-            return zentu::gen::Finish(it);
-        self->reviveOfferOpen = false;
-        game::StopCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
-        Click();
-        Fade(self->revivePanel, 0.5f, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        ShowIfAny(self->revivePanel, false);
-        game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    if (!self->reviveOfferOpen)
+        ZENTU_YIELD_BREAK();
+    self->reviveOfferOpen = false;
+    game::StopCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
+    Click();
+    Fade(self->revivePanel, 0.5f, 0.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    ShowIfAny(self->revivePanel, false);
+    game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(
@@ -296,18 +285,13 @@ bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game::BattleScreenController* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Log(Concat({Text(battle_end::kLostBattleLog), Decimal(it->outcome), Text(battle_end::kLostBattleLogEnd)}));
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
-    case 1:
-        game::StartCoroutineNamed(self, roles::kExitToMenuCoroutine);
-        self->battleEnded = true;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Log(Concat({Text(battle_end::kLostBattleLog), Decimal(it->outcome), Text(battle_end::kLostBattleLogEnd)}));
+    ZENTU_YIELD(Wait(2.0f));
+    game::StartCoroutineNamed(self, roles::kExitToMenuCoroutine);
+    self->battleEnded = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // One offer a battle: the event's clear that comes after the hero's fall (its last enemy falling in the

@@ -137,15 +137,12 @@ bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        FindGuide(self);
-        HideGuideBox(self, roles::kGuideBoxAChild);
-        HideGuideBox(self, roles::kGuideBoxBChild);
-        return zentu::gen::Yield(it, 1, Wait(0.4f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    Click();
+    FindGuide(self);
+    HideGuideBox(self, roles::kGuideBoxAChild);
+    HideGuideBox(self, roles::kGuideBoxBChild);
+    ZENTU_YIELD(Wait(0.4f));
     {
         GameObject* c = GuideBox(self, roles::kGuideBoxCChild);
         PrepareGuideBox(c, roles::kGuideKey3);
@@ -158,14 +155,11 @@ bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_MoveNext(
         SetBoxLabel(d, roles::kGuideBoxDCountChild, Decimal(Game::GameState::RewardType10Count()));
         SetBoxTappable(d, false);
         SetShown(d, true);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
     }
-    case 2:
-        SetBoxTappable(GuideBox(self, roles::kGuideBoxDChild), true);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(1.0f));
+    SetBoxTappable(GuideBox(self, roles::kGuideBoxDChild), true);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator_MoveNext(
@@ -190,29 +184,23 @@ bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        FindGuide(self);
-        HideGuideBox(self, roles::kGuideBoxGChild);
-        return zentu::gen::Yield(it, 1, Wait(0.3f));
-    case 1:
-        SetShown(zentu::gen::NotNull(self->guidePopup), false);
-        // A clear that came meanwhile has hidden the controls for good.
-        if (StageClearedDuringOpening(self))
-            return zentu::gen::Finish(it);
-        SetTouchControls(self, true);
-        self->clockPaused = false;
-        return zentu::gen::Yield(it, 2, Wait(0.5f));
-    case 2:
-        VornaEngine::PlayerPrefs::SetInt(Text(roles::kTutorialDoneKey), 1);
-        self->autoSuspended = false;
-        self->enemiesActive = true;
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Click();
+    FindGuide(self);
+    HideGuideBox(self, roles::kGuideBoxGChild);
+    ZENTU_YIELD(Wait(0.3f));
+    SetShown(zentu::gen::NotNull(self->guidePopup), false);
+    // A clear that came meanwhile has hidden the controls for good.
+    if (StageClearedDuringOpening(self))
+        ZENTU_YIELD_BREAK();
+    SetTouchControls(self, true);
+    self->clockPaused = false;
+    ZENTU_YIELD(Wait(0.5f));
+    VornaEngine::PlayerPrefs::SetInt(Text(roles::kTutorialDoneKey), 1);
+    self->autoSuspended = false;
+    self->enemiesActive = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The dialogue plays in a story battle at the player's frontier only: line 1 in, the next button after it,
@@ -301,15 +289,10 @@ bool Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_MoveNext(
 bool Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(0.2f));
-    case 1:
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(0.2f));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The camera held and glided to the focus (the battle camera 3 units short of it at height 1, the second
@@ -318,9 +301,7 @@ bool Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         self->clockPaused = true;
         self->autoSuspended = true;
@@ -333,21 +314,16 @@ bool Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_MoveNext(
         MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, focus.x - 3.0f}, {roles::kTweenYKey, 1.0f}}, 1.5f,
                     roles::kEaseB);
         MoveLocal(self->secondaryView, roles::kTweenXKey, focus.x, 1.5f, roles::kEaseB);
-        return zentu::gen::Yield(it, 1, Wait(3.0f));
     }
-    case 1:
-        self->cameraHold = false;
-        return zentu::gen::Yield(it, 2, Wait(0.8f));
-    case 2:
-        self->clockPaused = false;
-        ShowIfAny(self->hudPanel, true);
-        return zentu::gen::Yield(it, 3, Wait(0.5f));
-    case 3:
-        SetPlayerCollider(self, true);
-        self->autoSuspended = false;
-        self->enemiesActive = true;
-        return zentu::gen::Yield(it, 4, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(3.0f));
+    self->cameraHold = false;
+    ZENTU_YIELD(Wait(0.8f));
+    self->clockPaused = false;
+    ShowIfAny(self->hudPanel, true);
+    ZENTU_YIELD(Wait(0.5f));
+    SetPlayerCollider(self, true);
+    self->autoSuspended = false;
+    self->enemiesActive = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

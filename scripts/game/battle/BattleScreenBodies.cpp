@@ -603,17 +603,12 @@ void Game_BattleScreenController_OpenStageHintLink(Game::BattleScreenController*
 bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
-    case 1:
-        for (const char* name : {roles::kSlideInObjectA, roles::kSlideInObjectB})
-            MoveLocal(VornaEngine::GameObject::Find(Text(name)), roles::kTweenXKey, 0.0f, 1.5f, roles::kFirstEase);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(2.0f));
+    for (const char* name : {roles::kSlideInObjectA, roles::kSlideInObjectB})
+        MoveLocal(VornaEngine::GameObject::Find(Text(name)), roles::kTweenXKey, 0.0f, 1.5f, roles::kFirstEase);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(

@@ -230,24 +230,18 @@ bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_MoveNext(
     GameObject* spark = self->sparkSlots != nullptr && it->slot < static_cast<int32_t>(self->sparkSlots->length)
                             ? At<GameObject*>(self->sparkSlots, it->slot)
                             : nullptr;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(0.06f));
+    if (game::Alive(spark))
+        Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(TransformOf(spark), nullptr, true);
+    ZENTU_YIELD(Wait(0.3f));
+    if (game::Alive(spark))
     {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(0.06f));
-    case 1:
-        if (game::Alive(spark))
-            Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(TransformOf(spark), nullptr, true);
-        return zentu::gen::Yield(it, 2, Wait(0.3f));
-    case 2:
-        if (game::Alive(spark))
-        {
-            zentu::gen::NotNull(self->stageDirector)->sharedPoolB->Return(spark);
-            At<GameObject*>(self->sparkSlots, it->slot) = nullptr;
-        }
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        zentu::gen::NotNull(self->stageDirector)->sharedPoolB->Return(spark);
+        At<GameObject*>(self->sparkSlots, it->slot) = nullptr;
     }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator_MoveNext(

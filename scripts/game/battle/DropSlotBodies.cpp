@@ -437,23 +437,18 @@ bool Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game::BattleScreenController* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        FindItemPanels(self);
-        Game::TweenAlpha::Begin(zentu::gen::NotNull(self->itemSlotsRoot), 0.5f, 0.0f);
-        SetShown(drop_slots::ButtonOf(self, roles::kDropOkButtonChild), false);
-        SetShown(drop_slots::ButtonOf(self, roles::kDropSellButtonChild), false);
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kDropRewardChoicesCoroutine),
-                                                                    BoxInt(3));
-        MoveLocal(zentu::gen::NotNull(self->resultPanel), roles::kTweenYKey, 100.0f, 0.6f, roles::kDropResultEase);
-        SetShown(zentu::gen::NotNull(self->resultRewardGroup), true);
-        Game::TweenAlpha::Begin(self->resultRewardGroup, 0.6f, 1.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        SetShown(PartOf(self->resultPanel, roles::kDropClosingChild), false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    FindItemPanels(self);
+    Game::TweenAlpha::Begin(zentu::gen::NotNull(self->itemSlotsRoot), 0.5f, 0.0f);
+    SetShown(drop_slots::ButtonOf(self, roles::kDropOkButtonChild), false);
+    SetShown(drop_slots::ButtonOf(self, roles::kDropSellButtonChild), false);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kDropRewardChoicesCoroutine),
+                                                                BoxInt(3));
+    MoveLocal(zentu::gen::NotNull(self->resultPanel), roles::kTweenYKey, 100.0f, 0.6f, roles::kDropResultEase);
+    SetShown(zentu::gen::NotNull(self->resultRewardGroup), true);
+    Game::TweenAlpha::Begin(self->resultRewardGroup, 0.6f, 1.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    SetShown(PartOf(self->resultPanel, roles::kDropClosingChild), false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -169,33 +169,28 @@ bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
-    switch (it->m_State)
-    {
-    case 0:
-        // One claim per battle: a tap during the panel's fade claims nothing again.
-        if (self->rewardClaimed)
-            return zentu::gen::Finish(it);
-        self->rewardClaimed = true;
-        Click();
-        VornaEngine::PlayerPrefs::SetString(Text(roles::kEventClaimStampKey), ClaimStamp());
-        if (self->rewardWon)
-            Game::GameState::set_Gems(Game::GameState::Gems() + (Game::GameState::IntB() == kDoubleGemEvent ? 2 : 1));
-        else
-            Game::GameState::set_Gold(Game::GameState::Gold() + kLostGold);
-        Game::TweenAlpha::Begin(zentu::gen::NotNull(self->rewardPanel), 0.3f, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    // One claim per battle: a tap during the panel's fade claims nothing again.
+    if (self->rewardClaimed)
+        ZENTU_YIELD_BREAK();
+    self->rewardClaimed = true;
+    Click();
+    VornaEngine::PlayerPrefs::SetString(Text(roles::kEventClaimStampKey), ClaimStamp());
+    if (self->rewardWon)
+        Game::GameState::set_Gems(Game::GameState::Gems() + (Game::GameState::IntB() == kDoubleGemEvent ? 2 : 1));
+    else
+        Game::GameState::set_Gold(Game::GameState::Gold() + kLostGold);
+    Game::TweenAlpha::Begin(zentu::gen::NotNull(self->rewardPanel), 0.3f, 0.0f);
+    ZENTU_YIELD(Wait(0.5f));
     {
         SetShown(zentu::gen::NotNull(self->rewardPanel), false);
         GameObject* exitPanel = zentu::gen::NotNull(self->rewardExitPanel);
         SetPanelAlpha(exitPanel, 0.0f);
         SetShown(exitPanel, true);
         Fade(exitPanel, 0.3f, 1.0f);
-        return zentu::gen::Yield(it, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the buttons off and the exit panel's fade, 1 the menu's load.

@@ -130,9 +130,7 @@ bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         Click();
         SendToReceiver(self, roles::kBusyMessage, BoxBool(true));
@@ -140,9 +138,8 @@ bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(
         Game::TableQuery::IncrementOwnedItemColumnB(self->pendingItemRow, self->pendingItemId);
         zentu::gen::NotNull(Game::GameState::Instance())
             ->StoreSavedTable(StackTextAfterUpgrade(MaterialOf(self->pendingItemId)), 9);
-        return zentu::gen::Yield(it, 1, Wait(0.6f));
     }
-    case 1:
+    ZENTU_YIELD(Wait(0.6f));
     {
         self->SelectItem(self->selectedItemRow, self->selectedItemId);
         // In the game's language, English or German alike ("5 x Dark Stone used: the level limit is now 45").
@@ -157,11 +154,9 @@ bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(
         self->pendingItemValue = 0;
         self->pendingItemActive = false;
         SendToReceiver(self, roles::kBusyMessage, BoxBool(false));
-        return zentu::gen::Yield(it, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_PlayerStats_UpdateSetBonusFlag(const ZentuMethod*)

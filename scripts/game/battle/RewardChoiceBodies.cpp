@@ -136,12 +136,9 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        VornaEngine::PlayerPrefs::Save();
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    VornaEngine::PlayerPrefs::Save();
+    ZENTU_YIELD(Wait(0.5f));
     {
         GameObject* panel = zentu::gen::NotNull(self->pickBoxPanel);
         const int32_t kind = it->kind;
@@ -201,9 +198,7 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
             BoxPart<Game::ListEntryData>(box, roles::kPickBoxButton)->rowKey = EntryInt(lists, 6, i);
         }
         Fade(panel, 0.4f, 1.0f);
-        return zentu::gen::Yield(it, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
