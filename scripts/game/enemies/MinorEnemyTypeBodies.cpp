@@ -84,9 +84,7 @@ bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(
     // A battle screen without its notice object shows no notice; the heal goes on.
     if (notice == nullptr)
         return zentu::gen::Finish(it);
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         notice->SetActive(true);
         Game::UILabel* label = zentu::gen::NotNull(Component<Game::UILabel>(notice));
@@ -95,20 +93,16 @@ bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(
             Component<Game::AtlasSprite>(enemy_support::EnemyRequiredChild(notice, roles::kNoticeColourChild)));
         colour->set_color(VornaEngine::Color::green());
         Call_Game_Widget_set_alpha_Single(label, 1.0f);
-        return zentu::gen::Yield(it, 1, Wait(1.3f));
     }
-    case 1:
+    ZENTU_YIELD(Wait(1.3f));
     {
         Game::UILabel* label = zentu::gen::NotNull(Component<Game::UILabel>(notice));
         Game::TweenAlpha::Begin(label->gameObject(), 0.3f, 0.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.3f));
     }
-    case 2:
-        notice->SetActive(false);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(0.3f));
+    notice->SetActive(false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // MinorEnemyType7: one attack at a time; by kind 1.66, 1.7 or 1.33 s with the facing locked, no animation for
