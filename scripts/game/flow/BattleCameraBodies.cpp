@@ -262,28 +262,22 @@ bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_MoveNext(
     Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Game::BattleCameraRig* rig = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(self, 1, Wait(1.0f));
-    case 1:
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(Wait(1.0f));
     {
         Game::StageDirector* stage = zentu::gen::NotNull(rig->stage);
         if (stage->goOnMarker != nullptr)
             stage->goOnMarker->SetActive(false);
         if (!stage->continueFlag)
-            return zentu::gen::Finish(self);
+            ZENTU_YIELD_BREAK();
         Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(rig->battleScreen),
                                                       Text(kLimitPassedMessage));
         rig->narrowing = true;
-        return zentu::gen::Yield(self, 2, Wait(3.0f));
     }
-    case 2:
-        rig->narrowing = false;
-        return zentu::gen::Yield(self, 3, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(Wait(3.0f));
+    rig->narrowing = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- the battle screen's limit-passed message ----

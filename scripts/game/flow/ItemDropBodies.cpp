@@ -125,24 +125,18 @@ bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_MoveNext(
     Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Pickup* pickup = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        pickup->collected = true;
-        SetShown(pickup->nameObject, true);
-        FadeTo(pickup->nameObject, kNameFade, 1.0f);
-        pickup->nameObject->transform()->set_localPosition(VornaEngine::Vector3{0.0f, kNameRise, 0.0f});
-        SetShown(pickup->effectObject, true);
-        FadeTo(ChildAt(pickup, kNameLabelChild), kNameFade, 0.0f);
-        return zentu::gen::Yield(self, 1, Wait(kNameHold));
-    case 1:
-        FadeTo(ChildAt(pickup, kTintChild), kSpriteFade, 0.0f);
-        FadeTo(ChildAt(pickup, kShadowChild), kSpriteFade, 0.0f);
-        return zentu::gen::Yield(self, 2, Wait(kSpriteHold));
-    case 2:
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(GameObjectOf(pickup));
-        return zentu::gen::Yield(self, 3, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    pickup->collected = true;
+    SetShown(pickup->nameObject, true);
+    FadeTo(pickup->nameObject, kNameFade, 1.0f);
+    pickup->nameObject->transform()->set_localPosition(VornaEngine::Vector3{0.0f, kNameRise, 0.0f});
+    SetShown(pickup->effectObject, true);
+    FadeTo(ChildAt(pickup, kNameLabelChild), kNameFade, 0.0f);
+    ZENTU_YIELD(Wait(kNameHold));
+    FadeTo(ChildAt(pickup, kTintChild), kSpriteFade, 0.0f);
+    FadeTo(ChildAt(pickup, kShadowChild), kSpriteFade, 0.0f);
+    ZENTU_YIELD(Wait(kSpriteHold));
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object(GameObjectOf(pickup));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
