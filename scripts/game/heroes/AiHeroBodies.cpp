@@ -348,12 +348,10 @@ void Game_HeroTypeD_OnAnimationEvent_Int32(Ai* self, int32_t eventNumber_, const
 bool Game_HeroTypeD_U3CDashU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CDashU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (self->dashing || self->jumping || self->skillAnimPlaying || self->knockedDown || SkillBusy(self))
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         self->dashing = true;
         if (StopStrike(self, self->followUpQueued, roles::kFollowUpAttackCoroutine) ||
             StopStrike(self, self->attackStep1Running, roles::kFirstAttackCoroutine) ||
@@ -366,19 +364,15 @@ bool Game_HeroTypeD_U3CDashU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CDashU3Ec_Ite
         SetBool(self, roles::kDashParameter, true);
         const float distance = DashDistance(self);
         Lunge(self, distance, 0.6f);
-        return zentu::gen::Yield(it, 1, Wait(0.15f));
     }
-    case 1:
-        PlaySound(roles::kDashSound);
-        return zentu::gen::Yield(it, 2, Wait(0.5f));
-    case 2:
-        self->dashing = false;
-        SetBool(self, roles::kDashParameter, false);
-        self->ReturnToIdle();
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(0.15f));
+    PlaySound(roles::kDashSound);
+    ZENTU_YIELD(Wait(0.5f));
+    self->dashing = false;
+    SetBool(self, roles::kDashParameter, false);
+    self->ReturnToIdle();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 namespace

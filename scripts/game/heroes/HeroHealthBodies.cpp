@@ -496,18 +496,13 @@ bool Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator_MoveNext(
     Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game::HeroBase* hero = zentu::gen::NotNull(it->m_This->hero);
-    switch (it->m_State)
-    {
-    case 0:
-        hero->hitInvulnerable = true;
-        hero->OnHurt();
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
-    case 1:
-        hero->hitInvulnerable = false;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    hero->hitInvulnerable = true;
+    hero->OnHurt();
+    ZENTU_YIELD(Wait(2.0f));
+    hero->hitInvulnerable = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- Operations

@@ -239,16 +239,11 @@ void Game_AttackEffectSpawner_CancelHeroActions(Spawner* self, const ZentuMethod
 bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_MoveNext(
     Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(0.7f));
-    case 1:
-        SkillHero(it->m_This)->closeUp = true;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(0.7f));
+    SkillHero(it->m_This)->closeUp = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // 0.6 s of invincibility after a skill; the invincibility buff's timed phase keeps it on.
