@@ -147,12 +147,10 @@ bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (self->itemActionRunning)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         game::flow::PlayClick();
         Busy(self, true);
         const Game::ItemRecord record = ItemRecordOf(self->selectedItemId);
@@ -162,7 +160,7 @@ bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(
             Show(self,
                  Call_System_String_Format_String_Object(Localized(kLevelRequiredKey), BoxInt(record.panelNumber)));
             Busy(self, false);
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         }
         self->itemActionRunning = true;
         SetShown(BodyChild(self, kLockObjectPath), false);
@@ -175,9 +173,8 @@ bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(
         Game::TweenAlpha::Begin(self->itemDetailExtra, kEquipSlideSeconds, 0.0f);
         SlideHome(self->itemDetailExtra);
         SlideHome(self->itemDetailBody);
-        return zentu::gen::Yield(it, 1, Wait(kEquipWaitSeconds));
     }
-    case 1:
+    ZENTU_YIELD(Wait(kEquipWaitSeconds));
     {
         SetShown(BodyChild(self, kEquippedMarkerPath), true);
         if (ItemRecordOf(self->selectedItemId).grade > 3)
@@ -185,11 +182,9 @@ bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(
         Busy(self, false);
         self->itemActionRunning = false;
         self->CloseSidePanelNow();
-        return zentu::gen::Yield(it, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the tooltip placed, shown and filled (a skill below 1 ends at once); 1 the end.

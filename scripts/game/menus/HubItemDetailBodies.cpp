@@ -163,28 +163,24 @@ bool Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    game::flow::PlayClick();
+    if (self->sidePanelOpen)
     {
-    case 0:
-        game::flow::PlayClick();
-        if (self->sidePanelOpen)
-        {
-            self->sidePanelOpen = false;
-            SetToggleCaption(self, kClosedSuffix);
-            Game::TweenAlpha::Begin(self->sidePanelA, kSideSeconds, 0.0f);
-            MoveSideChild(self->sidePanelAChildA, kClosedY);
-            MoveSideChild(self->sidePanelAChildB, kClosedY);
-        }
-        else
-        {
-            self->sidePanelOpen = true;
-            SetToggleCaption(self, kOpenSuffix);
-            Game::TweenAlpha::Begin(self->sidePanelA, kSideSeconds, 1.0f);
-            MoveSideChild(self->sidePanelAChildA, kOpenYA);
-            MoveSideChild(self->sidePanelAChildB, kOpenYB);
-        }
-        return zentu::gen::Yield(it, 1, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        self->sidePanelOpen = false;
+        SetToggleCaption(self, kClosedSuffix);
+        Game::TweenAlpha::Begin(self->sidePanelA, kSideSeconds, 0.0f);
+        MoveSideChild(self->sidePanelAChildA, kClosedY);
+        MoveSideChild(self->sidePanelAChildB, kClosedY);
     }
+    else
+    {
+        self->sidePanelOpen = true;
+        SetToggleCaption(self, kOpenSuffix);
+        Game::TweenAlpha::Begin(self->sidePanelA, kSideSeconds, 1.0f);
+        MoveSideChild(self->sidePanelAChildA, kOpenYA);
+        MoveSideChild(self->sidePanelAChildB, kOpenYB);
+    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

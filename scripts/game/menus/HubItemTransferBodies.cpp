@@ -311,18 +311,16 @@ bool Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (self->itemActionRunning)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         game::flow::PlayClick();
         const int32_t gems = Game::GameState::Gems();
         if (gems < kTransferPrice)
         {
             Show(self, Localized(kNotEnoughGemsKey));
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         }
         self->itemActionRunning = true;
         Game::GameState::set_Gems(gems - kTransferPrice);
@@ -337,20 +335,16 @@ bool Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_MoveNext(
                                                 steps, self->transferTargetRow);
         self->selectedItemLevel = 0;
         self->selectedItemValue4 = 0;
-        return zentu::gen::Yield(it, 1, Wait(0.2f));
     }
-    case 1:
-        self->ClearItemList();
-        self->RefreshItemList(false);
-        self->RefreshEquippedSlots();
-        return zentu::gen::Yield(it, 2, Wait(0.1f));
-    case 2:
-        self->RefreshItemDetail();
-        Busy(self, false);
-        self->itemActionRunning = false;
-        Show(self, Localized(kTransferDoneKey));
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(0.2f));
+    self->ClearItemList();
+    self->RefreshItemList(false);
+    self->RefreshEquippedSlots();
+    ZENTU_YIELD(Wait(0.1f));
+    self->RefreshItemDetail();
+    Busy(self, false);
+    self->itemActionRunning = false;
+    Show(self, Localized(kTransferDoneKey));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -360,28 +360,21 @@ bool Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        ResetChoiceStart(self);
-        FadeTo(self->statResetBeforeColumn, kResetSlideSeconds, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    case 1:
-        SetShown(self->statResetPopup, false);
-        ShowMessage(self, kResetKeptKey);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ResetChoiceStart(self);
+    FadeTo(self->statResetBeforeColumn, kResetSlideSeconds, 0.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    SetShown(self->statResetPopup, false);
+    ShowMessage(self, kResetKeptKey);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         ResetChoiceStart(self);
         FadeTo(self->statResetAfterColumn, kResetSlideSeconds, 0.0f);
@@ -389,15 +382,12 @@ bool Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_MoveNext(
         for (int32_t i = 0; i < 8; ++i)
             old[i] = ResetOldValue(self, i);
         ResetStore(old);
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
     }
-    case 1:
-        Game::CharacterData::Refresh();
-        self->RefreshStatPanel();
-        SetShown(self->statResetPopup, false);
-        ShowMessage(self, kResetUndoneKey);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(1.0f));
+    Game::CharacterData::Refresh();
+    self->RefreshStatPanel();
+    SetShown(self->statResetPopup, false);
+    ShowMessage(self, kResetUndoneKey);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -36,52 +36,39 @@ bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        VornaEngine::PlayerPrefs::Save();
-        SetShown(self->stagePanel, false);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
-        HubShowTopBar(self, 1.0f);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        SetShown(self->shopPanel, true);
-        HubSetMenuInput(self, true);
-        self->OpenEventWindowIfDue();
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    VornaEngine::PlayerPrefs::Save();
+    SetShown(self->stagePanel, false);
+    ZENTU_YIELD(Wait(0.5f));
+    HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
+    HubShowTopBar(self, 1.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    SetShown(self->shopPanel, true);
+    HubSetMenuInput(self, true);
+    self->OpenEventWindowIfDue();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        SetShown(self->characterSubPanel, false);
-        self->timedBannerLabelsHidden = true;
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.5f));
-    case 2:
-        HubSlide(self->stagePanel, kHubKeyX, 38.0f, 1.0f);
-        HubSetMenuInput(self, true);
-        self->OpenEventWindowIfDue();
-        return zentu::gen::Yield(it, 3, Wait(2.5f));
-    case 3:
-        SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), true);
-        StartCoroutineNamed(self, kHubStoryLineCoroutine);
-        HubSetPanelAlpha(self->storyDialog, 0.0f);
-        return zentu::gen::Yield(it, 4, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    SetShown(self->characterSubPanel, false);
+    self->timedBannerLabelsHidden = true;
+    ZENTU_YIELD(Wait(0.5f));
+    HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    HubSlide(self->stagePanel, kHubKeyX, 38.0f, 1.0f);
+    HubSetMenuInput(self, true);
+    self->OpenEventWindowIfDue();
+    ZENTU_YIELD(Wait(2.5f));
+    SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), true);
+    StartCoroutineNamed(self, kHubStoryLineCoroutine);
+    HubSetPanelAlpha(self->storyDialog, 0.0f);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_MoveNext(

@@ -448,26 +448,21 @@ bool Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Game::GameState::set_Gems(Game::GameState::Gems() + 360);
-        self->RefreshGemsLabel();
-        Game::GameState::set_WeeklyOfferDone(1);
-        Game::GameState::set_WeeklyOfferStart(OfferMovedBack(Game::GameState::WeeklyOfferStart(), 168.0));
-        SetShown(self->weeklyOfferGroup, false);
-        SetShown(self->weeklyOfferPopup, false);
-        self->weeklyOfferExpired = true;
-        VornaEngine::PlayerPrefs::Save();
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    case 1:
-        OfferSendLoading(self, false);
-        OfferTidy(self);
-        self->offerClaimRunning = false;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Game::GameState::set_Gems(Game::GameState::Gems() + 360);
+    self->RefreshGemsLabel();
+    Game::GameState::set_WeeklyOfferDone(1);
+    Game::GameState::set_WeeklyOfferStart(OfferMovedBack(Game::GameState::WeeklyOfferStart(), 168.0));
+    SetShown(self->weeklyOfferGroup, false);
+    SetShown(self->weeklyOfferPopup, false);
+    self->weeklyOfferExpired = true;
+    VornaEngine::PlayerPrefs::Save();
+    ZENTU_YIELD(Wait(1.0f));
+    OfferSendLoading(self, false);
+    OfferTidy(self);
+    self->offerClaimRunning = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // A number of one item: a stackable material in one addition, anything else one at a time 0.2 s apart. The

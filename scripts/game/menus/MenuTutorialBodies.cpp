@@ -111,9 +111,7 @@ void Game_MenuTutorial_StartTutorial(Tutorial* self, const ZentuMethod*) { self-
 bool Game_MenuTutorial_U3CStartU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Tutorial* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         GameObject* menu = VornaEngine::GameObject::Find(Text(kTutorialMenuObject));
         self->menuController = Component<Game::MenuScreenControllerB>(menu);
@@ -143,17 +141,13 @@ bool Game_MenuTutorial_U3CStartU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CStart
         self->buttonRestY = TutorialButton(self, 1)->localPosition().y;
         self->buttonShownY = self->buttonRestY - kTutorialShownOffset;
         SetShown(self->tutorialPanel, true);
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
     }
-    case 1:
-        TutorialShowPage(self, self->pageIndex + 1);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        SetShown(self->nextPageControl, true);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(2.0f));
+    TutorialShowPage(self, self->pageIndex + 1);
+    ZENTU_YIELD(Wait(1.0f));
+    SetShown(self->nextPageControl, true);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNextPageU3Ec_Iterator_t* it,

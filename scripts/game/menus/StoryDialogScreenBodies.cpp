@@ -143,26 +143,19 @@ bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_MoveNext(
     Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     StoryScreen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        SetShown(ChildAt(self->speakerObject, kEntranceHiddenName), false);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        Slide(self->speakerObject, kKeyX, 30.0f, 1.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.5f));
-    case 2:
-        Slide(self->dialogBox, kKeyX, 38.0f, 1.0f);
-        SetUiCameraEnabled(self, true);
-        return zentu::gen::Yield(it, 3, Wait(2.5f));
-    case 3:
-        SetShown(ChildAt(self->dialogBox, kMarkerName), true);
-        StartCoroutineNamed(self, kDialogRoutine);
-        SetPanelAlpha(self, 0.0f);
-        return zentu::gen::Yield(it, 4, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    SetShown(ChildAt(self->speakerObject, kEntranceHiddenName), false);
+    ZENTU_YIELD(Wait(0.5f));
+    Slide(self->speakerObject, kKeyX, 30.0f, 1.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    Slide(self->dialogBox, kKeyX, 38.0f, 1.0f);
+    SetUiCameraEnabled(self, true);
+    ZENTU_YIELD(Wait(2.5f));
+    SetShown(ChildAt(self->dialogBox, kMarkerName), true);
+    StartCoroutineNamed(self, kDialogRoutine);
+    SetPanelAlpha(self, 0.0f);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_StoryDialogScreen_ShowLine_String(StoryScreen* self, ManagedString* text_, const ZentuMethod*)
