@@ -177,25 +177,20 @@ bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    if (VornaEngine::Application::internetReachability() == 0)
     {
-    case 0:
-        if (VornaEngine::Application::internetReachability() == 0)
-        {
-            owner->ShowMessage(Text(kListNoConnectionText));
-            return zentu::gen::Finish(self);
-        }
-        SetLocalPosition(owner->listPanel, Vector3{0.0f, 1200.0f, 0.0f});
-        SetLocalPosition(owner->listFrame, Vector3{0.0f, 1200.0f, 0.0f});
-        SetShown(owner->busyPanel, true);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kListFetchRoutine, nullptr));
-    case 1:
-        SetLocalPosition(owner->listPanel, Vector3{0.0f, 0.0f, 0.0f});
-        SetShown(owner->busyPanel, false);
-        return zentu::gen::Yield(self, 2, nullptr);
-    default:
-        return zentu::gen::Finish(self);
+        owner->ShowMessage(Text(kListNoConnectionText));
+        ZENTU_YIELD_BREAK();
     }
+    SetLocalPosition(owner->listPanel, Vector3{0.0f, 1200.0f, 0.0f});
+    SetLocalPosition(owner->listFrame, Vector3{0.0f, 1200.0f, 0.0f});
+    SetShown(owner->busyPanel, true);
+    ZENTU_YIELD(StartCoroutineNamed(owner, kListFetchRoutine, nullptr));
+    SetLocalPosition(owner->listPanel, Vector3{0.0f, 0.0f, 0.0f});
+    SetShown(owner->busyPanel, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // --- The top list ---

@@ -183,17 +183,12 @@ bool Game_OnlineMenuController_U3CCaptureAndPostU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CCaptureAndPostU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        // Hidden before this frame is drawn, so that the capture at its end shows the screen behind the form.
-        SetShown(owner->formPanel, false);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, BoxInt(kEntryCaptureType)));
-    case 1:
-        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kPostEntryRoutine, nullptr));
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    // Hidden before this frame is drawn, so that the capture at its end shows the screen behind the form.
+    SetShown(owner->formPanel, false);
+    ZENTU_YIELD(StartCoroutineNamed(owner, kCaptureRoutine, BoxInt(kEntryCaptureType)));
+    ZENTU_YIELD(StartCoroutineNamed(owner, kPostEntryRoutine, nullptr));
+    ZENTU_ITERATOR_END();
 }
 
 void Game_OnlineMenuController_OpenOptionPanel(Controller* self, const ZentuMethod*)

@@ -254,24 +254,21 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(self);
     {
         ManagedString* rank = RecordRank(self->reply);
         if (rank == nullptr)
         {
             SetShown(owner->busyPanel, false);
-            return zentu::gen::Finish(self);
+            ZENTU_YIELD_BREAK();
         }
         // The share dialog's rank label only shows the rank: a menu without one still shares the record.
         if (Game::UILabel* label = ComponentIfAny<Game::UILabel>(FindChild(owner->shareDialog, kShareRankChild)))
             label->set_text(rank);
         self->reply = rank; // kept for the share text
         SetShown(owner->busyPanel, false);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(4)));
     }
-    case 1:
+    ZENTU_YIELD(StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(4)));
     {
         Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
         owner->shareText = Concat({Localized(kShareRecordKey), Text(kShareRecordJoin), self->reply,
@@ -287,11 +284,9 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(
             SetShown(owner->shareConfirm, true);
         else
             Game::AndroidServices::Share(Text(kShareTitle), owner->shareText, Text(""), Text(""));
-        return zentu::gen::Yield(self, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // --- The share preview ---

@@ -220,11 +220,8 @@ bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(self, 1, AsObject(New_VornaEngine_WaitForEndOfFrame()));
-    case 1:
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(AsObject(New_VornaEngine_WaitForEndOfFrame()));
     {
         owner->ReleaseCapture();
         if (self->type >= 1 && self->type <= 4)
@@ -242,11 +239,9 @@ bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(
         // With no capture there is nothing to encode: NullReferenceException, and no picture data.
         owner->shareImageData = Call_System_Convert_ToBase64String_ByteArray(
             Call_VornaEngine_Texture2D_EncodeToJPG_Int32(zentu::gen::NotNull(owner->shareImage), 75));
-        return zentu::gen::Yield(self, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_OnlineMenuController_ReleaseCapture(Controller* self, const ZentuMethod*)

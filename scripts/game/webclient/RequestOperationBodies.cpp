@@ -175,15 +175,13 @@ bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(self);
     {
         ManagedString* code = Game::GameState::OnlineCode();
         if (!owner->HasPlayerId() || IsNullOrEmpty(code))
         {
             Game::GameState::ShowSignInRequiredAlert();
-            return zentu::gen::Finish(self);
+            ZENTU_YIELD_BREAK();
         }
         ManagedString* nonce = Game::OnlineMenuController::MakeNonce();
         ManagedString* stamp = Game::OnlineMenuController::MakeStamp();
@@ -204,11 +202,9 @@ bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_MoveNext(
         AddField(fields, kSignatureField, signature);
         AddField(fields, kStampField, stamp);
         owner->PostForm(owner->ServiceUrl(Text(kClaimPath)), fields);
-        return zentu::gen::Yield(self, 1, nullptr);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(
@@ -264,29 +260,24 @@ bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(self);
     {
         ManagedString* code = owner->selectedEntry.rewardCode;
         if (code == nullptr)
-            return zentu::gen::Finish(self);
+            ZENTU_YIELD_BREAK();
         // The selection's reward is spent: a second success reply for it grants nothing.
         owner->selectedEntry.rewardCode = nullptr;
         owner->ApplyRewardCode(code, true);
         owner->SetBusy(true);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kEntryListGateRoutine));
     }
-    case 1:
-        if (VornaEngine::GameObject* screen = MenuScreen(); Alive(screen))
-        {
-            Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kRebuildServerEntries));
-            Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
-        }
-        return zentu::gen::Yield(self, 2, nullptr);
-    default:
-        return zentu::gen::Finish(self);
+    ZENTU_YIELD(StartCoroutineNamed(owner, kEntryListGateRoutine));
+    if (VornaEngine::GameObject* screen = MenuScreen(); Alive(screen))
+    {
+        Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kRebuildServerEntries));
+        Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
     }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // --- The server's settings ---
@@ -351,12 +342,10 @@ bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(self);
     {
         if (!owner->HasPlayerId())
-            return zentu::gen::Finish(self);
+            ZENTU_YIELD_BREAK();
         owner->lastCouponCode = Text("");
         ManagedString* code = self->code != nullptr ? self->code : Text("");
         StringTable* fields = NewFields();
@@ -378,11 +367,9 @@ bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_MoveNext(
         owner->lastCouponCode = code;
         owner->lastCouponNonce = nonce;
         owner->PostCouponForm(owner->ServiceUrl(Text(kCouponPath)), fields);
-        return zentu::gen::Yield(self, 1, nullptr);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_MoveNext(
